@@ -1,0 +1,77 @@
+// The stand-in host: one per process, owning the system layer, the platform, the linker, the
+// loader and the host modules, and writing everything it sees to its transcript.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "transcript.h"
+#include "velta/records.h"
+
+namespace velta::host {
+
+class SystemLayer;
+class Platform;
+class Linker;
+class Loader;
+class Kernel;
+
+struct HostConfig {
+    std::filesystem::path dataRoot = "velta-data";
+    std::filesystem::path moduleDir;    // empty: <executable dir>/../modules
+    std::filesystem::path platformDir;  // empty: <executable dir>/../platform
+    uint32_t firm = 1;
+    uint32_t user = 1;
+    uint32_t site = 1;
+    uint32_t station = 1;
+    uint8_t language = 1;  // 2 Ukrainian
+    bool debug = false;
+    bool developer = false;
+};
+
+class Host {
+public:
+    explicit Host(HostConfig config);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host of this process, or null.
+    static Host* Current();
+
+    const HostConfig& config() const { return config_; }
+    Transcript& transcript() { return transcript_; }
+    SystemInfo& systemInfo() { return systemInfo_; }
+    SystemLayer& system() { return *system_; }
+    Platform& platform() { return *platform_; }
+    Linker& linker() { return *linker_; }
+    Loader& loader() { return *loader_; }
+    Kernel& kernel() { return *kernel_; }
+
+    // What ends the process in place of the system's termination. The default writes the
+    // transcript to standard error (unless it was echoed) and exits with the code.
+    void SetTerminateHook(std::function<void(int)> hook) { terminateHook_ = std::move(hook); }
+    [[noreturn]] void Terminate(int code);
+    bool echoing() const { return echoing_; }
+    void SetEcho(std::function<void(std::string_view)> echo);
+
+private:
+    HostConfig config_;
+    Transcript transcript_;
+    SystemInfo systemInfo_;
+    std::unique_ptr<char[]> sharedText_;
+    std::unique_ptr<SystemLayer> system_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Linker> linker_;
+    std::unique_ptr<Loader> loader_;
+    std::unique_ptr<Kernel> kernel_;
+    std::function<void(int)> terminateHook_;
+    bool echoing_ = false;
+};
+
+// The folder of the running executable.
+std::filesystem::path ExecutableDirectory();
+
+}  // namespace velta::host

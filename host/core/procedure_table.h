@@ -1,0 +1,49 @@
+// A host module's procedures by name, as the linker resolves them.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "call_args.h"
+
+namespace velta::host {
+
+// Writes one line to the call log of the running host.
+void RecordCall(const char* module, const char* procedure, const std::string& arguments);
+
+template <class Decl, auto Impl, class Sig = typename Decl::Signature>
+struct Recorded;
+
+// Every call of a built-in host procedure is written to the call log before it runs.
+template <class Decl, auto Impl, class R, class... A>
+struct Recorded<Decl, Impl, R(A...)> {
+    static R Call(A... args) {
+        RecordCall(Decl::kModule, Decl::kName, CallArgs(args...));
+        return Impl(args...);
+    }
+};
+
+class ProcedureTable {
+public:
+    // A built-in procedure, type-checked against its declaration and recorded on every call.
+    template <class Decl, auto Impl>
+    void Add() {
+        typename Decl::Signature* checked = &Recorded<Decl, Impl>::Call;
+        procedures_[Decl::kName] = reinterpret_cast<void*>(checked);
+    }
+    // A test's stand-in for a procedure (not recorded: the stand-in observes its own calls).
+    template <class Decl>
+    void Replace(typename Decl::Signature* procedure) {
+        procedures_[Decl::kName] = reinterpret_cast<void*>(procedure);
+    }
+    void Remove(const std::string& name) { procedures_.erase(name); }
+    void* Find(const std::string& name) const {
+        auto it = procedures_.find(name);
+        return it == procedures_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<std::string, void*> procedures_;
+};
+
+}  // namespace velta::host

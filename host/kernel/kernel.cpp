@@ -1,0 +1,106 @@
+#include "kernel.h"
+
+#include <filesystem>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "core/loader.h"
+#include "platform/platform.h"
+#include "system/system_layer.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace m = decl::maltorn;
+
+Kernel& Current() { return Host::Current()->kernel(); }
+Host& CurrentHost() { return *Host::Current(); }
+
+IMeroWindow* InitWindow(int) { return CurrentHost().platform().Window(); }
+
+}  // namespace
+
+Kernel::Kernel(Host& host) : host_(host) {
+    ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
+    maltorn.Add<m::s_GetDornInfo_, &Kernel::GetDornInfo>();
+    maltorn.Add<m::s_SysMsgBox_, &Kernel::SysMsgBox>();
+    maltorn.Add<m::s_OpenBase_, &Kernel::OpenBase>();
+    maltorn.Add<m::s_CloseBase_, &Kernel::CloseBase>();
+    maltorn.Add<m::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
+    maltorn.Add<m::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
+    maltorn.Add<m::s_MM_LoadModule_, &Kernel::LoadModule>();
+    maltorn.Add<m::s_MM_UnloadModule_, &Kernel::UnloadModule>();
+    maltorn.Add<m::s_MM_GetModuleDescr_, &Kernel::GetModuleDescr>();
+    maltorn.Add<m::s_MM_LoadModuleDescr_, &Kernel::LoadModuleDescr>();
+    maltorn.Add<m::s_MM_UnloadModuleDescr_, &Kernel::UnloadModuleDescr>();
+    maltorn.Add<m::s_MM_RegisterArena_, &Kernel::RegisterArena>();
+    maltorn.Add<m::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
+    host.system().SetHostExport(kHostExecutable, "s_InitWindow", reinterpret_cast<void*>(&InitWindow));
+}
+
+bool Kernel::SendCommand(const std::string& module, int command, int argument) {
+    auto it = commandCallbacks_.find(module);
+    if (it == commandCallbacks_.end()) return false;
+    it->second(command, argument);
+    return true;
+}
+
+const ModuleExports* Kernel::Arena(const std::string& name) const {
+    auto it = arenas_.find(name);
+    return it == arenas_.end() ? nullptr : it->second;
+}
+
+SystemInfo* Kernel::GetDornInfo() { return &CurrentHost().systemInfo(); }
+
+int Kernel::SysMsgBox(const char* title, const char* text) {
+    CurrentHost().transcript().Box(title ? title : "", text ? text : "");
+    return 1;
+}
+
+// Lifetime tables are recorded only; the table service opens them for real.
+int Kernel::OpenBase(TableDescr*, int, int, const char*) { return 1; }
+int Kernel::CloseBase(TableDescr*, int, const char*) { return 1; }
+
+int Kernel::RegisterCmdFun(const char* module, m::CommandCallback callback) {
+    if (module == nullptr) return 0;
+    Current().commandCallbacks_[module] = callback;
+    return 1;
+}
+
+int Kernel::LinkPicReg(const char*, PIC* const*) { return 1; }
+
+int Kernel::LoadModule(const char* module) { return module ? CurrentHost().loader().Load(module) : 0; }
+int Kernel::UnloadModule(const char* module) { return module ? CurrentHost().loader().Unload(module) : 0; }
+
+// The kernel knows a module by name when it is loaded or its library is in the module directory.
+m::ModuleDescr* Kernel::GetModuleDescr(const char* module) {
+    if (module == nullptr) return nullptr;
+    Host& host = CurrentHost();
+    auto& descriptors = Current().descriptors_;
+    if (auto it = descriptors.find(module); it != descriptors.end()) return it->second.get();
+    if (!host.loader().Find(module) && !std::filesystem::exists(host.config().moduleDir / (std::string(module) + ".so")))
+        return nullptr;
+    auto& slot = descriptors[module];
+    slot = std::make_unique<m::ModuleDescr>(m::ModuleDescr{module});
+    return slot.get();
+}
+
+int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) { return descriptor ? LoadModule(descriptor->name.c_str()) : 0; }
+int Kernel::UnloadModuleDescr(m::ModuleDescr* descriptor) {
+    return descriptor ? UnloadModule(descriptor->name.c_str()) : 0;
+}
+
+int Kernel::RegisterArena(const ModuleExports* arena) {
+    if (arena == nullptr || arena->registrationName == nullptr) return 0;
+    Current().arenas_[arena->registrationName] = arena;
+    return 1;
+}
+
+int Kernel::UnRegisterArena(const ModuleExports* arena) {
+    if (arena == nullptr || arena->registrationName == nullptr) return 0;
+    return Current().arenas_.erase(arena->registrationName) ? 1 : 0;
+}
+
+
+}  // namespace velta::host

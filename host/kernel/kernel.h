@@ -1,0 +1,54 @@
+// The host's kernel module MALTORN: system information, boxes, lifetime tables and the module
+// manager.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/names.h"
+#include "velta/procs/maltorn.h"
+
+namespace velta::decl::maltorn {
+// The kernel's handle of a module known by name.
+struct ModuleDescr {
+    std::string name;
+};
+}  // namespace velta::decl::maltorn
+
+namespace velta::host {
+
+class Host;
+
+class Kernel {
+public:
+    explicit Kernel(Host& host);
+
+    // Sends a command to a module's registered command callback; false when it has none.
+    bool SendCommand(const std::string& module, int command, int argument);
+    const ModuleExports* Arena(const std::string& name) const;
+
+    // Procedure bodies, reached through the linker.
+    static SystemInfo* GetDornInfo();
+    static int SysMsgBox(const char* title, const char* text);
+    static int OpenBase(TableDescr* table, int argument, int mode, const char* module);
+    static int CloseBase(TableDescr* table, int argument, const char* module);
+    static int RegisterCmdFun(const char* module, decl::maltorn::CommandCallback callback);
+    static int LinkPicReg(const char* module, PIC* const* dictionaries);
+    static int LoadModule(const char* module);
+    static int UnloadModule(const char* module);
+    static decl::maltorn::ModuleDescr* GetModuleDescr(const char* module);
+    static int LoadModuleDescr(decl::maltorn::ModuleDescr* descriptor);
+    static int UnloadModuleDescr(decl::maltorn::ModuleDescr* descriptor);
+    static int RegisterArena(const ModuleExports* arena);
+    static int UnRegisterArena(const ModuleExports* arena);
+
+private:
+    Host& host_;
+    std::map<std::string, decl::maltorn::CommandCallback, CaseLess> commandCallbacks_;
+    std::map<std::string, const ModuleExports*, CaseLess> arenas_;
+    std::map<std::string, std::unique_ptr<decl::maltorn::ModuleDescr>, CaseLess> descriptors_;
+};
+
+}  // namespace velta::host

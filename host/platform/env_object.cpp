@@ -1,0 +1,55 @@
+// The environment object.
+#include "core/host.h"
+#include "core/linker.h"
+#include "objects.h"
+#include "platform.h"
+#include "system/system_layer.h"
+
+namespace velta::host {
+
+HRESULT EnvObject::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IMeroEnv || iid == IID_IMeroFormat || iid == IID_IMeroBaseService) return platform_.Hand(iid, out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT EnvObject::RegisterModule(void* instance, const char* code, PIC*, IMeroModule** out) {
+    if (code == nullptr || out == nullptr) return E_POINTER;
+    const char* fileName = platform_.host().system().GetModuleFileName(instance);
+    *out = new ModuleObject(code, fileName ? fileName : "");
+    platform_.host().transcript().Call(std::string("env.RegisterModule ") + code);
+    return S_OK;
+}
+
+int EnvObject::GetVariable(uint32_t id, Variant* value) {
+    if (value == nullptr) return 1;
+    Host& host = platform_.host();
+    switch (id) {
+    case kEnvLinkerTable:
+        value->type = kVariantPointer;
+        value->value.pointer = host.linker().Table();
+        return 0;
+    case kEnvStation:
+        value->type = kVariantInteger;
+        value->value.integer = host.config().station;
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+HRESULT EnvObject::CreateDataManager(IMeroModule* module, int, IMeroDataManager** out) {
+    if (module == nullptr || out == nullptr) return E_POINTER;
+    *out = new DataManagerObject();
+    return S_OK;
+}
+
+HRESULT EnvObject::LinkModule(IModuleLinkInterface* link, int attach) {
+    if (link == nullptr) return E_POINTER;
+    const std::string& code = static_cast<ModuleLinkObject*>(link)->code();
+    platform_.SetLinked(code, attach);
+    platform_.host().transcript().Call("env.LinkModule " + code + " " + std::to_string(attach));
+    return S_OK;
+}
+
+}  // namespace velta::host

@@ -1,0 +1,46 @@
+#include "objects.h"
+
+#include "platform.h"
+
+namespace velta::host {
+
+namespace {
+
+// The answer of an object that only hands out itself.
+template <class I>
+HRESULT Only(I* self, const Guid& own, const Guid& iid, void** out) {
+    if (iid == own || iid == IID_IMeroUnknown) return Hand(self, out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+}  // namespace
+
+HRESULT ConvObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroConv, iid, out); }
+HRESULT StackObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroStack, iid, out); }
+HRESULT DbObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroDB, iid, out); }
+HRESULT FormatObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroFormat, iid, out); }
+HRESULT BaseServiceObject::QueryInterface(const Guid& iid, void** out) {
+    return Only(this, IID_IMeroBaseService, iid, out);
+}
+HRESULT WindowObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroWindow, iid, out); }
+HRESULT ModuleObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroModule, iid, out); }
+HRESULT ModuleLinkObject::QueryInterface(const Guid& iid, void** out) {
+    return Only(this, IID_IModuleLinkInterface, iid, out);
+}
+HRESULT DataManagerObject::QueryInterface(const Guid& iid, void** out) {
+    return Only(this, IID_IMeroDataManager, iid, out);
+}
+
+HRESULT CoreObject::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IMeroCore || iid == IID_IMeroConv || iid == IID_IMeroStack) return platform_.Hand(iid, out);
+    return Only(this, IID_IMeroCore, iid, out);
+}
+
+HRESULT ModuleObject::LinkInterface(IModuleLinkInterface** out) {
+    if (out == nullptr) return E_POINTER;
+    *out = new ModuleLinkObject(code_);
+    return S_OK;
+}
+
+}  // namespace velta::host

@@ -1,0 +1,81 @@
+#include "platform.h"
+
+#include <algorithm>
+
+#include "objects.h"
+
+namespace velta::host {
+
+namespace {
+
+// The class factory a platform library hands out for one class.
+class ClassFactory final : public OwnedObject<IMeroClassFactory> {
+public:
+    ClassFactory(Platform& platform, const Guid& clsid) : platform_(platform), clsid_(clsid) {}
+    HRESULT QueryInterface(const Guid& iid, void** out) override {
+        if (iid == IID_IMeroClassFactory || iid == IID_IMeroUnknown) return host::Hand(this, out);
+        return E_NOINTERFACE;
+    }
+    HRESULT CreateInstance(IMeroUnknown* outer, const Guid& iid, void** out) override {
+        if (outer != nullptr) return E_NOTIMPL;
+        return platform_.CreateInstance(clsid_, iid, out);
+    }
+
+private:
+    Platform& platform_;
+    Guid clsid_;
+};
+
+}  // namespace
+
+Platform::Platform(Host& host)
+    : host_(host),
+      core_(std::make_unique<CoreObject>(*this)),
+      env_(std::make_unique<EnvObject>(*this)),
+      db_(std::make_unique<DbObject>()),
+      format_(std::make_unique<FormatObject>()),
+      window_(std::make_unique<WindowObject>()) {}
+
+Platform::~Platform() = default;
+
+bool Platform::Refused(const Guid& iid) const { return std::find(refused_.begin(), refused_.end(), iid) != refused_.end(); }
+
+HRESULT Platform::Hand(const Guid& iid, void** out) {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (Refused(iid)) return E_FAIL;
+    if (iid == IID_IMeroCore) return host::Hand(core_.get(), out);
+    if (iid == IID_IMeroConv) return host::Hand(&core_->conv, out);
+    if (iid == IID_IMeroStack) return host::Hand(&core_->stack, out);
+    if (iid == IID_IMeroDB) return host::Hand(db_.get(), out);
+    if (iid == IID_IMeroEnv) return host::Hand(env_.get(), out);
+    if (iid == IID_IMeroFormat) return host::Hand(format_.get(), out);
+    if (iid == IID_IMeroBaseService) return host::Hand(&env_->baseService, out);
+    return E_NOINTERFACE;
+}
+
+HRESULT Platform::CreateInstance(const Guid& clsid, const Guid& iid, void** out) {
+    if (clsid == CLSID_MeroCore || clsid == CLSID_MeroDB || clsid == CLSID_MeroEnv) return Hand(iid, out);
+    if (out != nullptr) *out = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT Platform::GetClassObject(const Guid& clsid, const Guid& iid, void** out) {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (!(clsid == CLSID_MeroCore || clsid == CLSID_MeroDB || clsid == CLSID_MeroEnv)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!(iid == IID_IMeroClassFactory)) return E_NOINTERFACE;
+    *out = static_cast<IMeroClassFactory*>(new ClassFactory(*this, clsid));
+    return S_OK;
+}
+
+IMeroWindow* Platform::Window() { return window_.get(); }
+
+int Platform::LinkCount(const std::string& module) const {
+    auto it = linked_.find(module);
+    return it == linked_.end() ? 0 : it->second;
+}
+
+void Platform::SetLinked(const std::string& module, int attach) { linked_[module] = attach ? 1 : 0; }
+
+}  // namespace velta::host

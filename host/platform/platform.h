@@ -1,0 +1,58 @@
+// The platform stand-in: the classes a module creates (core, database, environment) and the
+// interfaces they hand out, backed by the host.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/names.h"
+#include "velta/platform.h"
+
+namespace velta::host {
+
+class Host;
+class CoreObject;
+class EnvObject;
+class DbObject;
+class FormatObject;
+class WindowObject;
+class PlatformFactory;
+
+class Platform {
+public:
+    explicit Platform(Host& host);
+    ~Platform();
+
+    // In-process creation of a platform class (also what the platform libraries' class factories do).
+    HRESULT CreateInstance(const Guid& clsid, const Guid& iid, void** out);
+    HRESULT GetClassObject(const Guid& clsid, const Guid& iid, void** out);
+
+    // Hands out one of the interfaces the core or the environment gives, unless refused.
+    HRESULT Hand(const Guid& iid, void** out);
+
+    // Test hook: the platform refuses to hand out this interface.
+    void Refuse(const Guid& iid) { refused_.push_back(iid); }
+    bool Refused(const Guid& iid) const;
+
+    IMeroWindow* Window();
+    Host& host() { return host_; }
+
+    // Environment link counts, by module code.
+    int LinkCount(const std::string& module) const;
+    void SetLinked(const std::string& module, int attach);
+
+private:
+    Host& host_;
+    std::vector<Guid> refused_;
+    std::unique_ptr<CoreObject> core_;
+    std::unique_ptr<EnvObject> env_;
+    std::unique_ptr<DbObject> db_;
+    std::unique_ptr<FormatObject> format_;
+    std::unique_ptr<WindowObject> window_;
+    std::map<std::string, int, CaseLess> linked_;
+};
+
+}  // namespace velta::host

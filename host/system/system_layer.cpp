@@ -1,0 +1,141 @@
+#include "system_layer.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "core/host.h"
+#include "core/names.h"
+#include "platform/platform.h"
+
+namespace velta::host {
+
+struct SystemLayer::Image {
+    std::string path;
+    void* library = nullptr;  // null for the host's own images
+    std::map<std::string, void*> exports;
+    int references = 1;
+};
+
+namespace {
+
+// Image names compare by base name without case or ending: "Mero50en.so", "MERO50EN" and
+// "xqwstart.exe" all name what they would on the original system.
+std::string ImageKey(std::string_view name) {
+    std::string base = std::filesystem::path(name).filename().string();
+    if (size_t dot = base.find('.'); dot != std::string::npos) base.resize(dot);
+    return LowerAscii(base);
+}
+
+thread_local uint32_t t_lastError;
+
+SystemLayer& Layer() { return Host::Current()->system(); }
+
+void* ApiGetModuleHandle(const char* name) { return Layer().GetModuleHandle(name); }
+void* ApiLoadLibrary(const char* path) { return Layer().LoadLibrary(path); }
+void ApiFreeLibrary(void* image) { Layer().FreeLibrary(image); }
+void* ApiGetProcAddress(void* image, const char* name) { return Layer().GetProcAddress(image, name); }
+const char* ApiGetModuleFileName(void* image) { return Layer().GetModuleFileName(image); }
+HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) {
+    return Host::Current()->platform().CreateInstance(clsid, iid, out);
+}
+int ApiMessageBox(const char* text, const char* title, uint32_t) {
+    Host::Current()->transcript().Box(title ? title : "", text ? text : "");
+    return 1;
+}
+void ApiSetLastError(uint32_t code) { t_lastError = code; }
+uint32_t ApiGetLastError() { return t_lastError; }
+void ApiExitProcess(int code) { Host::Current()->Terminate(code); }
+bool ApiGetFileVersion(const char* path, FileVersion* out) { return ReadFileVersion(path, out); }
+
+constexpr SystemApi kApi = {ApiGetModuleHandle, ApiLoadLibrary,  ApiFreeLibrary,  ApiGetProcAddress,
+                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox, ApiSetLastError,
+                            ApiGetLastError,    ApiExitProcess,  ApiGetFileVersion};
+
+}  // namespace
+
+SystemLayer::SystemLayer(Host& host) : host_(host) {
+    auto self = std::make_unique<Image>();
+    self->path = std::filesystem::read_symlink("/proc/self/exe").string();
+    images_[ImageKey(kHostExecutable)] = std::move(self);
+}
+
+SystemLayer::~SystemLayer() {
+    for (auto& [key, image] : images_)
+        if (image->library != nullptr) dlclose(image->library);
+}
+
+void SystemLayer::LoadPlatformEnvironment() {
+    std::filesystem::path env = host_.config().platformDir / kEnvLibrary;
+    if (std::filesystem::exists(env)) LoadLibrary(env.c_str());
+}
+
+SystemLayer::Image* SystemLayer::Lookup(void* handle) {
+    for (auto& [key, image] : images_)
+        if (image.get() == handle) return image.get();
+    return nullptr;
+}
+
+void* SystemLayer::GetModuleHandle(const char* name) {
+    if (name == nullptr) return images_[ImageKey(kHostExecutable)].get();
+    auto it = images_.find(ImageKey(name));
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+void* SystemLayer::LoadLibrary(const char* path) {
+    if (path == nullptr) return nullptr;
+    std::string key = ImageKey(path);
+    if (auto it = images_.find(key); it != images_.end()) {
+        ++it->second->references;
+        return it->second.get();
+    }
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* error = dlerror();
+        lastLoadError_ = error ? error : "unknown error";
+        return nullptr;
+    }
+    auto image = std::make_unique<Image>();
+    image->path = std::filesystem::absolute(path).lexically_normal().string();
+    image->library = library;
+    Image* handle = image.get();
+    images_[key] = std::move(image);
+    return handle;
+}
+
+void SystemLayer::FreeLibrary(void* handle) {
+    Image* image = Lookup(handle);
+    if (image == nullptr || image->library == nullptr || --image->references > 0) return;
+    void* library = image->library;
+    std::erase_if(images_, [&](const auto& entry) { return entry.second.get() == image; });
+    dlclose(library);
+}
+
+void* SystemLayer::GetProcAddress(void* handle, const char* name) {
+    Image* image = Lookup(handle);
+    if (image == nullptr || name == nullptr) return nullptr;
+    if (image->library != nullptr) return dlsym(image->library, name);
+    auto it = image->exports.find(name);
+    return it == image->exports.end() ? nullptr : it->second;
+}
+
+const char* SystemLayer::GetModuleFileName(void* handle) {
+    Image* image = handle ? Lookup(handle) : images_[ImageKey(kHostExecutable)].get();
+    return image ? image->path.c_str() : nullptr;
+}
+
+void SystemLayer::SetHostExport(const std::string& image, const std::string& name, void* address) {
+    auto it = images_.find(ImageKey(image));
+    if (it != images_.end()) it->second->exports[name] = address;
+}
+
+void SystemLayer::RemoveHostExport(const std::string& image, const std::string& name) {
+    auto it = images_.find(ImageKey(image));
+    if (it != images_.end()) it->second->exports.erase(name);
+}
+
+}  // namespace velta::host
+
+extern "C" __attribute__((visibility("default"))) const velta::SystemApi* VeltaSystem() {
+    return velta::host::Host::Current() ? &velta::host::kApi : nullptr;
+}

@@ -1,0 +1,48 @@
+// The operating-system services modules call where the original called the system: images and
+// their exports, in-process object creation, message boxes, the last error, termination and
+// file versions.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "velta/system.h"
+
+namespace velta::host {
+
+class Host;
+
+class SystemLayer {
+public:
+    explicit SystemLayer(Host& host);
+    ~SystemLayer();
+
+    // Loads the platform's environment library from the platform directory, as the host does at
+    // start; without it modules find no platform directory.
+    void LoadPlatformEnvironment();
+
+    void* GetModuleHandle(const char* name);
+    void* LoadLibrary(const char* path);
+    void FreeLibrary(void* image);
+    void* GetProcAddress(void* image, const char* name);
+    const char* GetModuleFileName(void* image);
+    std::string LastLoadError() const { return lastLoadError_; }
+
+    // The host's own images (the host executable) with the exports it offers modules.
+    void SetHostExport(const std::string& image, const std::string& name, void* address);
+    void RemoveHostExport(const std::string& image, const std::string& name);
+
+private:
+    struct Image;
+    Image* Lookup(void* handle);
+
+    Host& host_;
+    std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
+    std::string lastLoadError_;
+};
+
+// The version an ELF file carries in its ".velta_version" section.
+bool ReadFileVersion(const char* path, FileVersion* out);
+
+}  // namespace velta::host

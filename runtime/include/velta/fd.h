@@ -1,0 +1,89 @@
+// Field descriptors, tables and link-picture dictionaries as the platform reads them.
+// These records live only in memory and are exchanged between our own components, so they are
+// native structs: field order as the platform defines it, pointers at native width.
+#pragma once
+
+#include <cstdint>
+
+namespace velta {
+
+// Kinds of descriptor (FdHead::kind).
+enum FdKind : uint8_t {
+    kFdData = 0x00,
+    kFdTable = 0x01,
+    kFdDictionary = 0x0F,
+    kFdProcedure = 0x85,
+};
+
+// Type codes of data fields that the code names directly.
+enum FdType : uint32_t {
+    kTypeInt16 = 0x12,
+    kTypeInt32 = 0x13,
+    kTypeInt64 = 0x14,
+    kTypeNum16 = 0x56,
+    kTypeNum32 = 0x57,
+    kTypeNum48 = 0x58,
+    kTypeSum = 0x59,  // 8-byte exact number with its decimals
+    kTypeQword = 0x54,
+    kTypeDate = 0x5A,  // platform day number, 16 bits
+    kTypeTime = 0x5B,
+    kTypeBytes = 0x80,
+    kTypeText = 0x81,  // length characters plus a terminator
+};
+
+// The part every descriptor kind starts with.
+struct FdHead {
+    const char* name = nullptr;
+    const char* caption = nullptr;
+    uint32_t flags = 0;
+    uint8_t kind = kFdData;
+    uint8_t reserved8 = 0;
+    uint32_t reserved32 = 0;
+};
+
+// A data field (kind 0) or a procedure of the script language (kind 0x85).
+struct MeroFD : FdHead {
+    // kind 0
+    void* storage = nullptr;
+    uint32_t type = 0;
+    uint16_t length = 0;
+    uint8_t decimals = 0;
+    // kind 0x85
+    void* procedure = nullptr;
+    const uint8_t* arguments = nullptr;
+    uint16_t result = 0;
+};
+
+// Table kinds (TableDescr::tableKind).
+enum TableKind : uint8_t {
+    kTableArray = 0,
+    kTableFile = 1,
+    kTableTemporary = 3,
+    kTableStructure = 4,
+    kTableBlock5 = 5,
+    kTableKeyedView = 6,
+    kTableBlock7 = 7,
+    kTableBlock8 = 8,
+};
+
+// A table (kind 1). Index definitions are a byte string: the number of indexes, then per index
+// its number, a byte whose six low bits give the key-field count n and whose bit 0x40 allows
+// duplicates, then n 0-based positions in the fields list.
+struct TableDescr : FdHead {
+    uint8_t tableKind = kTableFile;
+    void* openTable = nullptr;  // the platform's open-table object; null while closed
+    MeroFD* const* fields = nullptr;  // null-terminated
+    const char* file = nullptr;  // table file under a catalogue alias, e.g. "QZSRV:DAT\\RUBFIN.DT"
+    const uint8_t* indexes = nullptr;
+    const void* furtherDefinition = nullptr;
+    uint16_t headerSize = 16;
+};
+
+constexpr uint8_t kIndexDuplicates = 0x40;
+constexpr uint8_t kIndexFieldCountMask = 0x3F;
+
+// A link-picture dictionary: next, the header (kind 0x0F), the entries, a terminating null.
+// Modules define them as static arrays of pointers: { next, header, entries..., nullptr }.
+using PIC = FdHead*;
+
+}  // namespace velta

@@ -1,0 +1,69 @@
+// The module frame: what a module declares about itself, and the run time's start-up, shut-down
+// and environment link count.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "velta/fd.h"
+#include "velta/platform.h"
+#include "velta/proc.h"
+#include "velta/records.h"
+
+namespace velta::rt {
+
+// What differs between modules; everything else of start-up and shut-down is the frame's.
+struct ModuleFrame {
+    const ExportEntry* exports = nullptr;       // registered with the linker; null: none
+    std::span<TableDescr* const> lifetimeTables;  // opened through the kernel for the module's life
+    bool linkAtStartup = false;                 // raise the environment link count at start-up
+    void (*init)() = nullptr;                   // the module's own steps after the frame's
+    void (*term)() = nullptr;                   // the module's own steps before the frame's
+};
+
+// Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.
+extern const ModuleFrame kModuleFrame;
+
+void ModuleTerm();
+extern const ModuleTermFn g_moduleTermCell;
+
+// The attach and detach steps that the library entry runs.
+int AttachModule(void* instance);
+void DetachModule();
+
+// The module's environment link count.
+void XEnvLink(int ignored = 0);
+void XEnvUnlink();
+uint16_t EnvLinkCount();
+
+// Open and close the lifetime tables; the argument goes to the kernel unchanged.
+void OpenModuleBases(int argument);
+void CloseModuleBases(int argument);
+
+IMeroDataManager* GetDataManager();
+void ReleaseDataManager();
+
+// The platform interfaces of this module, bound at attach and released at detach.
+extern IMeroCore* g_meroCore;
+extern IMeroConv* g_meroConv;
+extern IMeroStack* g_meroStack;
+extern IMeroDB* g_meroDB;
+extern IMeroEnv* g_meroEnv;
+extern IMeroFormat* g_meroFormat;
+extern IMeroBaseService* g_meroBaseService;
+extern IMeroModule* g_meroModule;
+extern IMeroWindow* g_meroWindow;
+extern char g_platformDirectory[200];
+
+}  // namespace velta::rt
+
+// Defines the module record. `term` is Direct (the record names ModuleTerm) or Cell (the record
+// names a cell that holds it).
+#define VELTA_MODULE_RECORD(code_, title_, author_, term_)                                   \
+    namespace velta::rt {                                                                    \
+    ModuleDescriptor g_moduleRecord = {VELTA_TERM_ENTRY_##term_, code_, title_, author_,     \
+                                       ModuleExports{0, code_, nullptr}};                    \
+    }
+#define VELTA_TERM_ENTRY_Direct reinterpret_cast<const void*>(&::velta::rt::ModuleTerm)
+#define VELTA_TERM_ENTRY_Cell static_cast<const void*>(&::velta::rt::g_moduleTermCell)

@@ -1,0 +1,81 @@
+// Records that modules and the host exchange in memory: native structs, field order as defined.
+#pragma once
+
+#include <cstdint>
+
+namespace velta {
+
+// The host's system information record (MALTORN s_GetDornInfo_).
+struct SystemInfo {
+    uint16_t taskCode = 0;
+    uint32_t stateOwner = 0;
+    uint32_t user = 0;
+    uint32_t firm = 0;  // 0: none
+    uint8_t editorByte = 0;
+    uint8_t nationalCurrency = 0;
+    uint8_t currencyByte = 0;
+    uint32_t flags = 0;
+    char* sharedText = nullptr;  // 65,534 bytes, a 16-bit length first
+    uint32_t serverType = 1;  // 2 Oracle, else Microsoft SQL Server
+    uint8_t developer = 0;
+    uint8_t language = 1;  // 2 Ukrainian, else Russian
+    uint32_t multiSite = 0;
+    uint32_t site = 0;
+    uint32_t station = 0;
+};
+
+constexpr uint32_t kSystemFlagDebug = 0x40;
+constexpr uint8_t kLanguageUkrainian = 2;
+constexpr uint32_t kSharedTextSize = 65534;
+
+// One exported procedure; the list ends with an entry whose name and procedure are both null.
+struct ExportEntry {
+    const char* name = nullptr;
+    void* procedure = nullptr;
+    uintptr_t reserved = 0;
+};
+
+// What a module hands to the linker's register entry (or, in an arena module, to the kernel).
+struct ModuleExports {
+    uint16_t reserved = 0;
+    const char* registrationName = nullptr;  // the module code, or the arena name
+    const ExportEntry* list = nullptr;       // set by ModuleInit
+};
+
+using ModuleTermFn = void (*)();
+
+// The module record that StartVelta hands out. termEntry is ModuleTerm itself (direct variant)
+// or the address of a cell that holds it (cell variant).
+struct ModuleDescriptor {
+    const void* termEntry = nullptr;
+    const char* code = nullptr;
+    const char* title = nullptr;
+    const char* author = nullptr;
+    ModuleExports exports;
+};
+
+// A lazy import: resolved by the host's linker on first use; only `entry` is ever written.
+struct ImportRecord {
+    const char* module = nullptr;
+    const char* procedure = nullptr;
+    void* entry = nullptr;
+    uint32_t reserved1 = 0;
+    const char* const* owner = nullptr;  // the module-code field of the calling module's record
+    uint32_t reserved2 = 0;
+};
+
+// The host's linker table, environment variable 3.
+struct ModuleLinker {
+    void* hostReserved[2] = {};
+    int (*registerModule)(const ModuleExports* exports) = nullptr;
+    int (*resolve)(ImportRecord* record) = nullptr;
+    int (*unregisterModule)(const char* code) = nullptr;
+    // Writes a failure that a caller only sees as 0 (an exception swallowed by a proxy) to the
+    // host's call log.
+    void (*noteSwallowed)(const ImportRecord* record, const char* what) = nullptr;
+    uint32_t flags = 0;
+};
+
+constexpr uint32_t kLinkerFlagSqlProtocol = 0x40;
+
+}  // namespace velta

@@ -1,0 +1,44 @@
+// The operating-system services a module uses where the original used the system's own: loaded
+// images and their exports, in-process object creation, message boxes, the thread's last error,
+// process termination and file versions. The host provides them as one table, found at run time
+// under the symbol "VeltaSystem"; a module links nothing of the host.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/com.h"
+
+namespace velta {
+
+struct FileVersion {
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    uint16_t build = 0;
+    uint16_t revision = 0;
+};
+
+enum MessageBoxFlags : uint32_t { kBoxOk = 0x0, kBoxIconError = 0x10 };
+
+struct SystemApi {
+    // Image handles: a loaded image found by its base name (case-insensitive, ending ignored),
+    // a library loaded by path, an export of an image, the path of an image (null: the executable).
+    void* (*GetModuleHandle)(const char* name);
+    void* (*LoadLibrary)(const char* path);
+    void (*FreeLibrary)(void* image);
+    void* (*GetProcAddress)(void* image, const char* name);
+    const char* (*GetModuleFileName)(void* image);
+    // In-process object creation from the registered platform classes.
+    HRESULT (*CoCreateInstance)(const Guid& clsid, const Guid& iid, void** out);
+    int (*MessageBox)(const char* text, const char* title, uint32_t flags);
+    void (*SetLastError)(uint32_t code);
+    uint32_t (*GetLastError)();
+    // Ends the process with the code; never returns.
+    void (*ExitProcess)(int code);
+    // The version a file carries; false when it carries none.
+    bool (*GetFileVersion)(const char* path, FileVersion* out);
+};
+
+using VeltaSystemFn = const SystemApi* (*)();
+inline constexpr const char* kSystemSymbol = "VeltaSystem";
+
+}  // namespace velta

@@ -1,0 +1,16 @@
+# Runs one scenario through veltahost and compares its transcript with the golden file.
+# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0]
+if(NOT DEFINED EXPECT_EXIT)
+  set(EXPECT_EXIT 0)
+endif()
+execute_process(COMMAND ${HOST} --config ${CONFIG} ${SCENARIO}
+  OUTPUT_VARIABLE transcript ERROR_VARIABLE errors RESULT_VARIABLE code)
+file(READ ${GOLDEN} golden)
+if(NOT transcript STREQUAL golden)
+  get_filename_component(name ${GOLDEN} NAME)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual "${transcript}")
+  message(FATAL_ERROR "transcript differs from ${GOLDEN}; see ${name}.actual\n${errors}")
+endif()
+if(NOT code EQUAL EXPECT_EXIT)
+  message(FATAL_ERROR "veltahost exited with ${code}, expected ${EXPECT_EXIT}\n${errors}")
+endif()

@@ -1,0 +1,74 @@
+// An in-process host for module tests: a temporary data folder, the test modules' folder, the
+// transcript to assert on, and typed calls of module procedures by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "core/loader.h"
+
+namespace velta::test {
+
+inline std::filesystem::path BinaryDir() {
+    const char* dir = std::getenv("VELTA_BINARY_DIR");
+    return dir ? std::filesystem::path(dir) : host::ExecutableDirectory() / "..";
+}
+
+inline host::HostConfig TestConfig() {
+    host::HostConfig config;
+    config.moduleDir = BinaryDir() / "test-modules";
+    config.platformDir = BinaryDir() / "platform";
+    config.dataRoot = std::filesystem::temp_directory_path() /
+                      ("velta-test-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return config;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        host_.reset();
+        if (!dataRoot_.empty()) std::filesystem::remove_all(dataRoot_);
+    }
+
+    host::Host& StartHost(host::HostConfig config = TestConfig()) {
+        dataRoot_ = config.dataRoot;
+        host_ = std::make_unique<host::Host>(std::move(config));
+        return *host_;
+    }
+    host::Host& Host() { return *host_; }
+
+    // Calls a registered procedure with the types of its declaration.
+    template <class Decl, class... A>
+    auto Call(A... args) {
+        void* entry = host_->linker().Find(Decl::kModule, Decl::kName);
+        EXPECT_NE(entry, nullptr) << Decl::kModule << "." << Decl::kName;
+        return reinterpret_cast<typename Decl::Signature*>(entry)(args...);
+    }
+
+    std::vector<std::string> Calls() const { return host_->transcript().Texts(host::Transcript::Kind::Call); }
+    size_t CountCalls(const std::string& text) const {
+        auto calls = Calls();
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), text));
+    }
+    std::vector<host::Transcript::Entry> Boxes() const {
+        std::vector<host::Transcript::Entry> boxes;
+        for (const auto& entry : host_->transcript().Entries())
+            if (entry.kind == host::Transcript::Kind::Box) boxes.push_back(entry);
+        return boxes;
+    }
+
+private:
+    std::unique_ptr<host::Host> host_;
+    std::filesystem::path dataRoot_;
+};
+
+}  // namespace velta::test
