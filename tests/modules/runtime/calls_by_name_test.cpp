@@ -51,6 +51,23 @@ TEST_F(CallsByName, FailedExplicitLoadCallsNothingAndUnloadsNothing) {
     EXPECT_EQ(CountCalls("MALTORN.s_MM_UnloadModule_(\"TestAlpha\")"), 0u);
 }
 
+TEST_F(CallsByName, LoadByDescriptorAsksForTheDescriptorOnceAndBalancesTheLoad) {
+    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(2, 3), 5);
+    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(4, 5), 9);
+    EXPECT_EQ(Host().loader().LoadCount("TestAlpha"), 1);
+    EXPECT_EQ(CountCalls("MALTORN.s_MM_GetModuleDescr_(\"TestAlpha\")"), 1u);
+    EXPECT_EQ(CountCalls("MALTORN.s_MM_LoadModuleDescr_(ptr)"), 2u);
+    EXPECT_EQ(CountCalls("MALTORN.s_MM_UnloadModuleDescr_(ptr)"), 2u);
+}
+
+TEST_F(CallsByName, UnknownModuleDescriptorIsAskedForAgainAndNothingIsCalled) {
+    Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_MM_GetModuleDescr_>(
+        [](const char*) -> decl::maltorn::ModuleDescr* { return nullptr; });
+    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(2, 3), 0);
+    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(2, 3), 0);
+    EXPECT_EQ(CountCalls("linker.resolve TestAlpha.f_Add_"), 0u);
+}
+
 TEST_F(CallsByName, EachModuleKeepsItsOwnRunTimeState) {
     // Only TestAlpha links at start-up: the two link counts live in separate copies of the run time.
     EXPECT_EQ(Call<a::f_LinkCount_>(), 1);
