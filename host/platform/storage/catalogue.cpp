@@ -1,0 +1,142 @@
+#include "storage/catalogue.h"
+
+#include <unistd.h>
+
+#include <cctype>
+
+#include "storage/sql_text.h"
+#include "storage/storage_error.h"
+#include "storage/table_schema.h"
+
+namespace velta::storage {
+
+namespace {
+
+constexpr std::string_view kDatabaseFile = "velta.db";
+
+std::string UpperName(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+std::string FirmFolder(uint32_t firm) {
+    std::string number = std::to_string(firm);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    return "FIRM_" + number;
+}
+
+bool IsTemporary(const TableDescr& descriptor, uint32_t flags) {
+    return descriptor.tableKind == kTableTemporary || (flags & kOpenTemporary) != 0 || !descriptor.file ||
+           !*descriptor.file;
+}
+
+}  // namespace
+
+Catalogue::Catalogue(CatalogueConfig config)
+    : config_(std::move(config)),
+      locks_(config_.server / "velta-locks.db", config_.station, config_.busyTimeout) {}
+
+Connection& Catalogue::ConnectionOf(const DatabaseId& database) {
+    const std::string name = database.Name();
+    auto found = connections_.find(name);
+    if (found != connections_.end()) return *found->second;
+    std::filesystem::path file;
+    switch (database.alias) {
+        case Alias::kServer:
+            file = config_.server / "DAT";
+            if (database.firm != 0) file /= FirmFolder(database.firm);
+            break;
+        case Alias::kLocal:
+            file = config_.local;
+            break;
+        case Alias::kSystem:
+            file = config_.system;
+            break;
+    }
+    auto connection = std::make_unique<Connection>(file / kDatabaseFile, config_.busyTimeout);
+    if (database.alias == Alias::kServer && database.firm != 0) {
+        connection->Attach(config_.server / "DAT" / kDatabaseFile, "root");
+    }
+    return *connections_.emplace(name, std::move(connection)).first->second;
+}
+
+Connection& Catalogue::DataSource(std::string_view dataSource) {
+    const auto database = DatabaseOfDataSource(dataSource);
+    if (!database) throw StorageError("unknown data source " + std::string(dataSource));
+    return ConnectionOf(*database);
+}
+
+Connection& Catalogue::WorkConnection() {
+    return ConnectionOf(DatabaseId{Alias::kServer, config_.firm});
+}
+
+MemoStore& Catalogue::Memos() {
+    if (!memos_) memos_ = std::make_unique<MemoStore>(WorkConnection(), config_.firm ? "root" : "main");
+    return *memos_;
+}
+
+TableLocation Catalogue::Locate(const TableDescr& descriptor, bool temporary) {
+    std::optional<DatabaseId> database;
+    if (descriptor.file && *descriptor.file) {
+        database = DatabaseOfTableFile(descriptor.file);
+        if (!database) {
+            throw StorageError("table " + std::string(descriptor.name) + ": unknown catalogue alias in " +
+                               descriptor.file);
+        }
+    }
+    if (temporary) {
+        Connection& connection = database ? ConnectionOf(*database) : WorkConnection();
+        // Another process's temporary table of the same name is another table.
+        return {&connection, "temp", "TEMP:" + std::to_string(getpid()), true};
+    }
+    if (database->IsRoot() && config_.firm != 0) {
+        Connection& firm = WorkConnection();
+        if (TableExists(firm, "main", descriptor.name)) {
+            return {&firm, "main", DatabaseId{Alias::kServer, config_.firm}.Name(), false};
+        }
+        return {&firm, "root", database->Name(), false};
+    }
+    return {&ConnectionOf(*database), "main", database->Name(), false};
+}
+
+Table& Catalogue::Open(const TableDescr& descriptor, uint32_t flags) {
+    if (!descriptor.name || !*descriptor.name) throw StorageError("a table descriptor without a name");
+    const std::string key = UpperName(descriptor.name);
+    auto found = tables_.find(key);
+    if (found == tables_.end()) {
+        TableSchema schema = SchemaOf(descriptor);
+        TableLocation location = Locate(descriptor, IsTemporary(descriptor, flags));
+        EnsureTable(*location.connection, location.schema, schema);
+        auto table = std::make_unique<Table>(std::move(schema), std::move(location), locks_);
+        found = tables_.emplace(key, std::move(table)).first;
+    }
+    try {
+        found->second->Attach(descriptor);
+    } catch (...) {
+        if (!found->second->HasCallers()) tables_.erase(found);
+        throw;
+    }
+    return *found->second;
+}
+
+bool Catalogue::Close(const TableDescr& descriptor) {
+    if (!descriptor.name) return false;
+    auto found = tables_.find(UpperName(descriptor.name));
+    if (found == tables_.end() || !found->second->Detach(descriptor)) return false;
+    Table& table = *found->second;
+    if (table.HasCallers()) return true;
+    if (table.Location().temporary) {
+        table.Database().Execute("DROP TABLE IF EXISTS " + QualifiedName("temp", table.Name()));
+    }
+    tables_.erase(found);
+    return true;
+}
+
+Table* Catalogue::Find(const TableDescr& descriptor) {
+    if (!descriptor.name) return nullptr;
+    auto found = tables_.find(UpperName(descriptor.name));
+    return found == tables_.end() ? nullptr : found->second.get();
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,125 @@
+#include "storage/connection.h"
+
+#include <unistd.h>
+
+#include "sql/sqlite_functions.h"
+#include "storage/sql_text.h"
+#include "storage/storage_error.h"
+
+namespace velta::storage {
+
+Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
+    : file_(file), openedBy_(getpid()) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        sqlite3_close(db_);
+        throw StorageError("cannot open database " + file.string() + ": " + message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    try {
+        SetJournal("main");
+        velta::sql::RegisterSqlFunctions(db_);
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    if (getpid() != openedBy_) return;
+    for (auto& [text, cached] : cache_) sqlite3_finalize(cached->statement);
+    sqlite3_close(db_);
+}
+
+void Connection::Attach(const std::filesystem::path& file, std::string_view schema) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    Prepare("ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema)).Bind(1, file.string()).Run();
+    SetJournal(schema);
+}
+
+void Connection::SetJournal(std::string_view schema) {
+    const std::string prefix = "PRAGMA " + QuoteIdentifier(schema) + ".";
+    // The answer is the mode now in force; anything but WAL means readers would block writers.
+    Statement journal = Prepare(prefix + "journal_mode=WAL");
+    if (!journal.Step() || std::get<std::string>(journal.Column(0)) != "wal") {
+        throw StorageError("cannot switch " + file_.string() + " to WAL mode");
+    }
+    Execute(prefix + "synchronous=FULL");
+}
+
+Statement Connection::Prepare(std::string_view sql) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end() && !found->second->inUse) {
+        return Statement(db_, found->second->statement, &found->second->inUse);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK) {
+        throw StorageError(std::string(sqlite3_errmsg(db_)) + " in: " + std::string(sql));
+    }
+    if (found != cache_.end()) return Statement(db_, statement, nullptr, true);
+    auto& cached = cache_.emplace(std::string(sql), std::make_unique<Cached>()).first->second;
+    cached->statement = statement;
+    return Statement(db_, statement, &cached->inUse);
+}
+
+void Connection::Execute(std::string_view sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw StorageError(message + " in: " + std::string(sql));
+    }
+}
+
+std::string Connection::SavepointName() const {
+    return "velta_level_" + std::to_string(levels_.size());
+}
+
+void Connection::Begin() {
+    // Immediate: the write lock is taken up front, so two writers wait on each other through the
+    // busy timeout instead of one of them failing on a read-to-write upgrade. A transaction that
+    // someone began by SQL text is nested into with a savepoint.
+    if (levels_.empty() && sqlite3_get_autocommit(db_)) {
+        Execute("BEGIN IMMEDIATE");
+        levels_.push_back(Level::kTransaction);
+        return;
+    }
+    levels_.push_back(Level::kSavepoint);
+    try {
+        Execute("SAVEPOINT " + SavepointName());
+    } catch (...) {
+        levels_.pop_back();
+        throw;
+    }
+}
+
+bool Connection::Commit() {
+    if (levels_.empty()) return false;
+    if (levels_.back() == Level::kTransaction) {
+        Execute("COMMIT");
+    } else {
+        Execute("RELEASE " + SavepointName());
+    }
+    levels_.pop_back();
+    return true;
+}
+
+bool Connection::Rollback() {
+    if (levels_.empty()) return false;
+    if (levels_.back() == Level::kTransaction) {
+        Execute("ROLLBACK");
+    } else {
+        const std::string name = SavepointName();
+        Execute("ROLLBACK TO " + name + "; RELEASE " + name);
+    }
+    levels_.pop_back();
+    return true;
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,66 @@
+// One SQLite connection of the catalogue: WAL journal, full sync on commit, a busy timeout, the
+// platform's SQL functions and collation, cached statements and nested transactions.
+#pragma once
+
+#include <sqlite3.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/statement.h"
+
+namespace velta::storage {
+
+class Connection {
+public:
+    // Opens the database file, creating it and its folder when missing.
+    Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    const std::filesystem::path& File() const { return file_; }
+
+    // Attaches another database file under a schema name, in WAL mode like the main one.
+    void Attach(const std::filesystem::path& file, std::string_view schema);
+
+    // A statement prepared once per text and reused; a text whose statement is still in use
+    // (a nested call) gets a fresh one.
+    Statement Prepare(std::string_view sql);
+    // Runs statements without parameters or results.
+    void Execute(std::string_view sql);
+
+    // Transactions nest: the outermost is an immediate transaction, inner ones are savepoints.
+    // Commit and Rollback answer false when no transaction of ours is open.
+    void Begin();
+    bool Commit();
+    bool Rollback();
+    size_t TransactionDepth() const { return levels_.size(); }
+
+private:
+    struct Cached {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    enum class Level { kTransaction, kSavepoint };
+
+    void SetJournal(std::string_view schema);
+    std::string SavepointName() const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    // A connection must never be closed by a forked child: closing it there could remove the
+    // WAL files of the parent's live connection.
+    pid_t openedBy_;
+    std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
+    std::vector<Level> levels_;
+};
+
+}  // namespace velta::storage

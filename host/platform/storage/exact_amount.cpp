@@ -1,0 +1,60 @@
+#include "storage/exact_amount.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace velta::storage {
+
+namespace {
+
+using Wide = unsigned __int128;
+
+Wide PowerOfTen(unsigned exponent) {
+    Wide power = 1;
+    while (exponent-- > 0) power *= 10;
+    return power;
+}
+
+}  // namespace
+
+std::optional<double> ScaledToDouble(int64_t scaled, unsigned decimals) {
+    if (decimals > kMaxDecimals || scaled > kMaxExactScaled || scaled < -kMaxExactScaled) {
+        return std::nullopt;
+    }
+    // strtod rounds a decimal text correctly, so this is the nearest double, not the result of a
+    // division that rounds twice.
+    char text[48];
+    std::snprintf(text, sizeof text, "%lldE-%u", static_cast<long long>(scaled), decimals);
+    return std::strtod(text, nullptr);
+}
+
+std::optional<int64_t> DoubleToScaled(double value, unsigned decimals) {
+    if (decimals > kMaxDecimals || !std::isfinite(value)) return std::nullopt;
+    if (value == 0) return 0;
+    // value = mantissa * 2^exponent with an integral 53-bit mantissa; the product with 10^decimals
+    // (below 2^113) is computed exactly and only then shifted with rounding.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    Wide magnitude = Wide{mantissa} * PowerOfTen(decimals);
+    constexpr Wide kLimit = std::numeric_limits<int64_t>::max();
+    if (exponent >= 0) {
+        if (exponent >= 64 || magnitude > (kLimit >> exponent)) return std::nullopt;
+        magnitude <<= exponent;
+    } else {
+        const int shift = -exponent;
+        if (shift >= 127) return 0;  // the exact product is below 2^113, far under one half
+        const Wide half = Wide{1} << (shift - 1);
+        const Wide remainder = magnitude & ((Wide{1} << shift) - 1);
+        magnitude >>= shift;
+        if (remainder >= half) ++magnitude;
+        if (magnitude > kLimit) return std::nullopt;
+    }
+    const auto result = static_cast<int64_t>(magnitude);
+    return value < 0 ? -result : result;
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,62 @@
+#include "storage/record_binding.h"
+
+#include <cstring>
+
+#include "storage/field_codec.h"
+#include "storage/storage_error.h"
+
+namespace velta::storage {
+
+RecordBinding::RecordBinding(const TableDescr& descriptor, const TableSchema& schema)
+    : table_(schema.name), fieldOfColumn_(schema.columns.size()) {
+    for (MeroFD* const* entry = descriptor.fields; entry && *entry; ++entry) {
+        const MeroFD& field = **entry;
+        if (field.kind != kFdData) continue;
+        const auto column = field.name ? schema.ColumnNamed(field.name) : std::nullopt;
+        if (!column) {
+            throw StorageError("table " + schema.name + " has no column for field " +
+                               (field.name ? field.name : "(unnamed)"));
+        }
+        if (!field.storage) {
+            throw StorageError("field " + std::string(field.name) + " of " + schema.name + " has no storage");
+        }
+        fieldOfColumn_[*column] = fields_.size();
+        fields_.push_back({&field, *column});
+    }
+}
+
+const BoundField* RecordBinding::FieldOf(size_t column) const {
+    const auto& position = fieldOfColumn_.at(column);
+    return position ? &fields_[*position] : nullptr;
+}
+
+SqlValue RecordBinding::Value(size_t column) const {
+    const BoundField* bound = FieldOf(column);
+    if (!bound) {
+        throw StorageError("the caller's descriptor of " + table_ + " has no field for column " +
+                           std::to_string(column + 1));
+    }
+    return ReadField(*bound->field);
+}
+
+void RecordBinding::Load(const std::vector<SqlValue>& row) const {
+    std::vector<std::vector<unsigned char>> converted;
+    converted.reserve(fields_.size());
+    for (const auto& bound : fields_) {
+        converted.emplace_back(StorageBytes(*bound.field));
+        WriteField(row.at(bound.column), *bound.field, converted.back().data());
+    }
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!converted[i].empty()) {
+            std::memcpy(fields_[i].field->storage, converted[i].data(), converted[i].size());
+        }
+    }
+}
+
+void RecordBinding::Clear() const {
+    for (const auto& bound : fields_) {
+        std::memset(bound.field->storage, 0, StorageBytes(*bound.field));
+    }
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,63 @@
+#include "storage/record_numbers.h"
+
+#include <optional>
+#include <string>
+
+#include "storage/sql_text.h"
+
+namespace velta::storage {
+
+namespace {
+
+constexpr std::string_view kCounters = "velta_record_numbers";
+
+std::optional<int64_t> Advance(Connection& connection, const std::string& counters,
+                               const std::string& table) {
+    Statement advance = connection.Prepare("UPDATE " + counters +
+                                           " SET last_number = last_number + 1 WHERE table_name = ?1"
+                                           " RETURNING last_number");
+    advance.Bind(1, table);
+    if (!advance.Step()) return std::nullopt;
+    return advance.ColumnInt(0);
+}
+
+int64_t Start(Connection& connection, const std::string& counters, const Table& table) {
+    const TableSchema& schema = table.Schema();
+    const std::string qualified = QualifiedName(table.Location().schema, schema.name);
+    std::string highest =
+        "(SELECT IFNULL(MAX(" + QuoteIdentifier(kBookmarkColumn) + "), 0) FROM " + qualified + ")";
+    const IndexDefinition* first = schema.Index(1);
+    if (first && first->unique && first->columns.size() == 1 &&
+        schema.columns[first->columns[0]].kind == ColumnKind::kInteger) {
+        highest = "MAX(" + highest + ", (SELECT IFNULL(MAX(" +
+                  QuoteIdentifier(schema.columns[first->columns[0]].name) + "), 0) FROM " + qualified + "))";
+    }
+    Statement start = connection.Prepare("INSERT INTO " + counters + " VALUES (?1, " + highest +
+                                         " + 1) RETURNING last_number");
+    start.Bind(1, schema.name);
+    start.Step();
+    return start.ColumnInt(0);
+}
+
+}  // namespace
+
+int64_t NextRecordNumber(Table& table) {
+    Connection& connection = table.Database();
+    const std::string counters = QualifiedName(table.Location().schema, kCounters);
+    // One transaction (a savepoint inside the caller's): two processes drawing the first number
+    // of a table cannot both create its counter.
+    connection.Begin();
+    try {
+        connection.Execute("CREATE TABLE IF NOT EXISTS " + counters +
+                           " (table_name TEXT PRIMARY KEY COLLATE NOCASE, last_number INTEGER NOT NULL)");
+        auto number = Advance(connection, counters, table.Name());
+        if (!number) number = Start(connection, counters, table);
+        connection.Commit();
+        return *number;
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+}
+
+}  // namespace velta::storage

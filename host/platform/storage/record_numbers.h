@@ -1,0 +1,17 @@
+// New record numbers of a table.
+#pragma once
+
+#include <cstdint>
+
+#include "storage/table.h"
+
+namespace velta::storage {
+
+// The next number for a new record of the table. A counter row per table lives beside the table
+// in the same database, so the number is drawn in the caller's transaction and is never handed
+// out twice, also after the record holding the highest number is deleted (a max()+1 would hand it
+// out again). A new counter starts above the highest bookmark and, when index 1 is unique on one
+// integer field (the record-number field, as RubFin_Rcd), above the highest value of that field.
+int64_t NextRecordNumber(Table& table);
+
+}  // namespace velta::storage

@@ -1,0 +1,106 @@
+#include "storage/statement.h"
+
+#include <string>
+#include <utility>
+
+#include "storage/storage_error.h"
+
+namespace velta::storage {
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* statement, bool* inUse, bool owned)
+    : db_(db), statement_(statement), inUse_(inUse), owned_(owned) {
+    if (inUse_) *inUse_ = true;
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_),
+      statement_(std::exchange(other.statement_, nullptr)),
+      inUse_(std::exchange(other.inUse_, nullptr)),
+      owned_(std::exchange(other.owned_, false)) {}
+
+Statement::~Statement() {
+    if (!statement_) return;
+    if (owned_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    if (inUse_) *inUse_ = false;
+}
+
+Statement& Statement::Bind(int index, const SqlValue& value) {
+    int code = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(value)) {
+        code = sqlite3_bind_null(statement_, index);
+    } else if (auto* integer = std::get_if<int64_t>(&value)) {
+        code = sqlite3_bind_int64(statement_, index, *integer);
+    } else if (auto* real = std::get_if<double>(&value)) {
+        code = sqlite3_bind_double(statement_, index, *real);
+    } else if (auto* text = std::get_if<std::string>(&value)) {
+        code =
+            sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        const auto& bytes = std::get<Blob>(value).bytes;
+        code = sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
+    if (code != SQLITE_OK) Fail(code);
+    return *this;
+}
+
+bool Statement::Step() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    Fail(code);
+}
+
+bool Statement::RunUnlessDuplicate() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
+    const int extended = sqlite3_extended_errcode(db_);
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        sqlite3_reset(statement_);
+        return false;
+    }
+    Fail(code);
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+int64_t Statement::ColumnInt(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+SqlValue Statement::Column(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(statement_, column);
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, column);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, column));
+            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+            return Blob{std::vector<unsigned char>(bytes, bytes + size)};
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+void Statement::Fail(int code) const {
+    std::string message = sqlite3_errmsg(db_);
+    if (message.empty()) message = sqlite3_errstr(code);
+    const char* sql = sqlite3_sql(statement_);
+    sqlite3_reset(statement_);
+    throw StorageError(message + " in: " + (sql ? sql : ""));
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,43 @@
+// A prepared statement with checked binding and stepping. Errors carry SQLite's message and the
+// statement text, so a fault is reported where it happens.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+
+#include "storage/sql_value.h"
+
+namespace velta::storage {
+
+class Statement {
+public:
+    // Takes over a statement prepared on `db`. `inUse`, when given, is the flag of a cached
+    // statement: set while this object lives, so a cache never hands out one statement twice.
+    Statement(sqlite3* db, sqlite3_stmt* statement, bool* inUse = nullptr, bool owned = false);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    // Parameters are numbered from 1, as SQLite numbers them.
+    Statement& Bind(int index, const SqlValue& value);
+
+    // True while a row is ready; false when the statement is done.
+    bool Step();
+    // Runs to completion. False only when a uniqueness constraint refused the change.
+    bool RunUnlessDuplicate();
+    void Run();
+
+    int64_t ColumnInt(int column) const;
+    SqlValue Column(int column) const;
+
+private:
+    [[noreturn]] void Fail(int code) const;
+
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+    bool* inUse_;
+    bool owned_;
+};
+
+}  // namespace velta::storage

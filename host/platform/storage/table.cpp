@@ -1,0 +1,479 @@
+#include "storage/table.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "storage/record_copy.h"
+#include "storage/sql_text.h"
+#include "storage/storage_error.h"
+#include "values/text.h"
+
+namespace velta::storage {
+
+namespace {
+
+// The bookmark of a probe: before every real record with the same key.
+constexpr int64_t kProbeBookmark = std::numeric_limits<int64_t>::min();
+
+bool IsEmptyValue(const SqlValue& value, ColumnKind kind) {
+    if (const auto* blob = std::get_if<Blob>(&value)) {
+        return std::all_of(blob->bytes.begin(), blob->bytes.end(), [](unsigned char b) { return b == 0; });
+    }
+    return value == EmptyValue(kind);
+}
+
+}  // namespace
+
+Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
+    : schema_(std::move(schema)),
+      location_(std::move(location)),
+      locks_(locks),
+      qualified_(QualifiedName(location_.schema, schema_.name)),
+      selectList_(QuoteIdentifier(kBookmarkColumn)) {
+    for (const auto& column : schema_.columns) {
+        quotedColumns_.push_back(QuoteIdentifier(column.name));
+        selectList_ += ", " + quotedColumns_.back();
+    }
+}
+
+void Table::Attach(const TableDescr& descriptor) {
+    auto found = callers_.find(&descriptor);
+    if (found == callers_.end()) {
+        found = callers_.emplace(&descriptor, Caller{RecordBinding(descriptor, schema_), 0}).first;
+    }
+    ++found->second.opens;
+}
+
+bool Table::Detach(const TableDescr& descriptor) {
+    auto found = callers_.find(&descriptor);
+    if (found == callers_.end()) return false;
+    if (--found->second.opens == 0) callers_.erase(found);
+    return true;
+}
+
+const RecordBinding& Table::BindingOf(const TableDescr& caller) const {
+    auto found = callers_.find(&caller);
+    if (found == callers_.end()) {
+        throw StorageError("table " + Name() + " was not opened with the descriptor the call names");
+    }
+    return found->second.binding;
+}
+
+// Indexes ---------------------------------------------------------------------------------------
+
+const IndexDefinition* Table::Index() const {
+    return schema_.Index(cursor_.index);
+}
+
+bool Table::HasIndex(uint32_t number) const {
+    return schema_.Index(number) != nullptr;
+}
+
+bool Table::SetIndex(uint32_t number) {
+    if (number != 0 && !HasIndex(number)) return false;
+    if (number != cursor_.index && cursor_.anchor && cursor_.anchor->probe) {
+        // A probe holds only the old index's key: it cannot place the cursor in another order.
+        cursor_.place = Place::kNone;
+        cursor_.anchor.reset();
+    }
+    cursor_.index = number;
+    return true;
+}
+
+bool Table::DefineIndex(uint32_t number, std::string_view fieldNames) {
+    if (number == 0 || HasIndex(number)) return false;
+    IndexDefinition index{number, false, {}};
+    while (!fieldNames.empty()) {
+        const size_t comma = std::min(fieldNames.find(','), fieldNames.size());
+        const auto column = schema_.ColumnNamed(values::TrimView(fieldNames.substr(0, comma)));
+        if (!column) return false;
+        index.columns.push_back(*column);
+        fieldNames.remove_prefix(std::min(comma + 1, fieldNames.size()));
+    }
+    if (index.columns.empty()) return false;
+    schema_.indexes.push_back(std::move(index));
+    return true;
+}
+
+std::vector<size_t> Table::KeyColumns() const {
+    const IndexDefinition* index = Index();
+    return index ? index->columns : std::vector<size_t>{};
+}
+
+std::vector<std::string> Table::OrderColumns() const {
+    std::vector<std::string> columns;
+    for (size_t column : KeyColumns()) columns.push_back(quotedColumns_[column]);
+    columns.push_back(QuoteIdentifier(kBookmarkColumn));
+    return columns;
+}
+
+std::vector<SqlValue> Table::AnchorKey() const {
+    std::vector<SqlValue> key;
+    for (size_t column : KeyColumns()) key.push_back(cursor_.anchor->row.values[column]);
+    key.emplace_back(cursor_.anchor->row.bookmark);
+    return key;
+}
+
+// Restrictions ----------------------------------------------------------------------------------
+
+std::optional<Table::Restriction> Table::RestrictionOf(const TableDescr& caller, unsigned n) const {
+    const RecordBinding& binding = BindingOf(caller);
+    if (n == 0) return Restriction{};
+    const IndexDefinition* index = Index();
+    if (!index || n > index->columns.size()) return std::nullopt;
+    Restriction restriction;
+    for (unsigned k = 0; k < n; ++k) {
+        restriction.columns.push_back(index->columns[k]);
+        restriction.values.push_back(binding.Value(index->columns[k]));
+    }
+    return restriction;
+}
+
+SqlFilter Table::Restrictions() const {
+    SqlFilter filter;
+    for (const Restriction* restriction : {&cursor_.part, &cursor_.range}) {
+        std::vector<std::string> columns;
+        for (size_t column : restriction->columns) columns.push_back(quotedColumns_[column]);
+        filter.AddEquals(columns, restriction->values);
+    }
+    return filter;
+}
+
+bool Table::SetPart(const TableDescr& caller, unsigned n) {
+    auto part = RestrictionOf(caller, n);
+    if (!part) return false;
+    cursor_.part = std::move(*part);
+    return true;
+}
+
+bool Table::SetRange(const TableDescr& caller, unsigned n) {
+    auto range = RestrictionOf(caller, n);
+    if (!range) return false;
+    cursor_.range = std::move(*range);
+    return n == 0 || Count(1) > 0;
+}
+
+// Reading ---------------------------------------------------------------------------------------
+
+Table::Row Table::ReadRow(const Statement& statement) const {
+    Row row{statement.ColumnInt(0), {}};
+    row.values.reserve(schema_.columns.size());
+    for (size_t i = 0; i < schema_.columns.size(); ++i) {
+        row.values.push_back(statement.Column(static_cast<int>(i + 1)));
+    }
+    return row;
+}
+
+std::optional<Table::Row> Table::ReadFirst(const SqlFilter& filter, bool descending) const {
+    Statement select = Database().Prepare("SELECT " + selectList_ + " FROM " + qualified_ + filter.Where() +
+                                          OrderBy(OrderColumns(), descending) + " LIMIT 1");
+    filter.Bind(select);
+    if (!select.Step()) return std::nullopt;
+    return ReadRow(select);
+}
+
+std::optional<Table::Row> Table::ReadByBookmark(int64_t bookmark) const {
+    SqlFilter filter;
+    filter.Add(QuoteIdentifier(kBookmarkColumn) + " = ?", {bookmark});
+    return ReadFirst(filter, false);
+}
+
+bool Table::Take(const TableDescr& caller, std::optional<Row> row) {
+    if (!row) return false;
+    BindingOf(caller).Load(row->values);
+    cursor_.anchor = Anchor{std::move(*row), false};
+    cursor_.place = Place::kOn;
+    return true;
+}
+
+// Moves -----------------------------------------------------------------------------------------
+
+void Table::Top() {
+    cursor_.place = Place::kTop;
+}
+
+void Table::Bottom() {
+    cursor_.place = Place::kBottom;
+}
+
+bool Table::Move(const TableDescr& caller, bool forward) {
+    BindingOf(caller);
+    SqlFilter filter = Restrictions();
+    const Place place = cursor_.place;
+    if (place == (forward ? Place::kBottom : Place::kTop)) return false;
+    if (place == Place::kOn || place == Place::kBefore || place == Place::kAfter) {
+        // From the gap before the anchor a forward read includes the anchor; from the gap after
+        // it a backward read does.
+        const bool inclusive = place == (forward ? Place::kBefore : Place::kAfter);
+        const char* op = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
+        filter.AddRowComparison(OrderColumns(), op, AnchorKey());
+    }
+    if (Take(caller, ReadFirst(filter, !forward))) return true;
+    cursor_.place = forward ? Place::kBottom : Place::kTop;
+    cursor_.anchor.reset();
+    return false;
+}
+
+bool Table::Next(const TableDescr& caller) {
+    return Move(caller, true);
+}
+
+bool Table::Prev(const TableDescr& caller) {
+    return Move(caller, false);
+}
+
+bool Table::StepBack() {
+    if (cursor_.place != Place::kOn && cursor_.place != Place::kBefore && cursor_.place != Place::kAfter) {
+        return false;
+    }
+    cursor_.place = Place::kBefore;
+    return true;
+}
+
+bool Table::StepForward() {
+    if (cursor_.place != Place::kOn && cursor_.place != Place::kBefore && cursor_.place != Place::kAfter) {
+        return false;
+    }
+    cursor_.place = Place::kAfter;
+    return true;
+}
+
+bool Table::Unposition() {
+    // The record stops being current, but the anchor stays: a scan that unpositions between
+    // reads goes on where it was instead of starting over.
+    if (cursor_.place == Place::kOn) cursor_.place = Place::kAfter;
+    return true;
+}
+
+PositionState Table::State() const {
+    switch (cursor_.place) {
+        case Place::kNone:
+            return PositionState::kNone;
+        case Place::kTop:
+            return PositionState::kTop;
+        case Place::kBottom:
+            return PositionState::kBottom;
+        case Place::kOn:
+            return PositionState::kOnRecord;
+        case Place::kBefore:
+        case Place::kAfter:
+            break;
+    }
+    return PositionState::kBetween;
+}
+
+// Keyed access ----------------------------------------------------------------------------------
+
+bool Table::GetKey(const TableDescr& caller) {
+    const RecordBinding& binding = BindingOf(caller);
+    const std::vector<size_t> keyColumns = KeyColumns();
+    if (keyColumns.empty()) return false;
+    std::vector<std::string> columns;
+    std::vector<SqlValue> key;
+    size_t significant = 1;
+    for (size_t k = 0; k < keyColumns.size(); ++k) {
+        columns.push_back(quotedColumns_[keyColumns[k]]);
+        key.push_back(binding.Value(keyColumns[k]));
+        if (!IsEmptyValue(key.back(), schema_.columns[keyColumns[k]].kind)) significant = k + 1;
+    }
+    SqlFilter filter = Restrictions();
+    filter.AddEquals({columns.begin(), columns.begin() + static_cast<ptrdiff_t>(significant)},
+                     {key.begin(), key.begin() + static_cast<ptrdiff_t>(significant)});
+    if (Take(caller, ReadFirst(filter, false))) return true;
+    Row probe{kProbeBookmark, std::vector<SqlValue>(schema_.columns.size())};
+    for (size_t k = 0; k < keyColumns.size(); ++k) probe.values[keyColumns[k]] = key[k];
+    cursor_.anchor = Anchor{std::move(probe), true};
+    cursor_.place = Place::kBefore;
+    return false;
+}
+
+bool Table::KeyExists(const TableDescr& caller, uint32_t number) const {
+    const IndexDefinition* index = schema_.Index(number);
+    if (!index) return false;
+    const RecordBinding& binding = BindingOf(caller);
+    std::vector<std::string> columns;
+    std::vector<SqlValue> key;
+    for (size_t column : index->columns) {
+        columns.push_back(quotedColumns_[column]);
+        key.push_back(binding.Value(column));
+    }
+    SqlFilter filter;
+    filter.AddEquals(columns, key);
+    Statement exists = Database().Prepare("SELECT 1 FROM " + qualified_ + filter.Where() + " LIMIT 1");
+    filter.Bind(exists);
+    return exists.Step();
+}
+
+bool Table::LoadCurrent(const TableDescr& caller) {
+    if (!cursor_.anchor || cursor_.anchor->probe) return false;
+    return Take(caller, ReadByBookmark(cursor_.anchor->row.bookmark));
+}
+
+std::optional<int64_t> Table::Bookmark() const {
+    if (cursor_.place != Place::kOn) return std::nullopt;
+    return cursor_.anchor->row.bookmark;
+}
+
+bool Table::GotoBookmark(const TableDescr& caller, int64_t bookmark) {
+    return Take(caller, ReadByBookmark(bookmark));
+}
+
+// Changes ---------------------------------------------------------------------------------------
+
+bool Table::Insert(const TableDescr& caller) {
+    const RecordBinding& binding = BindingOf(caller);
+    std::string columns;
+    std::string markers;
+    std::vector<SqlValue> values;
+    for (const auto& bound : binding.Fields()) {
+        columns += (values.empty() ? "" : ", ") + quotedColumns_[bound.column];
+        markers += values.empty() ? "?" : ", ?";
+        values.push_back(ReadField(*bound.field));
+    }
+    const std::string sql = values.empty()
+                                ? "INSERT INTO " + qualified_ + " DEFAULT VALUES"
+                                : "INSERT INTO " + qualified_ + " (" + columns + ") VALUES (" + markers + ")";
+    Statement insert = Database().Prepare(sql);
+    for (size_t i = 0; i < values.size(); ++i) insert.Bind(static_cast<int>(i + 1), values[i]);
+    if (!insert.RunUnlessDuplicate()) return false;
+    const int64_t bookmark = sqlite3_last_insert_rowid(Database().Handle());
+    cursor_.anchor = Anchor{*ReadByBookmark(bookmark), false};
+    cursor_.place = Place::kOn;
+    return true;
+}
+
+bool Table::Update(const TableDescr& caller) {
+    const RecordBinding& binding = BindingOf(caller);
+    const auto bookmark = Bookmark();
+    if (!bookmark || binding.Fields().empty()) return false;
+    std::string assignments;
+    std::vector<SqlValue> values;
+    for (const auto& bound : binding.Fields()) {
+        assignments += (values.empty() ? "" : ", ") + quotedColumns_[bound.column] + " = ?";
+        values.push_back(ReadField(*bound.field));
+    }
+    values.emplace_back(*bookmark);
+    Statement update = Database().Prepare("UPDATE " + qualified_ + " SET " + assignments + " WHERE " +
+                                          QuoteIdentifier(kBookmarkColumn) + " = ?");
+    for (size_t i = 0; i < values.size(); ++i) update.Bind(static_cast<int>(i + 1), values[i]);
+    if (!update.RunUnlessDuplicate() || sqlite3_changes(Database().Handle()) == 0) return false;
+    // The key may have changed: the position follows the record.
+    if (auto row = ReadByBookmark(*bookmark)) cursor_.anchor = Anchor{std::move(*row), false};
+    return true;
+}
+
+bool Table::Delete() {
+    const auto bookmark = Bookmark();
+    if (!bookmark) return false;
+    Statement remove = Database().Prepare("DELETE FROM " + qualified_ + " WHERE " +
+                                          QuoteIdentifier(kBookmarkColumn) + " = ?");
+    remove.Bind(1, *bookmark).Run();
+    cursor_.place = Place::kAfter;
+    return sqlite3_changes(Database().Handle()) > 0;
+}
+
+int64_t Table::DeleteAll() {
+    const SqlFilter filter = Restrictions();
+    Statement remove = Database().Prepare("DELETE FROM " + qualified_ + filter.Where());
+    filter.Bind(remove);
+    remove.Run();
+    cursor_.place = Place::kNone;
+    cursor_.anchor.reset();
+    return sqlite3_changes64(Database().Handle());
+}
+
+void Table::ClearRecord(const TableDescr& caller) {
+    BindingOf(caller).Clear();
+}
+
+// Saved buffers and positions -------------------------------------------------------------------
+
+void* Table::SaveRecordBuffer(const TableDescr& caller) const {
+    return SaveRecordCopy(Name(), BindingOf(caller));
+}
+
+bool Table::RestoreRecordBuffer(const TableDescr& caller, const void* copy) const {
+    const RecordBinding& binding = BindingOf(caller);
+    return !copy || RestoreRecordCopy(Name(), binding, copy);
+}
+
+PositionHandle Table::SavePosition() {
+    const PositionHandle handle = nextHandle_++;
+    saved_.emplace(handle, cursor_);
+    return handle;
+}
+
+bool Table::RestorePosition(PositionHandle handle) {
+    auto found = saved_.find(handle);
+    if (found == saved_.end()) return false;
+    cursor_ = std::move(found->second);
+    saved_.erase(found);
+    if (!HasIndex(cursor_.index)) cursor_.index = 0;
+    return true;
+}
+
+bool Table::FreePosition(PositionHandle handle) {
+    return saved_.erase(handle) > 0;
+}
+
+// Counts ----------------------------------------------------------------------------------------
+
+int64_t Table::CountAll() const {
+    Statement count = Database().Prepare("SELECT COUNT(*) FROM " + qualified_);
+    count.Step();
+    return count.ColumnInt(0);
+}
+
+int64_t Table::Count(int64_t limit) const {
+    const SqlFilter filter = Restrictions();
+    Statement count =
+        Database().Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + qualified_ + filter.Where() + " LIMIT " +
+                           std::to_string(limit > 0 ? limit : -1) + ")");
+    filter.Bind(count);
+    count.Step();
+    return count.ColumnInt(0);
+}
+
+// Locks -----------------------------------------------------------------------------------------
+
+LockKey Table::KeyOf(int64_t bookmark) const {
+    return {location_.database, Name(), bookmark};
+}
+
+bool Table::LockCurrent() {
+    const auto bookmark = Bookmark();
+    return bookmark && LockAt(*bookmark);
+}
+
+bool Table::UnlockCurrent() {
+    const auto bookmark = Bookmark();
+    return bookmark && UnlockAt(*bookmark);
+}
+
+bool Table::UnlockDelete() {
+    const auto bookmark = Bookmark();
+    if (!bookmark) return false;
+    // Deleted before it is released, so nobody can lock and change it in between.
+    const bool deleted = Delete();
+    UnlockAt(*bookmark);
+    return deleted;
+}
+
+bool Table::LockAt(int64_t bookmark) {
+    return locks_.Lock(KeyOf(bookmark));
+}
+
+bool Table::UnlockAt(int64_t bookmark) {
+    return locks_.Unlock(KeyOf(bookmark));
+}
+
+bool Table::IsLockedAt(int64_t bookmark) {
+    return locks_.IsLocked(KeyOf(bookmark));
+}
+
+uint32_t Table::SetFlags(uint32_t flags) {
+    return std::exchange(flags_, flags);
+}
+
+}  // namespace velta::storage

@@ -1,0 +1,173 @@
+#include "storage/table_schema.h"
+
+#include <strings.h>
+
+#include "storage/sql_text.h"
+#include "storage/storage_error.h"
+
+namespace velta::storage {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string ColumnDefinition(const Column& column) {
+    std::string definition = QuoteIdentifier(column.name);
+    switch (column.kind) {
+        case ColumnKind::kInteger:
+            return definition + " INTEGER NOT NULL DEFAULT 0";
+        case ColumnKind::kReal:
+            return definition + " REAL NOT NULL DEFAULT 0";
+        case ColumnKind::kDate:
+            return definition + " TEXT NOT NULL DEFAULT '1876-12-31'";
+        case ColumnKind::kText:
+            return definition + " TEXT NOT NULL DEFAULT '' COLLATE VNOCASE";
+        case ColumnKind::kBlob:
+            break;
+    }
+    return definition + " BLOB NOT NULL DEFAULT x''";
+}
+
+std::vector<IndexDefinition> ParseIndexes(const TableDescr& table,
+                                          const std::vector<std::optional<size_t>>& columnOfField) {
+    std::vector<IndexDefinition> indexes;
+    const uint8_t* cursor = table.indexes;
+    if (!cursor) return indexes;
+    const std::string owner = "index definitions of " + std::string(table.name);
+    // The byte string carries no length of its own; a malformed one is caught where it names a
+    // field the table does not have.
+    const unsigned count = *cursor++;
+    for (unsigned i = 0; i < count; ++i) {
+        IndexDefinition index;
+        index.number = *cursor++;
+        const uint8_t shape = *cursor++;
+        index.unique = (shape & kIndexDuplicates) == 0;
+        const unsigned keyCount = shape & kIndexFieldCountMask;
+        if (keyCount == 0) {
+            throw StorageError(owner + ": index " + std::to_string(index.number) + " has no key");
+        }
+        for (unsigned k = 0; k < keyCount; ++k) {
+            const uint8_t position = *cursor++;
+            if (position >= columnOfField.size() || !columnOfField[position]) {
+                throw StorageError(owner + ": index " + std::to_string(index.number) + " names position " +
+                                   std::to_string(position) + ", which is no data field");
+            }
+            index.columns.push_back(*columnOfField[position]);
+        }
+        for (const auto& earlier : indexes) {
+            if (earlier.number == index.number) {
+                throw StorageError(owner + ": index " + std::to_string(index.number) + " is defined twice");
+            }
+        }
+        indexes.push_back(std::move(index));
+    }
+    return indexes;
+}
+
+std::string IndexName(const TableSchema& table, const IndexDefinition& index) {
+    return table.name + "_index" + std::to_string(index.number);
+}
+
+void CheckColumns(Connection& connection, std::string_view schema, const TableSchema& table) {
+    Statement info = connection.Prepare("SELECT name FROM pragma_table_info(?1, ?2)");
+    info.Bind(1, table.name).Bind(2, std::string(schema));
+    std::vector<std::string> present;
+    while (info.Step()) present.push_back(std::get<std::string>(info.Column(0)));
+    auto has = [&](std::string_view name) {
+        for (const auto& column : present) {
+            if (SameName(column, name)) return true;
+        }
+        return false;
+    };
+    const std::string where = " in " + connection.File().string();
+    if (!has(kBookmarkColumn)) throw StorageError("table " + table.name + where + " has no bookmark column");
+    for (const auto& column : table.columns) {
+        if (!has(column.name)) {
+            throw StorageError("table " + table.name + where + " has no column " + column.name);
+        }
+    }
+}
+
+void CreateOrCheck(Connection& connection, std::string_view schema, const TableSchema& table) {
+    if (TableExists(connection, schema, table.name)) {
+        CheckColumns(connection, schema, table);
+    } else {
+        std::string create = "CREATE TABLE " + QualifiedName(schema, table.name) + " (" +
+                             QuoteIdentifier(kBookmarkColumn) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (const auto& column : table.columns) create += ", " + ColumnDefinition(column);
+        connection.Execute(create + ")");
+    }
+    for (const auto& index : table.indexes) {
+        std::string create = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") +
+                             " IF NOT EXISTS " + QualifiedName(schema, IndexName(table, index)) + " ON " +
+                             QuoteIdentifier(table.name) + " (";
+        for (size_t k = 0; k < index.columns.size(); ++k) {
+            create += (k ? ", " : "") + QuoteIdentifier(table.columns[index.columns[k]].name);
+        }
+        connection.Execute(create + ")");
+    }
+}
+
+}  // namespace
+
+const IndexDefinition* TableSchema::Index(uint32_t number) const {
+    for (const auto& index : indexes) {
+        if (index.number == number) return &index;
+    }
+    return nullptr;
+}
+
+std::optional<size_t> TableSchema::ColumnNamed(std::string_view name) const {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (SameName(columns[i].name, name)) return i;
+    }
+    return std::nullopt;
+}
+
+TableSchema SchemaOf(const TableDescr& table) {
+    if (!table.name || !*table.name) throw StorageError("a table descriptor without a name");
+    TableSchema schema;
+    schema.name = table.name;
+    std::vector<std::optional<size_t>> columnOfField;
+    for (MeroFD* const* entry = table.fields; entry && *entry; ++entry) {
+        const MeroFD& field = **entry;
+        if (field.kind != kFdData) {
+            columnOfField.emplace_back();
+            continue;
+        }
+        if (!field.name || !*field.name) {
+            throw StorageError("table " + schema.name + " has a field without a name");
+        }
+        if (schema.ColumnNamed(field.name) || SameName(field.name, kBookmarkColumn)) {
+            throw StorageError("table " + schema.name + " names field " + field.name + " twice");
+        }
+        columnOfField.emplace_back(schema.columns.size());
+        schema.columns.push_back({field.name, KindOf(field)});
+    }
+    schema.indexes = ParseIndexes(table, columnOfField);
+    return schema;
+}
+
+bool TableExists(Connection& connection, std::string_view schema, std::string_view name) {
+    Statement exists = connection.Prepare(
+        "SELECT 1 FROM pragma_table_list WHERE schema = ?1 AND name = ?2 COLLATE NOCASE AND type = 'table'");
+    exists.Bind(1, std::string(schema)).Bind(2, std::string(name));
+    return exists.Step();
+}
+
+void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table) {
+    // Checked and created in one transaction: two processes opening a new table cannot both
+    // find it missing.
+    connection.Begin();
+    try {
+        CreateOrCheck(connection, schema, table);
+        connection.Commit();
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+}
+
+}  // namespace velta::storage

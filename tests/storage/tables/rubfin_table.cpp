@@ -1,0 +1,52 @@
+#include "rubfin_table.h"
+
+#include <cstring>
+
+#include "values/text.h"
+
+namespace velta::storage::testing {
+
+namespace {
+
+// 1 unique on RubFin_Rcd; 2 on RubFin_RecRcd, RubFin_Dt; 3 on RubFin_NmrR; 4 on RubFin_RecRcd,
+// RubFin_Rcd; 5 on RubFin_Dt, RubFin_RecRcd, RubFin_Rcd.
+constexpr uint8_t kIndexes[] = {5, 1, 0x01, 0, 2, 0x42, 1, 2, 3, 0x41, 3, 4, 0x42, 1, 0, 5, 0x43, 2, 1, 0};
+
+MeroFD Field(const char* name, void* storage, uint32_t type, uint16_t length = 0, uint8_t decimals = 0) {
+    MeroFD field;
+    field.name = name;
+    field.storage = storage;
+    field.type = type;
+    field.length = length;
+    field.decimals = decimals;
+    return field;
+}
+
+}  // namespace
+
+RubFinTable::RubFinTable(const char* name, const char* file)
+    : fields_{Field("RubFin_Rcd", &rcd, kTypeInt32), Field("RubFin_RecRcd", &recRcd, kTypeInt32),
+              Field("RubFin_Dt", &date, kTypeDate), Field("RubFin_NmrR", number, kTypeText, 20),
+              Field("RubFin_Sm", &sum, kTypeSum, 0, 2)} {
+    for (int i = 0; i < 5; ++i) list_[i] = &fields_[i];
+    descriptor_.name = name;
+    descriptor_.kind = kFdTable;
+    descriptor_.fields = list_;
+    descriptor_.file = file;
+    descriptor_.indexes = kIndexes;
+}
+
+void RubFinTable::SetNumber(const std::string& text) {
+    values::CopyStr(number, text.c_str(), 20);
+}
+
+void RubFinTable::Set(int32_t newRcd, int32_t newRecRcd, uint16_t newDate, const std::string& newNumber,
+                      int64_t newSum) {
+    rcd = newRcd;
+    recRcd = newRecRcd;
+    date = newDate;
+    SetNumber(newNumber);
+    sum = newSum;
+}
+
+}  // namespace velta::storage::testing
