@@ -5,11 +5,22 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "kavune/form_dictionary.h"
 #include "kernel/kernel.h"
 #include "linker.h"
 #include "loader.h"
+#include "maltorn/boxes.h"
 #include "platform/platform.h"
+#include "sqldata/sql_data.h"
+#include "quentar/list_objects.h"
+#include "quentar/system_names.h"
 #include "system/system_layer.h"
+#include "brisel/data_sets.h"
+#include "kavune/window_library.h"
+#include "peldor/postings.h"
+#include "quentar/document_service.h"
+#include "quentar/module_state.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -30,6 +41,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     g_current = this;
     config_.moduleDir = OrDefault(config_.moduleDir, "modules");
     config_.platformDir = OrDefault(config_.platformDir, "platform");
+    if (config_.resourceDir.empty()) config_.resourceDir = VELTA_RESOURCE_DIR;
     std::filesystem::create_directories(config_.dataRoot);
 
     systemInfo_.user = config_.user;
@@ -47,11 +59,33 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     linker_ = std::make_unique<Linker>(*this);
     loader_ = std::make_unique<Loader>(*this);
     kernel_ = std::make_unique<Kernel>(*this);
+    sqlData_ = std::make_unique<SqlData>(*this);
+    boxes_ = std::make_unique<Boxes>(*this, config_.resourceDir / "messages" / "kernel.msg");
+    formDictionary_ = std::make_unique<FormDictionary>(*this, config_.resourceDir / "dictionaries" / "ru_uk.dict");
+    systemNames_ = std::make_unique<SystemNames>(*this, config_.resourceDir / "messages" / "names.txt");
+    listObjects_ = std::make_unique<ListObjects>(*this);
+    windows_ = std::make_unique<WindowSystem>(*this);
+    windowLibrary_ = std::make_unique<WindowLibrary>(*this);
+    documents_ = std::make_unique<DocumentService>(*this);
+    postings_ = std::make_unique<Postings>(*this);
+    dataSets_ = std::make_unique<DataSets>(*this);
+    moduleState_ = std::make_unique<ModuleState>(*this);
     system_->LoadPlatformEnvironment();
 }
 
 Host::~Host() {
     loader_->UnloadAll();
+    sqlData_.reset();  // its statements go before the catalogue's connections
+    moduleState_.reset();
+    dataSets_.reset();
+    postings_.reset();
+    documents_.reset();
+    windowLibrary_.reset();
+    windows_.reset();
+    listObjects_.reset();
+    systemNames_.reset();
+    formDictionary_.reset();
+    boxes_.reset();
     kernel_.reset();
     loader_.reset();
     linker_.reset();

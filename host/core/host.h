@@ -17,11 +17,23 @@ class Platform;
 class Linker;
 class Loader;
 class Kernel;
+class SqlData;
+class Boxes;
+class FormDictionary;
+class SystemNames;
+class ListObjects;
+class WindowSystem;
+class WindowLibrary;
+class DocumentService;
+class Postings;
+class DataSets;
+class ModuleState;
 
 struct HostConfig {
     std::filesystem::path dataRoot = "velta-data";
     std::filesystem::path moduleDir;    // empty: <executable dir>/../modules
     std::filesystem::path platformDir;  // empty: <executable dir>/../platform
+    std::filesystem::path resourceDir;  // message, dictionary and name files; empty: the source tree's
     uint32_t firm = 1;
     uint32_t user = 1;
     uint32_t site = 1;
@@ -49,6 +61,17 @@ public:
     Linker& linker() { return *linker_; }
     Loader& loader() { return *loader_; }
     Kernel& kernel() { return *kernel_; }
+    SqlData& sqlData() { return *sqlData_; }
+    Boxes& boxes() { return *boxes_; }
+    FormDictionary& formDictionary() { return *formDictionary_; }
+    SystemNames& systemNames() { return *systemNames_; }
+    ListObjects& listObjects() { return *listObjects_; }
+    WindowSystem& windows() { return *windows_; }
+    WindowLibrary& windowLibrary() { return *windowLibrary_; }
+    DocumentService& documents() { return *documents_; }
+    Postings& postings() { return *postings_; }
+    DataSets& dataSets() { return *dataSets_; }
+    ModuleState& moduleState() { return *moduleState_; }
 
     // What ends the process in place of the system's termination. The default writes the
     // transcript to standard error (unless it was echoed) and exits with the code.
@@ -67,6 +90,17 @@ private:
     std::unique_ptr<Linker> linker_;
     std::unique_ptr<Loader> loader_;
     std::unique_ptr<Kernel> kernel_;
+    std::unique_ptr<SqlData> sqlData_;
+    std::unique_ptr<Boxes> boxes_;
+    std::unique_ptr<FormDictionary> formDictionary_;
+    std::unique_ptr<SystemNames> systemNames_;
+    std::unique_ptr<ListObjects> listObjects_;
+    std::unique_ptr<WindowSystem> windows_;
+    std::unique_ptr<WindowLibrary> windowLibrary_;
+    std::unique_ptr<DocumentService> documents_;
+    std::unique_ptr<Postings> postings_;
+    std::unique_ptr<DataSets> dataSets_;
+    std::unique_ptr<ModuleState> moduleState_;
     std::function<void(int)> terminateHook_;
     bool echoing_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/loader.h"
 #include "platform/platform.h"
 #include "system/system_layer.h"
+#include "tables/table_procedures.h"
 
 namespace velta::host {
 
@@ -25,8 +26,7 @@ Kernel::Kernel(Host& host) : host_(host) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
     maltorn.Add<m::s_GetDornInfo_, &Kernel::GetDornInfo>();
     maltorn.Add<m::s_SysMsgBox_, &Kernel::SysMsgBox>();
-    maltorn.Add<m::s_OpenBase_, &Kernel::OpenBase>();
-    maltorn.Add<m::s_CloseBase_, &Kernel::CloseBase>();
+    AddTableProcedures(maltorn);
     maltorn.Add<m::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
     maltorn.Add<m::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
     maltorn.Add<m::s_MM_LoadModule_, &Kernel::LoadModule>();
@@ -57,10 +57,6 @@ int Kernel::SysMsgBox(const char* title, const char* text) {
     CurrentHost().transcript().Box(title ? title : "", text ? text : "");
     return 1;
 }
-
-// Lifetime tables are recorded only; the table service opens them for real.
-int Kernel::OpenBase(TableDescr*, int, int, const char*) { return 1; }
-int Kernel::CloseBase(TableDescr*, int, const char*) { return 1; }
 
 int Kernel::RegisterCmdFun(const char* module, m::CommandCallback callback) {
     if (module == nullptr) return 0;

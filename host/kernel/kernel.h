@@ -32,8 +32,6 @@ public:
     // Procedure bodies, reached through the linker.
     static SystemInfo* GetDornInfo();
     static int SysMsgBox(const char* title, const char* text);
-    static int OpenBase(TableDescr* table, int argument, int mode, const char* module);
-    static int CloseBase(TableDescr* table, int argument, const char* module);
     static int RegisterCmdFun(const char* module, decl::maltorn::CommandCallback callback);
     static int LinkPicReg(const char* module, PIC* const* dictionaries);
     static int LoadModule(const char* module);

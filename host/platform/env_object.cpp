@@ -13,10 +13,11 @@ HRESULT EnvObject::QueryInterface(const Guid& iid, void** out) {
     return E_NOINTERFACE;
 }
 
-HRESULT EnvObject::RegisterModule(void* instance, const char* code, PIC*, IMeroModule** out) {
+HRESULT EnvObject::RegisterModule(void* instance, const char* code, PIC* dictionaries, IMeroModule** out) {
     if (code == nullptr || out == nullptr) return E_POINTER;
     const char* fileName = platform_.host().system().GetModuleFileName(instance);
-    *out = new ModuleObject(code, fileName ? fileName : "");
+    platform_.dictionaries().Register(code, dictionaries);
+    *out = new ModuleObject(platform_, code, fileName ? fileName : "");
     platform_.host().transcript().Call(std::string("env.RegisterModule ") + code);
     return S_OK;
 }
@@ -50,6 +51,19 @@ HRESULT EnvObject::LinkModule(IModuleLinkInterface* link, int attach) {
     platform_.SetLinked(code, attach);
     platform_.host().transcript().Call("env.LinkModule " + code + " " + std::to_string(attach));
     return S_OK;
+}
+
+int EnvObject::FindFD(const char* name, FdHead** out) {
+    if (out == nullptr) return 1;
+    *out = platform_.dictionaries().Find(name);
+    return *out != nullptr ? 0 : 1;
+}
+
+int ModuleLinkObject::LinkDictionary(uint32_t dictionary, int mode) {
+    const char* name = platform_.dictionaries().Link(dictionary);
+    if (name == nullptr) return 1;
+    platform_.host().transcript().Call("env.LinkDictionary " + code_ + " " + name + " " + std::to_string(mode));
+    return 0;
 }
 
 }  // namespace velta::host

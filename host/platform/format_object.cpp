@@ -1,56 +1,69 @@
-// The format interface: formatting and text copies on UTF-8 text.
-#include <cstdio>
+// The format interface on the values engine: the platform's formatter, texts, dates and bits.
+#include <chrono>
 #include <cstring>
 
 #include "objects.h"
+#include "values/dates.h"
+#include "values/format.h"
+#include "values/text.h"
 
 namespace velta::host {
 
-namespace {
-
-bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 int FormatObject::Format(char* buffer, size_t width, const char* format, va_list args) {
-    if (buffer == nullptr || width == 0) return 0;
-    int length = std::vsnprintf(buffer, width, format ? format : "", args);
-    if (length < 0) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    size_t written = std::min(static_cast<size_t>(length), width - 1);
-    while (written > 0 && ContinuationByte(buffer[written])) --written;  // never end inside a character
-    buffer[written] = '\0';
-    return static_cast<int>(written);
+    return values::Format(buffer, width, format, args);
 }
 
 int FormatObject::FormatStd(std::string& out, const char* format, va_list args) {
-    va_list measure;
-    va_copy(measure, args);
-    int length = std::vsnprintf(nullptr, 0, format ? format : "", measure);
-    va_end(measure);
-    if (length < 0) return 0;
-    out.resize(static_cast<size_t>(length) + 1);
-    std::vsnprintf(out.data(), out.size(), format ? format : "", args);
-    out.resize(static_cast<size_t>(length));
-    return length;
+    out = values::FormatStd(format, args);
+    return static_cast<int>(out.size());
 }
 
 char* FormatObject::CopyStr(char* destination, const char* source, size_t width) {
-    if (destination == nullptr) return nullptr;
-    size_t bytes = 0;
-    size_t characters = 0;
-    for (const char* p = source ? source : ""; *p != '\0'; ++p) {
-        if (!ContinuationByte(*p) && characters++ == width) break;
-        ++bytes;
-    }
-    std::memcpy(destination, source, bytes);
-    destination[bytes] = '\0';
+    if (destination != nullptr) values::CopyStr(destination, source, width);
     return destination;
 }
 
 // Text is UTF-8 on both sides of every interface, so there is nothing to convert.
 void FormatObject::ConvertText(char*) {}
+
+int FormatObject::SetText(MeroFD* field, const char* text) {
+    if (field == nullptr || text == nullptr) return static_cast<int>(values::Status::kInvalidArgument);
+    values::ValueStack stack;
+    values::Status status = stack.Push(text, kTypeText, 0, static_cast<uint32_t>(values::Utf8Length(text)));
+    if (status == values::Status::kOk) status = stack.Pop(field->storage, field->type, field->decimals, field->length);
+    return static_cast<int>(status);
+}
+
+uint16_t FormatObject::DateMake(int day, int month, int year) { return values::MakeDate(day, month, year); }
+
+void FormatObject::DateSplit(uint16_t date, int* day, int* month, int* year) {
+    const values::CalendarDay split = values::SplitDate(date);
+    if (day != nullptr) *day = split.day;
+    if (month != nullptr) *month = split.month;
+    if (year != nullptr) *year = split.year;
+}
+
+uint16_t FormatObject::DateAdd(uint16_t date, int32_t days) { return values::AddDays(date, days); }
+uint16_t FormatObject::DateAddMonths(uint16_t date, int32_t months) { return values::AddMonths(date, months); }
+uint16_t FormatObject::MonthStart(uint16_t date) { return values::MonthStart(date); }
+uint16_t FormatObject::MonthEnd(uint16_t date) { return values::MonthEnd(date); }
+uint16_t FormatObject::YearEnd(uint16_t date) { return values::YearEnd(date); }
+
+void FormatObject::SetBit(void* flags, uint32_t bit, int value) {
+    if (flags == nullptr) return;
+    auto& byte = static_cast<uint8_t*>(flags)[bit / 8];
+    const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+    byte = value ? byte | mask : byte & ~mask;
+}
+
+uint8_t FormatObject::TestBit(const void* flags, uint32_t bit) {
+    if (flags == nullptr) return 0;
+    return (static_cast<const uint8_t*>(flags)[bit / 8] >> (bit % 8)) & 1u;
+}
+
+uint64_t FormatObject::Milliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace velta::host

@@ -1,6 +1,7 @@
 #include "objects.h"
 
 #include "platform.h"
+#include "tables/base_service.h"
 
 namespace velta::host {
 
@@ -20,10 +21,6 @@ HRESULT ConvObject::QueryInterface(const Guid& iid, void** out) { return Only(th
 HRESULT StackObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroStack, iid, out); }
 HRESULT DbObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroDB, iid, out); }
 HRESULT FormatObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroFormat, iid, out); }
-HRESULT BaseServiceObject::QueryInterface(const Guid& iid, void** out) {
-    return Only(this, IID_IMeroBaseService, iid, out);
-}
-HRESULT WindowObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroWindow, iid, out); }
 HRESULT ModuleObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroModule, iid, out); }
 HRESULT ModuleLinkObject::QueryInterface(const Guid& iid, void** out) {
     return Only(this, IID_IModuleLinkInterface, iid, out);
@@ -39,8 +36,13 @@ HRESULT CoreObject::QueryInterface(const Guid& iid, void** out) {
 
 HRESULT ModuleObject::LinkInterface(IModuleLinkInterface** out) {
     if (out == nullptr) return E_POINTER;
-    *out = new ModuleLinkObject(code_);
+    *out = new ModuleLinkObject(platform_, code_);
     return S_OK;
+}
+
+ModuleObject::~ModuleObject() {
+    platform_.dictionaries().Forget(code_);
+    platform_.baseService().CloseTablesOf(fileName_);
 }
 
 }  // namespace velta::host

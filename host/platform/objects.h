@@ -1,9 +1,12 @@
 // The platform's objects.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "com_object.h"
+#include "values/value_stack.h"
 #include "velta/platform.h"
 
 namespace velta::host {
@@ -13,20 +16,48 @@ class Platform;
 class ConvObject final : public SharedObject<IMeroConv> {
 public:
     HRESULT QueryInterface(const Guid& iid, void** out) override;
+    void Clear(uint32_t type, uint16_t length, void* storage) override;
 };
 
-class StackObject final : public SharedObject<IMeroStack> {
+// A module's value stack. The platform hands out a new one for every request of the interface, and
+// a module asks once, at attach: so the object is the module's own without having to know which
+// module it serves, and it goes when the module releases it at detach. A failed operation is
+// written to the transcript as a note.
+class StackObject final : public OwnedObject<IMeroStack> {
 public:
+    explicit StackObject(Platform& platform) : platform_(platform) {}
     HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int Push(const void* storage, uint32_t type, uint8_t decimals, uint16_t length) override;
+    int Pop(void* storage, uint32_t type, uint8_t decimals, uint16_t length) override;
+    int PushLong(int32_t value, uint8_t decimals) override;
+    int PushQword(int64_t value, uint8_t decimals) override;
+    int PopFormatted(char* buffer, size_t width, uint8_t decimals, int option) override;
+    int Add() override;
+    int Sub() override;
+    int Mul() override;
+    int Div() override;
+    int Neg() override;
+    int Round(uint8_t decimals) override;
+    int Dup() override;
+    int Drop() override;
+    void Clear() override { stack_.Clear(); }
+    int Sign(int* out) override;
+    int Compare(int* out) override;
+    int Peek(size_t position, StackPeek* out) override;
+
+private:
+    int Answer(const char* operation, values::Status status);
+
+    Platform& platform_;
+    values::ValueStack stack_;
 };
 
-// The root object: hands out conversion and the value stack.
+// The root object: hands out conversion and value stacks.
 class CoreObject final : public SharedObject<IMeroCore> {
 public:
     explicit CoreObject(Platform& platform) : platform_(platform) {}
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     ConvObject conv;
-    StackObject stack;
 
 private:
     Platform& platform_;
@@ -45,16 +76,17 @@ public:
     int FormatStd(std::string& out, const char* format, va_list args) override;
     char* CopyStr(char* destination, const char* source, size_t width) override;
     void ConvertText(char* text) override;
-};
-
-class BaseServiceObject final : public SharedObject<IMeroBaseService> {
-public:
-    HRESULT QueryInterface(const Guid& iid, void** out) override;
-};
-
-class WindowObject final : public SharedObject<IMeroWindow> {
-public:
-    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int SetText(MeroFD* field, const char* text) override;
+    uint16_t DateMake(int day, int month, int year) override;
+    void DateSplit(uint16_t date, int* day, int* month, int* year) override;
+    uint16_t DateAdd(uint16_t date, int32_t days) override;
+    uint16_t DateAddMonths(uint16_t date, int32_t months) override;
+    uint16_t MonthStart(uint16_t date) override;
+    uint16_t MonthEnd(uint16_t date) override;
+    uint16_t YearEnd(uint16_t date) override;
+    void SetBit(void* flags, uint32_t bit, int value) override;
+    uint8_t TestBit(const void* flags, uint32_t bit) override;
+    uint64_t Milliseconds() override;
 };
 
 // The environment: module registration, variables, data managers, link counts.
@@ -66,39 +98,63 @@ public:
     int GetVariable(uint32_t id, Variant* value) override;
     HRESULT CreateDataManager(IMeroModule* module, int mode, IMeroDataManager** out) override;
     HRESULT LinkModule(IModuleLinkInterface* link, int attach) override;
-    BaseServiceObject baseService;
+    int FindFD(const char* name, FdHead** out) override;
 
 private:
     Platform& platform_;
 };
 
-// What the environment gives a registered module.
+// What the environment gives a registered module. The module releases it at detach, when its
+// dictionaries are forgotten.
 class ModuleObject final : public OwnedObject<IMeroModule> {
 public:
-    ModuleObject(std::string code, std::string fileName) : code_(std::move(code)), fileName_(std::move(fileName)) {}
+    ModuleObject(Platform& platform, std::string code, std::string fileName)
+        : platform_(platform), code_(std::move(code)), fileName_(std::move(fileName)) {}
+    ~ModuleObject() override;
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     const char* FileName() override { return fileName_.c_str(); }
     const char* GetName() override { return code_.c_str(); }
     HRESULT LinkInterface(IModuleLinkInterface** out) override;
 
 private:
+    Platform& platform_;
     std::string code_;
     std::string fileName_;
 };
 
 class ModuleLinkObject final : public OwnedObject<IModuleLinkInterface> {
 public:
-    explicit ModuleLinkObject(std::string code) : code_(std::move(code)) {}
+    ModuleLinkObject(Platform& platform, std::string code) : platform_(platform), code_(std::move(code)) {}
     HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int LinkDictionary(uint32_t dictionary, int mode) override;
+    int Page(uint32_t index, uint32_t* number) override;
+    int Item(uint32_t position, FdHead** object) override;
     const std::string& code() const { return code_; }
 
 private:
+    Platform& platform_;
     std::string code_;
 };
 
+// Descriptors with storage of their own; whatever the module did not free goes with the manager.
 class DataManagerObject final : public OwnedObject<IMeroDataManager> {
 public:
+    DataManagerObject();
+    ~DataManagerObject() override;
     HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further2, int further1,
+                 MeroFD** out) override;
+    int FreeBase(void* object) override;
+    size_t DescriptorCount() const { return created_.size(); }
+    // Defined with the SQL data sets (sqldata/).
+    int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields, int reserved3,
+                      const char* kind, int reserved4, int reserved5, TableDescr** out) override;
+
+private:
+    struct Created;
+    // 0 when `object` was a data set of the SQL data sets, which is freed.
+    static int FreeDataset(void* object);
+    std::vector<std::unique_ptr<Created>> created_;
 };
 
 }  // namespace velta::host

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/host.h"
 #include "objects.h"
+#include "tables/base_service.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -34,7 +37,7 @@ Platform::Platform(Host& host)
       env_(std::make_unique<EnvObject>(*this)),
       db_(std::make_unique<DbObject>()),
       format_(std::make_unique<FormatObject>()),
-      window_(std::make_unique<WindowObject>()) {}
+      baseService_(std::make_unique<BaseServiceObject>(host)) {}
 
 Platform::~Platform() = default;
 
@@ -46,11 +49,14 @@ HRESULT Platform::Hand(const Guid& iid, void** out) {
     if (Refused(iid)) return E_FAIL;
     if (iid == IID_IMeroCore) return host::Hand(core_.get(), out);
     if (iid == IID_IMeroConv) return host::Hand(&core_->conv, out);
-    if (iid == IID_IMeroStack) return host::Hand(&core_->stack, out);
+    if (iid == IID_IMeroStack) {
+        *out = static_cast<IMeroStack*>(new StackObject(*this));
+        return S_OK;
+    }
     if (iid == IID_IMeroDB) return host::Hand(db_.get(), out);
     if (iid == IID_IMeroEnv) return host::Hand(env_.get(), out);
     if (iid == IID_IMeroFormat) return host::Hand(format_.get(), out);
-    if (iid == IID_IMeroBaseService) return host::Hand(&env_->baseService, out);
+    if (iid == IID_IMeroBaseService) return host::Hand(baseService_.get(), out);
     return E_NOINTERFACE;
 }
 
@@ -69,7 +75,7 @@ HRESULT Platform::GetClassObject(const Guid& clsid, const Guid& iid, void** out)
     return S_OK;
 }
 
-IMeroWindow* Platform::Window() { return window_.get(); }
+IMeroWindow* Platform::Window() { return &host_.windows(); }
 
 int Platform::LinkCount(const std::string& module) const {
     auto it = linked_.find(module);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/names.h"
+#include "dictionary_registry.h"
 #include "velta/platform.h"
 
 namespace velta::host {
@@ -18,8 +19,8 @@ class CoreObject;
 class EnvObject;
 class DbObject;
 class FormatObject;
-class WindowObject;
 class PlatformFactory;
+class BaseServiceObject;
 
 class Platform {
 public:
@@ -37,8 +38,11 @@ public:
     void Refuse(const Guid& iid) { refused_.push_back(iid); }
     bool Refused(const Guid& iid) const;
 
+    // The window system the host executable hands out.
     IMeroWindow* Window();
     Host& host() { return host_; }
+    DictionaryRegistry& dictionaries() { return dictionaries_; }
+    BaseServiceObject& baseService() { return *baseService_; }
 
     // Environment link counts, by module code.
     int LinkCount(const std::string& module) const;
@@ -51,8 +55,9 @@ private:
     std::unique_ptr<EnvObject> env_;
     std::unique_ptr<DbObject> db_;
     std::unique_ptr<FormatObject> format_;
-    std::unique_ptr<WindowObject> window_;
     std::map<std::string, int, CaseLess> linked_;
+    DictionaryRegistry dictionaries_;
+    std::unique_ptr<BaseServiceObject> baseService_;
 };
 
 }  // namespace velta::host

@@ -125,8 +125,12 @@ const char* SystemLayer::GetModuleFileName(void* handle) {
 }
 
 void SystemLayer::SetHostExport(const std::string& image, const std::string& name, void* address) {
-    auto it = images_.find(ImageKey(image));
-    if (it != images_.end()) it->second->exports[name] = address;
+    std::unique_ptr<Image>& slot = images_[ImageKey(image)];
+    if (slot == nullptr) {
+        slot = std::make_unique<Image>();
+        slot->path = image;
+    }
+    slot->exports[name] = address;
 }
 
 void SystemLayer::RemoveHostExport(const std::string& image, const std::string& name) {

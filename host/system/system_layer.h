@@ -29,7 +29,8 @@ public:
     const char* GetModuleFileName(void* image);
     std::string LastLoadError() const { return lastLoadError_; }
 
-    // The host's own images (the host executable) with the exports it offers modules.
+    // The host's own images (the host executable, its libraries) with the exports they offer
+    // modules; an image is made with its first export.
     void SetHostExport(const std::string& image, const std::string& name, void* address);
     void RemoveHostExport(const std::string& image, const std::string& name);
 

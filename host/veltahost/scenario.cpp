@@ -5,6 +5,7 @@
 
 #include "core/linker.h"
 #include "core/loader.h"
+#include "maltorn/boxes.h"
 #include "system/system_layer.h"
 
 namespace velta::host {
@@ -35,6 +36,12 @@ int32_t CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
 
 constexpr size_t kMaxCallArguments = 4;
 
+template <class T>
+bool ParseInteger(const std::string& word, T& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
 }  // namespace
 
 bool ScenarioRunner::Run(std::istream& scenario) {
@@ -57,6 +64,9 @@ bool ScenarioRunner::RunStep(const std::string& line) {
     if (verb == "unload") return Unload(words);
     if (verb == "exports") return Exports(words);
     if (verb == "call") return Call(words);
+    if (verb == "answer") return Answer(words);
+    if (verb == "ui") return Ui(words);
+    if (verb == "peldor") return Peldor(words);
     return Fail("unknown step: " + verb);
 }
 
@@ -95,13 +105,21 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
     for (size_t i = 3; i < words.size(); ++i) {
         Wide value = 0;
         const std::string& word = words[i];
-        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (ec != std::errc() || end != word.data() + word.size()) return Fail("not an integer: " + word);
+        if (!ParseInteger(word, value)) return Fail("not an integer: " + word);
         arguments.push_back(value);
     }
     void* procedure = host_.linker().Find(words[1], words[2]);
     if (procedure == nullptr) return Fail(words[1] + "." + words[2] + " is not registered");
     host_.transcript().Answer(std::to_string(CallWithIntegers(procedure, arguments)));
+    const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
+    return ScriptPlayed() && answered;
+}
+
+bool ScenarioRunner::Answer(const std::vector<std::string>& words) {
+    int code = 0;
+    if (words.size() != 2) return Fail("answer takes an answer code");
+    if (!ParseInteger(words[1], code)) return Fail("not an answer code: " + words[1]);
+    host_.boxes().PushAnswer(code);
     return true;
 }
 

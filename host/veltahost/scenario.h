@@ -1,5 +1,11 @@
 // Scenario files: one step a line, '#' starts a comment.
-//   load M | unload M | exports M | call M procedure [integer arguments]
+//   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
+// `answer` queues the answer of a later question box; a call during which a question found no
+// answer queued fails (the box answered 60423).
+//   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
+// `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
+// script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
+// next N commits of posting transactions fail.
 #pragma once
 
 #include <istream>
@@ -23,6 +29,12 @@ private:
     bool Unload(const std::vector<std::string>& words);
     bool Exports(const std::vector<std::string>& words);
     bool Call(const std::vector<std::string>& words);
+    bool Answer(const std::vector<std::string>& words);
+    // Form steps (form_steps.cpp).
+    bool Ui(const std::vector<std::string>& words);
+    bool Peldor(const std::vector<std::string>& words);
+    // After a call: the UI script was played to its end without a failure; what is left is dropped.
+    bool ScriptPlayed();
     bool Fail(const std::string& why);
 
     Host& host_;

@@ -4,9 +4,11 @@
 #include "binders.h"
 #include "linker_internal.h"
 #include "system_access.h"
+#include "velta/dictionaries.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/tables.h"
 
 namespace velta::rt {
 
@@ -17,7 +19,9 @@ const ModuleTermFn g_moduleTermCell = &ModuleTerm;
 namespace {
 
 IMeroDataManager* g_dataManager;
-PIC* g_dictionaryChain;  // the module's link-picture dictionaries, head first
+
+constexpr uint32_t kOpenMode = 2;
+constexpr uint32_t kOpenWorkBlock = 0x40;
 
 int ModuleCmdCallback(int command, int argument) {
     if (command == 1) CloseModuleBases(argument);
@@ -44,6 +48,8 @@ int ModuleInit(IMeroEnv*) {
     maltorn::s_MM_RegisterCmdFun_(g_moduleRecord.code, ModuleCmdCallback);
     InitWindowSystem();
     OpenModuleBases(0);
+    if (kModuleFrame.temporaryTable != nullptr) XOpenEx(kModuleFrame.temporaryTable, kOpenMode | kOpenTemporaryTable);
+    if (kModuleFrame.linkedDictionaries != nullptr) XLinkPicList(kModuleFrame.linkedDictionaries);
     if (kModuleFrame.init != nullptr) kModuleFrame.init();
     if (kModuleFrame.linkAtStartup) XEnvLink();
     return 0;
@@ -52,12 +58,14 @@ int ModuleInit(IMeroEnv*) {
 }  // namespace
 
 void OpenModuleBases(int argument) {
-    for (TableDescr* table : kModuleFrame.lifetimeTables) maltorn::s_OpenBase_(table, argument, 2);
+    for (TableDescr* table : kModuleFrame.lifetimeTables) maltorn::s_OpenBase_(table, argument, kOpenMode);
+    if (kModuleFrame.workBlock != nullptr) XOpenEx(kModuleFrame.workBlock, kOpenMode | kOpenWorkBlock);
 }
 
 // Closes in the same order the tables were opened.
 void CloseModuleBases(int argument) {
     for (TableDescr* table : kModuleFrame.lifetimeTables) maltorn::s_CloseBase_(table, argument);
+    if (kModuleFrame.workBlock != nullptr) XClose(kModuleFrame.workBlock);
 }
 
 IMeroDataManager* GetDataManager() {
@@ -73,6 +81,7 @@ void ReleaseDataManager() {
 void ModuleTerm() {
     if (kModuleFrame.term != nullptr) kModuleFrame.term();
     CloseModuleBases(0);
+    if (kModuleFrame.temporaryTable != nullptr) XClose(kModuleFrame.temporaryTable);
     if (kModuleFrame.linkAtStartup) XEnvUnlink();
     s_SysCheckExitModule();
     XLinkUnregisterModule(g_moduleRecord.code);
@@ -83,7 +92,7 @@ void ModuleTerm() {
 int AttachModule(void* instance) {
     LoadPlatformDirectory();
     if (!BindPlatformInterfaces() || g_meroEnv == nullptr ||
-        g_meroEnv->RegisterModule(instance, g_moduleRecord.code, g_dictionaryChain, &g_meroModule) != S_OK) {
+        g_meroEnv->RegisterModule(instance, g_moduleRecord.code, DictionaryChain(), &g_meroModule) != S_OK) {
         ReleasePlatformInterfaces();
         return 0;
     }

@@ -26,11 +26,9 @@ int64_t Start(Connection& connection, const std::string& counters, const Table& 
     const std::string qualified = QualifiedName(table.Location().schema, schema.name);
     std::string highest =
         "(SELECT IFNULL(MAX(" + QuoteIdentifier(kBookmarkColumn) + "), 0) FROM " + qualified + ")";
-    const IndexDefinition* first = schema.Index(1);
-    if (first && first->unique && first->columns.size() == 1 &&
-        schema.columns[first->columns[0]].kind == ColumnKind::kInteger) {
-        highest = "MAX(" + highest + ", (SELECT IFNULL(MAX(" +
-                  QuoteIdentifier(schema.columns[first->columns[0]].name) + "), 0) FROM " + qualified + "))";
+    if (auto column = RecordNumberColumn(schema)) {
+        highest = "MAX(" + highest + ", (SELECT IFNULL(MAX(" + QuoteIdentifier(schema.columns[*column].name) +
+                  "), 0) FROM " + qualified + "))";
     }
     Statement start = connection.Prepare("INSERT INTO " + counters + " VALUES (?1, " + highest +
                                          " + 1) RETURNING last_number");
@@ -40,6 +38,26 @@ int64_t Start(Connection& connection, const std::string& counters, const Table& 
 }
 
 }  // namespace
+
+std::optional<size_t> RecordNumberColumn(const TableSchema& schema) {
+    const IndexDefinition* first = schema.Index(1);
+    if (first && first->unique && first->columns.size() == 1 &&
+        schema.columns[first->columns[0]].kind == ColumnKind::kInteger)
+        return first->columns[0];
+    return std::nullopt;
+}
+
+std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number) {
+    auto column = RecordNumberColumn(table.Schema());
+    if (!column) return std::nullopt;
+    Statement find = table.Database().Prepare(
+        "SELECT " + QuoteIdentifier(kBookmarkColumn) + " FROM " +
+        QualifiedName(table.Location().schema, table.Name()) + " WHERE " +
+        QuoteIdentifier(table.Schema().columns[*column].name) + " = ?1");
+    find.Bind(1, number);
+    if (!find.Step()) return std::nullopt;
+    return find.ColumnInt(0);
+}
 
 int64_t NextRecordNumber(Table& table) {
     Connection& connection = table.Database();

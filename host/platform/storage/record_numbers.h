@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "storage/table.h"
 
@@ -13,5 +14,11 @@ namespace velta::storage {
 // out again). A new counter starts above the highest bookmark and, when index 1 is unique on one
 // integer field (the record-number field, as RubFin_Rcd), above the highest value of that field.
 int64_t NextRecordNumber(Table& table);
+
+// The record-number field: the one integer key field of a unique index 1 (as RubFin_Rcd), if any.
+std::optional<size_t> RecordNumberColumn(const TableSchema& schema);
+
+// The bookmark of the record whose record-number field holds `number`, restrictions aside.
+std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number);
 
 }  // namespace velta::storage

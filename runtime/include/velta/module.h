@@ -18,8 +18,11 @@ struct ModuleFrame {
     const ExportEntry* exports = nullptr;       // registered with the linker; null: none
     std::span<TableDescr* const> lifetimeTables;  // opened through the kernel for the module's life
     bool linkAtStartup = false;                 // raise the environment link count at start-up
+    PIC* const* linkedDictionaries = nullptr;   // null-terminated, linked at start-up; null: none
     void (*init)() = nullptr;                   // the module's own steps after the frame's
     void (*term)() = nullptr;                   // the module's own steps before the frame's
+    TableDescr* workBlock = nullptr;            // opened with the lifetime tables; null: none
+    TableDescr* temporaryTable = nullptr;       // opened at start-up, closed at shut-down; null: none
 };
 
 // Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.

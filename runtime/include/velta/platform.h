@@ -14,6 +14,11 @@ namespace velta {
 
 struct ModuleExports;
 class IMeroModule;
+class MeroBFrame;
+struct CFormCallback;
+namespace Kavune {
+class TObject;
+}
 class IMeroDataManager;
 
 // A 16-byte variant; the value word is at offset 8.
@@ -33,11 +38,64 @@ enum VariantType : uint16_t { kVariantEmpty = 0, kVariantInteger = 3, kVariantPo
 enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4 };
 
 class IMeroConv : public IMeroUnknown {
+public:
+    // Sets the storage to the empty value of its type; length counts the characters of a text
+    // (0x81, 4 bytes each plus the terminator) or the bytes of a raw value (0x80).
+    virtual void Clear(uint32_t type, uint16_t length, void* storage) = 0;
+
 protected:
     ~IMeroConv() = default;
 };
 
+// Answers of the value stack's operations; anything but kStackOk left the stack and the storage
+// it was given unchanged.
+enum StackStatus : int {
+    kStackOk = 0,
+    kStackOverflow,
+    kStackDivisionByZero,
+    kStackUnderflow,
+    kStackTypeMismatch,
+    kStackBadText,
+    kStackInvalidArgument,
+};
+
+// A stack item as Peek shows it: numbers as their unscaled 8-byte value (0 when it needs more),
+// dates and times as their day number or minutes, texts and raw values as 0.
+struct StackPeek {
+    uint32_t type = 0;
+    uint8_t decimals = 0;
+    int64_t value = 0;
+};
+
+// The typed value stack of exact arithmetic. Every module has a stack of its own: each binding of
+// the interface is a separate stack object.
 class IMeroStack : public IMeroUnknown {
+public:
+    // A field's value: decimals scale the types 0x50..0x59; length as for IMeroConv::Clear.
+    virtual int Push(const void* storage, uint32_t type, uint8_t decimals, uint16_t length) = 0;
+    // The top value converted to the field's type, rounded half away from zero.
+    virtual int Pop(void* storage, uint32_t type, uint8_t decimals, uint16_t length) = 0;
+    virtual int PushLong(int32_t value, uint8_t decimals) = 0;   // type 0x56
+    virtual int PushQword(int64_t value, uint8_t decimals) = 0;  // type 0x54
+    // The top value as text into a buffer of `width` bytes including the terminator.
+    virtual int PopFormatted(char* buffer, size_t width, uint8_t decimals, int option) = 0;
+    // Sub and Div take the first pushed of the two as their left operand.
+    virtual int Add() = 0;
+    virtual int Sub() = 0;
+    virtual int Mul() = 0;
+    virtual int Div() = 0;
+    virtual int Neg() = 0;
+    virtual int Round(uint8_t decimals) = 0;
+    virtual int Dup() = 0;
+    virtual int Drop() = 0;
+    virtual void Clear() = 0;
+    // -1, 0 or 1 of the top value, which stays.
+    virtual int Sign(int* out) = 0;
+    // Removes the two top values and compares the first pushed with the last: -1, 0 or 1.
+    virtual int Compare(int* out) = 0;
+    // Non-zero and the item at `position` (0 is the top) when there is one.
+    virtual int Peek(size_t position, StackPeek* out) = 0;
+
 protected:
     ~IMeroStack() = default;
 };
@@ -64,23 +122,173 @@ public:
     virtual char* CopyStr(char* destination, const char* source, size_t width) = 0;
     // Converts a text in place to the interface's character form.
     virtual void ConvertText(char* text) = 0;
+    // Reads the text into the field's value; 0 when it was read.
+    virtual int SetText(MeroFD* field, const char* text) = 0;
+    // Platform day numbers; 0 is "no date" and the answer for a day the number cannot reach.
+    virtual uint16_t DateMake(int day, int month, int year) = 0;
+    virtual void DateSplit(uint16_t date, int* day, int* month, int* year) = 0;
+    virtual uint16_t DateAdd(uint16_t date, int32_t days) = 0;
+    // A day past the end of the target month becomes its last day.
+    virtual uint16_t DateAddMonths(uint16_t date, int32_t months) = 0;
+    virtual uint16_t MonthStart(uint16_t date) = 0;
+    virtual uint16_t MonthEnd(uint16_t date) = 0;
+    virtual uint16_t YearEnd(uint16_t date) = 0;
+    // Bit n of a flag set is bit n % 8 of its byte n / 8.
+    virtual void SetBit(void* flags, uint32_t bit, int value) = 0;
+    virtual uint8_t TestBit(const void* flags, uint32_t bit) = 0;
+    // A monotonic clock in milliseconds.
+    virtual uint64_t Milliseconds() = 0;
 
 protected:
     ~IMeroFormat() = default;
 };
 
+// A saved position of a table (IMeroBaseService::SavePos); restoring or freeing uses it up.
+using PositionHandle = uint64_t;
+
+// The platform's object of an open table, in TableDescr::openTable.
+class IMeroTable : public IMeroUnknown {
+public:
+    // Discards a saved position without restoring it; 0 for an unknown handle.
+    virtual int FreeState(PositionHandle handle) = 0;
+
+protected:
+    ~IMeroTable() = default;
+};
+
+// A table's event handler: called with the table, a command and a flag.
+using TableHandler = int (*)(TableDescr* table, int command, int flag);
+
+// Where a table is positioned (IMeroBaseService::PosState); 0 means no position.
+enum TablePosition : uint32_t { kPosNone = 0, kPosTop, kPosBottom, kPosOnRecord, kPosBetween };
+
+// Open flags of OpenEx: the table lives only while it is open.
+constexpr uint32_t kOpenTemporaryTable = 0x10000;
+
+// The table service. Every operation answers 0 (or null) for a null table or one that is not
+// open, and for a fault of the store, which the platform reports itself. Reads fill the calling
+// descriptor's fields; tables of one name share index, restrictions and position.
 class IMeroBaseService : public IMeroUnknown {
+public:
+    // Non-zero when the table is open for this descriptor (also when it already was).
+    virtual int Open(TableDescr* table, uint32_t mode) = 0;
+    virtual int OpenEx(TableDescr* table, uint32_t flags) = 0;
+    virtual int Create(TableDescr* table, uint32_t mode) = 0;
+    virtual int Close(TableDescr* table) = 0;
+    virtual int IsOpen(TableDescr* table) = 0;
+    virtual int SetIndex(TableDescr* table, uint32_t index) = 0;
+    virtual int SelectIndex(TableDescr* table, uint32_t index) = 0;
+    virtual uint32_t CurIndex(TableDescr* table) = 0;
+    virtual int HasIndex(TableDescr* table, uint32_t index) = 0;
+    // An index with duplicates from a comma-separated list of field names.
+    virtual int DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) = 0;
+    // Key fields after the last non-empty one are not compared (a partial key).
+    virtual int GetKey(TableDescr* table) = 0;
+    virtual int FastGetKey(TableDescr* table) = 0;
+    virtual int KeyExists(TableDescr* table, int mode, uint32_t index) = 0;
+    // The first n key fields of the current index must equal the descriptor's; n = 0 lifts it.
+    virtual int Part(TableDescr* table, int constant, unsigned n) = 0;
+    virtual int Range(TableDescr* table, int constant, unsigned n) = 0;
+    virtual int Top(TableDescr* table) = 0;
+    virtual int Bottom(TableDescr* table) = 0;
+    virtual int Next(TableDescr* table) = 0;
+    virtual int Prev(TableDescr* table) = 0;
+    virtual int StepBack(TableDescr* table) = 0;
+    virtual int StepForward(TableDescr* table) = 0;
+    virtual int HasRecord(TableDescr* table) = 0;
+    virtual int LoadCurrent(TableDescr* table) = 0;
+    // Gives up the current record without ending a scan; non-zero while the scan can go on.
+    virtual int Unposition(TableDescr* table) = 0;
+    virtual uint32_t PosState(TableDescr* table) = 0;
+    // Records within the table's restrictions (every mode counts the same).
+    virtual int64_t Count(TableDescr* table, int mode) = 0;
+    virtual int Insert(TableDescr* table) = 0;
+    virtual int Update(TableDescr* table) = 0;
+    virtual int Delete(TableDescr* table) = 0;
+    // Deletes every record within the restrictions; answers how many.
+    virtual int64_t DeleteAll(TableDescr* table) = 0;
+    virtual int ClearRecord(TableDescr* table) = 0;
+    // A copy of the descriptor's fields from the C allocator; the caller frees it.
+    virtual void* SaveRecBuf(TableDescr* table) = 0;
+    // 0 for a copy of another table; a null copy changes nothing.
+    virtual int RestRecBuf(TableDescr* table, const void* copy) = 0;
+    virtual int64_t Bookmark(TableDescr* table) = 0;
+    virtual int GotoBookmark(TableDescr* table, int64_t bookmark) = 0;
+    virtual int SavePos(TableDescr* table, PositionHandle* handle, int mode) = 0;
+    virtual int RestPos(TableDescr* table, PositionHandle handle, int mode) = 0;
+    // A stored document text with its 16-bit length first, valid until the next call; null when
+    // the handle is unknown.
+    virtual const char* DocText(int64_t handle) = 0;
+    virtual int SetHandler(TableDescr* table, TableHandler handler) = 0;
+    virtual int HandlerActive(TableDescr* table) = 0;
+    virtual TableHandler GetHandler(TableDescr* table) = 0;
+    virtual int EnableHandler(TableDescr* table, int enable) = 0;
+    // The table's flag word (bulk loading and the like); answers the previous one.
+    virtual uint32_t SetFlags(TableDescr* table, uint32_t flags) = 0;
+    virtual int Op23(TableDescr* table) = 0;
+
 protected:
     ~IMeroBaseService() = default;
 };
 
 class IMeroDataManager : public IMeroUnknown {
+public:
+    // A data-field descriptor with storage of its own; 0 on success. The two further values come
+    // in reverse order.
+    virtual int CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further2,
+                         int further1, MeroFD** out) = 0;
+    // Frees a descriptor this data manager created; 0 when it did.
+    virtual int FreeBase(void* object) = 0;
+    // An SQL data set over the result columns `fields` (null-terminated, not owned): a table
+    // descriptor named for the statement, open, whose openTable is an IMeroDataset; 0 on success.
+    // It goes with FreeBase after the table service closed it.
+    virtual int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields,
+                              int reserved3, const char* kind, int reserved4, int reserved5, TableDescr** out) = 0;
+
 protected:
     ~IMeroDataManager() = default;
 };
 
+// The open-table object of an SQL data set. Rows of a statement are read through the table
+// service like any table's; parameters are bound by name (':Name', without regard to case) from
+// the descriptors' values at each execution, and a name the text lacks is skipped.
+enum SqlParamKind : int { kSqlParamIn = 1, kSqlParamInOut = 2, kSqlParamOut = 4 };
+
+class IMeroDataset : public IMeroTable {
+public:
+    // The statement text in the server's dialect and its data source; 0 when accepted.
+    virtual int SetText(const char* dataSource, const char* text, int flag) = 0;
+    // Further result columns, matched by name like the data set's fields; non-zero when bound.
+    virtual int BindCols(MeroFD* const* columns) = 0;
+    // Forgets every parameter list bound before; 0.
+    virtual int ClearParams(int reserved) = 0;
+    // Adds a null-terminated list of parameters of a kind; 0 when bound.
+    virtual int BindParams(int kind, MeroFD* const* params) = 0;
+    // Runs the statement: rows replace the data set's, output parameters take the first row's
+    // columns of their name; 0 when it ran.
+    virtual int Execute(int flagA, int flagB) = 0;
+    // The text last executed; non-zero when there is one.
+    virtual int StatementText(const char** out) = 0;
+    // The server's message of the last failure, or an empty text.
+    virtual const char* LastError() = 0;
+
+protected:
+    ~IMeroDataset() = default;
+};
+
 // What a module's link interface offers the environment and the run time.
+constexpr uint32_t kLinkPageSize = 1024;
+
 class IModuleLinkInterface : public IMeroUnknown {
+public:
+    // Links a dictionary by the handle the platform wrote into its header's flags word; 0 when linked.
+    virtual int LinkDictionary(uint32_t dictionary, int mode) = 0;
+    // The module's objects in pages: page index k (from 1) has a page number p, and the objects
+    // of page p are at positions p * kLinkPageSize + j (j from 1) up to the first position refused.
+    // Both answer 0 when there is one.
+    virtual int Page(uint32_t index, uint32_t* number) = 0;
+    virtual int Item(uint32_t position, FdHead** object) = 0;
+
 protected:
     ~IModuleLinkInterface() = default;
 };
@@ -103,15 +311,76 @@ public:
     virtual HRESULT CreateDataManager(IMeroModule* module, int mode, IMeroDataManager** out) = 0;
     // attach 1 when the module's link count rises from 0, 0 when it falls back to 0.
     virtual HRESULT LinkModule(IModuleLinkInterface* link, int attach) = 0;
+    // A descriptor of a linked dictionary by name; 0 and the descriptor when found.
+    virtual int FindFD(const char* name, FdHead** out) = 0;
 
 protected:
     ~IMeroEnv() = default;
 };
 
+// The weak references of the window library: the window system clears a registered reference's
+// key cell when its object is destroyed.
+class IWidgetRegistry {
+public:
+    virtual void Register(uintptr_t* keyCell, uintptr_t key) = 0;
+    virtual void Unregister(uintptr_t* keyCell) = 0;
+
+protected:
+    ~IWidgetRegistry() = default;
+};
+
+// The window system. Where a frame may be given, null addresses the current form; controls are
+// named by their identifiers. Source positions are the caller's, for reports of misuse.
 class IMeroWindow : public IMeroUnknown {
+public:
+    // Runs the form modally and answers its end code.
+    virtual int RunForm(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) = 0;
+    virtual int RunFormEx(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) = 0;
+    virtual void EndForm(int code) = 0;
+    virtual void RefreshForm(MeroBFrame* frame) = 0;
+    virtual uint8_t AcceptInput(MeroBFrame* frame) = 0;
+    virtual void RefreshControl(MeroBFrame* frame, uint32_t control) = 0;
+    virtual void RedrawControl(MeroBFrame* frame, uint32_t control) = 0;
+    virtual MeroBFrame* CurrentFrame() = 0;
+    virtual uint32_t FocusControl() = 0;
+    virtual uint32_t CurrentGrid(int reserved) = 0;
+    virtual void BindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* table) = 0;
+    virtual TableDescr* ControlBase(MeroBFrame* frame, uint32_t control) = 0;
+    virtual MeroFD* ControlFD(MeroBFrame* frame, uint32_t control) = 0;
+    virtual void EnableControl(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) = 0;
+    virtual void SetCtlParam(int reserved, int parameter, intptr_t value) = 0;
+    virtual int IsChecked(MeroBFrame* frame, uint32_t control) = 0;
+    virtual void ShowControl(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) = 0;
+    virtual void SetCaption(MeroBFrame* frame, const char* text) = 0;
+    virtual void SendCommand(int code) = 0;
+    virtual void SendCommandEx(int code, int option) = 0;
+    virtual void PostCommand(int code) = 0;
+    virtual int Query70(int value) = 0;
+    virtual uint8_t Op336(MeroFD* field, intptr_t value) = 0;
+    virtual void SetFocus(MeroBFrame* frame, uint32_t control, const char* file, int line) = 0;
+    virtual void BindControl(MeroBFrame* frame, uint32_t control, MeroFD* field) = 0;
+    // 0 and the live object in out when the window system knows the key, else non-zero and null.
+    virtual int ResolveObject(uintptr_t key, const Guid& iid, void** out) = 0;
+    virtual IWidgetRegistry* WidgetRegistry() = 0;
+    virtual uintptr_t ObjectKey(Kavune::TObject* object) = 0;
+    // The window-library object of a control of the current form, or null.
+    virtual Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) = 0;
+
 protected:
     ~IMeroWindow() = default;
 };
+
+// The window library's audit protocol (KAVUNE's export GetProtInterface).
+class IMeroProtocol : public IMeroUnknown {
+public:
+    // One audit record; answers 1 when it was written.
+    virtual int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) = 0;
+
+protected:
+    ~IMeroProtocol() = default;
+};
+
+using GetProtInterfaceFn = HRESULT (*)(IMeroProtocol** out);
 
 // Identifiers of the platform's classes and interfaces.
 inline constexpr Guid CLSID_MeroCore = {0x5a1e0001, 0x7e1a, 0x4c00, {0x90, 0x11, 0, 0, 0, 0, 0, 0x01}};
@@ -129,6 +398,10 @@ inline constexpr Guid IID_IMeroModule = {0x5a1e1008, 0x7e1a, 0x4c00, {0x90, 0x12
 inline constexpr Guid IID_IMeroDataManager = {0x5a1e1009, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x09}};
 inline constexpr Guid IID_IModuleLinkInterface = {0x5a1e100a, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0a}};
 inline constexpr Guid IID_IMeroWindow = {0x5a1e100b, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0b}};
+// The window library's control interface, as weak references resolve it.
+inline constexpr Guid IID_IMeroProtocol = {0x5a1e100d, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0d}};
+inline constexpr Guid IID_KavuneControl = {0x5a1e100c, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0c}};
+inline constexpr Guid IID_IMeroDataset = {0x5a1e100e, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0e}};
 
 // Names of the platform libraries in the platform directory, and of the host's own images.
 inline constexpr const char* kCoreLibrary = "Mero50.so";

@@ -41,6 +41,8 @@ TEST_F(StartUp, ShutDownClosesTablesUnlinksAndUnregisters) {
         "linker.resolve MALTORN.s_CloseBase_",
         "MALTORN.s_CloseBase_(AlphaTable, 0, \"TestAlpha\")",
         "env.LinkModule TestAlpha 0",
+        "linker.resolve MALTORN.s_GetDornInfo_",  // the open-table check reads the developer byte
+        "MALTORN.s_GetDornInfo_()",
         "linker.unregister TestAlpha",
     };
     EXPECT_EQ(Calls(), expected);

@@ -277,6 +277,17 @@ TEST_F(RecordsTest, RecordNumbersStartAboveTheNumbersInTheTable) {
     EXPECT_EQ(NextRecordNumber(*table_), 9);
 }
 
+TEST_F(RecordsTest, ARecordIsFoundByItsNumberWhateverThePart) {
+    ASSERT_TRUE(Find(4));
+    const int64_t bookmark = *table_->Bookmark();
+    rubfin_.recRcd = 10;
+    table_->SetIndex(2);
+    ASSERT_TRUE(table_->SetPart(rubfin_, 1));  // record 4 lies outside
+    EXPECT_EQ(BookmarkOfRecordNumber(*table_, 4), bookmark);
+    EXPECT_EQ(BookmarkOfRecordNumber(*table_, 99), std::nullopt);
+    EXPECT_EQ(RecordNumberColumn(table_->Schema()), 0u);
+}
+
 TEST_F(RecordsTest, MemoTextsComeBackWithTheirLengthWord) {
     MemoStore& memos = catalogue().Memos();
     const int64_t handle = memos.Add("две строки\r\nтекста");

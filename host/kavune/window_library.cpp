@@ -1,0 +1,124 @@
+#include "window_library.h"
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "system/system_layer.h"
+#include "windows/window_system.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace k = decl::kavune;
+
+constexpr const char* kLibraryImage = "kavune";
+
+Host& CurrentHost() { return *Host::Current(); }
+
+void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
+
+}  // namespace
+
+WindowLibrary::WindowLibrary(Host& host) : host_(host) {
+    ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
+    kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
+    kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
+    kavune.Add<k::s_DSRX_Proc_, &WindowLibrary::DsrxProc>();
+    kavune.Add<k::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
+    kavune.Add<k::s_InitIndic2_, &WindowLibrary::InitIndic2>();
+    kavune.Add<k::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
+    kavune.Add<k::s_TermIndic_, &WindowLibrary::TermIndic>();
+    kavune.Add<k::s_CheckUserBreak_, &WindowLibrary::CheckUserBreak>();
+    kavune.Add<k::f_cmbAddUsrCombo_, &WindowLibrary::CmbAddUsrCombo>();
+    kavune.Add<k::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
+    kavune.Add<k::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
+    kavune.Add<k::f_HintOpen_, &WindowLibrary::HintOpen>();
+    kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
+    kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
+    kavune.Add<k::f_HintClose_, &WindowLibrary::HintClose>();
+    host.system().SetHostExport(kLibraryImage, "GetProtInterface", reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
+}
+
+HRESULT WindowLibrary::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IMeroProtocol || iid == IID_IMeroUnknown) return Hand(static_cast<IMeroProtocol*>(this), out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+int WindowLibrary::Write(int action, int, int docType, const char* text, uint32_t record, int) {
+    protocol_.push_back({action, docType, text ? text : "", record});
+    Note("protocol: action " + std::to_string(action) + ", type " + std::to_string(docType) + ", record " +
+         std::to_string(record) + ": " + protocol_.back().text);
+    return 1;
+}
+
+HRESULT WindowLibrary::GetProtInterface(IMeroProtocol** out) {
+    if (out == nullptr) return E_POINTER;
+    return Hand(static_cast<IMeroProtocol*>(&CurrentHost().windowLibrary()), reinterpret_cast<void**>(out));
+}
+
+int WindowLibrary::MnuItemFlag(int, int item, uint32_t bits, int set) {
+    CurrentHost().windows().SetMenuFlags(item, bits, set != 0);
+    return 1;
+}
+
+uint32_t WindowLibrary::BmGetActiveID(uint32_t, MeroBFrame* frame) { return CurrentHost().windows().ActivePage(frame); }
+
+int WindowLibrary::DsrxProc(uint32_t grid, int event, intptr_t) {
+    return grid != 0 && static_cast<uint32_t>(event) == grid ? 1 : 0;
+}
+
+int WindowLibrary::SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t*, va_list) {
+    Note("indicator opened: message " + std::to_string(code) + " (" + std::to_string(first) + ", " +
+         std::to_string(second) + ")");
+    return 1;
+}
+
+int WindowLibrary::InitIndic2(const char* title, int32_t count, uint8_t*, va_list) {
+    Note(std::string("indicator opened: ") + (title ? title : "") + " (" + std::to_string(count) + ")");
+    return 1;
+}
+
+int WindowLibrary::RedrawIndic(int32_t position, const void*) {
+    Note("indicator at " + std::to_string(position));
+    return 1;
+}
+
+int WindowLibrary::TermIndic() {
+    Note("indicator closed");
+    return 1;
+}
+
+int WindowLibrary::CheckUserBreak(uint32_t, int) { return CurrentHost().windows().TakeUserBreak() ? 1 : 0; }
+
+int WindowLibrary::CmbAddUsrCombo(uint32_t, uint32_t control, k::ComboFill fill, char* value, int width) {
+    return CurrentHost().windows().RegisterCombo(control, fill, value, width) ? 1 : 0;
+}
+
+int WindowLibrary::CmbAddItem(int, uint32_t control, int, const char* item, MeroFD* valueField, int) {
+    return CurrentHost().windows().AddComboItem(control, item, valueField) ? 1 : 0;
+}
+
+int WindowLibrary::CmbReadItem(int) { return CurrentHost().windows().PickedItem(); }
+
+int WindowLibrary::HintOpen(const char* title) {
+    Note(std::string("hint opened: ") + (title ? title : ""));
+    return 1;
+}
+
+int WindowLibrary::HintStr(const char* text) {
+    Note(std::string("hint: ") + (text ? text : ""));
+    return 1;
+}
+
+int WindowLibrary::HintClear() {
+    Note("hint cleared");
+    return 1;
+}
+
+int WindowLibrary::HintClose() {
+    Note("hint closed");
+    return 1;
+}
+
+}  // namespace velta::host

@@ -1,0 +1,55 @@
+// KAVUNE's services around the window system: menu item flags, bookmark pages, the grid
+// processor, the progress indicator, the user break and the audit protocol. The protocol's
+// records are kept in memory, in the order written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/com_object.h"
+#include "velta/procs/kavune.h"
+
+namespace velta::host {
+
+class Host;
+
+struct ProtocolRecord {
+    int action = 0;
+    int docType = 0;
+    std::string text;
+    uint32_t record = 0;
+};
+
+class WindowLibrary final : public SharedObject<IMeroProtocol> {
+public:
+    explicit WindowLibrary(Host& host);
+
+    const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
+
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) override;
+
+    static int MnuItemFlag(int menu, int item, uint32_t bits, int set);
+    static uint32_t BmGetActiveID(uint32_t bookmark, MeroBFrame* frame);
+    static int DsrxProc(uint32_t grid, int event, intptr_t data);
+    static int SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t* byte, va_list args);
+    static int InitIndic2(const char* title, int32_t count, uint8_t* byte, va_list args);
+    static int RedrawIndic(int32_t position, const void* args);
+    static int TermIndic();
+    static int CheckUserBreak(uint32_t code, int ask);
+    static int CmbAddUsrCombo(uint32_t second, uint32_t control, decl::kavune::ComboFill fill, char* value, int width);
+    static int CmbAddItem(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2);
+    static int CmbReadItem(int reserved);
+    static int HintOpen(const char* title);
+    static int HintStr(const char* text);
+    static int HintClear();
+    static int HintClose();
+    static HRESULT GetProtInterface(IMeroProtocol** out);
+
+private:
+    Host& host_;
+    std::vector<ProtocolRecord> protocol_;
+};
+
+}  // namespace velta::host

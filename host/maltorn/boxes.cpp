@@ -1,0 +1,97 @@
+#include "boxes.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "values/format.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace m = decl::maltorn;
+
+constexpr const char* kCodedTitle = "Сообщение";
+
+Boxes& Current() { return Host::Current()->boxes(); }
+
+// Lines "group number text", the group in hexadecimal (0x90303) or decimal; '#' starts a comment
+// line; "\n" in a text is a line break.
+std::map<std::pair<uint32_t, int>, std::string> ReadMessages(const std::filesystem::path& file, Transcript& transcript) {
+    std::map<std::pair<uint32_t, int>, std::string> messages;
+    std::ifstream in(file);
+    if (!in) transcript.Note("message file " + file.string() + " cannot be read");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string group;
+        int number = 0;
+        if (!(fields >> group >> number)) {
+            transcript.Note("message file: unreadable line: " + line);
+            continue;
+        }
+        std::string text;
+        std::getline(fields >> std::ws, text);
+        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+        messages[{static_cast<uint32_t>(std::stoul(group, nullptr, 0)), number}] = text;
+    }
+    return messages;
+}
+
+}  // namespace
+
+Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
+    : host_(host), messages_(ReadMessages(messageFile, host.transcript())) {
+    ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
+    maltorn.Add<m::s_MessBoxStr_, &Boxes::MessBoxStr>();
+    maltorn.Add<m::s_QueryBoxStr_, &Boxes::QueryBoxStr>();
+    maltorn.Add<m::s_MessBox_, &Boxes::MessBox>();
+    maltorn.Add<m::s_QueryBox_, &Boxes::QueryBox>();
+}
+
+int Boxes::Show(const char* title, const char* format, va_list args) {
+    host_.transcript().Box(title ? title : "", values::FormatStd(format, args));
+    return 1;
+}
+
+int Boxes::Ask(const char* title, const char* format, va_list args) {
+    Show(title, format, args);
+    if (answers_.empty()) {
+        unanswered_ = true;
+        host_.transcript().Note("question unanswered: " + std::to_string(m::kAnswerCancel));
+        return m::kAnswerCancel;
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    host_.transcript().Answer(std::to_string(answer));
+    return answer;
+}
+
+std::string Boxes::Message(uint32_t group, int number) {
+    auto it = messages_.find({group, number});
+    if (it != messages_.end()) return it->second;
+    std::ostringstream code;
+    code << "0x" << std::hex << group << std::dec << "/" << number;
+    host_.transcript().Note("message " + code.str() + " is not in the message file");
+    return code.str();
+}
+
+int Boxes::MessBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args) {
+    return Current().Show(title, format, args);
+}
+
+int Boxes::QueryBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args) {
+    return Current().Ask(title, format, args);
+}
+
+int Boxes::MessBox(uint32_t group, int number, va_list args) {
+    return Current().Show(kCodedTitle, Current().Message(group, number).c_str(), args);
+}
+
+int Boxes::QueryBox(uint32_t group, int number, va_list args) {
+    return Current().Ask(kCodedTitle, Current().Message(group, number).c_str(), args);
+}
+
+}  // namespace velta::host

@@ -1,0 +1,64 @@
+// The data manager: conversion clears and descriptors with storage of their own.
+#include <algorithm>
+#include <cstring>
+
+#include "objects.h"
+#include "values/field_storage.h"
+
+namespace velta::host {
+
+namespace {
+
+constexpr size_t kBytesPerCharacter = 4;
+
+size_t StorageBytes(uint32_t type, uint16_t length) {
+    if (type == kTypeText) return kBytesPerCharacter * length + 1;
+    if (type == kTypeBytes) return length;
+    return values::TypeSize(type);
+}
+
+}  // namespace
+
+void ConvObject::Clear(uint32_t type, uint16_t length, void* storage) {
+    if (storage != nullptr) std::memset(storage, 0, StorageBytes(type, length));
+}
+
+struct DataManagerObject::Created {
+    MeroFD descriptor;
+    std::string name;
+    std::vector<char> storage;
+};
+
+DataManagerObject::DataManagerObject() = default;
+DataManagerObject::~DataManagerObject() = default;
+
+// The top bit of the flags word marks a descriptor the data manager owns; the run time clears it.
+constexpr uint32_t kCreatedFlag = 0x80000000u;
+
+int DataManagerObject::CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int, int,
+                                MeroFD** out) {
+    if (out == nullptr) return 1;
+    auto created = std::make_unique<Created>();
+    created->name = name ? name : "";
+    created->storage.assign(std::max<size_t>(StorageBytes(type, length), 1), '\0');
+    MeroFD& fd = created->descriptor;
+    fd.name = created->name.c_str();
+    fd.flags = kCreatedFlag;
+    fd.storage = created->storage.data();
+    fd.type = type;
+    fd.length = length;
+    fd.decimals = decimals;
+    *out = &fd;
+    created_.push_back(std::move(created));
+    return 0;
+}
+
+int DataManagerObject::FreeBase(void* object) {
+    auto it = std::find_if(created_.begin(), created_.end(),
+                           [object](const auto& created) { return &created->descriptor == object; });
+    if (it == created_.end()) return FreeDataset(object);
+    created_.erase(it);
+    return 0;
+}
+
+}  // namespace velta::host

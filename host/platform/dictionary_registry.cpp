@@ -1,0 +1,45 @@
+#include "dictionary_registry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velta::host {
+
+namespace {
+
+// A dictionary is { next, header, entries..., null }.
+PIC* Next(PIC* dictionary) { return reinterpret_cast<PIC*>(dictionary[0]); }
+FdHead* Header(PIC* dictionary) { return dictionary[1]; }
+
+}  // namespace
+
+void DictionaryRegistry::Register(const std::string& module, PIC* chain) {
+    for (PIC* dictionary = chain; dictionary != nullptr; dictionary = Next(dictionary)) {
+        if (Header(dictionary) == nullptr) continue;
+        dictionaries_.push_back({module, dictionary});
+        Header(dictionary)->flags = static_cast<uint32_t>(dictionaries_.size());
+    }
+}
+
+void DictionaryRegistry::Forget(const std::string& module) {
+    for (Entry& entry : dictionaries_)
+        if (entry.module == module) entry.dictionary = nullptr;
+    std::erase_if(linked_, [this](uint32_t handle) { return dictionaries_[handle - 1].dictionary == nullptr; });
+}
+
+const char* DictionaryRegistry::Link(uint32_t handle) {
+    if (handle == 0 || handle > dictionaries_.size() || dictionaries_[handle - 1].dictionary == nullptr) return nullptr;
+    if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) linked_.push_back(handle);
+    const char* name = Header(dictionaries_[handle - 1].dictionary)->name;
+    return name ? name : "";
+}
+
+FdHead* DictionaryRegistry::Find(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (uint32_t handle : linked_)
+        for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry)
+            if ((*entry)->name != nullptr && std::strcmp((*entry)->name, name) == 0) return *entry;
+    return nullptr;
+}
+
+}  // namespace velta::host

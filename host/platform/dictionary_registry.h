@@ -1,0 +1,33 @@
+// The link-picture dictionaries the platform knows: registered with their module, linked by
+// handle, searched by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "velta/fd.h"
+
+namespace velta::host {
+
+class DictionaryRegistry {
+public:
+    // Registers a module's chain and writes each dictionary's handle into its header's flags word.
+    void Register(const std::string& module, PIC* chain);
+    // Forgets a module's dictionaries: its library is about to go.
+    void Forget(const std::string& module);
+    // The dictionary's name, or null for an unknown handle.
+    const char* Link(uint32_t handle);
+    // The first entry of that name in the linked dictionaries, in link order; null when none.
+    FdHead* Find(const char* name) const;
+
+private:
+    struct Entry {
+        std::string module;
+        PIC* dictionary;  // null once forgotten: handles are never reused
+    };
+    std::vector<Entry> dictionaries_;  // handle h is position h - 1
+    std::vector<uint32_t> linked_;     // handles in link order
+};
+
+}  // namespace velta::host

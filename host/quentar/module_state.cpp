@@ -1,0 +1,52 @@
+#include "module_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/host.h"
+#include "core/linker.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace q = decl::quentar;
+
+ModuleState& Self() { return Host::Current()->moduleState(); }
+
+}  // namespace
+
+ModuleState::ModuleState(Host& host) : host_(host) {
+    ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
+    quentar.Add<q::s_InitModule_, &ModuleState::InitModule>();
+    quentar.Add<q::s_TermModule_, &ModuleState::TermModule>();
+    quentar.Add<q::s_LoadSaveTaskStt_, &ModuleState::LoadSaveTaskStt>();
+    quentar.Add<q::s_GetRepCargo_, &ModuleState::GetRepCargo>();
+}
+
+ModuleState::Key ModuleState::Current() const { return {host_.systemInfo().user, host_.systemInfo().taskCode}; }
+
+int ModuleState::Load(Key key, void* state, uint32_t size) const {
+    if (state == nullptr) return 0;
+    auto it = taskStates_.find(key);
+    if (it != taskStates_.end()) std::memcpy(state, it->second.data(), std::min<size_t>(size, it->second.size()));
+    return 1;
+}
+
+int ModuleState::Save(Key key, const void* state, uint32_t size) {
+    if (state == nullptr) return 0;
+    const auto* bytes = static_cast<const uint8_t*>(state);
+    taskStates_[key].assign(bytes, bytes + size);
+    return 1;
+}
+
+int ModuleState::InitModule(void* state, uint32_t size, int, int) { return Self().Load(Self().Current(), state, size); }
+int ModuleState::TermModule(void* state, uint32_t size, int) { return Self().Save(Self().Current(), state, size); }
+
+int ModuleState::LoadSaveTaskStt(int save, int, uint32_t user, uint32_t task, void* state, uint32_t size) {
+    return save != 0 ? Self().Save({user, task}, state, size) : Self().Load({user, task}, state, size);
+}
+
+uint8_t* ModuleState::GetRepCargo() { return Self().reportCargo_.data(); }
+
+}  // namespace velta::host

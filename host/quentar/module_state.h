@@ -1,0 +1,39 @@
+// QUENTAR's module state: task states kept per user and task for the process's life, and the
+// report parameter record of the running print job.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "velta/procs/quentar.h"
+
+namespace velta::host {
+
+class Host;
+
+class ModuleState {
+public:
+    explicit ModuleState(Host& host);
+
+    std::array<uint8_t, decl::quentar::kReportCargoSize>& reportCargo() { return reportCargo_; }
+
+    static int InitModule(void* state, uint32_t size, int, int);
+    static int TermModule(void* state, uint32_t size, int);
+    static int LoadSaveTaskStt(int save, int kind, uint32_t user, uint32_t task, void* state, uint32_t size);
+    static uint8_t* GetRepCargo();
+
+private:
+    using Key = std::pair<uint32_t, uint32_t>;  // user, task
+    int Load(Key key, void* state, uint32_t size) const;
+    int Save(Key key, const void* state, uint32_t size);
+    Key Current() const;
+
+    Host& host_;
+    std::map<Key, std::vector<uint8_t>> taskStates_;
+    std::array<uint8_t, decl::quentar::kReportCargoSize> reportCargo_{};
+};
+
+}  // namespace velta::host

@@ -1,0 +1,35 @@
+// Named parameters of a statement bound from field descriptors: ':Name' takes the value of the
+// descriptor of that name without regard to case; a name no descriptor has stays NULL.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/sql_value.h"
+#include "velta/fd.h"
+
+namespace velta::host {
+
+struct ParameterList {
+    int kind = 0;
+    std::vector<MeroFD*> fields;
+};
+
+// The descriptor named `name` (a leading ':' or '@' ignored) among the lists, or null; a later
+// list wins over an earlier one, so the system parameters bound last cannot be shadowed.
+const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string_view name);
+
+// Binds every named parameter of the statement. Throws StorageError for a value that does not
+// convert.
+void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists);
+
+// Binds one value at a position numbered from 1.
+void BindValue(sqlite3_stmt* statement, int index, const storage::SqlValue& value);
+
+// A result column's value as SQLite holds it.
+storage::SqlValue ColumnValue(sqlite3_stmt* statement, int column);
+
+}  // namespace velta::host

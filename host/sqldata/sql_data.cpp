@@ -1,0 +1,60 @@
+#include "sqldata/sql_data.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "sqldata/sql_dataset.h"
+#include "velta/procs/maltorn_sql.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace m = decl::maltorn;
+
+SqlData& Current() { return Host::Current()->sqlData(); }
+
+}  // namespace
+
+SqlData::SqlData(Host& host) : host_(host) {
+    ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
+    maltorn.Add<m::s_SetReadNolock_, &SqlData::SetReadNolock>();
+    maltorn.Add<m::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();
+    maltorn.Add<m::s_CurrentServerType_, &SqlData::CurrentServerType>();
+}
+
+SqlData::~SqlData() = default;
+
+TableDescr* SqlData::CreateDataset(const char* statementName, MeroFD* const* fields) {
+    std::string name = statementName ? statementName : "";
+    std::string table = name + "@" + std::to_string(++serial_);
+    auto dataset = std::make_unique<SqlDataset>(host_, *this, std::move(name), std::move(table), fields);
+    TableDescr* descriptor = dataset->Descriptor();
+    datasets_.emplace(descriptor, std::move(dataset));
+    return descriptor;
+}
+
+bool SqlData::FreeDataset(const void* object) {
+    return datasets_.erase(static_cast<const TableDescr*>(object)) != 0;
+}
+
+int SqlData::SetReadNolock(int) { return 1; }
+
+// Server type 1 runs the Microsoft SQL Server form, which the data sets rewrite for SQLite as
+// they take it: the commutation checks that the rewrite can be made and hands the text back.
+char* SqlData::CommutateSQLTextC(const char* text) {
+    if (text == nullptr) return nullptr;
+    SqlData& sql = Current();
+    auto rewrite = sql.rewrites().Get(text);
+    if (!rewrite->ok()) {
+        sql.host_.transcript().Note(std::string("sql: the statement cannot be rewritten: ") + rewrite->error);
+        return nullptr;
+    }
+    return strdup(text);
+}
+
+int SqlData::CurrentServerType() { return 1; }
+
+}  // namespace velta::host

@@ -1,0 +1,73 @@
+// An SQL data set: a named statement on a data source, its parameters, and the rows of its last
+// execution materialised in a temporary table that the table service reads like any other, so
+// navigation, counting and indexes defined on the result work as on tables.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com_object.h"
+#include "sql/rewrite.h"
+#include "sqldata/parameter_binding.h"
+#include "storage/sql_value.h"
+#include "velta/platform.h"
+
+namespace velta::host {
+
+class Host;
+class SqlData;
+
+class SqlDataset final : public SharedObject<IMeroDataset> {
+public:
+    // `tableName` is unique in the process: two data sets of one statement name never share rows.
+    SqlDataset(Host& host, SqlData& sql, std::string statementName, std::string tableName, MeroFD* const* fields);
+    ~SqlDataset();
+    SqlDataset(const SqlDataset&) = delete;
+    SqlDataset& operator=(const SqlDataset&) = delete;
+
+    TableDescr* Descriptor() { return &descriptor_; }
+    const std::string& StatementName() const { return statementName_; }
+
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int FreeState(PositionHandle handle) override;
+    int SetText(const char* dataSource, const char* text, int flag) override;
+    int BindCols(MeroFD* const* columns) override;
+    int ClearParams(int reserved) override;
+    int BindParams(int kind, MeroFD* const* params) override;
+    int Execute(int flagA, int flagB) override;
+    int StatementText(const char** out) override;
+    const char* LastError() override { return error_.c_str(); }
+
+private:
+    struct Rows;
+
+    // Answers 1 after keeping the message of a failure.
+    int Fail(std::string message);
+    void RunSingle();
+    void RunCall();
+    void TakeRows(const std::vector<std::string>& columns, const std::vector<std::vector<storage::SqlValue>>& rows);
+    void EnsureResultTable();
+    void FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row);
+    void FinalizeStatement();
+
+    Host& host_;
+    SqlData& sql_;
+    std::string statementName_;
+    std::string tableName_;
+    TableDescr descriptor_;
+    std::vector<MeroFD*> fields_;  // the data set's columns, null-terminated
+    std::vector<ParameterList> params_;
+    std::string dataSource_;
+    std::string text_;
+    std::shared_ptr<const sql::RewriteResult> rewrite_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;  // the prepared text when it is one statement
+    std::unique_ptr<Rows> rows_;         // the result table once rows were taken
+    bool executed_ = false;
+    std::string error_;
+};
+
+}  // namespace velta::host

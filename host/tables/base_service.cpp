@@ -1,0 +1,278 @@
+#include "tables/base_service.h"
+
+#include <dlfcn.h>
+
+#include <exception>
+
+#include "core/host.h"
+
+namespace velta::host {
+
+namespace {
+
+// The library a descriptor lives in: the module whose object it is.
+std::filesystem::path LibraryOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+    return std::filesystem::weakly_canonical(info.dli_fname);
+}
+
+storage::CatalogueConfig CatalogueOf(const HostConfig& config) {
+    storage::CatalogueConfig catalogue;
+    catalogue.server = config.dataRoot / "srv";
+    catalogue.local = config.dataRoot / "loc";
+    catalogue.system = config.dataRoot / "sys";
+    catalogue.station = config.station;
+    catalogue.firm = config.firm;
+    return catalogue;
+}
+
+}  // namespace
+
+// What the module sees in TableDescr::openTable.
+class OpenTableObject final : public SharedObject<IMeroTable> {
+public:
+    explicit OpenTableObject(storage::Table& table) : table_(table) {}
+    HRESULT QueryInterface(const Guid&, void** out) override {
+        if (out != nullptr) *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    int FreeState(PositionHandle handle) override { return table_.FreePosition(handle) ? 1 : 0; }
+
+private:
+    storage::Table& table_;
+};
+
+struct BaseServiceObject::OpenEntry {
+    explicit OpenEntry(storage::Table& opened) : table(opened), object(opened) {}
+    storage::Table& table;
+    OpenTableObject object;
+    std::filesystem::path library;
+    uint64_t order = 0;
+    TableHandler handler = nullptr;
+    bool handlerEnabled = true;
+};
+
+BaseServiceObject::BaseServiceObject(Host& host) : host_(host) {}
+
+// Descriptors still open belong to libraries that are gone by now: only the engine's side closes.
+BaseServiceObject::~BaseServiceObject() = default;
+
+storage::Catalogue& BaseServiceObject::Catalogue() {
+    if (!catalogue_) catalogue_ = std::make_unique<storage::Catalogue>(CatalogueOf(host_.config()));
+    return *catalogue_;
+}
+
+BaseServiceObject::OpenEntry* BaseServiceObject::EntryOf(const TableDescr* table) const {
+    auto it = open_.find(table);
+    return it == open_.end() ? nullptr : it->second.get();
+}
+
+storage::Table* BaseServiceObject::TableOf(const TableDescr* table) {
+    OpenEntry* entry = EntryOf(table);
+    return entry ? &entry->table : nullptr;
+}
+
+template <class Work>
+auto BaseServiceObject::Reported(const char* operation, const TableDescr* table, Work work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        const char* name = table && table->name ? table->name : "null";
+        host_.transcript().Note(std::string("table service: ") + operation + " " + name + ": " + e.what());
+    }
+    return {};
+}
+
+template <class Work>
+auto BaseServiceObject::OnTable(const char* operation, TableDescr* table, Work work)
+    -> decltype(work(std::declval<storage::Table&>())) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr) return {};
+    return Reported(operation, table, [&] { return work(entry->table); });
+}
+
+HRESULT BaseServiceObject::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IMeroBaseService || iid == IID_IMeroUnknown) return Hand(this, out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+int BaseServiceObject::OpenWith(const char* operation, TableDescr* table, uint32_t flags) {
+    if (table == nullptr) return 0;
+    if (EntryOf(table) != nullptr) return 1;
+    return Reported(operation, table, [&] {
+        storage::Table& opened = Catalogue().Open(*table, flags);
+        auto entry = std::make_unique<OpenEntry>(opened);
+        entry->library = LibraryOf(table);
+        entry->order = ++opens_;
+        table->openTable = static_cast<IMeroTable*>(&entry->object);
+        open_[table] = std::move(entry);
+        return 1;
+    });
+}
+
+int BaseServiceObject::Open(TableDescr* table, uint32_t mode) { return OpenWith("Open", table, mode); }
+int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWith("OpenEx", table, flags); }
+int BaseServiceObject::Create(TableDescr* table, uint32_t mode) { return OpenWith("Create", table, mode); }
+
+int BaseServiceObject::Close(TableDescr* table) {
+    if (EntryOf(table) == nullptr) return 0;
+    table->openTable = nullptr;
+    open_.erase(table);
+    return Reported("Close", table, [&] { return Catalogue().Close(*table) ? 1 : 0; });
+}
+
+std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
+    std::map<uint64_t, TableDescr*> byOrder;
+    const auto library = std::filesystem::weakly_canonical(moduleFile);
+    for (const auto& [table, entry] : open_)
+        if (entry->library == library) byOrder[entry->order] = const_cast<TableDescr*>(table);
+    std::vector<TableDescr*> tables;
+    for (const auto& [order, table] : byOrder) tables.push_back(table);
+    return tables;
+}
+
+void BaseServiceObject::CloseTablesOf(const std::filesystem::path& moduleFile) {
+    for (TableDescr* table : OpenTablesOf(moduleFile)) Close(table);
+}
+
+int BaseServiceObject::IsOpen(TableDescr* table) { return EntryOf(table) != nullptr ? 1 : 0; }
+
+int BaseServiceObject::SetIndex(TableDescr* table, uint32_t index) {
+    return OnTable("SetIndex", table, [&](storage::Table& t) { return t.SetIndex(index) ? 1 : 0; });
+}
+int BaseServiceObject::SelectIndex(TableDescr* table, uint32_t index) { return SetIndex(table, index); }
+uint32_t BaseServiceObject::CurIndex(TableDescr* table) {
+    return OnTable("CurIndex", table, [&](storage::Table& t) { return t.CurrentIndex(); });
+}
+int BaseServiceObject::HasIndex(TableDescr* table, uint32_t index) {
+    return OnTable("HasIndex", table, [&](storage::Table& t) { return t.HasIndex(index) ? 1 : 0; });
+}
+int BaseServiceObject::DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {
+    if (fieldNames == nullptr) return 0;
+    return OnTable("DefineIndex", table, [&](storage::Table& t) { return t.DefineIndex(index, fieldNames) ? 1 : 0; });
+}
+int BaseServiceObject::GetKey(TableDescr* table) {
+    return OnTable("GetKey", table, [&](storage::Table& t) { return t.GetKey(*table) ? 1 : 0; });
+}
+int BaseServiceObject::FastGetKey(TableDescr* table) { return GetKey(table); }
+int BaseServiceObject::KeyExists(TableDescr* table, int, uint32_t index) {
+    return OnTable("KeyExists", table, [&](storage::Table& t) { return t.KeyExists(*table, index) ? 1 : 0; });
+}
+int BaseServiceObject::Part(TableDescr* table, int, unsigned n) {
+    return OnTable("Part", table, [&](storage::Table& t) { return t.SetPart(*table, n) ? 1 : 0; });
+}
+int BaseServiceObject::Range(TableDescr* table, int, unsigned n) {
+    return OnTable("Range", table, [&](storage::Table& t) { return t.SetRange(*table, n) ? 1 : 0; });
+}
+int BaseServiceObject::Top(TableDescr* table) {
+    return OnTable("Top", table, [&](storage::Table& t) { return t.Top(), 1; });
+}
+int BaseServiceObject::Bottom(TableDescr* table) {
+    return OnTable("Bottom", table, [&](storage::Table& t) { return t.Bottom(), 1; });
+}
+int BaseServiceObject::Next(TableDescr* table) {
+    return OnTable("Next", table, [&](storage::Table& t) { return t.Next(*table) ? 1 : 0; });
+}
+int BaseServiceObject::Prev(TableDescr* table) {
+    return OnTable("Prev", table, [&](storage::Table& t) { return t.Prev(*table) ? 1 : 0; });
+}
+int BaseServiceObject::StepBack(TableDescr* table) {
+    return OnTable("StepBack", table, [&](storage::Table& t) { return t.StepBack() ? 1 : 0; });
+}
+int BaseServiceObject::StepForward(TableDescr* table) {
+    return OnTable("StepForward", table, [&](storage::Table& t) { return t.StepForward() ? 1 : 0; });
+}
+int BaseServiceObject::HasRecord(TableDescr* table) {
+    return OnTable("HasRecord", table, [&](storage::Table& t) { return t.HasRecord() ? 1 : 0; });
+}
+int BaseServiceObject::LoadCurrent(TableDescr* table) {
+    return OnTable("LoadCurrent", table, [&](storage::Table& t) { return t.LoadCurrent(*table) ? 1 : 0; });
+}
+int BaseServiceObject::Unposition(TableDescr* table) {
+    return OnTable("Unposition", table, [&](storage::Table& t) { return t.Unposition() ? 1 : 0; });
+}
+uint32_t BaseServiceObject::PosState(TableDescr* table) {
+    return OnTable("PosState", table, [&](storage::Table& t) { return static_cast<uint32_t>(t.State()); });
+}
+int64_t BaseServiceObject::Count(TableDescr* table, int) {
+    return OnTable("Count", table, [&](storage::Table& t) { return t.Count(); });
+}
+int BaseServiceObject::Insert(TableDescr* table) {
+    return OnTable("Insert", table, [&](storage::Table& t) { return t.Insert(*table) ? 1 : 0; });
+}
+int BaseServiceObject::Update(TableDescr* table) {
+    return OnTable("Update", table, [&](storage::Table& t) { return t.Update(*table) ? 1 : 0; });
+}
+int BaseServiceObject::Delete(TableDescr* table) {
+    return OnTable("Delete", table, [&](storage::Table& t) { return t.Delete() ? 1 : 0; });
+}
+int64_t BaseServiceObject::DeleteAll(TableDescr* table) {
+    return OnTable("DeleteAll", table, [&](storage::Table& t) { return t.DeleteAll(); });
+}
+int BaseServiceObject::ClearRecord(TableDescr* table) {
+    return OnTable("ClearRecord", table, [&](storage::Table& t) { return t.ClearRecord(*table), 1; });
+}
+void* BaseServiceObject::SaveRecBuf(TableDescr* table) {
+    return OnTable("SaveRecBuf", table, [&](storage::Table& t) { return t.SaveRecordBuffer(*table); });
+}
+int BaseServiceObject::RestRecBuf(TableDescr* table, const void* copy) {
+    return OnTable("RestRecBuf", table,
+                   [&](storage::Table& t) { return t.RestoreRecordBuffer(*table, copy) ? 1 : 0; });
+}
+int64_t BaseServiceObject::Bookmark(TableDescr* table) {
+    return OnTable("Bookmark", table, [&](storage::Table& t) { return t.Bookmark().value_or(0); });
+}
+int BaseServiceObject::GotoBookmark(TableDescr* table, int64_t bookmark) {
+    return OnTable("GotoBookmark", table, [&](storage::Table& t) { return t.GotoBookmark(*table, bookmark) ? 1 : 0; });
+}
+// Every save keeps index, restrictions and position, whatever its mode asks for at least.
+int BaseServiceObject::SavePos(TableDescr* table, PositionHandle* handle, int) {
+    if (handle == nullptr) return 0;
+    return OnTable("SavePos", table, [&](storage::Table& t) {
+        *handle = t.SavePosition();
+        return 1;
+    });
+}
+int BaseServiceObject::RestPos(TableDescr* table, PositionHandle handle, int) {
+    return OnTable("RestPos", table, [&](storage::Table& t) { return t.RestorePosition(handle) ? 1 : 0; });
+}
+
+const char* BaseServiceObject::DocText(int64_t handle) {
+    return Reported("DocText", nullptr, [&]() -> const char* {
+        auto text = Catalogue().Memos().DocText(handle);
+        if (!text) return nullptr;
+        docText_ = std::move(*text);
+        return docText_.c_str();
+    });
+}
+
+int BaseServiceObject::SetHandler(TableDescr* table, TableHandler handler) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr) return 0;
+    entry->handler = handler;
+    entry->handlerEnabled = true;
+    return 1;
+}
+int BaseServiceObject::HandlerActive(TableDescr* table) {
+    OpenEntry* entry = EntryOf(table);
+    return entry && entry->handler && entry->handlerEnabled ? 1 : 0;
+}
+TableHandler BaseServiceObject::GetHandler(TableDescr* table) {
+    OpenEntry* entry = EntryOf(table);
+    return entry ? entry->handler : nullptr;
+}
+int BaseServiceObject::EnableHandler(TableDescr* table, int enable) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr) return 0;
+    entry->handlerEnabled = enable != 0;
+    return 1;
+}
+uint32_t BaseServiceObject::SetFlags(TableDescr* table, uint32_t flags) {
+    return OnTable("SetFlags", table, [&](storage::Table& t) { return t.SetFlags(flags); });
+}
+// Marks the table as being edited in a form; the stand-in has nothing to keep for it.
+int BaseServiceObject::Op23(TableDescr* table) { return IsOpen(table); }
+
+}  // namespace velta::host

@@ -1,0 +1,99 @@
+// The platform's table service over the catalogue's table engine. A descriptor is open while the
+// service holds an entry for it; its openTable field then points at the entry's open-table object.
+// Every fault of the engine is written to the transcript and answered with 0.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com_object.h"
+#include "storage/catalogue.h"
+#include "velta/platform.h"
+
+namespace velta::host {
+
+class Host;
+
+class BaseServiceObject final : public SharedObject<IMeroBaseService> {
+public:
+    explicit BaseServiceObject(Host& host);
+    ~BaseServiceObject();
+
+    // The catalogue of the host's configuration, opened on first use.
+    storage::Catalogue& Catalogue();
+    // The engine's table of an open descriptor, or null.
+    storage::Table* TableOf(const TableDescr* table);
+    // The descriptors of a module's library that are open, in the order they were opened.
+    std::vector<TableDescr*> OpenTablesOf(const std::filesystem::path& moduleFile) const;
+    // Closes what a module's library left open: its descriptors go with the library.
+    void CloseTablesOf(const std::filesystem::path& moduleFile);
+
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int Open(TableDescr* table, uint32_t mode) override;
+    int OpenEx(TableDescr* table, uint32_t flags) override;
+    int Create(TableDescr* table, uint32_t mode) override;
+    int Close(TableDescr* table) override;
+    int IsOpen(TableDescr* table) override;
+    int SetIndex(TableDescr* table, uint32_t index) override;
+    int SelectIndex(TableDescr* table, uint32_t index) override;
+    uint32_t CurIndex(TableDescr* table) override;
+    int HasIndex(TableDescr* table, uint32_t index) override;
+    int DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) override;
+    int GetKey(TableDescr* table) override;
+    int FastGetKey(TableDescr* table) override;
+    int KeyExists(TableDescr* table, int mode, uint32_t index) override;
+    int Part(TableDescr* table, int constant, unsigned n) override;
+    int Range(TableDescr* table, int constant, unsigned n) override;
+    int Top(TableDescr* table) override;
+    int Bottom(TableDescr* table) override;
+    int Next(TableDescr* table) override;
+    int Prev(TableDescr* table) override;
+    int StepBack(TableDescr* table) override;
+    int StepForward(TableDescr* table) override;
+    int HasRecord(TableDescr* table) override;
+    int LoadCurrent(TableDescr* table) override;
+    int Unposition(TableDescr* table) override;
+    uint32_t PosState(TableDescr* table) override;
+    int64_t Count(TableDescr* table, int mode) override;
+    int Insert(TableDescr* table) override;
+    int Update(TableDescr* table) override;
+    int Delete(TableDescr* table) override;
+    int64_t DeleteAll(TableDescr* table) override;
+    int ClearRecord(TableDescr* table) override;
+    void* SaveRecBuf(TableDescr* table) override;
+    int RestRecBuf(TableDescr* table, const void* copy) override;
+    int64_t Bookmark(TableDescr* table) override;
+    int GotoBookmark(TableDescr* table, int64_t bookmark) override;
+    int SavePos(TableDescr* table, PositionHandle* handle, int mode) override;
+    int RestPos(TableDescr* table, PositionHandle handle, int mode) override;
+    const char* DocText(int64_t handle) override;
+    int SetHandler(TableDescr* table, TableHandler handler) override;
+    int HandlerActive(TableDescr* table) override;
+    TableHandler GetHandler(TableDescr* table) override;
+    int EnableHandler(TableDescr* table, int enable) override;
+    uint32_t SetFlags(TableDescr* table, uint32_t flags) override;
+    int Op23(TableDescr* table) override;
+
+private:
+    struct OpenEntry;
+
+    // Runs `work` on the descriptor's open table; 0 (a default answer) when it is not open or
+    // the engine failed, which is reported.
+    template <class Work>
+    auto OnTable(const char* operation, TableDescr* table, Work work) -> decltype(work(std::declval<storage::Table&>()));
+    template <class Work>
+    auto Reported(const char* operation, const TableDescr* table, Work work) -> decltype(work());
+    OpenEntry* EntryOf(const TableDescr* table) const;
+    int OpenWith(const char* operation, TableDescr* table, uint32_t flags);
+
+    Host& host_;
+    std::unique_ptr<storage::Catalogue> catalogue_;
+    std::map<const TableDescr*, std::unique_ptr<OpenEntry>> open_;
+    uint64_t opens_ = 0;
+    std::string docText_;
+};
+
+}  // namespace velta::host

@@ -1,0 +1,40 @@
+// Form resources: JSON files under <resources>/forms/<folder>/<form>.json, named like the frames
+// that show them ("TST\wOrder" is forms/TST/wOrder.json).
+//   {"caption": "...", "controls": [{"id": "0x6000001", "name": "amount", "kind": "field",
+//    "field": "Amount"}, ...], "menu": [{"command": 317, "name": "post"}]}
+// Control kinds: field, check, grid (with "table"), bookmark, page, button.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velta::host {
+
+struct ControlSpec {
+    uint32_t id = 0;
+    std::string name;
+    std::string kind;
+    std::string field;  // a linked dictionary field the control shows; empty: none
+    std::string table;  // grids: the table they show
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct MenuItemSpec {
+    int command = 0;
+    std::string name;
+};
+
+struct FormResource {
+    std::string caption;
+    std::vector<ControlSpec> controls;
+    std::vector<MenuItemSpec> menu;
+};
+
+std::filesystem::path FormResourcePath(const std::filesystem::path& formsDir, const std::string& formName);
+// Throws std::runtime_error naming the file and what is wrong.
+FormResource ReadFormResource(const std::filesystem::path& file);
+
+}  // namespace velta::host

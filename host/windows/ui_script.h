@@ -1,0 +1,60 @@
+// The UI script that plays the user's part while a form runs. Tests build it in C++; scenario
+// files write one action a line after "ui":
+//   type CONTROL TEXT | pick COMBO ITEM | press CODE | check CONTROL on|off | select GRID ROW | page PAGE
+//   answer CODE | expect-box TEXT | expect CONTROL enabled|disabled|shown|hidden|checked|unchecked
+//   break | close
+// Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
+// resource.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace velta::host {
+
+struct UiAction {
+    enum class Kind { Type, Pick, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close };
+    Kind kind;
+    std::string target;  // control, page, expected text
+    std::string text;    // typed text, expected state
+    int code = 0;        // command, answer, row; 1 checks, 0 clears a check box
+};
+
+class UiScript {
+public:
+    UiScript& Type(std::string control, std::string text) { return Add({UiAction::Kind::Type, std::move(control), std::move(text)}); }
+    UiScript& Pick(std::string combo, std::string item) { return Add({UiAction::Kind::Pick, std::move(combo), std::move(item)}); }
+    UiScript& Press(int code) { return Add({UiAction::Kind::Press, {}, {}, code}); }
+    UiScript& Check(std::string control, bool on) { return Add({UiAction::Kind::Check, std::move(control), {}, on ? 1 : 0}); }
+    UiScript& Select(std::string grid, int row) { return Add({UiAction::Kind::Select, std::move(grid), {}, row}); }
+    UiScript& Page(std::string page) { return Add({UiAction::Kind::Page, std::move(page), {}}); }
+    UiScript& Answer(int code) { return Add({UiAction::Kind::Answer, {}, {}, code}); }
+    UiScript& ExpectBox(std::string text) { return Add({UiAction::Kind::ExpectBox, std::move(text), {}}); }
+    UiScript& Expect(std::string control, std::string state) {
+        return Add({UiAction::Kind::Expect, std::move(control), std::move(state)});
+    }
+    UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
+    UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }
+
+    UiScript& Add(UiAction action) {
+        actions_.push_back(std::move(action));
+        return *this;
+    }
+    bool Empty() const { return actions_.empty(); }
+    size_t Size() const { return actions_.size(); }
+    UiAction Next() {
+        UiAction action = std::move(actions_.front());
+        actions_.pop_front();
+        return action;
+    }
+    void Clear() { actions_.clear(); }
+
+private:
+    std::deque<UiAction> actions_;
+};
+
+// One scenario line's words after "ui"; false and the reason when they are not an action.
+bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std::string& error);
+
+}  // namespace velta::host

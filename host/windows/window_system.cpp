@@ -1,0 +1,437 @@
+#include "window_system.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/host.h"
+#include "maltorn/boxes.h"
+#include "platform/platform.h"
+#include "values/text.h"
+#include "velta/procs/kavune.h"
+
+namespace velta::host {
+
+struct WindowSystem::Form {
+    std::string name;
+    MeroBFrame* frame;
+    CFormCallback callback;
+    std::vector<std::unique_ptr<Control>> controls;
+    std::vector<MenuItemSpec> menu;
+    std::map<int, uint32_t> menuFlags;
+    uint32_t focus = 0;
+    uint32_t activePage = 0;
+    bool ended = false;
+    int endCode = kEventCancel;
+};
+
+namespace {
+
+std::string Hex(uint32_t id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", id);
+    return text;
+}
+
+using decl::kavune::kMenuChecked;
+using decl::kavune::kMenuDisabled;
+using decl::kavune::kMenuHidden;
+
+MeroFD* AsField(FdHead* fd) { return fd != nullptr && fd->kind == kFdData ? static_cast<MeroFD*>(fd) : nullptr; }
+
+const char* FormName(MeroBFrame* frame) { return frame && frame->formName ? frame->formName : "?"; }
+
+}  // namespace
+
+WindowSystem::WindowSystem(Host& host) : host_(host) {}
+
+WindowSystem::~WindowSystem() = default;
+
+HRESULT WindowSystem::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IMeroWindow || iid == IID_IMeroUnknown) return Hand(static_cast<IMeroWindow*>(this), out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+void WindowSystem::Log(const std::string& operation, const std::string& arguments) {
+    host_.transcript().Call("window." + operation + "(" + arguments + ")");
+}
+
+bool WindowSystem::ScriptFails(const std::string& why) {
+    scriptFailed_ = true;
+    host_.transcript().Note("UI script: " + why);
+    return false;
+}
+
+int WindowSystem::RunForm(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) {
+    return Run("RunForm", frame, callback, module);
+}
+
+int WindowSystem::RunFormEx(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) {
+    return Run("RunFormEx", frame, callback, module);
+}
+
+int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) {
+    Log(operation, std::string("\"") + FormName(frame) + "\", " + (module ? module->GetName() : "null"));
+    if (frame == nullptr || frame->formName == nullptr) return kEventCancel;
+    FormResource resource;
+    try {
+        resource = ReadFormResource(FormResourcePath(host_.config().resourceDir / "forms", frame->formName));
+    } catch (const std::exception& e) {
+        host_.transcript().Note(e.what());
+        return kEventCancel;
+    }
+    auto owned = std::make_unique<Form>(Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}),
+                                             {}, resource.menu});
+    Form& form = *owned;
+    for (const ControlSpec& spec : resource.controls) {
+        auto control = std::make_unique<Control>(spec);
+        if (!spec.field.empty()) {
+            control->field = AsField(host_.platform().dictionaries().Find(spec.field.c_str()));
+            if (control->field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + spec.field);
+        }
+        if (spec.kind == "page" && form.activePage == 0) form.activePage = spec.id;
+        objects_[nextKey_++] = control.get();
+        form.controls.push_back(std::move(control));
+    }
+    forms_.push_back(std::move(owned));
+    host_.transcript().Note("form " + form.name + " opened");
+    Deliver(form, kEventOpened, 0);
+    Deliver(form, kEventMenuStates, 0);
+    while (!form.ended) {
+        if (script_.Empty()) {
+            ScriptFails("ran out in form " + form.name);
+            form.ended = true;
+            form.endCode = kEventCancel;
+            break;
+        }
+        Play(form, script_.Next());
+    }
+    Deliver(form, kEventClosing, 0);
+    const int code = form.endCode;
+    host_.transcript().Note("form " + form.name + " closed with " + std::to_string(code));
+    DestroyControls(form);
+    forms_.pop_back();
+    return code;
+}
+
+int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
+    host_.transcript().Note("form " + form.name + ": event " + std::to_string(event));
+    switch (form.callback.kind) {
+    case kCallbackFunction:
+        return reinterpret_cast<FormHandler>(form.callback.target)(event, argument);
+    case kCallbackFrame:
+        return static_cast<MeroBFrame*>(form.callback.target)->OnEvent(event, argument);
+    default:
+        // A form without a handler closes on its own buttons.
+        if (event == kEventOk || event == kEventEsc || event == kEventCancel) {
+            form.ended = true;
+            form.endCode = event == kEventOk ? kEventOk : kEventCancel;
+        }
+        return 0;
+    }
+}
+
+void WindowSystem::Play(Form& form, const UiAction& action) {
+    using Kind = UiAction::Kind;
+    if (action.kind == Kind::Answer) return host_.boxes().PushAnswer(action.code);
+    if (action.kind == Kind::ExpectBox) return ExpectBox(action);
+    if (action.kind == Kind::Expect) return Expect(form, action);
+    if (action.kind == Kind::Break) {
+        userBreak_ = true;
+        return;
+    }
+    boxMark_ = host_.transcript().Entries().size();
+    if (action.kind == Kind::Press) {
+        auto item = std::find_if(form.menu.begin(), form.menu.end(),
+                                 [&](const MenuItemSpec& spec) { return spec.command == action.code; });
+        if (item != form.menu.end() && (form.menuFlags[item->command] & (kMenuHidden | kMenuDisabled)) != 0) {
+            ScriptFails("menu command " + item->name + " cannot be used");
+            return;
+        }
+        Deliver(form, action.code, 0);
+        return;
+    }
+    if (action.kind == Kind::Close) {
+        form.ended = true;
+        form.endCode = kEventCancel;
+        return;
+    }
+    Control* control = FindByName(form, action.target);
+    if (control == nullptr) {
+        ScriptFails("form " + form.name + " has no control " + action.target);
+        return;
+    }
+    if (!control->enabled || !control->visible) {
+        ScriptFails("control " + action.target + " cannot be used");
+        return;
+    }
+    form.focus = control->spec.id;
+    switch (action.kind) {
+    case Kind::Type:
+        control->text = action.text;
+        SetField(control->field, action.text, action.target);
+        Deliver(form, kEventFieldChanged, control->spec.id);
+        break;
+    case Kind::Pick:
+        Pick(form, *control, action.text);
+        break;
+    case Kind::Check:
+        control->checked = action.code != 0;
+        Deliver(form, static_cast<int>(control->spec.id), 0);
+        break;
+    case Kind::Select:
+        control->row = action.code;
+        Deliver(form, static_cast<int>(control->spec.id), action.code);
+        break;
+    default:  // a page of a bookmark control
+        form.activePage = control->spec.id;
+        Deliver(form, static_cast<int>(control->spec.id), 0);
+        break;
+    }
+}
+
+// A control's state, or a menu item's.
+void WindowSystem::SetField(MeroFD* field, const std::string& text, const std::string& control) {
+    if (field == nullptr) return;
+    IMeroFormat* format = nullptr;
+    host_.platform().Hand(IID_IMeroFormat, reinterpret_cast<void**>(&format));
+    const int status = format ? format->SetText(field, text.c_str()) : -1;
+    if (format != nullptr) format->Release();
+    if (status != 0) ScriptFails("\"" + text + "\" does not fit " + control);
+}
+
+// Opening the combo fills it anew; the item is then looked up by its text.
+void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
+    if (control.fill == nullptr) {
+        ScriptFails("control " + control.spec.name + " is not a combo box");
+        return;
+    }
+    control.items.clear();
+    control.fill(control.spec.id);
+    auto it = std::find_if(control.items.begin(), control.items.end(),
+                           [&](const Control::Item& candidate) { return candidate.text == item; });
+    if (it == control.items.end()) {
+        ScriptFails("combo " + control.spec.name + " has no item " + item);
+        return;
+    }
+    pickedItem_ = static_cast<int>(it - control.items.begin());
+    control.text = item;
+    if (control.value != nullptr && control.width > 0) values::CopyToBuffer(control.value, static_cast<size_t>(control.width), item);
+    SetField(control.field, item, control.spec.name);
+    SetField(it->valueField, item, control.spec.name);
+    Deliver(form, kEventFieldChanged, control.spec.id);
+}
+
+bool WindowSystem::RegisterCombo(uint32_t control, decl::kavune::ComboFill fill, char* value, int width) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr || fill == nullptr) return false;
+    found->fill = fill;
+    found->value = value;
+    found->width = width;
+    return true;
+}
+
+bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valueField) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr || item == nullptr) return false;
+    found->items.push_back({item, valueField});
+    return true;
+}
+
+void WindowSystem::Expect(Form& form, const UiAction& action) {
+    bool enabled = false, visible = false, checked = false;
+    auto item = std::find_if(form.menu.begin(), form.menu.end(),
+                             [&](const MenuItemSpec& spec) { return spec.name == action.target; });
+    if (Control* control = FindByName(form, action.target)) {
+        enabled = control->enabled;
+        visible = control->visible;
+        checked = control->checked;
+    } else if (item != form.menu.end()) {
+        const uint32_t flags = form.menuFlags[item->command];
+        enabled = (flags & kMenuDisabled) == 0;
+        visible = (flags & kMenuHidden) == 0;
+        checked = (flags & kMenuChecked) != 0;
+    } else {
+        ScriptFails("form " + form.name + " has no control " + action.target);
+        return;
+    }
+    const std::map<std::string, bool> states = {{"enabled", enabled}, {"disabled", !enabled}, {"shown", visible},
+                                                {"hidden", !visible}, {"checked", checked},   {"unchecked", !checked}};
+    auto it = states.find(action.text);
+    if (it == states.end()) {
+        ScriptFails("not a control state: " + action.text);
+    } else if (!it->second) {
+        ScriptFails("control " + action.target + " is not " + action.text);
+    }
+}
+
+void WindowSystem::ExpectBox(const UiAction& action) {
+    const auto& entries = host_.transcript().Entries();
+    const bool found = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(std::min(boxMark_, entries.size())),
+                                   entries.end(), [&](const Transcript::Entry& entry) {
+                                       return entry.kind == Transcript::Kind::Box &&
+                                              (entry.title.find(action.target) != std::string::npos ||
+                                               entry.text.find(action.target) != std::string::npos);
+                                   });
+    if (!found) ScriptFails("no box with \"" + action.target + "\"");
+}
+
+WindowSystem::Form* WindowSystem::FormOf(MeroBFrame* frame) {
+    if (forms_.empty()) return nullptr;
+    if (frame == nullptr) return forms_.back().get();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        if ((*it)->frame == frame) return it->get();
+    return nullptr;
+}
+
+Control* WindowSystem::Find(MeroBFrame* frame, uint32_t id) {
+    Form* form = FormOf(frame);
+    if (form == nullptr) return nullptr;
+    for (auto& control : form->controls)
+        if (control->spec.id == id) return control.get();
+    return nullptr;
+}
+
+Control* WindowSystem::FindByName(Form& form, const std::string& name) {
+    for (auto& control : form.controls)
+        if (control->spec.name == name) return control.get();
+    return nullptr;
+}
+
+// The window system's references to the controls die with them; weak references turn null.
+void WindowSystem::DestroyControls(Form& form) {
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        const bool mine = std::any_of(form.controls.begin(), form.controls.end(),
+                                      [&](const auto& control) { return control.get() == it->second; });
+        if (!mine) {
+            ++it;
+            continue;
+        }
+        auto [first, last] = references_.equal_range(it->first);
+        for (auto ref = first; ref != last; ++ref) *ref->second = 0;
+        references_.erase(first, last);
+        it = objects_.erase(it);
+    }
+}
+
+void WindowSystem::EndForm(int code) {
+    Log("EndForm", std::to_string(code));
+    if (forms_.empty()) return;
+    forms_.back()->ended = true;
+    forms_.back()->endCode = code;
+}
+
+void WindowSystem::RefreshForm(MeroBFrame*) { Log("RefreshForm", ""); }
+uint8_t WindowSystem::AcceptInput(MeroBFrame*) { return forms_.empty() ? 0 : 1; }
+void WindowSystem::RefreshControl(MeroBFrame*, uint32_t control) { Log("RefreshControl", Hex(control)); }
+void WindowSystem::RedrawControl(MeroBFrame*, uint32_t control) { Log("RedrawControl", Hex(control)); }
+MeroBFrame* WindowSystem::CurrentFrame() { return forms_.empty() ? nullptr : forms_.back()->frame; }
+uint32_t WindowSystem::FocusControl() { return forms_.empty() ? 0 : forms_.back()->focus; }
+
+uint32_t WindowSystem::CurrentGrid(int) {
+    if (forms_.empty()) return 0;
+    for (auto& control : forms_.back()->controls)
+        if (control->spec.kind == "grid") return control->spec.id;
+    return 0;
+}
+
+void WindowSystem::BindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* table) {
+    if (Control* control = Find(frame, grid)) control->table = table;
+}
+
+TableDescr* WindowSystem::ControlBase(MeroBFrame* frame, uint32_t control) {
+    Control* found = Find(frame, control);
+    return found ? found->table : nullptr;
+}
+
+MeroFD* WindowSystem::ControlFD(MeroBFrame* frame, uint32_t control) {
+    Control* found = Find(frame, control);
+    return found ? found->field : nullptr;
+}
+
+void WindowSystem::EnableControl(MeroBFrame* frame, uint32_t control, int flag, const char*, int) {
+    Log("EnableControl", Hex(control) + ", " + std::to_string(flag));
+    if (Control* found = Find(frame, control)) found->enabled = flag != 0;
+}
+
+void WindowSystem::SetCtlParam(int, int parameter, intptr_t value) {
+    Log("SetCtlParam", std::to_string(parameter) + ", " + std::to_string(value));
+}
+
+int WindowSystem::IsChecked(MeroBFrame* frame, uint32_t control) {
+    Control* found = Find(frame, control);
+    return found && found->checked ? 1 : 0;
+}
+
+void WindowSystem::ShowControl(MeroBFrame* frame, uint32_t control, int flag, const char*, int) {
+    Log("ShowControl", Hex(control) + ", " + std::to_string(flag));
+    if (Control* found = Find(frame, control)) found->visible = flag != 0;
+}
+
+void WindowSystem::SetCaption(MeroBFrame*, const char* text) { Log("SetCaption", std::string("\"") + (text ? text : "") + "\""); }
+
+// Commands reach the current form as events.
+void WindowSystem::SendCommand(int code) {
+    Log("SendCommand", std::to_string(code));
+    if (!forms_.empty()) Deliver(*forms_.back(), code, 0);
+}
+
+void WindowSystem::SendCommandEx(int code, int option) {
+    Log("SendCommandEx", std::to_string(code) + ", " + std::to_string(option));
+    if (!forms_.empty()) Deliver(*forms_.back(), code, option);
+}
+
+void WindowSystem::PostCommand(int code) {
+    Log("PostCommand", std::to_string(code));
+    if (!forms_.empty()) Deliver(*forms_.back(), code, 0);
+}
+
+int WindowSystem::Query70(int) { return 0; }
+uint8_t WindowSystem::Op336(MeroFD*, intptr_t) { return 0; }
+
+void WindowSystem::SetFocus(MeroBFrame* frame, uint32_t control, const char*, int) {
+    Log("SetFocus", Hex(control));
+    if (Form* form = FormOf(frame); form != nullptr && Find(frame, control) != nullptr) form->focus = control;
+}
+
+void WindowSystem::BindControl(MeroBFrame* frame, uint32_t control, MeroFD* field) {
+    if (Control* found = Find(frame, control)) found->field = field;
+}
+
+int WindowSystem::ResolveObject(uintptr_t key, const Guid& iid, void** out) {
+    if (out == nullptr) return 1;
+    auto it = objects_.find(key);
+    *out = it != objects_.end() && iid == IID_KavuneControl ? static_cast<Kavune::TObject*>(it->second) : nullptr;
+    return *out != nullptr ? 0 : 1;
+}
+
+uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
+    for (const auto& [key, control] : objects_)
+        if (static_cast<Kavune::TObject*>(control) == object) return key;
+    return 0;
+}
+
+Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) { return Find(frame, control); }
+
+void WindowSystem::Register(uintptr_t* keyCell, uintptr_t key) { references_.emplace(key, keyCell); }
+
+void WindowSystem::Unregister(uintptr_t* keyCell) {
+    for (auto it = references_.begin(); it != references_.end(); ++it)
+        if (it->second == keyCell) {
+            references_.erase(it);
+            return;
+        }
+}
+
+uint32_t WindowSystem::ActivePage(MeroBFrame* frame) {
+    Form* form = FormOf(frame);
+    return form ? form->activePage : 0;
+}
+
+void WindowSystem::SetMenuFlags(int command, uint32_t bits, bool set) {
+    if (forms_.empty()) return;
+    uint32_t& flags = forms_.back()->menuFlags[command];
+    flags = set ? flags | bits : flags & ~bits;
+}
+
+}  // namespace velta::host

@@ -1,0 +1,134 @@
+// The window system without a screen: runs forms from their resources, delivers their events to
+// the module's callback and plays the UI script where the user would act. A script that runs out
+// while a form is open ends the form with 60423 and is reported, so a test never hangs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/com_object.h"
+#include "form_resource.h"
+#include "ui_script.h"
+#include "velta/forms.h"
+#include "velta/procs/kavune.h"
+#include "velta/widgets.h"
+
+namespace velta::host {
+
+class Host;
+
+// One control of a running form.
+class Control final : public Kavune::TObject {
+public:
+    explicit Control(ControlSpec spec) : spec(std::move(spec)), enabled(this->spec.enabled), visible(this->spec.visible) {}
+    const char* Text() override { return text.c_str(); }
+
+    ControlSpec spec;
+    bool enabled;
+    bool visible;
+    bool checked = false;
+    int row = 0;  // grids: the selected row
+    std::string text;
+    MeroFD* field = nullptr;
+    TableDescr* table = nullptr;
+    // Combo boxes.
+    struct Item {
+        std::string text;
+        MeroFD* valueField;
+    };
+    decl::kavune::ComboFill fill = nullptr;
+    char* value = nullptr;
+    int width = 0;
+    std::vector<Item> items;
+};
+
+class WindowSystem final : public SharedObject<IMeroWindow>, private IWidgetRegistry {
+public:
+    explicit WindowSystem(Host& host);
+    ~WindowSystem();
+
+    // What the user does in the forms to come.
+    UiScript& script() { return script_; }
+    // True once after a script ran out or one of its expectations failed.
+    bool TakeScriptFailure() { return std::exchange(scriptFailed_, false); }
+    // True once after the script asked for a user break.
+    bool TakeUserBreak() { return std::exchange(userBreak_, false); }
+    // Sets or clears flag bits of a menu item of the current form (decl::kavune::MenuFlag).
+    void SetMenuFlags(int command, uint32_t bits, bool set);
+    // Combo boxes of the current form.
+    bool RegisterCombo(uint32_t control, decl::kavune::ComboFill fill, char* value, int width);
+    bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    int PickedItem() const { return pickedItem_; }
+    // The active page of the form's bookmark control; 0 when it has none.
+    uint32_t ActivePage(MeroBFrame* frame);
+
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int RunForm(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) override;
+    int RunFormEx(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) override;
+    void EndForm(int code) override;
+    void RefreshForm(MeroBFrame* frame) override;
+    uint8_t AcceptInput(MeroBFrame* frame) override;
+    void RefreshControl(MeroBFrame* frame, uint32_t control) override;
+    void RedrawControl(MeroBFrame* frame, uint32_t control) override;
+    MeroBFrame* CurrentFrame() override;
+    uint32_t FocusControl() override;
+    uint32_t CurrentGrid(int reserved) override;
+    void BindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* table) override;
+    TableDescr* ControlBase(MeroBFrame* frame, uint32_t control) override;
+    MeroFD* ControlFD(MeroBFrame* frame, uint32_t control) override;
+    void EnableControl(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) override;
+    void SetCtlParam(int reserved, int parameter, intptr_t value) override;
+    int IsChecked(MeroBFrame* frame, uint32_t control) override;
+    void ShowControl(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) override;
+    void SetCaption(MeroBFrame* frame, const char* text) override;
+    void SendCommand(int code) override;
+    void SendCommandEx(int code, int option) override;
+    void PostCommand(int code) override;
+    int Query70(int value) override;
+    uint8_t Op336(MeroFD* field, intptr_t value) override;
+    void SetFocus(MeroBFrame* frame, uint32_t control, const char* file, int line) override;
+    void BindControl(MeroBFrame* frame, uint32_t control, MeroFD* field) override;
+    int ResolveObject(uintptr_t key, const Guid& iid, void** out) override;
+    IWidgetRegistry* WidgetRegistry() override { return this; }
+    uintptr_t ObjectKey(Kavune::TObject* object) override;
+    Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) override;
+
+private:
+    struct Form;
+
+    int Run(const char* operation, MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module);
+    int Deliver(Form& form, int event, intptr_t argument);
+    void Play(Form& form, const UiAction& action);
+    void Expect(Form& form, const UiAction& action);
+    void ExpectBox(const UiAction& action);
+    void Pick(Form& form, Control& control, const std::string& item);
+    // Reads the text into a field; a failure fails the script.
+    void SetField(MeroFD* field, const std::string& text, const std::string& control);
+    bool ScriptFails(const std::string& why);
+    // The form a frame addresses (null: the current form); null when none runs.
+    Form* FormOf(MeroBFrame* frame);
+    Control* Find(MeroBFrame* frame, uint32_t control);
+    Control* FindByName(Form& form, const std::string& name);
+    void Log(const std::string& operation, const std::string& arguments);
+    void DestroyControls(Form& form);
+
+    void Register(uintptr_t* keyCell, uintptr_t key) override;
+    void Unregister(uintptr_t* keyCell) override;
+
+    Host& host_;
+    UiScript script_;
+    bool scriptFailed_ = false;
+    bool userBreak_ = false;
+    int pickedItem_ = -1;
+    size_t boxMark_ = 0;  // transcript entries an expected box must come after
+    std::vector<std::unique_ptr<Form>> forms_;  // the running forms, innermost last
+    std::map<uintptr_t, Control*> objects_;     // live controls by key
+    std::multimap<uintptr_t, uintptr_t*> references_;  // registered key cells by key
+    uintptr_t nextKey_ = 1;
+};
+
+}  // namespace velta::host

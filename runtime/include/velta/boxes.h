@@ -1,0 +1,26 @@
+// The module's message and question boxes and line-broken formatting: user texts go through the
+// form dictionary of the user-interface language, and a backslash followed by n breaks a line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velta::rt {
+
+// The two options are passed on to the kernel unchanged (callers pass 0 and 0).
+int XMessBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...);
+// Answers the kernel's answer code: 60417 yes, 60418 no, 60423 cancel; 0 when no box was shown.
+int XQueryBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...);
+int XSPrintfNL(char* buffer, size_t width, const char* format, ...);
+// Turns each backslash-n pair from the third character on into CR LF in place.
+void XFixNewLines(char* text);
+
+}  // namespace velta::rt
+
+namespace velta::maltorn {
+
+// The kernel's coded boxes with their format arguments.
+int s_MessBox_(uint32_t group, int number, ...);
+int s_QueryBox_(uint32_t group, int number, ...);
+
+}  // namespace velta::maltorn

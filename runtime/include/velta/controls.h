@@ -1,0 +1,43 @@
+// Thin wrappers of the window system's operations on the running form and its controls. Where a
+// frame may be given, null addresses the current form.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/forms.h"
+
+namespace velta::rt {
+
+void XRefreshForm(MeroBFrame* frame);
+// Non-zero when the pending input of the current control was accepted.
+uint8_t XAcceptInput(MeroBFrame* frame);
+void XRefreshCtl(MeroBFrame* frame, uint32_t control);
+void XRedrawCtl(MeroBFrame* frame, uint32_t control);
+MeroBFrame* XCurFrame();
+uint32_t XFocusCtl();
+uint32_t XCurGrid();
+void XBindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* table);
+TableDescr* XCtlBase(MeroBFrame* frame, uint32_t control);
+MeroFD* XCtlFD(MeroBFrame* frame, uint32_t control);
+void XSetCtlEnabled(MeroBFrame* frame, uint32_t control, int flag);
+void XSetCtlParam(int parameter, intptr_t value);
+int XIsChecked(MeroBFrame* frame, uint32_t control);
+void XEnableCtlPrm(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line);
+// A bookmark page: the bookmark control is not passed on.
+void XSetCtlStateBm(MeroBFrame* frame, uint32_t bookmark, uint32_t page, int flag);
+void XShowCtlPrm(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line);
+void XSendCmd(int code);
+void XSendCmdEx(int code);
+void XPostCmd(int code);
+int XWndQuery70(int value);
+uint8_t XWndOp336(MeroFD* field, intptr_t value);
+// 1 and the object in out when the window system knows the key.
+int XResolveObj(uintptr_t key, const Guid& iid, void** out);
+
+}  // namespace velta::rt
+
+// The enable flag is taken as it is; XEnableCtlFlag normalises it to 0 or 1.
+#define XEnableCtl(frame, control, flag) ::velta::rt::XEnableCtlPrm(frame, control, flag, __FILE__, __LINE__)
+#define XEnableCtlFlag(frame, control, flag) \
+    ::velta::rt::XEnableCtlPrm(frame, control, (flag) ? 1 : 0, __FILE__, __LINE__)
+#define XShowCtl(frame, control, flag) ::velta::rt::XShowCtlPrm(frame, control, (flag) ? 1 : 0, __FILE__, __LINE__)

@@ -1,0 +1,43 @@
+// Link-picture dictionaries: the module's chain, linking at start-up, filling and clearing their
+// data fields. A dictionary is a static array { next, header (kind 0x0F), entries..., nullptr }.
+#pragma once
+
+#include "velta/fd.h"
+
+namespace velta::rt {
+
+// The module's chain, head first; what the module hands to the platform when it registers.
+PIC*& DictionaryChain();
+
+// Puts a dictionary at the head of the chain; define one per dictionary at namespace scope, so
+// that it runs while the library loads.
+struct DictionaryRegistration {
+    explicit DictionaryRegistration(PIC* dictionary);
+};
+
+// The operations take a null-terminated list of dictionaries.
+void XLinkPicList(PIC* const* dictionaries);
+void s_FillPicFieldsFromMemList(PIC* const* dictionaries);
+void PicClearDataFldsList(PIC* const* dictionaries);
+
+template <class... More>
+void XLinkPic(PIC* first, More... more) {
+    PIC* const list[] = {first, more..., nullptr};
+    XLinkPicList(list);
+}
+inline void XLinkPic() {
+    PIC* const list[] = {nullptr};
+    XLinkPicList(list);
+}
+template <class... More>
+void s_FillPicFieldsFromMem(PIC* first, More... more) {
+    PIC* const list[] = {first, more..., nullptr};
+    s_FillPicFieldsFromMemList(list);
+}
+template <class... More>
+void PicClearDataFlds(PIC* first, More... more) {
+    PIC* const list[] = {first, more..., nullptr};
+    PicClearDataFldsList(list);
+}
+
+}  // namespace velta::rt

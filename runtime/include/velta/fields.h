@@ -1,0 +1,50 @@
+// Field descriptors: accessors, descriptors made by the module or by its data manager, lookups by
+// name among the linked dictionaries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::rt {
+
+// Type classes; conversions between fields follow the class of the receiving type.
+enum TypeClass : int { kClassText = 1, kClassNumeric = 2, kClassDate = 3, kClassTime = 4, kClassOther = 99 };
+
+// A text field of n characters keeps up to 4 bytes a character (UTF-8) plus the terminator.
+constexpr size_t kBytesPerChar = 4;
+
+inline uint8_t XFldKind(const FdHead* fd) { return fd->kind; }
+inline void* XFldStorage(const MeroFD* fd) { return fd->storage; }
+inline const char* XFldName(const FdHead* fd) { return fd->name; }
+inline uint32_t XFldType(const MeroFD* fd) { return fd->type; }
+inline bool XFldIsText(const MeroFD* fd) { return fd != nullptr && (fd->type == kTypeBytes || fd->type == kTypeText); }
+
+int XFldTypeClass(uint32_t type);
+// Storage bytes: a text's characters at 4 bytes each plus `extra` (1 counts the terminator), a raw
+// value's length, else the size of the type.
+size_t XFldSize(const MeroFD* fd, size_t extra);
+
+// The data field of a descriptor, or null when it is none.
+MeroFD* AsDataField(FdHead* fd);
+
+MeroFD* XInitFD(MeroFD* fd, void* storage, uint32_t type, uint16_t length, uint8_t decimals, const char* name,
+                const char* caption);
+
+// Descriptors with storage of the data manager's; every created one must be freed.
+MeroFD* DmCreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further1, int further2);
+int DmFreeFD(MeroFD* fd);
+int DmFreeBase(void* object);
+
+// A descriptor of a linked dictionary by name, or null.
+FdHead* XEnvFindFD(const char* name);
+FdHead* FindFDT(const char* name, const char* sourceFile, int line);
+
+// Destination plus count, or null after a message when a pointer is null.
+void* MemCpyT(void* destination, const void* source, size_t count, const char* sourceFile, int line);
+
+}  // namespace velta::rt
+
+#define XFindFD(name) ::velta::rt::FindFDT(name, __FILE__, __LINE__)
+#define MemCpy(destination, source, count) ::velta::rt::MemCpyT(destination, source, count, __FILE__, __LINE__)

@@ -1,0 +1,23 @@
+// The message and question boxes of the host's kernel module MALTORN. A variable argument list
+// travels as one pointer, the last argument.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "velta/proc.h"
+
+namespace velta::decl::maltorn {
+
+// Answers of question boxes.
+enum BoxAnswer : int { kAnswerYes = 60417, kAnswerNo = 60418, kAnswerCancel = 60423 };
+
+VELTA_PROCEDURE(MALTORN, s_MessBoxStr_,
+                int(const char* title, const char* format, uint8_t option1, uint8_t option2, va_list args));
+VELTA_PROCEDURE(MALTORN, s_QueryBoxStr_,
+                int(const char* title, const char* format, uint8_t option1, uint8_t option2, va_list args));
+// Boxes of the kernel's message file: a message group and a number within it.
+VELTA_PROCEDURE(MALTORN, s_MessBox_, int(uint32_t group, int number, va_list args));
+VELTA_PROCEDURE(MALTORN, s_QueryBox_, int(uint32_t group, int number, va_list args));
+
+}  // namespace velta::decl::maltorn

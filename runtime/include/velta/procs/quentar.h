@@ -1,0 +1,70 @@
+// Procedures of the host's service module QUENTAR.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+#include "velta/forms.h"
+#include "velta/proc.h"
+
+namespace velta::decl::quentar {
+
+// A name list entry holds up to kSysNameChars characters: a place takes 4 bytes each plus the terminator.
+constexpr size_t kSysNameChars = 51;
+constexpr size_t kSysNameBytes = 4 * kSysNameChars + 1;
+
+// Writes entry `number` of the system name list `group` into `place`; answers 1, or 0 and an empty
+// place when there is no such entry.
+VELTA_PROCEDURE(QUENTAR, s_SysReadNm_, int(uint32_t group, int number, char* place, int reserved));
+
+// List objects: the owner keeps the header, the host keeps copies of the elements.
+struct ListObject {
+    uint16_t count = 0;        // elements in the list
+    void* elements = nullptr;  // the host's; null until the list is created
+};
+// Orders two elements: negative, 0 or positive.
+using ListCompare = int (*)(const void* a, const void* b);
+
+VELTA_PROCEDURE(QUENTAR, s_ListObject_CreateGroup_, int(ListObject* list, int groupSize, uint32_t elementSize));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Add_, int(ListObject* list, const void* element));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_AddSort_, int(ListObject* list, const void* element, ListCompare compare));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Sort_, int(ListObject* list, ListCompare compare));
+// The element at a 0-based position, or null.
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Item_, void*(ListObject* list, uint32_t index));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Delete_, int(ListObject* list, void* element));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Repack_, int(ListObject* list));
+VELTA_PROCEDURE(QUENTAR, s_ListObject_Destroy_, int(ListObject* list));
+
+
+// Task states: a module's saved state per user and task, read when its window starts and written
+// back when it ends (under the task code of SystemInfo), or loaded (save 0) and saved (save 1)
+// under a given user and task. Answer 1; a state never saved reads as it was given.
+VELTA_PROCEDURE(QUENTAR, s_InitModule_, int(void* state, uint32_t size, int reserved1, int reserved2));
+VELTA_PROCEDURE(QUENTAR, s_TermModule_, int(void* state, uint32_t size, int reserved));
+VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
+                int(int save, int kind, uint32_t user, uint32_t task, void* state, uint32_t size));
+// The report parameter record of the running print job; its first byte selects the job.
+constexpr size_t kReportCargoSize = 1024;
+VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
+
+// The document service: one editor at a time runs a document through a fixed phase protocol
+// (docs/document-service.md).
+enum DocMode : int32_t { kDocView = 0, kDocNew = 1, kDocEdit = 2, kDocCopy = 3, kDocDelete = 4 };
+enum DocPhase : int { kPhaseLocate = 0, kPhaseLoad = 1, kPhaseSave = 2, kPhaseDelete = 3, kPhaseCopy = 4,
+                      kPhaseAfterSave = 5, kPhaseValidate = 6 };
+struct DocRequest {
+    int32_t mode = kDocView;
+    int32_t docCode = 0;
+};
+// Answers 1 to go on, 0 to refuse.
+using DocCallback = int (*)(int phase, uint32_t record);
+
+// 0 when an editor is already open.
+VELTA_PROCEDURE(QUENTAR, s_InitDoc_, int(DocRequest* request, int* saved, DocCallback callback, MeroBFrame* frame,
+                                         FormHandler handler, uint32_t record, TableDescr* const* tables));
+// 1 when the document was saved (or deleted), 0 when not or refused.
+VELTA_PROCEDURE(QUENTAR, s_ProcessDoc_, int());
+VELTA_PROCEDURE(QUENTAR, s_TermDoc_, int());
+
+}  // namespace velta::decl::quentar

@@ -1,0 +1,89 @@
+// Named SQL statements: a query is given its result columns and parameters as field descriptors,
+// prepared with a statement name and text, and executed; the rows come back through a data set
+// that is read like any table (XTop, XNext, the fields' storage).
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::rt {
+
+// A null-terminated array of descriptors the list does not own.
+class FdList {
+public:
+    FdList();
+    ~FdList();
+    FdList(const FdList&) = delete;
+    FdList& operator=(const FdList&) = delete;
+
+    // Puts the descriptor before the terminator; answers the list, so that additions chain.
+    FdList& Add(MeroFD* fd);
+    void Clear();
+    MeroFD* const* Items() const { return items_; }
+    // Array elements, the terminator included.
+    uint32_t Count() const { return count_; }
+
+private:
+    MeroFD** items_;
+    uint32_t count_;
+};
+
+class TElementaryQuery {
+public:
+    TElementaryQuery() = default;
+    virtual ~TElementaryQuery();
+    TElementaryQuery(const TElementaryQuery&) = delete;
+    TElementaryQuery& operator=(const TElementaryQuery&) = delete;
+
+    // Closes and frees the data sets and empties the five lists; answers 1.
+    virtual int Close();
+    // 1 when the statement ran; a failure is reported with the server's message.
+    virtual int Execute(uint8_t flagA, uint8_t flagB);
+    // The text handed to the data set; a derived class may change it.
+    virtual const char* TransformSQL(const char* text) { return text; }
+
+    FdList& Fields() { return fields_; }
+    FdList& Params() { return params_; }
+    FdList& OutParams() { return outParams_; }
+    FdList& InOutParams() { return inOutParams_; }
+    FdList& BindCols() { return bindCols_; }
+    TableDescr* DataSet() { return dataSet_; }
+
+    // 1 when prepared; 0 for an empty text, a data set still open (Close first), or a text the
+    // server refuses (reported).
+    int Prepare(const char* statementName, const char* text, uint8_t flag);
+
+    // Executions bind no system parameters (SQL_STATION, SQL_USER, SQL_FIRM, SQL_CDSTE, SQL_LNGWIN).
+    void SetOptOut(bool optOut) { optOut_ = optOut ? 1 : 0; }
+
+private:
+    int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource,
+              uint8_t flag);
+    void FreeDataSet(TableDescr*& dataSet);
+    void Report(const char* operation, const char* statementName, const char* message);
+
+    FdList fields_;
+    FdList params_;
+    FdList outParams_;
+    FdList inOutParams_;
+    FdList bindCols_;
+    TableDescr* dataSet_ = nullptr;
+    TableDescr* secondDataSet_ = nullptr;
+    uint8_t optOut_ = 0;
+};
+
+class TSimpleQuery : public TElementaryQuery {
+public:
+    ~TSimpleQuery() override;
+};
+
+// "DSQ=QZSRV:DAT\FIRM_nnn" for the current firm, "DSQ=QZSRV:DAT" without one.
+const char* GetSqlDataSource();
+// The platform environment's station number; 0 when it refuses.
+uint32_t XGetStation();
+
+// The script language's EXECSCRIPT: runs the text as statement "QScript"; 1 when it ran.
+uint8_t ExecScript(const char* text);
+
+}  // namespace velta::rt

@@ -1,0 +1,78 @@
+// Table access through the platform's table service: the guarded positioning routines that report
+// misuse with the caller's source position, counting, insertion, and the one-line wrappers.
+// Every routine treats a null table, or one whose openTable is null, as a closed table.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+#include "velta/platform.h"
+
+namespace velta::rt {
+
+// Guarded positioning: the table service's answer, or 0 after a message.
+int XSetIndex(TableDescr* table, uint32_t index, const char* sourceFile, unsigned line);
+int XGetKey(TableDescr* table, const char* sourceFile, unsigned line);
+int XFastGetKey(TableDescr* table, const char* sourceFile, unsigned line);
+int XPart(TableDescr* table, unsigned n, const char* sourceFile, unsigned line);
+int XRange(TableDescr* table, unsigned n, const char* sourceFile, unsigned line);
+int XGetKeyRaw(TableDescr* table);
+
+// Open or create a table that is not open; one already open is reported and answers 1.
+int XOpen(TableDescr* table, uint32_t mode);
+int XCreate(TableDescr* table, uint32_t mode);
+int XOpenEx(TableDescr* table, uint32_t flags);
+int XClose(TableDescr* table);
+
+// 1 when the table holds a record (within its part), else 0; position and fields unchanged.
+int YSize(TableDescr* table);
+int64_t YRecCount(TableDescr* table);
+// Records of the current part, at most `limit` when it is not 0; position and fields unchanged.
+int64_t YRecCountLimit(TableDescr* table, int64_t limit);
+// Draws the record number from the kernel, then appends the record.
+int XInsertRecord(TableDescr* table);
+
+// One-line wrappers of the table service.
+int XTop(TableDescr* table);
+int XBottom(TableDescr* table);
+int XNext(TableDescr* table);
+int XPrev(TableDescr* table);
+int XPrevStd(TableDescr* table);
+int XStepBack(TableDescr* table);
+int XStepForward(TableDescr* table);
+int XHasRecord(TableDescr* table);
+int XLoadCurrent(TableDescr* table);
+int XUnposition(TableDescr* table);
+uint32_t XCurIndex(TableDescr* table);
+int XSelectIndex(TableDescr* table, uint32_t index);
+int XDefineIndex(TableDescr* table, uint32_t index, const char* fieldNames);
+int XHasIndex(TableDescr* table, uint32_t index);
+int XKeyExists(TableDescr* table, uint32_t index);
+int XNotEmpty(TableDescr* table);
+int XInsert(TableDescr* table);
+int XUpdate(TableDescr* table);
+int XDelete(TableDescr* table);
+int64_t XDeleteAll(TableDescr* table);
+int XClearRecord(TableDescr* table);
+void* XSaveRecBuf(TableDescr* table);
+int XRestRecBuf(TableDescr* table, const void* copy);
+int64_t XBookmark(TableDescr* table);
+int XGotoBookmark(TableDescr* table, int64_t bookmark);
+int XIsOpen(TableDescr* table);
+const char* XDocText(int64_t handle);
+int XBaseOp23(TableDescr* table);
+
+// Keeps a table's record buffer for a scope and writes it back on every exit path.
+class ScopeRecBuf {
+public:
+    explicit ScopeRecBuf(TableDescr* table);
+    ~ScopeRecBuf();
+    ScopeRecBuf(const ScopeRecBuf&) = delete;
+    ScopeRecBuf& operator=(const ScopeRecBuf&) = delete;
+
+private:
+    TableDescr* table_;
+    void* copy_ = nullptr;
+};
+
+}  // namespace velta::rt

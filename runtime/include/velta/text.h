@@ -1,0 +1,58 @@
+// Text routines: formatting into buffers and text fields, trims, justification, copies and the
+// one-line form of a stored document text. Widths of fields count characters (4 bytes each in
+// storage); buffer widths count bytes with the terminator; no cut splits a character.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::rt {
+
+// The platform's formatter into a buffer of `width` bytes; answers the bytes written.
+int XSPrintf(char* buffer, size_t width, const char* format, ...);
+int XVSPrintf(char* buffer, size_t width, const char* format, va_list args);
+// Formats into a text field, cut to its length in characters; answers the bytes written.
+int XFormatField(MeroFD* fd, const char* format, ...);
+int XVFormatField(MeroFD* fd, const char* format, va_list args);
+
+// Keeps the caller's position for StrDForm's messages and hands StrDForm back.
+using StrDFormFn = int (*)(MeroFD* fd, const char* format, ...);
+StrDFormFn StrDFormPos(const char* sourceFile, unsigned line);
+int StrDForm(MeroFD* fd, const char* format, ...);
+
+// The same with the format read from the host's name list `group`, entry `number`: into a text
+// field (0x81) or a buffer of `width` bytes; 0 after a message.
+int StrDFormSpr(uint32_t group, int number, MeroFD* fd, ...);
+int StrFormSpr(uint32_t group, int number, char* buffer, size_t width, ...);
+
+char* XStrTrim(char* text);
+char* RTrim(char* text);
+char* LTrim(char* text);
+void StrChrReplace(char* text, char oldChar, char newChar);
+int XStrColl(const char* a, const char* b);
+// Copies at most `width` characters and terminates.
+char* XStrCopy(char* destination, const char* source, size_t width);
+char* XStrCpyEnd(char* destination, const char* source);
+size_t StrLenStd(const char* text);
+void* XMemSet(void* destination, int byte, size_t count);
+void* XGetMemPrm(size_t size, const char* sourceFile, int line);
+
+// Justification modes: 0 trimmed, 1 right, 2 centred; any other leaves the text as it is.
+// `buffer` holds `width` characters (4 bytes each) plus the terminator.
+char* XJustStr(char* buffer, uint8_t width, int mode);
+char* XJustD(MeroFD* fd, int mode);
+
+// The output holds kMemoLineChars characters plus the terminator.
+constexpr size_t kMemoLineChars = 254;
+// A stored text (16-bit length word counting itself, then the characters) as one line: carriage
+// returns dropped, line feeds as blanks, at most kMemoLineChars characters and `outputSize` bytes
+// with the terminator. The text also goes to the shared text buffer.
+char* s_MemoToLine(const void* memo, char* output, size_t outputSize);
+
+}  // namespace velta::rt
+
+#define StrDFormAt ::velta::rt::StrDFormPos(__FILE__, __LINE__)
+#define XGetMem(size) ::velta::rt::XGetMemPrm(size, __FILE__, __LINE__)

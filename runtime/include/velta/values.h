@@ -1,0 +1,58 @@
+// Field values through the module's value stack: assignment between types, the set test, clears
+// and exact arithmetic. Every push must be popped or dropped; the exit checks report what is left.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::rt {
+
+// Stack operations answer the platform's StackStatus: kStackOk (0) or why nothing changed.
+int XPushFld(const MeroFD* fd);
+int XPopFld(MeroFD* fd);
+int XPushLong(int32_t value, uint8_t decimals);
+int XPushSum(const int64_t* sum, uint8_t decimals);
+int XPushQword(int64_t value, uint8_t decimals);
+int XPopFormatted(char* buffer, size_t width, uint8_t decimals, int option);
+int XStkAdd();
+int XStkSub();
+int XStkMul();
+// Divides the second value by the top one; a top value of 0 leaves a single 0 in place of both.
+int XStkDivOrZero();
+int XStkDup();
+int XStkDrop();
+int XStkNeg();
+int XStkRound(uint8_t decimals);
+void XStkClear();
+// -1, 0 or 1 of the top value, which stays.
+int XStkSign();
+// Removes the two top values and compares the first pushed with the last: -1, 0 or 1.
+int XStkCmp();
+
+// False for a null descriptor or one that is not a data field; otherwise the value is assigned by
+// the destination's type class (or, between types without conversions, not at all).
+bool XFldAssign(MeroFD* destination, const MeroFD* source);
+// Exact a := a + b in a's own type; false, with a and the stack unchanged, when it cannot be done.
+bool XFldAdd(MeroFD* a, const MeroFD* b);
+// 1 when the field holds a value, 0 when not, -2 for a null field.
+int16_t XFldIsSet(const MeroFD* fd);
+void XClearFld(MeroFD* fd);
+// 0 when the text was read into the field.
+int XSetFldText(MeroFD* fd, const char* text);
+
+// A table of {key, cell holding a descriptor, value} ending with key 0.
+#pragma pack(push, 1)
+struct FdTableEntry {
+    uint32_t key;
+    MeroFD** cell;
+    uint16_t value;
+};
+#pragma pack(pop)
+void XClearFdTable(const FdTableEntry* table);
+
+void XSetBit(void* flags, uint32_t bit, int value);
+uint8_t XTestBit(const void* flags, uint32_t bit);
+
+}  // namespace velta::rt

@@ -1,0 +1,105 @@
+// Message and question boxes through the kernel, with texts of the form dictionary.
+#include "velta/boxes.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "velta/module.h"
+#include "velta/procs/kavune.h"
+#include "velta/procs/maltorn_boxes.h"
+#include "velta/text.h"
+
+namespace velta::rt {
+
+namespace {
+
+constexpr size_t kTitleBytes = 256;
+constexpr size_t kTextBytes = 4096;
+
+Proxy<decl::kavune::s_GetDfmDict_> s_GetDfmDict_;
+Proxy<decl::maltorn::s_MessBoxStr_> s_MessBoxStr_;
+Proxy<decl::maltorn::s_QueryBoxStr_> s_QueryBoxStr_;
+
+// The translation, or the text unchanged when the window library cannot be reached.
+void Translate(const char* text, char* output, size_t size) {
+    if (s_GetDfmDict_(text ? text : "", output, size) == 0) XSPrintf(output, size, "%s", text);
+}
+
+template <class BoxProxy>
+int ShowBox(BoxProxy& box, const char* title, const char* format, uint8_t option1, uint8_t option2, va_list args) {
+    char translatedTitle[kTitleBytes];
+    char text[kTextBytes];
+    Translate(title, translatedTitle, sizeof translatedTitle);
+    Translate(format, text, sizeof text);
+    XFixNewLines(text);
+    return box(translatedTitle, text, option1, option2, args);
+}
+
+}  // namespace
+
+int XMessBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...) {
+    va_list args;
+    va_start(args, option2);
+    int answer = ShowBox(s_MessBoxStr_, title, format, option1, option2, args);
+    va_end(args);
+    return answer;
+}
+
+int XQueryBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...) {
+    va_list args;
+    va_start(args, option2);
+    int answer = ShowBox(s_QueryBoxStr_, title, format, option1, option2, args);
+    va_end(args);
+    return answer;
+}
+
+int XSPrintfNL(char* buffer, size_t width, const char* format, ...) {
+    char translated[kTextBytes];
+    Translate(format, translated, sizeof translated);
+    XFixNewLines(translated);
+    va_list args;
+    va_start(args, format);
+    int length = XVSPrintf(buffer, width, translated, args);
+    va_end(args);
+    return length;
+}
+
+void XFixNewLines(char* text) {
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0') return;
+    for (char* pair = std::strstr(text + 2, "\\n"); pair != nullptr; pair = std::strstr(pair + 1, "\\n")) {
+        pair[0] = '\r';
+        pair[1] = '\n';
+    }
+}
+
+}  // namespace velta::rt
+
+namespace velta::maltorn {
+
+namespace {
+
+template <class Decl>
+int CodedBox(uint32_t group, int number, va_list args) {
+    static rt::Proxy<Decl> proxy;
+    return proxy(group, number, args);
+}
+
+}  // namespace
+
+int s_MessBox_(uint32_t group, int number, ...) {
+    va_list args;
+    va_start(args, number);
+    int answer = CodedBox<decl::maltorn::s_MessBox_>(group, number, args);
+    va_end(args);
+    return answer;
+}
+
+int s_QueryBox_(uint32_t group, int number, ...) {
+    va_list args;
+    va_start(args, number);
+    int answer = CodedBox<decl::maltorn::s_QueryBox_>(group, number, args);
+    va_end(args);
+    return answer;
+}
+
+}  // namespace velta::maltorn

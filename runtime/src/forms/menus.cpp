@@ -1,0 +1,28 @@
+#include "velta/menus.h"
+
+#include "velta/procs/kavune.h"
+
+namespace velta::rt {
+
+namespace {
+
+namespace k = decl::kavune;
+
+// The bits are set when the flag is not 1, except for the check, which is set by 1.
+void SetItemBits(int menu, int item, uint32_t bits, bool set) {
+    static Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    s_Mnu_ItemFlag_(menu, item, bits, set ? 1 : 0);
+}
+
+}  // namespace
+
+void XMnuItemVisible(int menu, int item, int flag) { SetItemBits(menu, item, k::kMenuHidden, flag != 1); }
+void XMnuItemCheck(int menu, int item, int flag) { SetItemBits(menu, item, k::kMenuChecked, flag == 1); }
+void XMnuItemEnable(int menu, int item, int flag) { SetItemBits(menu, item, k::kMenuDisabled, flag != 1); }
+
+uint32_t XBmActivePage(MeroBFrame* frame, uint32_t bookmark) {
+    static Proxy<k::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
+    return s_Bm_GetActiveID_(bookmark, frame);
+}
+
+}  // namespace velta::rt

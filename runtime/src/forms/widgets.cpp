@@ -1,0 +1,51 @@
+// Weak references to window-library objects, registered with the window system's registry.
+#include "velta/widgets.h"
+
+#include "velta/controls.h"
+#include "velta/module.h"
+
+namespace velta::Kavune {
+
+void weak_ptr_::Attach(uintptr_t key) {
+    Reset();
+    rt::g_meroWindow->WidgetRegistry()->Register(&key_, key);
+    key_ = key;
+}
+
+void weak_ptr_::Reset() {
+    if (key_ == 0) return;
+    rt::g_meroWindow->WidgetRegistry()->Unregister(&key_);
+    key_ = 0;
+}
+
+template <class T>
+void weak_ptr<T>::AttachObject(TObject* object) {
+    try {
+        Attach(rt::g_meroWindow->ObjectKey(object));
+    } catch (...) {
+        Reset();
+        throw;
+    }
+}
+
+template class weak_ptr<TObject>;
+
+namespace details {
+
+TObject* BaseWidget::Object() const {
+    void* object = nullptr;
+    return rt::XResolveObj(Get(), IID_KavuneControl, &object) ? static_cast<TObject*>(object) : nullptr;
+}
+
+}  // namespace details
+}  // namespace velta::Kavune
+
+namespace velta {
+
+std::string Widget::Text() const {
+    Kavune::TObject* object = Object();
+    const char* text = object ? object->Text() : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace velta

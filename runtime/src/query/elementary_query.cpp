@@ -1,0 +1,156 @@
+#include <cstdlib>
+#include <string>
+
+#include "velta/error.h"
+#include "velta/fields.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/procs/maltorn_sql.h"
+#include "velta/query.h"
+
+namespace velta::rt {
+
+namespace {
+
+// The data set's own operations, or null when it has none open.
+class DatasetRef {
+public:
+    explicit DatasetRef(TableDescr* dataSet) {
+        if (dataSet == nullptr || dataSet->openTable == nullptr) return;
+        void* out = nullptr;
+        if (static_cast<IMeroTable*>(dataSet->openTable)->QueryInterface(IID_IMeroDataset, &out) == S_OK)
+            dataset_ = static_cast<IMeroDataset*>(out);
+    }
+    ~DatasetRef() {
+        if (dataset_ != nullptr) dataset_->Release();
+    }
+    DatasetRef(const DatasetRef&) = delete;
+    DatasetRef& operator=(const DatasetRef&) = delete;
+    IMeroDataset* operator->() const { return dataset_; }
+    explicit operator bool() const { return dataset_ != nullptr; }
+
+private:
+    IMeroDataset* dataset_ = nullptr;
+};
+
+// The five system parameters of one execution, created through the data manager and freed with it.
+class SystemParams {
+public:
+    SystemParams() {
+        const SystemInfo* info = maltorn::s_GetDornInfo_();
+        const int32_t values[] = {static_cast<int32_t>(XGetStation()),
+                                  info ? static_cast<int32_t>(info->user) : 0,
+                                  info ? static_cast<int32_t>(info->firm) : 0,
+                                  info ? static_cast<int32_t>(info->site) : 0,
+                                  info ? static_cast<int32_t>(info->language) : 0};
+        static constexpr const char* kNames[] = {"SQL_STATION", "SQL_USER", "SQL_FIRM", "SQL_CDSTE", "SQL_LNGWIN"};
+        for (size_t i = 0; i < 5; ++i) {
+            MeroFD* fd = DmCreateFD(kTypeInt32, 0, 0, kNames[i], 0, 0);
+            if (fd == nullptr) continue;
+            *static_cast<int32_t*>(fd->storage) = values[i];
+            list_.Add(fd);
+        }
+    }
+    ~SystemParams() {
+        for (MeroFD* const* fd = list_.Items(); *fd != nullptr; ++fd) DmFreeFD(*fd);
+    }
+    SystemParams(const SystemParams&) = delete;
+    SystemParams& operator=(const SystemParams&) = delete;
+    MeroFD* const* Items() const { return list_.Items(); }
+
+private:
+    FdList list_;
+};
+
+const char* NameOf(const TableDescr* dataSet) {
+    return dataSet != nullptr && dataSet->caption != nullptr ? dataSet->caption : "";
+}
+
+}  // namespace
+
+TElementaryQuery::~TElementaryQuery() { Close(); }
+
+TSimpleQuery::~TSimpleQuery() = default;
+
+void TElementaryQuery::Report(const char* operation, const char* statementName, const char* message) {
+    VELTA_REPORT(operation, kReportAlways)("Error", "SQL statement %s failed:\n%s", statementName, message);
+}
+
+void TElementaryQuery::FreeDataSet(TableDescr*& dataSet) {
+    if (dataSet == nullptr) return;
+    if (g_meroBaseService != nullptr) g_meroBaseService->Close(dataSet);
+    DmFreeBase(dataSet);
+    dataSet = nullptr;
+}
+
+int TElementaryQuery::Close() {
+    FreeDataSet(dataSet_);
+    FreeDataSet(secondDataSet_);
+    for (FdList* list : {&fields_, &params_, &outParams_, &inOutParams_, &bindCols_}) list->Clear();
+    return 1;
+}
+
+int TElementaryQuery::Prepare(const char* statementName, const char* text, uint8_t flag) {
+    maltorn::s_SetReadNolock_(1);
+    char* rewritten = maltorn::s_CommutateSQLTextC_(text);
+    const char* dataSource = GetSqlDataSource();
+    const int answer = SetUp(statementName, text, rewritten, dataSource, flag);
+    std::free(rewritten);
+    return answer;
+}
+
+int TElementaryQuery::SetUp(const char* statementName, const char* text, const char* rewritten,
+                            const char* dataSource, uint8_t flag) {
+    if (dataSet_ != nullptr && dataSet_->openTable != nullptr) return 0;  // the caller must Close first
+    if (dataSet_ == nullptr) {
+        IMeroDataManager* manager = GetDataManager();
+        if (manager == nullptr ||
+            manager->CreateDataset(0, statementName, 0, fields_.Items(), 0, "SQL Dataset", 0, 0, &dataSet_) != 0) {
+            dataSet_ = nullptr;
+            return 0;
+        }
+    }
+    if (text == nullptr || *text == '\0') return 0;
+    if (rewritten == nullptr || *rewritten == '\0') {
+        Report("TElementaryQuery::Prepare", statementName, "the text cannot be rewritten for the server");
+        return 0;
+    }
+    std::string failure;
+    {
+        DatasetRef dataset(dataSet_);  // released before Close frees the data set
+        if (dataset && dataset->SetText(dataSource, TransformSQL(rewritten), flag == 1 ? -1 : 0) == 0 &&
+            dataset->BindCols(bindCols_.Items()) != 0)
+            return 1;
+        failure = dataset ? dataset->LastError() : "no data set";
+    }
+    Report("TElementaryQuery::Prepare", statementName, failure.c_str());
+    Close();
+    return 0;
+}
+
+int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
+    DatasetRef dataset(dataSet_);
+    if (!dataset) return 0;
+    dataset->ClearParams(0);
+    if (dataset->BindParams(kSqlParamIn, params_.Items()) != 0 ||
+        dataset->BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
+        dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0)
+        return 0;
+    int answer;
+    if (optOut_ != 0) {
+        answer = dataset->Execute(flagA, flagB) == 0 ? 1 : 0;
+    } else {
+        SystemParams system;
+        dataset->BindParams(kSqlParamIn, system.Items());
+        answer = dataset->Execute(flagA, flagB) == 0 ? 1 : 0;
+    }
+    if (answer == 0) Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
+    return answer;
+}
+
+uint8_t ExecScript(const char* text) {
+    TSimpleQuery query;
+    return query.Prepare("QScript", text, 1) == 1 && query.Execute(1, 1) == 1 ? 1 : 0;
+}
+
+}  // namespace velta::rt

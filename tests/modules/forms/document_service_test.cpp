@@ -1,0 +1,98 @@
+// The document service's phase protocol around a document's form.
+#include "forms_fixture.h"
+#include "velta/procs/quentar.h"
+
+namespace velta::test {
+namespace {
+
+namespace f = decl::test_forms;
+namespace q = decl::quentar;
+
+class DocumentServiceTest : public FormsTest {
+protected:
+    // The phases the service ran, in order, with their answers.
+    std::vector<std::string> Phases() { return Stripped(Notes(), "document: "); }
+};
+
+TEST_F(DocumentServiceTest, OkValidatesSavesThenRunsAfterSave) {
+    Script().Type("amount", "5").Press(kEventOk);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 1", "save -> 1",
+                                                  "after-save -> 1"}));
+}
+
+TEST_F(DocumentServiceTest, ModesChooseTheirPhases) {
+    struct Case {
+        int mode;
+        std::vector<std::string> phases;
+    };
+    const Case cases[] = {
+        {q::kDocNew, {"load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocCopy, {"locate -> 1", "copy -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Host().transcript().Clear();
+        Script().Press(kEventOk);
+        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, 1), 1);
+        EXPECT_EQ(Phases(), c.phases);
+    }
+    Host().transcript().Clear();
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocDelete, 1), 1);
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "delete -> 1"}));
+    EXPECT_TRUE(WindowCalls().empty());
+}
+
+TEST_F(DocumentServiceTest, RefusedValidationKeepsTheEditorOpen) {
+    Script().Type("amount", "5").Press(kEventOk).Press(kEventOk).Answer(kEventNo).Press(kEventEsc);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 0), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 0", "validate -> 0"}));
+}
+
+TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
+    struct Case {
+        int answer;
+        int result;
+        std::vector<std::string> phasesAfterLoad;
+    };
+    const Case cases[] = {
+        {kEventOk, 1, {"validate -> 1", "save -> 1", "after-save -> 1"}},
+        {kEventNo, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Host().transcript().Clear();
+        Script().Type("amount", "5").Answer(c.answer).Press(kEventEsc);
+        EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), c.result);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].title, "Внимание");
+        EXPECT_EQ(Boxes()[0].text, "Сохранить изменения?");
+        std::vector<std::string> expected = {"locate -> 1", "load -> 1"};
+        expected.insert(expected.end(), c.phasesAfterLoad.begin(), c.phasesAfterLoad.end());
+        EXPECT_EQ(Phases(), expected);
+    }
+}
+
+TEST_F(DocumentServiceTest, CancelledQuestionKeepsTheEditorOpen) {
+    Script().Type("amount", "5").Answer(kEventCancel).Press(kEventEsc).Press(kEventOk);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(DocumentServiceTest, EscOnAnUnchangedDocumentClosesWithoutAsking) {
+    Script().Press(kEventEsc);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DocumentServiceTest, SecondEditorIsRefusedWhileOneIsOpen) {
+    Script().Press(kEventEsc);
+    Call<f::f_EditOrder_>(q::kDocEdit, 1);
+    EXPECT_EQ(Call<f::f_NestedInit_>(), 0);
+    Script().Press(kEventEsc);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);  // the first session was ended
+}
+
+}  // namespace
+}  // namespace velta::test

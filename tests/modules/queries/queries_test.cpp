@@ -1,0 +1,192 @@
+// Named SQL statements through TestQueries: rows read like a table, parameters by name, the
+// system parameters, the data source, failures reported and answered with 0.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_fixture.h"
+#include "platform/objects.h"
+#include "platform/platform.h"
+#include "queries_exports.h"
+#include "sqldata/sql_data.h"
+#include "storage/catalogue.h"
+#include "tables/base_service.h"
+
+namespace velta::test {
+namespace {
+
+namespace q = decl::test_queries;
+
+constexpr const char* kSelect =
+    "SELECT /*NOLOCK*/ Id AS Item_Id, Name AS item_name, :SQL_STATION AS ITEM_STATION FROM Items "
+    "WHERE Id >= :Item_Min ORDER BY Id";
+
+class QueriesTest : public HostTest {
+protected:
+    void Start(host::HostConfig config = TestConfig()) {
+        config.developer = true;
+        config.station = 42;
+        config.firm = 7;
+        StartHost(config);
+        ASSERT_EQ(Host().loader().Load("TestQueries"), 1);
+        Sql("CREATE TABLE Items (bookmark INTEGER PRIMARY KEY, Id INTEGER, Name TEXT COLLATE VNOCASE, "
+            "Dt TEXT DEFAULT '1876-12-31')");
+        Sql("INSERT INTO Items (Id, Name) VALUES (1, 'Перший'), (2, 'Другий  '), (3, 'third')");
+        Call<q::q_Fill_>();
+    }
+    void Sql(const std::string& text) { Host().platform().baseService().Catalogue().WorkConnection().Execute(text); }
+
+    std::string Rows() {
+        char out[1024];
+        Call<q::q_Rows_>(out, static_cast<int>(sizeof out));
+        return out;
+    }
+    std::string ExecAndRead(const char* text, int32_t min = 0) {
+        *Call<q::q_Min_>() = min;
+        EXPECT_EQ(Call<q::q_Prepare_>("QItems", text), 1);
+        EXPECT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        const std::string rows = Rows();
+        Call<q::q_Close_>();
+        Call<q::q_Fill_>();
+        return rows;
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : Boxes()) texts.push_back(box.text.substr(0, box.text.find("\n\nOwner: ")));
+        return texts;
+    }
+};
+
+TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
+    Start();
+    *Call<q::q_Min_>() = 2;
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "2 Другий   42\n3 third 42\n");
+    EXPECT_EQ(Host().platform().baseService().Count(Call<q::q_DataSet_>(), 4), 2);
+    // The lists keep the caller's descriptors: a new value and a new execution give new rows.
+    *Call<q::q_Min_>() = 3;
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "3 third 42\n");
+    EXPECT_EQ(CountCalls("MALTORN.s_SetReadNolock_(1)"), 1u);
+    EXPECT_EQ(CountCalls(std::string("MALTORN.s_CommutateSQLTextC_(\"") + kSelect + "\")"), 1u);
+}
+
+TEST_F(QueriesTest, AnIndexDefinedOnTheResultOrdersItsRows) {
+    Start();
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    TableDescr* dataSet = Call<q::q_DataSet_>();
+    auto& service = Host().platform().baseService();
+    EXPECT_EQ(service.HasIndex(dataSet, 1), 0);
+    ASSERT_EQ(service.DefineIndex(dataSet, 1, "Item_Name"), 1);
+    EXPECT_EQ(service.HasIndex(dataSet, 1), 1);
+    ASSERT_EQ(service.SetIndex(dataSet, 1), 1);
+    // VNOCASE orders Latin before Cyrillic.
+    EXPECT_EQ(Rows(), "3 third 42\n2 Другий   42\n1 Перший 42\n");
+}
+
+TEST_F(QueriesTest, TheDataSourceNamesTheFirm) {
+    Start();
+    EXPECT_STREQ(Call<q::q_DataSource_>(), "DSQ=QZSRV:DAT\\FIRM_007");
+    Host().systemInfo().firm = 0;
+    EXPECT_STREQ(Call<q::q_DataSource_>(), "DSQ=QZSRV:DAT");
+    Host().systemInfo().firm = 12;
+    EXPECT_STREQ(Call<q::q_DataSource_>(), "DSQ=QZSRV:DAT\\FIRM_012");
+}
+
+TEST_F(QueriesTest, ASecondPrepareWithoutCloseAnswersZeroAndKeepsTheFirstStatement) {
+    Start();
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    EXPECT_EQ(Call<q::q_Prepare_>("QOther", "SELECT 9 AS Item_Id"), 0);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "1 Перший 42\n2 Другий   42\n3 third 42\n");
+}
+
+TEST_F(QueriesTest, ManyExecutionsLeaveNoDescriptorsOrDataSetsBehind) {
+    Start();
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    const auto* manager = static_cast<host::DataManagerObject*>(Call<q::q_DataManager_>());
+    EXPECT_EQ(manager->DescriptorCount(), 0u);
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 1u);
+    Call<q::q_Close_>();
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
+TEST_F(QueriesTest, AnOptedOutQueryBindsNoSystemParameter) {
+    Start();
+    Call<q::q_OptOut_>(1);
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "1 Перший 0\n2 Другий   0\n3 third 0\n");
+}
+
+TEST_F(QueriesTest, AFailingStatementShowsItsReportAndAnswersZero) {
+    Start();
+    ASSERT_EQ(Call<q::q_Prepare_>("QBroken", "SELECT Missing FROM Items"), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"SQL statement QBroken failed:\nno such column: Missing"});
+    EXPECT_EQ(Call<q::q_DataSet_>(), nullptr);  // the query was closed
+
+    Call<q::q_Fill_>();
+    ASSERT_EQ(Call<q::q_Prepare_>("QInsert", "INSERT INTO Items (Id, Name) VALUES (CAST('x' AS INT) / 0, NULL)"), 1);
+    Sql("DROP TABLE Items");
+    EXPECT_EQ(Call<q::q_Execute_>(0, 0), 0);
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[1].rfind("SQL statement QInsert failed:\n", 0), 0u) << BoxTexts()[1];
+}
+
+TEST_F(QueriesTest, AnEmptyTextAnswersZeroAfterCreatingTheDataSet) {
+    Start();
+    EXPECT_EQ(Call<q::q_Prepare_>("QEmpty", ""), 0);
+    EXPECT_NE(Call<q::q_DataSet_>(), nullptr);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(QueriesTest, ExecScriptAnswersTheStatementsResult) {
+    Start();
+    EXPECT_EQ(Call<q::q_ExecScript_>("UPDATE Items SET Name = 'x' + Name WHERE Id = 3"), 1);
+    EXPECT_EQ(Call<q::q_ExecScript_>("UPDATE Nowhere SET Name = 'x'"), 0);
+    EXPECT_EQ(ExecAndRead(kSelect, 3), "3 xthird 42\n");
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
+// Each rewrite rule, run through the query classes on the firm's data source.
+TEST_F(QueriesTest, RewrittenStatementsDoWhatTheServerDid) {
+    Start();
+    struct Case {
+        const char* rule;
+        const char* setup;  // run through EXECSCRIPT first, or null
+        const char* select;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"TOP(1) takes the first row of the ORDER BY", nullptr,
+         "SELECT TOP(1) Id AS Item_Id, Name AS Item_Name FROM Items ORDER BY Id DESC", "3 third 0\n"},
+        {"{d} matches the empty date", nullptr,
+         "SELECT Id AS Item_Id FROM Items WHERE Dt = {d '1876-12-31'} AND Id = 1", "1  0\n"},
+        {"'+' joins strings", nullptr, "SELECT Id AS Item_Id, 'a' + Name + 'b' AS Item_Name FROM Items WHERE Id = 3",
+         "3 athirdb 0\n"},
+        {"comparisons ignore Cyrillic case and trailing blanks", nullptr,
+         "SELECT Id AS Item_Id FROM Items WHERE Name = 'ДРУГИЙ' OR Name = 'пЕРШИЙ   '", "1  0\n2  0\n"},
+        {"UPDATE ... FROM with the target in the join", "UPDATE i SET Name = 'j' FROM Items i JOIN Items k ON k.Id = i.Id + 1",
+         "SELECT Id AS Item_Id, Name AS Item_Name FROM Items ORDER BY Id", "1 j 0\n2 j 0\n3 third 0\n"},
+        {"MERGE updates matched and inserts unmatched rows",
+         "MERGE INTO Items AS t USING (SELECT 3 AS Id, 'm' AS Name UNION ALL SELECT 4, 'n') AS s ON t.Id = s.Id "
+         "WHEN MATCHED THEN UPDATE SET Name = s.Name WHEN NOT MATCHED THEN INSERT (Id, Name) VALUES (s.Id, s.Name);",
+         "SELECT Id AS Item_Id, Name AS Item_Name FROM Items WHERE Id >= 3 ORDER BY Id", "3 m 0\n4 n 0\n"},
+    };
+    Call<q::q_OptOut_>(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        if (c.setup) {
+            ASSERT_EQ(Call<q::q_ExecScript_>(c.setup), 1);
+        }
+        EXPECT_EQ(ExecAndRead(c.select), c.rows);
+        Call<q::q_OptOut_>(1);
+    }
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+}  // namespace
+}  // namespace velta::test

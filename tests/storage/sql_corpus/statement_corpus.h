@@ -1,0 +1,26 @@
+// The statement texts of resources/sql/ and the schema of resources/schema/, read for the corpus
+// test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velta::test {
+
+struct CorpusStatement {
+    std::string module;
+    std::string name;
+    std::string mssql;
+    std::string oracle;
+    std::string location;  // file:line, for messages
+};
+
+// Every statement of the folder's <module>.tsv files, in file then line order. A malformed line
+// becomes a statement whose `mssql` is empty and whose name says what is wrong.
+std::vector<CorpusStatement> ReadCorpus(const std::filesystem::path& folder);
+
+// The text of every .sql file of the folder, in name order.
+std::vector<std::string> ReadSchema(const std::filesystem::path& folder);
+
+}  // namespace velta::test
