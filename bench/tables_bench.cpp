@@ -3,15 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "ratio_reporter.h"
 #include "raw_sqlite.h"
 #include "tables/base_service.h"
 
@@ -169,32 +168,12 @@ BENCHMARK(KeyedReads_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Insert_Service)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Insert_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each run's time so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        for (const char* work : {"Scan", "KeyedReads", "Insert"}) {
-            auto service = times_.find(std::string(work) + "_Service/iterations:3");
-            auto raw = times_.find(std::string(work) + "_Raw/iterations:3");
-            if (service == times_.end() || raw == times_.end() || raw->second <= 0) continue;
-            std::printf("%-10s service/raw = %.2f\n", work, service->second / raw->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace velta::bench
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    velta::bench::RatioReporter reporter;
+    velta::bench::RatioReporter reporter({"Scan", "KeyedReads", "Insert"}, "Service", "Raw", "/iterations:3");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include "peldor/postings.h"
 #include "quentar/document_service.h"
 #include "quentar/module_state.h"
+#include "quentar/record_marks.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -70,12 +71,14 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     postings_ = std::make_unique<Postings>(*this);
     dataSets_ = std::make_unique<DataSets>(*this);
     moduleState_ = std::make_unique<ModuleState>(*this);
+    recordMarks_ = std::make_unique<RecordMarks>(*this);
     system_->LoadPlatformEnvironment();
 }
 
 Host::~Host() {
     loader_->UnloadAll();
     sqlData_.reset();  // its statements go before the catalogue's connections
+    recordMarks_.reset();
     moduleState_.reset();
     dataSets_.reset();
     postings_.reset();

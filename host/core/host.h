@@ -28,6 +28,7 @@ class DocumentService;
 class Postings;
 class DataSets;
 class ModuleState;
+class RecordMarks;
 
 struct HostConfig {
     std::filesystem::path dataRoot = "velta-data";
@@ -72,6 +73,7 @@ public:
     Postings& postings() { return *postings_; }
     DataSets& dataSets() { return *dataSets_; }
     ModuleState& moduleState() { return *moduleState_; }
+    RecordMarks& recordMarks() { return *recordMarks_; }
 
     // What ends the process in place of the system's termination. The default writes the
     // transcript to standard error (unless it was echoed) and exits with the code.
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<Postings> postings_;
     std::unique_ptr<DataSets> dataSets_;
     std::unique_ptr<ModuleState> moduleState_;
+    std::unique_ptr<RecordMarks> recordMarks_;
     std::function<void(int)> terminateHook_;
     bool echoing_ = false;
 };

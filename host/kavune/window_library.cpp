@@ -36,7 +36,8 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host) {
     kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
     kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
     kavune.Add<k::f_HintClose_, &WindowLibrary::HintClose>();
-    host.system().SetHostExport(kLibraryImage, "GetProtInterface", reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
+    host.system().SetHostExport(kLibraryImage, "GetProtInterface",
+                                reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
 }
 
 HRESULT WindowLibrary::QueryInterface(const Guid& iid, void** out) {

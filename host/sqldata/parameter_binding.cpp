@@ -21,9 +21,11 @@ bool SameName(std::string_view a, const char* b) {
 
 const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string_view name) {
     name = WithoutMarker(name);
-    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        if (list->kind == kSqlParamOut) continue;
         for (const MeroFD* field : list->fields)
             if (SameName(name, field->name)) return field;
+    }
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "storage/sql_value.h"
 #include "velta/fd.h"
+#include "velta/platform.h"
 
 namespace velta::host {
 
@@ -18,8 +19,9 @@ struct ParameterList {
     std::vector<MeroFD*> fields;
 };
 
-// The descriptor named `name` (a leading ':' or '@' ignored) among the lists, or null; a later
-// list wins over an earlier one, so the system parameters bound last cannot be shadowed.
+// The descriptor named `name` (a leading ':' or '@' ignored) among the lists that carry values in
+// (not the output-only ones), or null; a later list wins over an earlier one, so the system
+// parameters bound last cannot be shadowed.
 const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string_view name);
 
 // Binds every named parameter of the statement. Throws StorageError for a value that does not

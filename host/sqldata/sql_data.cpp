@@ -18,7 +18,7 @@ SqlData& Current() { return Host::Current()->sqlData(); }
 
 }  // namespace
 
-SqlData::SqlData(Host& host) : host_(host) {
+SqlData::SqlData(Host& host) : host_(host), protocol_(host) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
     maltorn.Add<m::s_SetReadNolock_, &SqlData::SetReadNolock>();
     maltorn.Add<m::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();

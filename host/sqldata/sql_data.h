@@ -1,5 +1,6 @@
 // The host's SQL side: MALTORN's statement rewrite for the server type, the rewrites cached by
-// text, the server procedures that {call ...} reaches, and the data sets the data managers create.
+// text, the server procedures that {call ...} reaches, the data sets the data managers create and
+// the protocol of their executions.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "sql/rewrite_cache.h"
 #include "sql/server_procedures.h"
+#include "sqldata/sql_protocol.h"
 #include "velta/fd.h"
 
 namespace velta::host {
@@ -41,6 +43,7 @@ private:
     Host& host_;
     sql::RewriteCache rewrites_;
     sql::ServerProcedures procedures_;
+    SqlProtocol protocol_;
     std::map<const TableDescr*, std::unique_ptr<SqlDataset>> datasets_;
     uint64_t serial_ = 0;
 };

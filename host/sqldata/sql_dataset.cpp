@@ -88,13 +88,14 @@ sql::SqlValue LiteralArgument(const std::string& text) {
 struct SqlDataset::Rows {
     sqlite3* db = nullptr;
     std::string table;
+    sqlite3_stmt* begin = nullptr;  // the refill is one write of the temporary database
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* end = nullptr;
     std::vector<storage::SqlValue> empty;  // of each field
 
     ~Rows() {
-        sqlite3_finalize(clear);
-        sqlite3_finalize(insert);
+        for (sqlite3_stmt* statement : {begin, clear, insert, end}) sqlite3_finalize(statement);
     }
 };
 
@@ -276,9 +277,12 @@ void SqlDataset::EnsureResultTable() {
     }
     const std::string clear = "DELETE FROM " + rows->table;
     const std::string insert = "INSERT INTO " + rows->table + " (" + columns + ") VALUES (" + markers + ")";
-    if (sqlite3_prepare_v2(rows->db, clear.c_str(), -1, &rows->clear, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(rows->db, insert.c_str(), -1, &rows->insert, nullptr) != SQLITE_OK)
-        throw storage::StorageError(sqlite3_errmsg(rows->db));
+    const std::pair<const std::string, sqlite3_stmt**> statements[] = {
+        {"SAVEPOINT velta_rows", &rows->begin}, {clear, &rows->clear}, {insert, &rows->insert},
+        {"RELEASE velta_rows", &rows->end}};
+    for (const auto& [text, statement] : statements)
+        if (sqlite3_prepare_v2(rows->db, text.c_str(), -1, statement, nullptr) != SQLITE_OK)
+            throw storage::StorageError(sqlite3_errmsg(rows->db));
     rows_ = std::move(rows);
 }
 
@@ -294,16 +298,23 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns,
         sqlite3_reset(statement);
         if (step != SQLITE_DONE) throw storage::StorageError(sqlite3_errmsg(rows_->db));
     };
-    run(rows_->clear);
-    for (const auto& row : rows) {
-        for (size_t f = 0; f < match.size(); ++f) {
-            const storage::SqlValue* value = match[f] >= 0 ? &row[static_cast<size_t>(match[f])] : nullptr;
-            // The result table's columns hold no NULL: a missing value is the field's empty one.
-            if (value == nullptr || std::holds_alternative<std::monostate>(*value)) value = &rows_->empty[f];
-            BindValue(rows_->insert, static_cast<int>(f) + 1, *value);
+    run(rows_->begin);
+    try {
+        run(rows_->clear);
+        for (const auto& row : rows) {
+            for (size_t f = 0; f < match.size(); ++f) {
+                const storage::SqlValue* value = match[f] >= 0 ? &row[static_cast<size_t>(match[f])] : nullptr;
+                // The result table's columns hold no NULL: a missing value is the field's empty one.
+                if (value == nullptr || std::holds_alternative<std::monostate>(*value)) value = &rows_->empty[f];
+                BindValue(rows_->insert, static_cast<int>(f) + 1, *value);
+            }
+            run(rows_->insert);
         }
-        run(rows_->insert);
+    } catch (...) {
+        sqlite3_exec(rows_->db, "ROLLBACK TO velta_rows; RELEASE velta_rows", nullptr, nullptr, nullptr);
+        throw;
     }
+    run(rows_->end);
     host_.platform().baseService().Top(&descriptor_);
 }
 

@@ -23,10 +23,16 @@ struct UiAction {
 
 class UiScript {
 public:
-    UiScript& Type(std::string control, std::string text) { return Add({UiAction::Kind::Type, std::move(control), std::move(text)}); }
-    UiScript& Pick(std::string combo, std::string item) { return Add({UiAction::Kind::Pick, std::move(combo), std::move(item)}); }
+    UiScript& Type(std::string control, std::string text) {
+        return Add({UiAction::Kind::Type, std::move(control), std::move(text)});
+    }
+    UiScript& Pick(std::string combo, std::string item) {
+        return Add({UiAction::Kind::Pick, std::move(combo), std::move(item)});
+    }
     UiScript& Press(int code) { return Add({UiAction::Kind::Press, {}, {}, code}); }
-    UiScript& Check(std::string control, bool on) { return Add({UiAction::Kind::Check, std::move(control), {}, on ? 1 : 0}); }
+    UiScript& Check(std::string control, bool on) {
+        return Add({UiAction::Kind::Check, std::move(control), {}, on ? 1 : 0});
+    }
     UiScript& Select(std::string grid, int row) { return Add({UiAction::Kind::Select, std::move(grid), {}, row}); }
     UiScript& Page(std::string page) { return Add({UiAction::Kind::Page, std::move(page), {}}); }
     UiScript& Answer(int code) { return Add({UiAction::Kind::Answer, {}, {}, code}); }

@@ -38,6 +38,8 @@ using decl::kavune::kMenuHidden;
 
 MeroFD* AsField(FdHead* fd) { return fd != nullptr && fd->kind == kFdData ? static_cast<MeroFD*>(fd) : nullptr; }
 
+TableDescr* AsTable(FdHead* fd) { return fd != nullptr && fd->kind == kFdTable ? static_cast<TableDescr*>(fd) : nullptr; }
+
 const char* FormName(MeroBFrame* frame) { return frame && frame->formName ? frame->formName : "?"; }
 
 }  // namespace
@@ -88,6 +90,10 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
         if (!spec.field.empty()) {
             control->field = AsField(host_.platform().dictionaries().Find(spec.field.c_str()));
             if (control->field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + spec.field);
+        }
+        if (!spec.table.empty()) {
+            control->table = AsTable(host_.platform().dictionaries().Find(spec.table.c_str()));
+            if (control->table == nullptr) host_.transcript().Note("form " + form.name + ": no table " + spec.table);
         }
         if (spec.kind == "page" && form.activePage == 0) form.activePage = spec.id;
         objects_[nextKey_++] = control.get();
@@ -216,7 +222,8 @@ void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     }
     pickedItem_ = static_cast<int>(it - control.items.begin());
     control.text = item;
-    if (control.value != nullptr && control.width > 0) values::CopyToBuffer(control.value, static_cast<size_t>(control.width), item);
+    if (control.value != nullptr && control.width > 0)
+        values::CopyToBuffer(control.value, static_cast<size_t>(control.width), item);
     SetField(control.field, item, control.spec.name);
     SetField(it->valueField, item, control.spec.name);
     Deliver(form, kEventFieldChanged, control.spec.id);
@@ -368,7 +375,9 @@ void WindowSystem::ShowControl(MeroBFrame* frame, uint32_t control, int flag, co
     if (Control* found = Find(frame, control)) found->visible = flag != 0;
 }
 
-void WindowSystem::SetCaption(MeroBFrame*, const char* text) { Log("SetCaption", std::string("\"") + (text ? text : "") + "\""); }
+void WindowSystem::SetCaption(MeroBFrame*, const char* text) {
+    Log("SetCaption", std::string("\"") + (text ? text : "") + "\"");
+}
 
 // Commands reach the current form as events.
 void WindowSystem::SendCommand(int code) {

@@ -3,6 +3,7 @@
 // to the module's handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "velta/platform.h"

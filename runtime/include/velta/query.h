@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/platform.h"
+#include "velta/records.h"
 
 namespace velta::rt {
 
@@ -36,7 +38,7 @@ public:
     TElementaryQuery(const TElementaryQuery&) = delete;
     TElementaryQuery& operator=(const TElementaryQuery&) = delete;
 
-    // Closes and frees the data sets and empties the five lists; answers 1.
+    // Closes and frees the data set and empties the five lists; answers 1.
     virtual int Close();
     // 1 when the statement ran; a failure is reported with the server's message.
     virtual int Execute(uint8_t flagA, uint8_t flagB);
@@ -60,7 +62,7 @@ public:
 private:
     int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource,
               uint8_t flag);
-    void FreeDataSet(TableDescr*& dataSet);
+    int Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB);
     void Report(const char* operation, const char* statementName, const char* message);
 
     FdList fields_;
@@ -69,7 +71,6 @@ private:
     FdList inOutParams_;
     FdList bindCols_;
     TableDescr* dataSet_ = nullptr;
-    TableDescr* secondDataSet_ = nullptr;
     uint8_t optOut_ = 0;
 };
 

@@ -6,8 +6,10 @@
 
 namespace velta::Kavune {
 
+// A key of 0 names no object: the reference stays empty.
 void weak_ptr_::Attach(uintptr_t key) {
     Reset();
+    if (key == 0) return;
     rt::g_meroWindow->WidgetRegistry()->Register(&key_, key);
     key_ = key;
 }

@@ -1,3 +1,4 @@
+#include <cstdarg>
 #include <cstdlib>
 #include <string>
 
@@ -6,11 +7,18 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_sql.h"
+#include "velta/procs/sql_protocol.h"
+#include "velta/tables.h"
+#include "linker_internal.h"
 #include "velta/query.h"
 
 namespace velta::rt {
 
 namespace {
+
+namespace kavune {
+inline rt::Proxy<decl::kavune::s_WriteSqlProt_> s_WriteSqlProt_;
+}  // namespace kavune
 
 // The data set's own operations, or null when it has none open.
 class DatasetRef {
@@ -27,6 +35,7 @@ public:
     DatasetRef(const DatasetRef&) = delete;
     DatasetRef& operator=(const DatasetRef&) = delete;
     IMeroDataset* operator->() const { return dataset_; }
+    IMeroDataset* get() const { return dataset_; }
     explicit operator bool() const { return dataset_ != nullptr; }
 
 private:
@@ -36,8 +45,7 @@ private:
 // The five system parameters of one execution, created through the data manager and freed with it.
 class SystemParams {
 public:
-    SystemParams() {
-        const SystemInfo* info = maltorn::s_GetDornInfo_();
+    explicit SystemParams(const SystemInfo* info) {
         const int32_t values[] = {static_cast<int32_t>(XGetStation()),
                                   info ? static_cast<int32_t>(info->user) : 0,
                                   info ? static_cast<int32_t>(info->firm) : 0,
@@ -62,6 +70,14 @@ private:
     FdList list_;
 };
 
+void WriteProtocol(const char* format, ...) {
+    static rt::Proxy<decl::quentar::s_WriteProtocol_> writeProtocol;
+    va_list args;
+    va_start(args, format);
+    writeProtocol(format, args);
+    va_end(args);
+}
+
 const char* NameOf(const TableDescr* dataSet) {
     return dataSet != nullptr && dataSet->caption != nullptr ? dataSet->caption : "";
 }
@@ -76,16 +92,12 @@ void TElementaryQuery::Report(const char* operation, const char* statementName, 
     VELTA_REPORT(operation, kReportAlways)("Error", "SQL statement %s failed:\n%s", statementName, message);
 }
 
-void TElementaryQuery::FreeDataSet(TableDescr*& dataSet) {
-    if (dataSet == nullptr) return;
-    if (g_meroBaseService != nullptr) g_meroBaseService->Close(dataSet);
-    DmFreeBase(dataSet);
-    dataSet = nullptr;
-}
-
 int TElementaryQuery::Close() {
-    FreeDataSet(dataSet_);
-    FreeDataSet(secondDataSet_);
+    if (dataSet_ != nullptr) {
+        if (g_meroBaseService != nullptr) g_meroBaseService->Close(dataSet_);
+        DmFreeBase(dataSet_);
+        dataSet_ = nullptr;
+    }
     for (FdList* list : {&fields_, &params_, &outParams_, &inOutParams_, &bindCols_}) list->Clear();
     return 1;
 }
@@ -136,15 +148,32 @@ int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
         dataset->BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
         dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0)
         return 0;
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
     int answer;
     if (optOut_ != 0) {
-        answer = dataset->Execute(flagA, flagB) == 0 ? 1 : 0;
+        answer = Run(*dataset.get(), info, flagA, flagB);
     } else {
-        SystemParams system;
+        SystemParams system(info);
         dataset->BindParams(kSqlParamIn, system.Items());
-        answer = dataset->Execute(flagA, flagB) == 0 ? 1 : 0;
+        answer = Run(*dataset.get(), info, flagA, flagB);
     }
     if (answer == 0) Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
+    return answer;
+}
+
+// Executes; in debug mode the statement is timed and its text goes to the protocol.
+int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB) {
+    const uint64_t start = g_meroFormat != nullptr ? g_meroFormat->Milliseconds() : 0;
+    const int answer = dataset.Execute(flagA, flagB) == 0 ? 1 : 0;
+    const char* text = nullptr;
+    if (info == nullptr || (info->flags & kSystemFlagDebug) == 0 || dataset.StatementText(&text) == 0) return answer;
+    if ((LinkerFlags() & kLinkerFlagSqlProtocol) != 0) {
+        const uint64_t elapsed = g_meroFormat != nullptr ? g_meroFormat->Milliseconds() - start : 0;
+        const int64_t rows = g_meroBaseService != nullptr ? g_meroBaseService->Count(dataSet_, 4) : 0;
+        kavune::s_WriteSqlProt_(static_cast<uint32_t>(elapsed), NameOf(dataSet_), text, g_meroModule, 0, rows);
+        XTop(dataSet_);
+    }
+    WriteProtocol("%s", text);  // the text goes in as data, never as a format
     return answer;
 }
 

@@ -65,9 +65,15 @@ void FreeState(TableDescr* table, PositionHandle handle) {
     if (table->openTable != nullptr) static_cast<IMeroTable*>(table->openTable)->FreeState(handle);
 }
 
-template <class Save>
-void Push(SaveMap<Save>& saves, TableDescr* table, Save save) {
-    saves[table->name ? table->name : ""].push_back(save);
+// Saves the position with the mode and pushes what `make` makes of its handle, unless the
+// table's handler takes the call.
+template <class Save, class Make>
+int Store(SaveMap<Save>& saves, TableDescr* table, int mode, Make make) {
+    if (HandledByTable(table, kHandlerStoreState, 0)) return 1;
+    PositionHandle handle = 0;
+    if (!ServiceCall<&S::SavePos>(table, &handle, mode)) return 0;
+    saves[table->name ? table->name : ""].push_back(make(handle));
+    return 1;
 }
 
 // The table's newest save, or null.
@@ -112,11 +118,7 @@ int s_StoreBaseSttPrm(TableDescr* table, const char* sourceFile, unsigned line) 
         VELTA_REPORT("s_StoreBaseSttPrm", kReportAlways)(
             "Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
             g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
-    if (HandledByTable(table, kHandlerStoreState, 0)) return 1;
-    PositionHandle handle = 0;
-    if (!ServiceCall<&S::SavePos>(table, &handle, 0)) return 0;
-    Push(StateSaves(), table, handle);
-    return 1;
+    return Store(StateSaves(), table, 0, [](PositionHandle handle) { return handle; });
 }
 
 int s_DropBaseSttPrm(TableDescr* table, int restore, const char* sourceFile, unsigned line) {
@@ -144,11 +146,7 @@ int s_StoreBaseSttExPrm(TableDescr* table, int32_t kind, const char* sourceFile,
         ReportNullTable("s_StoreBaseSttExPrm", "Error", sourceFile, line);
         return 0;
     }
-    if (HandledByTable(table, kHandlerStoreState, 0)) return 1;
-    PositionHandle handle = 0;
-    if (!ServiceCall<&S::SavePos>(table, &handle, kind)) return 0;
-    Push(ExtendedSaves(), table, TBaseSttEx{kind, handle});
-    return 1;
+    return Store(ExtendedSaves(), table, kind, [kind](PositionHandle handle) { return TBaseSttEx{kind, handle}; });
 }
 
 int s_DropBaseSttExPrm(TableDescr* table, int32_t kind, int restore, const char* sourceFile, unsigned line) {

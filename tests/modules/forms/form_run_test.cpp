@@ -65,6 +65,21 @@ TEST_F(FormsTest, ScriptMayNotUseADisabledControlAndChecksStates) {
               2);
 }
 
+TEST_F(FormsTest, CheckingPaidEnablesTheNoteThroughItsCheckState) {
+    Script().Check("paid", true).Expect("note", "enabled").Type("note", "paid in cash");
+    Script().Check("paid", false).Expect("note", "disabled").Press(kEventOk);
+    EXPECT_EQ(Call<f::f_RunOrder_>(1), kEventOk);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(WindowCalls()[2], "EnableControl(0x6000003, 1)");
+    EXPECT_EQ(WindowCalls()[3], "EnableControl(0x6000003, 0)");
+}
+
+TEST_F(FormsTest, GridShowsTheTableItsResourceNames) {
+    Script().Press(kEventOk);
+    Call<f::f_RunOrder_>(1);
+    EXPECT_STREQ(Call<f::f_GridTable_>(), "OrdLine");
+}
+
 TEST_F(FormsTest, CaptionIsCutTo259Characters) {
     const std::string text(300, 'x');
     Call<f::f_SetCaption_>(text.c_str());

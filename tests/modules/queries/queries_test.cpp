@@ -2,8 +2,10 @@
 // system parameters, the data source, failures reported and answered with 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/transcript.h"
 #include "host_fixture.h"
 #include "platform/objects.h"
 #include "platform/platform.h"
@@ -70,6 +72,26 @@ TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
     EXPECT_EQ(Rows(), "3 third 42\n");
     EXPECT_EQ(CountCalls("MALTORN.s_SetReadNolock_(1)"), 1u);
     EXPECT_EQ(CountCalls(std::string("MALTORN.s_CommutateSQLTextC_(\"") + kSelect + "\")"), 1u);
+}
+
+TEST_F(QueriesTest, OutputParametersTakeTheFirstRowsColumnOfTheirName) {
+    Start();
+    int32_t* out = Call<q::q_AddOut_>(0);
+    *out = 99;  // an output parameter is not bound: :Item_Out reads NULL
+    ASSERT_EQ(Call<q::q_Prepare_>("QOut", "SELECT Id AS Item_Id, {fn IFNULL(:Item_Out, 0)} + Id * 10 AS ITEM_OUT "
+                                          "FROM Items WHERE Id >= :Item_Min ORDER BY Id"),
+              1);
+    *Call<q::q_Min_>() = 2;
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(*out, 20);
+
+    Call<q::q_Close_>();
+    Call<q::q_Fill_>();
+    out = Call<q::q_AddOut_>(1);
+    *out = 7;  // an input-output parameter is bound as well
+    ASSERT_EQ(Call<q::q_Prepare_>("QInOut", "SELECT :Item_Out + 1 AS Item_Out"), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(*out, 8);
 }
 
 TEST_F(QueriesTest, AnIndexDefinedOnTheResultOrdersItsRows) {
@@ -149,6 +171,35 @@ TEST_F(QueriesTest, ExecScriptAnswersTheStatementsResult) {
     EXPECT_EQ(Call<q::q_ExecScript_>("UPDATE Nowhere SET Name = 'x'"), 0);
     EXPECT_EQ(ExecAndRead(kSelect, 3), "3 xthird 42\n");
     EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
+TEST_F(QueriesTest, InDebugModeTheLinkersFlagAsksForTheSqlProtocol) {
+    host::HostConfig config = TestConfig();
+    config.debug = true;
+    Start(config);
+    auto protocolNotes = [this] {
+        const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        return std::count(notes.begin(), notes.end(), std::string("protocol: ") + kSelect);
+    };
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(protocolNotes(), 0);
+    EXPECT_FALSE(Host().platform().baseService().Catalogue().WorkConnection().Prepare(
+        "SELECT 1 FROM sqlite_master WHERE name = 'SqlProt'").Step());
+
+    Host().linker().Table()->flags |= kLinkerFlagSqlProtocol;
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(protocolNotes(), 1);
+    auto& database = Host().platform().baseService().Catalogue().WorkConnection();
+    auto record = database.Prepare("SELECT Prot_Name, Prot_Text, Prot_Module, Prot_Rows, Prot_Station FROM SqlProt");
+    ASSERT_TRUE(record.Step());
+    EXPECT_EQ(record.Column(0), storage::SqlValue(std::string("QItems")));
+    EXPECT_EQ(record.Column(1), storage::SqlValue(std::string(kSelect)));
+    EXPECT_EQ(record.Column(2), storage::SqlValue(std::string("TestQueries")));
+    EXPECT_EQ(record.ColumnInt(3), 3);
+    EXPECT_EQ(record.ColumnInt(4), 42);
+    EXPECT_FALSE(record.Step());
+    EXPECT_EQ(Rows(), "1 Перший 42\n2 Другий   42\n3 third 42\n");  // counting left the rows readable
 }
 
 // Each rewrite rule, run through the query classes on the firm's data source.

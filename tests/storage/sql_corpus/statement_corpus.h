@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct CorpusStatement {
     std::string oracle;
     std::string location;  // file:line, for messages
 };
+
+// What a failing case shows of its statement.
+inline void PrintTo(const CorpusStatement& statement, std::ostream* out) { *out << statement.location; }
 
 // Every statement of the folder's <module>.tsv files, in file then line order. A malformed line
 // becomes a statement whose `mssql` is empty and whose name says what is wrong.

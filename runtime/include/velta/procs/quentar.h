@@ -48,6 +48,12 @@ VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
 constexpr size_t kReportCargoSize = 1024;
 VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
 
+// Record marks: numbered sets of marked records, a record named by its table and its bookmark.
+// s_MarkRecord_ marks (mark 1) or unmarks (0) the table's current record; 0 without one.
+VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table, int mark, int reserved));
+VELTA_PROCEDURE(QUENTAR, s_SizeMarker_, int(uint32_t markers, int reserved));
+VELTA_PROCEDURE(QUENTAR, s_ClearMarks_, int(uint32_t markers));
+
 // The document service: one editor at a time runs a document through a fixed phase protocol
 // (docs/document-service.md).
 enum DocMode : int32_t { kDocView = 0, kDocNew = 1, kDocEdit = 2, kDocCopy = 3, kDocDelete = 4 };

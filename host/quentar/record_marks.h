@@ -1,0 +1,31 @@
+// QUENTAR's record marks: numbered sets of marked records. A record is named by its table and the
+// table service's bookmark of it, so marks survive moves of the table's cursor.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "velta/procs/quentar.h"
+
+namespace velta::host {
+
+class Host;
+
+class RecordMarks {
+public:
+    explicit RecordMarks(Host& host);
+
+    static int MarkRecord(uint32_t markers, TableDescr* table, int mark, int reserved);
+    static int SizeMarker(uint32_t markers, int reserved);
+    static int ClearMarks(uint32_t markers);
+
+private:
+    using Record = std::pair<const TableDescr*, int64_t>;
+
+    Host& host_;
+    std::map<uint32_t, std::set<Record>> sets_;
+};
+
+}  // namespace velta::host

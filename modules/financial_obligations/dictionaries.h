@@ -1,0 +1,10 @@
+// The link-picture dictionaries that Brasko links at start-up, in link order, null-terminated.
+#pragma once
+
+#include "velta/fd.h"
+
+namespace velta::brasko {
+
+extern PIC* const g_linkedDictionaries[];
+
+}  // namespace velta::brasko

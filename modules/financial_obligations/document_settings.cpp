@@ -1,0 +1,149 @@
+#include "document_settings.h"
+
+#include <cstring>
+
+#include "obligation_tables.h"
+#include "table_definition.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/tables.h"
+
+namespace velta::brasko {
+
+obligations::ObligationCargo g_cargo;
+
+namespace {
+
+namespace ob = obligations;
+using ob::DataField;
+
+constexpr int16_t kSettingsDocCode = 35;  // one row serves both obligation editors
+
+struct SettingValues {
+    int32_t counterparty;
+    uint8_t selector;
+    uint8_t defaultDate;
+    uint8_t docTypeNumber;
+    uint8_t oldJournal;
+    uint8_t distributionControl;
+    uint8_t commitmentNumbering;
+    uint8_t obligationNumbering;
+    uint8_t autoNoteDate;
+    int8_t autoNoteDays;
+    uint8_t analyticsType;
+    int16_t kekvCode;
+    uint8_t checkAccount;
+    uint8_t kekvDictionary;
+    int32_t journal;
+    int32_t lastJournal;
+    uint16_t autoNoteFixedDate;
+    uint8_t useFixedNoteDate;
+    uint8_t showUnpublished;
+    uint8_t insertByCodes;
+    uint8_t sumFromBaseDocument;
+    uint8_t noSevenDayLimit;
+    uint8_t noZeroAnalytics;
+    uint8_t copyPurpose;
+    uint8_t controlByEstimate;
+    uint8_t crossNumbering;
+};
+
+SettingValues g_settings;
+SettingValues& s = g_settings;
+
+MeroFD g_fields[] = {
+    DataField("sRub_KAgRcd", "Ид контрагента", &s.counterparty, ob::kInt32),
+    DataField("sRubNstRd", "Переключатель для настройки", &s.selector, ob::kByte),
+    DataField("sRubNstRdDt", "Радиокнопка для настройки даты по умолчанию", &s.defaultDate, ob::kByte),
+    DataField("sRub_DcTpNum", "Номер типа документа", &s.docTypeNumber, ob::kByte),
+    DataField("sRub_DcJrnRcdO", "ID журнала(OLD)", &s.oldJournal, ob::kByte),
+    DataField("sRubNstRdCont", "Радиокнопка для контроля сумм", &s.distributionControl, ob::kByte),
+    DataField("sRubNstRdNmr", "Радиокнопка для форм. номера юр.об.", &s.commitmentNumbering, ob::kByte),
+    DataField("sRubNstRdNmrF", "Радиокнопка для форм. номера фин.об.", &s.obligationNumbering, ob::kByte),
+    DataField("sRubNstRdAvt", "Радиокнопка для автозаполнения", &s.autoNoteDate, ob::kByte),
+    DataField("sRubNstAvtDay", "Автозаполнение (дни)", &s.autoNoteDays, ob::kInt8),
+    DataField("sRubNstRdAnlT", "Радиокнопка для типа создаваемой аналитики фин обязательств", &s.analyticsType,
+              ob::kByte),
+    DataField("sRubNstKEKVCd", "Код КЕКВ для корректировки сумм аналитики", &s.kekvCode, ob::kInt16),
+    DataField("sRubNstPtnSch", "Радиокнопка Контроль расчетного счета контрагента по документу-основанию",
+              &s.checkAccount, ob::kByte),
+    DataField("sRubNstRdAnlS", "Радиокнопка для выбора типа справочника КЕКВ", &s.kekvDictionary, ob::kByte),
+    DataField("sRub_DcJrnRcd", "ID журнала", &s.journal, ob::kInt32),
+    DataField("sRub_DcJrnRcdLV", "ID журнала(последнего выбранного)", &s.lastJournal, ob::kInt32),
+    DataField("sRubNstAvtDt", "Автозаполнение (дата)", &s.autoNoteFixedDate, ob::kDate),
+    DataField("sRubNstKEKVDt", "Радиокнопка для настройки даты примечания в КЕКВ", &s.useFixedNoteDate, ob::kByte),
+    DataField("sRubNstShowNO", "Снять ограничение по КВК для Не публиковать (НО)  ", &s.showUnpublished, ob::kByte),
+    DataField("sRubNstInsFnSh", "Создавать фин.об. с разноской по шифрам, на сумму остатка", &s.insertByCodes,
+              ob::kByte),
+    DataField("sRubNstRpFnSDc", "Подставлять сумму разноски фин.об. из суммы документа основания",
+              &s.sumFromBaseDocument, ob::kByte),
+    DataField("sRubNstN7DayLm", "Не ограничивать выбор документов фин.обязательств по дате ( 7дн.)",
+              &s.noSevenDayLimit, ob::kByte),
+    DataField("sRubNstInsPPNull", "Не создавать разноску аналитики с нулевыми суммами в П/П", &s.noZeroAnalytics,
+              ob::kByte),
+    DataField("sRubNstCpyNaznPP", "Копировать назначение платежа из фин.об. в П/П", &s.copyPurpose, ob::kByte),
+    DataField("sRubCtrlSumSmt", "Контоль сумм обязательств по смете", &s.controlByEstimate, ob::kByte),
+    DataField("sRubCrossNum", "Сквозная нумерация реестров обязательств в разрезе всех счетов", &s.crossNumbering,
+              ob::kByte),
+};
+MeroFD* const g_list[] = {&g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],
+                          &g_fields[6],  &g_fields[7],  &g_fields[8],  &g_fields[9],  &g_fields[10], &g_fields[11],
+                          &g_fields[12], &g_fields[13], &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17],
+                          &g_fields[18], &g_fields[19], &g_fields[20], &g_fields[21], &g_fields[22], &g_fields[23],
+                          &g_fields[24], &g_fields[25], nullptr};
+
+void CopyIntoCargo(ob::ObligationCargo& cargo) {
+    cargo.defaultCounterparty = s.counterparty;
+    cargo.defaultDate = s.defaultDate;
+    cargo.docTypeNumber = s.docTypeNumber;
+    cargo.journal = static_cast<uint16_t>(s.journal);
+    cargo.distributionControl = s.distributionControl;
+    cargo.commitmentNumbering = s.commitmentNumbering;
+    cargo.obligationNumbering = s.obligationNumbering;
+    cargo.autoNoteDate = s.autoNoteDate;
+    cargo.autoNoteDays = s.autoNoteDays;
+    cargo.analyticsType = s.analyticsType;
+    cargo.kekvCode = static_cast<uint16_t>(s.kekvCode);  // zero-extended
+    cargo.checkAccount = s.checkAccount;
+    cargo.kekvDictionary = s.kekvDictionary;
+    cargo.lastJournal = s.lastJournal;
+    cargo.autoNoteFixedDate = s.autoNoteFixedDate;
+    cargo.useFixedNoteDate = s.useFixedNoteDate;
+    cargo.showUnpublished = s.showUnpublished;
+    cargo.insertByCodes = s.insertByCodes;
+    cargo.sumFromBaseDocument = s.sumFromBaseDocument;
+    cargo.noSevenDayLimit = s.noSevenDayLimit;
+    cargo.noZeroAnalytics = s.noZeroAnalytics;
+    cargo.copyPurpose = s.copyPurpose;
+    cargo.controlByEstimate = s.controlByEstimate;
+    cargo.crossNumbering = s.crossNumbering;
+}
+
+}  // namespace
+
+int LoadPrdDocUsrCargo(ob::ObligationCargo& cargo) {
+    cargo = {};
+    TableDescr* table = &ob::g_prdDocUsrTable;
+    rt::XSelectIndex(table, 1);
+    ob::g_prdDocUsr.cd = 0;
+    ob::g_prdDocUsr.cdDoc = kSettingsDocCode;
+    s = {};
+    int found = 0;
+    if (rt::XGetKey(table, __FILE__, __LINE__) != 0) {
+        maltorn::s_RestoreRkBlk_(&ob::g_prdDocUsrBlockField, g_list);
+        if (s.journal == 0 && s.oldJournal != 0) s.journal = s.oldJournal;
+        CopyIntoCargo(cargo);
+        found = 1;
+    }
+    if (s.distributionControl < 1 || s.distributionControl > 3) {
+        s.distributionControl = 1;
+        cargo.distributionControl = 1;
+    }
+    return found;
+}
+
+int s_LoadBAcCargoFinOb_(ob::ObligationCargo* cargo, int32_t) {
+    if (cargo == nullptr) return 0;
+    return LoadPrdDocUsrCargo(*cargo);
+}
+
+}  // namespace velta::brasko

@@ -1,0 +1,76 @@
+// Brasko: the procedure library of the register of financial obligations. Its record, export
+// list, lifetime tables and start-up steps.
+#include "dictionaries.h"
+#include "document_settings.h"
+#include "exports.h"
+#include "obligation_tables.h"
+#include "pending_procedures.h"
+#include "table_definition.h"
+#include "velta/module.h"
+#include "velta/procs/brisel.h"
+#include "velta/proxies.h"
+
+VELTA_MODULE_RECORD("Brasko", "ФИНАНСОВЫЕ ОБЯЗАТЕЛЬСТВА", "FIN", Direct)
+
+namespace velta::brasko {
+namespace {
+
+namespace d = decl::brasko;
+namespace ob = obligations;
+
+constexpr const char* kDataSetName = "RubFin";
+
+int32_t g_workBlockValue;
+MeroFD g_workBlockField = ob::DataField("WrkBlock_Val", nullptr, &g_workBlockValue, ob::kInt32);
+MeroFD* const g_workBlockList[] = {&g_workBlockField, nullptr};
+TableDescr g_workBlock = ob::TableDefinition("WrkBlock", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
+
+int64_t g_analyticsRcd;
+MeroFD g_analyticsField = ob::DataField("tRubAnl_Rcd", nullptr, &g_analyticsRcd, ob::kInt64);
+MeroFD* const g_analyticsList[] = {&g_analyticsField, nullptr};
+constexpr uint8_t kAnalyticsIndexes[] = {1, 1, ob::Unique(1), 0};
+TableDescr g_analytics = ob::TableDefinition("tRubAnl", "Аналитика обязательств", kTableTemporary, g_analyticsList,
+                                             nullptr, kAnalyticsIndexes);
+
+TableDescr* const g_lifetimeTables[] = {&ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFkekTable,
+                                        &ob::g_rubFinTable,    &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
+                                        &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_prdDocUsrTable};
+
+rt::ConstructorProxy<decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_GenerateFD_;
+rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before>
+    s_UF_DestroyFD_;
+
+void Init() { s_UF_GenerateFD_(nullptr, kDataSetName, 0); }
+void Term() { s_UF_DestroyFD_(nullptr, kDataSetName); }
+
+const ExportEntry g_exports[] = {
+    ExportOf<d::f_RubFinInsDoc_>(f_RubFinInsDoc_),
+    ExportOf<d::f_RubFinEdtDoc_>(f_RubFinEdtDoc_),
+    ExportOf<d::f_RubFinDelDoc_>(f_RubFinDelDoc_),
+    ExportOf<d::f_RubFinSelDoc_>(f_RubFinSelDoc_),
+    ExportOf<d::f_RubFinSelDocEx_>(f_RubFinSelDocEx_),
+    ExportOf<d::f_CreateRubFinLnk_>(f_CreateRubFinLnk_),
+    ExportOf<d::f_Fin_StdRes_Init_>(f_Fin_StdRes_Init_),
+    ExportOf<d::s_LoadBAcCargoFinOb_>(s_LoadBAcCargoFinOb_),
+    ExportOf<d::f_IsBnkInGrp_>(f_IsBnkInGrp_),
+    ExportOf<d::f_UpdateRfoGrpEdit_>(f_UpdateRfoGrpEdit_),
+    ExportOf<d::f_LoadTRubFKEK_>(f_LoadTRubFKEK_),
+    ExportOf<d::f_ReloadRfoAnl_>(f_ReloadRfoAnl_),
+    ExportOf<d::f_SetBnkDocLst_>(f_SetBnkDocLst_),
+    ExportOf<d::f_SaveFinPrwExt_>(f_SaveFinPrwExt_),
+    {},
+};
+
+}  // namespace
+}  // namespace velta::brasko
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = velta::brasko::g_exports,
+    .lifetimeTables = velta::brasko::g_lifetimeTables,
+    .linkAtStartup = true,
+    .linkedDictionaries = velta::brasko::g_linkedDictionaries,
+    .init = velta::brasko::Init,
+    .term = velta::brasko::Term,
+    .workBlock = &velta::brasko::g_workBlock,
+    .temporaryTable = &velta::brasko::g_analytics,
+};

@@ -1,0 +1,42 @@
+// The module's named fields: values the form, the script language and the statements find by name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::brasko {
+
+struct NamedValues {
+    int32_t smtRcd;          // tSmtRcd: estimate link
+    int64_t smDoc;           // tSmDoc: base document sum, 6 decimals
+    int32_t cardAccRcd;      // sDC_AccRcd
+    int8_t cardFlgStt;       // sDC_FlgStt
+    char cardRegisterNumber[4 * 4 + 1];  // sDC_RFinNmrR
+    char cardRegNum[4 * 101 + 1];        // sDC_RegNum
+    uint16_t cardRegDat;     // sDC_RegDat
+    uint16_t cardDtReg;      // sDC_DtReg
+    int32_t cardDcRcd;       // sDC_DcRcd
+    int32_t cardDcTp;        // sDC_DcTp
+    char cardBnkAccOu[4 * 25 + 1];       // sDC_BnkAccOu
+    int32_t cardKAgRcd;      // sDC_KAgRcd
+    uint16_t cardDocDate;    // sDC_DocDate
+    int16_t cardAnlOu;       // sDC_AnlOU
+    uint16_t registerDate;   // RubDDate
+    int16_t registerYear;    // RubDYear
+    int16_t registerOuRcd;   // RubDOuRcd
+    int8_t anlKekvLevel;     // gAnlKEKVLev
+    int32_t docPtnSch;       // gsDocPtnSch
+    int64_t otherKekvSum;    // KEKVFIN_SM, 6 decimals
+    int64_t paymentRest;     // pSmRest, 0 decimals
+    int32_t paymentObligations;  // cntFinOb
+};
+
+extern NamedValues g_named;
+
+constexpr size_t kNamedFieldCount = 22;
+// Null-terminated, in the order the module lists them.
+extern MeroFD* const g_namedFields[kNamedFieldCount + 1];
+
+}  // namespace velta::brasko

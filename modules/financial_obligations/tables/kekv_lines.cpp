@@ -1,0 +1,108 @@
+// The KEKV lines: RubFKEK (stored), TRubFKEK (the open obligation's breakdown, sharing RubFKEK's
+// descriptors so one record buffer serves both) and tmKEKV (the legal commitment's lines).
+#include "obligation_tables.h"
+#include "table_definition.h"
+
+namespace velta::obligations {
+
+KekvLineRecord g_kekvLine;
+CommitmentKekvRecord g_commitmentKekv;
+char g_kekvName[4 * 50 + 1];
+
+namespace {
+KekvLineRecord& k = g_kekvLine;
+CommitmentKekvRecord& c = g_commitmentKekv;
+}  // namespace
+
+MeroFD g_kekvSmField = DataField("RubFKEK_Sm", "Сумма разноски", &k.sm, kSum);
+MeroFD g_kekvSmOplField = DataField("RubFKEK_SmOpl", "Сумма оплаты", &k.smOpl, kSum);
+MeroFD g_kekvSmRestField = DataField("RubFKEK_SmRest", "Остаток оплатить по шифру", &k.smRest, kSum);
+
+namespace {
+
+enum Stored { kRcd, kFinRcd, kKekRcd, kRecRcd, kKekNpp, kYear, kRcdOu, kOwP, kRkRcd, kSmb, kDate };
+MeroFD g_stored[] = {
+    DataField("RubFKEK_Rcd", "Rcd", &k.rcd, kInt32),
+    DataField("RubFKEK_FinRcd", "Rcd фин обязательства", &k.finRcd, kInt32),
+    DataField("RubFKEK_KEKRcd", "Rcd кекв", &k.kekRcd, kInt32),
+    DataField("RubFKEK_RecRcd", "Rcd юр обязательства", &k.recRcd, kInt32),
+    DataField("RubFKEK_KEKNpp", "Номер фин обязательства", &k.kekNpp, kInt16),
+    DataField("RubFKEK_Year", "Год дня фин обязательства", &k.year, kInt16),
+    DataField("RubFKEK_RcdOU", "Ид объекта учета", &k.rcdOu, kInt16),
+    DataField("RubFKEK_OwP", "В т.ч. предварительная оплата", &k.owP, kSum),
+    DataField("RubFKEK_RKRcd", "Ссылка на RubKEK", &k.rkRcd, kInt32),
+    DataField("RubFKEK_Smb", "Символ совпадения КЕКВ", &k.smb, kInt8),
+    DataField("RubFKEK_Date", "Примечание (Дата)", &k.date, kDate),
+};
+
+MeroFD g_working[] = {
+    DataField("sRub_KEKVNmr", "Номер КЕКВ", &k.kekvNmr, kInt16),
+    TextField("sRub_KEKVCd", "Код КЕКВ", k.kekvCd),
+    TextField("sRub_KEKVNm", "Наименование КЕКВ", g_kekvName),
+    DataField("RubFKEK_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &k.rcdScrk, kInt32),
+    DataField("RubFKEK_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &k.smScrk, kSum),
+};
+
+MeroFD* const g_storedList[] = {&g_stored[kRcd],   &g_stored[kFinRcd], &g_stored[kKekRcd], &g_stored[kRecRcd],
+                                &g_stored[kKekNpp], &g_stored[kYear],  &g_stored[kRcdOu],  &g_kekvSmField,
+                                &g_kekvSmOplField, &g_stored[kOwP],    &g_stored[kRkRcd],  &g_stored[kSmb],
+                                &g_stored[kDate],  nullptr};
+
+// 1 Rcd; 2 FinRcd, KEKRcd; 3 RecRcd, KEKRcd; 4 KEKNpp; 5 Year, KEKNpp; 6 Year; 7 FinRcd, KEKNpp;
+// 8 RcdOU, Year, KEKNpp; 9 KEKRcd.
+constexpr uint8_t kStoredIndexes[] = {9,
+                                      1, Unique(1), 0,
+                                      2, Duplicates(2), 1, 2,
+                                      3, Duplicates(2), 3, 2,
+                                      4, Duplicates(1), 4,
+                                      5, Duplicates(2), 5, 4,
+                                      6, Duplicates(1), 5,
+                                      7, Duplicates(2), 1, 4,
+                                      8, Duplicates(3), 6, 5, 4,
+                                      9, Duplicates(1), 2};
+
+MeroFD* const g_workingList[] = {&g_stored[kKekRcd], &g_stored[kKekNpp], &g_stored[kRcd],    &g_stored[kFinRcd],
+                                 &g_stored[kYear],   &g_kekvSmField,     &g_kekvSmOplField,  &g_stored[kOwP],
+                                 &g_stored[kRkRcd],  &g_stored[kRecRcd], &g_kekvSmRestField, &g_stored[kSmb],
+                                 &g_stored[kDate],   &g_working[0],      &g_working[1],      &g_working[2],
+                                 &g_working[3],      &g_working[4],      nullptr};
+
+// 1 KEKRcd; 2 KEKNpp; 3 Rcd (unique).
+constexpr uint8_t kWorkingIndexes[] = {3, 1, Duplicates(1), 0, 2, Duplicates(1), 1, 3, Unique(1), 2};
+
+MeroFD g_commitment[] = {
+    TextField("KEKV_Cd", "Код КЕКВ", c.cd),
+    DataField("KEKV_KEKRcd", "Ид КЕКВ", &c.kekRcd, kInt32),
+    DataField("KEKV_KEKVNpp", "Номер KEK", &c.kekvNpp, kInt16),
+    DataField("KEKV_Otz", "Отзыв", &c.otz, kInt16),
+    DataField("KEKV_Rcd", "Rcd записи", &c.rcd, kInt32),
+    DataField("KEKV_Sm", "Сумма КЕКВ", &c.sm, kSum),
+    DataField("KEKV_Paid", "Оплачено по КЕКВ", &c.paid, kSum),
+    DataField("KEKV_Rest", "Остаток оплатить по КЕКВ", &c.rest, kSum),
+    DataField("KEKV_OwP", "В т.ч. предоплата", &c.owP, kSum),
+    TextField("KEKV_RegNum", "Номер регистрации", c.regNum),
+    DataField("KEKV_RegDat", "Дата регистрации", &c.regDat, kDate),
+    DataField("KEKV_EraseFlg", "Флаг удаления для вирт. записей", &c.eraseFlg, kInt8),
+    DataField("KEKV_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &c.rcdScrk, kInt32),
+    DataField("KEKV_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &c.smScrk, kSum),
+};
+
+MeroFD* const g_commitmentList[] = {&g_commitment[0],  &g_commitment[1],  &g_commitment[2],  &g_commitment[3],
+                                    &g_commitment[4],  &g_commitment[5],  &g_commitment[6],  &g_commitment[7],
+                                    &g_commitment[8],  &g_commitment[9],  &g_commitment[10], &g_commitment[11],
+                                    &g_working[2],  &g_commitment[12], &g_commitment[13], nullptr};
+
+// 1 KEKV_Cd; 2 KEKV_KEKRcd (unique); 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd.
+constexpr uint8_t kCommitmentIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2, 3,
+                                          4, Duplicates(1), 4};
+
+}  // namespace
+
+TableDescr g_rubFkekTable = TableDefinition("RubFKEK", "Разноска фин. обязательств", kTableFile, g_storedList,
+                                            "QZSRV:DAT\\RUBFKEK.DT", kStoredIndexes);
+TableDescr g_tRubFkekTable = TableDefinition("TRubFKEK", "Разноска фин. обязательств", kTableTemporary,
+                                             g_workingList, nullptr, kWorkingIndexes);
+TableDescr g_tmKekvTable = TableDefinition("tmKEKV", "Темпо-база КЕКВ", kTableTemporary, g_commitmentList, nullptr,
+                                           kCommitmentIndexes);
+
+}  // namespace velta::obligations

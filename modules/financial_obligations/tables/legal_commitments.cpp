@@ -1,0 +1,81 @@
+// RubRec and RubKEKV: the legal commitments and their KEKV lines, read by the obligation editor.
+#include "obligation_tables.h"
+#include "table_definition.h"
+
+namespace velta::obligations {
+
+RubRecRecord g_rubRec;
+RubKekvRecord g_rubKekv;
+
+namespace {
+
+RubRecRecord& r = g_rubRec;
+RubKekvRecord& k = g_rubKekv;
+
+MeroFD g_recFields[] = {
+    DataField("RubRec_Rcd", "Rcd", &r.rcd, kInt32),
+    DataField("RubRec_DRcd", "Rcd дня реестра", &r.dRcd, kInt32),
+    DataField("RubRec_DcTpNum", "Номер типа документа-основания", &r.dcTpNum, kInt8),
+    DataField("RubRec_DcRcd", "ИД документа-основания", &r.dcRcd, kInt32),
+    DataField("RubRec_DtRub", "Дата реестра", &r.dtRub, kDate),
+    DataField("RubRec_RcdOU", "Ид объекта учета", &r.rcdOu, kInt16),
+    DataField("RubRec_OpRcd", "Id операции", &r.opRcd, kInt32),
+    TextField("RubRec_DcCd", "Номер документа-основания", r.dcCd),
+    TextField("RubRec_KAgNm", "Наименование контрагента", r.kAgNm),
+    DataField("RubRec_Grp", "Группа", &r.grp, kInt32),
+    DataField("RubRec_DcDate", "Дата документа-основания", &r.dcDate, kDate),
+    DataField("RubRec_DcSm", "Сумма документа-основания", &r.dcSm, kSum),
+    DataField("RubRec_KAgRcd", "Rcd контрагента", &r.kAgRcd, kInt32),
+    TextField("RubRec_KAgEg", "ЕГРПОУ контрагента", r.kAgEg),
+    DataField("RubRec_CellX", "Ячейка X", &r.cellX, kInt16),
+    DataField("RubRec_CellY", "Ячейка Y", &r.cellY, kInt16),
+    TextField("RubRec_Predm", "Предмет", r.predm),
+    TextField("RubRec_Other", "Другие существенные условия", r.other),
+    DataField("RubRec_Vc", "Признаки", &r.vc, kInt16),
+    DataField("RubRec_DtD", "Действует до", &r.dtD, kDate),
+    DataField("RubRec_DtDBg", "Действует с", &r.dtDBg, kDate),
+    DataField("RubRec_GrpHd", "Заголовок группы", &r.grpHd, kInt32),
+    DataField("RubRec_FlgCls", "Флаг закрытия", &r.flgCls, kInt8),
+    DataField("RubRec_Err", "Ошибка в записи", &r.err, kInt8),
+    DataField("RubRec_CdDoc", "Код документа", &r.cdDoc, kInt16),
+    DataField("RubRec_RcdTo", "Id типовой операции", &r.rcdTo, kInt32),
+    DataField("RubRec_CdUsr", "Код пользователя", &r.cdUsr, kInt32),
+    DataField("RubRec_CdSte", "Код площадки", &r.cdSte, kInt32),
+};
+MeroFD* const g_recList[] = {
+    &g_recFields[0],  &g_recFields[1],  &g_recFields[2],  &g_recFields[3],  &g_recFields[4],  &g_recFields[5],
+    &g_recFields[6],  &g_recFields[7],  &g_recFields[8],  &g_recFields[9],  &g_recFields[10], &g_recFields[11],
+    &g_recFields[12], &g_recFields[13], &g_recFields[14], &g_recFields[15], &g_recFields[16], &g_recFields[17],
+    &g_recFields[18], &g_recFields[19], &g_recFields[20], &g_recFields[21], &g_recFields[22], &g_recFields[23],
+    &g_recFields[24], &g_recFields[25], &g_recFields[26], &g_recFields[27], nullptr};
+// 2 RubRec_Rcd (unique); 3 RubRec_DcTpNum, RubRec_DcRcd; 7 RubRec_RcdOU, RubRec_DtRub.
+constexpr uint8_t kRecIndexes[] = {3, 2, Unique(1), 0, 3, Duplicates(2), 2, 3, 7, Duplicates(2), 5, 4};
+
+MeroFD g_kekvFields[] = {
+    DataField("RubKEK_Rcd", "Rcd", &k.rcd, kInt32),
+    DataField("RubKEK_RecRcd", "Rcd юр обязательства", &k.recRcd, kInt32),
+    DataField("RubKEK_DRcd", "Rcd дня реестра", &k.dRcd, kInt32),
+    DataField("RubKEK_KEKRcd", "Rcd кекв", &k.kekRcd, kInt32),
+    DataField("RubKEK_KEKSm", "Сумма по КЕКВ", &k.kekSm, kSum),
+    DataField("RubKEK_OwP", "В т.ч. предоплата", &k.owP, kSum),
+    DataField("RubKEK_KEKNpp", "Номер КЕКВ", &k.kekNpp, kInt16),
+    DataField("RubKEK_RcdOU", "Ид объекта учета", &k.rcdOu, kInt16),
+    DataField("RubKEK_Year", "Год", &k.year, kInt16),
+    DataField("RubKEK_Otz", "Отзыв", &k.otz, kInt16),
+    TextField("RubKEK_RegNum", "Номер регистрации", k.regNum),
+    DataField("RubKEK_RegDat", "Дата регистрации", &k.regDat, kDate),
+};
+MeroFD* const g_kekvList[] = {&g_kekvFields[0], &g_kekvFields[1], &g_kekvFields[2],  &g_kekvFields[3],
+                              &g_kekvFields[4], &g_kekvFields[5], &g_kekvFields[6],  &g_kekvFields[7],
+                              &g_kekvFields[8], &g_kekvFields[9], &g_kekvFields[10], &g_kekvFields[11], nullptr};
+// 1 RubKEK_RecRcd, RubKEK_KEKRcd; 2 RubKEK_Rcd (unique).
+constexpr uint8_t kKekvIndexes[] = {2, 1, Duplicates(2), 1, 3, 2, Unique(1), 0};
+
+}  // namespace
+
+TableDescr g_rubRecTable = TableDefinition("RubRec", "Записи юр обязательств", kTableFile, g_recList,
+                                           "QZSRV:DAT\\RUBREC.DT", kRecIndexes);
+TableDescr g_rubKekvTable = TableDefinition("RubKEKV", "Разноска по КЕКВ юр обязательств", kTableFile, g_kekvList,
+                                            "QZSRV:DAT\\RUBKEKV.DT", kKekvIndexes);
+
+}  // namespace velta::obligations

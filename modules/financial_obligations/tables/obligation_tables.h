@@ -1,0 +1,205 @@
+// The tables of the obligation registers, defined once for every module that compiles them in
+// (each module library gets its own descriptors and record buffers). Field storage is grouped per
+// table; tables that share fields (RubFKEK and TRubFKEK, FinAnl and TFinAnl) share the storage.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::obligations {
+
+constexpr int16_t kObligationDocCode = 311;  // RubFin_CdDoc of every financial obligation
+
+struct RubFinRecord {
+    int32_t rcd;
+    int32_t recRcd;     // the legal commitment
+    uint16_t dt;
+    int32_t ptnRcd;     // counterparty
+    int16_t bnkRcd;
+    int8_t stt;         // 1 closed
+    int32_t shtRcd;     // counterparty account
+    int32_t nmrR;       // register number
+    int8_t err;
+    uint16_t regDat;
+    char regNum[4 * 100 + 1];
+    int8_t dcTpNum;
+    int32_t dcRcd;
+    int16_t cdDoc;
+    int32_t rcdTo;
+    uint16_t rgDocDt;
+    int32_t nazn;
+    char ptnCd[4 * 30 + 1];
+    char ptnNm[4 * 255 + 1];
+    char ptnEg[4 * 15 + 1];
+    char ptnAcc[4 * 30 + 1];
+    int8_t zprPbk;
+    int8_t mskPrsD;
+    int32_t cdUsr;
+    uint16_t date;      // note date
+    int32_t ifnRcd;
+};
+
+// One KEKV line: the stored fields of RubFKEK and the working ones of TRubFKEK.
+struct KekvLineRecord {
+    int32_t rcd;
+    int32_t finRcd;
+    int32_t kekRcd;
+    int32_t recRcd;
+    int16_t kekNpp;
+    int16_t year;
+    int16_t rcdOu;
+    int64_t sm;
+    int64_t smOpl;
+    int64_t owP;
+    int32_t rkRcd;
+    int8_t smb;
+    uint16_t date;
+    // TRubFKEK only
+    int64_t smRest;
+    int16_t kekvNmr;     // sRub_KEKVNmr
+    char kekvCd[4 * 50 + 1];  // sRub_KEKVCd
+    int32_t rcdScrk;
+    int64_t smScrk;
+};
+
+// sRub_KEKVNm, shared by TRubFKEK and tmKEKV.
+extern char g_kekvName[4 * 50 + 1];
+
+struct CommitmentKekvRecord {  // tmKEKV
+    char cd[4 * 50 + 1];
+    int32_t kekRcd;
+    int16_t kekvNpp;
+    int16_t otz;
+    int32_t rcd;
+    int64_t sm;
+    int64_t paid;
+    int64_t rest;
+    int64_t owP;
+    char regNum[4 * 15 + 1];
+    uint16_t regDat;
+    int8_t eraseFlg;
+    int32_t rcdScrk;
+    int64_t smScrk;
+};
+
+struct RubRecRecord {
+    int32_t rcd;
+    int32_t dRcd;
+    int8_t dcTpNum;
+    int32_t dcRcd;
+    uint16_t dtRub;
+    int16_t rcdOu;
+    int32_t opRcd;
+    char dcCd[4 * 30 + 1];
+    char kAgNm[4 * 255 + 1];
+    int32_t grp;
+    uint16_t dcDate;
+    int64_t dcSm;
+    int32_t kAgRcd;
+    char kAgEg[4 * 15 + 1];
+    int16_t cellX;
+    int16_t cellY;
+    char predm[4 * 50 + 1];
+    char other[4 * 100 + 1];
+    int16_t vc;
+    uint16_t dtD;
+    uint16_t dtDBg;
+    int32_t grpHd;
+    int8_t flgCls;
+    int8_t err;
+    int16_t cdDoc;
+    int32_t rcdTo;
+    int32_t cdUsr;
+    int32_t cdSte;
+};
+
+struct RubKekvRecord {
+    int32_t rcd;
+    int32_t recRcd;
+    int32_t dRcd;
+    int32_t kekRcd;
+    int64_t kekSm;
+    int64_t owP;
+    int16_t kekNpp;
+    int16_t rcdOu;
+    int16_t year;
+    int16_t otz;
+    char regNum[4 * 15 + 1];
+    uint16_t regDat;
+};
+
+struct BnkDocRecord {
+    int32_t rcd;
+    int16_t cdDoc;
+    int16_t docLnk2;  // 311 single link, 525 group member, 0 none
+    int32_t rcdLnk2;
+    int8_t stt;       // 1 executed
+};
+
+struct RfoGrpRecord {
+    int32_t finRcd;
+    int32_t bnkRcd;
+    int32_t artRcd;
+    int64_t anlRcd;
+    int64_t sm;
+    int32_t rcd;
+};
+
+struct FDocSPayRecord {
+    int16_t cdDoc;
+    int32_t rcd;
+    int32_t art;
+    int32_t cdSpr;
+    int64_t sm;
+};
+
+struct FinAnlRecord {
+    int16_t cdDoc;
+    int32_t docRcd;
+    int32_t flowRcd;
+    int64_t rcdAnl;
+    int64_t sm;
+};
+
+struct PrdDocUsrRecord {
+    int32_t cd;
+    int16_t cdDoc;
+    unsigned char block[1024];  // L_PrdDocUsr
+};
+
+extern RubFinRecord g_rubFin;
+extern KekvLineRecord g_kekvLine;
+extern CommitmentKekvRecord g_commitmentKekv;
+extern RubRecRecord g_rubRec;
+extern RubKekvRecord g_rubKekv;
+extern BnkDocRecord g_bnkDoc;
+extern RfoGrpRecord g_rfoGrp;
+extern FDocSPayRecord g_fDocSPay;
+extern FinAnlRecord g_finAnl;
+extern PrdDocUsrRecord g_prdDocUsr;
+
+extern TableDescr g_rubFinTable;
+extern TableDescr g_rubFkekTable;
+extern TableDescr g_tRubFkekTable;
+extern TableDescr g_tmKekvTable;
+extern TableDescr g_rubRecTable;
+extern TableDescr g_rubKekvTable;
+extern TableDescr g_bnkDocRTable;
+extern TableDescr g_rfoGrpTable;
+extern TableDescr g_fDocSPayTable;
+extern TableDescr g_finAnlTable;
+extern TableDescr g_tFinAnlTable;
+extern TableDescr g_prdDocUsrTable;
+
+// Field descriptors that code names directly (statement parameters, keys, the parameter block).
+extern MeroFD g_rubFinRcdField;
+extern MeroFD g_rubFinRecRcdField;
+extern MeroFD g_rubFinDtField;
+extern MeroFD g_rubFinNmrRField;
+extern MeroFD g_kekvSmField;
+extern MeroFD g_kekvSmOplField;
+extern MeroFD g_kekvSmRestField;
+extern MeroFD g_prdDocUsrBlockField;
+
+}  // namespace velta::obligations

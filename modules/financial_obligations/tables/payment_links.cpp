@@ -1,0 +1,81 @@
+// The payment side of obligations: the link columns of BnkDocR, payment groups (RfoGrp), the
+// KEKV breakdown of documents (FDocSPay) and the analytics breakdown (FinAnl, and TFinAnl sharing
+// its descriptors).
+#include "obligation_tables.h"
+#include "table_definition.h"
+
+namespace velta::obligations {
+
+BnkDocRecord g_bnkDoc;
+RfoGrpRecord g_rfoGrp;
+FDocSPayRecord g_fDocSPay;
+FinAnlRecord g_finAnl;
+
+namespace {
+
+MeroFD g_bnkFields[] = {
+    DataField("BnkDoc_Rcd", "Rcd", &g_bnkDoc.rcd, kInt32),
+    DataField("BnkDoc_CdDoc", "Код документа", &g_bnkDoc.cdDoc, kInt16),
+    DataField("BnkDoc_DocLnk2", "Тип второй связи", &g_bnkDoc.docLnk2, kInt16),
+    DataField("BnkDoc_RcdLnk2", "Rcd второй связи", &g_bnkDoc.rcdLnk2, kInt32),
+    DataField("BnkDoc_Stt", "Состояние", &g_bnkDoc.stt, kInt8),
+};
+MeroFD* const g_bnkList[] = {&g_bnkFields[0], &g_bnkFields[1], &g_bnkFields[2], &g_bnkFields[3], &g_bnkFields[4],
+                             nullptr};
+constexpr uint8_t kBnkIndexes[] = {1, 1, Unique(1), 0};
+
+MeroFD g_grpFields[] = {
+    DataField("RfoGrp_FinRcd", "Rcd фин обязательства", &g_rfoGrp.finRcd, kInt32),
+    DataField("RfoGrp_BnkRcd", "Rcd платежного документа", &g_rfoGrp.bnkRcd, kInt32),
+    DataField("RfoGrp_ArtRcd", "Rcd статьи", &g_rfoGrp.artRcd, kInt32),
+    DataField("RfoGrp_AnlRcd", "Rcd аналитической карточки", &g_rfoGrp.anlRcd, kInt64),
+    DataField("RfoGrp_Sm", "Сумма", &g_rfoGrp.sm, kSum),
+    DataField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrp.rcd, kInt32),
+};
+MeroFD* const g_grpList[] = {&g_grpFields[0], &g_grpFields[1], &g_grpFields[2], &g_grpFields[3], &g_grpFields[4],
+                             &g_grpFields[5], nullptr};
+// 1 FinRcd, BnkRcd; 2 BnkRcd, FinRcd; 3 FinRcd, ArtRcd; 4 ArtRcd.
+constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 1, 0, 3, Duplicates(2), 0, 2,
+                                   4, Duplicates(1), 2};
+
+MeroFD g_payFields[] = {
+    DataField("FDocSPay_CdDoc", "Код документа", &g_fDocSPay.cdDoc, kInt16),
+    DataField("FDocSPay_Rcd", "Rcd документа", &g_fDocSPay.rcd, kInt32),
+    DataField("FDocSPay_Art", "Rcd статьи", &g_fDocSPay.art, kInt32),
+    DataField("FDocSPay_CdSpr", "Код справочника", &g_fDocSPay.cdSpr, kInt32),
+    DataField("FDocSPay_Sm", "Сумма", &g_fDocSPay.sm, kSum),
+};
+MeroFD* const g_payList[] = {&g_payFields[0], &g_payFields[1], &g_payFields[2], &g_payFields[3], &g_payFields[4],
+                             nullptr};
+constexpr uint8_t kPayIndexes[] = {2, 1, Duplicates(2), 0, 1, 2, Duplicates(1), 2};
+
+MeroFD g_anlFields[] = {
+    DataField("FinAnl_CdDoc", "Код документа", &g_finAnl.cdDoc, kInt16),
+    DataField("FinAnl_DocRcd", "Rcd документа", &g_finAnl.docRcd, kInt32),
+    DataField("FinAnl_FlowRcd", "Id операции", &g_finAnl.flowRcd, kInt32),
+    DataField("FinAnl_RcdAnl", "Rcd аналитической карточки", &g_finAnl.rcdAnl, kInt64),
+    DataField("FinAnl_Sm", "Сумма", &g_finAnl.sm, kSum),
+};
+MeroFD* const g_anlList[] = {&g_anlFields[0], &g_anlFields[1], &g_anlFields[2], &g_anlFields[3], &g_anlFields[4],
+                             nullptr};
+// 1 CdDoc, DocRcd; 2 FlowRcd; 3 RcdAnl.
+constexpr uint8_t kAnlIndexes[] = {3, 1, Duplicates(2), 0, 1, 2, Duplicates(1), 2, 3, Duplicates(1), 3};
+
+MeroFD* const g_tAnlList[] = {&g_anlFields[3], &g_anlFields[2], &g_anlFields[4], nullptr};
+// 1 RcdAnl (unique); 2 FlowRcd.
+constexpr uint8_t kTAnlIndexes[] = {2, 1, Unique(1), 0, 2, Duplicates(1), 1};
+
+}  // namespace
+
+TableDescr g_bnkDocRTable = TableDefinition("BnkDocR", "Реестр банковских документов", kTableFile, g_bnkList,
+                                            "QZSRV:\\DAT\\BNKDOCR.DT", kBnkIndexes);
+TableDescr g_rfoGrpTable = TableDefinition("RfoGrp", "Группы финансовых обязательств", kTableFile, g_grpList,
+                                           "QZSRV:DAT\\RFOGRP.DT", kGrpIndexes);
+TableDescr g_fDocSPayTable = TableDefinition("FDocSPay", "Шифры платежа финансовых документов", kTableFile,
+                                             g_payList, "QZSRV:\\DAT\\FDOCSPAY.DT", kPayIndexes);
+TableDescr g_finAnlTable = TableDefinition("FinAnl", " Разноска аналитики", kTableFile, g_anlList,
+                                           "QZSRV:\\DAT\\FINANL.DT", kAnlIndexes);
+TableDescr g_tFinAnlTable = TableDefinition("TFinAnl", " Разноска аналитики", kTableTemporary, g_tAnlList, nullptr,
+                                            kTAnlIndexes);
+
+}  // namespace velta::obligations

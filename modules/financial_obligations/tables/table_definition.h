@@ -1,0 +1,63 @@
+// Builders for the static field and table descriptors of the obligation tables, so a definition
+// reads as the list of its fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/fd.h"
+
+namespace velta::obligations {
+
+// Type codes of the stored fields: the platform's, plus the one-byte integers it does not name.
+enum StoredType : uint32_t {
+    kInt8 = 0x10,  // signed
+    kByte = 0x11,
+    kInt16 = kTypeInt16,
+    kInt32 = kTypeInt32,
+    kInt64 = kTypeInt64,
+    kSum = kTypeSum,  // every obligation sum keeps 6 decimals
+    kDate = kTypeDate,
+    kBlock = kTypeBytes,
+    kText = kTypeText,
+};
+
+constexpr uint8_t kSumDecimals = 6;
+
+constexpr MeroFD DataField(const char* name, const char* caption, void* storage, uint32_t type,
+                           uint16_t length = 0) {
+    MeroFD field;
+    field.name = name;
+    field.caption = caption;
+    field.storage = storage;
+    field.type = type;
+    field.length = length;
+    field.decimals = type == kSum ? kSumDecimals : 0;
+    return field;
+}
+
+// A text field of the characters its buffer holds (4 bytes a character plus the terminator).
+template <size_t N>
+constexpr MeroFD TextField(const char* name, const char* caption, char (&storage)[N]) {
+    static_assert((N - 1) % 4 == 0, "a text buffer holds 4 bytes a character plus the terminator");
+    return DataField(name, caption, storage, kText, static_cast<uint16_t>((N - 1) / 4));
+}
+
+constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind,
+                                     MeroFD* const* fields, const char* file, const uint8_t* indexes) {
+    TableDescr table;
+    table.name = name;
+    table.caption = caption;
+    table.kind = kFdTable;
+    table.tableKind = kind;
+    table.fields = fields;
+    table.file = file;
+    table.indexes = indexes;
+    return table;
+}
+
+// Index definition bytes: number, key-field count (with kIndexDuplicates), field positions.
+constexpr uint8_t Unique(uint8_t count) { return count; }
+constexpr uint8_t Duplicates(uint8_t count) { return static_cast<uint8_t>(kIndexDuplicates | count); }
+
+}  // namespace velta::obligations
