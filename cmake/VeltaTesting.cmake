@@ -7,3 +7,13 @@ function(velta_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt (one test group each).
+function(velta_add_test_groups)
+  file(GLOB groups LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(group ${groups})
+    if(IS_DIRECTORY ${group} AND EXISTS ${group}/CMakeLists.txt)
+      add_subdirectory(${group})
+    endif()
+  endforeach()
+endfunction()
