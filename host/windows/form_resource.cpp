@@ -16,8 +16,8 @@ uint32_t ReadId(const Json& value) {
     return value.get<uint32_t>();
 }
 
-ControlSpec ReadControl(const Json& json) {
-    ControlSpec control;
+ControlDefinition ReadControl(const Json& json) {
+    ControlDefinition control;
     control.id = ReadId(json.at("id"));
     control.name = json.at("name").get<std::string>();
     control.kind = json.at("kind").get<std::string>();

@@ -12,7 +12,7 @@
 
 namespace velta::host {
 
-struct ControlSpec {
+struct ControlDefinition {
     uint32_t id = 0;
     std::string name;
     std::string kind;
@@ -22,15 +22,15 @@ struct ControlSpec {
     bool visible = true;
 };
 
-struct MenuItemSpec {
+struct MenuItemDefinition {
     int command = 0;
     std::string name;
 };
 
 struct FormResource {
     std::string caption;
-    std::vector<ControlSpec> controls;
-    std::vector<MenuItemSpec> menu;
+    std::vector<ControlDefinition> controls;
+    std::vector<MenuItemDefinition> menu;
 };
 
 std::filesystem::path FormResourcePath(const std::filesystem::path& formsDir, const std::string& formName);

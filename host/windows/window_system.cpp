@@ -16,7 +16,7 @@ struct WindowSystem::Form {
     MeroBFrame* frame;
     CFormCallback callback;
     std::vector<std::unique_ptr<Control>> controls;
-    std::vector<MenuItemSpec> menu;
+    std::vector<MenuItemDefinition> menu;
     std::map<int, uint32_t> menuFlags;
     uint32_t focus = 0;
     uint32_t activePage = 0;
@@ -85,17 +85,17 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     auto owned = std::make_unique<Form>(Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}),
                                              {}, resource.menu});
     Form& form = *owned;
-    for (const ControlSpec& spec : resource.controls) {
-        auto control = std::make_unique<Control>(spec);
-        if (!spec.field.empty()) {
-            control->field = AsField(host_.platform().dictionaries().Find(spec.field.c_str()));
-            if (control->field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + spec.field);
+    for (const ControlDefinition& definition : resource.controls) {
+        auto control = std::make_unique<Control>(definition);
+        if (!definition.field.empty()) {
+            control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
+            if (control->field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + definition.field);
         }
-        if (!spec.table.empty()) {
-            control->table = AsTable(host_.platform().dictionaries().Find(spec.table.c_str()));
-            if (control->table == nullptr) host_.transcript().Note("form " + form.name + ": no table " + spec.table);
+        if (!definition.table.empty()) {
+            control->table = AsTable(host_.platform().dictionaries().Find(definition.table.c_str()));
+            if (control->table == nullptr) host_.transcript().Note("form " + form.name + ": no table " + definition.table);
         }
-        if (spec.kind == "page" && form.activePage == 0) form.activePage = spec.id;
+        if (definition.kind == "page" && form.activePage == 0) form.activePage = definition.id;
         objects_[nextKey_++] = control.get();
         form.controls.push_back(std::move(control));
     }
@@ -149,7 +149,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     boxMark_ = host_.transcript().Entries().size();
     if (action.kind == Kind::Press) {
         auto item = std::find_if(form.menu.begin(), form.menu.end(),
-                                 [&](const MenuItemSpec& spec) { return spec.command == action.code; });
+                                 [&](const MenuItemDefinition& definition) { return definition.command == action.code; });
         if (item != form.menu.end() && (form.menuFlags[item->command] & (kMenuHidden | kMenuDisabled)) != 0) {
             ScriptFails("menu command " + item->name + " cannot be used");
             return;
@@ -171,27 +171,27 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         ScriptFails("control " + action.target + " cannot be used");
         return;
     }
-    form.focus = control->spec.id;
+    form.focus = control->definition.id;
     switch (action.kind) {
     case Kind::Type:
         control->text = action.text;
         SetField(control->field, action.text, action.target);
-        Deliver(form, kEventFieldChanged, control->spec.id);
+        Deliver(form, kEventFieldChanged, control->definition.id);
         break;
     case Kind::Pick:
         Pick(form, *control, action.text);
         break;
     case Kind::Check:
         control->checked = action.code != 0;
-        Deliver(form, static_cast<int>(control->spec.id), 0);
+        Deliver(form, static_cast<int>(control->definition.id), 0);
         break;
     case Kind::Select:
         control->row = action.code;
-        Deliver(form, static_cast<int>(control->spec.id), action.code);
+        Deliver(form, static_cast<int>(control->definition.id), action.code);
         break;
     default:  // a page of a bookmark control
-        form.activePage = control->spec.id;
-        Deliver(form, static_cast<int>(control->spec.id), 0);
+        form.activePage = control->definition.id;
+        Deliver(form, static_cast<int>(control->definition.id), 0);
         break;
     }
 }
@@ -209,24 +209,24 @@ void WindowSystem::SetField(MeroFD* field, const std::string& text, const std::s
 // Opening the combo fills it anew; the item is then looked up by its text.
 void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     if (control.fill == nullptr) {
-        ScriptFails("control " + control.spec.name + " is not a combo box");
+        ScriptFails("control " + control.definition.name + " is not a combo box");
         return;
     }
     control.items.clear();
-    control.fill(control.spec.id);
+    control.fill(control.definition.id);
     auto it = std::find_if(control.items.begin(), control.items.end(),
                            [&](const Control::Item& candidate) { return candidate.text == item; });
     if (it == control.items.end()) {
-        ScriptFails("combo " + control.spec.name + " has no item " + item);
+        ScriptFails("combo " + control.definition.name + " has no item " + item);
         return;
     }
     pickedItem_ = static_cast<int>(it - control.items.begin());
     control.text = item;
     if (control.value != nullptr && control.width > 0)
         values::CopyToBuffer(control.value, static_cast<size_t>(control.width), item);
-    SetField(control.field, item, control.spec.name);
-    SetField(it->valueField, item, control.spec.name);
-    Deliver(form, kEventFieldChanged, control.spec.id);
+    SetField(control.field, item, control.definition.name);
+    SetField(it->valueField, item, control.definition.name);
+    Deliver(form, kEventFieldChanged, control.definition.id);
 }
 
 bool WindowSystem::RegisterCombo(uint32_t control, decl::kavune::ComboFill fill, char* value, int width) {
@@ -248,7 +248,7 @@ bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valu
 void WindowSystem::Expect(Form& form, const UiAction& action) {
     bool enabled = false, visible = false, checked = false;
     auto item = std::find_if(form.menu.begin(), form.menu.end(),
-                             [&](const MenuItemSpec& spec) { return spec.name == action.target; });
+                             [&](const MenuItemDefinition& definition) { return definition.name == action.target; });
     if (Control* control = FindByName(form, action.target)) {
         enabled = control->enabled;
         visible = control->visible;
@@ -295,13 +295,13 @@ Control* WindowSystem::Find(MeroBFrame* frame, uint32_t id) {
     Form* form = FormOf(frame);
     if (form == nullptr) return nullptr;
     for (auto& control : form->controls)
-        if (control->spec.id == id) return control.get();
+        if (control->definition.id == id) return control.get();
     return nullptr;
 }
 
 Control* WindowSystem::FindByName(Form& form, const std::string& name) {
     for (auto& control : form.controls)
-        if (control->spec.name == name) return control.get();
+        if (control->definition.name == name) return control.get();
     return nullptr;
 }
 
@@ -338,7 +338,7 @@ uint32_t WindowSystem::FocusControl() { return forms_.empty() ? 0 : forms_.back(
 uint32_t WindowSystem::CurrentGrid(int) {
     if (forms_.empty()) return 0;
     for (auto& control : forms_.back()->controls)
-        if (control->spec.kind == "grid") return control->spec.id;
+        if (control->definition.kind == "grid") return control->definition.id;
     return 0;
 }
 

@@ -24,10 +24,10 @@ class Host;
 // One control of a running form.
 class Control final : public Kavune::TObject {
 public:
-    explicit Control(ControlSpec spec) : spec(std::move(spec)), enabled(this->spec.enabled), visible(this->spec.visible) {}
+    explicit Control(ControlDefinition definition) : definition(std::move(definition)), enabled(this->definition.enabled), visible(this->definition.visible) {}
     const char* Text() override { return text.c_str(); }
 
-    ControlSpec spec;
+    ControlDefinition definition;
     bool enabled;
     bool visible;
     bool checked = false;

@@ -168,17 +168,17 @@ std::string Formatter::Render(const Directive& directive) {
 }
 
 std::string Formatter::RenderInteger(const Directive& directive) {
-    std::string spec = "%" + directive.standardFlags + (directive.leftJustify ? "-" : "");
-    if (directive.width > 0) spec += std::to_string(directive.width);
-    if (directive.precision >= 0) spec += "." + std::to_string(directive.precision);
+    std::string pattern = "%" + directive.standardFlags + (directive.leftJustify ? "-" : "");
+    if (directive.width > 0) pattern += std::to_string(directive.width);
+    if (directive.precision >= 0) pattern += "." + std::to_string(directive.precision);
     char buffer[kMaxWidth + 64];
     const char conversion = directive.conversion;
     if (conversion == 'c') {
-        std::snprintf(buffer, sizeof buffer, (spec + "c").c_str(), va_arg(args_, int));
+        std::snprintf(buffer, sizeof buffer, (pattern + "c").c_str(), va_arg(args_, int));
     } else if (conversion == 'd' || conversion == 'i') {
-        std::snprintf(buffer, sizeof buffer, (spec + "ll" + conversion).c_str(), TakeSigned(directive.length));
+        std::snprintf(buffer, sizeof buffer, (pattern + "ll" + conversion).c_str(), TakeSigned(directive.length));
     } else {
-        std::snprintf(buffer, sizeof buffer, (spec + "ll" + conversion).c_str(), TakeUnsigned(directive.length));
+        std::snprintf(buffer, sizeof buffer, (pattern + "ll" + conversion).c_str(), TakeUnsigned(directive.length));
     }
     return buffer;
 }
