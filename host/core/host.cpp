@@ -17,6 +17,7 @@
 #include "system/system_layer.h"
 #include "brisel/data_sets.h"
 #include "kavune/window_library.h"
+#include "caspin/pre_posting_scripts.h"
 #include "peldor/postings.h"
 #include "quentar/document_service.h"
 #include "quentar/module_state.h"
@@ -69,6 +70,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     windowLibrary_ = std::make_unique<WindowLibrary>(*this);
     documents_ = std::make_unique<DocumentService>(*this);
     postings_ = std::make_unique<Postings>(*this);
+    prePostingScripts_ = std::make_unique<PrePostingScripts>(*this);
     dataSets_ = std::make_unique<DataSets>(*this);
     moduleState_ = std::make_unique<ModuleState>(*this);
     recordMarks_ = std::make_unique<RecordMarks>(*this);
@@ -81,6 +83,7 @@ Host::~Host() {
     recordMarks_.reset();
     moduleState_.reset();
     dataSets_.reset();
+    prePostingScripts_.reset();
     postings_.reset();
     documents_.reset();
     windowLibrary_.reset();

@@ -26,6 +26,7 @@ class WindowSystem;
 class WindowLibrary;
 class DocumentService;
 class Postings;
+class PrePostingScripts;
 class DataSets;
 class ModuleState;
 class RecordMarks;
@@ -71,6 +72,7 @@ public:
     WindowLibrary& windowLibrary() { return *windowLibrary_; }
     DocumentService& documents() { return *documents_; }
     Postings& postings() { return *postings_; }
+    PrePostingScripts& prePostingScripts() { return *prePostingScripts_; }
     DataSets& dataSets() { return *dataSets_; }
     ModuleState& moduleState() { return *moduleState_; }
     RecordMarks& recordMarks() { return *recordMarks_; }
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<WindowLibrary> windowLibrary_;
     std::unique_ptr<DocumentService> documents_;
     std::unique_ptr<Postings> postings_;
+    std::unique_ptr<PrePostingScripts> prePostingScripts_;
     std::unique_ptr<DataSets> dataSets_;
     std::unique_ptr<ModuleState> moduleState_;
     std::unique_ptr<RecordMarks> recordMarks_;

@@ -23,6 +23,7 @@ Postings::Postings(Host& host) : host_(host) {
     peldor.Add<p::f_Entry_UnloadDocTail_, &Postings::UnloadDocTail>();
     peldor.Add<p::f_Entry_ShowTransHint_, &Postings::ShowTransHint>();
     peldor.Add<p::f_Entry_DocState_, &Postings::EntryDocState>();
+    peldor.Add<p::f_Entry_GetDocStt_, &Postings::EntryGetDocStt>();
 }
 
 Postings::Transaction* Postings::Open(uint32_t handle) {
@@ -91,5 +92,8 @@ int Postings::ShowTransHint(uint32_t handle) {
 }
 
 int Postings::EntryDocState(uint16_t kind, uint32_t record) { return Current().DocState(kind, record); }
+int Postings::EntryGetDocStt(int16_t docCode, int32_t record, int) {
+    return Current().DocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record));
+}
 
 }  // namespace velta::host

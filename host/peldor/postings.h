@@ -40,6 +40,7 @@ public:
     static int UnloadDocTail(uint32_t handle, CEntDocTail tail);
     static int ShowTransHint(uint32_t handle);
     static int EntryDocState(uint16_t kind, uint32_t record);
+    static int EntryGetDocStt(int16_t docCode, int32_t record, int reserved);
 
 private:
     using DocKey = std::pair<uint16_t, uint32_t>;

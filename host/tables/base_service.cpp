@@ -275,4 +275,14 @@ uint32_t BaseServiceObject::SetFlags(TableDescr* table, uint32_t flags) {
 // Marks the table as being edited in a form; the stand-in has nothing to keep for it.
 int BaseServiceObject::Op23(TableDescr* table) { return IsOpen(table); }
 
+int BaseServiceObject::BeginTrans(TableDescr* table) {
+    return OnTable("BeginTrans", table, [&](storage::Table& t) { return t.Database().Begin(), 1; });
+}
+int BaseServiceObject::CommitTrans(TableDescr* table) {
+    return OnTable("CommitTrans", table, [&](storage::Table& t) { return t.Database().Commit() ? 1 : 0; });
+}
+int BaseServiceObject::RollbackTrans(TableDescr* table) {
+    return OnTable("RollbackTrans", table, [&](storage::Table& t) { return t.Database().Rollback() ? 1 : 0; });
+}
+
 }  // namespace velta::host

@@ -76,6 +76,9 @@ public:
     int EnableHandler(TableDescr* table, int enable) override;
     uint32_t SetFlags(TableDescr* table, uint32_t flags) override;
     int Op23(TableDescr* table) override;
+    int BeginTrans(TableDescr* table) override;
+    int CommitTrans(TableDescr* table) override;
+    int RollbackTrans(TableDescr* table) override;
 
 private:
     struct OpenEntry;

@@ -1,10 +1,10 @@
-// Brasko's dictionaries. "_RUB_BAS" carries the obligation tables and the module's named fields;
-// "_BAN_BAS" the bank-document register; the others are filled by the Parts that own their
-// entries and start empty.
+// Brasko's dictionaries. "_RUB_BAS" carries the obligation tables with their fields and the
+// module's named fields, "_BAN_BAS" the bank-document register; the others are filled by the
+// Parts that own their entries and start empty.
 #include "dictionaries.h"
 
-#include <array>
-#include <cstddef>
+#include <algorithm>
+#include <vector>
 
 #include "named_fields.h"
 #include "obligation_tables.h"
@@ -15,59 +15,68 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr FdHead Header(const char* name) {
-    FdHead header;
-    header.name = name;
-    header.kind = kFdDictionary;
-    return header;
-}
-
-// A dictionary: {next, header, entries..., null}, registered with the chain when built.
-template <size_t Entries>
-struct Dictionary {
-    explicit Dictionary(const char* name, std::array<FdHead*, Entries> entries) : header(Header(name)) {
-        chain[1] = &header;
-        for (size_t i = 0; i < Entries; ++i) chain[2 + i] = entries[i];
-        rt::DictionaryRegistration{chain.data()};
+// A dictionary {next, header, entries..., null}, registered with the chain when built.
+class Dictionary {
+public:
+    Dictionary(const char* name, const std::vector<FdHead*>& entries) {
+        header_.name = name;
+        header_.kind = kFdDictionary;
+        chain_.push_back(nullptr);
+        chain_.push_back(&header_);
+        chain_.insert(chain_.end(), entries.begin(), entries.end());
+        chain_.push_back(nullptr);
+        rt::DictionaryRegistration{chain_.data()};
     }
-    FdHead header;
-    std::array<PIC, Entries + 3> chain{};
+    PIC* Chain() { return chain_.data(); }
+
+private:
+    FdHead header_;
+    std::vector<PIC> chain_;
 };
 
-std::array<FdHead*, 11 + kNamedFieldCount> RubBasEntries() {
-    std::array<FdHead*, 11 + kNamedFieldCount> entries{
-        &ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFkekTable,  &ob::g_rubFinTable,
-        &ob::g_tRubFkekTable, &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable,
-        &ob::g_finAnlTable, &ob::g_tFinAnlTable, &ob::g_prdDocUsrTable};
-    for (size_t i = 0; i < kNamedFieldCount; ++i) entries[11 + i] = g_namedFields[i];
+// Each table, then those of its fields not listed yet.
+std::vector<FdHead*> TablesWithFields(std::initializer_list<TableDescr*> tables) {
+    std::vector<FdHead*> entries;
+    for (TableDescr* table : tables) {
+        entries.push_back(table);
+        for (MeroFD* const* field = table->fields; *field != nullptr; ++field)
+            if (std::find(entries.begin(), entries.end(), *field) == entries.end()) entries.push_back(*field);
+    }
     return entries;
 }
 
-Dictionary<11 + kNamedFieldCount> g_rubBas("_RUB_BAS", RubBasEntries());
-Dictionary<1> g_banBas("_BAN_BAS", {&ob::g_bnkDocRTable});
-Dictionary<0> g_rubFun("_RUB_FUN", {});
-Dictionary<0> g_stAnl("_ST_ANL", {});
-Dictionary<0> g_stFcl("_ST_FCL", {});
-Dictionary<0> g_sklClFn("_SKLCLFN", {});
-Dictionary<0> g_accPlFn("_ACCPLFN", {});
-Dictionary<0> g_sklGrCl("_SKLGRCL", {});
-Dictionary<0> g_finEnt("_FIN_ENT", {});
-Dictionary<0> g_flowP5("_FLOW_P5", {});
-Dictionary<0> g_stSrd("_ST_SRD", {});
-Dictionary<0> g_stSkl("_ST_SKL", {});
-Dictionary<0> g_stPls("_ST_PLS", {});
-Dictionary<0> g_stOsb("_ST_OSB", {});
-Dictionary<0> g_stClc("_ST_CLC", {});
-Dictionary<0> g_dogBud("_DOG_BUD", {});
-Dictionary<0> g_fnoPrfd("_FNO_PRFD", {});
+std::vector<FdHead*> RubBasEntries() {
+    std::vector<FdHead*> entries = TablesWithFields(
+        {&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFkekTable, &ob::g_rubFinTable, &ob::g_tRubFkekTable,
+         &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable, &ob::g_finAnlTable, &ob::g_tFinAnlTable,
+         &ob::g_prdDocUsrTable});
+    for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
+    return entries;
+}
+
+Dictionary g_rubBas("_RUB_BAS", RubBasEntries());
+Dictionary g_banBas("_BAN_BAS", TablesWithFields({&ob::g_bnkDocRTable}));
+Dictionary g_rubFun("_RUB_FUN", {});
+Dictionary g_stAnl("_ST_ANL", {});
+Dictionary g_stFcl("_ST_FCL", {});
+Dictionary g_sklClFn("_SKLCLFN", {});
+Dictionary g_accPlFn("_ACCPLFN", {});
+Dictionary g_sklGrCl("_SKLGRCL", {});
+Dictionary g_finEnt("_FIN_ENT", {});
+Dictionary g_flowP5("_FLOW_P5", {});
+Dictionary g_stSrd("_ST_SRD", {});
+Dictionary g_stSkl("_ST_SKL", {});
+Dictionary g_stPls("_ST_PLS", {});
+Dictionary g_stOsb("_ST_OSB", {});
+Dictionary g_stClc("_ST_CLC", {});
+Dictionary g_dogBud("_DOG_BUD", {});
+Dictionary g_fnoPrfd("_FNO_PRFD", {});
 
 }  // namespace
 
 PIC* const g_linkedDictionaries[] = {
-    g_rubBas.chain.data(),  g_banBas.chain.data(), g_rubFun.chain.data(), g_stAnl.chain.data(),
-    g_stFcl.chain.data(),   g_sklClFn.chain.data(), g_accPlFn.chain.data(), g_sklGrCl.chain.data(),
-    g_finEnt.chain.data(),  g_flowP5.chain.data(), g_stSrd.chain.data(),  g_stSkl.chain.data(),
-    g_stPls.chain.data(),   g_stOsb.chain.data(),  g_stClc.chain.data(),  g_dogBud.chain.data(),
-    g_fnoPrfd.chain.data(), nullptr};
+    g_rubBas.Chain(), g_banBas.Chain(), g_rubFun.Chain(),  g_stAnl.Chain(),  g_stFcl.Chain(),  g_sklClFn.Chain(),
+    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(), g_stSkl.Chain(),
+    g_stPls.Chain(),  g_stOsb.Chain(),  g_stClc.Chain(),   g_dogBud.Chain(), g_fnoPrfd.Chain(), nullptr};
 
 }  // namespace velta::brasko

@@ -2,7 +2,9 @@
 // list, lifetime tables and start-up steps.
 #include "dictionaries.h"
 #include "document_settings.h"
+#include "editor_procedures.h"
 #include "exports.h"
+#include "kekv_breakdown.h"
 #include "obligation_tables.h"
 #include "pending_procedures.h"
 #include "table_definition.h"

@@ -1,5 +1,7 @@
 #include "named_fields.h"
 
+#include <cstring>
+
 #include "table_definition.h"
 
 namespace velta::brasko {
@@ -48,6 +50,13 @@ MeroFD g_fields[] = {
     Named("KEKVFIN_SM", &v.otherKekvSum, kNamedSum),
     WholeSum("pSmRest", &v.paymentRest),
     Named("cntFinOb", &v.paymentObligations, kNamedInt32),
+    Named("sRubD_Date", &v.commitmentDate, kNamedDate),
+    Named("sRub_KEKVSmI", &v.kekvTotal, kNamedSum),
+    Named("sRub_KEKVPaidI", &v.kekvPaidTotal, kNamedSum),
+    Named("sRub_KEKVRestI", &v.kekvRestTotal, kNamedSum),
+    Named("sRfoAnl_SmI", &v.analyticsTotal, kNamedSum),
+    Named("sRub_FKEKNpp", &v.lineNumber, kNamedInt16),
+    Named("sRub_KEKVSm", &v.lineSum, kNamedSum),
 };
 
 }  // namespace
@@ -56,6 +65,13 @@ MeroFD* const g_namedFields[kNamedFieldCount + 1] = {
     &g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],
     &g_fields[6],  &g_fields[7],  &g_fields[8],  &g_fields[9],  &g_fields[10], &g_fields[11],
     &g_fields[12], &g_fields[13], &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17],
-    &g_fields[18], &g_fields[19], &g_fields[20], &g_fields[21], nullptr};
+    &g_fields[18], &g_fields[19], &g_fields[20], &g_fields[21], &g_fields[22], &g_fields[23],
+    &g_fields[24], &g_fields[25], &g_fields[26], &g_fields[27], &g_fields[28], nullptr};
+
+MeroFD* NamedField(const char* name) {
+    for (MeroFD* field : g_namedFields)
+        if (field != nullptr && std::strcmp(field->name, name) == 0) return field;
+    return nullptr;
+}
 
 }  // namespace velta::brasko

@@ -31,12 +31,23 @@ struct NamedValues {
     int64_t otherKekvSum;    // KEKVFIN_SM, 6 decimals
     int64_t paymentRest;     // pSmRest, 0 decimals
     int32_t paymentObligations;  // cntFinOb
+    // Working fields of the form.
+    uint16_t commitmentDate;  // sRubD_Date: the legal commitment's register day
+    int64_t kekvTotal;        // sRub_KEKVSmI
+    int64_t kekvPaidTotal;    // sRub_KEKVPaidI
+    int64_t kekvRestTotal;    // sRub_KEKVRestI
+    int64_t analyticsTotal;   // sRfoAnl_SmI
+    int16_t lineNumber;       // sRub_FKEKNpp: the line dialog's number
+    int64_t lineSum;          // sRub_KEKVSm: the line dialog's sum
 };
 
 extern NamedValues g_named;
 
-constexpr size_t kNamedFieldCount = 22;
+constexpr size_t kNamedFieldCount = 29;
 // Null-terminated, in the order the module lists them.
 extern MeroFD* const g_namedFields[kNamedFieldCount + 1];
+
+// The named field of that name; null for a name the module does not have.
+MeroFD* NamedField(const char* name);
 
 }  // namespace velta::brasko

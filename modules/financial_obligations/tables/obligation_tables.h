@@ -203,3 +203,10 @@ extern MeroFD g_kekvSmRestField;
 extern MeroFD g_prdDocUsrBlockField;
 
 }  // namespace velta::obligations
+
+namespace velta::obligations {
+
+// The field of that name in the table's field list, or null.
+MeroFD* FieldOf(const TableDescr& table, const char* name);
+
+}  // namespace velta::obligations

@@ -226,6 +226,10 @@ public:
     // The table's flag word (bulk loading and the like); answers the previous one.
     virtual uint32_t SetFlags(TableDescr* table, uint32_t flags) = 0;
     virtual int Op23(TableDescr* table) = 0;
+    // A transaction on the database that holds the table; nested ones are savepoints. 1 when done.
+    virtual int BeginTrans(TableDescr* table) = 0;
+    virtual int CommitTrans(TableDescr* table) = 0;
+    virtual int RollbackTrans(TableDescr* table) = 0;
 
 protected:
     ~IMeroBaseService() = default;

@@ -75,4 +75,21 @@ private:
     void* copy_ = nullptr;
 };
 
+// A transaction on the database of a table for a scope: what the scope changed stays only when
+// it commits; any other exit, an exception included, rolls it back.
+class TableTransaction {
+public:
+    explicit TableTransaction(TableDescr* table);
+    ~TableTransaction();
+    TableTransaction(const TableTransaction&) = delete;
+    TableTransaction& operator=(const TableTransaction&) = delete;
+
+    // 1 when the changes were committed.
+    int Commit();
+
+private:
+    TableDescr* table_;
+    bool open_;
+};
+
 }  // namespace velta::rt

@@ -191,4 +191,17 @@ ScopeRecBuf::~ScopeRecBuf() {
     copy_ = nullptr;
 }
 
+TableTransaction::TableTransaction(TableDescr* table)
+    : table_(table), open_(ServiceCall<&S::BeginTrans>(table) != 0) {}
+
+TableTransaction::~TableTransaction() {
+    if (open_) ServiceCall<&S::RollbackTrans>(table_);
+}
+
+int TableTransaction::Commit() {
+    if (!open_) return 0;
+    open_ = false;
+    return ServiceCall<&S::CommitTrans>(table_);
+}
+
 }  // namespace velta::rt

@@ -1,22 +1,197 @@
-// A host with Brasko loaded from the product module folder.
+// A host with Brasko loaded from the product module folder, its neighbours faked, the host tables
+// its statements read created, and helpers that seed legal commitments, obligations and settings.
 #pragma once
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "exports.h"
 #include "host_fixture.h"
+#include "kavune/window_library.h"
+#include "neighbour_fakes.h"
+#include "obligation_tables.h"
+#include "platform/platform.h"
+#include "tables/base_service.h"
+#include "tables/parameter_block.h"
+#include "values/dates.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 
 namespace brasko = decl::brasko;
+namespace ob = obligations;
+
+inline uint16_t Day(int day, int month, int year) { return values::MakeDate(day, month, year); }
+constexpr int64_t kMicro = 1000000;  // one unit of a 6-decimal sum
+
+struct StoredSetting {
+    const char* name;
+    uint32_t type;
+    int64_t value;
+};
+
+struct KekvLineSeed {
+    int32_t rcd;
+    int32_t kekRcd;
+    int64_t sum;  // 6 decimals
+};
 
 class BraskoTest : public HostTest {
 protected:
-    void Start() {
+    void Start(uint8_t language = 1) {
         host::HostConfig config = TestConfig();
         config.moduleDir = BinaryDir() / "modules";
-        config.developer = true;  // the exit checks report open tables too
+        config.developer = true;  // keeps the help paragraph out of the boxes
+        config.language = language;
         StartHost(config);
+        RegisterNeighbourFakes(Host());
         ASSERT_EQ(Host().loader().Load("Brasko"), 1);
+        CreateHostTables();
+        for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
+    void TearDown() override {
+        if (started_)
+            for (TableDescr* table : SeededTables()) Service().Close(table);
+        started_ = false;
+        HostTest::TearDown();
+    }
+
+    host::BaseServiceObject& Service() { return Host().platform().baseService(); }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+
+    // Organisation 5 with register day 70 of 1 March 2026 and legal commitment 100; KEKV 2210
+    // (record 40) and 2240 (record 41) in the article dictionary; commitment lines 900 and 901.
+    void SeedCommitment() {
+        Database().Execute(
+            "INSERT INTO SOu (Ou_Rcd, Ou_CdSte) VALUES (5, 0), (6, 0);"
+            "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd) VALUES (70, '2026-03-01', 2026, 5);"
+            "INSERT INTO SprSpp (SprSp_Rcd, SprSp_Cd, SprSp_Nm) VALUES (40, ' 2210', 'Предметы'), "
+            "(41, '2240', 'Услуги');");
+        ob::g_rubRec = {};
+        ob::g_rubRec.rcd = 100;
+        ob::g_rubRec.dRcd = 70;
+        ob::g_rubRec.rcdOu = 5;
+        ob::g_rubRec.dtRub = Day(1, 3, 2026);
+        ASSERT_EQ(Service().Insert(&ob::g_rubRecTable), 1);
+        for (auto [rcd, kekv, sum] : {std::tuple{900, 40, 5000}, std::tuple{901, 41, 800}}) {
+            ob::g_rubKekv = {};
+            ob::g_rubKekv.rcd = rcd;
+            ob::g_rubKekv.recRcd = 100;
+            ob::g_rubKekv.kekRcd = kekv;
+            ob::g_rubKekv.kekSm = sum * kMicro;
+            ob::g_rubKekv.rcdOu = 5;
+            ob::g_rubKekv.kekNpp = static_cast<int16_t>(rcd - 899);
+            ASSERT_EQ(Service().Insert(&ob::g_rubKekvTable), 1);
+        }
+    }
+
+    // An obligation of commitment 100 with its stored KEKV lines.
+    void SeedObligation(int32_t rcd, uint16_t date, int32_t number, const std::vector<KekvLineSeed>& lines,
+                        int16_t organisation = 5) {
+        ob::g_rubFin = {};
+        ob::g_rubFin.rcd = rcd;
+        ob::g_rubFin.recRcd = 100;
+        ob::g_rubFin.dt = date;
+        ob::g_rubFin.nmrR = number;
+        ob::g_rubFin.cdDoc = ob::kObligationDocCode;
+        std::snprintf(ob::g_rubFin.regNum, sizeof ob::g_rubFin.regNum, "Р-%d", rcd);
+        ASSERT_EQ(Service().Insert(&ob::g_rubFinTable), 1);
+        for (const KekvLineSeed& seed : lines) {
+            ob::g_kekvLine = {};
+            ob::g_kekvLine.rcd = seed.rcd;
+            ob::g_kekvLine.finRcd = rcd;
+            ob::g_kekvLine.recRcd = 100;
+            ob::g_kekvLine.kekRcd = seed.kekRcd;
+            ob::g_kekvLine.sm = seed.sum;
+            ob::g_kekvLine.rcdOu = organisation;
+            ob::g_kekvLine.year = 2026;
+            ASSERT_EQ(Service().Insert(&ob::g_rubFkekTable), 1);
+        }
+    }
+
+    // The settings row of obligation documents with these values in its block.
+    void SaveSettings(const std::vector<StoredSetting>& settings, int16_t docCode = 35) {
+        std::vector<int64_t> values;
+        std::vector<MeroFD> fields(settings.size());
+        std::vector<MeroFD*> list;
+        values.reserve(settings.size());
+        for (size_t i = 0; i < settings.size(); ++i) {
+            values.push_back(settings[i].value);
+            fields[i].name = settings[i].name;
+            fields[i].type = settings[i].type;
+            fields[i].storage = &values[i];  // little-endian: the low bytes hold the value
+            list.push_back(&fields[i]);
+        }
+        list.push_back(nullptr);
+        ob::g_prdDocUsr = {};
+        ob::g_prdDocUsr.cdDoc = docCode;
+        ASSERT_TRUE(host::SaveParameterBlock(ob::g_prdDocUsrBlockField, list.data()));
+        ASSERT_EQ(Service().Insert(&ob::g_prdDocUsrTable), 1);
+    }
+
+    // The rows of a query, their columns joined by "|"; amounts with 2 decimals.
+    std::vector<std::string> Rows(const std::string& sql, int columns) {
+        std::vector<std::string> rows;
+        storage::Statement statement = Database().Prepare(sql);
+        while (statement.Step()) {
+            std::string row;
+            for (int column = 0; column < columns; ++column) {
+                const storage::SqlValue value = statement.Column(column);
+                char amount[32] = "";
+                if (auto* real = std::get_if<double>(&value)) std::snprintf(amount, sizeof amount, "%.2f", *real);
+                row += (column == 0 ? "" : "|");
+                if (auto* integer = std::get_if<int64_t>(&value)) row += std::to_string(*integer);
+                if (auto* text = std::get_if<std::string>(&value)) row += *text;
+                row += amount;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : Boxes()) texts.push_back(box.title + " | " + box.text);
+        return texts;
+    }
+
+    std::vector<std::string> Audit() {
+        std::vector<std::string> records;
+        for (const auto& record : Host().windowLibrary().protocol())
+            records.push_back(std::to_string(record.action) + " " + std::to_string(record.docType) + " " +
+                              std::to_string(record.record) + " " + record.text);
+        return records;
+    }
+
+private:
+    // The obligation tables the test writes through its own descriptors.
+    static std::vector<TableDescr*> SeededTables() {
+        return {&ob::g_rubRecTable,    &ob::g_rubKekvTable,  &ob::g_rubFinTable, &ob::g_rubFkekTable,
+                &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable,  &ob::g_rfoGrpTable, &ob::g_finAnlTable};
+    }
+    void CreateHostTables() {
+        started_ = true;
+        Database().Execute(
+            "CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);"
+            "CREATE TABLE RubD2 (bookmark INTEGER PRIMARY KEY, RubD_Rcd INTEGER, RubD_Date TEXT, RubD_Year INTEGER,"
+            " RubD_OuRcd INTEGER);"
+            "CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,"
+            " SprSp_Nm TEXT COLLATE VNOCASE);"
+            "CREATE TABLE SOuParam (bookmark INTEGER PRIMARY KEY, OuParm_Ou INTEGER, OuParm_Id TEXT COLLATE VNOCASE,"
+            " OuParm_Val TEXT COLLATE VNOCASE);"
+            "CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,"
+            " CrtSch_CdKPKR TEXT, CrtSch_CdRecv TEXT, CrtSch_CdFND TEXT, CrtSch_ifnRCD INTEGER);"
+            "CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT);"
+            "CREATE TABLE PAYEK (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,"
+            " payek_cd TEXT);"
+            "CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSch TEXT);"
+            "CREATE TABLE dogside (bookmark INTEGER PRIMARY KEY, dog_rcd INTEGER, dogside_cd INTEGER,"
+            " dogside_cdshr TEXT);");
+    }
+    bool started_ = false;
 };
 
 }  // namespace velta::test

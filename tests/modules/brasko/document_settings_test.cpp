@@ -1,50 +1,13 @@
 // The settings record of obligation documents as s_LoadBAcCargoFinOb_ hands it out.
 #include <array>
-#include <cstring>
-#include <vector>
 
 #include "brasko_fixture.h"
-#include "obligation_tables.h"
-#include "platform/platform.h"
-#include "tables/base_service.h"
-#include "tables/parameter_block.h"
 
 namespace velta::test {
 namespace {
 
-namespace ob = obligations;
-
-struct StoredSetting {
-    const char* name;
-    uint32_t type;
-    int64_t value;
-};
-
 class DocumentSettingsTest : public BraskoTest {
 protected:
-    // Writes the settings row (user 0, document 35) with the given values in its block.
-    void SaveRow(const std::vector<StoredSetting>& settings, int16_t docCode = 35) {
-        std::vector<int64_t> values;
-        std::vector<MeroFD> fields(settings.size());
-        std::vector<MeroFD*> list;
-        values.reserve(settings.size());
-        for (size_t i = 0; i < settings.size(); ++i) {
-            values.push_back(settings[i].value);
-            fields[i].name = settings[i].name;
-            fields[i].type = settings[i].type;
-            fields[i].storage = &values[i];  // little-endian: the low bytes hold the value
-            list.push_back(&fields[i]);
-        }
-        list.push_back(nullptr);
-        host::BaseServiceObject& service = Host().platform().baseService();
-        ASSERT_EQ(service.Open(&ob::g_prdDocUsrTable, 2), 1);
-        ob::g_prdDocUsr = {};
-        ob::g_prdDocUsr.cdDoc = docCode;
-        ASSERT_TRUE(host::SaveParameterBlock(ob::g_prdDocUsrBlockField, list.data()));
-        ASSERT_EQ(service.Insert(&ob::g_prdDocUsrTable), 1);
-        service.Close(&ob::g_prdDocUsrTable);
-    }
-
     std::array<uint8_t, 38> Load(int expectedAnswer) {
         std::array<uint8_t, 38> bytes;
         bytes.fill(0xEE);
@@ -62,15 +25,15 @@ std::array<uint8_t, 38> Bytes(std::initializer_list<std::pair<size_t, uint8_t>> 
 
 TEST_F(DocumentSettingsTest, EverySettingLandsAtItsOffset) {
     Start();
-    SaveRow({{"sRub_KAgRcd", 0x13, 0x01020304}, {"sRubNstRdDt", 0x11, 5},      {"sRub_DcTpNum", 0x11, 6},
-             {"sRub_DcJrnRcd", 0x13, 0x0708},   {"sRubNstRdCont", 0x11, 3},    {"sRubNstRdNmr", 0x11, 11},
-             {"sRubNstRdNmrF", 0x11, 12},       {"sRubNstRdAvt", 0x11, 13},    {"sRubNstAvtDay", 0x10, -2},
-             {"sRubNstRdAnlT", 0x11, 15},       {"sRubNstKEKVCd", 0x12, 0xA1B2}, {"sRubNstPtnSch", 0x11, 20},
-             {"sRubNstRdAnlS", 0x11, 21},       {"sRub_DcJrnRcdLV", 0x13, 0x16171819},
-             {"sRubNstAvtDt", 0x5A, 0x1A1B},    {"sRubNstKEKVDt", 0x11, 28},   {"sRubNstShowNO", 0x11, 29},
-             {"sRubNstInsFnSh", 0x11, 30},      {"sRubNstRpFnSDc", 0x11, 31},  {"sRubNstN7DayLm", 0x11, 32},
-             {"sRubNstInsPPNull", 0x11, 33},    {"sRubNstCpyNaznPP", 0x11, 34}, {"sRubCtrlSumSmt", 0x11, 35},
-             {"sRubCrossNum", 0x11, 36}});
+    SaveSettings({{"sRub_KAgRcd", 0x13, 0x01020304}, {"sRubNstRdDt", 0x11, 5},      {"sRub_DcTpNum", 0x11, 6},
+                  {"sRub_DcJrnRcd", 0x13, 0x0708},   {"sRubNstRdCont", 0x11, 3},    {"sRubNstRdNmr", 0x11, 11},
+                  {"sRubNstRdNmrF", 0x11, 12},       {"sRubNstRdAvt", 0x11, 13},    {"sRubNstAvtDay", 0x10, -2},
+                  {"sRubNstRdAnlT", 0x11, 15},       {"sRubNstKEKVCd", 0x12, 0xA1B2}, {"sRubNstPtnSch", 0x11, 20},
+                  {"sRubNstRdAnlS", 0x11, 21},       {"sRub_DcJrnRcdLV", 0x13, 0x16171819},
+                  {"sRubNstAvtDt", 0x5A, 0x1A1B},    {"sRubNstKEKVDt", 0x11, 28},   {"sRubNstShowNO", 0x11, 29},
+                  {"sRubNstInsFnSh", 0x11, 30},      {"sRubNstRpFnSDc", 0x11, 31},  {"sRubNstN7DayLm", 0x11, 32},
+                  {"sRubNstInsPPNull", 0x11, 33},    {"sRubNstCpyNaznPP", 0x11, 34}, {"sRubCtrlSumSmt", 0x11, 35},
+                  {"sRubCrossNum", 0x11, 36}});
     EXPECT_EQ(Load(1), Bytes({{2, 0x04},  {3, 0x03},  {4, 0x02},  {5, 0x01},  {6, 5},     {7, 6},     {8, 0x08},
                               {9, 0x07},  {10, 3},    {11, 11},   {12, 12},   {13, 13},   {14, 0xFE}, {15, 15},
                               {16, 0xB2}, {17, 0xA1}, {20, 20},   {21, 21},   {22, 0x19}, {23, 0x18}, {24, 0x17},
@@ -80,22 +43,23 @@ TEST_F(DocumentSettingsTest, EverySettingLandsAtItsOffset) {
 
 TEST_F(DocumentSettingsTest, DistributionControlOutsideOneToThreeReadsOne) {
     for (int64_t stored : {0, 4}) {
+        SCOPED_TRACE(stored);
         Start();
-        SaveRow({{"sRubNstRdCont", 0x11, stored}});
-        EXPECT_EQ(Load(1), Bytes({{10, 1}})) << stored;
+        SaveSettings({{"sRubNstRdCont", 0x11, stored}});
+        EXPECT_EQ(Load(1), Bytes({{10, 1}}));
         TearDown();
     }
 }
 
 TEST_F(DocumentSettingsTest, WithoutTheRowOnlyTheDistributionControlIsSet) {
     Start();
-    SaveRow({{"sRubCrossNum", 0x11, 1}}, 36);  // another document's row
+    SaveSettings({{"sRubCrossNum", 0x11, 1}}, 36);  // another document's row
     EXPECT_EQ(Load(0), Bytes({{10, 1}}));
 }
 
 TEST_F(DocumentSettingsTest, TheOldJournalFieldStandsInForAnEmptyJournal) {
     Start();
-    SaveRow({{"sRub_DcJrnRcdO", 0x11, 9}, {"sRubNstRdCont", 0x11, 2}});
+    SaveSettings({{"sRub_DcJrnRcdO", 0x11, 9}, {"sRubNstRdCont", 0x11, 2}});
     EXPECT_EQ(Load(1), Bytes({{8, 9}, {10, 2}}));
 }
 

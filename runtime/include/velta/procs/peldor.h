@@ -20,5 +20,7 @@ VELTA_PROCEDURE(PELDOR, f_Entry_UnloadDocTail_, int(uint32_t handle, CEntDocTail
 VELTA_PROCEDURE(PELDOR, f_Entry_ShowTransHint_, int(uint32_t handle));
 // 1 when the document's postings are in the ledger, else 0.
 VELTA_PROCEDURE(PELDOR, f_Entry_DocState_, int(uint16_t kind, uint32_t record));
+// The posting state of a document as document editors ask it: non-zero when it has postings.
+VELTA_PROCEDURE(PELDOR, f_Entry_GetDocStt_, int(int16_t docCode, int32_t record, int reserved));
 
 }  // namespace velta::decl::peldor

@@ -1,0 +1,182 @@
+#include "document_callback.h"
+
+#include "document_card.h"
+#include "document_settings.h"
+#include "editor_state.h"
+#include "exports.h"
+#include "kekv_breakdown.h"
+#include "messages.h"
+#include "named_fields.h"
+#include "named_query.h"
+#include "obligation_save.h"
+#include "obligation_tables.h"
+#include "validation.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/procs/quentar.h"
+#include "velta/protocol.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+namespace q = decl::quentar;
+
+constexpr int kAuditSaved = 31;
+constexpr int kAuditDocType = 401;
+constexpr Bilingual kSavedAudit = {"Финансовое обязательство №%s Дата: %v", "Фінансове зобов'язання №%s Дата: %v"};
+
+rt::Proxy<decl::brasko::f_RubFinDelDoc_> f_RubFinDelDoc_;
+
+void StartCopy() {
+    g_editor.copyPending = 1;
+    g_editor.copySource = ob::g_rubFin.rcd;
+    g_editor.request.savedHeader = 0;
+}
+
+// The copy's lines: the source's, each with a fresh number, owned by the copy, numbered on.
+void CopyTRubFKEK() {
+    TableDescr* stored = &ob::g_rubFkekTable;
+    TableDescr* working = &ob::g_tRubFkekTable;
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    rt::ScopeState keep(stored);
+    rt::XDeleteAll(working);
+    rt::XSelectIndex(stored, 2);
+    line.finRcd = g_editor.copySource;
+    rt::XPart(stored, 1, __FILE__, __LINE__);
+    rt::XTop(stored);
+    int16_t number = 0;
+    while (rt::XNext(stored) != 0) {
+        line.rcd = maltorn::s_InsertRecordPrm_(stored, __FILE__, __LINE__);
+        line.year = g_named.registerYear;
+        line.finRcd = ob::g_rubFin.rcd;
+        line.recRcd = ob::g_rubRec.rcd;
+        line.kekNpp = ++number;
+        line.smOpl = 0;
+        line.smRest = line.sm;
+        rt::XInsert(working);
+    }
+    CalcTRubFKEKTotals();
+}
+
+// The counterparty account named in the base document of the legal commitment.
+void ReadBaseDocumentAccount() {
+    g_named.docPtnSch = 0;
+    if (g_cargo.checkAccount == 0) return;
+    const int8_t type = ob::g_rubRec.dcTpNum;
+    const sql::Statement* statement = type == 1 || type == 3 ? &sql::kStoreAccount
+                                      : type == 9           ? &sql::kContractAccount
+                                                            : nullptr;
+    if (statement == nullptr) return;
+    NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")}, {NamedField("gsDocPtnSch")});
+    if (query.Run()) query.Next();
+    if (g_named.docPtnSch != 0 && g_editor.request.mode == kRfoNew) ob::g_rubFin.shtRcd = g_named.docPtnSch;
+}
+
+// An empty new obligation of the legal commitment in the record buffer.
+void PrepareNewObligation() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::XUnposition(rubFin);
+    rt::XClearRecord(rubFin);
+    f.recRcd = ob::g_rubRec.rcd;
+    maltorn::s_InsertRecordPrm_(rubFin, __FILE__, __LINE__);
+    if (g_cargo.defaultDate != 0) f.dt = ob::g_rubRec.dtRub;
+    f.ptnRcd = ob::g_rubRec.kAgRcd;
+    NextRfoRegisterNumber();
+}
+
+int Load() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    if (g_editor.request.mode == kRfoCopy) {
+        StartCopy();
+        g_editor.request.mode = kRfoNew;
+        f.rcd = 0;
+        maltorn::s_InsertRecordPrm_(&ob::g_rubFinTable, __FILE__, __LINE__);
+        NextRfoRegisterNumber();
+    } else if (g_editor.request.mode == kRfoNew) {
+        PrepareNewObligation();
+    }
+    if (g_editor.copyPending != 0) {
+        CopyTRubFKEK();
+    } else {
+        LoadTRubFKEK();
+    }
+    PositionCommitment(f.recRcd);
+    g_named.commitmentDate = g_named.registerDate;
+    g_editor.request.counterparty = f.ptnRcd;
+    g_editor.request.account = f.shtRcd;
+    if (g_editor.request.mode == kRfoNew) f.shtRcd = 0;
+    ReadBaseDocumentAccount();
+    return 1;
+}
+
+void WriteSavedAudit() {
+    IMeroProtocol* protocol = rt::GetProtInterface();
+    if (protocol == nullptr) return;
+    char text[512];
+    rt::XSPrintf(text, sizeof text, InLanguage(kSavedAudit), ob::g_rubFin.regNum, static_cast<int>(ob::g_rubFin.dt));
+    protocol->Write(kAuditSaved, 0, kAuditDocType, text, static_cast<uint32_t>(ob::g_rubFin.rcd), 0);
+    protocol->Release();
+}
+
+// The save is answered as done only when the obligation's row was written.
+int SaveRfoDocument() {
+    ob::g_rubFin.cdDoc = ob::kObligationDocCode;
+    if (ScriptRefuses(kStageSave)) return 0;
+    if (!SaveObligation()) return 0;
+    g_editor.savedRcd = ob::g_rubFin.rcd;
+    WriteSavedAudit();
+    return 1;
+}
+
+int PrepareNextRfoDocument() {
+    PositionCommitment(ob::g_rubRec.rcd);
+    LoadPrdDocUsrCargo(g_cargo);
+    PrepareNewObligation();
+    return 1;
+}
+
+int Delete() {
+    if (ScriptRefuses(kStageDelete)) return 0;
+    f_RubFinDelDoc_(g_editor.request.recordId, 0);
+    return 1;
+}
+
+}  // namespace
+
+void PositionCommitment(int32_t commitment) {
+    TableDescr* rubRec = &ob::g_rubRecTable;
+    if (rt::XHasRecord(rubRec) != 0) rt::XLoadCurrent(rubRec);
+    if (ob::g_rubRec.rcd == commitment && rt::XHasRecord(rubRec) != 0) return;
+    rt::XSelectIndex(rubRec, 2);
+    ob::g_rubRec.rcd = commitment;
+    rt::XGetKey(rubRec, __FILE__, __LINE__);
+}
+
+int RfoDocCallback(int phase, uint32_t) {
+    switch (phase) {
+        case q::kPhaseLocate:
+            return ob::g_rubFin.rcd == g_editor.request.recordId ? 1 : 0;
+        case q::kPhaseLoad:
+            return Load();
+        case q::kPhaseSave:
+            return SaveRfoDocument();
+        case q::kPhaseDelete:
+            return Delete();
+        case q::kPhaseCopy:
+            StartCopy();
+            return 1;
+        case q::kPhaseAfterSave:
+            return PrepareNextRfoDocument();
+        case q::kPhaseValidate:
+            return CheckRfoDocument();
+        default:
+            return 1;
+    }
+}
+
+}  // namespace velta::brasko

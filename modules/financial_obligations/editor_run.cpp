@@ -1,0 +1,168 @@
+// f_RubFinInsDoc_ and f_RubFinEdtDoc_: the obligation editor run under the document service.
+#include "document_callback.h"
+#include "document_card.h"
+#include "document_settings.h"
+#include "editor_procedures.h"
+#include "editor_state.h"
+#include "form.h"
+#include "messages.h"
+#include "named_fields.h"
+#include "named_query.h"
+#include "obligation_tables.h"
+#include "velta/module.h"
+#include "velta/procs/quentar.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+
+namespace velta::brasko {
+
+EditorState g_editor;
+
+namespace {
+
+namespace ob = obligations;
+namespace q = decl::quentar;
+
+constexpr Bilingual kAlreadyOpen = {"Модуль Финансовые обязательства\\n не может быть загружен повторно.",
+                                    "Модуль фінансові зобов'язання\\n не може бути завантажено повторно."};
+
+rt::Proxy<q::s_InitDoc_> s_InitDoc_;
+rt::Proxy<q::s_ProcessDoc_> s_ProcessDoc_;
+rt::Proxy<q::s_TermDoc_> s_TermDoc_;
+
+// One editor at a time; the mark goes with the run, whichever way it ends.
+class EditorOpen {
+public:
+    EditorOpen() { g_editor.editorOpen = 1; }
+    ~EditorOpen() { g_editor.editorOpen = 0; }
+    EditorOpen(const EditorOpen&) = delete;
+    EditorOpen& operator=(const EditorOpen&) = delete;
+};
+
+class EnvLink {
+public:
+    EnvLink() { rt::XEnvLink(); }
+    ~EnvLink() { rt::XEnvUnlink(); }
+    EnvLink(const EnvLink&) = delete;
+    EnvLink& operator=(const EnvLink&) = delete;
+};
+
+// TRubFKEK is open, and empty, for the run.
+class WorkingLines {
+public:
+    WorkingLines() {
+        rt::XOpenEx(&ob::g_tRubFkekTable, 2);
+        rt::XDeleteAll(&ob::g_tRubFkekTable);
+        rt::XSelectIndex(&ob::g_tRubFkekTable, 1);
+    }
+    ~WorkingLines() { rt::XClose(&ob::g_tRubFkekTable); }
+    WorkingLines(const WorkingLines&) = delete;
+    WorkingLines& operator=(const WorkingLines&) = delete;
+};
+
+void ReadRegisterDay() {
+    NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
+                     {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
+    if (query.Run()) query.Next();
+}
+
+q::DocMode ServiceMode() {
+    switch (g_editor.request.mode) {
+        case kRfoNew:
+            return q::kDocNew;
+        case kRfoCopy:
+            return q::kDocCopy;
+        default:
+            return g_editor.editable != 0 ? q::kDocEdit : q::kDocView;
+    }
+}
+
+// The run common to both procedures; the number of the obligation saved last, or 0.
+int RunEditor(int32_t commitment) {
+    EnvLink link;
+    g_editor.postingsChanged = 0;
+    g_editor.saved = 0;
+    g_editor.savedRcd = 0;
+    LoadPrdDocUsrCargo(g_cargo);
+    rt::ScopeState keepCommitmentLines(&ob::g_rubKekvTable, 2);
+    rt::XSelectIndex(&ob::g_rubKekvTable, 2);
+    WorkingLines lines;
+    PositionCommitment(commitment);
+    ReadRegisterDay();
+    FillRfoDocCard();
+    g_editor.modified = 0;
+    const bool copy = g_editor.request.mode == kRfoCopy;
+    if (copy) g_editor.copyPending = 1;
+
+    q::DocRequest request{ServiceMode(), ob::kObligationDocCode};
+    TableDescr* const tables[] = {&ob::g_rubFinTable, nullptr};
+    if (s_InitDoc_(&request, &g_editor.saved, RfoDocCallback, ObligationForm(), ObligationFormHandler,
+                   static_cast<uint32_t>(g_editor.request.recordId), tables) != 0) {
+        s_ProcessDoc_();
+        s_TermDoc_();
+    }
+    if (copy) {
+        g_editor.copyPending = 0;
+        g_editor.copySource = 0;
+    }
+    DelDocPreTrScript();
+    return g_editor.savedRcd;
+}
+
+void StartRequest(RfoMode mode, int32_t recordId) {
+    g_editor.request = {};
+    g_editor.request.mode = mode;
+    g_editor.request.recordId = recordId;
+    g_editor.request.runFlags = 1;
+}
+
+int Result(bool saved) {
+    if (!saved) return 0;
+    return g_editor.postingsChanged != 0 ? 2 : 1;
+}
+
+// Refuses a second editor while one is open.
+bool RefusedAsSecond() {
+    if (g_editor.editorOpen == 0) return false;
+    ShowWarning(kAlreadyOpen);
+    return true;
+}
+
+}  // namespace
+
+int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, TableDescr* callerData) {
+    if (RefusedAsSecond()) return 0;
+    EditorOpen open;
+    g_editor.callerData = callerData;
+    g_editor.editable = 1;
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::ScopeState keep(rubFin);
+    rt::XSelectIndex(rubFin, 2);
+    ob::g_rubFin.recRcd = commitment;
+    rt::XPart(rubFin, 1, __FILE__, __LINE__);
+    StartRequest(kRfoNew, 0);
+    g_editor.analyticsType = analyticsType;
+    const int32_t saved = RunEditor(commitment);
+    if (newRcd != nullptr) *newRcd = saved;
+    return Result(saved != 0);
+}
+
+int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mode, TableDescr* callerData) {
+    g_editor.callerData = callerData;
+    if (RefusedAsSecond()) return 0;
+    EditorOpen open;
+    g_editor.editable = mode == kRfoCopy ? 1 : mode;
+    g_editor.defaultCounterparty = defaultCounterparty;
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::ScopeState keep(rubFin, 2);
+    rt::XSelectIndex(rubFin, 1);
+    ob::g_rubFin.rcd = obligation;
+    if (rt::XFastGetKey(rubFin, __FILE__, __LINE__) == 0) return 0;
+    rt::XSelectIndex(rubFin, 2);
+    rt::XPart(rubFin, 1, __FILE__, __LINE__);
+    StartRequest(mode == kRfoCopy ? kRfoCopy : kRfoEdit, obligation);
+    return Result(RunEditor(ob::g_rubFin.recRcd) != 0);
+}
+
+}  // namespace velta::brasko

@@ -1,0 +1,21 @@
+// The obligation form "FIN\wRubFinForm" and the controls the editor names.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/forms.h"
+
+namespace velta::brasko {
+
+constexpr uint32_t kDateControl = 0x6000001;
+constexpr uint32_t kNumberControl = 0x6000007;
+constexpr uint32_t kKekvGrid = 0x9000001;
+constexpr uint32_t kCardsGrid = 0x9000003;
+
+MeroBFrame* ObligationForm();
+// The focus of the running obligation form goes to the control.
+void FocusControl(uint32_t control);
+// The module's handler of the obligation form: the KEKV page. 1 when it consumed the event.
+int ObligationFormHandler(int event, intptr_t argument);
+
+}  // namespace velta::brasko

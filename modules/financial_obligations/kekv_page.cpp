@@ -1,0 +1,139 @@
+#include "kekv_page.h"
+
+#include "editor_state.h"
+#include "kekv_breakdown.h"
+#include "messages.h"
+#include "named_fields.h"
+#include "neighbour_procedures.h"
+#include "obligation_tables.h"
+#include "velta/boxes.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+#include "velta/procs/gribal.h"
+#include "velta/procs/maltorn_boxes.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+#include "velta/values.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+
+constexpr int kNewLine = 60468;
+constexpr int kDeleteLine = 60467;
+constexpr int kDeleteLineKey = 322;
+constexpr uint32_t kLineControl = 0x6000001;  // the legal commitment's KEKV line
+constexpr uint32_t kSumControl = 0x6000003;
+
+constexpr Bilingual kZeroSum = {"Сумма разноски по КЭКРу не может равняться нулю!",
+                                "Сума розноски по КЕКВу не може дорівнювати нулю!"};
+constexpr Bilingual kNoKekv = {"Отсутствует КЭКР разноски!", "Відсутній КЕКВ розноски!"};
+
+class LineDialog final : public MeroBFrame {
+public:
+    LineDialog() : MeroBFrame("FIN\\wRubFKEKVEdt", &rt::g_meroModule) {}
+};
+LineDialog g_lineDialog;
+
+rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
+rt::Proxy<decl::gribal::s_SP_Read_> s_SP_Read_;
+
+bool MayChangeLines() { return g_editor.editable != 0 && ob::g_rubFin.stt != 1; }
+
+// The next line number: after the last line of the breakdown, 1 for the first.
+int16_t NextKekvLineNo() {
+    TableDescr* lines = &ob::g_tRubFkekTable;
+    rt::ScopeRecBuf keepBuffer(lines);
+    rt::ScopeState keep(lines);
+    rt::XSelectIndex(lines, 2);
+    rt::XBottom(lines);
+    const int16_t last = rt::XPrev(lines) != 0 ? ob::g_kekvLine.kekNpp : 0;
+    return static_cast<int16_t>(last + 1);
+}
+
+// The legal commitment's line chosen: its KEKV, number and organisation, its unpaid rest as the
+// proposed sum, and the code and name of the KEKV.
+void TakeCommitmentLine() {
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    if (line.rkRcd == 0) return;
+    decl::keltrin::KekvLineInfo info{};
+    info.commitment = ob::g_rubRec.rcd;
+    info.obligation = ob::g_rubFin.rcd;
+    if (f_RubKEKVGetInfo_(line.rkRcd, &info) == 0) return;
+    line.kekvNmr = info.lineNumber;
+    line.kekRcd = info.kekv;
+    line.rcdOu = info.organisation;
+    if (info.rest != nullptr) rt::XFldAssign(NamedField("sRub_KEKVSm"), info.rest);
+    s_SP_Read_(&line.kekRcd, ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVCd"),
+               ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVNm"), 1, 1);
+}
+
+int CheckKekvLine() {
+    if (g_named.lineSum == 0) {
+        ShowWarning(kZeroSum);
+        return 0;
+    }
+    if (ob::g_kekvLine.rkRcd == 0) {
+        ShowWarning(kNoKekv);
+        return 0;
+    }
+    return 1;
+}
+
+int LineDialogEvent(int event, intptr_t argument) {
+    if (event == kEventOpened && g_named.lineNumber == 0) g_named.lineNumber = NextKekvLineNo();
+    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kLineControl) TakeCommitmentLine();
+    if (event == kEventOk && CheckKekvLine() != 0) rt::XEndForm(kEventOk);
+    if (event == kEventCancel || event == kEventEsc) rt::XEndForm(kEventCancel);
+    return 0;
+}
+
+void AddLine() {
+    TableDescr* lines = &ob::g_tRubFkekTable;
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    rt::XUnposition(lines);
+    rt::XClearRecord(lines);
+    g_named.lineSum = 0;
+    g_named.lineNumber = 0;
+    const CFormCallback callback(LineDialogEvent);
+    if (rt::XRunForm(&g_lineDialog, &callback, &rt::g_meroModule) != kEventOk) return;
+    g_editor.modified = 1;
+    line.rcd = maltorn::s_InsertRecordPrm_(&ob::g_rubFkekTable, __FILE__, __LINE__);
+    line.year = g_named.registerYear;
+    line.finRcd = ob::g_rubFin.rcd;
+    line.recRcd = ob::g_rubRec.rcd;
+    line.sm = g_named.lineSum;
+    line.smOpl = 0;
+    line.kekNpp = g_named.lineNumber;
+    line.smRest = line.sm - line.smOpl;
+    rt::XInsert(lines);
+    CalcTRubFKEKTotals();
+}
+
+void DeleteLine() {
+    TableDescr* lines = &ob::g_tRubFkekTable;
+    if (rt::XHasRecord(lines) == 0) return;
+    if (maltorn::s_QueryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return;
+    g_editor.modified = 1;
+    rt::XDelete(lines);
+    CalcTRubFKEKTotals();
+}
+
+}  // namespace
+
+int KekvPageProc(int event) {
+    if (event == kNewLine && MayChangeLines()) {
+        AddLine();
+        return 1;
+    }
+    if ((event == kDeleteLine || event == kDeleteLineKey) && MayChangeLines()) {
+        DeleteLine();
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velta::brasko

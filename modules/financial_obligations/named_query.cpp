@@ -1,0 +1,37 @@
+#include "named_query.h"
+
+#include "velta/tables.h"
+
+namespace velta::brasko {
+
+NamedQuery::NamedQuery(const sql::Statement& statement, std::initializer_list<MeroFD*> params,
+                       std::initializer_list<MeroFD*> results)
+    : statement_(statement) {
+    for (MeroFD* param : params) query_.Params().Add(param);
+    for (MeroFD* result : results) query_.Fields().Add(result);
+}
+
+NamedQuery::~NamedQuery() { query_.Close(); }
+
+bool NamedQuery::Run() {
+    started_ = false;
+    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(1, 1) != 0;
+}
+
+bool NamedQuery::Next() {
+    TableDescr* rows = query_.DataSet();
+    if (!started_) {
+        started_ = true;
+        rt::XTop(rows);
+    }
+    return rt::XNext(rows) != 0;
+}
+
+bool NamedQuery::Last() {
+    TableDescr* rows = query_.DataSet();
+    started_ = true;
+    rt::XBottom(rows);
+    return rt::XPrev(rows) != 0;
+}
+
+}  // namespace velta::brasko

@@ -1,0 +1,33 @@
+// One named statement run with the module's fields as parameters and result fields; closed when
+// the object goes.
+#pragma once
+
+#include <initializer_list>
+
+#include "statements.h"
+#include "velta/query.h"
+
+namespace velta::brasko {
+
+class NamedQuery {
+public:
+    NamedQuery(const sql::Statement& statement, std::initializer_list<MeroFD*> params,
+               std::initializer_list<MeroFD*> results);
+    ~NamedQuery();
+    NamedQuery(const NamedQuery&) = delete;
+    NamedQuery& operator=(const NamedQuery&) = delete;
+
+    // Prepares and executes; false when either failed (the query reported it).
+    bool Run();
+    // Reads the next row into the result fields; false after the last.
+    bool Next();
+    // Reads the last row; false when there is none.
+    bool Last();
+
+private:
+    const sql::Statement& statement_;
+    rt::TSimpleQuery query_;
+    bool started_ = false;
+};
+
+}  // namespace velta::brasko

@@ -1,0 +1,41 @@
+// Procedures of the other modules of the system that Brasko calls by name, declared here until
+// their own modules declare them.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+#include "velta/proc.h"
+
+namespace velta::decl::molvex {
+
+// The estimate of the year for the parameters, as Molvex's field "fSum" (6 decimals): the
+// estimate and change rows up to the date (variant 0: the months up to the date's month). Found
+// becomes 1 when an estimate header of the year, fund and KPKV budget exists.
+VELTA_PROCEDURE(Molvex, KshSumYearOnParams_,
+                MeroFD*(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
+                        uint8_t* variant, uint8_t* found, uint8_t* byGroup, const char* revenueCode));
+
+}  // namespace velta::decl::molvex
+
+namespace velta::decl::keltrin {
+
+// What Keltrin tells of a KEKV line of a legal commitment.
+#pragma pack(push, 1)
+struct KekvLineInfo {
+    uint8_t reserved0[4];
+    int32_t commitment;  // in: RubRec_Rcd
+    int32_t kekv;        // out: the KEKV record
+    int16_t lineNumber;  // out: the legal commitment's line number
+    int32_t obligation;  // in: RubFin_Rcd
+    uint8_t reserved18;
+    int16_t organisation;  // out
+    uint8_t reserved21[8];
+    MeroFD* rest;        // out: the field that holds the line's unpaid rest
+};
+#pragma pack(pop)
+
+// Non-zero when the line exists.
+VELTA_PROCEDURE(Keltrin, f_RubKEKVGetInfo_, int(int32_t line, KekvLineInfo* info));
+
+}  // namespace velta::decl::keltrin

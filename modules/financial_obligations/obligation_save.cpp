@@ -1,0 +1,123 @@
+#include "obligation_save.h"
+
+#include "document_settings.h"
+#include "editor_state.h"
+#include "messages.h"
+#include "named_fields.h"
+#include "named_query.h"
+#include "obligation_tables.h"
+#include "table_definition.h"
+#include "velta/dates.h"
+#include "velta/error.h"
+#include "velta/procs/maltorn.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+
+constexpr Bilingual kAccountMismatch = {
+    "Расчетный счет контрагента\\nне соответствует р/с в документе-основания!",
+    "Розрахунковий рахунок контрагента\\nне відповідає р/р в документі-підставі!"};
+
+void SetNoteDate() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    if (f.date != 0 || g_cargo.autoNoteDate == 0) return;
+    if (g_cargo.useFixedNoteDate == 0) {
+        f.date = rt::XDateAdd(f.dt, g_cargo.autoNoteDays);
+    } else if (f.dt <= g_cargo.autoNoteFixedDate) {
+        f.date = g_cargo.autoNoteFixedDate;
+    }
+}
+
+// The lines of the obligation are written anew from TRubFKEK. A line whose number another
+// obligation's line holds (a copy's source) gets a fresh one: saving never rewrites a line of
+// another obligation.
+void ReplaceKekvLines() {
+    TableDescr* stored = &ob::g_rubFkekTable;
+    TableDescr* working = &ob::g_tRubFkekTable;
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    const ob::RubFinRecord& f = ob::g_rubFin;
+    rt::ScopeState keepStored(stored);
+    rt::ScopeState keepWorking(working);
+
+    rt::XSelectIndex(stored, 2);
+    line.finRcd = f.rcd;
+    rt::XPart(stored, 1, __FILE__, __LINE__);
+    rt::XDeleteAll(stored);
+    rt::XSelectIndex(stored, 1);
+
+    rt::XTop(working);
+    while (rt::XNext(working) != 0) {
+        line.finRcd = f.rcd;
+        line.recRcd = f.recRcd;
+        line.rcdOu = ob::g_rubRec.rcdOu;
+        if (line.year == 0) line.year = g_named.registerYear;
+        line.date = f.date;
+        if (line.rcd != 0 && rt::XKeyExists(stored, 1) != 0) line.rcd = 0;
+        if (rt::XInsertRecord(stored) == 0) {
+            rt::ErrorCallback report = VELTA_REPORT("_SaveDoc", 0);
+            if (report) report(rt::g_moduleRecord.author, "Ошибка вставки записи в RubFKEK, функция _SaveDoc");
+        }
+    }
+}
+
+}  // namespace
+
+bool SaveObligation() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    if (g_cargo.checkAccount != 0 && g_named.docPtnSch != 0 && g_named.docPtnSch != f.shtRcd)
+        ShowWarning(kAccountMismatch);
+    if (const SystemInfo* info = maltorn::s_GetDornInfo_()) f.cdUsr = static_cast<int32_t>(info->user);
+    SetNoteDate();
+    f.err = 0;
+    f.cdDoc = ob::kObligationDocCode;
+
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::TableTransaction transaction(rubFin);
+    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0
+                                                           : rt::XInsertRecord(rubFin) != 0;
+    if (written) {
+        ReplaceKekvLines();
+        transaction.Commit();
+    }
+    g_editor.copyPending = 0;
+    return written;
+}
+
+void NextRfoRegisterNumber() {
+    static int32_t site, ouRcd, perOu;
+    static int16_t year;
+    static uint16_t perDate;
+    static uint8_t across;
+    static MeroFD siteField = ob::DataField("tCdSte", nullptr, &site, ob::kInt32);
+    static MeroFD ouField = ob::DataField("tOuRcd", nullptr, &ouRcd, ob::kInt32);
+    static MeroFD acrossField = ob::DataField("tPrm", nullptr, &across, ob::kByte);
+    static MeroFD yearField = ob::DataField("sFinPrmYear", nullptr, &year, ob::kInt16);
+    static MeroFD perOuField = ob::DataField("sFinPrmOuRcd", nullptr, &perOu, ob::kInt32);
+    static MeroFD perDateField = ob::DataField("sFinPrmPerDat", nullptr, &perDate, ob::kDate);
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    site = info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
+    ob::RubFinRecord& f = ob::g_rubFin;
+    const uint16_t date = f.dt;
+    perDate = date;
+    perOu = g_named.registerOuRcd;
+    across = g_cargo.crossNumbering != 0 ? 1 : 0;
+    year = g_named.registerYear;
+    f.nmrR = 0;
+
+    NamedQuery query(sql::kRegisterNumbers,
+                     {&yearField, &perOuField, &perDateField, &acrossField, NamedField("RubDOuRcd"), &siteField},
+                     {&ouField, &ob::g_rubFinDtField, &ob::g_rubFinNmrRField});
+    int32_t number = 1;
+    if (query.Run() && query.Last()) {
+        const bool sameDay = f.dt == perDate && ouRcd == perOu && f.nmrR != 0;
+        number = sameDay ? f.nmrR : f.nmrR + 1;
+    }
+    f.nmrR = number;
+    f.dt = date;
+}
+
+}  // namespace velta::brasko

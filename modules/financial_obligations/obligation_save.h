@@ -1,0 +1,13 @@
+// Writing a financial obligation: its RubFin row and its KEKV lines, and the proposal of its
+// register number.
+#pragma once
+
+namespace velta::brasko {
+
+// Writes the obligation in the record buffer and its lines from TRubFKEK in one transaction;
+// false when the RubFin row was not written (then nothing was).
+bool SaveObligation();
+// RubFin_NmrR := the register number proposed for the obligation's date and organisation.
+void NextRfoRegisterNumber();
+
+}  // namespace velta::brasko

@@ -1,0 +1,24 @@
+// The named SQL statements of Brasko (the same texts as resources/sql/Brasko.tsv).
+#pragma once
+
+namespace velta::brasko::sql {
+
+struct Statement {
+    const char* name;
+    const char* text;  // one text for both server types
+};
+
+extern const Statement kRegisterDay;       // RubDSQL
+extern const Statement kPaymentDocuments;  // BnkDocSQL
+extern const Statement kKekvLines;         // RubFKEKSQL, the loader
+extern const Statement kRegisterNumbers;   // RubFinSQL
+extern const Statement kEstimateParams;    // qwGetParams
+extern const Statement kTakenByCode;       // qwGetSummRubKek, by KEKV code
+extern const Statement kTakenByGroup;      // qwGetSummRubKek, by aggregated KEKV group
+extern const Statement kStoreAccount;      // pQwStore: the account of a store document
+extern const Statement kContractAccount;   // pQwContract: the account of a contract
+
+// Every statement above, null-terminated.
+extern const Statement* const kAll[];
+
+}  // namespace velta::brasko::sql

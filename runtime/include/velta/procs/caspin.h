@@ -1,0 +1,36 @@
+// Procedures of the host's script module CASPIN: the pre-posting scripts of documents, which see
+// a document through its card and may refuse the operation at hand.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+#include "velta/proc.h"
+
+namespace velta::decl::caspin {
+
+// The header of a document card, as the script module reads and writes it.
+struct DocCard {
+    int16_t docCode = 0;
+    void* record = nullptr;    // the value of the document's record number
+    uint32_t script = 0;       // the reference f_CaspinDoc_PreTransScript_ gave
+    void* entries = nullptr;
+    int16_t capacity = 0;
+    int16_t one = 1;
+    int32_t stage = 0;         // of the current run
+    uint8_t* refuse = nullptr; // the script sets it to stop the operation
+    uint8_t* option = nullptr;
+    uint8_t* changed = nullptr;
+};
+
+using DocPresent = int (*)();
+
+// The script of a document code for the editor; non-zero with the reference stored when there is one.
+VELTA_PROCEDURE(CASPIN, f_CaspinDoc_PreTransScript_,
+                int(int16_t docCode, uint8_t editorByte, uint32_t* script, int option));
+// Runs the script at the card's stage; non-zero when it ran.
+VELTA_PROCEDURE(CASPIN, f_CaspinDoc_RunPreTrScript_, int(DocCard* card, DocPresent present, DocPresent again));
+VELTA_PROCEDURE(CASPIN, f_CaspinDoc_DelPreTransScript_,
+                int(int16_t docCode, uint8_t editorByte, uint32_t script, int option));
+
+}  // namespace velta::decl::caspin

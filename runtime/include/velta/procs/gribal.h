@@ -1,0 +1,14 @@
+// Procedures of the host's dictionary module GRIBAL.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/fd.h"
+#include "velta/proc.h"
+
+namespace velta::decl::gribal {
+
+// The code and name of a record of the article dictionary SprSpp; non-zero when found.
+VELTA_PROCEDURE(GRIBAL, s_SP_Read_, int(int32_t* record, MeroFD* code, MeroFD* name, int option1, int option2));
+
+}  // namespace velta::decl::gribal

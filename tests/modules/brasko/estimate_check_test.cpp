@@ -1,0 +1,76 @@
+// The check of an obligation's KEKV lines against the organisation's estimate.
+#include "brasko_fixture.h"
+
+namespace velta::test {
+namespace {
+
+class EstimateCheckTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        SaveSettings({{"sRubNstRdCont", 0x11, 1}, {"sRubCtrlSumSmt", 0x11, 1}});
+        Database().Execute(
+            "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
+            " VALUES (3, 0, '0611010', '12345', '1', 0), (4, 0, '0611010', '12345', '2', 0)");
+        SetEstimateAccount(3);
+        // The plan of the year up to March: 700.00 in January and 300.00 in March; April's is not due.
+        EstimateRows() = {{"0611010", "2210", 12345, 0, 2026, 1, 700 * kMicro},
+                          {"0611010", "2210", 12345, 0, 2026, 3, 300 * kMicro},
+                          {"0611010", "2210", 12345, 0, 2026, 4, 50 * kMicro}};
+        // Taken: 600.00 of the organisation's obligations this year before the date; not counted are
+        // a later one and one of the year before.
+        SeedObligation(8, Day(1, 3, 2026), 4, {{21, 40, 600 * kMicro}});
+        SeedObligation(9, Day(20, 3, 2026), 5, {{22, 40, 70 * kMicro}});
+        SeedObligation(10, Day(20, 12, 2025), 9, {{23, 40, 80 * kMicro}});
+    }
+    void SetEstimateAccount(int account) {
+        Database().Execute("DELETE FROM SOuParam");
+        if (account != 0)
+            Database().Execute("INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '" +
+                               std::to_string(account) + "')");
+    }
+    // Saves obligation 7 with one line of the sum; the answer of the editor.
+    int SaveWithLine(int64_t sum) {
+        Database().Execute("DELETE FROM RubFin WHERE RubFin_Rcd = 7; DELETE FROM RubFKEK WHERE RubFKEK_FinRcd = 7");
+        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, sum}});
+        Host().transcript().Clear();
+        Script().Press(kEventOk).Press(kEventEsc);
+        const int answer = Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
+        Script().Clear();
+        return answer;
+    }
+};
+
+TEST_F(EstimateCheckTest, ALineMayUseThePlanExactlyButNotACentMore) {
+    EXPECT_EQ(SaveWithLine(400 * kMicro), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SaveWithLine(400 * kMicro + 10000), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Сохранение невозможно. | КЭКР 2210  сумма остатка сметных назначений \r\nменьше суммы "
+                              "текущего обязательства! \r\nСумма плана ассигнований ( 1 000.00 ) < 1 000.01(Сума "
+                              "взятых фин. обязательств ( 600.00 )\r\n + сумма текущего обязательства ( 400.01 ) "
+                              ")\r\nСохранение невозможно!"}));
+}
+
+TEST_F(EstimateCheckTest, FundsOutsideTheCheckAndOrganisationsWithoutParametersAreAllowed) {
+    const int64_t tooMuch = 5000 * kMicro;
+    ASSERT_EQ(SaveWithLine(tooMuch), 0);
+    SetEstimateAccount(4);  // fund "2"
+    EXPECT_EQ(SaveWithLine(tooMuch), 1);
+    SetEstimateAccount(3);
+    ASSERT_EQ(SaveWithLine(tooMuch), 0);
+    SetEstimateAccount(0);  // the codes the check read before must not stand in
+    EXPECT_EQ(SaveWithLine(tooMuch), 1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(EstimateCheckTest, WithoutAnEstimateOfTheYearTheSaveIsRefused) {
+    EstimateRows().clear();
+    EXPECT_EQ(SaveWithLine(kMicro), 0);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Сохранение невозможно. | Не найдена смета по КПК и фонду на 2026 год!"}));
+}
+
+}  // namespace
+}  // namespace velta::test

@@ -1,0 +1,67 @@
+// The checks an obligation passes before it is saved, in both interface languages.
+#include "brasko_fixture.h"
+
+namespace velta::test {
+namespace {
+
+struct ValidationCase {
+    const char* name;
+    int32_t number;
+    uint16_t date;
+    bool withLine;
+    int64_t distribution;
+    const char* russian;
+    const char* ukrainian;
+};
+
+const ValidationCase kCases[] = {
+    {"no register number", 0, Day(2, 3, 2026), true, 1, "Не введен номер финансового обязательства!",
+     "Не введено номер фінансового зобов'язання"},
+    {"no date", 4, 0, true, 1, "Не введена дата финансового обязательства!",
+     "Не введена дата фінансового зобов'язання!"},
+    {"dated before the legal commitment", 4, Day(28, 2, 2026), true, 1,
+     "Дата финансового обязательства не может быть\r\nменьше даты юридического обязательства!",
+     "Дата фінансового зобов'язання не може бути\r\nменша від дати юридичного зобов'язання!"},
+    {"no KEKV line, distributed by KEKV", 4, Day(2, 3, 2026), false, 1, "Не выполнена разноска по КЭКРам!",
+     "Не виконана розноска по КЕКВам"},
+    {"no KEKV line, distributed by cards without cards", 4, Day(2, 3, 2026), false, 2,
+     "Отсутствует разноска по КЭКРам!", "Відсутня розноска по КЕКВам!"},
+};
+
+class ValidationTest : public BraskoTest {
+protected:
+    void Arrange(uint8_t language, const ValidationCase& c) {
+        Start(language);
+        SeedCommitment();
+        SaveSettings({{"sRubNstRdCont", 0x11, c.distribution}});
+        std::vector<KekvLineSeed> lines;
+        if (c.withLine) lines.push_back({20, 40, 100 * kMicro});
+        SeedObligation(7, c.date, c.number, lines);
+    }
+};
+
+TEST_F(ValidationTest, EachFailingCheckShowsItsMessageAndKeepsTheEditorOpen) {
+    for (uint8_t language : {uint8_t{1}, uint8_t{2}}) {
+        for (const ValidationCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
+            Arrange(language, c);
+            Script().Press(kEventOk).Press(kEventEsc);
+            EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 0);
+            const std::string expected =
+                language == 2 ? std::string("Увага! | ") + c.ukrainian : std::string("Внимание! | ") + c.russian;
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected});
+            EXPECT_FALSE(Host().windows().TakeScriptFailure());
+            TearDown();
+        }
+    }
+}
+
+TEST_F(ValidationTest, ADocumentDatedOnTheCommitmentsDayPasses) {
+    Arrange(1, {"", 4, Day(1, 3, 2026), true, 1, "", ""});
+    Script().Press(kEventOk);
+    EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velta::test
