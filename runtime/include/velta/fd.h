@@ -82,6 +82,19 @@ struct TableDescr : FdHead {
 constexpr uint8_t kIndexDuplicates = 0x40;
 constexpr uint8_t kIndexFieldCountMask = 0x3F;
 
+// A data-field descriptor over the caller's storage, for static definitions.
+constexpr MeroFD DataField(const char* name, void* storage, uint32_t type, uint16_t length = 0, uint8_t decimals = 0,
+                           const char* caption = nullptr) {
+    MeroFD field;
+    field.name = name;
+    field.caption = caption;
+    field.storage = storage;
+    field.type = type;
+    field.length = length;
+    field.decimals = decimals;
+    return field;
+}
+
 // A link-picture dictionary: next, the header (kind 0x0F), the entries, a terminating null.
 // Modules define them as static arrays of pointers: { next, header, entries..., nullptr }.
 using PIC = FdHead*;

@@ -12,22 +12,12 @@ namespace {
 // RubFin_Rcd; 5 on RubFin_Dt, RubFin_RecRcd, RubFin_Rcd.
 constexpr uint8_t kIndexes[] = {5, 1, 0x01, 0, 2, 0x42, 1, 2, 3, 0x41, 3, 4, 0x42, 1, 0, 5, 0x43, 2, 1, 0};
 
-MeroFD Field(const char* name, void* storage, uint32_t type, uint16_t length = 0, uint8_t decimals = 0) {
-    MeroFD field;
-    field.name = name;
-    field.storage = storage;
-    field.type = type;
-    field.length = length;
-    field.decimals = decimals;
-    return field;
-}
-
 }  // namespace
 
 RubFinTable::RubFinTable(const char* name, const char* file)
-    : fields_{Field("RubFin_Rcd", &rcd, kTypeInt32), Field("RubFin_RecRcd", &recRcd, kTypeInt32),
-              Field("RubFin_Dt", &date, kTypeDate), Field("RubFin_NmrR", number, kTypeText, 20),
-              Field("RubFin_Sm", &sum, kTypeSum, 0, 2)} {
+    : fields_{DataField("RubFin_Rcd", &rcd, kTypeInt32), DataField("RubFin_RecRcd", &recRcd, kTypeInt32),
+              DataField("RubFin_Dt", &date, kTypeDate), DataField("RubFin_NmrR", number, kTypeText, 20),
+              DataField("RubFin_Sm", &sum, kTypeSum, 0, 2)} {
     for (int i = 0; i < 5; ++i) list_[i] = &fields_[i];
     descriptor_.name = name;
     descriptor_.kind = kFdTable;
