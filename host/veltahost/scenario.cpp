@@ -67,6 +67,9 @@ bool ScenarioRunner::RunStep(const std::string& line) {
     if (verb == "answer") return Answer(words);
     if (verb == "ui") return Ui(words);
     if (verb == "peldor") return Peldor(words);
+    if (verb == "new-database") return NewDatabase(words);
+    if (verb == "sql") return Sql(words);
+    if (verb == "stand-ins") return StandIns(words);
     return Fail("unknown step: " + verb);
 }
 

@@ -6,6 +6,11 @@
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
 // next N commits of posting transactions fail.
+//   new-database | sql STATEMENT | stand-ins
+// `new-database` removes the databases of QZSRV:DAT (the root's and the firms') so that the run
+// starts from empty ones; it must come before any step that opens a table. `sql` runs statements on the firm's database;
+// `stand-ins` registers the stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules
+// call (builds with the tests only).
 #pragma once
 
 #include <istream>
@@ -33,6 +38,10 @@ private:
     // Form steps (form_steps.cpp).
     bool Ui(const std::vector<std::string>& words);
     bool Peldor(const std::vector<std::string>& words);
+    // Data steps (data_steps.cpp).
+    bool NewDatabase(const std::vector<std::string>& words);
+    bool Sql(const std::vector<std::string>& words);
+    bool StandIns(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.
     bool ScriptPlayed();
     bool Fail(const std::string& why);

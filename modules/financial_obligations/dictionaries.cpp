@@ -1,11 +1,12 @@
-// Brasko's dictionaries. "_RUB_BAS" carries the obligation tables with their fields and the
-// module's named fields, "_BAN_BAS" the bank-document register; the others are filled by the
-// Parts that own their entries and start empty.
+// Brasko's dictionaries. "_RUB_BAS" carries the obligation tables with their fields, the
+// module's named fields and the document settings, "_BAN_BAS" the bank-document register; the
+// others are filled by the Parts that own their entries and start empty.
 #include "dictionaries.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "document_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
 #include "velta/dictionaries.h"
@@ -51,6 +52,7 @@ std::vector<FdHead*> RubBasEntries() {
          &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable, &ob::g_finAnlTable, &ob::g_tFinAnlTable,
          &ob::g_prdDocUsrTable});
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
+    for (MeroFD* const* setting = SettingFields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }
 

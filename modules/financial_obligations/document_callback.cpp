@@ -1,5 +1,6 @@
 #include "document_callback.h"
 
+#include "audit.h"
 #include "document_card.h"
 #include "document_settings.h"
 #include "editor_state.h"
@@ -13,11 +14,9 @@
 #include "validation.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/quentar.h"
-#include "velta/protocol.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
-#include "velta/text.h"
 
 namespace velta::brasko {
 namespace {
@@ -25,8 +24,6 @@ namespace {
 namespace ob = obligations;
 namespace q = decl::quentar;
 
-constexpr int kAuditSaved = 31;
-constexpr int kAuditDocType = 401;
 constexpr Bilingual kSavedAudit = {"Финансовое обязательство №%s Дата: %v", "Фінансове зобов'язання №%s Дата: %v"};
 
 rt::Proxy<decl::brasko::f_RubFinDelDoc_> f_RubFinDelDoc_;
@@ -46,11 +43,11 @@ void CopyTRubFKEK() {
     rt::XDeleteAll(working);
     rt::XSelectIndex(stored, 2);
     line.finRcd = g_editor.copySource;
-    rt::XPart(stored, 1, __FILE__, __LINE__);
+    rt::XPart(stored, 1, __FILE_NAME__, __LINE__);
     rt::XTop(stored);
     int16_t number = 0;
     while (rt::XNext(stored) != 0) {
-        line.rcd = maltorn::s_InsertRecordPrm_(stored, __FILE__, __LINE__);
+        line.rcd = maltorn::s_InsertRecordPrm_(stored, __FILE_NAME__, __LINE__);
         line.year = g_named.registerYear;
         line.finRcd = ob::g_rubFin.rcd;
         line.recRcd = ob::g_rubRec.rcd;
@@ -83,7 +80,7 @@ void PrepareNewObligation() {
     rt::XUnposition(rubFin);
     rt::XClearRecord(rubFin);
     f.recRcd = ob::g_rubRec.rcd;
-    maltorn::s_InsertRecordPrm_(rubFin, __FILE__, __LINE__);
+    maltorn::s_InsertRecordPrm_(rubFin, __FILE_NAME__, __LINE__);
     if (g_cargo.defaultDate != 0) f.dt = ob::g_rubRec.dtRub;
     f.ptnRcd = ob::g_rubRec.kAgRcd;
     NextRfoRegisterNumber();
@@ -95,7 +92,7 @@ int Load() {
         StartCopy();
         g_editor.request.mode = kRfoNew;
         f.rcd = 0;
-        maltorn::s_InsertRecordPrm_(&ob::g_rubFinTable, __FILE__, __LINE__);
+        maltorn::s_InsertRecordPrm_(&ob::g_rubFinTable, __FILE_NAME__, __LINE__);
         NextRfoRegisterNumber();
     } else if (g_editor.request.mode == kRfoNew) {
         PrepareNewObligation();
@@ -114,22 +111,14 @@ int Load() {
     return 1;
 }
 
-void WriteSavedAudit() {
-    IMeroProtocol* protocol = rt::GetProtInterface();
-    if (protocol == nullptr) return;
-    char text[512];
-    rt::XSPrintf(text, sizeof text, InLanguage(kSavedAudit), ob::g_rubFin.regNum, static_cast<int>(ob::g_rubFin.dt));
-    protocol->Write(kAuditSaved, 0, kAuditDocType, text, static_cast<uint32_t>(ob::g_rubFin.rcd), 0);
-    protocol->Release();
-}
-
 // The save is answered as done only when the obligation's row was written.
 int SaveRfoDocument() {
     ob::g_rubFin.cdDoc = ob::kObligationDocCode;
     if (ScriptRefuses(kStageSave)) return 0;
     if (!SaveObligation()) return 0;
     g_editor.savedRcd = ob::g_rubFin.rcd;
-    WriteSavedAudit();
+    WriteAudit(kAuditSaved, ob::g_rubFin.rcd, InLanguage(kSavedAudit), ob::g_rubFin.regNum,
+               static_cast<int>(ob::g_rubFin.dt));
     return 1;
 }
 
@@ -154,7 +143,7 @@ void PositionCommitment(int32_t commitment) {
     if (ob::g_rubRec.rcd == commitment && rt::XHasRecord(rubRec) != 0) return;
     rt::XSelectIndex(rubRec, 2);
     ob::g_rubRec.rcd = commitment;
-    rt::XGetKey(rubRec, __FILE__, __LINE__);
+    rt::XGetKey(rubRec, __FILE_NAME__, __LINE__);
 }
 
 int RfoDocCallback(int phase, uint32_t) {

@@ -5,6 +5,7 @@
 #include "obligation_tables.h"
 #include "table_definition.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/fields.h"
 #include "velta/tables.h"
 
 namespace velta::brasko {
@@ -14,7 +15,7 @@ obligations::ObligationCargo g_cargo;
 namespace {
 
 namespace ob = obligations;
-using ob::DataField;
+using ob::StoredField;
 
 constexpr int16_t kSettingsDocCode = 35;  // one row serves both obligation editors
 
@@ -49,40 +50,41 @@ struct SettingValues {
 
 SettingValues g_settings;
 SettingValues& s = g_settings;
+SettingValues g_loaded;  // the values as the row held them at the last load
 
 MeroFD g_fields[] = {
-    DataField("sRub_KAgRcd", "Ид контрагента", &s.counterparty, ob::kInt32),
-    DataField("sRubNstRd", "Переключатель для настройки", &s.selector, ob::kByte),
-    DataField("sRubNstRdDt", "Радиокнопка для настройки даты по умолчанию", &s.defaultDate, ob::kByte),
-    DataField("sRub_DcTpNum", "Номер типа документа", &s.docTypeNumber, ob::kByte),
-    DataField("sRub_DcJrnRcdO", "ID журнала(OLD)", &s.oldJournal, ob::kByte),
-    DataField("sRubNstRdCont", "Радиокнопка для контроля сумм", &s.distributionControl, ob::kByte),
-    DataField("sRubNstRdNmr", "Радиокнопка для форм. номера юр.об.", &s.commitmentNumbering, ob::kByte),
-    DataField("sRubNstRdNmrF", "Радиокнопка для форм. номера фин.об.", &s.obligationNumbering, ob::kByte),
-    DataField("sRubNstRdAvt", "Радиокнопка для автозаполнения", &s.autoNoteDate, ob::kByte),
-    DataField("sRubNstAvtDay", "Автозаполнение (дни)", &s.autoNoteDays, ob::kInt8),
-    DataField("sRubNstRdAnlT", "Радиокнопка для типа создаваемой аналитики фин обязательств", &s.analyticsType,
+    StoredField("sRub_KAgRcd", "Ид контрагента", &s.counterparty, ob::kInt32),
+    StoredField("sRubNstRd", "Переключатель для настройки", &s.selector, ob::kByte),
+    StoredField("sRubNstRdDt", "Радиокнопка для настройки даты по умолчанию", &s.defaultDate, ob::kByte),
+    StoredField("sRub_DcTpNum", "Номер типа документа", &s.docTypeNumber, ob::kByte),
+    StoredField("sRub_DcJrnRcdO", "ID журнала(OLD)", &s.oldJournal, ob::kByte),
+    StoredField("sRubNstRdCont", "Радиокнопка для контроля сумм", &s.distributionControl, ob::kByte),
+    StoredField("sRubNstRdNmr", "Радиокнопка для форм. номера юр.об.", &s.commitmentNumbering, ob::kByte),
+    StoredField("sRubNstRdNmrF", "Радиокнопка для форм. номера фин.об.", &s.obligationNumbering, ob::kByte),
+    StoredField("sRubNstRdAvt", "Радиокнопка для автозаполнения", &s.autoNoteDate, ob::kByte),
+    StoredField("sRubNstAvtDay", "Автозаполнение (дни)", &s.autoNoteDays, ob::kInt8),
+    StoredField("sRubNstRdAnlT", "Радиокнопка для типа создаваемой аналитики фин обязательств", &s.analyticsType,
               ob::kByte),
-    DataField("sRubNstKEKVCd", "Код КЕКВ для корректировки сумм аналитики", &s.kekvCode, ob::kInt16),
-    DataField("sRubNstPtnSch", "Радиокнопка Контроль расчетного счета контрагента по документу-основанию",
+    StoredField("sRubNstKEKVCd", "Код КЕКВ для корректировки сумм аналитики", &s.kekvCode, ob::kInt16),
+    StoredField("sRubNstPtnSch", "Радиокнопка Контроль расчетного счета контрагента по документу-основанию",
               &s.checkAccount, ob::kByte),
-    DataField("sRubNstRdAnlS", "Радиокнопка для выбора типа справочника КЕКВ", &s.kekvDictionary, ob::kByte),
-    DataField("sRub_DcJrnRcd", "ID журнала", &s.journal, ob::kInt32),
-    DataField("sRub_DcJrnRcdLV", "ID журнала(последнего выбранного)", &s.lastJournal, ob::kInt32),
-    DataField("sRubNstAvtDt", "Автозаполнение (дата)", &s.autoNoteFixedDate, ob::kDate),
-    DataField("sRubNstKEKVDt", "Радиокнопка для настройки даты примечания в КЕКВ", &s.useFixedNoteDate, ob::kByte),
-    DataField("sRubNstShowNO", "Снять ограничение по КВК для Не публиковать (НО)  ", &s.showUnpublished, ob::kByte),
-    DataField("sRubNstInsFnSh", "Создавать фин.об. с разноской по шифрам, на сумму остатка", &s.insertByCodes,
+    StoredField("sRubNstRdAnlS", "Радиокнопка для выбора типа справочника КЕКВ", &s.kekvDictionary, ob::kByte),
+    StoredField("sRub_DcJrnRcd", "ID журнала", &s.journal, ob::kInt32),
+    StoredField("sRub_DcJrnRcdLV", "ID журнала(последнего выбранного)", &s.lastJournal, ob::kInt32),
+    StoredField("sRubNstAvtDt", "Автозаполнение (дата)", &s.autoNoteFixedDate, ob::kDate),
+    StoredField("sRubNstKEKVDt", "Радиокнопка для настройки даты примечания в КЕКВ", &s.useFixedNoteDate, ob::kByte),
+    StoredField("sRubNstShowNO", "Снять ограничение по КВК для Не публиковать (НО)  ", &s.showUnpublished, ob::kByte),
+    StoredField("sRubNstInsFnSh", "Создавать фин.об. с разноской по шифрам, на сумму остатка", &s.insertByCodes,
               ob::kByte),
-    DataField("sRubNstRpFnSDc", "Подставлять сумму разноски фин.об. из суммы документа основания",
+    StoredField("sRubNstRpFnSDc", "Подставлять сумму разноски фин.об. из суммы документа основания",
               &s.sumFromBaseDocument, ob::kByte),
-    DataField("sRubNstN7DayLm", "Не ограничивать выбор документов фин.обязательств по дате ( 7дн.)",
+    StoredField("sRubNstN7DayLm", "Не ограничивать выбор документов фин.обязательств по дате ( 7дн.)",
               &s.noSevenDayLimit, ob::kByte),
-    DataField("sRubNstInsPPNull", "Не создавать разноску аналитики с нулевыми суммами в П/П", &s.noZeroAnalytics,
+    StoredField("sRubNstInsPPNull", "Не создавать разноску аналитики с нулевыми суммами в П/П", &s.noZeroAnalytics,
               ob::kByte),
-    DataField("sRubNstCpyNaznPP", "Копировать назначение платежа из фин.об. в П/П", &s.copyPurpose, ob::kByte),
-    DataField("sRubCtrlSumSmt", "Контоль сумм обязательств по смете", &s.controlByEstimate, ob::kByte),
-    DataField("sRubCrossNum", "Сквозная нумерация реестров обязательств в разрезе всех счетов", &s.crossNumbering,
+    StoredField("sRubNstCpyNaznPP", "Копировать назначение платежа из фин.об. в П/П", &s.copyPurpose, ob::kByte),
+    StoredField("sRubCtrlSumSmt", "Контоль сумм обязательств по смете", &s.controlByEstimate, ob::kByte),
+    StoredField("sRubCrossNum", "Сквозная нумерация реестров обязательств в разрезе всех счетов", &s.crossNumbering,
               ob::kByte),
 };
 MeroFD* const g_list[] = {&g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],
@@ -118,28 +120,60 @@ void CopyIntoCargo(ob::ObligationCargo& cargo) {
     cargo.crossNumbering = s.crossNumbering;
 }
 
-}  // namespace
-
-int LoadPrdDocUsrCargo(ob::ObligationCargo& cargo) {
-    cargo = {};
+// Positions PrdDocUsr on the settings row and reads its values into the setting fields; false,
+// with the fields cleared, when there is no row.
+bool ReadSettingsRow() {
     TableDescr* table = &ob::g_prdDocUsrTable;
     rt::XSelectIndex(table, 1);
     ob::g_prdDocUsr.cd = 0;
     ob::g_prdDocUsr.cdDoc = kSettingsDocCode;
     s = {};
-    int found = 0;
-    if (rt::XGetKey(table, __FILE__, __LINE__) != 0) {
-        maltorn::s_RestoreRkBlk_(&ob::g_prdDocUsrBlockField, g_list);
+    if (rt::XGetKey(table, __FILE_NAME__, __LINE__) == 0) return false;
+    maltorn::s_RestoreRkBlk_(&ob::g_prdDocUsrBlockField, g_list);
+    return true;
+}
+
+}  // namespace
+
+int LoadPrdDocUsrCargo(ob::ObligationCargo& cargo) {
+    cargo = {};
+    const bool found = ReadSettingsRow();
+    if (found) {
         if (s.journal == 0 && s.oldJournal != 0) s.journal = s.oldJournal;
         CopyIntoCargo(cargo);
-        found = 1;
     }
     if (s.distributionControl < 1 || s.distributionControl > 3) {
         s.distributionControl = 1;
         cargo.distributionControl = 1;
     }
-    return found;
+    g_loaded = s;
+    return found ? 1 : 0;
 }
+
+int SavePrdDocUsr() {
+    const SettingValues mine = s;
+    const bool exists = ReadSettingsRow();
+    for (MeroFD* const* field = g_list; *field != nullptr; ++field) {
+        const ptrdiff_t at = static_cast<const char*>((*field)->storage) - reinterpret_cast<const char*>(&s);
+        const size_t size = rt::XFldSize(*field, 0);
+        const char* changed = reinterpret_cast<const char*>(&mine) + at;
+        if (std::memcmp(changed, reinterpret_cast<const char*>(&g_loaded) + at, size) != 0)
+            std::memcpy(reinterpret_cast<char*>(&s) + at, changed, size);
+    }
+    maltorn::s_SaveRkBlk_(&ob::g_prdDocUsrBlockField, g_list);
+    if (exists) {
+        rt::XUpdate(&ob::g_prdDocUsrTable);
+    } else {
+        ob::g_prdDocUsr.cd = 0;
+        ob::g_prdDocUsr.cdDoc = kSettingsDocCode;
+        rt::XInsert(&ob::g_prdDocUsrTable);
+    }
+    g_loaded = s;
+    CopyIntoCargo(g_cargo);
+    return 0;
+}
+
+MeroFD* const* SettingFields() { return g_list; }
 
 int s_LoadBAcCargoFinOb_(ob::ObligationCargo* cargo, int32_t) {
     if (cargo == nullptr) return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "obligation_cargo.h"
+#include "velta/fd.h"
 
 namespace velta::brasko {
 
@@ -11,6 +12,11 @@ extern obligations::ObligationCargo g_cargo;
 
 // Fills the record from the settings row; 1 when the row exists, else 0.
 int LoadPrdDocUsrCargo(obligations::ObligationCargo& cargo);
+// Writes the settings back into the row, each field only when this module changed it since its
+// last load, so one user's choice does not revert another's; then refreshes the module's record.
+int SavePrdDocUsr();
+// The setting fields, null-terminated; the settings dialog and the script language find them by name.
+MeroFD* const* SettingFields();
 // Exported: 0 for a null record, else the loader's answer.
 int s_LoadBAcCargoFinOb_(obligations::ObligationCargo* cargo, int32_t unused);
 

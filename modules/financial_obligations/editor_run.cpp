@@ -140,7 +140,7 @@ int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, 
     rt::ScopeState keep(rubFin);
     rt::XSelectIndex(rubFin, 2);
     ob::g_rubFin.recRcd = commitment;
-    rt::XPart(rubFin, 1, __FILE__, __LINE__);
+    rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
     StartRequest(kRfoNew, 0);
     g_editor.analyticsType = analyticsType;
     const int32_t saved = RunEditor(commitment);
@@ -158,9 +158,9 @@ int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mod
     rt::ScopeState keep(rubFin, 2);
     rt::XSelectIndex(rubFin, 1);
     ob::g_rubFin.rcd = obligation;
-    if (rt::XFastGetKey(rubFin, __FILE__, __LINE__) == 0) return 0;
+    if (rt::XFastGetKey(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
     rt::XSelectIndex(rubFin, 2);
-    rt::XPart(rubFin, 1, __FILE__, __LINE__);
+    rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
     StartRequest(mode == kRfoCopy ? kRfoCopy : kRfoEdit, obligation);
     return Result(RunEditor(ob::g_rubFin.recRcd) != 0);
 }

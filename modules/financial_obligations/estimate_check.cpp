@@ -46,7 +46,7 @@ MeroFD g_scheduleField = ob::TextField("vwTuvelo_Cd", nullptr, g_codes.schedule)
 
 // The working sums, compared with 2 decimals.
 constexpr MeroFD Cents(const char* name, int64_t* storage) {
-    MeroFD field = ob::DataField(name, nullptr, storage, ob::kSum);
+    MeroFD field = ob::StoredField(name, nullptr, storage, ob::kSum);
     field.decimals = 2;
     return field;
 }
@@ -57,8 +57,8 @@ MeroFD g_totalField = Cents("summ3", &g_total);
 MeroFD g_lineField = Cents("temp_KEKV_Sm", &g_line);
 
 uint16_t g_yearStart, g_currentDate;
-MeroFD g_yearStartField = ob::DataField("dateStartYear", nullptr, &g_yearStart, ob::kDate);
-MeroFD g_currentDateField = ob::DataField("CurrentDate", nullptr, &g_currentDate, ob::kDate);
+MeroFD g_yearStartField = ob::StoredField("dateStartYear", nullptr, &g_yearStart, ob::kDate);
+MeroFD g_currentDateField = ob::StoredField("CurrentDate", nullptr, &g_currentDate, ob::kDate);
 
 rt::Proxy<decl::molvex::KshSumYearOnParams_> KshSumYearOnParams_;
 

@@ -18,8 +18,8 @@ Frame g_obligationForm("FIN\\wRubFinForm");
 
 MeroBFrame* ObligationForm() { return &g_obligationForm; }
 
-void FocusControl(uint32_t control) {
-    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(&g_obligationForm, control, __FILE__, __LINE__);
+void FocusControl(MeroBFrame* frame, uint32_t control) {
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(frame, control, __FILE_NAME__, __LINE__);
 }
 
 int ObligationFormHandler(int event, intptr_t argument) {

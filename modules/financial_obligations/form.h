@@ -13,8 +13,8 @@ constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
 
 MeroBFrame* ObligationForm();
-// The focus of the running obligation form goes to the control.
-void FocusControl(uint32_t control);
+// The focus of the running form goes to its control.
+void FocusControl(MeroBFrame* frame, uint32_t control);
 // The module's handler of the obligation form: the KEKV page. 1 when it consumed the event.
 int ObligationFormHandler(int event, intptr_t argument);
 

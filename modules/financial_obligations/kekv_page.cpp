@@ -1,11 +1,13 @@
 #include "kekv_page.h"
 
 #include "editor_state.h"
+#include "form.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
 #include "named_fields.h"
 #include "neighbour_procedures.h"
 #include "obligation_tables.h"
+#include "table_definition.h"
 #include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/module.h"
@@ -21,6 +23,8 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
+using ob::kSum;
+using ob::StoredField;
 
 constexpr int kNewLine = 60468;
 constexpr int kDeleteLine = 60467;
@@ -31,6 +35,9 @@ constexpr uint32_t kSumControl = 0x6000003;
 constexpr Bilingual kZeroSum = {"Сумма разноски по КЭКРу не может равняться нулю!",
                                 "Сума розноски по КЕКВу не може дорівнювати нулю!"};
 constexpr Bilingual kNoKekv = {"Отсутствует КЭКР разноски!", "Відсутній КЕКВ розноски!"};
+constexpr Bilingual kRestTitle = {"Внимание!", "Увага"};
+constexpr Bilingual kAboveRest = {"Сумма разноски по шифру не может\\nпревышать %D!",
+                                  "Сума розноски по шифру не може\\nперевищувати %D!"};
 
 class LineDialog final : public MeroBFrame {
 public:
@@ -54,15 +61,21 @@ int16_t NextKekvLineNo() {
     return static_cast<int16_t>(last + 1);
 }
 
+// The legal commitment's line as Keltrin tells it; false when Keltrin does not know it.
+bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
+    info = {};
+    info.commitment = ob::g_rubRec.rcd;
+    info.obligation = ob::g_rubFin.rcd;
+    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
+}
+
 // The legal commitment's line chosen: its KEKV, number and organisation, its unpaid rest as the
 // proposed sum, and the code and name of the KEKV.
 void TakeCommitmentLine() {
     ob::KekvLineRecord& line = ob::g_kekvLine;
     if (line.rkRcd == 0) return;
-    decl::keltrin::KekvLineInfo info{};
-    info.commitment = ob::g_rubRec.rcd;
-    info.obligation = ob::g_rubFin.rcd;
-    if (f_RubKEKVGetInfo_(line.rkRcd, &info) == 0) return;
+    decl::keltrin::KekvLineInfo info;
+    if (!CommitmentLineInfo(info)) return;
     line.kekvNmr = info.lineNumber;
     line.kekRcd = info.kekv;
     line.rcdOu = info.organisation;
@@ -71,13 +84,36 @@ void TakeCommitmentLine() {
                ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVNm"), 1, 1);
 }
 
+// A line may not take more than the unpaid rest of the commitment's line; a line of the opposite
+// sign (a correction) may.
+bool ExceedsRest(const MeroFD* restField) {
+    static int64_t rest;
+    static MeroFD restCopy = StoredField("sRub_KEKVRest", nullptr, &rest, kSum);
+    if (restField == nullptr || !rt::XFldAssign(&restCopy, restField)) return false;
+    const int64_t sum = g_named.lineSum;
+    if ((rest < 0) != (sum < 0)) return false;
+    if ((rest < 0 ? -rest : rest) >= (sum < 0 ? -sum : sum)) return false;
+    // Shown in the national currency's cents, as the currency converter would give it.
+    static int64_t shown;
+    static MeroFD shownField = DataField("sRub_KEKVRestShown", &shown, kSum, 0, 2);
+    rt::XFldAssign(&shownField, &restCopy);
+    rt::XMessBoxStr(InLanguage(kRestTitle), InLanguage(kAboveRest), 0, 0, &shownField);
+    return true;
+}
+
 int CheckKekvLine() {
     if (g_named.lineSum == 0) {
         ShowWarning(kZeroSum);
+        FocusControl(&g_lineDialog, kSumControl);
         return 0;
     }
     if (ob::g_kekvLine.rkRcd == 0) {
         ShowWarning(kNoKekv);
+        return 0;
+    }
+    decl::keltrin::KekvLineInfo info;
+    if (CommitmentLineInfo(info) && ExceedsRest(info.rest)) {
+        FocusControl(&g_lineDialog, kSumControl);
         return 0;
     }
     return 1;
@@ -101,7 +137,7 @@ void AddLine() {
     const CFormCallback callback(LineDialogEvent);
     if (rt::XRunForm(&g_lineDialog, &callback, &rt::g_meroModule) != kEventOk) return;
     g_editor.modified = 1;
-    line.rcd = maltorn::s_InsertRecordPrm_(&ob::g_rubFkekTable, __FILE__, __LINE__);
+    line.rcd = maltorn::s_InsertRecordPrm_(&ob::g_rubFkekTable, __FILE_NAME__, __LINE__);
     line.year = g_named.registerYear;
     line.finRcd = ob::g_rubFin.rcd;
     line.recRcd = ob::g_rubRec.rcd;

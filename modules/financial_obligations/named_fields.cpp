@@ -10,18 +10,18 @@ NamedValues g_named;
 
 namespace {
 
-using obligations::DataField;
+using obligations::StoredField;
 using obligations::TextField;
 
 // Type codes of named fields: 0x50..0x52 integers of 1, 2 and 4 bytes, 0x59 a sum, 0x5A a date.
 constexpr uint32_t kNamedInt8 = 0x50, kNamedInt16 = 0x51, kNamedInt32 = 0x52, kNamedSum = 0x59, kNamedDate = 0x5A;
 
 constexpr MeroFD Named(const char* name, void* storage, uint32_t type) {
-    return DataField(name, nullptr, storage, type);
+    return StoredField(name, nullptr, storage, type);
 }
 
 constexpr MeroFD WholeSum(const char* name, int64_t* storage) {
-    MeroFD field = DataField(name, nullptr, storage, kNamedSum);
+    MeroFD field = StoredField(name, nullptr, storage, kNamedSum);
     field.decimals = 0;
     return field;
 }

@@ -13,9 +13,9 @@ NamedQuery::NamedQuery(const sql::Statement& statement, std::initializer_list<Me
 
 NamedQuery::~NamedQuery() { query_.Close(); }
 
-bool NamedQuery::Run() {
+bool NamedQuery::Run(uint8_t flagA, uint8_t flagB) {
     started_ = false;
-    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(1, 1) != 0;
+    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
 }
 
 bool NamedQuery::Next() {

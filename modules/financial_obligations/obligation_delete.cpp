@@ -1,4 +1,5 @@
 // f_RubFinDelDoc_: deleting a financial obligation with its KEKV lines and analytics rows.
+#include "audit.h"
 #include "document_card.h"
 #include "editor_procedures.h"
 #include "messages.h"
@@ -8,19 +9,15 @@
 #include "velta/procs/maltorn_boxes.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/peldor.h"
-#include "velta/protocol.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
-#include "velta/text.h"
 
 namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
 
-constexpr int kAuditDeleted = 30;
-constexpr int kAuditDocType = 401;
 constexpr Bilingual kHasPayments = {"Финансовое обязательство содержит платёжные документы.\\nУдаление невозможно!",
                                     "Фінансове зобов'язання містить платіжні документи.\\nВидалення неможливе!"};
 constexpr Bilingual kHasPostings = {"Нельзя удалять документ, если по нему есть проведеные проводки",
@@ -39,28 +36,17 @@ void DeleteBreakdowns(int32_t obligation) {
     TableDescr* lines = &ob::g_rubFkekTable;
     rt::XSelectIndex(lines, 2);
     ob::g_kekvLine.finRcd = obligation;
-    rt::XPart(lines, 1, __FILE__, __LINE__);
+    rt::XPart(lines, 1, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(lines);
-    rt::XPart(lines, 0, __FILE__, __LINE__);
+    rt::XPart(lines, 0, __FILE_NAME__, __LINE__);
 
     TableDescr* analytics = &ob::g_finAnlTable;
     rt::ScopeState keep(analytics);
     rt::XSelectIndex(analytics, 1);
     ob::g_finAnl.cdDoc = ob::kObligationDocCode;
     ob::g_finAnl.docRcd = obligation;
-    rt::XPart(analytics, 2, __FILE__, __LINE__);
+    rt::XPart(analytics, 2, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(analytics);
-}
-
-void WriteDeletedAudit(const ob::RubFinRecord& deleted) {
-    IMeroProtocol* protocol = rt::GetProtInterface();
-    if (protocol == nullptr) return;
-    const char* docTypeName = "";  // WESKAS names document types; the stand-in host has none
-    char text[512];
-    rt::XSPrintf(text, sizeof text, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),
-                 static_cast<int>(deleted.dt));
-    protocol->Write(kAuditDeleted, 0, kAuditDocType, text, static_cast<uint32_t>(deleted.rcd), 0);
-    protocol->Release();
 }
 
 // The locked current obligation goes with its breakdowns in one transaction; false when the
@@ -71,14 +57,16 @@ bool DeleteLocked() {
     const bool refused = ScriptRefuses(kStageDelete);
     DelDocPreTrScript();
     if (refused) {
-        maltorn::s_UnlockRecordPrm_(rubFin, __FILE__, __LINE__);
+        maltorn::s_UnlockRecordPrm_(rubFin, __FILE_NAME__, __LINE__);
         return false;
     }
     const ob::RubFinRecord deleted = ob::g_rubFin;
     rt::TableTransaction transaction(rubFin);
     DeleteBreakdowns(deleted.rcd);
-    if (maltorn::s_UnlockDeletePrm_(rubFin, __FILE__, __LINE__) == 0 || transaction.Commit() == 0) return false;
-    WriteDeletedAudit(deleted);
+    if (maltorn::s_UnlockDeletePrm_(rubFin, __FILE_NAME__, __LINE__) == 0 || transaction.Commit() == 0) return false;
+    const char* docTypeName = "";  // WESKAS names document types; the stand-in host has none
+    WriteAudit(kAuditDeleted, deleted.rcd, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),
+               static_cast<int>(deleted.dt));
     return true;
 }
 
@@ -92,7 +80,7 @@ int f_RubFinDelDoc_(int32_t obligation, uint8_t locate) {
     if (!located) {
         rt::XSelectIndex(rubFin, 1);
         ob::g_rubFin.rcd = obligation;
-        located = rt::XGetKey(rubFin, __FILE__, __LINE__) != 0;
+        located = rt::XGetKey(rubFin, __FILE_NAME__, __LINE__) != 0;
     }
     if (HasPaymentDocuments()) {
         ShowWarning(kHasPayments);
@@ -104,7 +92,7 @@ int f_RubFinDelDoc_(int32_t obligation, uint8_t locate) {
         return 0;
     }
     if (maltorn::s_QueryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return 0;
-    if (maltorn::s_LockRecordPrm_(rubFin, __FILE__, __LINE__) == 0) return 0;
+    if (maltorn::s_LockRecordPrm_(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
     return DeleteLocked() ? 1 : 0;
 }
 

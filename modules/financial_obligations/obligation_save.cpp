@@ -45,7 +45,7 @@ void ReplaceKekvLines() {
 
     rt::XSelectIndex(stored, 2);
     line.finRcd = f.rcd;
-    rt::XPart(stored, 1, __FILE__, __LINE__);
+    rt::XPart(stored, 1, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(stored);
     rt::XSelectIndex(stored, 1);
 
@@ -92,12 +92,12 @@ void NextRfoRegisterNumber() {
     static int16_t year;
     static uint16_t perDate;
     static uint8_t across;
-    static MeroFD siteField = ob::DataField("tCdSte", nullptr, &site, ob::kInt32);
-    static MeroFD ouField = ob::DataField("tOuRcd", nullptr, &ouRcd, ob::kInt32);
-    static MeroFD acrossField = ob::DataField("tPrm", nullptr, &across, ob::kByte);
-    static MeroFD yearField = ob::DataField("sFinPrmYear", nullptr, &year, ob::kInt16);
-    static MeroFD perOuField = ob::DataField("sFinPrmOuRcd", nullptr, &perOu, ob::kInt32);
-    static MeroFD perDateField = ob::DataField("sFinPrmPerDat", nullptr, &perDate, ob::kDate);
+    static MeroFD siteField = ob::StoredField("tCdSte", nullptr, &site, ob::kInt32);
+    static MeroFD ouField = ob::StoredField("tOuRcd", nullptr, &ouRcd, ob::kInt32);
+    static MeroFD acrossField = ob::StoredField("tPrm", nullptr, &across, ob::kByte);
+    static MeroFD yearField = ob::StoredField("sFinPrmYear", nullptr, &year, ob::kInt16);
+    static MeroFD perOuField = ob::StoredField("sFinPrmOuRcd", nullptr, &perOu, ob::kInt32);
+    static MeroFD perDateField = ob::StoredField("sFinPrmPerDat", nullptr, &perDate, ob::kDate);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     site = info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
     ob::RubFinRecord& f = ob::g_rubFin;

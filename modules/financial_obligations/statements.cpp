@@ -58,7 +58,7 @@ const Statement kTakenByCode = {
     "and ltrim(SPRSP_CD) = :sRub_KEKVCd"};
 
 const Statement kTakenByGroup = {
-    "qwGetSummRubKek",
+    "qwGetSummRubKekGr",
     "select sum(RubFKEK_SM) KEKVFIN_SM from rubfin inner join rubfkek on rubfin_rcd = rubfkek_FinRcd "
     "inner join sprspp on RubfKEK_KEKRcd = Sprsp_Rcd where RubFin_Rcd != :RubFin_Rcd "
     "and RubFKEK_RcdOU = :RubRec_RcdOU and RubFin_Dt >= :dateStartYear and RubFin_Dt <= :CurrentDate "
@@ -70,8 +70,51 @@ const Statement kStoreAccount = {"pQwStore", "select SklNk_KAgSch gsDocPtnSch fr
 const Statement kContractAccount = {
     "pQwContract", "select dogside_cdshr gsDocPtnSch from dogside where dogside_cd = 2 and dog_rcd=:RubRec_DcRcd"};
 
+// Limited to the payment tBnkrRcd, or all payments with 0; a payment shared by several
+// obligations keeps its article groups.
+const Statement kGroupArticleSums = {
+    "UpdRfoSm",
+    "MERGE RfoGrp AS g USING (SELECT grp.bookmark bm, {fn IFNULL(pay.PaySm, 0)} Sm FROM RfoGrp grp /*NOLOCK*/ "
+    "LEFT JOIN (SELECT FDocSPay_Rcd, FDocSPay_Art, Sum(FDocSPay_Sm) PaySm FROM FDocSPay /*NOLOCK*/ "
+    "WHERE FDocSPay_CdDoc = 1 GROUP BY FDocSPay_Rcd, FDocSPay_Art) pay "
+    "ON pay.FDocSPay_Rcd = grp.RfoGrp_BnkRcd AND pay.FDocSPay_Art = grp.RfoGrp_ArtRcd "
+    "WHERE grp.RfoGrp_AnlRcd = 0 AND grp.RfoGrp_ArtRcd > 0 AND (:tBnkrRcd = 0 OR grp.RfoGrp_BnkRcd = :tBnkrRcd) "
+    "AND grp.RfoGrp_BnkRcd IN (SELECT pairs.RfoGrp_BnkRcd FROM (SELECT DISTINCT RfoGrp_BnkRcd, RfoGrp_FinRcd "
+    "FROM RfoGrp /*NOLOCK*/) pairs GROUP BY pairs.RfoGrp_BnkRcd HAVING count(*) = 1)) AS s ON g.bookmark = s.bm "
+    "WHEN MATCHED AND g.RfoGrp_Sm <> s.Sm THEN UPDATE SET g.RfoGrp_Sm = s.Sm;"};
+
+const Statement kGroupCardSums = {
+    "qRfoGrpAnlSm",
+    "MERGE RfoGrp AS g USING (SELECT grp.bookmark bm, {fn IFNULL(anl.AnlSm, 0)} Sm FROM RfoGrp grp /*NOLOCK*/ "
+    "LEFT JOIN (SELECT FinAnl_DocRcd, FinAnl_RcdAnl, Sum(FinAnl_Sm) AnlSm FROM FinAnl /*NOLOCK*/ "
+    "WHERE FinAnl_CdDoc = 1 GROUP BY FinAnl_DocRcd, FinAnl_RcdAnl) anl "
+    "ON anl.FinAnl_DocRcd = grp.RfoGrp_BnkRcd AND anl.FinAnl_RcdAnl = grp.RfoGrp_AnlRcd "
+    "WHERE grp.RfoGrp_AnlRcd > 0 AND (:tBnkrRcd = 0 OR grp.RfoGrp_BnkRcd = :tBnkrRcd)) AS s "
+    "ON g.bookmark = s.bm WHEN MATCHED AND g.RfoGrp_Sm <> s.Sm THEN UPDATE SET g.RfoGrp_Sm = s.Sm;"};
+
+const Statement kStaleCardGroups = {
+    "qRfoGrpAnlDel",
+    "DELETE FROM RfoGrp WHERE RfoGrp_AnlRcd > 0 AND (:tBnkrRcd = 0 OR RfoGrp_BnkRcd = :tBnkrRcd) AND NOT EXISTS "
+    "(SELECT 1 FROM FinAnl /*NOLOCK*/ WHERE FinAnl_CdDoc = 1 AND FinAnl_DocRcd = RfoGrp_BnkRcd "
+    "AND FinAnl_RcdAnl = RfoGrp_AnlRcd)"};
+
+const Statement kOrphanAnalytics = {
+    "qFinAnlGone",
+    "DELETE FROM FinAnl WHERE FinAnl_CdDoc IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 34, 33, 30, 15, 101) "
+    "AND FinAnl_DocRcd > 0 AND (:tBnkrRcd = 0 OR FinAnl_DocRcd = :tBnkrRcd) AND NOT EXISTS "
+    "(SELECT 1 FROM BnkDocR /*NOLOCK*/ WHERE BnkDoc_CdDoc = FinAnl_CdDoc AND BnkDoc_Rcd = FinAnl_DocRcd)"};
+
+// Of equal groups the one with the greatest bookmark stays.
+const Statement kDuplicateGroups = {
+    "UpdRfoSmDup",
+    "DELETE FROM RfoGrp WHERE (:tBnkrRcd = 0 OR RfoGrp_BnkRcd = :tBnkrRcd) AND EXISTS (SELECT 1 FROM RfoGrp d "
+    "/*NOLOCK*/ WHERE d.RfoGrp_FinRcd = RfoGrp.RfoGrp_FinRcd AND d.RfoGrp_BnkRcd = RfoGrp.RfoGrp_BnkRcd "
+    "AND d.RfoGrp_ArtRcd = RfoGrp.RfoGrp_ArtRcd AND d.RfoGrp_AnlRcd = RfoGrp.RfoGrp_AnlRcd "
+    "AND d.RfoGrp_Sm = RfoGrp.RfoGrp_Sm AND d.RfoGrp_Rcd = RfoGrp.RfoGrp_Rcd AND d.bookmark > RfoGrp.bookmark)"};
+
 const Statement* const kAll[] = {&kRegisterDay,  &kPaymentDocuments, &kKekvLines,    &kRegisterNumbers,
                                  &kEstimateParams, &kTakenByCode,    &kTakenByGroup, &kStoreAccount,
-                                 &kContractAccount, nullptr};
+                                 &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
+                                 &kOrphanAnalytics, &kDuplicateGroups, nullptr};
 
 }  // namespace velta::brasko::sql

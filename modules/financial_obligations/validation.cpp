@@ -49,7 +49,7 @@ bool SmallerOrOtherSign(int64_t first, int64_t second) {
 
 int Refuse(const Bilingual& text, uint32_t focus) {
     ShowWarning(text);
-    FocusControl(focus);
+    FocusControl(ObligationForm(), focus);
     return 0;
 }
 

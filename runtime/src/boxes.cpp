@@ -22,6 +22,7 @@ Proxy<decl::maltorn::s_QueryBoxStr_> s_QueryBoxStr_;
 
 // The translation, or the text unchanged when the window library cannot be reached.
 void Translate(const char* text, char* output, size_t size) {
+    output[0] = '\0';  // the call log shows the buffer as a text: never an uninitialised one
     if (s_GetDfmDict_(text ? text : "", output, size) == 0) XSPrintf(output, size, "%s", text);
 }
 

@@ -6,14 +6,14 @@ namespace velta::obligations {
 
 PrdDocUsrRecord g_prdDocUsr;
 
-MeroFD g_prdDocUsrBlockField = DataField("L_PrdDocUsr", "Блок параметров настройки", g_prdDocUsr.block, kBlock,
+MeroFD g_prdDocUsrBlockField = StoredField("L_PrdDocUsr", "Блок параметров настройки", g_prdDocUsr.block, kBlock,
                                          sizeof g_prdDocUsr.block);
 
 namespace {
 
 MeroFD g_fields[] = {
-    DataField("PrdUsr_Cd", "Код пользователя", &g_prdDocUsr.cd, kInt32),
-    DataField("PrdUsr_CdDoc", "Код документа", &g_prdDocUsr.cdDoc, kInt16),
+    StoredField("PrdUsr_Cd", "Код пользователя", &g_prdDocUsr.cd, kInt32),
+    StoredField("PrdUsr_CdDoc", "Код документа", &g_prdDocUsr.cdDoc, kInt16),
 };
 MeroFD* const g_list[] = {&g_fields[0], &g_fields[1], &g_prdDocUsrBlockField, nullptr};
 constexpr uint8_t kIndexes[] = {1, 1, Unique(2), 0, 1};

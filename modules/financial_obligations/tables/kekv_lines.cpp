@@ -14,33 +14,33 @@ KekvLineRecord& k = g_kekvLine;
 CommitmentKekvRecord& c = g_commitmentKekv;
 }  // namespace
 
-MeroFD g_kekvSmField = DataField("RubFKEK_Sm", "Сумма разноски", &k.sm, kSum);
-MeroFD g_kekvSmOplField = DataField("RubFKEK_SmOpl", "Сумма оплаты", &k.smOpl, kSum);
-MeroFD g_kekvSmRestField = DataField("RubFKEK_SmRest", "Остаток оплатить по шифру", &k.smRest, kSum);
+MeroFD g_kekvSmField = StoredField("RubFKEK_Sm", "Сумма разноски", &k.sm, kSum);
+MeroFD g_kekvSmOplField = StoredField("RubFKEK_SmOpl", "Сумма оплаты", &k.smOpl, kSum);
+MeroFD g_kekvSmRestField = StoredField("RubFKEK_SmRest", "Остаток оплатить по шифру", &k.smRest, kSum);
 
 namespace {
 
 enum Stored { kRcd, kFinRcd, kKekRcd, kRecRcd, kKekNpp, kYear, kRcdOu, kOwP, kRkRcd, kSmb, kDate };
 MeroFD g_stored[] = {
-    DataField("RubFKEK_Rcd", "Rcd", &k.rcd, kInt32),
-    DataField("RubFKEK_FinRcd", "Rcd фин обязательства", &k.finRcd, kInt32),
-    DataField("RubFKEK_KEKRcd", "Rcd кекв", &k.kekRcd, kInt32),
-    DataField("RubFKEK_RecRcd", "Rcd юр обязательства", &k.recRcd, kInt32),
-    DataField("RubFKEK_KEKNpp", "Номер фин обязательства", &k.kekNpp, kInt16),
-    DataField("RubFKEK_Year", "Год дня фин обязательства", &k.year, kInt16),
-    DataField("RubFKEK_RcdOU", "Ид объекта учета", &k.rcdOu, kInt16),
-    DataField("RubFKEK_OwP", "В т.ч. предварительная оплата", &k.owP, kSum),
-    DataField("RubFKEK_RKRcd", "Ссылка на RubKEK", &k.rkRcd, kInt32),
-    DataField("RubFKEK_Smb", "Символ совпадения КЕКВ", &k.smb, kInt8),
-    DataField("RubFKEK_Date", "Примечание (Дата)", &k.date, kDate),
+    StoredField("RubFKEK_Rcd", "Rcd", &k.rcd, kInt32),
+    StoredField("RubFKEK_FinRcd", "Rcd фин обязательства", &k.finRcd, kInt32),
+    StoredField("RubFKEK_KEKRcd", "Rcd кекв", &k.kekRcd, kInt32),
+    StoredField("RubFKEK_RecRcd", "Rcd юр обязательства", &k.recRcd, kInt32),
+    StoredField("RubFKEK_KEKNpp", "Номер фин обязательства", &k.kekNpp, kInt16),
+    StoredField("RubFKEK_Year", "Год дня фин обязательства", &k.year, kInt16),
+    StoredField("RubFKEK_RcdOU", "Ид объекта учета", &k.rcdOu, kInt16),
+    StoredField("RubFKEK_OwP", "В т.ч. предварительная оплата", &k.owP, kSum),
+    StoredField("RubFKEK_RKRcd", "Ссылка на RubKEK", &k.rkRcd, kInt32),
+    StoredField("RubFKEK_Smb", "Символ совпадения КЕКВ", &k.smb, kInt8),
+    StoredField("RubFKEK_Date", "Примечание (Дата)", &k.date, kDate),
 };
 
 MeroFD g_working[] = {
-    DataField("sRub_KEKVNmr", "Номер КЕКВ", &k.kekvNmr, kInt16),
+    StoredField("sRub_KEKVNmr", "Номер КЕКВ", &k.kekvNmr, kInt16),
     TextField("sRub_KEKVCd", "Код КЕКВ", k.kekvCd),
     TextField("sRub_KEKVNm", "Наименование КЕКВ", g_kekvName),
-    DataField("RubFKEK_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &k.rcdScrk, kInt32),
-    DataField("RubFKEK_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &k.smScrk, kSum),
+    StoredField("RubFKEK_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &k.rcdScrk, kInt32),
+    StoredField("RubFKEK_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &k.smScrk, kSum),
 };
 
 MeroFD* const g_storedList[] = {&g_stored[kRcd],   &g_stored[kFinRcd], &g_stored[kKekRcd], &g_stored[kRecRcd],
@@ -72,19 +72,19 @@ constexpr uint8_t kWorkingIndexes[] = {3, 1, Duplicates(1), 0, 2, Duplicates(1),
 
 MeroFD g_commitment[] = {
     TextField("KEKV_Cd", "Код КЕКВ", c.cd),
-    DataField("KEKV_KEKRcd", "Ид КЕКВ", &c.kekRcd, kInt32),
-    DataField("KEKV_KEKVNpp", "Номер KEK", &c.kekvNpp, kInt16),
-    DataField("KEKV_Otz", "Отзыв", &c.otz, kInt16),
-    DataField("KEKV_Rcd", "Rcd записи", &c.rcd, kInt32),
-    DataField("KEKV_Sm", "Сумма КЕКВ", &c.sm, kSum),
-    DataField("KEKV_Paid", "Оплачено по КЕКВ", &c.paid, kSum),
-    DataField("KEKV_Rest", "Остаток оплатить по КЕКВ", &c.rest, kSum),
-    DataField("KEKV_OwP", "В т.ч. предоплата", &c.owP, kSum),
+    StoredField("KEKV_KEKRcd", "Ид КЕКВ", &c.kekRcd, kInt32),
+    StoredField("KEKV_KEKVNpp", "Номер KEK", &c.kekvNpp, kInt16),
+    StoredField("KEKV_Otz", "Отзыв", &c.otz, kInt16),
+    StoredField("KEKV_Rcd", "Rcd записи", &c.rcd, kInt32),
+    StoredField("KEKV_Sm", "Сумма КЕКВ", &c.sm, kSum),
+    StoredField("KEKV_Paid", "Оплачено по КЕКВ", &c.paid, kSum),
+    StoredField("KEKV_Rest", "Остаток оплатить по КЕКВ", &c.rest, kSum),
+    StoredField("KEKV_OwP", "В т.ч. предоплата", &c.owP, kSum),
     TextField("KEKV_RegNum", "Номер регистрации", c.regNum),
-    DataField("KEKV_RegDat", "Дата регистрации", &c.regDat, kDate),
-    DataField("KEKV_EraseFlg", "Флаг удаления для вирт. записей", &c.eraseFlg, kInt8),
-    DataField("KEKV_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &c.rcdScrk, kInt32),
-    DataField("KEKV_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &c.smScrk, kSum),
+    StoredField("KEKV_RegDat", "Дата регистрации", &c.regDat, kDate),
+    StoredField("KEKV_EraseFlg", "Флаг удаления для вирт. записей", &c.eraseFlg, kInt8),
+    StoredField("KEKV_RcdSCRK", "RcdSCRK в разрезе сокращенных КЕКВ", &c.rcdScrk, kInt32),
+    StoredField("KEKV_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &c.smScrk, kSum),
 };
 
 MeroFD* const g_commitmentList[] = {&g_commitment[0],  &g_commitment[1],  &g_commitment[2],  &g_commitment[3],

@@ -14,23 +14,23 @@ FinAnlRecord g_finAnl;
 namespace {
 
 MeroFD g_bnkFields[] = {
-    DataField("BnkDoc_Rcd", "Rcd", &g_bnkDoc.rcd, kInt32),
-    DataField("BnkDoc_CdDoc", "Код документа", &g_bnkDoc.cdDoc, kInt16),
-    DataField("BnkDoc_DocLnk2", "Тип второй связи", &g_bnkDoc.docLnk2, kInt16),
-    DataField("BnkDoc_RcdLnk2", "Rcd второй связи", &g_bnkDoc.rcdLnk2, kInt32),
-    DataField("BnkDoc_Stt", "Состояние", &g_bnkDoc.stt, kInt8),
+    StoredField("BnkDoc_Rcd", "Rcd", &g_bnkDoc.rcd, kInt32),
+    StoredField("BnkDoc_CdDoc", "Код документа", &g_bnkDoc.cdDoc, kInt16),
+    StoredField("BnkDoc_DocLnk2", "Тип второй связи", &g_bnkDoc.docLnk2, kInt16),
+    StoredField("BnkDoc_RcdLnk2", "Rcd второй связи", &g_bnkDoc.rcdLnk2, kInt32),
+    StoredField("BnkDoc_Stt", "Состояние", &g_bnkDoc.stt, kInt8),
 };
 MeroFD* const g_bnkList[] = {&g_bnkFields[0], &g_bnkFields[1], &g_bnkFields[2], &g_bnkFields[3], &g_bnkFields[4],
                              nullptr};
 constexpr uint8_t kBnkIndexes[] = {1, 1, Unique(1), 0};
 
 MeroFD g_grpFields[] = {
-    DataField("RfoGrp_FinRcd", "Rcd фин обязательства", &g_rfoGrp.finRcd, kInt32),
-    DataField("RfoGrp_BnkRcd", "Rcd платежного документа", &g_rfoGrp.bnkRcd, kInt32),
-    DataField("RfoGrp_ArtRcd", "Rcd статьи", &g_rfoGrp.artRcd, kInt32),
-    DataField("RfoGrp_AnlRcd", "Rcd аналитической карточки", &g_rfoGrp.anlRcd, kInt64),
-    DataField("RfoGrp_Sm", "Сумма", &g_rfoGrp.sm, kSum),
-    DataField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrp.rcd, kInt32),
+    StoredField("RfoGrp_FinRcd", "Rcd фин обязательства", &g_rfoGrp.finRcd, kInt32),
+    StoredField("RfoGrp_BnkRcd", "Rcd платежного документа", &g_rfoGrp.bnkRcd, kInt32),
+    StoredField("RfoGrp_ArtRcd", "Rcd статьи", &g_rfoGrp.artRcd, kInt32),
+    StoredField("RfoGrp_AnlRcd", "Rcd аналитической карточки", &g_rfoGrp.anlRcd, kInt64),
+    StoredField("RfoGrp_Sm", "Сумма", &g_rfoGrp.sm, kSum),
+    StoredField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrp.rcd, kInt32),
 };
 MeroFD* const g_grpList[] = {&g_grpFields[0], &g_grpFields[1], &g_grpFields[2], &g_grpFields[3], &g_grpFields[4],
                              &g_grpFields[5], nullptr};
@@ -39,22 +39,22 @@ constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 
                                    4, Duplicates(1), 2};
 
 MeroFD g_payFields[] = {
-    DataField("FDocSPay_CdDoc", "Код документа", &g_fDocSPay.cdDoc, kInt16),
-    DataField("FDocSPay_Rcd", "Rcd документа", &g_fDocSPay.rcd, kInt32),
-    DataField("FDocSPay_Art", "Rcd статьи", &g_fDocSPay.art, kInt32),
-    DataField("FDocSPay_CdSpr", "Код справочника", &g_fDocSPay.cdSpr, kInt32),
-    DataField("FDocSPay_Sm", "Сумма", &g_fDocSPay.sm, kSum),
+    StoredField("FDocSPay_CdDoc", "Код документа", &g_fDocSPay.cdDoc, kInt16),
+    StoredField("FDocSPay_Rcd", "Rcd документа", &g_fDocSPay.rcd, kInt32),
+    StoredField("FDocSPay_Art", "Rcd статьи", &g_fDocSPay.art, kInt32),
+    StoredField("FDocSPay_CdSpr", "Код справочника", &g_fDocSPay.cdSpr, kInt32),
+    StoredField("FDocSPay_Sm", "Сумма", &g_fDocSPay.sm, kSum),
 };
 MeroFD* const g_payList[] = {&g_payFields[0], &g_payFields[1], &g_payFields[2], &g_payFields[3], &g_payFields[4],
                              nullptr};
 constexpr uint8_t kPayIndexes[] = {2, 1, Duplicates(2), 0, 1, 2, Duplicates(1), 2};
 
 MeroFD g_anlFields[] = {
-    DataField("FinAnl_CdDoc", "Код документа", &g_finAnl.cdDoc, kInt16),
-    DataField("FinAnl_DocRcd", "Rcd документа", &g_finAnl.docRcd, kInt32),
-    DataField("FinAnl_FlowRcd", "Id операции", &g_finAnl.flowRcd, kInt32),
-    DataField("FinAnl_RcdAnl", "Rcd аналитической карточки", &g_finAnl.rcdAnl, kInt64),
-    DataField("FinAnl_Sm", "Сумма", &g_finAnl.sm, kSum),
+    StoredField("FinAnl_CdDoc", "Код документа", &g_finAnl.cdDoc, kInt16),
+    StoredField("FinAnl_DocRcd", "Rcd документа", &g_finAnl.docRcd, kInt32),
+    StoredField("FinAnl_FlowRcd", "Id операции", &g_finAnl.flowRcd, kInt32),
+    StoredField("FinAnl_RcdAnl", "Rcd аналитической карточки", &g_finAnl.rcdAnl, kInt64),
+    StoredField("FinAnl_Sm", "Сумма", &g_finAnl.sm, kSum),
 };
 MeroFD* const g_anlList[] = {&g_anlFields[0], &g_anlFields[1], &g_anlFields[2], &g_anlFields[3], &g_anlFields[4],
                              nullptr};

@@ -10,36 +10,36 @@ namespace {
 RubFinRecord& r = g_rubFin;
 }  // namespace
 
-MeroFD g_rubFinRcdField = DataField("RubFin_Rcd", "Rcd ", &r.rcd, kInt32);
-MeroFD g_rubFinRecRcdField = DataField("RubFin_RecRcd", "Rcd юридического обязательства", &r.recRcd, kInt32);
-MeroFD g_rubFinDtField = DataField("RubFin_Dt", "Дата финансового обязательства", &r.dt, kDate);
-MeroFD g_rubFinNmrRField = DataField("RubFin_NmrR", "Номер реестра фин.обязательств", &r.nmrR, kInt32);
+MeroFD g_rubFinRcdField = StoredField("RubFin_Rcd", "Rcd ", &r.rcd, kInt32);
+MeroFD g_rubFinRecRcdField = StoredField("RubFin_RecRcd", "Rcd юридического обязательства", &r.recRcd, kInt32);
+MeroFD g_rubFinDtField = StoredField("RubFin_Dt", "Дата финансового обязательства", &r.dt, kDate);
+MeroFD g_rubFinNmrRField = StoredField("RubFin_NmrR", "Номер реестра фин.обязательств", &r.nmrR, kInt32);
 
 namespace {
 
 MeroFD g_fields[] = {
-    DataField("RubFin_PtnRcd", "Rcd контрагента", &r.ptnRcd, kInt32),
-    DataField("RubFin_BnkRcd", "Rcd банка", &r.bnkRcd, kInt16),
-    DataField("RubFin_Stt", "Статус", &r.stt, kInt8),
-    DataField("RubFin_ShtRcd", "Rcd расчетного счета", &r.shtRcd, kInt32),
-    DataField("RubFin_Err", "Ошибка в записи фин. обязательства", &r.err, kInt8),
-    DataField("RubFin_RegDat", "Дата документа регистрации", &r.regDat, kDate),
+    StoredField("RubFin_PtnRcd", "Rcd контрагента", &r.ptnRcd, kInt32),
+    StoredField("RubFin_BnkRcd", "Rcd банка", &r.bnkRcd, kInt16),
+    StoredField("RubFin_Stt", "Статус", &r.stt, kInt8),
+    StoredField("RubFin_ShtRcd", "Rcd расчетного счета", &r.shtRcd, kInt32),
+    StoredField("RubFin_Err", "Ошибка в записи фин. обязательства", &r.err, kInt8),
+    StoredField("RubFin_RegDat", "Дата документа регистрации", &r.regDat, kDate),
     TextField("RubFin_RegNum", "Номер документа регистрации", r.regNum),
-    DataField("RubFin_DcTpNum", "Номер типа документа-основания фин обязательства", &r.dcTpNum, kInt8),
-    DataField("RubFin_DcRcd", "ИД документа-основания фин обязательства", &r.dcRcd, kInt32),
-    DataField("RubFin_CdDoc", "Код документа", &r.cdDoc, kInt16),
-    DataField("RubFin_RcdTo", "Id типовой операции", &r.rcdTo, kInt32),
-    DataField("RubFin_RgDocDt", "Дата регистрации документа фин.об.", &r.rgDocDt, kDate),
-    DataField("RubFin_Nazn", "Назначение платежа", &r.nazn, kInt32),
+    StoredField("RubFin_DcTpNum", "Номер типа документа-основания фин обязательства", &r.dcTpNum, kInt8),
+    StoredField("RubFin_DcRcd", "ИД документа-основания фин обязательства", &r.dcRcd, kInt32),
+    StoredField("RubFin_CdDoc", "Код документа", &r.cdDoc, kInt16),
+    StoredField("RubFin_RcdTo", "Id типовой операции", &r.rcdTo, kInt32),
+    StoredField("RubFin_RgDocDt", "Дата регистрации документа фин.об.", &r.rgDocDt, kDate),
+    StoredField("RubFin_Nazn", "Назначение платежа", &r.nazn, kInt32),
     TextField("RubFin_PtnCd", "Код контрагента", r.ptnCd),
     TextField("RubFin_PtnNm", "Наименование кагента юр обязательства", r.ptnNm),
     TextField("RubFin_PtnEg", "ЕГРПОУ контрагента", r.ptnEg),
     TextField("RubFin_PtnAcc", "Р/С контрагента", r.ptnAcc),
-    DataField("RubFin_ZprPbk", "Запрет публикации  ", &r.zprPbk, kInt8),
-    DataField("RubFin_MskPrsD", "маскировка персональных данных", &r.mskPrsD, kInt8),
-    DataField("RubFin_CdUsr", "Код пользователя", &r.cdUsr, kInt32),
-    DataField("RubFin_Date", "Примечание (Дата)", &r.date, kDate),
-    DataField("RubFin_IFNRcd", "Код источника финансирования", &r.ifnRcd, kInt32),
+    StoredField("RubFin_ZprPbk", "Запрет публикации  ", &r.zprPbk, kInt8),
+    StoredField("RubFin_MskPrsD", "маскировка персональных данных", &r.mskPrsD, kInt8),
+    StoredField("RubFin_CdUsr", "Код пользователя", &r.cdUsr, kInt32),
+    StoredField("RubFin_Date", "Примечание (Дата)", &r.date, kDate),
+    StoredField("RubFin_IFNRcd", "Код источника финансирования", &r.ifnRcd, kInt32),
 };
 
 MeroFD* const g_list[] = {&g_rubFinRcdField, &g_rubFinRecRcdField, &g_rubFinDtField, &g_fields[0], &g_fields[1],

@@ -24,23 +24,17 @@ enum StoredType : uint32_t {
 
 constexpr uint8_t kSumDecimals = 6;
 
-constexpr MeroFD DataField(const char* name, const char* caption, void* storage, uint32_t type,
-                           uint16_t length = 0) {
-    MeroFD field;
-    field.name = name;
-    field.caption = caption;
-    field.storage = storage;
-    field.type = type;
-    field.length = length;
-    field.decimals = type == kSum ? kSumDecimals : 0;
-    return field;
+// A stored field of the obligation tables: its sums keep 6 decimals.
+constexpr MeroFD StoredField(const char* name, const char* caption, void* storage, uint32_t type,
+                             uint16_t length = 0) {
+    return DataField(name, storage, type, length, type == kSum ? kSumDecimals : 0, caption);
 }
 
 // A text field of the characters its buffer holds (4 bytes a character plus the terminator).
 template <size_t N>
 constexpr MeroFD TextField(const char* name, const char* caption, char (&storage)[N]) {
     static_assert((N - 1) % 4 == 0, "a text buffer holds 4 bytes a character plus the terminator");
-    return DataField(name, caption, storage, kText, static_cast<uint16_t>((N - 1) / 4));
+    return DataField(name, storage, kText, static_cast<uint16_t>((N - 1) / 4), 0, caption);
 }
 
 constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind,

@@ -145,7 +145,7 @@ int64_t YRecCountLimit(TableDescr* table, int64_t limit) {
 }
 
 int XInsertRecord(TableDescr* table) {
-    maltorn::s_InsertRecordPrm_(table, __FILE__, __LINE__);
+    maltorn::s_InsertRecordPrm_(table, __FILE_NAME__, __LINE__);
     return XInsert(table);
 }
 

@@ -40,14 +40,15 @@ struct KekvLineSeed {
 
 class BraskoTest : public HostTest {
 protected:
-    void Start(uint8_t language = 1) {
+    // Brasko from the product modules' folder, or a test module from the test modules' folder.
+    void Start(uint8_t language = 1, const char* module = "Brasko") {
         host::HostConfig config = TestConfig();
-        config.moduleDir = BinaryDir() / "modules";
+        if (std::string(module) == "Brasko") config.moduleDir = BinaryDir() / "modules";
         config.developer = true;  // keeps the help paragraph out of the boxes
         config.language = language;
         StartHost(config);
         RegisterNeighbourFakes(Host());
-        ASSERT_EQ(Host().loader().Load("Brasko"), 1);
+        ASSERT_EQ(Host().loader().Load(module), 1);
         CreateHostTables();
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
@@ -174,6 +175,7 @@ private:
     }
     void CreateHostTables() {
         started_ = true;
+        Database().Execute(kEstimateTable);
         Database().Execute(
             "CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);"
             "CREATE TABLE RubD2 (bookmark INTEGER PRIMARY KEY, RubD_Rcd INTEGER, RubD_Date TEXT, RubD_Year INTEGER,"

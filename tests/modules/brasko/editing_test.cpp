@@ -65,6 +65,33 @@ TEST_F(EditingTest, InsertWritesTheObligationItsLineAndTheAudit) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) {
+    struct Case {
+        const char* line;
+        const char* sum;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"900", "0", "Внимание! | Сумма разноски по КЭКРу не может равняться нулю!"},
+        {"0", "10", "Внимание! | Отсутствует КЭКР разноски!"},
+        {"900", "5000.01", "Внимание! | Сумма разноски по шифру не может\r\nпревышать 5000.00!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Host().transcript().Clear();
+        Script().Press(kNewLine).Type("line", c.line).Type("sum", c.sum).Press(kEventOk).Press(kEventEsc);
+        Script().Press(kEventEsc);
+        EXPECT_EQ(Insert(), 0);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+    }
+    // A correction of the opposite sign to the rest is taken.
+    Script().Type("date", "02.03.2026").Press(kNewLine).Type("line", "900").Type("sum", "-20").Press(kEventOk);
+    Script().Press(kEventOk);
+    EXPECT_EQ(Insert(), 1);
+    EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), "|-20.00");
+}
+
 TEST_F(EditingTest, ObligationsOfOneDateShareTheRegisterNumberAndALaterDateTakesTheNext) {
     SeedObligation(7, Day(2, 3, 2026), 4, {});
     SeedObligation(8, Day(1, 3, 2026), 2, {});
@@ -98,6 +125,22 @@ TEST_F(EditingTest, EditRewritesTheRowAndOnlyItsOwnLines) {
     EXPECT_EQ(Obligations(), (std::vector<std::string>{"7|100|2026-03-02|4|311|Новый", "8|100|2026-03-02|4|311|Р-8"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"20|7|40|0|0|5|2026|100.00", "21|8|41|0|0|5|2026|30.00"}));
     EXPECT_EQ(Audit(), (std::vector<std::string>{"31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026"}));
+}
+
+TEST_F(EditingTest, ACopyGetsItsOwnRowAndLinesWithFreshNumbers) {
+    SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}, {22, 41, 5 * kMicro}});
+    Script().Press(kEventOk);
+    EXPECT_EQ(Edit(7, 2), 1);
+    const std::vector<std::string> obligations = Obligations();
+    ASSERT_EQ(obligations.size(), 2u);
+    const std::string copy = obligations[1].substr(0, obligations[1].find('|'));
+    EXPECT_EQ(obligations[1], copy + "|100|2026-03-02|4|311|Р-7");
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "20|7|40|0|0|5|2026|100.00");
+    EXPECT_EQ(lines[1], "22|7|41|0|0|5|2026|5.00");
+    EXPECT_EQ(lines[2].substr(lines[2].find('|')), "|" + copy + "|40|0|1|5|2026|100.00");
+    EXPECT_EQ(lines[3].substr(lines[3].find('|')), "|" + copy + "|41|0|2|5|2026|5.00");
 }
 
 TEST_F(EditingTest, ViewingOrAMissingObligationSavesNothing) {

@@ -15,9 +15,10 @@ protected:
             " VALUES (3, 0, '0611010', '12345', '1', 0), (4, 0, '0611010', '12345', '2', 0)");
         SetEstimateAccount(3);
         // The plan of the year up to March: 700.00 in January and 300.00 in March; April's is not due.
-        EstimateRows() = {{"0611010", "2210", 12345, 0, 2026, 1, 700 * kMicro},
-                          {"0611010", "2210", 12345, 0, 2026, 3, 300 * kMicro},
-                          {"0611010", "2210", 12345, 0, 2026, 4, 50 * kMicro}};
+        Database().Execute(
+            "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
+            "('0611010', '2210', 12345, 0, 2026, 1, 700), ('0611010', '2210', 12345, 0, 2026, 3, 300), "
+            "('0611010', '2210', 12345, 0, 2026, 4, 50)");
         // Taken: 600.00 of the organisation's obligations this year before the date; not counted are
         // a later one and one of the year before.
         SeedObligation(8, Day(1, 3, 2026), 4, {{21, 40, 600 * kMicro}});
@@ -66,7 +67,7 @@ TEST_F(EstimateCheckTest, FundsOutsideTheCheckAndOrganisationsWithoutParametersA
 }
 
 TEST_F(EstimateCheckTest, WithoutAnEstimateOfTheYearTheSaveIsRefused) {
-    EstimateRows().clear();
+    Database().Execute("DELETE FROM EstimateRows");
     EXPECT_EQ(SaveWithLine(kMicro), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Сохранение невозможно. | Не найдена смета по КПК и фонду на 2026 год!"}));

@@ -1,5 +1,6 @@
 #include "neighbour_fakes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +14,6 @@
 namespace velta::test {
 namespace {
 
-std::vector<EstimateRow> g_rows;
 int64_t g_planSum;
 MeroFD g_planField = [] {
     MeroFD field;
@@ -31,22 +31,29 @@ MeroFD g_restField = [] {
     return field;
 }();
 
+// A REAL column's amount with 6 decimals.
+int64_t Micro(const storage::SqlValue& value) {
+    const double* real = std::get_if<double>(&value);
+    return real != nullptr ? static_cast<int64_t>(std::llround(*real * 1e6)) : 0;
+}
+
 storage::Connection& Database() {
     return host::Host::Current()->platform().baseService().Catalogue().WorkConnection();
 }
 
-// Variant 0: the months of the date's year up to its month; found when any row of the year,
-// fund and KPKV exists.
+// Variant 0: the months of the date's year up to its month; found when any row of the year, fund
+// and KPKV exists.
 MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
                            uint8_t*, uint8_t* found, uint8_t*, const char*) {
     const values::CalendarDay day = values::SplitDate(*date);
-    g_planSum = 0;
-    *found = 0;
-    for (const EstimateRow& row : g_rows) {
-        if (row.year != day.year || row.fund != *fund || row.kpkv != kpkv) continue;
-        *found = 1;
-        if (row.kekv == kekv && row.receiver == *receiver && row.month <= day.month) g_planSum += row.sum;
-    }
+    storage::Statement rows = Database().Prepare(
+        "SELECT count(*), total(CASE WHEN Ksh_Kekv = ? AND Ksh_Receiver = ? AND Ksh_Month <= ? THEN Ksh_Sm END) "
+        "FROM EstimateRows WHERE Ksh_Year = ? AND Ksh_Fund = ? AND Ksh_Kpkv = ?");
+    rows.Bind(1, std::string(kekv)).Bind(2, int64_t{*receiver}).Bind(3, int64_t{day.month});
+    rows.Bind(4, int64_t{day.year}).Bind(5, int64_t{*fund}).Bind(6, std::string(kpkv));
+    rows.Step();
+    *found = rows.ColumnInt(0) != 0 ? 1 : 0;
+    g_planSum = Micro(rows.Column(1));
     return &g_planField;
 }
 
@@ -63,8 +70,7 @@ int RubKEKVGetInfo(int32_t line, decl::keltrin::KekvLineInfo* info) {
     info->kekv = static_cast<int32_t>(row.ColumnInt(0));
     info->lineNumber = static_cast<int16_t>(row.ColumnInt(1));
     info->organisation = static_cast<int16_t>(row.ColumnInt(2));
-    const storage::SqlValue sum = row.Column(3);
-    g_restSum = std::holds_alternative<double>(sum) ? static_cast<int64_t>(std::get<double>(sum) * 1e6 + 0.5) : 0;
+    g_restSum = Micro(row.Column(3));
     info->rest = &g_restField;
     return 1;
 }
@@ -80,10 +86,7 @@ int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
 
 }  // namespace
 
-std::vector<EstimateRow>& EstimateRows() { return g_rows; }
-
 void RegisterNeighbourFakes(host::Host& host) {
-    g_rows.clear();
     host.linker().HostModule("Molvex").Replace<decl::molvex::KshSumYearOnParams_>(KshSumYearOnParams);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetInfo_>(RubKEKVGetInfo);
     host.linker().HostModule("GRIBAL").Replace<decl::gribal::s_SP_Read_>(SpRead);
