@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "kavune/form_dictionary.h"
-#include "kernel/kernel.h"
+#include "maltorn/kernel.h"
 #include "linker.h"
 #include "loader.h"
 #include "maltorn/boxes.h"

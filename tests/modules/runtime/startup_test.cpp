@@ -4,7 +4,7 @@
 #include "host_fixture.h"
 #include "platform/platform.h"
 #include "system/system_layer.h"
-#include "kernel/kernel.h"
+#include "maltorn/kernel.h"
 
 namespace velta::test {
 namespace {
