@@ -37,6 +37,9 @@ TableDescr g_analytics = ob::TableDefinition("tRubAnl", "Аналитика об
 TableDescr* const g_lifetimeTables[] = {&ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFkekTable,
                                         &ob::g_rubFinTable,    &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
                                         &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_prdDocUsrTable};
+TableDescr* const g_closeOrder[] = {&ob::g_rfoGrpTable,  &ob::g_finAnlTable,   &ob::g_rubRecTable,
+                                    &ob::g_rubKekvTable, &ob::g_rubFkekTable,  &ob::g_rubFinTable,
+                                    &ob::g_bnkDocRTable, &ob::g_fDocSPayTable, &ob::g_prdDocUsrTable};
 
 rt::ConstructorProxy<decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_GenerateFD_;
 rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before>
@@ -75,4 +78,5 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .term = velta::brasko::Term,
     .workBlock = &velta::brasko::g_workBlock,
     .temporaryTable = &velta::brasko::g_analytics,
+    .closeOrder = velta::brasko::g_closeOrder,
 };

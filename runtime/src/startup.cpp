@@ -62,9 +62,11 @@ void OpenModuleBases(int argument) {
     if (kModuleFrame.workBlock != nullptr) XOpenEx(kModuleFrame.workBlock, kOpenMode | kOpenWorkBlock);
 }
 
-// Closes in the same order the tables were opened.
+// Closes in the module's close order, or in the order the tables were opened.
 void CloseModuleBases(int argument) {
-    for (TableDescr* table : kModuleFrame.lifetimeTables) maltorn::s_CloseBase_(table, argument);
+    std::span<TableDescr* const> tables =
+        kModuleFrame.closeOrder.empty() ? kModuleFrame.lifetimeTables : kModuleFrame.closeOrder;
+    for (TableDescr* table : tables) maltorn::s_CloseBase_(table, argument);
     if (kModuleFrame.workBlock != nullptr) XClose(kModuleFrame.workBlock);
 }
 

@@ -23,6 +23,7 @@ struct ModuleFrame {
     void (*term)() = nullptr;                   // the module's own steps before the frame's
     TableDescr* workBlock = nullptr;            // opened with the lifetime tables; null: none
     TableDescr* temporaryTable = nullptr;       // opened at start-up, closed at shut-down; null: none
+    std::span<TableDescr* const> closeOrder;    // the lifetime tables in the order they close; empty: as opened
 };
 
 // Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.
