@@ -45,6 +45,7 @@ struct World {
         config.dataRoot = root;
         config.moduleDir = host::ExecutableDirectory() / ".." / "test-modules";
         config.developer = true;
+        config.recordCalls = false;
         host = std::make_unique<host::Host>(config);
         if (host->loader().Load("TestQueries") != 1) throw std::runtime_error("TestQueries does not load");
         connection = &host->platform().baseService().Catalogue().WorkConnection();

@@ -64,6 +64,7 @@ struct World {
     World() {
         host::HostConfig config;
         config.dataRoot = root;
+        config.recordCalls = false;
         config.firm = 0;
         host = std::make_unique<host::Host>(config);
         service = &host->platform().baseService();

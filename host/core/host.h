@@ -43,6 +43,8 @@ struct HostConfig {
     uint8_t language = 1;  // 2 Ukrainian
     bool debug = false;
     bool developer = false;
+    // Host procedure calls go to the call log; benchmarks turn it off to measure the modules alone.
+    bool recordCalls = true;
 };
 
 class Host {

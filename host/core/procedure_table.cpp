@@ -4,8 +4,13 @@
 
 namespace velta::host {
 
+bool RecordingCalls() {
+    Host* host = Host::Current();
+    return host != nullptr && host->config().recordCalls;
+}
+
 void RecordCall(const char* module, const char* procedure, const std::string& arguments) {
-    if (Host* host = Host::Current()) host->transcript().Call(std::string(module) + "." + procedure + "(" + arguments + ")");
+    if (RecordingCalls()) Host::Current()->transcript().Call(std::string(module) + "." + procedure + "(" + arguments + ")");
 }
 
 }  // namespace velta::host

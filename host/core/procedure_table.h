@@ -8,6 +8,8 @@
 
 namespace velta::host {
 
+// Whether the running host keeps a call log.
+bool RecordingCalls();
 // Writes one line to the call log of the running host.
 void RecordCall(const char* module, const char* procedure, const std::string& arguments);
 
@@ -18,7 +20,7 @@ struct Recorded;
 template <class Decl, auto Impl, class R, class... A>
 struct Recorded<Decl, Impl, R(A...)> {
     static R Call(A... args) {
-        RecordCall(Decl::kModule, Decl::kName, CallArgs(args...));
+        if (RecordingCalls()) RecordCall(Decl::kModule, Decl::kName, CallArgs(args...));
         return Impl(args...);
     }
 };
