@@ -37,21 +37,8 @@ constexpr MeroFD TextField(const char* name, const char* caption, char (&storage
     return DataField(name, storage, kText, static_cast<uint16_t>((N - 1) / 4), 0, caption);
 }
 
-constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind,
-                                     MeroFD* const* fields, const char* file, const uint8_t* indexes) {
-    TableDescr table;
-    table.name = name;
-    table.caption = caption;
-    table.kind = kFdTable;
-    table.tableKind = kind;
-    table.fields = fields;
-    table.file = file;
-    table.indexes = indexes;
-    return table;
-}
-
-// Index definition bytes: number, key-field count (with kIndexDuplicates), field positions.
-constexpr uint8_t Unique(uint8_t count) { return count; }
-constexpr uint8_t Duplicates(uint8_t count) { return static_cast<uint8_t>(kIndexDuplicates | count); }
+using velta::Duplicates;
+using velta::TableDefinition;
+using velta::Unique;
 
 }  // namespace velta::obligations

@@ -95,6 +95,24 @@ constexpr MeroFD DataField(const char* name, void* storage, uint32_t type, uint1
     return field;
 }
 
+// A table descriptor over static fields and index definitions.
+constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind,
+                                     MeroFD* const* fields, const char* file, const uint8_t* indexes) {
+    TableDescr table;
+    table.name = name;
+    table.caption = caption;
+    table.kind = kFdTable;
+    table.tableKind = kind;
+    table.fields = fields;
+    table.file = file;
+    table.indexes = indexes;
+    return table;
+}
+
+// Index definition bytes: number, key-field count (with kIndexDuplicates), field positions.
+constexpr uint8_t Unique(uint8_t count) { return count; }
+constexpr uint8_t Duplicates(uint8_t count) { return static_cast<uint8_t>(kIndexDuplicates | count); }
+
 // A link-picture dictionary: next, the header (kind 0x0F), the entries, a terminating null.
 // Modules define them as static arrays of pointers: { next, header, entries..., nullptr }.
 using PIC = FdHead*;
