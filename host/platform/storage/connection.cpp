@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <thread>
+
 #include "sql/sqlite_functions.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
@@ -9,7 +11,7 @@
 namespace velta::storage {
 
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
-    : file_(file), openedBy_(getpid()) {
+    : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -45,9 +47,16 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
 void Connection::SetJournal(std::string_view schema) {
     const std::string prefix = "PRAGMA " + QuoteIdentifier(schema) + ".";
     // The answer is the mode now in force; anything but WAL means readers would block writers.
-    Statement journal = Prepare(prefix + "journal_mode=WAL");
-    if (!journal.Step() || std::get<std::string>(journal.Column(0)) != "wal") {
-        throw StorageError("cannot switch " + file_.string() + " to WAL mode");
+    // While another process holds the new file (creating it too), the switch answers the old mode
+    // at once instead of waiting: try again until the busy timeout has passed.
+    const auto deadline = std::chrono::steady_clock::now() + busyTimeout_;
+    for (;;) {
+        Statement journal = Prepare(prefix + "journal_mode=WAL");
+        if (journal.Step() && std::get<std::string>(journal.Column(0)) == "wal") break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw StorageError("cannot switch " + file_.string() + " to WAL mode");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Execute(prefix + "synchronous=FULL");
 }

@@ -59,6 +59,7 @@ private:
     // A connection must never be closed by a forked child: closing it there could remove the
     // WAL files of the parent's live connection.
     pid_t openedBy_;
+    std::chrono::milliseconds busyTimeout_;
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
     std::vector<Level> levels_;
 };
