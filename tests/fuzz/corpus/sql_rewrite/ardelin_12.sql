@@ -1,0 +1,1 @@
+UPDATE rubfin SET RubFin_PtnEg = Ptn_CdOKpo, RubFin_PtnCd = Ptn_Cd, RubFin_PtnNm = Ptn_RepNm, RubFin_PtnAcc = PtnSch_Nsc FROM rubfin LEFT JOIN /*TABLE*/PtnRk p ON p.ptn_rcd = RubFin_PtnRcd LEFT JOIN /*TABLE*/ptnschk s ON s.ptn_rcd = RubFin_PtnRcd AND PtnSch_Rcd = RubFin_ShtRcd WHERE RubFin_PtnCd IS NULL OR RubFin_PtnCd = ''

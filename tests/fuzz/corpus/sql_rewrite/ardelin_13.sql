@@ -1,0 +1,1 @@
+MERGE INTO rubfin USING (SELECT rubfkek_finrcd, MAX(RubFKEK_Date) RubFKEK_Date FROM rubfkek GROUP BY rubfkek_finrcd) k ON rubfin_rcd = k.rubfkek_finrcd WHEN MATCHED AND (RubFin_Date = :tDtNull OR RubFin_Date = :tDtMin) THEN UPDATE SET rubfin_date = k.RubFKEK_Date;

@@ -1,0 +1,1 @@
+ SELECT RubD_Date RubDDate, RubD_Year RubDYear, RubD_OuRcd RubDOuRcd  FROM RubD2 WHERE RubD_Rcd = :RubRec_DRcd 

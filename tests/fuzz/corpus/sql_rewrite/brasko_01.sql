@@ -1,0 +1,1 @@
+ SELECT BnkDoc_Rcd FROM BnkDocR WHERE BnkDoc_DocLnk2 = 311 AND BnkDoc_RcdLnk2 = :RubFin_Rcd  OR BnkDoc_Rcd IN (SELECT RfoGrp_BnkRcd FROM RfoGrp WHERE RfoGrp_FinRcd =:RubFin_Rcd) 

@@ -1,0 +1,1 @@
+Select PayEK_RcdSCRK KEKV_RcdSCRK from payek where PayEK_Rcd=:KEKV_KEKRcd

@@ -1,0 +1,1 @@
+select SklNk_KAgSch gsDocPtnSch from SklNk where SklNk_Rcd=:RubRec_DcRcd

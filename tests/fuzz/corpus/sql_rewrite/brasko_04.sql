@@ -1,0 +1,1 @@
+select dogside_cdshr gsDocPtnSch from dogside where dogside_cd = 2 and dog_rcd=:RubRec_DcRcd

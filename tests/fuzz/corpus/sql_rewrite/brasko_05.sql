@@ -1,0 +1,1 @@
+ SELECT {fn IFNULL( Sum(RubFKEK_Sm),0)} sFinRstSmSh FROM RubFKEK WHERE RubFKEK_FinRcd = :RubFin_Rcd

@@ -1,0 +1,1 @@
+select OuParm_Val pSch , OuParm_Id from souparam where  (OuParm_Id='X60_SchZab' OR OuParm_Id='X60_Sch') AND OUParm_Ou=( select RubD_OuRcd from RubFin inner join  RubRec on RubFin_RecRcd=RubRec_Rcd  INNER JOIN rubD2 on RubD_Rcd=RubRec_DRcd  where RubFin_Rcd=:RubFin_Rcd )

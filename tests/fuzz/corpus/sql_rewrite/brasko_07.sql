@@ -1,0 +1,1 @@
+update BnkDocR set BnkDoc_KPKVK=:BnkDoc_KPKVK where BnkDoc_Rcd=:BnkDoc_Rcd and BnkDoc_KPKVK=0

@@ -1,0 +1,1 @@
+Select count(*) pCntAnlRec FROM FinAnl WHERE FinAnl_CdDoc=1 AND FinAnl_DocRcd=:FinAnl_DocRcd

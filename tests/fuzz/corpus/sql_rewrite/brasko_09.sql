@@ -1,0 +1,1 @@
+SELECT OuParm_Val sPmtAcc FROM SOuParam WHERE OuParm_Ou = :RubRec_RcdOU AND OuParm_Id = 'X60_BSch'

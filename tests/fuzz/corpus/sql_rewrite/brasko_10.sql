@@ -1,0 +1,1 @@
+DELETE FROM TempDocS WHERE TDocS_Station=:TDocS_Station AND TDocS_TypHdr=:TDocS_TypHdr  

@@ -1,0 +1,1 @@
+{call spDoIt(:pOrgRcd, 3)}

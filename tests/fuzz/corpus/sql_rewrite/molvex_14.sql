@@ -1,0 +1,1 @@
+Delete from KSHTMPS where KshTmpS_Station = :sKshTmpS_Station and KshTmpS_Part = 20

@@ -1,0 +1,1 @@
+Select Ptn_Rcd fRcd From /*TABLE*/PtnRk Where Ptn_CdOKPO = :pEDRPOU

@@ -1,0 +1,1 @@
+begin Delete from /*KshOrgKPK*/ KshOrgKPKEdt Where /*OrgKPK_IDOrg*/ OrgKPKE_IDOrg = :pOrgRcd ; Delete from KshOrgKPK Where OrgKPK_IDOrg = :pOrgRcd ; end;

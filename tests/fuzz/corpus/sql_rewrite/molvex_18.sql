@@ -1,0 +1,1 @@
+Delete From UserOuDoc Where UsrDoc_Rcd = :pGrpRcd And UsrDoc_CdBpr = :pCdBpr

@@ -1,0 +1,1 @@
+update KSHDET set KshDet_KRK = :OrgEdt_KPOL where KshDet_KRK = :KshOrgKPOL and KshDet_KshRcd in (select Tervane_Rcd from TERVANE where Tervane_Year = :year)

@@ -1,0 +1,1 @@
+update KSHDISTR set Distr_KRK = :OrgEdt_KPOL where Distr_KRK = :KshOrgKPOL and YEAR(Distr_Dt) = YEAR(:KshOrgDtBeg)
