@@ -2,6 +2,7 @@
 // loader and the host modules, and writing everything it sees to its transcript.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,8 @@ struct HostConfig {
     bool developer = false;
     // Host procedure calls go to the call log; benchmarks turn it off to measure the modules alone.
     bool recordCalls = true;
+    // How long a store busy with another process is waited for.
+    std::chrono::milliseconds busyTimeout{10000};
 };
 
 class Host {

@@ -24,6 +24,7 @@ storage::CatalogueConfig CatalogueOf(const HostConfig& config) {
     catalogue.system = config.dataRoot / "sys";
     catalogue.station = config.station;
     catalogue.firm = config.firm;
+    catalogue.busyTimeout = config.busyTimeout;
     return catalogue;
 }
 

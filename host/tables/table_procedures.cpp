@@ -9,6 +9,7 @@
 #include "core/procedure_table.h"
 #include "platform/platform.h"
 #include "storage/record_numbers.h"
+#include "storage/storage_error.h"
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
 #include "values/field_storage.h"
@@ -53,6 +54,22 @@ void TellLocked(const TableDescr& table) {
                                       std::string("Запись таблицы ") + table.name + " занята другим пользователем");
 }
 
+// Takes a lock on the open table. The user hears of a refusal and of a store that could not answer
+// (busy with another process, or read-only); the engine's own words go to the transcript.
+template <class Lock>
+int TakeLock(const char* procedure, TableDescr* table, storage::Table& open, Lock lock) {
+    try {
+        if (lock(open)) return 1;
+        TellLocked(*table);
+    } catch (const storage::StorageError& e) {
+        Host::Current()->transcript().Note(std::string(procedure) + " " + table->name + ": " + e.what());
+        Host::Current()->transcript().Box("Блокировка", std::string("Запись таблицы ") + table->name +
+                                                            " не удалось заблокировать: хранилище блокировок "
+                                                            "занято или доступно только для чтения");
+    }
+    return 0;
+}
+
 int OpenBase(TableDescr* table, int, int mode, const char*) { return Service().Open(table, mode); }
 int CloseBase(TableDescr* table, int, const char*) { return Service().Close(table); }
 
@@ -69,9 +86,7 @@ int InsertRecord(TableDescr* table, const char*, int) {
 
 int LockRecord(int, TableDescr* table, int, const char*, int) {
     return OnTable("s_LockRecordPrm_", table, [&](storage::Table& open) {
-        if (open.LockCurrent()) return 1;
-        TellLocked(*table);
-        return 0;
+        return TakeLock("s_LockRecordPrm_", table, open, [](storage::Table& t) { return t.LockCurrent(); });
     });
 }
 
@@ -94,9 +109,7 @@ int OnRecordNumber(const char* procedure, TableDescr* table, int32_t record, Loc
 
 int LockRecordAbs(TableDescr* table, int32_t record, const char*, int) {
     return OnRecordNumber("s_LockRecordAbsPrm_", table, record, [&](storage::Table& open, int64_t bookmark) {
-        if (open.LockAt(bookmark)) return 1;
-        TellLocked(*table);
-        return 0;
+        return TakeLock("s_LockRecordAbsPrm_", table, open, [&](storage::Table& t) { return t.LockAt(bookmark); });
     });
 }
 

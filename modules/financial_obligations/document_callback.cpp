@@ -54,6 +54,7 @@ void CopyTRubFKEK() {
         line.kekNpp = ++number;
         line.smOpl = 0;
         line.smRest = line.sm;
+        ReadKekvCodeAndName();
         rt::XInsert(working);
     }
     CalcTRubFKEKTotals();

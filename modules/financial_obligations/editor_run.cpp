@@ -1,4 +1,6 @@
 // f_RubFinInsDoc_ and f_RubFinEdtDoc_: the obligation editor run under the document service.
+#include <optional>
+
 #include "document_callback.h"
 #include "document_card.h"
 #include "document_settings.h"
@@ -10,6 +12,7 @@
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "velta/module.h"
+#include "velta/procs/maltorn_tables.h"
 #include "velta/procs/quentar.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
@@ -38,6 +41,26 @@ public:
     ~EditorOpen() { g_editor.editorOpen = 0; }
     EditorOpen(const EditorOpen&) = delete;
     EditorOpen& operator=(const EditorOpen&) = delete;
+};
+
+// The obligation being edited stays locked until the editor closes, so no other station edits or
+// deletes it meanwhile; a refused lock is told by the kernel.
+class ObligationLock {
+public:
+    explicit ObligationLock(int32_t obligation) : obligation_(obligation) {
+        locked_ = maltorn::s_LockRecordPrm_(&ob::g_rubFinTable, __FILE_NAME__, __LINE__) != 0;
+    }
+    ~ObligationLock() {
+        // By number: the run leaves another record current.
+        if (locked_) maltorn::s_UnlockRecordAbsPrm_(&ob::g_rubFinTable, obligation_, __FILE_NAME__, __LINE__);
+    }
+    bool locked() const { return locked_; }
+    ObligationLock(const ObligationLock&) = delete;
+    ObligationLock& operator=(const ObligationLock&) = delete;
+
+private:
+    int32_t obligation_;
+    bool locked_;
 };
 
 class EnvLink {
@@ -132,7 +155,7 @@ bool RefusedAsSecond() {
 }  // namespace
 
 int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, TableDescr* callerData) {
-    if (RefusedAsSecond()) return 0;
+    if (RefusedAsSecond() || !ObligationsReadable()) return 0;
     EditorOpen open;
     g_editor.callerData = callerData;
     g_editor.editable = 1;
@@ -150,7 +173,7 @@ int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, 
 
 int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mode, TableDescr* callerData) {
     g_editor.callerData = callerData;
-    if (RefusedAsSecond()) return 0;
+    if (RefusedAsSecond() || !ObligationsReadable()) return 0;
     EditorOpen open;
     g_editor.editable = mode == kRfoCopy ? 1 : mode;
     g_editor.defaultCounterparty = defaultCounterparty;
@@ -159,6 +182,9 @@ int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mod
     rt::XSelectIndex(rubFin, 1);
     ob::g_rubFin.rcd = obligation;
     if (rt::XFastGetKey(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
+    // Viewing and copying leave the obligation as it is; only editing holds it.
+    std::optional<ObligationLock> lock;
+    if (g_editor.editable != 0 && mode != kRfoCopy && !lock.emplace(obligation).locked()) return 0;
     rt::XSelectIndex(rubFin, 2);
     rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
     StartRequest(mode == kRfoCopy ? kRfoCopy : kRfoEdit, obligation);

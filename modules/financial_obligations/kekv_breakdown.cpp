@@ -3,6 +3,8 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "velta/procs/gribal.h"
+#include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -13,6 +15,8 @@ namespace {
 namespace ob = obligations;
 
 MeroFD* Working(const char* name) { return ob::FieldOf(ob::g_tRubFkekTable, name); }
+
+rt::Proxy<decl::gribal::s_SP_Read_> s_SP_Read_;
 
 }  // namespace
 
@@ -33,6 +37,15 @@ void LoadTRubFKEK() {
         }
     }
     CalcTRubFKEKTotals();
+}
+
+void ReadKekvCodeAndName() {
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    if (s_SP_Read_(&line.kekRcd, Working("sRub_KEKVCd"), Working("sRub_KEKVNm"), 1, 1) == 0) {
+        line.kekvCd[0] = '\0';
+        ob::g_kekvName[0] = '\0';
+    }
+    rt::XStrTrim(line.kekvCd);
 }
 
 void CalcTRubFKEKTotals() {

@@ -8,6 +8,9 @@ namespace velta::brasko {
 void LoadTRubFKEK();
 // sRub_KEKVSmI, sRub_KEKVPaidI and sRub_KEKVRestI over the rows of TRubFKEK.
 void CalcTRubFKEKTotals();
+// sRub_KEKVCd and sRub_KEKVNm of the line's KEKV, the code trimmed as the loader gives it; both
+// empty when the dictionary lacks the KEKV.
+void ReadKekvCodeAndName();
 // 1 when TRubFKEK holds a row.
 int HasKekvLines();
 

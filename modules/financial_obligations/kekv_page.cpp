@@ -11,7 +11,6 @@
 #include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/procs/gribal.h"
 #include "velta/procs/maltorn_boxes.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
@@ -46,7 +45,6 @@ public:
 LineDialog g_lineDialog;
 
 rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
-rt::Proxy<decl::gribal::s_SP_Read_> s_SP_Read_;
 
 bool MayChangeLines() { return g_editor.editable != 0 && ob::g_rubFin.stt != 1; }
 
@@ -80,8 +78,7 @@ void TakeCommitmentLine() {
     line.kekRcd = info.kekv;
     line.rcdOu = info.organisation;
     if (info.rest != nullptr) rt::XFldAssign(NamedField("sRub_KEKVSm"), info.rest);
-    s_SP_Read_(&line.kekRcd, ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVCd"),
-               ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVNm"), 1, 1);
+    ReadKekvCodeAndName();
 }
 
 // A line may not take more than the unpaid rest of the commitment's line; a line of the opposite

@@ -2,6 +2,7 @@
 #include "audit.h"
 #include "document_card.h"
 #include "editor_procedures.h"
+#include "editor_state.h"
 #include "messages.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -73,6 +74,7 @@ bool DeleteLocked() {
 }  // namespace
 
 int f_RubFinDelDoc_(int32_t obligation, uint8_t locate) {
+    if (!ObligationsReadable()) return 0;
     TableDescr* rubFin = &ob::g_rubFinTable;
     rt::ScopeState keepObligations(rubFin);
     rt::ScopeState keepLines(&ob::g_rubFkekTable);

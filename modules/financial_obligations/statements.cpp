@@ -11,15 +11,17 @@ const Statement kPaymentDocuments = {
     " SELECT BnkDoc_Rcd FROM BnkDocR WHERE BnkDoc_DocLnk2 = 311 AND BnkDoc_RcdLnk2 = :RubFin_Rcd  OR BnkDoc_Rcd IN "
     "(SELECT RfoGrp_BnkRcd FROM RfoGrp WHERE RfoGrp_FinRcd =:RubFin_Rcd) "};
 
-// The stored lines of the obligation with their KEKV code and name, the legal commitment's line
-// number, and the sums paid by executed payment documents (single links and payment groups).
+// Every stored line of the obligation with its KEKV code and name (empty when the dictionary lacks
+// the KEKV: the save writes back what was loaded, so no line may be left out), the legal
+// commitment's line number, and the sums paid by executed payment documents.
 const Statement kKekvLines = {
     "RubFKEKSQL",
     "SELECT RubFKEK_KEKRcd, RubFKEK_KEKNpp, RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_Year, RubFKEK_Sm, "
     "{fn IFNULL( KEKPaid ,0)} RubFKEK_SmOpl, RubFKEK_OwP, RubFKEK_RKRcd, RubFKEK_RecRcd, "
     "RubFKEK_Sm - {fn IFNULL( KEKPaid ,0)} RubFKEK_SmRest, RubFKEK_Smb, RubFKEK_Date, "
-    "{fn IFNULL(RubKEK_KEKNpp,0)} sRub_KEKVNmr, SprSp_Cd sRub_KEKVCd, SprSp_Nm sRub_KEKVNm "
-    "FROM RubFKEK INNER JOIN SprSpp ON RubFKEK_KEKRcd = SprSp_Rcd "
+    "{fn IFNULL(RubKEK_KEKNpp,0)} sRub_KEKVNmr, {fn IFNULL(SprSp_Cd, '')} sRub_KEKVCd, "
+    "{fn IFNULL(SprSp_Nm, '')} sRub_KEKVNm "
+    "FROM RubFKEK LEFT JOIN SprSpp ON RubFKEK_KEKRcd = SprSp_Rcd "
     "LEFT JOIN RubKEKV ON RubKEK_Rcd = RubFKEK_RKRcd "
     "LEFT JOIN (SELECT PaidArt, Sum(PaidSm) KEKPaid FROM ("
     "SELECT FDocSPay_Art PaidArt, FDocSPay_Sm PaidSm FROM FDocSPay INNER JOIN BnkDocR ON FDocSPay_Rcd = BnkDoc_Rcd "

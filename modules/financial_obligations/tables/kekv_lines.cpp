@@ -20,7 +20,10 @@ MeroFD g_kekvSmRestField = StoredField("RubFKEK_SmRest", "Остаток опл�
 
 namespace {
 
-enum Stored { kRcd, kFinRcd, kKekRcd, kRecRcd, kKekNpp, kYear, kRcdOu, kOwP, kRkRcd, kSmb, kDate };
+// Positions in g_stored, in a namespace of their own so that none hides a field type (kDate).
+namespace at {
+enum : size_t { kRcd, kFinRcd, kKekRcd, kRecRcd, kKekNpp, kYear, kRcdOu, kOwP, kRkRcd, kSmb, kDate };
+}  // namespace at
 MeroFD g_stored[] = {
     StoredField("RubFKEK_Rcd", "Rcd", &k.rcd, kInt32),
     StoredField("RubFKEK_FinRcd", "Rcd фин обязательства", &k.finRcd, kInt32),
@@ -43,10 +46,11 @@ MeroFD g_working[] = {
     StoredField("RubFKEK_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &k.smScrk, kSum),
 };
 
-MeroFD* const g_storedList[] = {&g_stored[kRcd],   &g_stored[kFinRcd], &g_stored[kKekRcd], &g_stored[kRecRcd],
-                                &g_stored[kKekNpp], &g_stored[kYear],  &g_stored[kRcdOu],  &g_kekvSmField,
-                                &g_kekvSmOplField, &g_stored[kOwP],    &g_stored[kRkRcd],  &g_stored[kSmb],
-                                &g_stored[kDate],  nullptr};
+MeroFD* const g_storedList[] = {&g_stored[at::kRcd], &g_stored[at::kFinRcd], &g_stored[at::kKekRcd],
+                                &g_stored[at::kRecRcd], &g_stored[at::kKekNpp], &g_stored[at::kYear],
+                                &g_stored[at::kRcdOu], &g_kekvSmField, &g_kekvSmOplField,
+                                &g_stored[at::kOwP], &g_stored[at::kRkRcd], &g_stored[at::kSmb],
+                                &g_stored[at::kDate], nullptr};
 
 // 1 Rcd; 2 FinRcd, KEKRcd; 3 RecRcd, KEKRcd; 4 KEKNpp; 5 Year, KEKNpp; 6 Year; 7 FinRcd, KEKNpp;
 // 8 RcdOU, Year, KEKNpp; 9 KEKRcd.
@@ -61,11 +65,13 @@ constexpr uint8_t kStoredIndexes[] = {9,
                                       8, Duplicates(3), 6, 5, 4,
                                       9, Duplicates(1), 2};
 
-MeroFD* const g_workingList[] = {&g_stored[kKekRcd], &g_stored[kKekNpp], &g_stored[kRcd],    &g_stored[kFinRcd],
-                                 &g_stored[kYear],   &g_kekvSmField,     &g_kekvSmOplField,  &g_stored[kOwP],
-                                 &g_stored[kRkRcd],  &g_stored[kRecRcd], &g_kekvSmRestField, &g_stored[kSmb],
-                                 &g_stored[kDate],   &g_working[0],      &g_working[1],      &g_working[2],
-                                 &g_working[3],      &g_working[4],      nullptr};
+MeroFD* const g_workingList[] = {&g_stored[at::kKekRcd], &g_stored[at::kKekNpp], &g_stored[at::kRcd],
+                                 &g_stored[at::kFinRcd], &g_stored[at::kYear], &g_kekvSmField,
+                                 &g_kekvSmOplField, &g_stored[at::kOwP], &g_stored[at::kRkRcd],
+                                 &g_stored[at::kRecRcd], &g_kekvSmRestField, &g_stored[at::kSmb],
+                                 &g_stored[at::kDate], &g_working[0], &g_working[1],
+                                 &g_working[2], &g_working[3], &g_working[4],
+                                 nullptr};
 
 // 1 KEKRcd; 2 KEKNpp; 3 Rcd (unique).
 constexpr uint8_t kWorkingIndexes[] = {3, 1, Duplicates(1), 0, 2, Duplicates(1), 1, 3, Unique(1), 2};

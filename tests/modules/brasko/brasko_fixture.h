@@ -46,6 +46,7 @@ protected:
         if (std::string(module) == "Brasko") config.moduleDir = BinaryDir() / "modules";
         config.developer = true;  // keeps the help paragraph out of the boxes
         config.language = language;
+        Configure(config);
         StartHost(config);
         RegisterNeighbourFakes(Host());
         ASSERT_EQ(Host().loader().Load(module), 1);
@@ -58,6 +59,9 @@ protected:
         started_ = false;
         HostTest::TearDown();
     }
+
+    // What a test changes in the host's configuration before the host starts.
+    virtual void Configure(host::HostConfig&) {}
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
