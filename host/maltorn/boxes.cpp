@@ -5,6 +5,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "kavune/form_dictionary.h"
 #include "values/format.h"
 
 namespace velta::host {
@@ -16,6 +17,10 @@ namespace m = decl::maltorn;
 constexpr const char* kCodedTitle = "Сообщение";
 
 Boxes& Current() { return Host::Current()->boxes(); }
+
+// Coded boxes speak the user's language: the message file holds the Russian texts, the form
+// dictionary their translations.
+std::string Translated(const std::string& text) { return Host::Current()->formDictionary().Translate(text); }
 
 // Lines "group number text", the group in hexadecimal (0x90303) or decimal; '#' starts a comment
 // line; "\n" in a text is a line break.
@@ -87,11 +92,11 @@ int Boxes::QueryBoxStr(const char* title, const char* format, uint8_t, uint8_t, 
 }
 
 int Boxes::MessBox(uint32_t group, int number, va_list args) {
-    return Current().Show(kCodedTitle, Current().Message(group, number).c_str(), args);
+    return Current().Show(Translated(kCodedTitle).c_str(), Translated(Current().Message(group, number)).c_str(), args);
 }
 
 int Boxes::QueryBox(uint32_t group, int number, va_list args) {
-    return Current().Ask(kCodedTitle, Current().Message(group, number).c_str(), args);
+    return Current().Ask(Translated(kCodedTitle).c_str(), Translated(Current().Message(group, number)).c_str(), args);
 }
 
 }  // namespace velta::host

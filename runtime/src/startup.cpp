@@ -5,6 +5,7 @@
 #include "linker_internal.h"
 #include "system_access.h"
 #include "velta/dictionaries.h"
+#include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -41,25 +42,58 @@ void InitWindowSystem() {
     sys->ExitProcess(1);
 }
 
-int ModuleInit(IMeroEnv*) {
+// A table that does not open is reported; the caller decides whether the module can go on.
+bool Opened(TableDescr* table, int answer) {
+    if (answer != 0) return true;
+    VELTA_REPORT("OpenModuleBases", kReportAlways)("Ошибка", "Не удалось открыть базу %s\nМодуль %s (%s)",
+                                                   table->name, g_moduleRecord.code, g_moduleRecord.author);
+    return false;
+}
+
+bool OpenTemporaryTable() {
+    TableDescr* table = kModuleFrame.temporaryTable;
+    return table == nullptr || Opened(table, XOpenEx(table, kOpenMode | kOpenTemporaryTable));
+}
+
+void CloseTemporaryTable() {
+    if (kModuleFrame.temporaryTable != nullptr) XClose(kModuleFrame.temporaryTable);
+}
+
+// False when a table the module lives on did not open: start-up then undoes what it did so far.
+bool ModuleInit(IMeroEnv*) {
     g_moduleRecord.exports.list = kModuleFrame.exports;
     _CheckSystemVersion();
     if (kModuleFrame.exports != nullptr) XLinkRegisterModule(&g_moduleRecord.exports);
     maltorn::s_MM_RegisterCmdFun_(g_moduleRecord.code, ModuleCmdCallback);
     InitWindowSystem();
-    OpenModuleBases(0);
-    if (kModuleFrame.temporaryTable != nullptr) XOpenEx(kModuleFrame.temporaryTable, kOpenMode | kOpenTemporaryTable);
+    const bool basesOpen = OpenModuleBases(0);
+    if (!OpenTemporaryTable() || !basesOpen) {
+        CloseModuleBases(0);
+        CloseTemporaryTable();
+        XLinkUnregisterModule(g_moduleRecord.code);
+        return false;
+    }
     if (kModuleFrame.linkedDictionaries != nullptr) XLinkPicList(kModuleFrame.linkedDictionaries);
     if (kModuleFrame.init != nullptr) kModuleFrame.init();
     if (kModuleFrame.linkAtStartup) XEnvLink();
-    return 0;
+    return true;
+}
+
+void ReleaseModule() {
+    ReleaseDataManager();
+    if (g_meroModule != nullptr) g_meroModule->Release();
+    g_meroModule = nullptr;
+    ReleasePlatformInterfaces();
 }
 
 }  // namespace
 
-void OpenModuleBases(int argument) {
-    for (TableDescr* table : kModuleFrame.lifetimeTables) maltorn::s_OpenBase_(table, argument, kOpenMode);
-    if (kModuleFrame.workBlock != nullptr) XOpenEx(kModuleFrame.workBlock, kOpenMode | kOpenWorkBlock);
+bool OpenModuleBases(int argument) {
+    bool all = true;
+    for (TableDescr* table : kModuleFrame.lifetimeTables)
+        all = Opened(table, maltorn::s_OpenBase_(table, argument, kOpenMode)) && all;
+    if (TableDescr* block = kModuleFrame.workBlock) all = Opened(block, XOpenEx(block, kOpenMode | kOpenWorkBlock)) && all;
+    return all;
 }
 
 // Closes in the module's close order, or in the order the tables were opened.
@@ -81,16 +115,17 @@ void ReleaseDataManager() {
 }
 
 void ModuleTerm() {
-    if (kModuleFrame.term != nullptr) kModuleFrame.term();
     CloseModuleBases(0);
-    if (kModuleFrame.temporaryTable != nullptr) XClose(kModuleFrame.temporaryTable);
+    CloseTemporaryTable();
+    if (kModuleFrame.term != nullptr) kModuleFrame.term();
     if (kModuleFrame.linkAtStartup) XEnvUnlink();
     s_SysCheckExitModule();
     XLinkUnregisterModule(g_moduleRecord.code);
 }
 
-// A module that lacks a platform interface would call through it later, and one without an
-// environment cannot register at all: the host is told to refuse it (answer 0) instead.
+// A module that lacks a platform interface would call through it later, one without an
+// environment cannot register at all, and one without its tables would work on closed ones: the
+// host is told to refuse it (answer 0) instead.
 int AttachModule(void* instance) {
     LoadPlatformDirectory();
     if (!BindPlatformInterfaces() || g_meroEnv == nullptr ||
@@ -98,16 +133,14 @@ int AttachModule(void* instance) {
         ReleasePlatformInterfaces();
         return 0;
     }
-    ModuleInit(g_meroEnv);
-    return 1;
+    if (ModuleInit(g_meroEnv)) return 1;
+    ReleaseModule();
+    return 0;
 }
 
 void DetachModule() {
     ModuleTerm();
-    ReleaseDataManager();
-    if (g_meroModule != nullptr) g_meroModule->Release();
-    g_meroModule = nullptr;
-    ReleasePlatformInterfaces();
+    ReleaseModule();
 }
 
 }  // namespace velta::rt

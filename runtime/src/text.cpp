@@ -36,6 +36,29 @@ const char* BaseName(const char* path) {
     return base;
 }
 
+// The longest prefix of whole characters that fits in `limit` bytes.
+size_t WholeCharacters(const char* text, size_t limit) {
+    size_t length = strnlen(text, limit + 1);
+    if (length <= limit) return length;
+    length = limit;
+    while (length > 0 && IsContinuation(text[length])) --length;
+    return length;
+}
+
+// A text field takes the text cut to its characters, terminated; a raw-bytes field holds exactly
+// its length, so it takes the whole characters that fit and zeros after them, no terminator past it.
+int StoreText(MeroFD* fd, const char* text) {
+    char* storage = static_cast<char*>(fd->storage);
+    if (fd->type == kTypeBytes) {
+        const size_t bytes = WholeCharacters(text, fd->length);
+        std::memset(storage, 0, fd->length);
+        std::memcpy(storage, text, bytes);
+        return static_cast<int>(bytes);
+    }
+    g_meroFormat->CopyStr(storage, text, fd->length);
+    return static_cast<int>(std::strlen(storage));
+}
+
 int NullTextReport(const char* procedure) {
     return VELTA_REPORT(procedure, kReportAlways)("Error", "%s\ns == NULL\nВызвана в модуле %s", procedure,
                                                   g_moduleRecord.code);
@@ -110,9 +133,7 @@ int XVFormatField(MeroFD* fd, const char* format, va_list args) {
     if (g_meroFormat == nullptr) return 0;
     std::string text;
     g_meroFormat->FormatStd(text, format, args);
-    char* storage = static_cast<char*>(fd->storage);
-    g_meroFormat->CopyStr(storage, text.c_str(), fd->length);
-    return static_cast<int>(std::strlen(storage));
+    return StoreText(fd, text.c_str());
 }
 
 int XFormatField(MeroFD* fd, const char* format, ...) {
@@ -256,13 +277,13 @@ char* XJustStr(char* buffer, uint8_t width, int mode) {
     size_t characters = 0;
     for (const char* p = trimmed; *p != '\0'; ++p) characters += IsContinuation(*p) ? 0 : 1;
     switch (mode) {
-    case 0:
+    case kJustifyTrimmed:
         XStrCopy(buffer, trimmed, width);
         break;
-    case 1:
+    case kJustifyRight:
         XSPrintf(buffer, bufferBytes, "%*s", static_cast<int>(width), trimmed);
         break;
-    case 2:
+    case kJustifyCentred:
         if (characters < width)
             XSPrintf(buffer, bufferBytes, "%*s%s", static_cast<int>((width - characters) / 2), "", trimmed);
         else
@@ -279,7 +300,17 @@ char* XJustD(MeroFD* fd, int mode) {
         VELTA_REPORT("XJustD", kReportAlways)("Error", fd == nullptr ? "!pFD" : "pFD - не строка");
         return nullptr;
     }
-    return XJustStr(static_cast<char*>(fd->storage), static_cast<uint8_t>(fd->length), mode);
+    char* storage = static_cast<char*>(fd->storage);
+    if (fd->type == kTypeText) return XJustStr(storage, static_cast<uint8_t>(fd->length), mode);
+    if (mode < kJustifyTrimmed || mode > kJustifyCentred) return storage;
+    // Raw bytes need not end in a terminator: justify a terminated copy, then store it back.
+    char text[kJustifyChars * kBytesPerChar + 1];
+    const size_t bytes = std::min<size_t>(fd->length, kJustifyChars);
+    std::memcpy(text, fd->storage, bytes);
+    text[bytes] = '\0';
+    XJustStr(text, static_cast<uint8_t>(bytes), mode);
+    StoreText(fd, text);
+    return storage;
 }
 
 // The source characters after the length word count towards the limit, carriage returns included.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "velta/forms.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 
@@ -37,7 +38,7 @@ int XResolveObj(uintptr_t key, const Guid& iid, void** out);
 }  // namespace velta::rt
 
 // The enable flag is taken as it is; XEnableCtlFlag normalises it to 0 or 1.
-#define XEnableCtl(frame, control, flag) ::velta::rt::XEnableCtlPrm(frame, control, flag, __FILE__, __LINE__)
+#define XEnableCtl(frame, control, flag) ::velta::rt::XEnableCtlPrm(frame, control, flag, VELTA_SOURCE_FILE, __LINE__)
 #define XEnableCtlFlag(frame, control, flag) \
-    ::velta::rt::XEnableCtlPrm(frame, control, (flag) ? 1 : 0, __FILE__, __LINE__)
-#define XShowCtl(frame, control, flag) ::velta::rt::XShowCtlPrm(frame, control, (flag) ? 1 : 0, __FILE__, __LINE__)
+    ::velta::rt::XEnableCtlPrm(frame, control, (flag) ? 1 : 0, VELTA_SOURCE_FILE, __LINE__)
+#define XShowCtl(frame, control, flag) ::velta::rt::XShowCtlPrm(frame, control, (flag) ? 1 : 0, VELTA_SOURCE_FILE, __LINE__)

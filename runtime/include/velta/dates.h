@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "velta/source_file.h"
+
 namespace velta::rt {
 
 enum DatePart : int { kDatePartDay = 1, kDatePartMonth = 2, kDatePartYear = 3 };
@@ -21,6 +23,6 @@ uint16_t XYearEnd(uint16_t date);
 
 }  // namespace velta::rt
 
-#define XDay(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartDay, __FILE__, __LINE__)
-#define XMonth(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartMonth, __FILE__, __LINE__)
-#define XYear(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartYear, __FILE__, __LINE__)
+#define XDay(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartDay, VELTA_SOURCE_FILE, __LINE__)
+#define XMonth(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartMonth, VELTA_SOURCE_FILE, __LINE__)
+#define XYear(date) ::velta::rt::x_Date(date, ::velta::rt::kDatePartYear, VELTA_SOURCE_FILE, __LINE__)

@@ -2,6 +2,8 @@
 // the message function it gets back with a title, a format and the format's arguments.
 #pragma once
 
+#include "velta/source_file.h"
+
 namespace velta::rt {
 
 using ErrorCallback = int (*)(const char* title, const char* format, ...);
@@ -16,4 +18,4 @@ int TraceMsgBox(const char* title, const char* format, ...);
 
 }  // namespace velta::rt
 
-#define VELTA_REPORT(procedure, mode) ::velta::rt::ErrorReporter(procedure, __FILE__, __LINE__, mode)
+#define VELTA_REPORT(procedure, mode) ::velta::rt::ErrorReporter(procedure, VELTA_SOURCE_FILE, __LINE__, mode)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 
@@ -46,5 +47,5 @@ void* MemCpyT(void* destination, const void* source, size_t count, const char* s
 
 }  // namespace velta::rt
 
-#define XFindFD(name) ::velta::rt::FindFDT(name, __FILE__, __LINE__)
-#define MemCpy(destination, source, count) ::velta::rt::MemCpyT(destination, source, count, __FILE__, __LINE__)
+#define XFindFD(name) ::velta::rt::FindFDT(name, VELTA_SOURCE_FILE, __LINE__)
+#define MemCpy(destination, source, count) ::velta::rt::MemCpyT(destination, source, count, VELTA_SOURCE_FILE, __LINE__)

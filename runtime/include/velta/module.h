@@ -20,7 +20,7 @@ struct ModuleFrame {
     bool linkAtStartup = false;                 // raise the environment link count at start-up
     PIC* const* linkedDictionaries = nullptr;   // null-terminated, linked at start-up; null: none
     void (*init)() = nullptr;                   // the module's own steps after the frame's
-    void (*term)() = nullptr;                   // the module's own steps before the frame's
+    void (*term)() = nullptr;                   // the module's own steps once its tables are closed
     TableDescr* workBlock = nullptr;            // opened with the lifetime tables; null: none
     TableDescr* temporaryTable = nullptr;       // opened at start-up, closed at shut-down; null: none
     std::span<TableDescr* const> closeOrder;    // the lifetime tables in the order they close; empty: as opened
@@ -41,8 +41,9 @@ void XEnvLink(int ignored = 0);
 void XEnvUnlink();
 uint16_t EnvLinkCount();
 
-// Open and close the lifetime tables; the argument goes to the kernel unchanged.
-void OpenModuleBases(int argument);
+// Open and close the lifetime tables and the work block; the argument goes to the kernel
+// unchanged. Opening reports each table that does not open and then answers false.
+bool OpenModuleBases(int argument);
 void CloseModuleBases(int argument);
 
 IMeroDataManager* GetDataManager();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 
@@ -37,12 +38,12 @@ private:
 
 }  // namespace velta::rt
 
-#define s_StoreBaseFld(table) ::velta::rt::s_StoreBaseFldPrm(table, __FILE__, __LINE__)
-#define s_RestBaseFld(table) ::velta::rt::s_DropBaseFldPrm(table, 1, __FILE__, __LINE__)
-#define s_ClearBaseFld(table) ::velta::rt::s_DropBaseFldPrm(table, 0, __FILE__, __LINE__)
-#define s_StoreBaseStt(table) ::velta::rt::s_StoreBaseSttPrm(table, __FILE__, __LINE__)
-#define s_RestBaseStt(table) ::velta::rt::s_DropBaseSttPrm(table, 1, __FILE__, __LINE__)
-#define s_ClearBaseStt(table) ::velta::rt::s_DropBaseSttPrm(table, 0, __FILE__, __LINE__)
-#define s_StoreBaseSttEx(table, kind) ::velta::rt::s_StoreBaseSttExPrm(table, kind, __FILE__, __LINE__)
-#define s_RestBaseSttEx(table, kind) ::velta::rt::s_DropBaseSttExPrm(table, kind, 1, __FILE__, __LINE__)
-#define s_ClearBaseSttEx(table, kind) ::velta::rt::s_DropBaseSttExPrm(table, kind, 0, __FILE__, __LINE__)
+#define s_StoreBaseFld(table) ::velta::rt::s_StoreBaseFldPrm(table, VELTA_SOURCE_FILE, __LINE__)
+#define s_RestBaseFld(table) ::velta::rt::s_DropBaseFldPrm(table, 1, VELTA_SOURCE_FILE, __LINE__)
+#define s_ClearBaseFld(table) ::velta::rt::s_DropBaseFldPrm(table, 0, VELTA_SOURCE_FILE, __LINE__)
+#define s_StoreBaseStt(table) ::velta::rt::s_StoreBaseSttPrm(table, VELTA_SOURCE_FILE, __LINE__)
+#define s_RestBaseStt(table) ::velta::rt::s_DropBaseSttPrm(table, 1, VELTA_SOURCE_FILE, __LINE__)
+#define s_ClearBaseStt(table) ::velta::rt::s_DropBaseSttPrm(table, 0, VELTA_SOURCE_FILE, __LINE__)
+#define s_StoreBaseSttEx(table, kind) ::velta::rt::s_StoreBaseSttExPrm(table, kind, VELTA_SOURCE_FILE, __LINE__)
+#define s_RestBaseSttEx(table, kind) ::velta::rt::s_DropBaseSttExPrm(table, kind, 1, VELTA_SOURCE_FILE, __LINE__)
+#define s_ClearBaseSttEx(table, kind) ::velta::rt::s_DropBaseSttExPrm(table, kind, 0, VELTA_SOURCE_FILE, __LINE__)

@@ -48,7 +48,8 @@ int XSelectIndex(TableDescr* table, uint32_t index);
 int XDefineIndex(TableDescr* table, uint32_t index, const char* fieldNames);
 int XHasIndex(TableDescr* table, uint32_t index);
 int XKeyExists(TableDescr* table, uint32_t index);
-int XNotEmpty(TableDescr* table);
+// The table service's count of the current part: callers take it as the record count.
+int64_t XNotEmpty(TableDescr* table);
 int XInsert(TableDescr* table);
 int XUpdate(TableDescr* table);
 int XDelete(TableDescr* table);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 
@@ -16,5 +17,5 @@ size_t s_TmpIndexChkAll();
 
 }  // namespace velta::rt
 
-#define s_TmpSetIndex(table, index) ::velta::rt::s_TmpSetIndexPrm(table, index, __FILE__, __LINE__)
-#define s_PrevSetIndex(table) ::velta::rt::s_PrevSetIndexPrm(table, __FILE__, __LINE__)
+#define s_TmpSetIndex(table, index) ::velta::rt::s_TmpSetIndexPrm(table, index, VELTA_SOURCE_FILE, __LINE__)
+#define s_PrevSetIndex(table) ::velta::rt::s_PrevSetIndexPrm(table, VELTA_SOURCE_FILE, __LINE__)

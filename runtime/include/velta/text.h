@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 
@@ -40,7 +41,8 @@ size_t StrLenStd(const char* text);
 void* XMemSet(void* destination, int byte, size_t count);
 void* XGetMemPrm(size_t size, const char* sourceFile, int line);
 
-// Justification modes: 0 trimmed, 1 right, 2 centred; any other leaves the text as it is.
+// Justification modes; any other leaves the text as it is.
+enum JustifyMode : int { kJustifyTrimmed = 0, kJustifyRight = 1, kJustifyCentred = 2 };
 // `buffer` holds `width` characters (4 bytes each) plus the terminator.
 char* XJustStr(char* buffer, uint8_t width, int mode);
 char* XJustD(MeroFD* fd, int mode);
@@ -54,5 +56,5 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize);
 
 }  // namespace velta::rt
 
-#define StrDFormAt ::velta::rt::StrDFormPos(__FILE__, __LINE__)
-#define XGetMem(size) ::velta::rt::XGetMemPrm(size, __FILE__, __LINE__)
+#define StrDFormAt ::velta::rt::StrDFormPos(VELTA_SOURCE_FILE, __LINE__)
+#define XGetMem(size) ::velta::rt::XGetMemPrm(size, VELTA_SOURCE_FILE, __LINE__)

@@ -23,7 +23,7 @@ TableDescr* XCtlBase(MeroBFrame* frame, uint32_t control) { return g_meroWindow-
 MeroFD* XCtlFD(MeroBFrame* frame, uint32_t control) { return g_meroWindow->ControlFD(frame, control); }
 
 void XSetCtlEnabled(MeroBFrame* frame, uint32_t control, int flag) {
-    g_meroWindow->EnableControl(frame, control, flag ? 1 : 0, __FILE__, __LINE__);
+    g_meroWindow->EnableControl(frame, control, flag ? 1 : 0, VELTA_SOURCE_FILE, __LINE__);
 }
 
 void XSetCtlParam(int parameter, intptr_t value) { g_meroWindow->SetCtlParam(0, parameter, value); }
@@ -34,7 +34,7 @@ void XEnableCtlPrm(MeroBFrame* frame, uint32_t control, int flag, const char* fi
 }
 
 void XSetCtlStateBm(MeroBFrame* frame, uint32_t, uint32_t page, int flag) {
-    g_meroWindow->EnableControl(frame, page, flag, __FILE__, __LINE__);
+    g_meroWindow->EnableControl(frame, page, flag, VELTA_SOURCE_FILE, __LINE__);
 }
 
 void XShowCtlPrm(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) {

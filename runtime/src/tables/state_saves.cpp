@@ -65,13 +65,26 @@ void FreeState(TableDescr* table, PositionHandle handle) {
     if (table->openTable != nullptr) static_cast<IMeroTable*>(table->openTable)->FreeState(handle);
 }
 
+// Where a store was called from, for its messages.
+struct Caller {
+    const char* procedure;
+    const char* sourceFile;
+    unsigned line;
+};
+
 // Saves the position with the mode and pushes what `make` makes of its handle, unless the
-// table's handler takes the call.
+// table's handler takes the call. A position the service cannot save is reported: the caller's
+// later restore would otherwise find nothing, or another scope's save.
 template <class Save, class Make>
-int Store(SaveMap<Save>& saves, TableDescr* table, int mode, Make make) {
+int Store(SaveMap<Save>& saves, TableDescr* table, int mode, const Caller& caller, Make make) {
     if (HandledByTable(table, kHandlerStoreState, 0)) return 1;
     PositionHandle handle = 0;
-    if (!ServiceCall<&S::SavePos>(table, &handle, mode)) return 0;
+    if (!ServiceCall<&S::SavePos>(table, &handle, mode)) {
+        VELTA_REPORT(caller.procedure, kReportAlways)(
+            "Error", "Не удалось сохранить состояние БД %s\nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
+            g_moduleRecord.code, g_moduleRecord.author, caller.sourceFile, caller.line);
+        return 0;
+    }
     saves[table->name ? table->name : ""].push_back(make(handle));
     return 1;
 }
@@ -118,7 +131,8 @@ int s_StoreBaseSttPrm(TableDescr* table, const char* sourceFile, unsigned line) 
         VELTA_REPORT("s_StoreBaseSttPrm", kReportAlways)(
             "Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
             g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
-    return Store(StateSaves(), table, 0, [](PositionHandle handle) { return handle; });
+    return Store(StateSaves(), table, 0, Caller{"s_StoreBaseSttPrm", sourceFile, line},
+                 [](PositionHandle handle) { return handle; });
 }
 
 int s_DropBaseSttPrm(TableDescr* table, int restore, const char* sourceFile, unsigned line) {
@@ -146,7 +160,8 @@ int s_StoreBaseSttExPrm(TableDescr* table, int32_t kind, const char* sourceFile,
         ReportNullTable("s_StoreBaseSttExPrm", "Error", sourceFile, line);
         return 0;
     }
-    return Store(ExtendedSaves(), table, kind, [kind](PositionHandle handle) { return TBaseSttEx{kind, handle}; });
+    return Store(ExtendedSaves(), table, kind, Caller{"s_StoreBaseSttExPrm", sourceFile, line},
+                 [kind](PositionHandle handle) { return TBaseSttEx{kind, handle}; });
 }
 
 int s_DropBaseSttExPrm(TableDescr* table, int32_t kind, int restore, const char* sourceFile, unsigned line) {

@@ -145,7 +145,7 @@ int64_t YRecCountLimit(TableDescr* table, int64_t limit) {
 }
 
 int XInsertRecord(TableDescr* table) {
-    maltorn::s_InsertRecordPrm_(table, __FILE_NAME__, __LINE__);
+    maltorn::s_InsertRecordPrm_(table, VELTA_SOURCE_FILE, __LINE__);
     return XInsert(table);
 }
 
@@ -166,7 +166,7 @@ int XDefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {
 }
 int XHasIndex(TableDescr* table, uint32_t index) { return ServiceCall<&S::HasIndex>(table, index); }
 int XKeyExists(TableDescr* table, uint32_t index) { return ServiceCall<&S::KeyExists>(table, 1, index); }
-int XNotEmpty(TableDescr* table) { return ServiceCall<&S::Count>(table, 1) != 0 ? 1 : 0; }
+int64_t XNotEmpty(TableDescr* table) { return ServiceCall<&S::Count>(table, 1); }
 int XInsert(TableDescr* table) { return ServiceCall<&S::Insert>(table); }
 int XUpdate(TableDescr* table) { return ServiceCall<&S::Update>(table); }
 int XDelete(TableDescr* table) { return ServiceCall<&S::Delete>(table); }

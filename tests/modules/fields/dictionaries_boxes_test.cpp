@@ -152,6 +152,27 @@ TEST_F(DictionariesAndBoxes, QuestionsTakeQueuedAnswersAndNeverWait) {
     EXPECT_EQ(Notes()[Notes().size() - 2], "message 0x90303/99 is not in the message file");
 }
 
+// With the project's own message file and dictionary: the kernel's coded question 0x90303/2.
+TEST_F(FieldsTest, CodedQuestionsAreAskedInTheUsersLanguage) {
+    struct Case {
+        uint8_t language;
+        const char* title;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "Сообщение", "Удалить документ?"}, Case{2, "Повідомлення", "Видалити документ?"}}) {
+        SCOPED_TRACE(int{c.language});
+        TearDown();
+        host::HostConfig config = TestConfig();
+        config.language = c.language;
+        StartWith(std::move(config));
+        Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        EXPECT_EQ(Call<f::f_AskCoded_>(2, 0), decl::maltorn::kAnswerYes);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].title, c.title);
+        EXPECT_EQ(Boxes()[0].text, c.text);
+    }
+}
+
 TEST_F(DictionariesAndBoxes, ScenarioAnswersQuestionsAndFailsTheCallThatFoundNone) {
     host::ScenarioRunner scenario(Host());
     Host().transcript().Clear();

@@ -1,19 +1,27 @@
 // Fields with storage of their own for tests that drive the run time through TestFields.
 #pragma once
 
-#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fields_exports.h"
 #include "host_fixture.h"
 #include "velta/fd.h"
 #include "velta/platform.h"
+#include "values/field_storage.h"
 
 namespace velta::test {
 
+// Storage of exactly the field's size, so that AddressSanitizer sees a write past it.
+inline size_t StorageSize(uint32_t type, uint16_t length) {
+    if (type == kTypeText) return 4u * length + 1;
+    if (type == kTypeBytes) return length;
+    return values::TypeSize(type);
+}
+
 struct Field {
-    explicit Field(uint32_t type, uint16_t length = 0, uint8_t decimals = 0) {
+    explicit Field(uint32_t type, uint16_t length = 0, uint8_t decimals = 0) : storage(StorageSize(type, length)) {
         fd.name = "Field";
         fd.storage = storage.data();
         fd.type = type;
@@ -38,10 +46,10 @@ struct Field {
         std::memcpy(&value, storage.data(), sizeof value);
         return value;
     }
-    std::string Text() const { return storage.data(); }
+    std::string Text() const { return {storage.data(), strnlen(storage.data(), storage.size())}; }
 
     MeroFD fd;
-    std::array<char, 4 * 64 + 1> storage{};
+    std::vector<char> storage;
 };
 
 // The message part of a run-time report, before its origin line.

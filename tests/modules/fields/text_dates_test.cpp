@@ -2,6 +2,7 @@
 // parts of dates, the one-line form of a stored text, and the misuse messages.
 #include "field_fixture.h"
 #include "values/dates.h"
+#include "velta/text.h"
 
 namespace velta::test {
 namespace {
@@ -70,6 +71,52 @@ TEST_F(FieldsTest, StrDFormChecksItsArguments) {
             EXPECT_EQ(target.Text(), c.text);
         }
         EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+// A raw-bytes field's storage is exactly its length: formatting and justification fill it, zero
+// what follows the text and never write a terminator past it.
+TEST_F(FieldsTest, RawBytesFieldsTakeExactlyTheirLength) {
+    struct Case {
+        const char* name;
+        uint16_t length;
+        std::string old;
+        int mode;  // -1: StrDForm with "%s" and `text`
+        const char* text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"format fills", 4, "", -1, "abcd", "abcd"},
+        {"format cuts", 4, "", -1, "abcdef", "abcd"},
+        {"format zeros the rest", 4, "wxyz", -1, "ab", std::string("ab\0\0", 4)},
+        {"format keeps whole characters", 3, "", -1, "Київ", std::string("К\0", 3)},
+        {"right", 4, "ab", rt::kJustifyRight, nullptr, "  ab"},
+        {"right of a full field", 4, "abcd", rt::kJustifyRight, nullptr, "abcd"},
+        {"centred", 4, "ab", rt::kJustifyCentred, nullptr, std::string(" ab\0", 4)},
+        {"trimmed", 4, " ab ", rt::kJustifyTrimmed, nullptr, std::string("ab\0\0", 4)},
+        {"unknown mode", 4, std::string("a\0cd", 4), 7, nullptr, std::string("a\0cd", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field raw(kTypeBytes, c.length);
+        std::memcpy(raw.storage.data(), c.old.data(), c.old.size());
+        if (c.mode < 0) {
+            EXPECT_EQ(Call<f::f_StrDForm1_>(&raw.fd, "%s", c.text), static_cast<int>(std::strlen(c.expected.c_str())));
+        } else {
+            EXPECT_EQ(Call<f::XJustD>(&raw.fd, c.mode), raw.storage.data());
+        }
+        EXPECT_EQ(std::string(raw.storage.data(), raw.storage.size()), c.expected);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FieldsTest, ReportsOfMacroCallsNameTheSourceFileByItsBaseName) {
+    EXPECT_EQ(Call<f::f_MisuseByMacro_>(), 1);
+    ASSERT_EQ(Boxes().size(), 6u);
+    for (const auto& box : Boxes()) {
+        SCOPED_TRACE(box.text);
+        EXPECT_NE(Message(box.text).find("fields.cpp"), std::string::npos);
+        EXPECT_EQ(box.text.find('/'), std::string::npos);
     }
 }
 

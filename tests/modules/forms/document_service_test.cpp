@@ -74,6 +74,18 @@ TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
     }
 }
 
+TEST_F(DocumentServiceTest, TheSaveQuestionIsAskedInUkrainianForLanguageTwo) {
+    TearDown();
+    host::HostConfig config = TestConfig();
+    config.language = 2;
+    Start(std::move(config));
+    Script().Type("amount", "5").Answer(kEventNo).Press(kEventEsc);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].title, "Увага");
+    EXPECT_EQ(Boxes()[0].text, "Зберегти зміни?");
+}
+
 TEST_F(DocumentServiceTest, CancelledQuestionKeepsTheEditorOpen) {
     Script().Type("amount", "5").Answer(kEventCancel).Press(kEventEsc).Press(kEventOk);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);

@@ -1,5 +1,9 @@
 // Start-up and shut-down of a module under the host.
+#include <filesystem>
+#include <fstream>
+
 #include "alpha_exports.h"
+#include "tables_exports.h"
 #include "marker_exports.h"
 #include "host_fixture.h"
 #include "platform/platform.h"
@@ -50,6 +54,21 @@ TEST_F(StartUp, ShutDownClosesTablesUnlinksAndUnregisters) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(StartUp, TheModulesOwnShutDownStepRunsOnceItsTablesAreClosed) {
+    StartHost();
+    ASSERT_EQ(Host().loader().Load("TestTables"), 1);
+    Host().transcript().Clear();
+    ASSERT_EQ(Host().loader().Unload("TestTables"), 1);
+    std::vector<std::string> steps;
+    for (const std::string& call : Calls())
+        if (call.find("s_CloseBase_(") != std::string::npos || call.find("s_UF_DestroyFD_(") != std::string::npos ||
+            call.starts_with("linker.unregister"))
+            steps.push_back(call);
+    EXPECT_EQ(steps, (std::vector<std::string>{"MALTORN.s_CloseBase_(RubFin, 0, \"TestTables\")",
+                                               "BRISEL.s_UF_DestroyFD_(null, \"TestTablesSet\")",
+                                               "linker.unregister TestTables"}));
+}
+
 TEST_F(StartUp, CommandsOneAndTwoCloseAndReopenTheLifetimeTables) {
     StartHost();
     ASSERT_EQ(Host().loader().Load("TestAlpha"), 1);
@@ -68,6 +87,21 @@ TEST_F(StartUp, CommandsOneAndTwoCloseAndReopenTheLifetimeTables) {
         EXPECT_TRUE(Host().kernel().SendCommand("TestAlpha", c.command, 7));
         EXPECT_EQ(Calls(), c.calls) << "command " << c.command;
     }
+}
+
+TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndTheHostRefusesTheModule) {
+    host::HostConfig config = TestConfig();
+    std::filesystem::create_directories(config.dataRoot);
+    std::ofstream(config.dataRoot / "srv") << "a file where the server catalogue belongs";
+    StartHost(config);
+    EXPECT_EQ(Host().loader().Load("TestTables"), 0);
+    std::vector<std::string> messages;
+    for (const auto& box : Boxes()) messages.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка | Не удалось открыть базу RubFin\nМодуль TestTables (TST)",
+                                                  "Ошибка | Не удалось открыть базу WrkBlock\nМодуль TestTables (TST)",
+                                                  "Ошибка | Не удалось открыть базу tRubAnl\nМодуль TestTables (TST)"}));
+    EXPECT_EQ(Host().loader().Find("TestTables"), nullptr);
+    EXPECT_EQ(Host().linker().Find("TestTables", "XOpen"), nullptr);
 }
 
 TEST_F(StartUp, BinderFailureShowsTheCodeAndTheHostRefusesTheModule) {

@@ -108,5 +108,19 @@ TEST_F(TablesTest, PlainStateStoreOnATableWithAFileWarnsOnlyInDeveloperMode) {
     }
 }
 
+TEST_F(TablesTest, APositionTheServiceCannotSaveIsReportedAndNotKept) {
+    Start(false);
+    TableDescr* closed = Call<t::f_Table_>("RubKEKV");
+    EXPECT_EQ(Call<t::s_StoreBaseSttPrm>(closed, "e.cpp", 40u), 0);
+    EXPECT_EQ(Call<t::s_StoreBaseSttExPrm>(closed, 2, "e.cpp", 41u), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 40",
+                              "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 41",
+                          }));
+    Host().transcript().Clear();
+    Host().loader().Unload("TestTables");
+    EXPECT_TRUE(Boxes().empty());  // nothing was left behind to report
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -87,9 +87,11 @@ TEST_F(TablesTest, CountsStayWithinThePartAndLeavePositionAndFieldsAlone) {
     Start();
     EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 0);
     EXPECT_EQ(Call<t::YSize>(rubFin_), 0);
+    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 0);
     Seed();
     EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 6);
     EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 4), 4);
+    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 6);  // the service's count, which callers take as one
 
     Call<t::XSetIndex>(rubFin_, 2u, "test.cpp", 1u);
     SetRecord(0, 20);
@@ -99,6 +101,7 @@ TEST_F(TablesTest, CountsStayWithinThePartAndLeavePositionAndFieldsAlone) {
     ASSERT_EQ(record_->rcd, 2);
     record_->sum = 777;
     EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 2);
+    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 2);
     EXPECT_EQ(record_->rcd, 2);
     EXPECT_EQ(record_->sum, 777);
     ASSERT_EQ(Call<t::XNext>(rubFin_), 1);
