@@ -1,6 +1,7 @@
 #include "estimate_check.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "messages.h"
 #include "named_fields.h"
@@ -87,14 +88,14 @@ void TakenKekvSum(uint16_t date, uint8_t byGroup) {
     rt::XFldAssign(&g_takenField, taken);
 }
 
-int Refuse(const Bilingual& format, auto... args) {
+void Refuse(const Bilingual& format, auto... args) {
     rt::XMessBoxStr(InLanguage(kTitle), InLanguage(format), 0, 0, args...);
-    return 0;
 }
 
-}  // namespace
+// The KEKV code of the line that exceeded the plan, for the message after the check.
+char g_shortKekv[sizeof ob::g_kekvLine.kekvCd];
 
-int CheckRfoEstimate() {
+EstimateVerdict CheckLines() {
     TableDescr* lines = &ob::g_tRubFkekTable;
     rt::ScopeState keep(lines);
     rt::XSelectIndex(lines, 1);
@@ -102,7 +103,7 @@ int CheckRfoEstimate() {
     ReadEstimateCodes();
 
     const int fundCode = std::atoi(g_codes.fund);
-    if (fundCode == 0 || fundCode == 2 || fundCode == 3 || fundCode == 9) return 1;
+    if (fundCode == 0 || fundCode == 2 || fundCode == 3 || fundCode == 9) return EstimateVerdict::kAllowed;
     uint8_t fund = fundCode == 1 ? 0 : 1;
     if (fundCode == 1) g_codes.schedule[0] = '\0';
     int32_t receiver = std::atoi(g_codes.receiver);
@@ -121,17 +122,35 @@ int CheckRfoEstimate() {
         rt::XPushFld(&g_lineField);
         rt::XStkAdd();
         rt::XPopFld(&g_totalField);
-        if (found == 0) {
-            int day = 0, month = 0, year = 0;
-            rt::XDateSplit(g_named.commitmentDate, &day, &month, &year);
-            return Refuse(kNoEstimate, year);
-        }
+        if (found == 0) return EstimateVerdict::kNoEstimate;
         rt::XPushFld(&g_planField);
         rt::XPushFld(&g_totalField);
-        if (rt::XStkCmp() < 0)
-            return Refuse(kShortfall, line.kekvCd, &g_planField, &g_totalField, &g_takenField, &g_lineField);
+        if (rt::XStkCmp() < 0) {
+            std::memcpy(g_shortKekv, line.kekvCd, sizeof g_shortKekv);
+            return EstimateVerdict::kShortfall;
+        }
     }
-    return 1;
+    return EstimateVerdict::kAllowed;
+}
+
+}  // namespace
+
+EstimateVerdict CheckRfoEstimate() {
+    TableDescr* commitmentLines = &ob::g_tmKekvTable;
+    const bool opened = rt::XIsOpen(commitmentLines) == 0 && rt::XOpenEx(commitmentLines, 2) != 0;
+    const EstimateVerdict verdict = CheckLines();
+    if (opened) rt::XClose(commitmentLines);
+    return verdict;
+}
+
+void ShowEstimateRefusal(EstimateVerdict verdict) {
+    if (verdict == EstimateVerdict::kNoEstimate) {
+        int day = 0, month = 0, year = 0;
+        rt::XDateSplit(g_named.commitmentDate, &day, &month, &year);
+        Refuse(kNoEstimate, year);
+    } else if (verdict == EstimateVerdict::kShortfall) {
+        Refuse(kShortfall, g_shortKekv, &g_planField, &g_totalField, &g_takenField, &g_lineField);
+    }
 }
 
 }  // namespace velta::brasko

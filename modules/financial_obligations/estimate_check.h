@@ -3,7 +3,13 @@
 
 namespace velta::brasko {
 
-// 1 allows the save; 0 refuses it after a message.
-int CheckRfoEstimate();
+enum class EstimateVerdict { kAllowed, kNoEstimate, kShortfall };
+
+// Reads the taken sums as the caller's transaction sees them: run inside the write transaction
+// that saves, so another station's obligation saved meanwhile is counted.
+EstimateVerdict CheckRfoEstimate();
+// The message of a refusal, shown once the transaction has ended so that no station waits on a
+// box for the write lock.
+void ShowEstimateRefusal(EstimateVerdict verdict);
 
 }  // namespace velta::brasko

@@ -1,7 +1,9 @@
 #include "obligation_save.h"
 
+#include "document_callback.h"
 #include "document_settings.h"
 #include "editor_state.h"
+#include "estimate_check.h"
 #include "messages.h"
 #include "named_fields.h"
 #include "named_query.h"
@@ -21,6 +23,15 @@ namespace ob = obligations;
 constexpr Bilingual kAccountMismatch = {
     "Расчетный счет контрагента\\nне соответствует р/с в документе-основания!",
     "Розрахунковий рахунок контрагента\\nне відповідає р/р в документі-підставі!"};
+constexpr Bilingual kNoCommitment = {
+    "Не удалось прочитать юридическое обязательство финансового обязательства.\\nСохранение невозможно!",
+    "Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\\nЗбереження неможливе!"};
+constexpr Bilingual kNotSaved = {
+    "Ошибка записи в базу данных.\\nФинансовое обязательство не сохранено!",
+    "Помилка запису до бази даних.\\nФінансове зобов'язання не збережено!"};
+
+// What stopped a save.
+enum class SaveStop { kNone, kNoCommitment, kEstimate, kWriteFailed };
 
 void SetNoteDate() {
     ob::RubFinRecord& f = ob::g_rubFin;
@@ -35,7 +46,7 @@ void SetNoteDate() {
 // The lines of the obligation are written anew from TRubFKEK. A line whose number another
 // obligation's line holds (a copy's source) gets a fresh one: saving never rewrites a line of
 // another obligation.
-void ReplaceKekvLines() {
+bool ReplaceKekvLines() {
     TableDescr* stored = &ob::g_rubFkekTable;
     TableDescr* working = &ob::g_tRubFkekTable;
     ob::KekvLineRecord& line = ob::g_kekvLine;
@@ -47,6 +58,9 @@ void ReplaceKekvLines() {
     line.finRcd = f.rcd;
     rt::XPart(stored, 1, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(stored);
+    // The count cannot tell a failed delete from an empty part; old lines left beside the new
+    // ones would double the obligation.
+    if (rt::YSize(stored) != 0) return false;
     rt::XSelectIndex(stored, 1);
 
     rt::XTop(working);
@@ -60,8 +74,34 @@ void ReplaceKekvLines() {
         if (rt::XInsertRecord(stored) == 0) {
             rt::ErrorCallback report = VELTA_REPORT("_SaveDoc", 0);
             if (report) report(rt::g_moduleRecord.author, "Ошибка вставки записи в RubFKEK, функция _SaveDoc");
+            return false;  // an obligation without one of its lines is not stored
         }
     }
+    return true;
+}
+
+// The obligation's organisation and year come from its legal commitment and the register day.
+bool CommitmentKnown() {
+    PositionCommitment(ob::g_rubFin.recRcd);
+    return rt::XHasRecord(&ob::g_rubRecTable) != 0 && ob::g_rubRec.rcd == ob::g_rubFin.recRcd &&
+           ob::g_rubRec.rcdOu != 0 && g_named.registerYear != 0;
+}
+
+// The checks that guard the write read inside its transaction, taken before them, so another
+// station's save either is seen whole or waits until this one has ended.
+SaveStop WriteInTransaction(EstimateVerdict& estimate) {
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::TableTransaction transaction(rubFin);
+    if (!transaction.IsOpen()) return SaveStop::kWriteFailed;
+    if (!CommitmentKnown()) return SaveStop::kNoCommitment;
+    if (g_cargo.controlByEstimate != 0) {
+        estimate = CheckRfoEstimate();
+        if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
+    }
+    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0
+                                                           : rt::XInsertRecord(rubFin) != 0;
+    if (!written || !ReplaceKekvLines() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
+    return SaveStop::kNone;
 }
 
 }  // namespace
@@ -75,16 +115,22 @@ bool SaveObligation() {
     f.err = 0;
     f.cdDoc = ob::kObligationDocCode;
 
-    TableDescr* rubFin = &ob::g_rubFinTable;
-    rt::TableTransaction transaction(rubFin);
-    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0
-                                                           : rt::XInsertRecord(rubFin) != 0;
-    if (written) {
-        ReplaceKekvLines();
-        transaction.Commit();
+    EstimateVerdict estimate = EstimateVerdict::kAllowed;
+    switch (WriteInTransaction(estimate)) {
+        case SaveStop::kNone:
+            g_editor.copyPending = 0;
+            return true;
+        case SaveStop::kNoCommitment:
+            ShowWarning(kNoCommitment);
+            return false;
+        case SaveStop::kEstimate:
+            ShowEstimateRefusal(estimate);
+            return false;
+        case SaveStop::kWriteFailed:
+            ShowWarning(kNotSaved);
+            return false;
     }
-    g_editor.copyPending = 0;
-    return written;
+    return false;
 }
 
 void NextRfoRegisterNumber() {

@@ -4,8 +4,8 @@
 
 namespace velta::brasko {
 
-// Writes the obligation in the record buffer and its lines from TRubFKEK in one transaction;
-// false when the RubFin row was not written (then nothing was).
+// Writes the obligation in the record buffer and its lines from TRubFKEK in one transaction,
+// after the checks that guard the write; false, after a message, when nothing was stored.
 bool SaveObligation();
 // RubFin_NmrR := the register number proposed for the obligation's date and organisation.
 void NextRfoRegisterNumber();

@@ -4,7 +4,6 @@
 
 #include "document_settings.h"
 #include "editor_state.h"
-#include "estimate_check.h"
 #include "form.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
@@ -77,13 +76,8 @@ int CheckRfoDocument() {
     if (cards && distribution == kByCards && kekvLines && SmallerOrOtherSign(v.analyticsTotal, v.kekvTotal))
         return Refuse(kKekvAboveCards, kKekvGrid);
     if (!cards && distribution == kByCards && !kekvLines) return Refuse(kKekvMissing, kKekvGrid);
-    if (g_cargo.controlByEstimate == 0) return 1;
-
-    TableDescr* commitmentLines = &ob::g_tmKekvTable;
-    const bool opened = rt::XIsOpen(commitmentLines) == 0 && rt::XOpenEx(commitmentLines, 2) != 0;
-    const int allowed = CheckRfoEstimate();
-    if (opened) rt::XClose(commitmentLines);
-    return allowed;
+    // The check against the estimate guards the write: the save runs it inside its transaction.
+    return 1;
 }
 
 }  // namespace velta::brasko

@@ -7,6 +7,7 @@
 #include "sql/sqlite_functions.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
+#include "storage/write_faults.h"
 
 namespace velta::storage {
 
@@ -111,12 +112,24 @@ void Connection::Begin() {
 bool Connection::Commit() {
     if (levels_.empty()) return false;
     if (levels_.back() == Level::kTransaction) {
-        Execute("COMMIT");
+        CommitTransaction();
     } else {
         Execute("RELEASE " + SavepointName());
     }
     levels_.pop_back();
     return true;
+}
+
+void Connection::CommitTransaction() {
+    try {
+        CountWrite(db_, "COMMIT");
+        Execute("COMMIT");
+    } catch (...) {
+        // A failed commit stays open for the caller's rollback, unless SQLite rolled it back
+        // itself (as it may on a full disk or an I/O error): then it is no longer ours.
+        if (sqlite3_get_autocommit(db_)) levels_.pop_back();
+        throw;
+    }
 }
 
 bool Connection::Rollback() {

@@ -52,6 +52,7 @@ private:
     enum class Level { kTransaction, kSavepoint };
 
     void SetJournal(std::string_view schema);
+    void CommitTransaction();
     std::string SavepointName() const;
 
     std::filesystem::path file_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "storage/storage_error.h"
+#include "storage/write_faults.h"
 
 namespace velta::storage {
 
@@ -49,14 +50,14 @@ Statement& Statement::Bind(int index, const SqlValue& value) {
 }
 
 bool Statement::Step() {
-    const int code = sqlite3_step(statement_);
+    const int code = StepOnce();
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     Fail(code);
 }
 
 bool Statement::RunUnlessDuplicate() {
-    const int code = sqlite3_step(statement_);
+    const int code = StepOnce();
     if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
     const int extended = sqlite3_extended_errcode(db_);
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -64,6 +65,12 @@ bool Statement::RunUnlessDuplicate() {
         return false;
     }
     Fail(code);
+}
+
+int Statement::StepOnce() {
+    if (sqlite3_stmt_busy(statement_) == 0 && sqlite3_stmt_readonly(statement_) == 0)
+        CountWrite(db_, sqlite3_sql(statement_));
+    return sqlite3_step(statement_);
 }
 
 void Statement::Run() {

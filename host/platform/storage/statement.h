@@ -32,6 +32,8 @@ public:
     SqlValue Column(int column) const;
 
 private:
+    // One step; a write counts once, as it starts.
+    int StepOnce();
     [[noreturn]] void Fail(int code) const;
 
     sqlite3* db_;

@@ -29,7 +29,7 @@ int YSize(TableDescr* table);
 int64_t YRecCount(TableDescr* table);
 // Records of the current part, at most `limit` when it is not 0; position and fields unchanged.
 int64_t YRecCountLimit(TableDescr* table, int64_t limit);
-// Draws the record number from the kernel, then appends the record.
+// Draws the record number from the kernel, then appends the record; 0 when either failed.
 int XInsertRecord(TableDescr* table);
 
 // One-line wrappers of the table service.
@@ -85,7 +85,9 @@ public:
     TableTransaction(const TableTransaction&) = delete;
     TableTransaction& operator=(const TableTransaction&) = delete;
 
-    // 1 when the changes were committed.
+    // False when the transaction could not begin: then nothing may be written under it.
+    bool IsOpen() const { return open_; }
+    // 1 when the changes were committed; a failed commit rolls them back.
     int Commit();
 
 private:

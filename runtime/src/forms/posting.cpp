@@ -1,6 +1,7 @@
 // The posting transaction guard.
 #include <exception>
 
+#include "velta/error.h"
 #include "velta/fields.h"
 #include "velta/procs/peldor.h"
 
@@ -34,8 +35,10 @@ CEntTrans::~CEntTrans() {
     if (handle_ != 0 && state_ == kOpen) {
         if (std::uncaught_exceptions() > uncaught_) {
             f_RollbackEntTrans_(handle_);
-        } else {
-            f_CommitEntTrans_(handle_);
+        } else if (f_CommitEntTrans_(handle_) == 0) {
+            // No caller is left to answer to: the user learns here that the postings were lost.
+            VELTA_REPORT("CEntTrans", rt::kReportAlways)("Ошибка", "Проводки не сохранены: транзакция %u не зафиксирована.",
+                                                         handle_);
         }
     }
     f_ReleaseEntTrans_(handle_);

@@ -145,7 +145,8 @@ int64_t YRecCountLimit(TableDescr* table, int64_t limit) {
 }
 
 int XInsertRecord(TableDescr* table) {
-    maltorn::s_InsertRecordPrm_(table, VELTA_SOURCE_FILE, __LINE__);
+    // Numbers start at 1: 0 is a draw that failed, and a record must not be stored without one.
+    if (maltorn::s_InsertRecordPrm_(table, VELTA_SOURCE_FILE, __LINE__) == 0) return 0;
     return XInsert(table);
 }
 
@@ -201,7 +202,11 @@ TableTransaction::~TableTransaction() {
 int TableTransaction::Commit() {
     if (!open_) return 0;
     open_ = false;
-    return ServiceCall<&S::CommitTrans>(table_);
+    if (ServiceCall<&S::CommitTrans>(table_) != 0) return 1;
+    // A failed commit may leave the transaction open: ended here, the write lock goes and no
+    // later work of this station joins changes that were never stored.
+    ServiceCall<&S::RollbackTrans>(table_);
+    return 0;
 }
 
 }  // namespace velta::rt

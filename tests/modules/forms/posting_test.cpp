@@ -48,6 +48,9 @@ TEST_F(PostingTest, FailedCommitLeavesTheDocumentUnpostedAndTheReleaseDiscardsIt
     EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 0);
     const auto notes = Notes();
     EXPECT_NE(std::find(notes.begin(), notes.end(), "posting transaction 1 released open"), notes.end());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].title + " | " + Boxes()[0].text.substr(0, Boxes()[0].text.find("\n\nOwner: ")),
+              "Ошибка | Проводки не сохранены: транзакция 1 не зафиксирована.");
 }
 
 TEST_F(PostingTest, NoTransactionMeansNoCommitOrRollback) {
