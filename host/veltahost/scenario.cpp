@@ -12,8 +12,8 @@ namespace velta::host {
 
 namespace {
 
-// A procedure called from a scenario takes only integers and answers an integer: on x86-64 each
-// argument and the answer travel in a register of their own.
+// A procedure called from a scenario takes only integers (0 for a pointer) and answers an integer:
+// on x86-64 each argument and the answer travel in a register of their own.
 using Wide = intptr_t;
 Wide CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
     switch (a.size()) {
@@ -134,9 +134,13 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
     const std::string name = words[1] + "." + words[2];
     const Procedure procedure = host_.linker().FindProcedure(words[1], words[2]);
     if (procedure.address == nullptr) return Fail(name + " is not registered");
-    if ((procedure.signature & kSignatureIntegers) == 0) return Fail(name + " does not take and answer integers only");
+    if ((procedure.signature & kSignatureIntegers) == 0) return Fail(name + " does not take integers and pointers and answer an integer");
     const size_t declared = procedure.signature & kSignatureArity;
     if (declared != arguments.size()) return Fail(name + " takes " + std::to_string(declared) + " arguments");
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != 0 && (procedure.signature >> (kSignaturePointerShift + i) & 1) != 0)
+            return Fail(name + " takes a pointer as argument " + std::to_string(i + 1) + ": only 0 can be passed");
+    }
     dataInUse_ = true;
     host_.transcript().Answer(Answered(CallWithIntegers(procedure.address, arguments), procedure.signature));
     const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");

@@ -1,8 +1,8 @@
 // Scenario files: one step a line; a line whose first non-blank character is '#' is a comment.
 //   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
 // A module is named by its code (letters, digits, underscore) and loaded from the module folder.
-// `call` takes only procedures whose parameters and result are integers, with as many arguments
-// as the procedure declares (at most 4). `answer` queues the answer of a later question box; a
+// `call` takes only procedures that answer an integer and whose parameters are integers or
+// pointers (passed 0 only), with as many arguments as the procedure declares (at most 4). `answer` queues the answer of a later question box; a
 // call during which a question found no answer queued fails (the box answered 60423).
 //   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of

@@ -25,9 +25,12 @@ constexpr bool kIsInteger = std::is_integral_v<T> || std::is_enum_v<T>;
 
 template <class R, class... A>
 constexpr uintptr_t SignatureWord() {
-    if constexpr (kIsInteger<R> && (kIsInteger<A> && ...)) {
+    if constexpr (kIsInteger<R> && ((kIsInteger<A> || std::is_pointer_v<A>) && ...)) {
+        uintptr_t pointers = 0;
+        int bit = kSignaturePointerShift;
+        ((pointers |= std::is_pointer_v<A> ? uintptr_t{1} << bit : 0, ++bit), ...);
         return sizeof...(A) | kSignatureIntegers | (std::is_signed_v<R> ? kSignatureSigned : 0) |
-               (uintptr_t{sizeof(R)} << kSignatureResultShift);
+               (uintptr_t{sizeof(R)} << kSignatureResultShift) | pointers;
     } else {
         return sizeof...(A);
     }

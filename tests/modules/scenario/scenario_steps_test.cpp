@@ -62,7 +62,8 @@ TEST_F(ScenarioSteps, CallRefusesWhatItCannotPassAsIntegers) {
         const char* step;
         const char* failure;
     } cases[] = {
-        {"call MALTORN s_MM_LoadModule_ 1", "step failed: MALTORN.s_MM_LoadModule_ does not take and answer integers only"},
+        {"call MALTORN s_MM_LoadModule_ 1", "step failed: MALTORN.s_MM_LoadModule_ takes a pointer as argument 1: only 0 can be passed"},
+        {"call MALTORN s_GetDornInfo_", "step failed: MALTORN.s_GetDornInfo_ does not take integers and pointers and answer an integer"},
         {"call TestAlpha f_Add_ 1", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 2 3", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 x", "step failed: not an integer: x"},
