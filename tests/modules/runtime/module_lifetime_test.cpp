@@ -23,7 +23,12 @@ TEST_F(ModuleLifetime, ExplicitLoadProxiesCallAgainAfterTheirLoadEnded) {
     EXPECT_EQ(Call<b::f_LoadedAddViaAlpha_>(40, 2), 42);
     EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(4, 5), 9);
     EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(6, 7), 13);
+    // Closed and opened again, the library may land elsewhere: it is attached once and kept.
     EXPECT_EQ(Host().loader().LoadCount("TestAlpha"), 0);
+    EXPECT_NE(Host().loader().Find("TestAlpha"), nullptr);
+    const std::vector<std::string> notes = Notes();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "loaded TestAlpha"), 1);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "unloaded TestAlpha"), 0);
 }
 
 TEST_F(ModuleLifetime, AModuleStaysLoadedUntilItsLastImporterIsClosed) {
