@@ -12,6 +12,7 @@
 #include "maltorn/boxes.h"
 #include "platform/platform.h"
 #include "sqldata/sql_data.h"
+#include "storage/data_files.h"
 #include "quentar/list_objects.h"
 #include "quentar/system_names.h"
 #include "system/system_layer.h"
@@ -40,11 +41,11 @@ std::filesystem::path ExecutableDirectory() { return std::filesystem::read_symli
 
 Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char[kSharedTextSize]()) {
     if (g_current != nullptr) throw std::logic_error("a process has one host");
+    storage::CreateDataFolder(config_.dataRoot);
     g_current = this;
     config_.moduleDir = OrDefault(config_.moduleDir, "modules");
     config_.platformDir = OrDefault(config_.platformDir, "platform");
     if (config_.resourceDir.empty()) config_.resourceDir = VELTA_RESOURCE_DIR;
-    std::filesystem::create_directories(config_.dataRoot);
 
     systemInfo_.user = config_.user;
     systemInfo_.firm = config_.firm;

@@ -52,6 +52,7 @@ struct HostConfig {
 
 class Host {
 public:
+    // Creates the data folder; storage::StorageError when it cannot be made or written.
     explicit Host(HostConfig config);
     ~Host();
     Host(const Host&) = delete;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "loader.h"
 
 namespace velta::host {
 
@@ -41,13 +42,22 @@ int Linker::Unregister(const char* code) {
     return modules_.erase(code) ? 1 : 0;
 }
 
-void* Linker::Find(const std::string& module, const std::string& procedure) const {
+const ExportEntry* Linker::FindExport(const std::string& module, const std::string& procedure) const {
     if (auto it = modules_.find(module); it != modules_.end()) {
         for (const ExportEntry* entry = it->second; entry && (entry->name || entry->procedure); ++entry)
-            if (entry->name && procedure == entry->name) return entry->procedure;
+            if (entry->name && procedure == entry->name) return entry;
     }
-    if (auto it = hostModules_.find(module); it != hostModules_.end()) return it->second.Find(procedure);
     return nullptr;
+}
+
+Procedure Linker::FindProcedure(const std::string& module, const std::string& procedure) const {
+    if (const ExportEntry* entry = FindExport(module, procedure)) return {entry->procedure, entry->signature};
+    if (auto it = hostModules_.find(module); it != hostModules_.end()) return it->second.Find(procedure);
+    return {};
+}
+
+void* Linker::Find(const std::string& module, const std::string& procedure) const {
+    return FindProcedure(module, procedure).address;
 }
 
 std::vector<std::string> Linker::Exports(const std::string& module) const {
@@ -60,7 +70,11 @@ std::vector<std::string> Linker::Exports(const std::string& module) const {
 
 int Linker::Resolve(ImportRecord* record) {
     if (record == nullptr || record->module == nullptr || record->procedure == nullptr) return 0;
-    record->entry = Find(record->module, record->procedure);
+    const ExportEntry* exported = FindExport(record->module, record->procedure);
+    record->entry = exported ? exported->procedure : Find(record->module, record->procedure);
+    // The caller keeps the address for the rest of its life, so the callee stays loaded as long.
+    if (exported != nullptr && record->owner != nullptr && *record->owner != nullptr)
+        host_.loader().AddImporter(record->module, *record->owner);
     host_.transcript().Call("linker.resolve " + Qualified(*record) + (record->entry ? "" : " -> unresolved"));
     return record->entry != nullptr ? 1 : 0;
 }

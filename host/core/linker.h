@@ -28,12 +28,16 @@ public:
 
     // A host module's procedures; created on first use.
     ProcedureTable& HostModule(const std::string& code) { return hostModules_[code]; }
-    // The address of a procedure, or null; a registered module's export list comes first.
+    // A procedure's address and declared signature (null when unknown); a registered module's
+    // export list comes first.
+    Procedure FindProcedure(const std::string& module, const std::string& procedure) const;
     void* Find(const std::string& module, const std::string& procedure) const;
     // The export names a module registered, in its list order.
     std::vector<std::string> Exports(const std::string& module) const;
 
 private:
+    const ExportEntry* FindExport(const std::string& module, const std::string& procedure) const;
+
     Host& host_;
     ModuleLinker table_;
     std::map<std::string, const ExportEntry*, CaseLess> modules_;

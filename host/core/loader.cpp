@@ -1,9 +1,10 @@
 #include "loader.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "host.h"
-#include "names.h"
 #include "system/system_layer.h"
 
 namespace velta::host {
@@ -12,7 +13,15 @@ namespace {
 
 enum { kProcessDetach = 0, kProcessAttach = 1 };
 
+bool IsCodeCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 }  // namespace
+
+bool IsModuleCode(const std::string& code) {
+    return !code.empty() && std::all_of(code.begin(), code.end(), IsCodeCharacter);
+}
 
 Loader::Loaded* Loader::Lookup(const std::string& code) {
     for (Loaded& module : modules_)
@@ -25,13 +34,20 @@ const Loader::Loaded* Loader::Lookup(const std::string& code) const {
 }
 
 int Loader::Load(const std::string& code) {
+    if (!IsModuleCode(code)) {
+        host_.transcript().Note("module name " + code + " is not a module code (letters, digits, underscore)");
+        return 0;
+    }
     if (Loaded* module = Lookup(code)) {
         ++module->count;
         return 1;
     }
     std::filesystem::path path = host_.config().moduleDir / (code + ".so");
-    if (!std::filesystem::exists(path)) {
-        host_.transcript().Note("module " + code + " not found");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        const bool missing = !error || error == std::errc::no_such_file_or_directory;
+        host_.transcript().Note(missing ? "module " + code + " not found"
+                                        : "module " + code + " cannot be loaded: " + error.message());
         return 0;
     }
     SystemLayer& system = host_.system();
@@ -42,39 +58,60 @@ int Loader::Load(const std::string& code) {
         if (image != nullptr) system.FreeLibrary(image);
         return 0;
     }
-    modules_.push_back({code, image, dllMain, 1});
+    modules_.push_back({code, image, dllMain, 1, {}});
     if (dllMain(image, kProcessAttach, nullptr) == 0) {
-        modules_.pop_back();
+        Remove(code);
         host_.transcript().Note("module " + code + " refused to start");
         system.FreeLibrary(image);
+        ReleaseImports(code);
         return 0;
     }
     host_.transcript().Note("loaded " + code);
     return 1;
 }
 
-void Loader::Close(Loaded module) {
-    module.dllMain(module.image, kProcessDetach, nullptr);
-    host_.system().FreeLibrary(module.image);
-    host_.transcript().Note("unloaded " + module.code);
+Loader::Loaded Loader::Remove(const std::string& code) {
+    auto found = modules_.begin() + (Lookup(code) - modules_.data());
+    Loaded removed = std::move(*found);
+    modules_.erase(found);
+    return removed;
+}
+
+void Loader::ReleaseImports(const std::string& importer) {
+    std::vector<std::string> freed;
+    for (Loaded& module : modules_)
+        if (module.importers.erase(importer) && module.importers.empty() && module.count == 0) freed.push_back(module.code);
+    for (const std::string& code : freed)
+        if (Lookup(code) != nullptr) Close(code);
+}
+
+void Loader::Close(const std::string& code) {
+    Loaded closing = Remove(code);
+    closing.dllMain(closing.image, kProcessDetach, nullptr);
+    host_.system().FreeLibrary(closing.image);
+    host_.transcript().Note("unloaded " + closing.code);
+    ReleaseImports(closing.code);
 }
 
 int Loader::Unload(const std::string& code) {
     Loaded* module = Lookup(code);
-    if (module == nullptr) return 0;
-    if (--module->count > 0) return 1;
-    Loaded closing = *module;
-    std::erase_if(modules_, [&](const Loaded& m) { return m.image == closing.image; });
-    Close(closing);
+    if (module == nullptr || module->count == 0) return 0;
+    if (--module->count > 0 || !module->importers.empty()) return 1;
+    Close(code);
     return 1;
 }
 
 void Loader::UnloadAll() {
     while (!modules_.empty()) {
-        Loaded closing = modules_.back();
-        modules_.pop_back();
-        Close(closing);
+        // The last loaded module that no loaded module imports from (in a cycle, the last loaded).
+        auto free = std::find_if(modules_.rbegin(), modules_.rend(), [](const Loaded& m) { return m.importers.empty(); });
+        Close(free == modules_.rend() ? modules_.back().code : free->code);
     }
+}
+
+void Loader::AddImporter(const std::string& code, const std::string& importer) {
+    Loaded* module = Lookup(code);
+    if (module != nullptr && Lookup(importer) != nullptr && module != Lookup(importer)) module->importers.insert(importer);
 }
 
 void* Loader::Find(const std::string& code) const {

@@ -1,23 +1,35 @@
 // Loading and unloading of modules by code from the module directory.
+#pragma once
+
+#include <set>
 #include <string>
 #include <vector>
 
-#pragma once
+#include "names.h"
 
 namespace velta::host {
 
 class Host;
 
+// A module code: letters, digits and underscores only, so that it names a file of the module
+// directory and nothing else.
+bool IsModuleCode(const std::string& code);
+
 class Loader {
 public:
     explicit Loader(Host& host) : host_(host) {}
 
-    // 1 when the module is loaded (again: its load count rises), 0 when it is missing or refused.
+    // 1 when the module is loaded (again: its load count rises), 0 when the code is not a module
+    // code or the module is missing or refused (noted in the transcript).
     int Load(const std::string& code);
-    // 1 when the module was loaded; at load count 0 it is detached and its library closed.
+    // 1 when the module was loaded. At load count 0 it is detached and its library closed, unless
+    // another loaded module has resolved one of its procedures: then it stays until the last such
+    // importer is closed, because the importer's proxies keep the procedures' addresses.
     int Unload(const std::string& code);
-    // Every module, the last loaded first.
+    // Every module, the last loaded first, each after the modules that import from it.
     void UnloadAll();
+    // Keeps `code` loaded while `importer` is: the linker resolved an import of one into the other.
+    void AddImporter(const std::string& code, const std::string& importer);
 
     // The image of a loaded module, or null.
     void* Find(const std::string& code) const;
@@ -29,10 +41,16 @@ private:
         void* image;
         int (*dllMain)(void*, int, void*);
         int count;
+        std::set<std::string, CaseLess> importers;
     };
     Loaded* Lookup(const std::string& code);
     const Loaded* Lookup(const std::string& code) const;
-    void Close(Loaded module);
+    // Takes the module out of the list.
+    Loaded Remove(const std::string& code);
+    // Detaches and closes the module, then what only it kept loaded.
+    void Close(const std::string& code);
+    // The importer is gone: modules kept loaded only for it are closed.
+    void ReleaseImports(const std::string& importer);
 
     Host& host_;
     std::vector<Loaded> modules_;  // in load order

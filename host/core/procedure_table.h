@@ -5,6 +5,7 @@
 #include <string>
 
 #include "call_args.h"
+#include "velta/proc.h"
 
 namespace velta::host {
 
@@ -25,27 +26,38 @@ struct Recorded<Decl, Impl, R(A...)> {
     }
 };
 
+// A procedure the linker knows: its address and signature word (ExportEntry::signature).
+struct Procedure {
+    void* address = nullptr;
+    uintptr_t signature = 0;
+};
+
 class ProcedureTable {
 public:
     // A built-in procedure, type-checked against its declaration and recorded on every call.
     template <class Decl, auto Impl>
     void Add() {
         typename Decl::Signature* checked = &Recorded<Decl, Impl>::Call;
-        procedures_[Decl::kName] = reinterpret_cast<void*>(checked);
+        Set<Decl>(checked);
     }
     // A test's stand-in for a procedure (not recorded: the stand-in observes its own calls).
     template <class Decl>
     void Replace(typename Decl::Signature* procedure) {
-        procedures_[Decl::kName] = reinterpret_cast<void*>(procedure);
+        Set<Decl>(procedure);
     }
     void Remove(const std::string& name) { procedures_.erase(name); }
-    void* Find(const std::string& name) const {
+    Procedure Find(const std::string& name) const {
         auto it = procedures_.find(name);
-        return it == procedures_.end() ? nullptr : it->second;
+        return it == procedures_.end() ? Procedure{} : it->second;
     }
 
 private:
-    std::map<std::string, void*> procedures_;
+    template <class Decl>
+    void Set(typename Decl::Signature* procedure) {
+        procedures_[Decl::kName] = {reinterpret_cast<void*>(procedure), kSignatureOf<typename Decl::Signature>};
+    }
+
+    std::map<std::string, Procedure> procedures_;
 };
 
 }  // namespace velta::host

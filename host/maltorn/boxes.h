@@ -22,6 +22,7 @@ public:
 
     // The answer of the next question box.
     void PushAnswer(int answer) { answers_.push_back(answer); }
+    size_t QueuedAnswers() const { return answers_.size(); }
     // True once after a question found no answer queued.
     bool TakeUnanswered() { return std::exchange(unanswered_, false); }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "text_file.h"
+
 namespace velta::host {
 
 namespace {
@@ -41,14 +43,8 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
 
 }  // namespace
 
-bool ReadConfig(const std::filesystem::path& file, HostConfig& config, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read configuration " + file.string();
-        return false;
-    }
-    // Relative paths in the file are relative to the file's folder.
-    std::filesystem::path base = std::filesystem::absolute(file).parent_path();
+bool ParseConfig(std::istream& in, const std::string& name, const std::filesystem::path& base, HostConfig& config,
+                 std::string& error) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         line = Trim(line.substr(0, line.find('#')));
@@ -56,11 +52,18 @@ bool ReadConfig(const std::filesystem::path& file, HostConfig& config, std::stri
         size_t equals = line.find('=');
         if (equals == std::string::npos ||
             !Apply(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), base, config)) {
-            error = file.string() + ":" + std::to_string(number) + ": not understood: " + line;
+            error = name + ":" + std::to_string(number) + ": not understood: " + line;
             return false;
         }
     }
     return true;
+}
+
+bool ReadConfig(const std::filesystem::path& file, HostConfig& config, std::string& error) {
+    std::ifstream in;
+    if (!OpenTextFile(file, "configuration", in, error)) return false;
+    // Relative paths in the file are relative to the file's folder.
+    return ParseConfig(in, file.string(), std::filesystem::absolute(file).parent_path(), config, error);
 }
 
 }  // namespace velta::host

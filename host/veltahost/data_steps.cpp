@@ -1,6 +1,5 @@
 // Scenario steps that prepare data: new databases, statements on the firm's, and the stand-ins of
 // the obligation modules' neighbours that are not built yet.
-#include <exception>
 #include <filesystem>
 
 #include "platform/platform.h"
@@ -14,21 +13,27 @@ namespace velta::host {
 
 bool ScenarioRunner::NewDatabase(const std::vector<std::string>& words) {
     if (words.size() != 1) return Fail("new-database takes no argument");
+    // Open connections and modules would go on with removed files: what they save would be lost.
+    if (dataInUse_) return Fail("new-database must come before every load, call and sql step");
     std::error_code error;
     std::filesystem::remove_all(host_.config().dataRoot / "srv" / "DAT", error);
     return !error || Fail("new-database: " + error.message());
 }
 
-bool ScenarioRunner::Sql(const std::vector<std::string>& words) {
-    if (words.size() < 2) return Fail("sql takes a statement");
-    std::string text;
-    for (size_t i = 1; i < words.size(); ++i) text += (i == 1 ? "" : " ") + words[i];
-    try {
-        host_.platform().baseService().Catalogue().WorkConnection().Execute(text);
-    } catch (const std::exception& error) {
-        return Fail(std::string("sql: ") + error.what());
-    }
+bool ScenarioRunner::Sql(const ScenarioStep& step) {
+    if (step.rest.empty()) return Fail("sql takes a statement");
+    dataInUse_ = ranSql_ = true;
+    host_.platform().baseService().Catalogue().WorkConnection().Execute(step.rest);
     return true;
+}
+
+bool ScenarioRunner::TransactionClosed() {
+    if (!ranSql_) return true;
+    storage::Connection& connection = host_.platform().baseService().Catalogue().WorkConnection();
+    // Transactions of the table service (counted by the connection) belong to the modules.
+    if (connection.TransactionDepth() != 0 || !connection.InTransaction()) return true;
+    connection.Execute("ROLLBACK");
+    return Fail("a transaction begun by sql is still open at the end of the run: rolled back");
 }
 
 bool ScenarioRunner::StandIns(const std::vector<std::string>& words) {

@@ -1,37 +1,39 @@
 #include "scenario.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "core/linker.h"
 #include "core/loader.h"
 #include "maltorn/boxes.h"
 #include "system/system_layer.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
+// A procedure called from a scenario takes only integers (0 for a pointer) and answers an integer:
+// on x86-64 each argument and the answer travel in a register of their own.
+using Wide = intptr_t;
+Wide CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
+    switch (a.size()) {
+    case 0: return reinterpret_cast<Wide (*)()>(procedure)();
+    case 1: return reinterpret_cast<Wide (*)(Wide)>(procedure)(a[0]);
+    case 2: return reinterpret_cast<Wide (*)(Wide, Wide)>(procedure)(a[0], a[1]);
+    case 3: return reinterpret_cast<Wide (*)(Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2]);
+    default: return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3]);
+    }
 }
 
-// A procedure called from a scenario takes only integers (or pointer-sized values) and answers
-// an integer: on x86-64 each argument and the answer travel in a register of their own.
-using Wide = intptr_t;
-int32_t CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
-    switch (a.size()) {
-    case 0: return static_cast<int32_t>(reinterpret_cast<Wide (*)()>(procedure)());
-    case 1: return static_cast<int32_t>(reinterpret_cast<Wide (*)(Wide)>(procedure)(a[0]));
-    case 2: return static_cast<int32_t>(reinterpret_cast<Wide (*)(Wide, Wide)>(procedure)(a[0], a[1]));
-    case 3: return static_cast<int32_t>(reinterpret_cast<Wide (*)(Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2]));
-    default:
-        return static_cast<int32_t>(
-            reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3]));
-    }
+// The answer as declared: only its own width of the register is defined.
+std::string Answered(Wide answer, uintptr_t signature) {
+    const unsigned bits = 8 * static_cast<unsigned>((signature >> kSignatureResultShift) & 0xFF);
+    if (bits == 0 || bits >= 64) return std::to_string(answer);
+    const uint64_t value = static_cast<uint64_t>(answer) & ((uint64_t{1} << bits) - 1);
+    const uint64_t sign = uint64_t{1} << (bits - 1);
+    if ((signature & kSignatureSigned) != 0 && (value & sign) != 0)
+        return std::to_string(static_cast<int64_t>(value) - static_cast<int64_t>(sign << 1));
+    return std::to_string(value);
 }
 
 constexpr size_t kMaxCallArguments = 4;
@@ -46,19 +48,28 @@ bool ParseInteger(const std::string& word, T& out) {
 
 bool ScenarioRunner::Run(std::istream& scenario) {
     bool ok = true;
-    for (std::string line; std::getline(scenario, line);) {
-        line = line.substr(0, line.find('#'));
-        if (Words(line).empty()) continue;
-        ok = RunStep(line) && ok;
-    }
-    return ok;
+    for (const ScenarioStep& step : ParseScenario(scenario)) ok = Execute(step) && ok;
+    return Finish() && ok;
 }
 
 bool ScenarioRunner::RunStep(const std::string& line) {
-    std::vector<std::string> words = Words(line);
+    const ScenarioStep step = ParseStep(line);
+    return step.words.empty() || Execute(step);
+}
+
+bool ScenarioRunner::Execute(const ScenarioStep& step) {
     std::string joined;
-    for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+    for (const std::string& word : step.words) joined += (joined.empty() ? "" : " ") + word;
     host_.transcript().Step(joined);
+    try {
+        return Dispatch(step);
+    } catch (const std::exception& error) {
+        return Fail(step.words[0] + ": " + error.what());
+    }
+}
+
+bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
+    const std::vector<std::string>& words = step.words;
     const std::string& verb = words[0];
     if (verb == "load") return Load(words);
     if (verb == "unload") return Unload(words);
@@ -68,9 +79,17 @@ bool ScenarioRunner::RunStep(const std::string& line) {
     if (verb == "ui") return Ui(words);
     if (verb == "peldor") return Peldor(words);
     if (verb == "new-database") return NewDatabase(words);
-    if (verb == "sql") return Sql(words);
+    if (verb == "sql") return Sql(step);
     if (verb == "stand-ins") return StandIns(words);
     return Fail("unknown step: " + verb);
+}
+
+bool ScenarioRunner::Finish() {
+    const size_t actions = host_.windows().script().Size();
+    const size_t answers = host_.boxes().QueuedAnswers();
+    bool ok = actions == 0 || Fail("the run ended with " + std::to_string(actions) + " ui actions never played");
+    ok = (answers == 0 || Fail("the run ended with " + std::to_string(answers) + " answers never used")) && ok;
+    return TransactionClosed() && ok;
 }
 
 bool ScenarioRunner::Fail(const std::string& why) {
@@ -80,6 +99,7 @@ bool ScenarioRunner::Fail(const std::string& why) {
 
 bool ScenarioRunner::Load(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("load takes a module code");
+    dataInUse_ = true;
     return host_.loader().Load(words[1]) != 0 || Fail("module " + words[1] + " not loaded");
 }
 
@@ -111,9 +131,18 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
         if (!ParseInteger(word, value)) return Fail("not an integer: " + word);
         arguments.push_back(value);
     }
-    void* procedure = host_.linker().Find(words[1], words[2]);
-    if (procedure == nullptr) return Fail(words[1] + "." + words[2] + " is not registered");
-    host_.transcript().Answer(std::to_string(CallWithIntegers(procedure, arguments)));
+    const std::string name = words[1] + "." + words[2];
+    const Procedure procedure = host_.linker().FindProcedure(words[1], words[2]);
+    if (procedure.address == nullptr) return Fail(name + " is not registered");
+    if ((procedure.signature & kSignatureIntegers) == 0) return Fail(name + " does not take integers and pointers and answer an integer");
+    const size_t declared = procedure.signature & kSignatureArity;
+    if (declared != arguments.size()) return Fail(name + " takes " + std::to_string(declared) + " arguments");
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != 0 && (procedure.signature >> (kSignaturePointerShift + i) & 1) != 0)
+            return Fail(name + " takes a pointer as argument " + std::to_string(i + 1) + ": only 0 can be passed");
+    }
+    dataInUse_ = true;
+    host_.transcript().Answer(Answered(CallWithIntegers(procedure.address, arguments), procedure.signature));
     const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
     return ScriptPlayed() && answered;
 }

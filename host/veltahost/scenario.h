@@ -1,16 +1,21 @@
-// Scenario files: one step a line, '#' starts a comment.
+// Scenario files: one step a line; a line whose first non-blank character is '#' is a comment.
 //   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
-// `answer` queues the answer of a later question box; a call during which a question found no
-// answer queued fails (the box answered 60423).
+// A module is named by its code (letters, digits, underscore) and loaded from the module folder.
+// `call` takes only procedures that answer an integer and whose parameters are integers or
+// pointers (passed 0 only), with as many arguments as the procedure declares (at most 4). `answer` queues the answer of a later question box; a
+// call during which a question found no answer queued fails (the box answered 60423).
 //   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
 // next N commits of posting transactions fail.
 //   new-database | sql STATEMENT | stand-ins
 // `new-database` removes the databases of QZSRV:DAT (the root's and the firms') so that the run
-// starts from empty ones; it must come before any step that opens a table. `sql` runs statements on the firm's database;
-// `stand-ins` registers the stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules
-// call (builds with the tests only).
+// starts from empty ones; after a load, call or sql step it is refused, since the data is in use.
+// `sql` runs the rest of its line, as written, on the firm's database; `stand-ins` registers the
+// stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests
+// only).
+// The run fails when it ends with ui actions or answers left unused, or inside a transaction that
+// a `sql` step began (which is rolled back).
 #pragma once
 
 #include <istream>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "scenario_parse.h"
 
 namespace velta::host {
 
@@ -25,11 +31,17 @@ class ScenarioRunner {
 public:
     explicit ScenarioRunner(Host& host) : host_(host) {}
 
-    // Runs every step; false when a step failed (the run goes on with the next step).
+    // Runs every step, then checks the end of the run; false when a step or the check failed
+    // (the run goes on with the next step).
     bool Run(std::istream& scenario);
+    // One line as a step; a fault that escapes the step fails it with its text.
     bool RunStep(const std::string& line);
 
 private:
+    bool Execute(const ScenarioStep& step);
+    bool Dispatch(const ScenarioStep& step);
+    // Nothing queued is left unused and no transaction begun by `sql` is left open.
+    bool Finish();
     bool Load(const std::vector<std::string>& words);
     bool Unload(const std::vector<std::string>& words);
     bool Exports(const std::vector<std::string>& words);
@@ -40,13 +52,19 @@ private:
     bool Peldor(const std::vector<std::string>& words);
     // Data steps (data_steps.cpp).
     bool NewDatabase(const std::vector<std::string>& words);
-    bool Sql(const std::vector<std::string>& words);
+    bool Sql(const ScenarioStep& step);
     bool StandIns(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.
     bool ScriptPlayed();
     bool Fail(const std::string& why);
 
+    // A transaction that a `sql` step began and left open: rolled back, and false.
+    bool TransactionClosed();
+
     Host& host_;
+    // A step has loaded a module, called a procedure or run SQL: the data is in use.
+    bool dataInUse_ = false;
+    bool ranSql_ = false;
 };
 
 }  // namespace velta::host

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "sql/sqlite_functions.h"
+#include "storage/data_files.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/write_faults.h"
@@ -13,9 +14,8 @@ namespace velta::storage {
 
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
     : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    PrepareDatabaseFile(file);
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -39,8 +39,7 @@ Connection::~Connection() {
 }
 
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+    PrepareDatabaseFile(file);
     Prepare("ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema)).Bind(1, file.string()).Run();
     SetJournal(schema);
 }

@@ -19,7 +19,7 @@ namespace velta::storage {
 
 class Connection {
 public:
-    // Opens the database file, creating it and its folder when missing.
+    // Opens the database file, creating it and its folder when missing (see data_files.h).
     Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -28,7 +28,8 @@ public:
     sqlite3* Handle() const { return db_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Attaches another database file under a schema name, in WAL mode like the main one.
+    // Attaches another database file under a schema name, in WAL mode like the main one; a
+    // missing file is created as by the constructor.
     void Attach(const std::filesystem::path& file, std::string_view schema);
 
     // A statement prepared once per text and reused; a text whose statement is still in use
@@ -43,6 +44,8 @@ public:
     bool Commit();
     bool Rollback();
     size_t TransactionDepth() const { return levels_.size(); }
+    // True inside any transaction, also one begun by SQL text.
+    bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 private:
     struct Cached {

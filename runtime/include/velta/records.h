@@ -32,8 +32,18 @@ constexpr uint32_t kSharedTextSize = 65534;
 struct ExportEntry {
     const char* name = nullptr;
     void* procedure = nullptr;
-    uintptr_t reserved = 0;
+    uintptr_t signature = 0;  // what a caller that knows only the name may rely on (below)
 };
+
+// ExportEntry::signature: the parameter count in the low byte; kSignatureIntegers when the result
+// is an integer and every parameter an integer or a pointer (so the host's scenario steps may call
+// it with numbers, 0 for a pointer), then the result's width in bytes in bits 16-23,
+// kSignatureSigned for a signed result and, from bit 24 on, one bit per pointer parameter.
+constexpr uintptr_t kSignatureArity = 0xFF;
+constexpr uintptr_t kSignatureIntegers = 0x100;
+constexpr uintptr_t kSignatureSigned = 0x200;
+constexpr int kSignatureResultShift = 16;
+constexpr int kSignaturePointerShift = 24;
 
 // What a module hands to the linker's register entry (or, in an arena module, to the kernel).
 struct ModuleExports {

@@ -1,0 +1,69 @@
+// The catalogue's files: private to the owner and group, and an empty database is damaged.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "storage/data_files.h"
+#include "storage/storage_error.h"
+#include "temp_catalogue.h"
+
+namespace velta::storage::testing {
+namespace {
+
+class DataFiles : public TempCatalogueTest {
+protected:
+    static mode_t ModeOf(const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 0777;
+    }
+};
+
+TEST_F(DataFiles, FilesAndFoldersAreForTheOwnerAndGroupOnly) {
+    // With no umask at all, what the storage asks for is what the files get.
+    const mode_t saved = ::umask(0);
+    catalogue().Memos();  // opens the root database and the lock store
+    Connection firm(root_ / "srv" / "DAT" / "FIRM_002" / "velta.db", std::chrono::milliseconds(1000));
+    ::umask(saved);
+    for (const char* folder : {"srv", "srv/DAT", "srv/DAT/FIRM_002"}) EXPECT_EQ(ModeOf(root_ / folder), 0770u) << folder;
+    for (const char* file : {"srv/velta-locks.db", "srv/DAT/velta.db", "srv/DAT/velta.db-wal", "srv/DAT/FIRM_002/velta.db"})
+        EXPECT_EQ(ModeOf(root_ / file), 0660u) << file;
+}
+
+TEST_F(DataFiles, AnEmptyDatabaseFileIsDamagedNotNew) {
+    const std::filesystem::path file = root_ / "srv" / "DAT" / "velta.db";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream{file};
+    try {
+        catalogue().WorkConnection();
+        FAIL() << "an empty database was opened";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(std::string(error.what()), "database " + file.string() + " is damaged: the file is empty");
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(DataFiles, AFolderThatCannotBeMadeIsReported) {
+    std::filesystem::create_directories(root_);
+    std::ofstream{root_ / "plain"};
+    const struct {
+        std::filesystem::path folder;
+        std::string message;
+    } cases[] = {
+        {root_ / "plain" / "data", "cannot create data folder " + (root_ / "plain" / "data").string() + ": " +
+                                       (root_ / "plain").string() + " is not a folder"},
+        {root_ / std::string(300, 'x'),
+         "cannot create data folder " + (root_ / std::string(300, 'x')).string() + ": File name too long"},
+    };
+    for (const auto& c : cases) {
+        try {
+            CreateDataFolder(c.folder);
+            ADD_FAILURE() << c.folder;
+        } catch (const StorageError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velta::storage::testing
