@@ -84,7 +84,11 @@ public:
     WorkingLines& operator=(const WorkingLines&) = delete;
 };
 
+// A commitment without a register day leaves them empty, never the previous run's.
 void ReadRegisterDay() {
+    g_named.registerDate = 0;
+    g_named.registerYear = 0;
+    g_named.registerOuRcd = 0;
     NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
                      {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
     if (query.Run()) query.Next();
@@ -155,7 +159,7 @@ bool RefusedAsSecond() {
 }  // namespace
 
 int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, TableDescr* callerData) {
-    if (RefusedAsSecond() || !ObligationsReadable()) return 0;
+    if (RefusedAsSecond()) return 0;
     EditorOpen open;
     g_editor.callerData = callerData;
     g_editor.editable = 1;
@@ -173,7 +177,7 @@ int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, 
 
 int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mode, TableDescr* callerData) {
     g_editor.callerData = callerData;
-    if (RefusedAsSecond() || !ObligationsReadable()) return 0;
+    if (RefusedAsSecond()) return 0;
     EditorOpen open;
     g_editor.editable = mode == kRfoCopy ? 1 : mode;
     g_editor.defaultCounterparty = defaultCounterparty;

@@ -40,8 +40,4 @@ struct EditorState {
 
 extern EditorState g_editor;
 
-// False, after telling the user, when the register of obligations could not be opened: the editor
-// and the deletion then read nothing.
-bool ObligationsReadable();
-
 }  // namespace velta::brasko

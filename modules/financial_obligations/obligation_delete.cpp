@@ -74,7 +74,6 @@ bool DeleteLocked() {
 }  // namespace
 
 int f_RubFinDelDoc_(int32_t obligation, uint8_t locate) {
-    if (!ObligationsReadable()) return 0;
     TableDescr* rubFin = &ob::g_rubFinTable;
     rt::ScopeState keepObligations(rubFin);
     rt::ScopeState keepLines(&ob::g_rubFkekTable);

@@ -158,14 +158,16 @@ TEST_F(SaveSafetyTest, AnObligationWhoseCommitmentCannotBeReadIsRefused) {
         const char* removal;
         uint8_t language;
         std::string box;
+        std::string leave;
     };
     const Case cases[] = {
         {"the commitment does not exist", "DELETE FROM RubRec", 1,
-         kUnreadable},
+         kUnreadable, kLeaveUnsaved},
         {"an empty root database", "DELETE FROM RubRec; DELETE FROM RubD2; DELETE FROM SOu", 2,
-         "Увага! | Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\r\nЗбереження неможливе!"},
+         "Увага! | Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\r\nЗбереження неможливе!",
+         "Увага | Зберегти зміни?"},
         {"the commitment has no register day", "DELETE FROM RubD2", 1,
-         kUnreadable},
+         kUnreadable, kLeaveUnsaved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,9 +178,23 @@ TEST_F(SaveSafetyTest, AnObligationWhoseCommitmentCannotBeReadIsRefused) {
         ScriptNewObligation(Script(), "250.50");
         EXPECT_EQ(Insert(), 0);
         EXPECT_TRUE(Stored().empty());
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.box, kLeaveUnsaved}));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.box, c.leave}));
         EXPECT_TRUE(Audit().empty());
     }
+}
+
+// The register day of one run is not the next run's: a commitment whose day went meanwhile is
+// refused, not saved under the year read before.
+TEST_F(SaveSafetyTest, ARegisterDayIsNeverTakenFromAnEarlierRun) {
+    ScriptNewObligation(Script(), "250.50");
+    ASSERT_EQ(Insert(), 1);
+    const std::vector<std::string> first = Stored();
+    Database().Execute("DELETE FROM RubD2");
+    ScriptNewObligation(Script(), "100");
+    EXPECT_EQ(Insert(), 0);
+    EXPECT_EQ(Stored(), first);
+    EXPECT_EQ(BoxTexts().back(), kLeaveUnsaved);
+    EXPECT_EQ(BoxTexts().end()[-2], kUnreadable);
 }
 
 // Two stations race to save 600.00 each against a plan of 1000.00.

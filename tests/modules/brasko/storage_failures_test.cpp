@@ -13,31 +13,20 @@ using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
 // The register's table cannot be opened: a table of its name without the platform's columns is
-// already in the database when Brasko starts.
-class UnreadableRegisterTest : public HostTest {
-protected:
-    void SetUp() override {
-        host::HostConfig config = TestConfig();
-        config.moduleDir = BinaryDir() / "modules";
-        config.developer = true;
-        StartHost(config);
-        host::BaseServiceObject& service = Host().platform().baseService();
-        service.Catalogue().WorkConnection().Execute("CREATE TABLE RubFin (RubFin_Rcd INTEGER)");
-        RegisterNeighbourFakes(Host());
-        ASSERT_EQ(Host().loader().Load("Brasko"), 1);
-    }
-};
-
-TEST_F(UnreadableRegisterTest, EditingDeletingAndInsertingSayTheObligationCannotBeRead) {
-    EXPECT_EQ(Call<decl::brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 0);
-    Host().boxes().PushAnswer(kEventOk);
-    EXPECT_EQ(Call<decl::brasko::f_RubFinDelDoc_>(7, uint8_t{0}), 0);
-    EXPECT_EQ(Call<decl::brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 0);
-    const std::string unreadable =
-        "Внимание! | Финансовое обязательство не может быть прочитано:\r\nтаблица RubFin не открыта.";
-    std::vector<std::string> boxes;
-    for (const auto& box : Boxes()) boxes.push_back(box.title + " | " + box.text);
-    EXPECT_EQ(boxes, (std::vector<std::string>{unreadable, unreadable, unreadable}));
+// already in the database when Brasko starts. The module does not run without it, so no editor or
+// deletion ever reads a closed register.
+TEST_F(HostTest, BraskoWhoseRegisterDoesNotOpenIsRefused) {
+    host::HostConfig config = TestConfig();
+    config.moduleDir = BinaryDir() / "modules";
+    StartHost(config);
+    Host().platform().baseService().Catalogue().WorkConnection().Execute("CREATE TABLE RubFin (RubFin_Rcd INTEGER)");
+    RegisterNeighbourFakes(Host());
+    EXPECT_EQ(Host().loader().Load("Brasko"), 0);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes()[0].title, "Ошибка");
+    EXPECT_EQ(Boxes()[0].text.substr(0, Boxes()[0].text.find("Модуль")), "Не удалось открыть базу RubFin\n");
+    EXPECT_EQ(Host().loader().Find("Brasko"), nullptr);
+    EXPECT_EQ(Host().linker().Find("Brasko", "f_RubFinEdtDoc_"), nullptr);
 }
 
 enum Signal : int64_t { kSeeded = 1, kHeld = 2, kRelease = 3 };
