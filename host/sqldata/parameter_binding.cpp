@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "storage/field_codec.h"
+#include "storage/storage_error.h"
 
 namespace velta::host {
 
@@ -27,6 +28,23 @@ const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string
             if (SameName(name, field->name)) return field;
     }
     return nullptr;
+}
+
+std::string ParameterRefusal(const MeroFD& field, int kind) {
+    const std::string name = field.name != nullptr ? field.name : "(unnamed)";
+    const std::string refused = "parameter " + name + " cannot be bound: ";
+    if (storage::KindOf(field) == storage::ColumnKind::kBlob && storage::StorageBytes(field) == 0)
+        return refused + "unknown type " + std::to_string(field.type);
+    if (kind == kSqlParamOut) return {};
+    try {
+        storage::ReadField(field);
+    } catch (const storage::StorageError& e) {
+        // The codec names the field itself; the parameter's name is said once.
+        std::string_view reason = e.what();
+        if (const std::string own = "field " + name + ": "; reason.starts_with(own)) reason.remove_prefix(own.size());
+        return refused + std::string(reason);
+    }
+    return {};
 }
 
 void BindValue(sqlite3_stmt* statement, int index, const storage::SqlValue& value) {

@@ -24,6 +24,11 @@ struct ParameterList {
 // parameters bound last cannot be shadowed.
 const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string_view name);
 
+// Why the data set cannot take `field` as a parameter of `kind`, naming it; empty when it can.
+// A type the data set does not know is refused for every kind, a value that does not convert for the kinds
+// that carry values in.
+std::string ParameterRefusal(const MeroFD& field, int kind);
+
 // Binds every named parameter of the statement. Throws StorageError for a value that does not
 // convert.
 void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists);

@@ -187,9 +187,13 @@ int SqlDataset::ClearParams(int) {
 }
 
 int SqlDataset::BindParams(int kind, MeroFD* const* params) {
-    if (kind != kSqlParamIn && kind != kSqlParamInOut && kind != kSqlParamOut) return 1;
+    if (kind != kSqlParamIn && kind != kSqlParamInOut && kind != kSqlParamOut)
+        return Fail("unknown parameter kind " + std::to_string(kind));
     ParameterList list{kind, {}};
-    for (MeroFD* const* entry = params; entry != nullptr && *entry != nullptr; ++entry) list.fields.push_back(*entry);
+    for (MeroFD* const* entry = params; entry != nullptr && *entry != nullptr; ++entry) {
+        if (std::string refusal = ParameterRefusal(**entry, kind); !refusal.empty()) return Fail(std::move(refusal));
+        list.fields.push_back(*entry);
+    }
     params_.push_back(std::move(list));
     return 0;
 }

@@ -37,7 +37,7 @@ void RewriteDateLiteral(Nodes& nodes, std::size_t i) {
 }
 
 void RewriteLeft(Node& name, Node& call) {
-    std::vector<Nodes> arguments = SplitOnCommas(call.children);
+    std::vector<Nodes> arguments = SplitOnCommas(std::move(call.children));
     if (arguments.size() != 2) throw RewriteError("Left() needs two arguments");
     name.token.text = "substr";
     Nodes children = std::move(arguments[0]);
@@ -50,7 +50,7 @@ void RewriteLeft(Node& name, Node& call) {
 }
 
 void RewriteConvert(Node& name, Node& call) {
-    std::vector<Nodes> arguments = SplitOnCommas(call.children);
+    std::vector<Nodes> arguments = SplitOnCommas(std::move(call.children));
     const Nodes& type = arguments[0];
     const std::size_t first = NextSignificant(type, 0);
     if (arguments.size() < 2 || arguments.size() > 3 || first == type.size() ||

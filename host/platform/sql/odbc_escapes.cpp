@@ -8,55 +8,54 @@ namespace velta::sql {
 namespace {
 
 // The significant nodes of an escape's contents.
-Nodes Significant(const Nodes& nodes) {
-    Nodes significant;
-    for (const Node& node : nodes) {
-        if (!IsTrivia(node)) significant.push_back(node);
-    }
-    return significant;
+Nodes Significant(Nodes nodes) {
+    std::erase_if(nodes, IsTrivia);
+    return nodes;
 }
 
 // a <op> b for the two arguments of a call, each in parentheses when it needs them.
-Node BinaryOperation(const Node& call, std::string_view name, std::string_view op) {
-    const std::vector<Nodes> arguments = SplitOnCommas(call.children);
+Node BinaryOperation(Node& call, std::string_view name, std::string_view op) {
+    std::vector<Nodes> arguments = SplitOnCommas(std::move(call.children));
     if (arguments.size() != 2) throw RewriteError("{fn " + std::string(name) + "} needs two arguments");
-    Nodes expression = AsOperand(arguments[0]);
+    Nodes expression = AsOperand(std::move(arguments[0]));
     expression.push_back(MakeToken(TokenKind::Space, " "));
     expression.push_back(MakeToken(TokenKind::Symbol, std::string(op)));
     expression.push_back(MakeToken(TokenKind::Space, " "));
-    for (Node& node : AsOperand(arguments[1])) expression.push_back(std::move(node));
+    for (Node& node : AsOperand(std::move(arguments[1]))) expression.push_back(std::move(node));
     return MakeParenthesised(std::move(expression));
 }
 
-Nodes FunctionEscape(const Nodes& parts) {
+Nodes FunctionEscape(Nodes& parts) {
     if (parts.size() != 3 || parts[1].token.kind != TokenKind::Word || !IsGroup(parts[2], "(")) {
         throw RewriteError("malformed {fn ...} escape");
     }
     const std::string name = ToUpperAscii(parts[1].token.text);
     if (name == "MOD") return {BinaryOperation(parts[2], name, "%")};
     if (name == "CONCAT") return {BinaryOperation(parts[2], name, "||")};
-    Node function = parts[1];
+    Node& function = parts[1];
     if (name == "UCASE") function.token.text = "upper";
     if (name == "LCASE") function.token.text = "lower";
-    return {function, parts[2]};
+    return {std::move(function), std::move(parts[2])};
 }
 
-Nodes DateEscape(const Nodes& parts) {
+Nodes DateEscape(Nodes& parts) {
     if (parts.size() == 2 && parts[1].token.kind == TokenKind::String) {
         const std::string& literal = parts[1].token.text;  // with its quotes
         const std::string_view date = std::string_view(literal).substr(1, literal.size() - 2);
-        if (date.size() == 10 && ParseIsoDateTime(date)) return {parts[1]};
+        if (date.size() == 10 && ParseIsoDateTime(date)) return {std::move(parts[1])};
     }
     throw RewriteError("{d ...} needs a date 'yyyy-mm-dd'");
 }
 
-Nodes ReplaceEscape(const Node& escape) {
-    const Nodes parts = Significant(escape.children);
-    const std::string kind = parts.empty() ? "" : ToUpperAscii(parts[0].token.text);
-    if (kind == "FN") return FunctionEscape(parts);
-    if (kind == "D") return DateEscape(parts);
+Nodes ReplaceEscape(Node& escape) {
+    const std::size_t first = NextSignificant(escape.children, 0);
+    const std::string kind = first < escape.children.size() ? ToUpperAscii(escape.children[first].token.text) : "";
     if (kind == "CALL") throw RewriteError("{call ...} must be the whole statement");
-    throw RewriteError("ODBC escape {" + RenderTrimmed(escape.children) + "} cannot be rewritten");
+    if (kind != "FN" && kind != "D") {
+        throw RewriteError("ODBC escape {" + RenderTrimmed(escape.children) + "} cannot be rewritten");
+    }
+    Nodes parts = Significant(std::move(escape.children));
+    return kind == "FN" ? FunctionEscape(parts) : DateEscape(parts);
 }
 
 }  // namespace

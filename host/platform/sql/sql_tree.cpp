@@ -22,11 +22,12 @@ void Append(std::string& out, const std::string& piece) {
     out += piece;
 }
 
-void RenderInto(std::string& out, const Nodes& nodes) {
-    for (const Node& node : nodes) {
+void RenderInto(std::string& out, const Nodes& nodes, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Node& node = nodes[i];
         Append(out, node.token.text);
         if (!node.IsGroup()) continue;
-        RenderInto(out, node.children);
+        RenderInto(out, node.children, 0, node.children.size());
         Append(out, node.close->text);
     }
 }
@@ -61,7 +62,7 @@ bool OpensBlock(const std::vector<Token>& tokens, std::size_t index) {
     return true;
 }
 
-Nodes BuildLevel(const std::vector<Token>& tokens, std::size_t& pos, std::string_view close) {
+Nodes BuildLevel(const std::vector<Token>& tokens, std::size_t& pos, std::string_view close, std::size_t depth) {
     Nodes nodes;
     while (pos < tokens.size()) {
         const Token& token = tokens[pos];
@@ -73,7 +74,11 @@ Nodes BuildLevel(const std::vector<Token>& tokens, std::size_t& pos, std::string
             nodes.push_back({token, {}, std::nullopt});
             continue;
         }
-        Node group{token, BuildLevel(tokens, pos, inner), std::nullopt};
+        if (depth == kMaxNesting) {
+            throw RewriteError("the text nests brackets, CASE or BEGIN more than " + std::to_string(kMaxNesting) +
+                               " levels deep");
+        }
+        Node group{token, BuildLevel(tokens, pos, inner, depth + 1), std::nullopt};
         if (pos >= tokens.size())
             throw RewriteError("'" + token.text + "' without '" + std::string(inner) + "'");
         group.close = tokens[pos++];
@@ -86,19 +91,21 @@ Nodes BuildLevel(const std::vector<Token>& tokens, std::size_t& pos, std::string
 
 Nodes BuildTree(const std::vector<Token>& tokens) {
     std::size_t pos = 0;
-    return BuildLevel(tokens, pos, {});
+    return BuildLevel(tokens, pos, {}, 0);
 }
 
 std::string Render(const Nodes& nodes) {
     std::string out;
-    RenderInto(out, nodes);
+    RenderInto(out, nodes, 0, nodes.size());
     return out;
 }
 
 std::string RenderTrimmed(const Nodes& nodes, std::size_t begin, std::size_t end) {
     while (begin < end && IsTrivia(nodes[begin])) ++begin;
     while (end > begin && IsTrivia(nodes[end - 1])) --end;
-    return Render(Nodes(nodes.begin() + begin, nodes.begin() + end));
+    std::string out;
+    RenderInto(out, nodes, begin, end);
+    return out;
 }
 
 bool IsTrivia(const Node& node) {
@@ -135,12 +142,16 @@ std::size_t FindWord(const Nodes& nodes, std::string_view upper, std::size_t fro
 }
 
 std::vector<Nodes> SplitOnCommas(const Nodes& nodes, std::size_t begin, std::size_t end) {
+    return SplitOnCommas(Nodes(nodes.begin() + begin, nodes.begin() + end));
+}
+
+std::vector<Nodes> SplitOnCommas(Nodes nodes) {
     std::vector<Nodes> pieces(1);
-    for (std::size_t i = begin; i < end; ++i) {
-        if (IsSymbol(nodes[i], ",")) {
+    for (Node& node : nodes) {
+        if (IsSymbol(node, ",")) {
             pieces.emplace_back();
         } else {
-            pieces.back().push_back(nodes[i]);
+            pieces.back().push_back(std::move(node));
         }
     }
     return pieces;
@@ -161,13 +172,16 @@ bool IsSimpleOperand(const Nodes& nodes) {
     return any;
 }
 
-Nodes AsOperand(const Nodes& nodes) {
-    std::size_t begin = NextSignificant(nodes, 0);
-    std::size_t end = nodes.size();
-    while (end > begin && IsTrivia(nodes[end - 1])) --end;
-    Nodes trimmed(nodes.begin() + begin, nodes.begin() + end);
-    if (IsSimpleOperand(trimmed)) return trimmed;
-    return {MakeParenthesised(std::move(trimmed))};
+Nodes AsOperand(Nodes nodes) {
+    while (!nodes.empty() && IsTrivia(nodes.back())) nodes.pop_back();
+    nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(NextSignificant(nodes, 0)));
+    if (IsSimpleOperand(nodes)) return nodes;
+    return {MakeParenthesised(std::move(nodes))};
+}
+
+void MoveRange(Nodes& out, Nodes& nodes, std::size_t begin, std::size_t end) {
+    out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(begin)),
+               std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 Node MakeToken(TokenKind kind, std::string text) { return {{kind, std::move(text)}, {}, std::nullopt}; }

@@ -20,7 +20,12 @@ struct Node {
 };
 using Nodes = std::vector<Node>;
 
-// Throws RewriteError for unbalanced brackets or CASE/BEGIN without END.
+// Groups nest at most this deep. Every rewrite walks the tree recursively, so deeper text is
+// refused before it can exhaust the stack.
+constexpr std::size_t kMaxNesting = 100;
+
+// Throws RewriteError for unbalanced brackets, CASE/BEGIN without END, or groups nested deeper
+// than kMaxNesting.
 Nodes BuildTree(const std::vector<Token>& tokens);
 
 // The text of nodes; a blank is put between two pieces that would otherwise run together.
@@ -46,16 +51,21 @@ std::size_t FindWord(const Nodes& nodes, std::string_view upper, std::size_t fro
 
 // The pieces of nodes[begin, end) separated by commas on this level.
 std::vector<Nodes> SplitOnCommas(const Nodes& nodes, std::size_t begin, std::size_t end);
-inline std::vector<Nodes> SplitOnCommas(const Nodes& nodes) { return SplitOnCommas(nodes, 0, nodes.size()); }
+// The pieces of all the nodes; pass them moved when they are not needed afterwards.
+std::vector<Nodes> SplitOnCommas(Nodes nodes);
 
 // True when nodes form one operand that needs no parentheses under any operator: a literal, a
 // name, a call or a bracketed group.
 bool IsSimpleOperand(const Nodes& nodes);
 
+// Moves nodes[begin, end) to the end of `out`; rewrites move subtrees instead of copying them, so
+// their cost does not grow with the depth of nesting.
+void MoveRange(Nodes& out, Nodes& nodes, std::size_t begin, std::size_t end);
+
 Node MakeToken(TokenKind kind, std::string text);
 Node MakeParenthesised(Nodes children);
 // The nodes, trimmed, in parentheses unless they are a simple operand.
-Nodes AsOperand(const Nodes& nodes);
+Nodes AsOperand(Nodes nodes);
 
 std::string ToUpperAscii(std::string_view text);
 

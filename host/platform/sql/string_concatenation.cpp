@@ -57,18 +57,19 @@ struct Chain {
     std::vector<std::size_t> operators;  // node index of each + or - between operands
 };
 
+// Reads chains in nodes[0, end).
 class ChainReader {
 public:
-    explicit ChainReader(const Nodes& nodes) : nodes_(nodes) {}
+    ChainReader(const Nodes& nodes, std::size_t end) : nodes_(nodes), end_(end) {}
 
     std::optional<Chain> Read(std::size_t begin) const {
         std::optional<std::size_t> end = Term(begin);
         if (!end) return std::nullopt;
         Chain chain{{{begin, *end}}, {}};
         for (;;) {
-            const std::size_t op = NextSignificant(nodes_, *end);
-            if (op == nodes_.size() || !(IsSymbol(nodes_[op], "+") || IsSymbol(nodes_[op], "-"))) break;
-            const std::size_t next = NextSignificant(nodes_, op + 1);
+            const std::size_t op = Next(*end);
+            if (op == end_ || !(IsSymbol(nodes_[op], "+") || IsSymbol(nodes_[op], "-"))) break;
+            const std::size_t next = Next(op + 1);
             end = Term(next);
             if (!end) break;
             chain.operands.push_back({next, *end});
@@ -77,9 +78,15 @@ public:
         return chain;
     }
 
+    // The first node at or after i that is not trivia; end_ when none.
+    std::size_t Next(std::size_t i) const {
+        while (i < end_ && IsTrivia(nodes_[i])) ++i;
+        return std::min(i, end_);
+    }
+
 private:
     std::optional<std::size_t> Primary(std::size_t i) const {
-        if (i >= nodes_.size()) return std::nullopt;
+        if (i >= end_) return std::nullopt;
         const Node& node = nodes_[i];
         if (IsGroup(node, "(") || IsGroup(node, "CASE")) return i + 1;
         if (node.IsGroup()) return std::nullopt;
@@ -102,24 +109,23 @@ private:
     std::size_t NameOrCall(std::size_t i) const {
         std::size_t end = i + 1;
         for (;;) {
-            const std::size_t dot = NextSignificant(nodes_, end);
-            const std::size_t part = NextSignificant(nodes_, dot + 1);
-            if (dot < nodes_.size() && IsSymbol(nodes_[dot], ".") && part < nodes_.size() &&
+            const std::size_t dot = Next(end);
+            const std::size_t part = Next(dot + 1);
+            if (dot < end_ && IsSymbol(nodes_[dot], ".") && part < end_ &&
                 !nodes_[part].IsGroup() &&
                 (nodes_[part].token.kind == TokenKind::Word ||
                  nodes_[part].token.kind == TokenKind::QuotedName)) {
                 end = part + 1;
                 continue;
             }
-            if (dot < nodes_.size() && IsGroup(nodes_[dot], "(")) end = dot + 1;
+            if (dot < end_ && IsGroup(nodes_[dot], "(")) end = dot + 1;
             return end;
         }
     }
 
     std::optional<std::size_t> Unary(std::size_t i) const {
-        while (i < nodes_.size() &&
-               (IsSymbol(nodes_[i], "-") || IsSymbol(nodes_[i], "+") || IsSymbol(nodes_[i], "~"))) {
-            i = NextSignificant(nodes_, i + 1);
+        while (i < end_ && (IsSymbol(nodes_[i], "-") || IsSymbol(nodes_[i], "+") || IsSymbol(nodes_[i], "~"))) {
+            i = Next(i + 1);
         }
         return Primary(i);
     }
@@ -127,12 +133,11 @@ private:
     std::optional<std::size_t> Term(std::size_t i) const {
         std::optional<std::size_t> end = Unary(i);
         while (end) {
-            const std::size_t op = NextSignificant(nodes_, *end);
-            if (op == nodes_.size() ||
-                !(IsSymbol(nodes_[op], "*") || IsSymbol(nodes_[op], "/") || IsSymbol(nodes_[op], "%"))) {
+            const std::size_t op = Next(*end);
+            if (op == end_ || !(IsSymbol(nodes_[op], "*") || IsSymbol(nodes_[op], "/") || IsSymbol(nodes_[op], "%"))) {
                 break;
             }
-            const std::optional<std::size_t> next = Unary(NextSignificant(nodes_, op + 1));
+            const std::optional<std::size_t> next = Unary(Next(op + 1));
             if (!next) break;
             end = next;
         }
@@ -140,17 +145,26 @@ private:
     }
 
     const Nodes& nodes_;
+    std::size_t end_;
 };
 
-ValueKind KindOfExpression(const Nodes& nodes);
+ValueKind KindOfExpression(const Nodes& nodes, std::size_t begin, std::size_t end);
+
+// One past the last node of the argument that starts at `begin`.
+std::size_t ArgumentEnd(const Nodes& arguments, std::size_t begin) {
+    while (begin < arguments.size() && !IsSymbol(arguments[begin], ",")) ++begin;
+    return begin;
+}
 
 ValueKind CombinedKind(const Nodes& arguments) {
     bool text = false;
     bool number = false;
-    for (const Nodes& argument : SplitOnCommas(arguments)) {
-        const ValueKind kind = KindOfExpression(argument);
+    for (std::size_t begin = 0; begin <= arguments.size();) {
+        const std::size_t end = ArgumentEnd(arguments, begin);
+        const ValueKind kind = KindOfExpression(arguments, begin, end);
         text = text || kind == ValueKind::Text;
         number = number || kind == ValueKind::Number;
+        begin = end + 1;
     }
     if (text == number) return ValueKind::Unknown;
     return text ? ValueKind::Text : ValueKind::Number;
@@ -161,10 +175,9 @@ ValueKind KindOfCall(const Node& name, const Node& call) {
     if (Contains(kTextFunctions, upper)) return ValueKind::Text;
     if (Contains(kNumberFunctions, upper)) return ValueKind::Number;
     if (upper == "IFNULL" || upper == "ISNULL" || upper == "COALESCE") return CombinedKind(call.children);
-    if (upper == "NULLIF") return KindOfExpression(SplitOnCommas(call.children).front());
+    if (upper == "NULLIF") return KindOfExpression(call.children, 0, ArgumentEnd(call.children, 0));
     if (upper == "CONVERT") {
-        const Nodes type = SplitOnCommas(call.children).front();
-        const std::string text = RenderTrimmed(type);
+        const std::string text = RenderTrimmed(call.children, 0, ArgumentEnd(call.children, 0));
         return KindOfType(text.size() > 1 && text.front() == '\'' ? text.substr(1) : text);
     }
     if (upper == "CAST") {
@@ -183,7 +196,7 @@ ValueKind KindOfOperand(const Nodes& nodes, Range range) {
     }
     const Node& first = *significant.front();
     if (significant.size() == 1) {
-        if (IsGroup(first, "(")) return KindOfExpression(first.children);
+        if (IsGroup(first, "(")) return KindOfExpression(first.children, 0, first.children.size());
         if (first.IsGroup()) return ValueKind::Unknown;
         if (first.token.kind == TokenKind::String) return ValueKind::Text;
         if (first.token.kind == TokenKind::Number) return ValueKind::Number;
@@ -200,25 +213,22 @@ ValueKind KindOfOperand(const Nodes& nodes, Range range) {
     return ValueKind::Unknown;
 }
 
-ValueKind KindOfExpression(const Nodes& nodes) {
-    const std::size_t first = NextSignificant(nodes, 0);
-    if (first == nodes.size() || IsWord(nodes[first], "SELECT")) return ValueKind::Unknown;
-    for (const Node& node : nodes) {
-        if (IsSymbol(node, "||")) return ValueKind::Text;
+ValueKind KindOfExpression(const Nodes& nodes, std::size_t begin, std::size_t end) {
+    const ChainReader reader(nodes, end);
+    const std::size_t first = reader.Next(begin);
+    if (first == end || IsWord(nodes[first], "SELECT")) return ValueKind::Unknown;
+    for (std::size_t i = first; i < end; ++i) {
+        if (IsSymbol(nodes[i], "||")) return ValueKind::Text;
     }
-    const std::optional<Chain> chain = ChainReader(nodes).Read(first);
-    if (!chain || NextSignificant(nodes, chain->operands.back().end) != nodes.size())
-        return ValueKind::Unknown;
+    const std::optional<Chain> chain = reader.Read(first);
+    if (!chain || reader.Next(chain->operands.back().end) != end) return ValueKind::Unknown;
     return chain->operands.size() > 1 ? ValueKind::Number : KindOfOperand(nodes, chain->operands.front());
 }
 
-void AppendRange(Nodes& out, const Nodes& nodes, std::size_t begin, std::size_t end) {
-    out.insert(out.end(), nodes.begin() + begin, nodes.begin() + end);
-}
-
 // The chain with each concatenating '+' as '||', bracketed where SQLite's precedence (|| above
-// every other operator) would otherwise regroup it; nullopt when every '+' adds.
-std::optional<Nodes> RewriteChain(const Nodes& nodes, const Chain& chain) {
+// every other operator) would otherwise regroup it, its nodes moved out of `nodes`; nullopt,
+// with `nodes` untouched, when every '+' adds.
+std::optional<Nodes> RewriteChain(Nodes& nodes, const Chain& chain) {
     std::vector<bool> concatenates;
     ValueKind kind = KindOfOperand(nodes, chain.operands.front());
     for (std::size_t k = 1; k < chain.operands.size(); ++k) {
@@ -232,22 +242,24 @@ std::optional<Nodes> RewriteChain(const Nodes& nodes, const Chain& chain) {
     if (std::ranges::find(concatenates, true) == concatenates.end()) return std::nullopt;
 
     const Range& head = chain.operands.front();
-    Nodes out(nodes.begin() + head.begin, nodes.begin() + head.end);
+    Nodes out;
+    MoveRange(out, nodes, head.begin, head.end);
     bool needsBrackets = !IsSimpleOperand(out);
     for (std::size_t k = 1; k < chain.operands.size(); ++k) {
         const std::size_t op = chain.operators[k - 1];
         const Range& operand = chain.operands[k];
-        const Nodes right(nodes.begin() + operand.begin, nodes.begin() + operand.end);
         if (!concatenates[k - 1]) {
-            AppendRange(out, nodes, chain.operands[k - 1].end, operand.end);
+            MoveRange(out, nodes, chain.operands[k - 1].end, operand.end);
             needsBrackets = true;
             continue;
         }
         if (needsBrackets) out = {MakeParenthesised(std::move(out))};
-        AppendRange(out, nodes, chain.operands[k - 1].end, op);
+        MoveRange(out, nodes, chain.operands[k - 1].end, op);
         out.push_back(MakeToken(TokenKind::Symbol, "||"));
-        AppendRange(out, nodes, op + 1, operand.begin);
-        for (const Node& node : AsOperand(right)) out.push_back(node);
+        MoveRange(out, nodes, op + 1, operand.begin);
+        Nodes right;
+        MoveRange(right, nodes, operand.begin, operand.end);
+        for (Node& node : AsOperand(std::move(right))) out.push_back(std::move(node));
         needsBrackets = false;
     }
     return out;
@@ -259,19 +271,19 @@ void RewriteStringConcatenation(Nodes& nodes) {
     for (Node& node : nodes) {
         if (node.IsGroup()) RewriteStringConcatenation(node.children);
     }
-    const ChainReader reader(nodes);
+    const ChainReader reader(nodes, nodes.size());
     Nodes out;
     for (std::size_t i = 0; i < nodes.size();) {
         const std::optional<Chain> chain = IsTrivia(nodes[i]) ? std::nullopt : reader.Read(i);
         if (!chain) {
-            out.push_back(nodes[i++]);
+            out.push_back(std::move(nodes[i++]));
             continue;
         }
         const std::size_t end = chain->operands.back().end;
         if (std::optional<Nodes> rewritten = RewriteChain(nodes, *chain)) {
-            out.insert(out.end(), rewritten->begin(), rewritten->end());
+            MoveRange(out, *rewritten, 0, rewritten->size());
         } else {
-            AppendRange(out, nodes, i, end);
+            MoveRange(out, nodes, i, end);
         }
         i = end;
     }

@@ -1,5 +1,7 @@
 #include "sql/top_limit.h"
 
+#include <algorithm>
+
 #include "sql/rewrite_error.h"
 
 namespace velta::sql {
@@ -16,8 +18,8 @@ struct TopClause {
     std::string count;
 };
 
-std::optional<TopClause> FindTop(const Nodes& nodes) {
-    for (std::size_t s = 0; s < nodes.size(); ++s) {
+std::optional<TopClause> FindTop(const Nodes& nodes, std::size_t from) {
+    for (std::size_t s = from; s < nodes.size(); ++s) {
         if (!IsWord(nodes[s], "SELECT")) continue;
         std::size_t top = NextSignificant(nodes, s + 1);
         if (top < nodes.size() && (IsWord(nodes[top], "DISTINCT") || IsWord(nodes[top], "ALL"))) {
@@ -50,31 +52,28 @@ Nodes LimitNodes(const std::string& count) {
             MakeToken(TokenKind::Space, " "), MakeToken(TokenKind::Number, count)};
 }
 
-void ApplyTop(Nodes& nodes, const TopClause& clause) {
-    bool compound = false;
-    std::size_t memberEnd = nodes.size();
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!IsCompoundOperator(nodes[i])) continue;
-        compound = true;
-        if (i > clause.select && memberEnd == nodes.size()) memberEnd = i;
-    }
-    if (compound && memberEnd == nodes.size()) memberEnd = FindWord(nodes, "ORDER", clause.select);
-    while (memberEnd > clause.select && IsTrivia(nodes[memberEnd - 1])) --memberEnd;
+// One past the select's member: up to the next compound operator, or in a compound select up
+// to its ORDER BY, else to the end; trailing blanks stay outside, but the count never does.
+std::size_t MemberEnd(const Nodes& nodes, const TopClause& clause, bool compound) {
+    std::size_t end = clause.select + 1;
+    while (end < nodes.size() && !IsCompoundOperator(nodes[end])) ++end;
+    if (compound && end == nodes.size()) end = FindWord(nodes, "ORDER", clause.select);
+    while (end > clause.after && IsTrivia(nodes[end - 1])) --end;
+    return std::max(end, clause.after);
+}
 
-    Nodes member(nodes.begin() + clause.select, nodes.begin() + clause.top);
-    member.insert(member.end(), nodes.begin() + clause.after, nodes.begin() + memberEnd);
+// The member as SELECT ... LIMIT n, wrapped as SELECT * FROM (...) in a compound select; its
+// nodes are moved out of `nodes`.
+Nodes LimitedMember(Nodes& nodes, const TopClause& clause, std::size_t memberEnd, bool compound) {
+    Nodes member;
+    MoveRange(member, nodes, clause.select, clause.top);
+    MoveRange(member, nodes, clause.after, memberEnd);
     for (Node& node : LimitNodes(clause.count)) member.push_back(std::move(node));
-    if (compound) {
-        Nodes wrapped = {MakeToken(TokenKind::Word, "SELECT"), MakeToken(TokenKind::Space, " "),
-                         MakeToken(TokenKind::Symbol, "*"),    MakeToken(TokenKind::Space, " "),
-                         MakeToken(TokenKind::Word, "FROM"),   MakeToken(TokenKind::Space, " "),
-                         MakeParenthesised(std::move(member))};
-        member = std::move(wrapped);
-    }
-    Nodes out(nodes.begin(), nodes.begin() + clause.select);
-    out.insert(out.end(), member.begin(), member.end());
-    out.insert(out.end(), nodes.begin() + memberEnd, nodes.end());
-    nodes = std::move(out);
+    if (!compound) return member;
+    return {MakeToken(TokenKind::Word, "SELECT"), MakeToken(TokenKind::Space, " "),
+            MakeToken(TokenKind::Symbol, "*"),    MakeToken(TokenKind::Space, " "),
+            MakeToken(TokenKind::Word, "FROM"),   MakeToken(TokenKind::Space, " "),
+            MakeParenthesised(std::move(member))};
 }
 
 }  // namespace
@@ -83,7 +82,19 @@ void RewriteTop(Nodes& nodes) {
     for (Node& node : nodes) {
         if (node.IsGroup()) RewriteTop(node.children);
     }
-    while (const std::optional<TopClause> clause = FindTop(nodes)) ApplyTop(nodes, *clause);
+    const bool compound = std::ranges::any_of(nodes, IsCompoundOperator);
+    // One pass: nodes before `done` are in `out` already.
+    Nodes out;
+    std::size_t done = 0;
+    for (std::optional<TopClause> clause = FindTop(nodes, 0); clause; clause = FindTop(nodes, done)) {
+        const std::size_t memberEnd = MemberEnd(nodes, *clause, compound);
+        MoveRange(out, nodes, done, clause->select);
+        for (Node& node : LimitedMember(nodes, *clause, memberEnd, compound)) out.push_back(std::move(node));
+        done = memberEnd;
+    }
+    if (done == 0) return;
+    MoveRange(out, nodes, done, nodes.size());
+    nodes = std::move(out);
 }
 
 }  // namespace velta::sql

@@ -146,8 +146,10 @@ int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
     dataset->ClearParams(0);
     if (dataset->BindParams(kSqlParamIn, params_.Items()) != 0 ||
         dataset->BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
-        dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0)
+        dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0) {
+        Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
         return 0;
+    }
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     int answer;
     if (optOut_ != 0) {

@@ -21,9 +21,11 @@ constexpr size_t kNameChars = 33;
 constexpr int kSlots = 32;
 constexpr int kListGroup = 32;
 
-// One save: what the list service keeps for a spilled save.
+// One save: what the list service keeps for a spilled save. A table's spilled saves are numbered
+// 1..n in age order; the number is wider than the list's 16-bit count, so it never wraps onto
+// a save still in the list (an 8-bit number would, after 255 spilled saves of one table).
 struct FieldSave {
-    uint8_t sequence = 0;
+    uint32_t sequence = 0;
     void* copy = nullptr;
     char file[kNameChars + 1] = {};
     uint16_t line = 0;
@@ -74,8 +76,8 @@ const char* BaseName(const char* path) {
 }
 
 int BySequence(const void* a, const void* b) {
-    const int left = static_cast<const FieldSave*>(a)->sequence;
-    const int right = static_cast<const FieldSave*>(b)->sequence;
+    const uint32_t left = static_cast<const FieldSave*>(a)->sequence;
+    const uint32_t right = static_cast<const FieldSave*>(b)->sequence;
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
@@ -104,7 +106,7 @@ CachedTable* FindOrAddCached(const char* table) {
 // A spilled save that the list service cannot keep is lost, with its copy.
 void Spill(FieldSlot& slot) {
     CachedTable* cached = FindOrAddCached(slot.table);
-    slot.save.sequence = static_cast<uint8_t>((cached ? cached->saves.count : 0) + 1);
+    slot.save.sequence = (cached ? uint32_t{cached->saves.count} : 0) + 1;
     const bool kept = cached != nullptr &&
                       (cached->saves.elements != nullptr || g_createList(&cached->saves, kListGroup, sizeof(FieldSave))) &&
                       g_addSorted(&cached->saves, &slot.save, BySequence);

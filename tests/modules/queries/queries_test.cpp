@@ -158,6 +158,38 @@ TEST_F(QueriesTest, AFailingStatementShowsItsReportAndAnswersZero) {
     EXPECT_EQ(BoxTexts()[1].rfind("SQL statement QInsert failed:\n", 0), 0u) << BoxTexts()[1];
 }
 
+// A parameter the data set cannot bind fails the execution with a report naming the statement
+// and the parameter.
+TEST_F(QueriesTest, ARefusedParameterIsReportedAndAnswersZero) {
+    Start();
+    int64_t amount = INT64_MAX;
+    int32_t value = 5;
+    struct Case {
+        MeroFD param;
+        const char* report;
+    };
+    const Case cases[] = {
+        {DataField("Item_Bad", &amount, kTypeSum, 0, 2),
+         "SQL statement QBad failed:\nparameter Item_Bad cannot be bound: amount 9223372036854775807 (scaled by "
+         "10^2) is outside the exact range"},
+        {DataField("Item_Bad", &value, 0x99),
+         "SQL statement QBad failed:\nparameter Item_Bad cannot be bound: unknown type 153"},
+        {DataField("Item_Bad", nullptr, kTypeInt32),
+         "SQL statement QBad failed:\nparameter Item_Bad cannot be bound: no storage"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.report);
+        Host().transcript().Clear();
+        Call<q::q_Close_>();
+        Call<q::q_Fill_>();
+        Call<q::q_AddParam_>(&c.param);
+        ASSERT_EQ(Call<q::q_Prepare_>("QBad", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min OR Id = :Item_Bad"),
+                  1);
+        EXPECT_EQ(Call<q::q_Execute_>(1, 1), 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.report});
+    }
+}
+
 TEST_F(QueriesTest, AnEmptyTextAnswersZeroAfterCreatingTheDataSet) {
     Start();
     EXPECT_EQ(Call<q::q_Prepare_>("QEmpty", ""), 0);
