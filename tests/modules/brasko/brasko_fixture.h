@@ -117,6 +117,18 @@ protected:
         }
     }
 
+    // Estimate control on, the organisation's estimate account 3 (fund 1), and its plan of KEKV 2210
+    // for January 2026.
+    void SeedEstimatePlan(const char* januarySum) {
+        SaveSettings({{"sRubNstRdCont", 0x11, 1}, {"sRubCtrlSumSmt", 0x11, 1}});
+        Database().Execute(
+            "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
+            " VALUES (3, 0, '0611010', '12345', '1', 0);"
+            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');"
+            "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) "
+            "VALUES ('0611010', '2210', 12345, 0, 2026, 1, " + std::string(januarySum) + ")");
+    }
+
     // The settings row of obligation documents with these values in its block.
     void SaveSettings(const std::vector<StoredSetting>& settings, int16_t docCode = 35) {
         std::vector<int64_t> values;

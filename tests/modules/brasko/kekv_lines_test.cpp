@@ -26,13 +26,7 @@ TEST_F(KekvLinesTest, ASaveKeepsALineWhoseKekvTheDictionaryLacks) {
 // The organisation's estimate plans KEKV 2210 only; a copy of a line on 2240 must be checked as 2240,
 // also after an obligation on 2210 was shown.
 TEST_F(KekvLinesTest, ACopiedLineIsCheckedUnderItsOwnKekv) {
-    SaveSettings({{"sRubNstRdCont", 0x11, 1}, {"sRubCtrlSumSmt", 0x11, 1}});
-    Database().Execute(
-        "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
-        " VALUES (3, 0, '0611010', '12345', '1', 0);"
-        "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');"
-        "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
-        "('0611010', '2210', 12345, 0, 2026, 1, 700)");
+    SeedEstimatePlan("700");
     SeedObligation(8, Day(2, 3, 2026), 4, {{21, 40, 100 * kMicro}});
     SeedObligation(7, Day(2, 3, 2026), 4, {{20, 41, 5 * kMicro}});
     Script().Press(kEventEsc);

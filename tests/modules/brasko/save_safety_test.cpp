@@ -240,15 +240,7 @@ TEST_F(BraskoTest, TwoStationsSavingAtOnceNeverExceedThePlan) {
     }
     Start();
     SeedCommitment();
-    SaveSettings({{"sRubNstRdCont", 0x11, 1}, {"sRubCtrlSumSmt", 0x11, 1}});
-    Database().Execute(
-        "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
-        " VALUES (3, 0, '0611010', '12345', '1', 0);"
-        "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');"
-        "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
-        "('0611010', '2210', 12345, 0, 2026, 1, 1000);"
-        // A line typed in the dialog keeps the article's code as stored: stored without blanks here.
-        "UPDATE SprSpp SET SprSp_Cd = '2210' WHERE SprSp_Rcd = 40");
+    SeedEstimatePlan("1000");
     for (auto& station : stations) station->channel().Send(1);
 
     for (int round = 0; round < 5; ++round) {
