@@ -42,6 +42,11 @@ Kernel::Kernel(Host& host) : host_(host) {
 bool Kernel::SendCommand(const std::string& module, int command, int argument) {
     auto it = commandCallbacks_.find(module);
     if (it == commandCallbacks_.end()) return false;
+    // The callback of a module that was unloaded, or refused at start-up, lies in a closed library.
+    if (host_.loader().Find(module) == nullptr) {
+        commandCallbacks_.erase(it);
+        return false;
+    }
     it->second(command, argument);
     return true;
 }

@@ -89,6 +89,13 @@ TEST_F(StartUp, CommandsOneAndTwoCloseAndReopenTheLifetimeTables) {
     }
 }
 
+TEST_F(StartUp, NoCommandReachesAModuleOnceItIsUnloaded) {
+    StartHost();
+    ASSERT_EQ(Host().loader().Load("TestAlpha"), 1);
+    ASSERT_EQ(Host().loader().Unload("TestAlpha"), 1);
+    EXPECT_FALSE(Host().kernel().SendCommand("TestAlpha", 1, 7));
+}
+
 TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndTheHostRefusesTheModule) {
     host::HostConfig config = TestConfig();
     std::filesystem::create_directories(config.dataRoot);
