@@ -1,6 +1,7 @@
 #include "document_service.h"
 
 #include <cstdarg>
+#include <string>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -28,6 +29,7 @@ const char* PhaseName(q::DocPhase phase) {
     case q::kPhaseCopy: return "copy";
     case q::kPhaseAfterSave: return "after-save";
     case q::kPhaseValidate: return "validate";
+    case q::kPhaseFollow: return "follow";
     }
     return "?";
 }
@@ -50,86 +52,117 @@ DocumentService::DocumentService(Host& host) : host_(host) {
 }
 
 int DocumentService::InitDoc(q::DocRequest* request, int* saved, q::DocCallback callback, MeroBFrame* frame,
-                             FormHandler handler, uint32_t record, TableDescr* const*) {
+                             FormHandler handler, uint32_t record, MeroFD* callerKey, TableDescr* data,
+                             TableDescr* own) {
     DocumentService& self = Current();
-    if (self.session_) {
-        self.host_.transcript().Note("a document editor is already open");
+    if (request == nullptr || callback == nullptr) return 0;
+    // A second session on one block would run the module's one document twice over.
+    for (const Session& open : self.sessions_) {
+        if (open.block != request) continue;
+        self.host_.transcript().Note("the document is already open");
         return 0;
     }
-    if (request == nullptr || callback == nullptr) return 0;
     if (saved != nullptr) *saved = 0;
-    self.session_ = Session{*request, saved, callback, frame, handler, record};
+    self.sessions_.push_back(Session{request, *request, saved, callback, frame, handler, record, callerKey, data, own,
+                                     self.sessions_.size() + 1});
     return 1;
 }
 
-int DocumentService::ProcessDoc() { return Current().session_ ? Current().Process() : 0; }
+int DocumentService::ProcessDoc() {
+    DocumentService& self = Current();
+    if (self.sessions_.empty()) return 0;
+    Session& session = self.sessions_.back();
+    if (session.running) {
+        self.host_.transcript().Note("the document is being processed already");
+        return 0;
+    }
+    return self.Process(session);
+}
 
 int DocumentService::TermDoc() {
     DocumentService& self = Current();
-    if (!self.session_) return 0;
-    self.session_.reset();
+    if (self.sessions_.empty()) return 0;
+    // Its form still runs and reads the session when it returns.
+    if (self.sessions_.back().running) {
+        self.host_.transcript().Note("the document's form is still open");
+        return 0;
+    }
+    self.sessions_.pop_back();
     return 1;
 }
 
-bool DocumentService::Phase(q::DocPhase phase) {
-    const int answer = session_->callback(phase, session_->record);
-    host_.transcript().Note(std::string("document: ") + PhaseName(phase) + " -> " + std::to_string(answer));
+bool DocumentService::Phase(const Session& session, q::DocPhase phase) {
+    const int answer = session.callback(phase, session.record);
+    const std::string document = session.depth == 1 ? "document: " : "document " + std::to_string(session.depth) + ": ";
+    host_.transcript().Note(document + PhaseName(phase) + " -> " + std::to_string(answer));
     return answer != 0;
 }
 
-int DocumentService::Process() {
-    const int32_t mode = session_->request.mode;
-    if (mode != q::kDocNew && !Phase(q::kPhaseLocate)) return 0;
+int DocumentService::Process(Session& session) {
+    const int32_t mode = session.request.mode;
+    // Shown in the caller's data set: the document follows the caller's current record first.
+    const bool follows = session.own != nullptr && session.data != nullptr && session.callerKey != nullptr;
+    if (follows && mode != q::kDocNew && mode != q::kDocDelete && !Phase(session, q::kPhaseFollow)) return 0;
+    if (mode != q::kDocNew && !Phase(session, q::kPhaseLocate)) return 0;
     if (mode == q::kDocDelete) {
-        if (!Phase(q::kPhaseDelete)) return 0;
-        SetSaved();
+        if (!Phase(session, q::kPhaseDelete)) return 0;
+        SetSaved(session);
         return 1;
     }
-    if (mode == q::kDocCopy && !Phase(q::kPhaseCopy)) return 0;
-    if (!Phase(q::kPhaseLoad)) return 0;
+    if (mode == q::kDocCopy && !Phase(session, q::kPhaseCopy)) return 0;
+    if (!Phase(session, q::kPhaseLoad)) return 0;
     const CFormCallback callback(&DocumentService::FormEvent);
-    host_.windows().RunForm(session_->frame, &callback, session_->frame ? session_->frame->module : nullptr);
-    return session_->saved != nullptr && *session_->saved != 0 ? 1 : 0;
+    session.running = true;
+    host_.windows().RunForm(session.frame, &callback, session.frame ? session.frame->module : nullptr);
+    session.running = false;
+    return session.saved != nullptr && *session.saved != 0 ? 1 : 0;
+}
+
+DocumentService::Session* DocumentService::Running() {
+    for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it)
+        if (it->running) return &*it;
+    return nullptr;
 }
 
 int DocumentService::FormEvent(int event, intptr_t argument) {
     DocumentService& self = Current();
-    if (!self.session_) return 0;
-    if (self.session_->handler != nullptr) {
-        const int answer = self.session_->handler(event, argument);
+    Session* session = self.Running();
+    if (session == nullptr) return 0;
+    if (session->handler != nullptr) {
+        const int answer = session->handler(event, argument);
         if (answer != 0) return answer;
     }
-    self.OnFormEvent(event);
+    self.OnFormEvent(*session, event);
     return 0;
 }
 
-void DocumentService::OnFormEvent(int event) {
-    const bool editable = session_->request.mode != q::kDocView;
-    if (event == kEventFieldChanged) session_->modified = true;
+void DocumentService::OnFormEvent(Session& session, int event) {
+    const bool editable = session.request.mode != q::kDocView;
+    if (event == kEventFieldChanged) session.modified = true;
     if (event == kEventOk) {
-        if (editable) return SaveAndClose();
+        if (editable) return SaveAndClose(session);
         return host_.windows().EndForm(kEventCancel);
     }
     if (event != kEventEsc) return;
-    if (!editable || !session_->modified) return host_.windows().EndForm(kEventCancel);
+    if (!editable || !session.modified) return host_.windows().EndForm(kEventCancel);
     const std::string question = host_.formDictionary().Translate(kSaveQuestion);
     const std::string title = host_.formDictionary().Translate(kSaveQuestionTitle);
     switch (Ask(title.c_str(), question.c_str())) {
-    case kEventOk: return SaveAndClose();
+    case kEventOk: return SaveAndClose(session);
     case kEventNo: return host_.windows().EndForm(kEventCancel);
     default: return;  // cancel: the editor stays open
     }
 }
 
-void DocumentService::SaveAndClose() {
-    if (!Phase(q::kPhaseValidate) || !Phase(q::kPhaseSave)) return;
-    SetSaved();
-    Phase(q::kPhaseAfterSave);
+void DocumentService::SaveAndClose(Session& session) {
+    if (!Phase(session, q::kPhaseValidate) || !Phase(session, q::kPhaseSave)) return;
+    SetSaved(session);
+    Phase(session, q::kPhaseAfterSave);
     host_.windows().EndForm(kEventOk);
 }
 
-void DocumentService::SetSaved() {
-    if (session_->saved != nullptr) *session_->saved = 1;
+void DocumentService::SetSaved(Session& session) {
+    if (session.saved != nullptr) *session.saved = 1;
 }
 
 }  // namespace velta::host

@@ -123,9 +123,15 @@ int RunEditor(int32_t commitment) {
     if (copy) g_editor.copyPending = 1;
 
     q::DocRequest request{ServiceMode(), ob::kObligationDocCode};
-    TableDescr* const tables[] = {&ob::g_rubFinTable, nullptr};
+    // Shown in the caller's data set when it has a current record, else in RubFin alone.
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    TableDescr* caller = g_editor.callerData;
+    const bool inCaller = caller != nullptr && rt::XHasRecord(caller) != 0;
+    MeroFD* callerKey = caller != nullptr ? ob::FieldOf(*caller, "RubFin_Rcd") : nullptr;
+    if (callerKey == nullptr) callerKey = ob::FieldOf(*rubFin, "RubFin_Rcd");
     if (s_InitDoc_(&request, &g_editor.saved, RfoDocCallback, ObligationForm(), ObligationFormHandler,
-                   static_cast<uint32_t>(g_editor.request.recordId), tables) != 0) {
+                   static_cast<uint32_t>(g_editor.request.recordId), callerKey, inCaller ? caller : rubFin,
+                   inCaller ? rubFin : nullptr) != 0) {
         s_ProcessDoc_();
         s_TermDoc_();
     }

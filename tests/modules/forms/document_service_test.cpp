@@ -1,4 +1,6 @@
 // The document service's phase protocol around a document's form.
+#include <algorithm>
+
 #include "forms_fixture.h"
 #include "velta/procs/quentar.h"
 
@@ -98,12 +100,37 @@ TEST_F(DocumentServiceTest, EscOnAnUnchangedDocumentClosesWithoutAsking) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(DocumentServiceTest, SecondEditorIsRefusedWhileOneIsOpen) {
-    Script().Press(kEventEsc);
-    Call<f::f_EditOrder_>(q::kDocEdit, 1);
+TEST_F(DocumentServiceTest, TheOpenDocumentIsNeitherOpenedAgainNorEndedFromItsOwnForm) {
+    Script().Press(kEventOk);
+    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
     EXPECT_EQ(Call<f::f_NestedInit_>(), 0);
+    EXPECT_EQ(Call<f::f_NestedTerm_>(), 0);
+    const std::vector<std::string> notes = Notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "the document is already open"), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "the document's form is still open"), notes.end());
     Script().Press(kEventEsc);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);  // the first session was ended
+    EXPECT_EQ(Call<f::f_NestedInit_>(), 0);
+}
+
+TEST_F(DocumentServiceTest, ADocumentShownInTheCallersDataSetFollowsItsRecordFirst) {
+    struct Case {
+        int mode;
+        std::vector<std::string> phases;
+    };
+    const Case cases[] = {
+        {q::kDocEdit, {"follow -> 1", "locate -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocCopy,
+         {"follow -> 1", "locate -> 1", "copy -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocNew, {"load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Host().transcript().Clear();
+        Script().Press(kEventOk);
+        EXPECT_EQ(Call<f::f_EditOrderInLines_>(c.mode), 1);
+        EXPECT_EQ(Phases(), c.phases);
+    }
 }
 
 }  // namespace
