@@ -47,7 +47,10 @@ enum Command : int64_t { kUnlock = 1, kLock = 2 };
 int Station2(host::HostConfig config, const Channel& parent) {
     config.station = 2;
     host::Host host(config);
-    if (host.loader().Load("TestTables") != 1) return 1;
+    if (host.loader().Load("TestTables") != 1) {
+        std::fprintf(stderr, "station 2:\n%s", host.transcript().Render().c_str());
+        return 1;
+    }
     auto call = [&](auto decl, auto... args) {
         using Decl = decltype(decl);
         auto entry = reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));

@@ -27,7 +27,7 @@ protected:
     void Start(bool developer = true, host::HostConfig config = TestConfig()) {
         config.developer = developer;  // also keeps the help paragraph out of the boxes
         StartHost(config);
-        ASSERT_EQ(Host().loader().Load("TestTables"), 1);
+        ASSERT_EQ(Host().loader().Load("TestTables"), 1) << Host().transcript().Render();
         rubFin_ = Call<t::f_Table_>("RubFin");
         record_ = Call<t::f_RubFin_>();
     }
