@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "document_settings.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
 #include "velta/dictionaries.h"
@@ -52,7 +52,7 @@ std::vector<FdHead*> RubBasEntries() {
          &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable, &ob::g_finAnlTable, &ob::g_tFinAnlTable,
          &ob::g_prdDocUsrTable});
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
-    for (MeroFD* const* setting = SettingFields(); *setting != nullptr; ++setting) entries.push_back(*setting);
+    for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }
 

@@ -2,7 +2,7 @@
 
 #include "audit.h"
 #include "document_card.h"
-#include "document_settings.h"
+#include "module_settings.h"
 #include "editor_state.h"
 #include "exports.h"
 #include "kekv_breakdown.h"
@@ -11,6 +11,7 @@
 #include "named_query.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "validation.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/quentar.h"
@@ -69,7 +70,7 @@ void ReadBaseDocumentAccount() {
                                       : type == 9           ? &sql::kContractAccount
                                                             : nullptr;
     if (statement == nullptr) return;
-    NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")}, {NamedField("gsDocPtnSch")});
+    obligations::NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")}, {NamedField("gsDocPtnSch")});
     if (query.Run()) query.Next();
     if (g_named.docPtnSch != 0 && g_editor.request.mode == kRfoNew) ob::g_rubFin.shtRcd = g_named.docPtnSch;
 }
@@ -115,7 +116,7 @@ int Load() {
 // The save is answered as done only when the obligation's row was written.
 int SaveRfoDocument() {
     ob::g_rubFin.cdDoc = ob::kObligationDocCode;
-    if (ScriptRefuses(kStageSave)) return 0;
+    if (ScriptRefuses(obligations::kStageSave)) return 0;
     if (!SaveObligation()) return 0;
     g_editor.savedRcd = ob::g_rubFin.rcd;
     WriteAudit(kAuditSaved, ob::g_rubFin.rcd, InLanguage(kSavedAudit), ob::g_rubFin.regNum,
@@ -125,13 +126,13 @@ int SaveRfoDocument() {
 
 int PrepareNextRfoDocument() {
     PositionCommitment(ob::g_rubRec.rcd);
-    LoadPrdDocUsrCargo(g_cargo);
+    g_settings.Load(g_cargo);
     PrepareNewObligation();
     return 1;
 }
 
 int Delete() {
-    if (ScriptRefuses(kStageDelete)) return 0;
+    if (ScriptRefuses(obligations::kStageDelete)) return 0;
     f_RubFinDelDoc_(g_editor.request.recordId, 0);
     return 1;
 }

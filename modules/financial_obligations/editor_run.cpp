@@ -3,7 +3,7 @@
 
 #include "document_callback.h"
 #include "document_card.h"
-#include "document_settings.h"
+#include "module_settings.h"
 #include "editor_procedures.h"
 #include "editor_state.h"
 #include "form.h"
@@ -11,6 +11,7 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/quentar.h"
@@ -89,7 +90,7 @@ void ReadRegisterDay() {
     g_named.registerDate = 0;
     g_named.registerYear = 0;
     g_named.registerOuRcd = 0;
-    NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
+    obligations::NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
                      {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
     if (query.Run()) query.Next();
 }
@@ -111,7 +112,7 @@ int RunEditor(int32_t commitment) {
     g_editor.postingsChanged = 0;
     g_editor.saved = 0;
     g_editor.savedRcd = 0;
-    LoadPrdDocUsrCargo(g_cargo);
+    g_settings.Load(g_cargo);
     rt::ScopeState keepCommitmentLines(&ob::g_rubKekvTable, 2);
     rt::XSelectIndex(&ob::g_rubKekvTable, 2);
     WorkingLines lines;

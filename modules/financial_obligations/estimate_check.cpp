@@ -8,6 +8,7 @@
 #include "named_query.h"
 #include "neighbour_procedures.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "table_definition.h"
 #include "velta/boxes.h"
 #include "velta/dates.h"
@@ -67,7 +68,7 @@ void ReadEstimateCodes() {
     // An organisation without estimate parameters must not be checked against the codes that the
     // previous check read for another organisation.
     g_codes = {};
-    NamedQuery query(sql::kEstimateParams, {ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU")},
+    obligations::NamedQuery query(sql::kEstimateParams, {ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU")},
                      {&g_kpkvField, &g_receiverField, &g_fundField, &g_scheduleField});
     if (query.Run()) query.Next();
 }
@@ -80,7 +81,7 @@ void TakenKekvSum(uint16_t date, uint8_t byGroup) {
     g_currentDate = date;
     MeroFD* taken = NamedField("KEKVFIN_SM");
     rt::XClearFld(taken);
-    NamedQuery query(byGroup != 0 ? sql::kTakenByGroup : sql::kTakenByCode,
+    obligations::NamedQuery query(byGroup != 0 ? sql::kTakenByGroup : sql::kTakenByCode,
                      {&g_yearStartField, &g_currentDateField, ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU"),
                       &ob::g_rubFinRcdField, ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVCd")},
                      {taken});

@@ -3,6 +3,7 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "velta/procs/gribal.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
@@ -24,7 +25,7 @@ void LoadTRubFKEK() {
     TableDescr* lines = &ob::g_tRubFkekTable;
     rt::XDeleteAll(lines);
     rt::XClearRecord(lines);
-    NamedQuery query(sql::kKekvLines, {&ob::g_rubFinRcdField, &ob::g_rubFinRecRcdField},
+    obligations::NamedQuery query(sql::kKekvLines, {&ob::g_rubFinRcdField, &ob::g_rubFinRecRcdField},
                      {Working("RubFKEK_KEKRcd"), Working("RubFKEK_KEKNpp"), Working("RubFKEK_Rcd"),
                       Working("RubFKEK_FinRcd"), Working("RubFKEK_Year"), &ob::g_kekvSmField, &ob::g_kekvSmOplField,
                       Working("RubFKEK_OwP"), Working("RubFKEK_RKRcd"), Working("RubFKEK_RecRcd"),

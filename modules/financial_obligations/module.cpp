@@ -1,7 +1,7 @@
 // Brasko: the procedure library of the register of financial obligations. Its record, export
 // list, lifetime tables and start-up steps.
 #include "dictionaries.h"
-#include "document_settings.h"
+#include "module_settings.h"
 #include "editor_procedures.h"
 #include "exports.h"
 #include "kekv_breakdown.h"
@@ -25,14 +25,8 @@ constexpr const char* kDataSetName = "RubFin";
 int32_t g_workBlockValue;
 MeroFD g_workBlockField = ob::StoredField("WrkBlock_Val", nullptr, &g_workBlockValue, ob::kInt32);
 MeroFD* const g_workBlockList[] = {&g_workBlockField, nullptr};
-TableDescr g_workBlock = ob::TableDefinition("WrkBlock", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
-
-int64_t g_analyticsRcd;
-MeroFD g_analyticsField = ob::StoredField("tRubAnl_Rcd", nullptr, &g_analyticsRcd, ob::kInt64);
-MeroFD* const g_analyticsList[] = {&g_analyticsField, nullptr};
-constexpr uint8_t kAnalyticsIndexes[] = {1, 1, ob::Unique(1), 0};
-TableDescr g_analytics = ob::TableDefinition("tRubAnl", "Аналитика обязательств", kTableTemporary, g_analyticsList,
-                                             nullptr, kAnalyticsIndexes);
+TableDescr g_workBlock =
+    ob::TableDefinition("WrkBlock_FIN", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
 
 TableDescr* const g_lifetimeTables[] = {&ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFkekTable,
                                         &ob::g_rubFinTable,    &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
@@ -69,6 +63,11 @@ const ExportEntry g_exports[] = {
 }  // namespace
 }  // namespace velta::brasko
 
+// Temporary tables and blocks are one table per name in the process, and the legal-commitment editor
+// keeps tables of these names too: Brasko's carry its code.
+velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_FIN");
+velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl_FIN");
+
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::brasko::g_exports,
     .lifetimeTables = velta::brasko::g_lifetimeTables,
@@ -77,6 +76,6 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .init = velta::brasko::Init,
     .term = velta::brasko::Term,
     .workBlock = &velta::brasko::g_workBlock,
-    .temporaryTable = &velta::brasko::g_analytics,
+    .temporaryTable = &velta::obligations::g_rubAnlTable,
     .closeOrder = velta::brasko::g_closeOrder,
 };

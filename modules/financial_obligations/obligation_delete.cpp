@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn_boxes.h"
 #include "velta/procs/maltorn_tables.h"
@@ -28,7 +29,7 @@ constexpr Bilingual kDatedWord = {"от", "від"};
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
 bool HasPaymentDocuments() {
-    NamedQuery query(sql::kPaymentDocuments, {&ob::g_rubFinRcdField}, {ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_Rcd")});
+    obligations::NamedQuery query(sql::kPaymentDocuments, {&ob::g_rubFinRcdField}, {ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_Rcd")});
     return query.Run() && query.Next();
 }
 
@@ -55,7 +56,7 @@ void DeleteBreakdowns(int32_t obligation) {
 bool DeleteLocked() {
     TableDescr* rubFin = &ob::g_rubFinTable;
     FillRfoDocCard();
-    const bool refused = ScriptRefuses(kStageDelete);
+    const bool refused = ScriptRefuses(obligations::kStageDelete);
     DelDocPreTrScript();
     if (refused) {
         maltorn::s_UnlockRecordPrm_(rubFin, __FILE_NAME__, __LINE__);

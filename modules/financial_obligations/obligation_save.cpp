@@ -1,13 +1,14 @@
 #include "obligation_save.h"
 
 #include "document_callback.h"
-#include "document_settings.h"
+#include "module_settings.h"
 #include "editor_state.h"
 #include "estimate_check.h"
 #include "messages.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "table_definition.h"
 #include "velta/dates.h"
 #include "velta/error.h"
@@ -154,7 +155,7 @@ void NextRfoRegisterNumber() {
     year = g_named.registerYear;
     f.nmrR = 0;
 
-    NamedQuery query(sql::kRegisterNumbers,
+    obligations::NamedQuery query(sql::kRegisterNumbers,
                      {&yearField, &perOuField, &perDateField, &acrossField, NamedField("RubDOuRcd"), &siteField},
                      {&ouField, &ob::g_rubFinDtField, &ob::g_rubFinNmrRField});
     int32_t number = 1;

@@ -1,12 +1,11 @@
 // The named SQL statements of Brasko (the same texts as resources/sql/Brasko.tsv).
 #pragma once
 
+#include "statement.h"
+
 namespace velta::brasko::sql {
 
-struct Statement {
-    const char* name;
-    const char* text;  // one text for both server types
-};
+using obligations::Statement;
 
 extern const Statement kRegisterDay;       // RubDSQL
 extern const Statement kPaymentDocuments;  // BnkDocSQL

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "document_settings.h"
+#include "module_settings.h"
 #include "editor_state.h"
 #include "form.h"
 #include "kekv_breakdown.h"

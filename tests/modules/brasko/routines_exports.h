@@ -1,6 +1,5 @@
-// The procedures of the test module TestObligationRoutines: Brasko's routines that no exported
-// procedure of its reaches yet (their callers come with the bank-documents page), compiled from
-// Brasko's own sources.
+// The procedures of the test module TestObligationRoutines: the obligation library's routines that
+// no exported procedure of Brasko reaches yet (their callers come with the bank-documents page).
 #pragma once
 
 #include <cstdint>

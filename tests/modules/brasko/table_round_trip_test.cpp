@@ -12,6 +12,10 @@
 #include "tables/base_service.h"
 #include "values/field_storage.h"
 
+// This program's own names for the working tables each module names.
+velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV");
+velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl");
+
 namespace velta::test {
 namespace {
 
@@ -49,10 +53,11 @@ protected:
 };
 
 TEST_F(TableRoundTripTest, EveryFieldOfEveryTableComesBackAsWritten) {
-    TableDescr* const tables[] = {&ob::g_rubFinTable,    &ob::g_rubFkekTable,  &ob::g_tRubFkekTable,
-                                  &ob::g_tmKekvTable,    &ob::g_rubRecTable,   &ob::g_rubKekvTable,
-                                  &ob::g_bnkDocRTable,   &ob::g_rfoGrpTable,   &ob::g_fDocSPayTable,
-                                  &ob::g_finAnlTable,    &ob::g_tFinAnlTable,  &ob::g_prdDocUsrTable};
+    TableDescr* const tables[] = {&ob::g_rubFinTable,   &ob::g_rubFkekTable,  &ob::g_tRubFkekTable,
+                                  &ob::g_tmKekvTable,   &ob::g_rubDTable,     &ob::g_rubRecTable,
+                                  &ob::g_rubKekvTable,  &ob::g_bnkDocRTable,  &ob::g_rfoGrpTable,
+                                  &ob::g_fDocSPayTable, &ob::g_finAnlTable,   &ob::g_tFinAnlTable,
+                                  &ob::g_rubAnlTable,   &ob::g_prdDocUsrTable};
     for (TableDescr* table : tables) {
         SCOPED_TRACE(table->name);
         ASSERT_EQ(Service().Open(table, 2), 1);

@@ -83,6 +83,14 @@ struct CommitmentKekvRecord {  // tmKEKV
     int64_t smScrk;
 };
 
+struct RubDRecord {  // RubD2, a register day
+    int32_t rcd;
+    int16_t ouRcd;
+    int16_t year;
+    uint16_t date;
+    int32_t nmr;
+};
+
 struct RubRecRecord {
     int32_t rcd;
     int32_t dRcd;
@@ -91,27 +99,29 @@ struct RubRecRecord {
     uint16_t dtRub;
     int16_t rcdOu;
     int32_t opRcd;
-    char dcCd[4 * 30 + 1];
-    char kAgNm[4 * 255 + 1];
+    char dcCd[4 * 100 + 1];
+    char kAgNm[4 * 50 + 1];
     int32_t grp;
     uint16_t dcDate;
     int64_t dcSm;
     int32_t kAgRcd;
     char kAgEg[4 * 15 + 1];
-    int16_t cellX;
-    int16_t cellY;
+    char cellX[4 * 10 + 1];
+    char cellY[4 * 10 + 1];
     char predm[4 * 50 + 1];
     char other[4 * 100 + 1];
-    int16_t vc;
+    uint8_t vc;
     uint16_t dtD;
-    uint16_t dtDBg;
-    int32_t grpHd;
+    uint8_t grpHd;
     int8_t flgCls;
     int8_t err;
     int16_t cdDoc;
     int32_t rcdTo;
-    int32_t cdUsr;
+    uint16_t dtDBg;
     int32_t cdSte;
+    uint8_t prZkp;
+    int32_t cdUsr;
+    char cdZkp[4 * 50 + 1];
 };
 
 struct RubKekvRecord {
@@ -162,6 +172,13 @@ struct FinAnlRecord {
     int64_t sm;
 };
 
+struct RubAnlRecord {  // tRubAnl: sums per analytic card and document kind
+    int16_t cdDoc;
+    int32_t docRcd;
+    int64_t rcdAnl;
+    int64_t sm;
+};
+
 struct PrdDocUsrRecord {
     int32_t cd;
     int16_t cdDoc;
@@ -171,18 +188,20 @@ struct PrdDocUsrRecord {
 extern RubFinRecord g_rubFin;
 extern KekvLineRecord g_kekvLine;
 extern CommitmentKekvRecord g_commitmentKekv;
+extern RubDRecord g_rubD;
 extern RubRecRecord g_rubRec;
 extern RubKekvRecord g_rubKekv;
 extern BnkDocRecord g_bnkDoc;
 extern RfoGrpRecord g_rfoGrp;
 extern FDocSPayRecord g_fDocSPay;
 extern FinAnlRecord g_finAnl;
+extern RubAnlRecord g_rubAnl;
 extern PrdDocUsrRecord g_prdDocUsr;
 
 extern TableDescr g_rubFinTable;
 extern TableDescr g_rubFkekTable;
 extern TableDescr g_tRubFkekTable;
-extern TableDescr g_tmKekvTable;
+extern TableDescr g_rubDTable;
 extern TableDescr g_rubRecTable;
 extern TableDescr g_rubKekvTable;
 extern TableDescr g_bnkDocRTable;
@@ -191,6 +210,23 @@ extern TableDescr g_fDocSPayTable;
 extern TableDescr g_finAnlTable;
 extern TableDescr g_tFinAnlTable;
 extern TableDescr g_prdDocUsrTable;
+
+// Temporary tables are one table per name in the process, and the Parts give tmKEKV and tRubAnl to
+// both obligation editors, which nest: each module defines these two under a name of its own,
+// with the fields and indexes below.
+extern MeroFD* const g_commitmentKekvList[];  // tmKEKV, the legal commitment's KEKV lines
+extern const uint8_t kCommitmentKekvIndexes[];
+extern MeroFD* const g_rubAnlList[];          // tRubAnl
+extern const uint8_t kRubAnlIndexes[];
+constexpr TableDescr CommitmentKekvTable(const char* name) {
+    return TableDefinition(name, "Темпо-база КЕКВ", kTableTemporary, g_commitmentKekvList, nullptr,
+                           kCommitmentKekvIndexes);
+}
+constexpr TableDescr AnalyticsSumsTable(const char* name) {
+    return TableDefinition(name, "Аналитика обязательств", kTableTemporary, g_rubAnlList, nullptr, kRubAnlIndexes);
+}
+extern TableDescr g_tmKekvTable;
+extern TableDescr g_rubAnlTable;
 
 // Field descriptors that code names directly (statement parameters, keys, the parameter block).
 extern MeroFD g_rubFinRcdField;

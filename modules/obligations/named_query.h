@@ -4,14 +4,14 @@
 
 #include <initializer_list>
 
-#include "statements.h"
+#include "statement.h"
 #include "velta/query.h"
 
-namespace velta::brasko {
+namespace velta::obligations {
 
 class NamedQuery {
 public:
-    NamedQuery(const sql::Statement& statement, std::initializer_list<MeroFD*> params,
+    NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,
                std::initializer_list<MeroFD*> results);
     ~NamedQuery();
     NamedQuery(const NamedQuery&) = delete;
@@ -25,9 +25,9 @@ public:
     bool Last();
 
 private:
-    const sql::Statement& statement_;
+    const Statement& statement_;
     rt::TSimpleQuery query_;
     bool started_ = false;
 };
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations

@@ -2,9 +2,9 @@
 
 #include "velta/tables.h"
 
-namespace velta::brasko {
+namespace velta::obligations {
 
-NamedQuery::NamedQuery(const sql::Statement& statement, std::initializer_list<MeroFD*> params,
+NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,
                        std::initializer_list<MeroFD*> results)
     : statement_(statement) {
     for (MeroFD* param : params) query_.Params().Add(param);
@@ -34,4 +34,4 @@ bool NamedQuery::Last() {
     return rt::XPrev(rows) != 0;
 }
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations

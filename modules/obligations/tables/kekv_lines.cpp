@@ -93,22 +93,20 @@ MeroFD g_commitment[] = {
     StoredField("KEKV_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &c.smScrk, kSum),
 };
 
-MeroFD* const g_commitmentList[] = {&g_commitment[0],  &g_commitment[1],  &g_commitment[2],  &g_commitment[3],
+}  // namespace
+
+MeroFD* const g_commitmentKekvList[] = {&g_commitment[0],  &g_commitment[1],  &g_commitment[2],  &g_commitment[3],
                                     &g_commitment[4],  &g_commitment[5],  &g_commitment[6],  &g_commitment[7],
                                     &g_commitment[8],  &g_commitment[9],  &g_commitment[10], &g_commitment[11],
                                     &g_working[2],  &g_commitment[12], &g_commitment[13], nullptr};
 
 // 1 KEKV_Cd; 2 KEKV_KEKRcd (unique); 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd.
-constexpr uint8_t kCommitmentIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2, 3,
+const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2, 3,
                                           4, Duplicates(1), 4};
-
-}  // namespace
 
 TableDescr g_rubFkekTable = TableDefinition("RubFKEK", "Разноска фин. обязательств", kTableFile, g_storedList,
                                             "QZSRV:DAT\\RUBFKEK.DT", kStoredIndexes);
 TableDescr g_tRubFkekTable = TableDefinition("TRubFKEK", "Разноска фин. обязательств", kTableTemporary,
                                              g_workingList, nullptr, kWorkingIndexes);
-TableDescr g_tmKekvTable = TableDefinition("tmKEKV", "Темпо-база КЕКВ", kTableTemporary, g_commitmentList, nullptr,
-                                           kCommitmentIndexes);
 
 }  // namespace velta::obligations
