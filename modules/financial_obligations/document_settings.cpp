@@ -87,11 +87,7 @@ MeroFD g_fields[] = {
     StoredField("sRubCrossNum", "Сквозная нумерация реестров обязательств в разрезе всех счетов", &s.crossNumbering,
               ob::kByte),
 };
-MeroFD* const g_list[] = {&g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],
-                          &g_fields[6],  &g_fields[7],  &g_fields[8],  &g_fields[9],  &g_fields[10], &g_fields[11],
-                          &g_fields[12], &g_fields[13], &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17],
-                          &g_fields[18], &g_fields[19], &g_fields[20], &g_fields[21], &g_fields[22], &g_fields[23],
-                          &g_fields[24], &g_fields[25], nullptr};
+constexpr FieldList g_list = FieldsOf(g_fields);
 
 void CopyIntoCargo(ob::ObligationCargo& cargo) {
     cargo.defaultCounterparty = s.counterparty;

@@ -24,12 +24,12 @@ constexpr const char* kDataSetName = "RubFin";
 
 int32_t g_workBlockValue;
 MeroFD g_workBlockField = ob::StoredField("WrkBlock_Val", nullptr, &g_workBlockValue, ob::kInt32);
-MeroFD* const g_workBlockList[] = {&g_workBlockField, nullptr};
+constexpr FieldList g_workBlockList = FieldsOf(g_workBlockField);
 TableDescr g_workBlock = ob::TableDefinition("WrkBlock", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
 
 int64_t g_analyticsRcd;
 MeroFD g_analyticsField = ob::StoredField("tRubAnl_Rcd", nullptr, &g_analyticsRcd, ob::kInt64);
-MeroFD* const g_analyticsList[] = {&g_analyticsField, nullptr};
+constexpr FieldList g_analyticsList = FieldsOf(g_analyticsField);
 constexpr uint8_t kAnalyticsIndexes[] = {1, 1, ob::Unique(1), 0};
 TableDescr g_analytics = ob::TableDefinition("tRubAnl", "Аналитика обязательств", kTableTemporary, g_analyticsList,
                                              nullptr, kAnalyticsIndexes);

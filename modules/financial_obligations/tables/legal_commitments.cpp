@@ -42,12 +42,7 @@ MeroFD g_recFields[] = {
     StoredField("RubRec_CdUsr", "Код пользователя", &r.cdUsr, kInt32),
     StoredField("RubRec_CdSte", "Код площадки", &r.cdSte, kInt32),
 };
-MeroFD* const g_recList[] = {
-    &g_recFields[0],  &g_recFields[1],  &g_recFields[2],  &g_recFields[3],  &g_recFields[4],  &g_recFields[5],
-    &g_recFields[6],  &g_recFields[7],  &g_recFields[8],  &g_recFields[9],  &g_recFields[10], &g_recFields[11],
-    &g_recFields[12], &g_recFields[13], &g_recFields[14], &g_recFields[15], &g_recFields[16], &g_recFields[17],
-    &g_recFields[18], &g_recFields[19], &g_recFields[20], &g_recFields[21], &g_recFields[22], &g_recFields[23],
-    &g_recFields[24], &g_recFields[25], &g_recFields[26], &g_recFields[27], nullptr};
+constexpr FieldList g_recList = FieldsOf(g_recFields);
 // 2 RubRec_Rcd (unique); 3 RubRec_DcTpNum, RubRec_DcRcd; 7 RubRec_RcdOU, RubRec_DtRub.
 constexpr uint8_t kRecIndexes[] = {3, 2, Unique(1), 0, 3, Duplicates(2), 2, 3, 7, Duplicates(2), 5, 4};
 
@@ -65,9 +60,7 @@ MeroFD g_kekvFields[] = {
     TextField("RubKEK_RegNum", "Номер регистрации", k.regNum),
     StoredField("RubKEK_RegDat", "Дата регистрации", &k.regDat, kDate),
 };
-MeroFD* const g_kekvList[] = {&g_kekvFields[0], &g_kekvFields[1], &g_kekvFields[2],  &g_kekvFields[3],
-                              &g_kekvFields[4], &g_kekvFields[5], &g_kekvFields[6],  &g_kekvFields[7],
-                              &g_kekvFields[8], &g_kekvFields[9], &g_kekvFields[10], &g_kekvFields[11], nullptr};
+constexpr FieldList g_kekvList = FieldsOf(g_kekvFields);
 // 1 RubKEK_RecRcd, RubKEK_KEKRcd; 2 RubKEK_Rcd (unique).
 constexpr uint8_t kKekvIndexes[] = {2, 1, Duplicates(2), 1, 3, 2, Unique(1), 0};
 
