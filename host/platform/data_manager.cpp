@@ -4,15 +4,15 @@
 
 #include "objects.h"
 #include "values/field_storage.h"
+#include "velta/utf8.h"
 
 namespace velta::host {
 
 namespace {
 
-constexpr size_t kBytesPerCharacter = 4;
 
 size_t StorageBytes(uint32_t type, uint16_t length) {
-    if (type == kTypeText) return kBytesPerCharacter * length + 1;
+    if (type == kTypeText) return TextBytes(length);
     if (type == kTypeBytes) return length;
     return values::TypeSize(type);
 }

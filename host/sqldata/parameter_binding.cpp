@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "storage/field_codec.h"
+#include "storage/statement.h"
 #include "storage/storage_error.h"
 
 namespace velta::host {
@@ -47,48 +48,13 @@ std::string ParameterRefusal(const MeroFD& field, int kind) {
     return {};
 }
 
-void BindValue(sqlite3_stmt* statement, int index, const storage::SqlValue& value) {
-    struct Binder {
-        sqlite3_stmt* statement;
-        int index;
-        void operator()(std::monostate) const { sqlite3_bind_null(statement, index); }
-        void operator()(int64_t v) const { sqlite3_bind_int64(statement, index, v); }
-        void operator()(double v) const { sqlite3_bind_double(statement, index, v); }
-        void operator()(const std::string& v) const {
-            sqlite3_bind_text(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        }
-        void operator()(const storage::Blob& v) const {
-            sqlite3_bind_blob(statement, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
-        }
-    };
-    std::visit(Binder{statement, index}, value);
-}
-
 void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists) {
     const int count = sqlite3_bind_parameter_count(statement);
     for (int index = 1; index <= count; ++index) {
         const char* name = sqlite3_bind_parameter_name(statement, index);
         if (name == nullptr) continue;
         const MeroFD* field = FindParameter(lists, name);
-        if (field != nullptr) BindValue(statement, index, storage::ReadField(*field));
-    }
-}
-
-storage::SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            return static_cast<int64_t>(sqlite3_column_int64(statement, column));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(statement, column);
-        case SQLITE_TEXT:
-            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                               static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-            return storage::Blob{{bytes, bytes + sqlite3_column_bytes(statement, column)}};
-        }
-        default:
-            return std::monostate{};
+        if (field != nullptr) storage::BindValue(statement, index, storage::ReadField(*field));
     }
 }
 

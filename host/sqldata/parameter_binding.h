@@ -30,13 +30,7 @@ const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string
 std::string ParameterRefusal(const MeroFD& field, int kind);
 
 // Binds every named parameter of the statement. Throws StorageError for a value that does not
-// convert.
+// convert or that SQLite refuses.
 void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists);
-
-// Binds one value at a position numbered from 1.
-void BindValue(sqlite3_stmt* statement, int index, const storage::SqlValue& value);
-
-// A result column's value as SQLite holds it.
-storage::SqlValue ColumnValue(sqlite3_stmt* statement, int column);
 
 }  // namespace velta::host

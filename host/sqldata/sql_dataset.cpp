@@ -10,6 +10,7 @@
 #include "sqldata/sql_data.h"
 #include "storage/field_codec.h"
 #include "storage/sql_text.h"
+#include "storage/statement.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
 
@@ -230,7 +231,7 @@ void SqlDataset::RunSingle() {
     int step;
     while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
         std::vector<storage::SqlValue>& row = rows.emplace_back();
-        for (size_t c = 0; c < columns.size(); ++c) row.push_back(ColumnValue(statement_, static_cast<int>(c)));
+        for (size_t c = 0; c < columns.size(); ++c) row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
     }
     if (step != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(db_);
@@ -310,7 +311,7 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns,
                 const storage::SqlValue* value = match[f] >= 0 ? &row[static_cast<size_t>(match[f])] : nullptr;
                 // The result table's columns hold no NULL: a missing value is the field's empty one.
                 if (value == nullptr || std::holds_alternative<std::monostate>(*value)) value = &rows_->empty[f];
-                BindValue(rows_->insert, static_cast<int>(f) + 1, *value);
+                storage::BindValue(rows_->insert, static_cast<int>(f) + 1, *value);
             }
             run(rows_->insert);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "scenario.h"
+#include "storage/schema_files.h"
 #include "tables/base_service.h"
 #ifdef VELTA_NEIGHBOUR_FAKES
 #include "neighbour_fakes.h"
@@ -24,6 +25,14 @@ bool ScenarioRunner::Sql(const ScenarioStep& step) {
     if (step.rest.empty()) return Fail("sql takes a statement");
     dataInUse_ = ranSql_ = true;
     host_.platform().baseService().Catalogue().WorkConnection().Execute(step.rest);
+    return true;
+}
+
+bool ScenarioRunner::HostTables(const std::vector<std::string>& words) {
+    if (words.size() != 1) return Fail("host-tables takes no argument");
+    dataInUse_ = true;
+    storage::CreateSchemaTables(host_.platform().baseService().Catalogue().WorkConnection(),
+                                host_.config().resourceDir / "schema");
     return true;
 }
 

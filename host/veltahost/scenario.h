@@ -53,6 +53,7 @@ private:
     // Data steps (data_steps.cpp).
     bool NewDatabase(const std::vector<std::string>& words);
     bool Sql(const ScenarioStep& step);
+    bool HostTables(const std::vector<std::string>& words);
     bool StandIns(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.
     bool ScriptPlayed();

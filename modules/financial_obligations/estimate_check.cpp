@@ -11,6 +11,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/boxes.h"
+#include "velta/utf8.h"
 #include "velta/dates.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
@@ -35,10 +36,10 @@ constexpr Bilingual kShortfall = {
 
 // The organisation's estimate codes.
 struct EstimateCodes {
-    char kpkv[4 * 8 + 1];
-    char receiver[4 * 6 + 1];
-    char fund[4 * 3 + 1];
-    char schedule[4 * 30 + 1];
+    char kpkv[TextBytes(8)];
+    char receiver[TextBytes(6)];
+    char fund[TextBytes(3)];
+    char schedule[TextBytes(30)];
 };
 EstimateCodes g_codes;
 MeroFD g_kpkvField = ob::TextField("vwCrtSch_CdKPKR", nullptr, g_codes.kpkv);

@@ -24,7 +24,7 @@ constexpr const char* kDataSetName = "RubFin";
 
 int32_t g_workBlockValue;
 MeroFD g_workBlockField = ob::StoredField("WrkBlock_Val", nullptr, &g_workBlockValue, ob::kInt32);
-MeroFD* const g_workBlockList[] = {&g_workBlockField, nullptr};
+constexpr FieldList g_workBlockList = FieldsOf(g_workBlockField);
 TableDescr g_workBlock =
     ob::TableDefinition("WrkBlock_FIN", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
 

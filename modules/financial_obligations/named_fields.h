@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/utf8.h"
 
 namespace velta::brasko {
 
@@ -13,13 +14,13 @@ struct NamedValues {
     int64_t smDoc;           // tSmDoc: base document sum, 6 decimals
     int32_t cardAccRcd;      // sDC_AccRcd
     int8_t cardFlgStt;       // sDC_FlgStt
-    char cardRegisterNumber[4 * 4 + 1];  // sDC_RFinNmrR
-    char cardRegNum[4 * 101 + 1];        // sDC_RegNum
+    char cardRegisterNumber[TextBytes(4)];  // sDC_RFinNmrR
+    char cardRegNum[TextBytes(101)];        // sDC_RegNum
     uint16_t cardRegDat;     // sDC_RegDat
     uint16_t cardDtReg;      // sDC_DtReg
     int32_t cardDcRcd;       // sDC_DcRcd
     int32_t cardDcTp;        // sDC_DcTp
-    char cardBnkAccOu[4 * 25 + 1];       // sDC_BnkAccOu
+    char cardBnkAccOu[TextBytes(25)];       // sDC_BnkAccOu
     int32_t cardKAgRcd;      // sDC_KAgRcd
     uint16_t cardDocDate;    // sDC_DocDate
     int16_t cardAnlOu;       // sDC_AnlOU

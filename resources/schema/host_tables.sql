@@ -1,5 +1,6 @@
--- The host's tables: counterparties, contracts, bank documents, organisation parameters and
--- dictionaries.
+-- The host's tables: counterparties, contracts, store and bank documents, payment codes,
+-- organisations, their parameters and dictionaries. A module's descriptor may describe part of one
+-- (Brasko's BnkDocR: the link columns); the table here has every column of such a descriptor.
 CREATE TABLE PtnRk (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Ptn_Type INTEGER, Ptn_Cd TEXT COLLATE VNOCASE,
   Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE);
 CREATE TABLE ptnschk (bookmark INTEGER PRIMARY KEY, ptn_rcd INTEGER, PtnSch_Rcd INTEGER,
@@ -9,11 +10,19 @@ CREATE TABLE dogside (bookmark INTEGER PRIMARY KEY, dog_rcd INTEGER, dogside_cd 
   dogside_cdshr TEXT COLLATE VNOCASE);
 CREATE TABLE DogOp (bookmark INTEGER PRIMARY KEY, DogOp_Rcd INTEGER, DogOp_ISm REAL);
 CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSch TEXT COLLATE VNOCASE);
-CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_DocLnk2 INTEGER,
-  BnkDoc_RcdLnk2 INTEGER, BnkDoc_KPKVK INTEGER);
-CREATE TABLE payek (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER);
+CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_CdDoc INTEGER, BnkDoc_DocLnk2 INTEGER,
+  BnkDoc_RcdLnk2 INTEGER, BnkDoc_Stt INTEGER, BnkDoc_KPKVK INTEGER);
+CREATE TABLE payek (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,
+  payek_cd TEXT COLLATE VNOCASE);
+CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);
 CREATE TABLE SOuParam (bookmark INTEGER PRIMARY KEY, OuParm_Ou INTEGER, OuParm_Id TEXT COLLATE VNOCASE,
   OuParm_Val TEXT COLLATE VNOCASE);
 CREATE TABLE CrtParm (bookmark INTEGER PRIMARY KEY, CrtParm_Id TEXT COLLATE VNOCASE,
   CrtParm_Val TEXT COLLATE VNOCASE);
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER);
+CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,
+  SprSp_Nm TEXT COLLATE VNOCASE);
+CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,
+  CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
+  CrtSch_ifnRCD INTEGER);
+CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE);

@@ -1,17 +1,4 @@
--- Registers of legal and financial obligations and their KEKV lines.
+-- The register days of legal commitments and the temporary document list.
 CREATE TABLE RubD2 (bookmark INTEGER PRIMARY KEY, RubD_Rcd INTEGER, RubD_Nmr INTEGER, RubD_Date TEXT,
   RubD_Year INTEGER, RubD_OuRcd INTEGER);
-CREATE TABLE RubRec (bookmark INTEGER PRIMARY KEY, RubRec_Rcd INTEGER, RubRec_DRcd INTEGER, RubRec_RcdOU INTEGER,
-  RubRec_DcRcd INTEGER);
-CREATE TABLE RubFin (bookmark INTEGER PRIMARY KEY, RubFin_Rcd INTEGER, RubFin_RecRcd INTEGER, RubFin_Dt TEXT,
-  RubFin_Date TEXT, RubFin_NmrR TEXT COLLATE VNOCASE, RubFin_PtnRcd INTEGER, RubFin_ShtRcd INTEGER,
-  RubFin_PtnEg TEXT COLLATE VNOCASE, RubFin_PtnCd TEXT COLLATE VNOCASE, RubFin_PtnNm TEXT COLLATE VNOCASE,
-  RubFin_PtnAcc TEXT COLLATE VNOCASE);
-CREATE TABLE RUBKEKV (bookmark INTEGER PRIMARY KEY, RubKEK_Rcd INTEGER, RubKEK_RecRcd INTEGER, RubKEK_DRcd INTEGER,
-  RubKEK_KEKRcd INTEGER, RubKEK_KEKNpp INTEGER);
-CREATE TABLE RubFKEK (bookmark INTEGER PRIMARY KEY, RubFKEK_FinRcd INTEGER, RubFKEK_KEKNpp INTEGER, RubFKEK_Sm REAL,
-  RubFKEK_Date TEXT);
-CREATE TABLE RfoGrp (bookmark INTEGER PRIMARY KEY, RfoGrp_FinRcd INTEGER, RfoGrp_BnkRcd INTEGER,
-  RfoGrp_ArtRcd INTEGER, RfoGrp_AnlRcd INTEGER, RfoGrp_Sm REAL);
-CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER);
 CREATE TABLE TempDocS (bookmark INTEGER PRIMARY KEY, TDocS_Station INTEGER, TDocS_TypHdr INTEGER);

@@ -7,6 +7,8 @@
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/source_file.h"
+#include "velta/utf8.h"
 
 namespace velta::rt {
 
@@ -14,11 +16,10 @@ namespace {
 
 constexpr size_t kProcedureChars = 34;
 constexpr size_t kFileChars = 13;
-constexpr size_t kBytesPerChar = 4;
 
 // The last report's origin, overwritten by every ErrorReporter call.
-char g_procedure[kProcedureChars * kBytesPerChar + 1];
-char g_file[kFileChars * kBytesPerChar + 1];
+char g_procedure[TextBytes(kProcedureChars)];
+char g_file[TextBytes(kFileChars)];
 int g_line;
 
 const char kHelpRussian[] =
@@ -38,15 +39,6 @@ void CopyField(char* field, const char* text, size_t chars) {
     } else {
         field[0] = '\0';
     }
-}
-
-// The part of a source path after its last separator; both '/' and '\' separate.
-const char* BaseName(const char* path) {
-    if (path == nullptr) return "";
-    const char* base = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\') base = p + 1;
-    return base;
 }
 
 int ShowReport(const char* title, const char* format, va_list args, bool withHelp) {

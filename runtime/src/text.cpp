@@ -12,6 +12,8 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/values.h"
+#include "velta/source_file.h"
+#include "velta/utf8.h"
 
 namespace velta::rt {
 
@@ -23,25 +25,17 @@ constexpr size_t kJustifyChars = 255;
 constexpr size_t kMemoMaxBytes = 0xFFFE;
 
 // The caller's position that StrDFormPos keeps for StrDForm's messages.
-char g_strDFormFile[kSourceFileChars * kBytesPerChar + 1];
+char g_strDFormFile[TextBytes(kSourceFileChars)];
 unsigned g_strDFormLine;
 
 bool IsTrimChar(char c) { return c != '\0' && std::strchr(kTrimChars, c) != nullptr; }
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-const char* BaseName(const char* path) {
-    const char* base = path ? path : "";
-    for (const char* p = base; *p; ++p)
-        if (*p == '/' || *p == '\\') base = p + 1;
-    return base;
-}
 
 // The longest prefix of whole characters that fits in `limit` bytes.
 size_t WholeCharacters(const char* text, size_t limit) {
     size_t length = strnlen(text, limit + 1);
     if (length <= limit) return length;
     length = limit;
-    while (length > 0 && IsContinuation(text[length])) --length;
+    while (length > 0 && IsContinuationByte(text[length])) --length;
     return length;
 }
 
@@ -266,16 +260,16 @@ void* XGetMemPrm(size_t size, const char* sourceFile, int line) {
 
 char* XJustStr(char* buffer, uint8_t width, int mode) {
     if (buffer == nullptr) return nullptr;
-    char trimmed[kJustifyChars * kBytesPerChar + 1];
+    char trimmed[TextBytes(kJustifyChars)];
     XStrCopy(trimmed, buffer, kJustifyChars);
     XStrTrim(trimmed);
-    const size_t bufferBytes = kBytesPerChar * width + 1;
+    const size_t bufferBytes = TextBytes(width);
     if (trimmed[0] == '\0') {
         buffer[0] = '\0';
         return buffer;
     }
     size_t characters = 0;
-    for (const char* p = trimmed; *p != '\0'; ++p) characters += IsContinuation(*p) ? 0 : 1;
+    for (const char* p = trimmed; *p != '\0'; ++p) characters += IsContinuationByte(*p) ? 0 : 1;
     switch (mode) {
     case kJustifyTrimmed:
         XStrCopy(buffer, trimmed, width);
@@ -304,7 +298,7 @@ char* XJustD(MeroFD* fd, int mode) {
     if (fd->type == kTypeText) return XJustStr(storage, static_cast<uint8_t>(fd->length), mode);
     if (mode < kJustifyTrimmed || mode > kJustifyCentred) return storage;
     // Raw bytes need not end in a terminator: justify a terminated copy, then store it back.
-    char text[kJustifyChars * kBytesPerChar + 1];
+    char text[TextBytes(kJustifyChars)];
     const size_t bytes = std::min<size_t>(fd->length, kJustifyChars);
     std::memcpy(text, fd->storage, bytes);
     text[bytes] = '\0';
@@ -334,7 +328,7 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize) {
     size_t characters = 0;
     for (size_t i = 0; i < textBytes && characters < kMemoLineChars; ++characters) {
         size_t characterBytes = 1;
-        while (i + characterBytes < textBytes && IsContinuation(text[i + characterBytes])) ++characterBytes;
+        while (i + characterBytes < textBytes && IsContinuationByte(text[i + characterBytes])) ++characterBytes;
         if (text[i] != '\r') {
             if (written + characterBytes >= outputSize) break;
             if (text[i] == '\n')

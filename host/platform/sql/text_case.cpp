@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "sql/sqlite_functions.h"
+#include "velta/utf8.h"
 
 namespace velta::sql {
 namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Case pairs outside ASCII: Latin-1 letters, the Cyrillic block and Ukrainian Ґ.
 struct CaseRange {
@@ -46,7 +45,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     if (pos + length > text.size()) return raw();
     for (std::size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(byte)) return raw();
+        if (!IsContinuationByte(byte)) return raw();
         value = (value << 6) | (byte & 0x3F);
     }
     if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return raw();

@@ -31,21 +31,7 @@ Statement::~Statement() {
 }
 
 Statement& Statement::Bind(int index, const SqlValue& value) {
-    int code = SQLITE_OK;
-    if (std::holds_alternative<std::monostate>(value)) {
-        code = sqlite3_bind_null(statement_, index);
-    } else if (auto* integer = std::get_if<int64_t>(&value)) {
-        code = sqlite3_bind_int64(statement_, index, *integer);
-    } else if (auto* real = std::get_if<double>(&value)) {
-        code = sqlite3_bind_double(statement_, index, *real);
-    } else if (auto* text = std::get_if<std::string>(&value)) {
-        code =
-            sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else {
-        const auto& bytes = std::get<Blob>(value).bytes;
-        code = sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-    }
-    if (code != SQLITE_OK) Fail(code);
+    BindValue(statement_, index, value);
     return *this;
 }
 
@@ -53,7 +39,7 @@ bool Statement::Step() {
     const int code = StepOnce();
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
-    Fail(code);
+    FailStatement(statement_, code);
 }
 
 bool Statement::RunUnlessDuplicate() {
@@ -64,7 +50,7 @@ bool Statement::RunUnlessDuplicate() {
         sqlite3_reset(statement_);
         return false;
     }
-    Fail(code);
+    FailStatement(statement_, code);
 }
 
 int Statement::StepOnce() {
@@ -82,19 +68,38 @@ int64_t Statement::ColumnInt(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
-SqlValue Statement::Column(int column) const {
-    switch (sqlite3_column_type(statement_, column)) {
+SqlValue Statement::Column(int column) const { return ColumnValue(statement_, column); }
+
+void BindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
+    int code = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(value)) {
+        code = sqlite3_bind_null(statement, index);
+    } else if (auto* integer = std::get_if<int64_t>(&value)) {
+        code = sqlite3_bind_int64(statement, index, *integer);
+    } else if (auto* real = std::get_if<double>(&value)) {
+        code = sqlite3_bind_double(statement, index, *real);
+    } else if (auto* text = std::get_if<std::string>(&value)) {
+        code = sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        const auto& bytes = std::get<Blob>(value).bytes;
+        code = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
+    if (code != SQLITE_OK) FailStatement(statement, code);
+}
+
+SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
-            return sqlite3_column_int64(statement_, column);
+            return sqlite3_column_int64(statement, column);
         case SQLITE_FLOAT:
-            return sqlite3_column_double(statement_, column);
+            return sqlite3_column_double(statement, column);
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
         }
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, column));
-            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
             return Blob{std::vector<unsigned char>(bytes, bytes + size)};
         }
         default:
@@ -102,11 +107,11 @@ SqlValue Statement::Column(int column) const {
     }
 }
 
-void Statement::Fail(int code) const {
-    std::string message = sqlite3_errmsg(db_);
+void FailStatement(sqlite3_stmt* statement, int code) {
+    std::string message = sqlite3_errmsg(sqlite3_db_handle(statement));
     if (message.empty()) message = sqlite3_errstr(code);
-    const char* sql = sqlite3_sql(statement_);
-    sqlite3_reset(statement_);
+    const char* sql = sqlite3_sql(statement);
+    sqlite3_reset(statement);
     throw StorageError(message + " in: " + (sql ? sql : ""));
 }
 

@@ -10,6 +10,16 @@
 
 namespace velta::storage {
 
+// Binds one value at a position numbered from 1. Throws StorageError with SQLite's message and the
+// statement's text when SQLite refuses the value (a position out of range, a text over the limit).
+void BindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
+
+// A result column's value as SQLite holds it.
+SqlValue ColumnValue(sqlite3_stmt* statement, int column);
+
+// Resets the statement and throws StorageError with the message of its failed call and its text.
+[[noreturn]] void FailStatement(sqlite3_stmt* statement, int code);
+
 class Statement {
 public:
     // Takes over a statement prepared on `db`. `inUse`, when given, is the flag of a cached
@@ -34,7 +44,6 @@ public:
 private:
     // One step; a write counts once, as it starts.
     int StepOnce();
-    [[noreturn]] void Fail(int code) const;
 
     sqlite3* db_;
     sqlite3_stmt* statement_;

@@ -9,6 +9,7 @@
 #include "values/field_storage.h"
 #include "values/text.h"
 #include "velta/fd.h"
+#include "velta/utf8.h"
 
 namespace velta::values {
 namespace {
@@ -17,7 +18,6 @@ using velta::kTypeBytes;
 using velta::kTypeDate;
 using velta::kTypeText;
 using velta::kTypeTime;
-constexpr size_t kMaxBytesPerCharacter = 4;
 
 bool IsDateType(uint32_t type) { return type == kTypeDate; }
 bool IsTimeType(uint32_t type) { return type == kTypeTime; }
@@ -132,7 +132,7 @@ Status ReadItem(const void* storage, uint32_t type, int decimals, uint32_t lengt
         item.kind = IsDateType(type) ? ItemKind::kDate : ItemKind::kTime;
         item.moment = static_cast<uint16_t>(value);
     } else if (type == kTypeText) {
-        const std::string_view text(bytes, strnlen(bytes, kMaxBytesPerCharacter * size_t{length}));
+        const std::string_view text(bytes, strnlen(bytes, kBytesPerChar * size_t{length}));
         item.kind = ItemKind::kText;
         item.bytes.assign(text.substr(0, Utf8PrefixBytes(text, length)));
     } else {

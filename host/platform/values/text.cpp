@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "velta/utf8.h"
+
 namespace velta::values {
 namespace {
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The platform keeps justified texts to what a byte can count.
 constexpr size_t kJustifyLimit = 255;

@@ -15,7 +15,7 @@ MeroFD g_fields[] = {
     StoredField("PrdUsr_Cd", "Код пользователя", &g_prdDocUsr.cd, kInt32),
     StoredField("PrdUsr_CdDoc", "Код документа", &g_prdDocUsr.cdDoc, kInt16),
 };
-MeroFD* const g_list[] = {&g_fields[0], &g_fields[1], &g_prdDocUsrBlockField, nullptr};
+constexpr FieldList g_list = FieldsOf(g_fields[0], g_fields[1], g_prdDocUsrBlockField);
 constexpr uint8_t kIndexes[] = {1, 1, Unique(2), 0, 1};
 
 }  // namespace

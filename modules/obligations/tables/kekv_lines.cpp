@@ -7,7 +7,7 @@ namespace velta::obligations {
 
 KekvLineRecord g_kekvLine;
 CommitmentKekvRecord g_commitmentKekv;
-char g_kekvName[4 * 50 + 1];
+char g_kekvName[TextBytes(50)];
 
 namespace {
 KekvLineRecord& k = g_kekvLine;
@@ -46,32 +46,52 @@ MeroFD g_working[] = {
     StoredField("RubFKEK_SmSCRK", "Сумма разноски в разрезе сокращенных КЕКВ", &k.smScrk, kSum),
 };
 
-MeroFD* const g_storedList[] = {&g_stored[at::kRcd], &g_stored[at::kFinRcd], &g_stored[at::kKekRcd],
-                                &g_stored[at::kRecRcd], &g_stored[at::kKekNpp], &g_stored[at::kYear],
-                                &g_stored[at::kRcdOu], &g_kekvSmField, &g_kekvSmOplField,
-                                &g_stored[at::kOwP], &g_stored[at::kRkRcd], &g_stored[at::kSmb],
-                                &g_stored[at::kDate], nullptr};
+constexpr FieldList g_storedList =
+    FieldsOf(g_stored[at::kRcd], g_stored[at::kFinRcd], g_stored[at::kKekRcd], g_stored[at::kRecRcd],
+             g_stored[at::kKekNpp], g_stored[at::kYear], g_stored[at::kRcdOu], g_kekvSmField, g_kekvSmOplField,
+             g_stored[at::kOwP], g_stored[at::kRkRcd], g_stored[at::kSmb], g_stored[at::kDate]);
 
 // 1 Rcd; 2 FinRcd, KEKRcd; 3 RecRcd, KEKRcd; 4 KEKNpp; 5 Year, KEKNpp; 6 Year; 7 FinRcd, KEKNpp;
 // 8 RcdOU, Year, KEKNpp; 9 KEKRcd.
 constexpr uint8_t kStoredIndexes[] = {9,
-                                      1, Unique(1), 0,
-                                      2, Duplicates(2), 1, 2,
-                                      3, Duplicates(2), 3, 2,
-                                      4, Duplicates(1), 4,
-                                      5, Duplicates(2), 5, 4,
-                                      6, Duplicates(1), 5,
-                                      7, Duplicates(2), 1, 4,
-                                      8, Duplicates(3), 6, 5, 4,
-                                      9, Duplicates(1), 2};
+                                      1,
+                                      Unique(1),
+                                      0,
+                                      2,
+                                      Duplicates(2),
+                                      1,
+                                      2,
+                                      3,
+                                      Duplicates(2),
+                                      3,
+                                      2,
+                                      4,
+                                      Duplicates(1),
+                                      4,
+                                      5,
+                                      Duplicates(2),
+                                      5,
+                                      4,
+                                      6,
+                                      Duplicates(1),
+                                      5,
+                                      7,
+                                      Duplicates(2),
+                                      1,
+                                      4,
+                                      8,
+                                      Duplicates(3),
+                                      6,
+                                      5,
+                                      4,
+                                      9,
+                                      Duplicates(1),
+                                      2};
 
-MeroFD* const g_workingList[] = {&g_stored[at::kKekRcd], &g_stored[at::kKekNpp], &g_stored[at::kRcd],
-                                 &g_stored[at::kFinRcd], &g_stored[at::kYear], &g_kekvSmField,
-                                 &g_kekvSmOplField, &g_stored[at::kOwP], &g_stored[at::kRkRcd],
-                                 &g_stored[at::kRecRcd], &g_kekvSmRestField, &g_stored[at::kSmb],
-                                 &g_stored[at::kDate], &g_working[0], &g_working[1],
-                                 &g_working[2], &g_working[3], &g_working[4],
-                                 nullptr};
+constexpr FieldList g_workingList = FieldsOf(
+    g_stored[at::kKekRcd], g_stored[at::kKekNpp], g_stored[at::kRcd], g_stored[at::kFinRcd], g_stored[at::kYear],
+    g_kekvSmField, g_kekvSmOplField, g_stored[at::kOwP], g_stored[at::kRkRcd], g_stored[at::kRecRcd], g_kekvSmRestField,
+    g_stored[at::kSmb], g_stored[at::kDate], g_working[0], g_working[1], g_working[2], g_working[3], g_working[4]);
 
 // 1 KEKRcd; 2 KEKNpp; 3 Rcd (unique).
 constexpr uint8_t kWorkingIndexes[] = {3, 1, Duplicates(1), 0, 2, Duplicates(1), 1, 3, Unique(1), 2};
@@ -95,10 +115,11 @@ MeroFD g_commitment[] = {
 
 }  // namespace
 
-MeroFD* const g_commitmentKekvList[] = {&g_commitment[0],  &g_commitment[1],  &g_commitment[2],  &g_commitment[3],
-                                    &g_commitment[4],  &g_commitment[5],  &g_commitment[6],  &g_commitment[7],
-                                    &g_commitment[8],  &g_commitment[9],  &g_commitment[10], &g_commitment[11],
-                                    &g_working[2],  &g_commitment[12], &g_commitment[13], nullptr};
+// Exported as an object, not a pointer, so the temporary-table definitions stay constant expressions.
+extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList =
+    FieldsOf(g_commitment[0], g_commitment[1], g_commitment[2], g_commitment[3], g_commitment[4], g_commitment[5],
+             g_commitment[6], g_commitment[7], g_commitment[8], g_commitment[9], g_commitment[10], g_commitment[11],
+             g_working[2], g_commitment[12], g_commitment[13]);
 
 // 1 KEKV_Cd; 2 KEKV_KEKRcd (unique); 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd.
 const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2, 3,

@@ -59,13 +59,7 @@ MeroFD g_recFields[] = {
     StoredField("RubRec_CdUsr", "Код пользователя", &r.cdUsr, kInt32),
     TextField("RubRec_CdZkp", "Код закупки", r.cdZkp),
 };
-MeroFD* const g_recList[] = {
-    &g_recFields[0],  &g_recFields[1],  &g_recFields[2],  &g_recFields[3],  &g_recFields[4],  &g_recFields[5],
-    &g_recFields[6],  &g_recFields[7],  &g_recFields[8],  &g_recFields[9],  &g_recFields[10], &g_recFields[11],
-    &g_recFields[12], &g_recFields[13], &g_recFields[14], &g_recFields[15], &g_recFields[16], &g_recFields[17],
-    &g_recFields[18], &g_recFields[19], &g_recFields[20], &g_recFields[21], &g_recFields[22], &g_recFields[23],
-    &g_recFields[24], &g_recFields[25], &g_recFields[26], &g_recFields[27], &g_recFields[28], &g_recFields[29],
-    nullptr};
+constexpr FieldList g_recList = FieldsOf(g_recFields);
 // 1 DRcd, DcTpNum, DcCd; 2 Rcd (unique); 3 DcTpNum, DcRcd; 4 DcTpNum, DcRcd, OpRcd; 5 KAgNm; 6 DtRub;
 // 7 RcdOU, DtRub; 8 Grp.
 constexpr uint8_t kRecIndexes[] = {8,
@@ -92,9 +86,7 @@ MeroFD g_kekvFields[] = {
     TextField("RubKEK_RegNum", "Номер регистрации", k.regNum),
     StoredField("RubKEK_RegDat", "Дата регистрации", &k.regDat, kDate),
 };
-MeroFD* const g_kekvList[] = {&g_kekvFields[0], &g_kekvFields[1], &g_kekvFields[2],  &g_kekvFields[3],
-                              &g_kekvFields[4], &g_kekvFields[5], &g_kekvFields[6],  &g_kekvFields[7],
-                              &g_kekvFields[8], &g_kekvFields[9], &g_kekvFields[10], &g_kekvFields[11], nullptr};
+constexpr FieldList g_kekvList = FieldsOf(g_kekvFields);
 // 1 RecRcd, KEKRcd; 2 Rcd (unique); 3 DRcd, KEKRcd; 4 RcdOU, Year, KEKNpp, Otz; 5 KEKNpp;
 // 6 Year, KEKNpp, Otz; 7 RecRcd, KEKNpp; 8 KEKRcd.
 constexpr uint8_t kKekvIndexes[] = {8,

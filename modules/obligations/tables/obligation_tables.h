@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/utf8.h"
 
 namespace velta::obligations {
 
@@ -22,17 +23,17 @@ struct RubFinRecord {
     int32_t nmrR;       // register number
     int8_t err;
     uint16_t regDat;
-    char regNum[4 * 100 + 1];
+    char regNum[TextBytes(100)];
     int8_t dcTpNum;
     int32_t dcRcd;
     int16_t cdDoc;
     int32_t rcdTo;
     uint16_t rgDocDt;
     int32_t nazn;
-    char ptnCd[4 * 30 + 1];
-    char ptnNm[4 * 255 + 1];
-    char ptnEg[4 * 15 + 1];
-    char ptnAcc[4 * 30 + 1];
+    char ptnCd[TextBytes(30)];
+    char ptnNm[TextBytes(255)];
+    char ptnEg[TextBytes(15)];
+    char ptnAcc[TextBytes(30)];
     int8_t zprPbk;
     int8_t mskPrsD;
     int32_t cdUsr;
@@ -58,16 +59,16 @@ struct KekvLineRecord {
     // TRubFKEK only
     int64_t smRest;
     int16_t kekvNmr;     // sRub_KEKVNmr
-    char kekvCd[4 * 50 + 1];  // sRub_KEKVCd
+    char kekvCd[TextBytes(50)];  // sRub_KEKVCd
     int32_t rcdScrk;
     int64_t smScrk;
 };
 
 // sRub_KEKVNm, shared by TRubFKEK and tmKEKV.
-extern char g_kekvName[4 * 50 + 1];
+extern char g_kekvName[TextBytes(50)];
 
 struct CommitmentKekvRecord {  // tmKEKV
-    char cd[4 * 50 + 1];
+    char cd[TextBytes(50)];
     int32_t kekRcd;
     int16_t kekvNpp;
     int16_t otz;
@@ -76,7 +77,7 @@ struct CommitmentKekvRecord {  // tmKEKV
     int64_t paid;
     int64_t rest;
     int64_t owP;
-    char regNum[4 * 15 + 1];
+    char regNum[TextBytes(15)];
     uint16_t regDat;
     int8_t eraseFlg;
     int32_t rcdScrk;
@@ -99,17 +100,17 @@ struct RubRecRecord {
     uint16_t dtRub;
     int16_t rcdOu;
     int32_t opRcd;
-    char dcCd[4 * 100 + 1];
-    char kAgNm[4 * 50 + 1];
+    char dcCd[TextBytes(100)];
+    char kAgNm[TextBytes(50)];
     int32_t grp;
     uint16_t dcDate;
     int64_t dcSm;
     int32_t kAgRcd;
-    char kAgEg[4 * 15 + 1];
-    char cellX[4 * 10 + 1];
-    char cellY[4 * 10 + 1];
-    char predm[4 * 50 + 1];
-    char other[4 * 100 + 1];
+    char kAgEg[TextBytes(15)];
+    char cellX[TextBytes(10)];
+    char cellY[TextBytes(10)];
+    char predm[TextBytes(50)];
+    char other[TextBytes(100)];
     uint8_t vc;
     uint16_t dtD;
     uint8_t grpHd;
@@ -121,7 +122,7 @@ struct RubRecRecord {
     int32_t cdSte;
     uint8_t prZkp;
     int32_t cdUsr;
-    char cdZkp[4 * 50 + 1];
+    char cdZkp[TextBytes(50)];
 };
 
 struct RubKekvRecord {
@@ -135,7 +136,7 @@ struct RubKekvRecord {
     int16_t rcdOu;
     int16_t year;
     int16_t otz;
-    char regNum[4 * 15 + 1];
+    char regNum[TextBytes(15)];
     uint16_t regDat;
 };
 
@@ -214,7 +215,8 @@ extern TableDescr g_prdDocUsrTable;
 // Temporary tables are one table per name in the process, and the Parts give tmKEKV and tRubAnl to
 // both obligation editors, which nest: each module defines these two under a name of its own,
 // with the fields and indexes below.
-extern MeroFD* const g_commitmentKekvList[];  // tmKEKV, the legal commitment's KEKV lines
+constexpr size_t kCommitmentKekvFieldCount = 15;
+extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList;  // tmKEKV, the legal commitment's KEKV lines
 extern const uint8_t kCommitmentKekvIndexes[];
 extern MeroFD* const g_rubAnlList[];          // tRubAnl
 extern const uint8_t kRubAnlIndexes[];

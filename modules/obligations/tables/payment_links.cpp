@@ -20,8 +20,7 @@ MeroFD g_bnkFields[] = {
     StoredField("BnkDoc_RcdLnk2", "Rcd второй связи", &g_bnkDoc.rcdLnk2, kInt32),
     StoredField("BnkDoc_Stt", "Состояние", &g_bnkDoc.stt, kInt8),
 };
-MeroFD* const g_bnkList[] = {&g_bnkFields[0], &g_bnkFields[1], &g_bnkFields[2], &g_bnkFields[3], &g_bnkFields[4],
-                             nullptr};
+constexpr FieldList g_bnkList = FieldsOf(g_bnkFields);
 constexpr uint8_t kBnkIndexes[] = {1, 1, Unique(1), 0};
 
 MeroFD g_grpFields[] = {
@@ -32,8 +31,7 @@ MeroFD g_grpFields[] = {
     StoredField("RfoGrp_Sm", "Сумма", &g_rfoGrp.sm, kSum),
     StoredField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrp.rcd, kInt32),
 };
-MeroFD* const g_grpList[] = {&g_grpFields[0], &g_grpFields[1], &g_grpFields[2], &g_grpFields[3], &g_grpFields[4],
-                             &g_grpFields[5], nullptr};
+constexpr FieldList g_grpList = FieldsOf(g_grpFields);
 // 1 FinRcd, BnkRcd; 2 BnkRcd, FinRcd; 3 FinRcd, ArtRcd; 4 ArtRcd.
 constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 1, 0, 3, Duplicates(2), 0, 2,
                                    4, Duplicates(1), 2};
@@ -45,8 +43,7 @@ MeroFD g_payFields[] = {
     StoredField("FDocSPay_CdSpr", "Код справочника", &g_fDocSPay.cdSpr, kInt32),
     StoredField("FDocSPay_Sm", "Сумма", &g_fDocSPay.sm, kSum),
 };
-MeroFD* const g_payList[] = {&g_payFields[0], &g_payFields[1], &g_payFields[2], &g_payFields[3], &g_payFields[4],
-                             nullptr};
+constexpr FieldList g_payList = FieldsOf(g_payFields);
 constexpr uint8_t kPayIndexes[] = {2, 1, Duplicates(2), 0, 1, 2, Duplicates(1), 2};
 
 MeroFD g_anlFields[] = {
@@ -56,12 +53,11 @@ MeroFD g_anlFields[] = {
     StoredField("FinAnl_RcdAnl", "Rcd аналитической карточки", &g_finAnl.rcdAnl, kInt64),
     StoredField("FinAnl_Sm", "Сумма", &g_finAnl.sm, kSum),
 };
-MeroFD* const g_anlList[] = {&g_anlFields[0], &g_anlFields[1], &g_anlFields[2], &g_anlFields[3], &g_anlFields[4],
-                             nullptr};
+constexpr FieldList g_anlList = FieldsOf(g_anlFields);
 // 1 CdDoc, DocRcd; 2 FlowRcd; 3 RcdAnl.
 constexpr uint8_t kAnlIndexes[] = {3, 1, Duplicates(2), 0, 1, 2, Duplicates(1), 2, 3, Duplicates(1), 3};
 
-MeroFD* const g_tAnlList[] = {&g_anlFields[3], &g_anlFields[2], &g_anlFields[4], nullptr};
+constexpr FieldList g_tAnlList = FieldsOf(g_anlFields[3], g_anlFields[2], g_anlFields[4]);
 // 1 RcdAnl (unique); 2 FlowRcd.
 constexpr uint8_t kTAnlIndexes[] = {2, 1, Unique(1), 0, 2, Duplicates(1), 1};
 

@@ -42,11 +42,11 @@ MeroFD g_fields[] = {
     StoredField("RubFin_IFNRcd", "Код источника финансирования", &r.ifnRcd, kInt32),
 };
 
-MeroFD* const g_list[] = {&g_rubFinRcdField, &g_rubFinRecRcdField, &g_rubFinDtField, &g_fields[0], &g_fields[1],
-                          &g_fields[2], &g_fields[3], &g_rubFinNmrRField, &g_fields[4], &g_fields[5], &g_fields[6],
-                          &g_fields[7], &g_fields[8], &g_fields[9], &g_fields[10], &g_fields[11], &g_fields[12],
-                          &g_fields[13], &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17], &g_fields[18],
-                          &g_fields[19], &g_fields[20], &g_fields[21], nullptr};
+constexpr FieldList g_list =
+    FieldsOf(g_rubFinRcdField, g_rubFinRecRcdField, g_rubFinDtField, g_fields[0], g_fields[1], g_fields[2], g_fields[3],
+             g_rubFinNmrRField, g_fields[4], g_fields[5], g_fields[6], g_fields[7], g_fields[8], g_fields[9],
+             g_fields[10], g_fields[11], g_fields[12], g_fields[13], g_fields[14], g_fields[15], g_fields[16],
+             g_fields[17], g_fields[18], g_fields[19], g_fields[20], g_fields[21]);
 
 // 1 RubFin_Rcd; 2 RubFin_RecRcd, RubFin_Dt; 3 RubFin_NmrR; 4 RubFin_RecRcd, RubFin_Rcd;
 // 5 RubFin_Dt, RubFin_RecRcd, RubFin_Rcd.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/fd.h"
+#include "velta/utf8.h"
 
 namespace velta::obligations {
 
@@ -33,8 +34,9 @@ constexpr MeroFD StoredField(const char* name, const char* caption, void* storag
 // A text field of the characters its buffer holds (4 bytes a character plus the terminator).
 template <size_t N>
 constexpr MeroFD TextField(const char* name, const char* caption, char (&storage)[N]) {
-    static_assert((N - 1) % 4 == 0, "a text buffer holds 4 bytes a character plus the terminator");
-    return DataField(name, storage, kText, static_cast<uint16_t>((N - 1) / 4), 0, caption);
+    constexpr size_t characters = (N - 1) / kBytesPerChar;
+    static_assert(TextBytes(characters) == N, "a text buffer holds 4 bytes a character plus the terminator");
+    return DataField(name, storage, kText, static_cast<uint16_t>(characters), 0, caption);
 }
 
 using velta::Duplicates;

@@ -3,7 +3,9 @@
 // native structs: field order as the platform defines it, pointers at native width.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace velta {
 
@@ -93,6 +95,29 @@ constexpr MeroFD DataField(const char* name, void* storage, uint32_t type, uint1
     field.length = length;
     field.decimals = decimals;
     return field;
+}
+
+// A null-terminated list of field pointers, as table definitions, block saves and dictionaries take
+// them; made by FieldsOf so no list is written out by hand or loses its terminator.
+template <size_t N>
+struct FieldList {
+    MeroFD* fields[N + 1];
+    constexpr operator MeroFD* const*() const { return fields; }
+};
+
+// Every field of an array, in order.
+template <size_t N>
+constexpr FieldList<N> FieldsOf(MeroFD (&fields)[N]) {
+    FieldList<N> list{};
+    for (size_t i = 0; i < N; ++i) list.fields[i] = &fields[i];
+    return list;
+}
+
+// The given fields, in order.
+template <class... Fields>
+    requires(std::is_same_v<Fields, MeroFD> && ...)
+constexpr FieldList<sizeof...(Fields)> FieldsOf(Fields&... fields) {
+    return {{&fields..., nullptr}};
 }
 
 // A table descriptor over static fields and index definitions.

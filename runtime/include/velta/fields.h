@@ -7,14 +7,12 @@
 
 #include "velta/fd.h"
 #include "velta/source_file.h"
+#include "velta/utf8.h"
 
 namespace velta::rt {
 
 // Type classes; conversions between fields follow the class of the receiving type.
 enum TypeClass : int { kClassText = 1, kClassNumeric = 2, kClassDate = 3, kClassTime = 4, kClassOther = 99 };
-
-// A text field of n characters keeps up to 4 bytes a character (UTF-8) plus the terminator.
-constexpr size_t kBytesPerChar = 4;
 
 inline uint8_t XFldKind(const FdHead* fd) { return fd->kind; }
 inline void* XFldStorage(const MeroFD* fd) { return fd->storage; }

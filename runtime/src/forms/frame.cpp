@@ -46,7 +46,7 @@ void XEndForm(int code, int) { g_meroWindow->EndForm(code); }
 
 void XSetCaption(MeroBFrame* frame, const char* text) {
     static Proxy<decl::kavune::s_GetDfmDict_> s_GetDfmDict_;
-    char caption[kCaptionChars * kBytesPerChar + 1] = {};
+    char caption[TextBytes(kCaptionChars)] = {};
     XStrCopy(caption, text ? text : "", kCaptionChars);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     if (info != nullptr && info->language == kLanguageUkrainian) {

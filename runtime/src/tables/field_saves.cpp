@@ -10,6 +10,8 @@
 #include "velta/procs/quentar.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "velta/source_file.h"
+#include "velta/utf8.h"
 
 namespace velta::rt {
 
@@ -62,17 +64,10 @@ void CopyName(char (&to)[kNameChars + 1], const char* from) {
     size_t length = from ? std::strlen(from) : 0;
     if (length > kNameChars) {
         length = kNameChars;
-        while (length > 0 && (static_cast<unsigned char>(from[length]) & 0xC0) == 0x80) --length;
+        while (length > 0 && IsContinuationByte(from[length])) --length;
     }
     if (length > 0) std::memcpy(to, from, length);
     to[length] = '\0';
-}
-
-const char* BaseName(const char* path) {
-    if (path == nullptr) return "";
-    const char* slash = std::strrchr(path, '\\');
-    if (slash == nullptr) slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
 }
 
 int BySequence(const void* a, const void* b) {

@@ -1,5 +1,5 @@
 // A host with Brasko loaded from the product module folder, its neighbours faked, the host tables
-// its statements read created, and helpers that seed legal commitments, obligations and settings.
+// of resources/schema/ created, and helpers that seed legal commitments, obligations and settings.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "neighbour_fakes.h"
 #include "obligation_tables.h"
 #include "platform/platform.h"
+#include "storage/schema_files.h"
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
 #include "values/dates.h"
@@ -192,22 +193,7 @@ private:
     void CreateHostTables() {
         started_ = true;
         Database().Execute(kEstimateTable);
-        Database().Execute(
-            "CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);"
-            "CREATE TABLE RubD2 (bookmark INTEGER PRIMARY KEY, RubD_Rcd INTEGER, RubD_Date TEXT, RubD_Year INTEGER,"
-            " RubD_OuRcd INTEGER);"
-            "CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,"
-            " SprSp_Nm TEXT COLLATE VNOCASE);"
-            "CREATE TABLE SOuParam (bookmark INTEGER PRIMARY KEY, OuParm_Ou INTEGER, OuParm_Id TEXT COLLATE VNOCASE,"
-            " OuParm_Val TEXT COLLATE VNOCASE);"
-            "CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,"
-            " CrtSch_CdKPKR TEXT, CrtSch_CdRecv TEXT, CrtSch_CdFND TEXT, CrtSch_ifnRCD INTEGER);"
-            "CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT);"
-            "CREATE TABLE PAYEK (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,"
-            " payek_cd TEXT);"
-            "CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSch TEXT);"
-            "CREATE TABLE dogside (bookmark INTEGER PRIMARY KEY, dog_rcd INTEGER, dogside_cd INTEGER,"
-            " dogside_cdshr TEXT);");
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
     }
     bool started_ = false;
 };

@@ -1,32 +1,60 @@
 // Every statement text the modules run, rewritten as the host rewrites it and run against the
-// schema of the host's tables: a text that fails here would fail on every execution.
+// tables as the host has them: the modules' tables from their descriptors, the host's own from
+// resources/schema/. A text that fails here would fail on every execution.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <set>
 
-#include "memory_database.h"
+#include "obligation_tables.h"
 #include "sql/rewrite.h"
+#include "sql/statement_runner.h"
 #include "statement_corpus.h"
+#include "storage/connection.h"
+#include "storage/schema_files.h"
+#include "storage/table_schema.h"
 
 namespace velta::test {
 namespace {
 
 const std::filesystem::path kResources = VELTA_RESOURCE_DIR;
 
+// Every table a module describes; the statements read them as the table service creates them,
+// or as resources/schema/ has them when they are the host's.
+// Each module names its own copy of the shared working tables; no statement reads them by name.
+const TableDescr kCommitmentKekv = obligations::CommitmentKekvTable("tmKEKV");
+const TableDescr kAnalyticsSums = obligations::AnalyticsSumsTable("tRubAnl");
+const TableDescr* const kModuleTables[] = {
+    &obligations::g_rubFinTable,  &obligations::g_rubFkekTable, &obligations::g_tRubFkekTable,
+    &kCommitmentKekv,             &obligations::g_rubRecTable,  &obligations::g_rubKekvTable,
+    &obligations::g_rubDTable,    &obligations::g_bnkDocRTable, &obligations::g_rfoGrpTable,
+    &obligations::g_fDocSPayTable, &obligations::g_finAnlTable, &obligations::g_tFinAnlTable,
+    &obligations::g_prdDocUsrTable, &kAnalyticsSums,
+};
+
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
 protected:
     static void SetUpTestSuite() {
-        database_ = new sql::testing::MemoryDatabase();
-        for (const std::string& schema : ReadSchema(kResources / "schema")) ASSERT_EQ(database_->Exec(schema), "");
+        folder_ = std::filesystem::temp_directory_path() / ("velta_sql_corpus_" + std::to_string(getpid()));
+        database_ = std::make_unique<storage::Connection>(folder_ / "corpus.db", std::chrono::milliseconds(1000));
+        storage::CreateSchemaTables(*database_, kResources / "schema");
+        // A host table that a module describes in part must have every column of the descriptor.
+        for (const TableDescr* table : kModuleTables) storage::EnsureTable(*database_, "main", storage::SchemaOf(*table));
     }
     static void TearDownTestSuite() {
-        delete database_;
-        database_ = nullptr;
+        database_.reset();
+        std::filesystem::remove_all(folder_);
     }
-    static sql::testing::MemoryDatabase* database_;
+    static std::filesystem::path folder_;
+    static std::unique_ptr<storage::Connection> database_;
 };
 
-sql::testing::MemoryDatabase* SqlCorpusTest::database_ = nullptr;
+std::filesystem::path SqlCorpusTest::folder_;
+std::unique_ptr<storage::Connection> SqlCorpusTest::database_;
+
+std::string NoParameters(sqlite3_stmt*) { return {}; }
 
 // The statements run with every parameter NULL inside a savepoint that is rolled back, so each
 // sees the schema as created.
@@ -38,9 +66,9 @@ TEST_P(SqlCorpusTest, RewritesAndRunsAgainstTheSchema) {
     const sql::RewriteResult rewrite = sql::Rewrite(statement.mssql);
     ASSERT_TRUE(rewrite.ok()) << rewrite.error;
     ASSERT_FALSE(rewrite.call) << "server procedures are checked where they are registered";
-    ASSERT_EQ(database_->Exec("SAVEPOINT corpus"), "");
-    EXPECT_EQ(sql::RunStatements(database_->handle(), rewrite, sql::testing::MemoryDatabase::NoParameters), "");
-    ASSERT_EQ(database_->Exec("ROLLBACK TO corpus; RELEASE corpus"), "");
+    database_->Execute("SAVEPOINT corpus");
+    EXPECT_EQ(sql::RunStatements(database_->Handle(), rewrite, NoParameters), "");
+    database_->Execute("ROLLBACK TO corpus; RELEASE corpus");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<CorpusStatement>& info) {

@@ -64,15 +64,4 @@ std::vector<CorpusStatement> ReadCorpus(const std::filesystem::path& folder) {
     return statements;
 }
 
-std::vector<std::string> ReadSchema(const std::filesystem::path& folder) {
-    std::vector<std::string> texts;
-    for (const auto& file : FilesEndingIn(folder, ".sql")) {
-        std::ifstream in(file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        texts.push_back(text.str());
-    }
-    return texts;
-}
-
 }  // namespace velta::test

@@ -1,5 +1,4 @@
-// The statement texts of resources/sql/ and the schema of resources/schema/, read for the corpus
-// test.
+// The statement texts of resources/sql/, read for the corpus test.
 #pragma once
 
 #include <filesystem>
@@ -23,8 +22,5 @@ inline void PrintTo(const CorpusStatement& statement, std::ostream* out) { *out 
 // Every statement of the folder's <module>.tsv files, in file then line order. A malformed line
 // becomes a statement whose `mssql` is empty and whose name says what is wrong.
 std::vector<CorpusStatement> ReadCorpus(const std::filesystem::path& folder);
-
-// The text of every .sql file of the folder, in name order.
-std::vector<std::string> ReadSchema(const std::filesystem::path& folder);
 
 }  // namespace velta::test

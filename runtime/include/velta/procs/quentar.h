@@ -7,12 +7,13 @@
 #include "velta/fd.h"
 #include "velta/forms.h"
 #include "velta/proc.h"
+#include "velta/utf8.h"
 
 namespace velta::decl::quentar {
 
 // A name list entry holds up to kSysNameChars characters: a place takes 4 bytes each plus the terminator.
 constexpr size_t kSysNameChars = 51;
-constexpr size_t kSysNameBytes = 4 * kSysNameChars + 1;
+constexpr size_t kSysNameBytes = TextBytes(kSysNameChars);
 
 // Writes entry `number` of the system name list `group` into `place`; answers 1, or 0 and an empty
 // place when there is no such entry.

@@ -1,0 +1,56 @@
+# velta_embed_statements(<target> <module>)
+# Compiles the statement texts of resources/sql/<module>.tsv into the target: at build time the
+# file becomes <module>_statements.inc in the target's binary folder, one initialiser
+# {"name", R"(Microsoft SQL Server text)"} a statement, so the module runs exactly the texts the
+# SQL corpus test checks and keeps no copy of its own.
+function(velta_embed_statements target module)
+  set(source ${PROJECT_SOURCE_DIR}/resources/sql/${module}.tsv)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${module}_statements.inc)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/cmake/VeltaStatements.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/VeltaStatements.cmake
+    COMMENT "Statement texts of ${module}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# Script mode: SOURCE (the .tsv) to OUTPUT (the initialisers). The texts are scanned as one string,
+# never as a CMake list, so the semicolons and brackets of SQL pass unchanged. A line that is not
+# three tab-separated fields stops the build with its number.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED SOURCE)
+  file(READ ${SOURCE} content)
+  set(out "// Generated from ${SOURCE}; edit that file.\n")
+  set(number 0)
+  while(NOT content STREQUAL "")
+    math(EXPR number "${number} + 1")
+    string(FIND "${content}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${content}")
+      set(content "")
+    else()
+      string(SUBSTRING "${content}" 0 ${end} line)
+      math(EXPR next "${end} + 1")
+      string(SUBSTRING "${content}" ${next} -1 content)
+    endif()
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    string(FIND "${line}" "\t" first)
+    string(FIND "${line}" "\t" last REVERSE)
+    if(first LESS 1 OR last EQUAL first)
+      message(FATAL_ERROR "${SOURCE}:${number}: not three tab-separated fields")
+    endif()
+    string(SUBSTRING "${line}" 0 ${first} name)
+    math(EXPR textStart "${first} + 1")
+    math(EXPR textLength "${last} - ${textStart}")
+    string(SUBSTRING "${line}" ${textStart} ${textLength} text)
+    string(FIND "${text}" "\t" extra)
+    if(NOT extra EQUAL -1 OR text STREQUAL "")
+      message(FATAL_ERROR "${SOURCE}:${number}: not three tab-separated fields")
+    endif()
+    string(REPLACE "\\n" "\n" text "${text}")
+    string(APPEND out "{\"${name}\", R\"velta_sql(${text})velta_sql\"},\n")
+  endwhile()
+  file(WRITE ${OUTPUT} "${out}")
+endif()
