@@ -10,7 +10,7 @@
 #include "exports.h"
 #include "host_fixture.h"
 #include "kavune/window_library.h"
-#include "neighbour_fakes.h"
+#include "standins/neighbours.h"
 #include "obligation_tables.h"
 #include "platform/platform.h"
 #include "tables/base_service.h"
@@ -48,7 +48,7 @@ protected:
         config.language = language;
         Configure(config);
         StartHost(config);
-        RegisterNeighbourFakes(Host());
+        standins::RegisterNeighbours(Host());
         ASSERT_EQ(Host().loader().Load(module), 1);
         CreateHostTables();
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
@@ -191,7 +191,7 @@ private:
     }
     void CreateHostTables() {
         started_ = true;
-        Database().Execute(kEstimateTable);
+        Database().Execute(standins::kEstimateTable);
         Database().Execute(
             "CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);"
             "CREATE TABLE RubD2 (bookmark INTEGER PRIMARY KEY, RubD_Rcd INTEGER, RubD_Date TEXT, RubD_Year INTEGER,"
