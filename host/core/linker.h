@@ -8,7 +8,7 @@
 
 #include "names.h"
 #include "procedure_table.h"
-#include "velta/records.h"
+#include "velta/abi/records.h"
 
 namespace velta::host {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "call_args.h"
-#include "velta/proc.h"
+#include "velta/abi/proc.h"
 
 namespace velta::host {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

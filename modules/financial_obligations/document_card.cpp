@@ -2,7 +2,7 @@
 
 #include "editor_state.h"
 #include "obligation_tables.h"
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "obligation_cargo.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::brasko {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::brasko {
 

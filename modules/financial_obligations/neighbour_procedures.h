@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/proc.h"
 
 namespace velta::decl::molvex {

@@ -7,6 +7,7 @@
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/text.h"
 
 namespace velta::rt {
 
@@ -53,7 +54,7 @@ int ShowReport(const char* title, const char* format, va_list args, bool withHel
     std::string text;
     if (g_meroFormat != nullptr) {
         g_meroFormat->ConvertText(g_file);
-        g_meroFormat->FormatStd(text, format, args);
+        text = FormatText(format, args);
     } else {
         text = format ? format : "";
     }

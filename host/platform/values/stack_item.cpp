@@ -8,7 +8,7 @@
 #include "values/dates.h"
 #include "values/field_storage.h"
 #include "values/text.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::values {
 namespace {

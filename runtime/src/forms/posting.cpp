@@ -3,7 +3,9 @@
 
 #include "velta/error.h"
 #include "velta/fields.h"
-#include "velta/procs/peldor.h"
+#include "velta/abi/procs/peldor.h"
+#include "velta/posting.h"
+#include "velta/proc.h"
 
 namespace velta {
 

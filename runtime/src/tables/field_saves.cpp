@@ -7,7 +7,7 @@
 #include "field_saves.h"
 #include "velta/error.h"
 #include "velta/module.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 

@@ -1,6 +1,6 @@
 // The document service's phase protocol around a document's form.
 #include "forms_fixture.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/forms.h"
-#include "velta/proc.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::quentar {
 

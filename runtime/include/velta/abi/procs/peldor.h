@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/posting.h"
-#include "velta/proc.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/posting.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::peldor {
 
