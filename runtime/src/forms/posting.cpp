@@ -3,9 +3,7 @@
 
 #include "velta/error.h"
 #include "velta/fields.h"
-#include "velta/abi/procs/peldor.h"
-#include "velta/posting.h"
-#include "velta/proc.h"
+#include "velta/procs/peldor.h"
 
 namespace velta {
 
