@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "bench_queries_exports.h"
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
 #include "platform/platform.h"
-#include "queries_exports.h"
 #include "ratio_reporter.h"
 #include "storage/catalogue.h"
 #include "tables/base_service.h"
@@ -23,7 +23,7 @@
 namespace velta::bench {
 namespace {
 
-namespace q = decl::test_queries;
+namespace q = decl::bench_queries;
 
 constexpr int kExecutions = 100'000;
 constexpr int kItems = 1000;
@@ -43,11 +43,11 @@ struct World {
     World() {
         host::HostConfig config;
         config.dataRoot = root;
-        config.moduleDir = host::ExecutableDirectory() / ".." / "test-modules";
+        config.moduleDir = host::ExecutableDirectory() / ".." / "bench-modules";
         config.developer = true;
         config.recordCalls = false;
         host = std::make_unique<host::Host>(config);
-        if (host->loader().Load("TestQueries") != 1) throw std::runtime_error("TestQueries does not load");
+        if (host->loader().Load("BenchQueries") != 1) throw std::runtime_error("BenchQueries does not load");
         connection = &host->platform().baseService().Catalogue().WorkConnection();
         connection->Execute("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name TEXT COLLATE VNOCASE)");
         connection->Execute("CREATE TABLE Inserted (Id INTEGER, Name TEXT COLLATE VNOCASE)");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/names.h"
-#include "velta/procs/brisel.h"
+#include "velta/abi/procs/brisel.h"
 
 namespace velta::host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 
 namespace velta::decl::caspin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::host {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "transcript.h"
-#include "velta/records.h"
+#include "velta/abi/records.h"
 
 namespace velta::host {
 

@@ -8,7 +8,7 @@
 
 #include "names.h"
 #include "procedure_table.h"
-#include "velta/records.h"
+#include "velta/abi/records.h"
 
 namespace velta::host {
 
@@ -27,7 +27,7 @@ public:
     void NoteSwallowed(const ImportRecord& record, const char* what);
 
     // A host module's procedures; created on first use.
-    ProcedureTable& HostModule(const std::string& code) { return hostModules_[code]; }
+    ProcedureTable& HostModule(const std::string& code) { return hostModules_.try_emplace(code, code).first->second; }
     // A procedure's address and declared signature (null when unknown); a registered module's
     // export list comes first.
     Procedure FindProcedure(const std::string& module, const std::string& procedure) const;

@@ -1,6 +1,7 @@
 #include "procedure_table.h"
 
 #include "host.h"
+#include "names.h"
 
 namespace velta::host {
 
@@ -11,6 +12,14 @@ bool RecordingCalls() {
 
 void RecordCall(const char* module, const char* procedure, const std::string& arguments) {
     if (RecordingCalls()) Host::Current()->transcript().Call(std::string(module) + "." + procedure + "(" + arguments + ")");
+}
+
+bool DeclaredFor(const std::string& owner, const char* declared, const char* procedure) {
+    if (LowerAscii(owner) == LowerAscii(declared)) return true;
+    if (Host* host = Host::Current())
+        host->transcript().Note(std::string("procedure ") + declared + "." + procedure + " refused by module " + owner +
+                                ": declared for another module");
+    return false;
 }
 
 }  // namespace velta::host

@@ -3,9 +3,10 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "call_args.h"
-#include "velta/proc.h"
+#include "velta/abi/proc.h"
 
 namespace velta::host {
 
@@ -13,6 +14,10 @@ namespace velta::host {
 bool RecordingCalls();
 // Writes one line to the call log of the running host.
 void RecordCall(const char* module, const char* procedure, const std::string& arguments);
+// Whether a procedure declared under `declared` may be registered under `owner`; a mismatch is
+// reported to the running host's transcript, so a caller that names the declared module is
+// never answered by another module's table.
+bool DeclaredFor(const std::string& owner, const char* declared, const char* procedure);
 
 template <class Decl, auto Impl, class Sig = typename Decl::Signature>
 struct Recorded;
@@ -34,16 +39,21 @@ struct Procedure {
 
 class ProcedureTable {
 public:
+    explicit ProcedureTable(std::string module) : module_(std::move(module)) {}
+
+    const std::string& module() const { return module_; }
+
     // A built-in procedure, type-checked against its declaration and recorded on every call.
+    // Refused (reported, false) when the declaration names another module.
     template <class Decl, auto Impl>
-    void Add() {
+    bool Add() {
         typename Decl::Signature* checked = &Recorded<Decl, Impl>::Call;
-        Set<Decl>(checked);
+        return Set<Decl>(checked);
     }
     // A test's stand-in for a procedure (not recorded: the stand-in observes its own calls).
     template <class Decl>
-    void Replace(typename Decl::Signature* procedure) {
-        Set<Decl>(procedure);
+    bool Replace(typename Decl::Signature* procedure) {
+        return Set<Decl>(procedure);
     }
     void Remove(const std::string& name) { procedures_.erase(name); }
     Procedure Find(const std::string& name) const {
@@ -53,10 +63,13 @@ public:
 
 private:
     template <class Decl>
-    void Set(typename Decl::Signature* procedure) {
+    bool Set(typename Decl::Signature* procedure) {
+        if (!DeclaredFor(module_, Decl::kModule, Decl::kName)) return false;
         procedures_[Decl::kName] = {reinterpret_cast<void*>(procedure), kSignatureOf<typename Decl::Signature>};
+        return true;
     }
 
+    std::string module_;
     std::map<std::string, Procedure> procedures_;
 };
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/com_object.h"
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "velta/procs/maltorn_boxes.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 
 namespace velta::host {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/names.h"
-#include "velta/procs/maltorn.h"
+#include "velta/abi/procs/maltorn.h"
 
 namespace velta::decl::maltorn {
 // The kernel's handle of a module known by name.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "velta/procs/peldor.h"
+#include "velta/abi/procs/peldor.h"
 
 namespace velta {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "velta/com.h"
+#include "velta/abi/com.h"
 
 namespace velta::host {
 

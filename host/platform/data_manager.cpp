@@ -4,7 +4,7 @@
 
 #include "objects.h"
 #include "values/field_storage.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::host {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::host {
 

@@ -13,9 +13,10 @@ int FormatObject::Format(char* buffer, size_t width, const char* format, va_list
     return values::Format(buffer, width, format, args);
 }
 
-int FormatObject::FormatStd(std::string& out, const char* format, va_list args) {
-    out = values::FormatStd(format, args);
-    return static_cast<int>(out.size());
+int FormatObject::FormatStd(char* buffer, size_t size, const char* format, va_list args) {
+    const std::string text = values::FormatStd(format, args);
+    if (buffer != nullptr && size > 0) values::CopyToBuffer(buffer, size, text);
+    return static_cast<int>(text.size());
 }
 
 char* FormatObject::CopyStr(char* destination, const char* source, size_t width) {

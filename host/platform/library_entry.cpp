@@ -2,7 +2,7 @@
 // directory: each hands out class factories of the platform objects that live in the host.
 #include <dlfcn.h>
 
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "com_object.h"
 #include "values/value_stack.h"
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 
@@ -73,7 +73,7 @@ class FormatObject final : public SharedObject<IMeroFormat> {
 public:
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Format(char* buffer, size_t width, const char* format, va_list args) override;
-    int FormatStd(std::string& out, const char* format, va_list args) override;
+    int FormatStd(char* buffer, size_t size, const char* format, va_list args) override;
     char* CopyStr(char* destination, const char* source, size_t width) override;
     void ConvertText(char* text) override;
     int SetText(MeroFD* field, const char* text) override;

@@ -10,7 +10,7 @@
 
 #include "core/names.h"
 #include "dictionary_registry.h"
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

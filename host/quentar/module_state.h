@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

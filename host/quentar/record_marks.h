@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "storage/sql_value.h"
-#include "velta/fd.h"
-#include "velta/platform.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 

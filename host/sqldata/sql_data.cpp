@@ -6,7 +6,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "sqldata/sql_dataset.h"
-#include "velta/procs/maltorn_sql.h"
+#include "velta/abi/procs/maltorn_sql.h"
 
 namespace velta::host {
 

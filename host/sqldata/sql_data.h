@@ -11,7 +11,7 @@
 #include "sql/rewrite_cache.h"
 #include "sql/server_procedures.h"
 #include "sqldata/sql_protocol.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::host {
 

@@ -13,7 +13,7 @@
 #include "sql/rewrite.h"
 #include "sqldata/parameter_binding.h"
 #include "storage/sql_value.h"
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 

@@ -9,7 +9,7 @@
 #include "storage/catalogue.h"
 #include "tables/base_service.h"
 #include "values/format.h"
-#include "velta/procs/sql_protocol.h"
+#include "velta/abi/procs/sql_protocol.h"
 
 namespace velta::host {
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "velta/system.h"
+#include "velta/abi/system.h"
 
 namespace velta::host {
 

@@ -11,7 +11,7 @@
 
 #include "platform/com_object.h"
 #include "storage/catalogue.h"
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 

@@ -5,7 +5,7 @@
 // endian) and the value's bytes; a name length of 0 ends the block.
 #pragma once
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::host {
 

@@ -13,8 +13,8 @@
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
 #include "values/field_storage.h"
-#include "velta/procs/maltorn.h"
-#include "velta/procs/maltorn_tables.h"
+#include "velta/abi/procs/maltorn.h"
+#include "velta/abi/procs/maltorn_tables.h"
 
 namespace velta::host {
 

@@ -5,10 +5,8 @@
 #include "platform/platform.h"
 #include "scenario.h"
 #include "storage/schema_files.h"
+#include "standins/neighbours.h"
 #include "tables/base_service.h"
-#ifdef VELTA_NEIGHBOUR_FAKES
-#include "neighbour_fakes.h"
-#endif
 
 namespace velta::host {
 
@@ -47,12 +45,8 @@ bool ScenarioRunner::TransactionClosed() {
 
 bool ScenarioRunner::StandIns(const std::vector<std::string>& words) {
     if (words.size() != 1) return Fail("stand-ins takes no argument");
-#ifdef VELTA_NEIGHBOUR_FAKES
-    test::RegisterNeighbourFakes(host_);
+    standins::RegisterNeighbours(host_);
     return true;
-#else
-    return Fail("this build has no stand-ins");
-#endif
 }
 
 }  // namespace velta::host

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <map>
 
-#include "velta/forms.h"
+#include "velta/abi/forms.h"
 
 namespace velta::host {
 

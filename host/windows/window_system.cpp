@@ -7,7 +7,7 @@
 #include "maltorn/boxes.h"
 #include "platform/platform.h"
 #include "values/text.h"
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 

@@ -13,9 +13,9 @@
 #include "platform/com_object.h"
 #include "form_resource.h"
 #include "ui_script.h"
-#include "velta/forms.h"
-#include "velta/procs/kavune.h"
-#include "velta/widgets.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/widgets.h"
 
 namespace velta::host {
 

@@ -1,7 +1,7 @@
 // The link-picture dictionaries that Brasko links at start-up, in link order, null-terminated.
 #pragma once
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::brasko {
 

@@ -2,6 +2,9 @@
 
 #include "editor_state.h"
 #include "obligation_tables.h"
+#include "velta/abi/procs/caspin.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
 
 namespace velta::brasko {
 namespace {

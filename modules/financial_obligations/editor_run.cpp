@@ -14,7 +14,7 @@
 #include "statements.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"

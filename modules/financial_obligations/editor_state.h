@@ -2,9 +2,10 @@
 // its pages. One run at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::brasko {
 
@@ -21,6 +22,9 @@ struct RfoRequestBlock {
     int32_t openMark;
 };
 #pragma pack(pop)
+static_assert(sizeof(RfoRequestBlock) == 19 && offsetof(RfoRequestBlock, recordId) == 1 &&
+              offsetof(RfoRequestBlock, runFlags) == 5 && offsetof(RfoRequestBlock, savedHeader) == 14 &&
+              offsetof(RfoRequestBlock, openMark) == 15);
 
 struct EditorState {
     RfoRequestBlock request;

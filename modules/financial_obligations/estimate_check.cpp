@@ -11,7 +11,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/boxes.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 #include "velta/dates.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "obligation_cargo.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/proc.h"
 
 namespace velta::decl::brasko {

@@ -4,7 +4,7 @@
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
-#include "velta/procs/gribal.h"
+#include "velta/abi/procs/gribal.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"

@@ -11,7 +11,7 @@
 #include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/procs/maltorn_boxes.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"

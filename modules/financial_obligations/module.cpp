@@ -9,7 +9,7 @@
 #include "pending_procedures.h"
 #include "table_definition.h"
 #include "velta/module.h"
-#include "velta/procs/brisel.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"
 
 VELTA_MODULE_RECORD("Brasko", "ФИНАНСОВЫЕ ОБЯЗАТЕЛЬСТВА", "FIN", Direct)

@@ -2,9 +2,10 @@
 // their own modules declare them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/proc.h"
 
 namespace velta::decl::molvex {
@@ -34,6 +35,9 @@ struct KekvLineInfo {
     MeroFD* rest;        // out: the field that holds the line's unpaid rest
 };
 #pragma pack(pop)
+static_assert(sizeof(KekvLineInfo) == 37 && offsetof(KekvLineInfo, commitment) == 4 &&
+              offsetof(KekvLineInfo, lineNumber) == 12 && offsetof(KekvLineInfo, obligation) == 14 &&
+              offsetof(KekvLineInfo, organisation) == 19 && offsetof(KekvLineInfo, rest) == 29);
 
 // Non-zero when the line exists.
 VELTA_PROCEDURE(Keltrin, f_RubKEKVGetInfo_, int(int32_t line, KekvLineInfo* info));

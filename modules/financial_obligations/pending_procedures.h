@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::brasko {
 

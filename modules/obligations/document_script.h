@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 
 namespace velta::obligations {
 

@@ -7,7 +7,7 @@
 
 #include "obligation_cargo.h"
 #include "table_definition.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::obligations {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "velta/com.h"
+#include "velta/abi/com.h"
 
 namespace velta::rt {
 

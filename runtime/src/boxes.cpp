@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "velta/module.h"
-#include "velta/procs/kavune.h"
-#include "velta/procs/maltorn_boxes.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/text.h"
 
 namespace velta::rt {

@@ -8,7 +8,8 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/source_file.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
+#include "velta/text.h"
 
 namespace velta::rt {
 
@@ -45,7 +46,7 @@ int ShowReport(const char* title, const char* format, va_list args, bool withHel
     std::string text;
     if (g_meroFormat != nullptr) {
         g_meroFormat->ConvertText(g_file);
-        g_meroFormat->FormatStd(text, format, args);
+        text = FormatText(format, args);
     } else {
         text = format ? format : "";
     }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "velta/records.h"
+#include "velta/abi/records.h"
 
 namespace velta::rt {
 

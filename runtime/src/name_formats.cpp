@@ -3,7 +3,7 @@
 
 #include "velta/error.h"
 #include "velta/module.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/text.h"
 
 namespace velta::rt {

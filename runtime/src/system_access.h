@@ -1,7 +1,7 @@
 // The host's operating-system table, found once per module.
 #pragma once
 
-#include "velta/system.h"
+#include "velta/abi/system.h"
 
 namespace velta::rt {
 

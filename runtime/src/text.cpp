@@ -13,7 +13,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/values.h"
 #include "velta/source_file.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::rt {
 
@@ -103,13 +103,24 @@ ArgumentFault CheckArguments(const char* format, va_list args) {
 int StrDFormFault(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text;
-    if (g_meroFormat != nullptr) g_meroFormat->FormatStd(text, format, args);
+    const std::string text = FormatText(format, args);
     va_end(args);
     return VELTA_REPORT("_StrDForm", kReportAlways)("Error", "%s", text.c_str());
 }
 
 }  // namespace
+
+std::string FormatText(const char* format, va_list args) {
+    if (g_meroFormat == nullptr) return {};
+    va_list sizing;
+    va_copy(sizing, args);
+    const int length = g_meroFormat->FormatStd(nullptr, 0, format, sizing);
+    va_end(sizing);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    g_meroFormat->FormatStd(text.data(), text.size() + 1, format, args);
+    return text;
+}
 
 int XVSPrintf(char* buffer, size_t width, const char* format, va_list args) {
     return g_meroFormat ? g_meroFormat->Format(buffer, width, format, args) : 0;
@@ -125,9 +136,7 @@ int XSPrintf(char* buffer, size_t width, const char* format, ...) {
 
 int XVFormatField(MeroFD* fd, const char* format, va_list args) {
     if (g_meroFormat == nullptr) return 0;
-    std::string text;
-    g_meroFormat->FormatStd(text, format, args);
-    return StoreText(fd, text.c_str());
+    return StoreText(fd, FormatText(format, args).c_str());
 }
 
 int XFormatField(MeroFD* fd, const char* format, ...) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "sql/sqlite_functions.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::sql {
 namespace {

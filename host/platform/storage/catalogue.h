@@ -24,7 +24,7 @@
 #include "storage/memo_store.h"
 #include "storage/record_locks.h"
 #include "storage/table.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "storage/sql_value.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage {
 

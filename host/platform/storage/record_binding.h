@@ -9,7 +9,7 @@
 
 #include "storage/sql_value.h"
 #include "storage/table_schema.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage {
 

@@ -21,7 +21,7 @@
 #include "storage/record_locks.h"
 #include "storage/sql_filter.h"
 #include "storage/table_schema.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage {
 

@@ -10,7 +10,7 @@
 
 #include "storage/connection.h"
 #include "storage/field_codec.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "values/dates.h"
 #include "values/stack_item.h"
 #include "values/text.h"

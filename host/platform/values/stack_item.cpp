@@ -8,8 +8,8 @@
 #include "values/dates.h"
 #include "values/field_storage.h"
 #include "values/text.h"
-#include "velta/fd.h"
-#include "velta/utf8.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::values {
 namespace {

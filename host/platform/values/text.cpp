@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::values {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "values/text.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::values {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/utf8.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::obligations {
 

@@ -2,7 +2,7 @@
 // data fields. A dictionary is a static array { next, header (kind 0x0F), entries..., nullptr }.
 #pragma once
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::rt {
 

@@ -1,7 +1,7 @@
 // The version check at start-up and the exit checks at shut-down.
 #pragma once
 
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::rt {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/source_file.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::rt {
 

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <span>
 
-#include "velta/fd.h"
-#include "velta/platform.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 #include "velta/proc.h"
-#include "velta/records.h"
+#include "velta/abi/records.h"
 
 namespace velta::rt {
 

@@ -1,26 +1,11 @@
-// Posting transactions of the ledger-posting module: the scope guard that starts or adopts one
-// and commits, rolls back and releases it, and the document tail that accompanies a document's
-// postings.
+// The posting transaction guard of the run time.
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "velta/abi/posting.h"
 
 namespace velta {
-
-// The tail record of a document, copied by value into the posting module's calls.
-struct CEntDocTail {
-    CEntDocTail(uint32_t record, uint16_t kind) : record(record), kind(kind) {}
-
-    uint32_t reserved1 = 0;
-    std::string first;
-    std::string second;
-    uint16_t reserved2 = 0;
-    uint32_t record;
-    uint16_t kind;  // 311 a financial obligation
-    uint32_t reserved3 = 0;
-    uint8_t flag = 0;
-};
 
 // Commits on destruction what the owner left open; when an exception unwinds through the guard
 // it rolls back instead, so a failed posting run never commits half its work.

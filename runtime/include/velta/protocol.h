@@ -1,7 +1,7 @@
 // The window library's audit protocol, reached through KAVUNE's export GetProtInterface.
 #pragma once
 
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::rt {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/platform.h"
-#include "velta/records.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
+#include "velta/abi/records.h"
 
 namespace velta::rt {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/platform.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 
 namespace velta::rt {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/source_file.h"
 
 namespace velta::rt {

@@ -6,14 +6,17 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/source_file.h"
 
 namespace velta::rt {
 
 // The platform's formatter into a buffer of `width` bytes; answers the bytes written.
 int XSPrintf(char* buffer, size_t width, const char* format, ...);
+// The whole text through the platform's formatter (empty without one), of any length.
+std::string FormatText(const char* format, va_list args);
 int XVSPrintf(char* buffer, size_t width, const char* format, va_list args);
 // Formats into a text field, cut to its length in characters; answers the bytes written.
 int XFormatField(MeroFD* fd, const char* format, ...);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::rt {
 
@@ -50,6 +50,8 @@ struct FdTableEntry {
     uint16_t value;
 };
 #pragma pack(pop)
+// Module tables are written as these packed rows: the layout is fixed.
+static_assert(sizeof(FdTableEntry) == 14 && offsetof(FdTableEntry, cell) == 4 && offsetof(FdTableEntry, value) == 12);
 void XClearFdTable(const FdTableEntry* table);
 
 void XSetBit(void* flags, uint32_t bit, int value);

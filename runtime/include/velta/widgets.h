@@ -1,26 +1,12 @@
-// Handles to controls of the window library: weak references that the window system clears when
-// it destroys the control, and the Widget with the library's widget interfaces as its bases.
+// Widgets of the run time: weak references to window-library objects and the Widget handle.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "velta/platform.h"
+#include "velta/abi/widgets.h"
 
 namespace velta::Kavune {
 
-// A control object of the window library; only the window system creates and resolves them.
-class TObject {
-public:
-    // The control's display text.
-    virtual const char* Text() = 0;
-
-protected:
-    ~TObject() = default;
-};
-
-// A registered reference key; 0 when empty. The reference is registered by address, so it is
-// neither copied nor moved.
 class weak_ptr_ {
 public:
     weak_ptr_() = default;

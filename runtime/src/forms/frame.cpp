@@ -2,9 +2,9 @@
 #include "velta/fields.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/procs/maltorn.h"
-#include "velta/records.h"
+#include "velta/abi/records.h"
 #include "velta/text.h"
 
 namespace velta {

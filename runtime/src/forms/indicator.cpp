@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "velta/exit_checks.h"
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 
 namespace velta {

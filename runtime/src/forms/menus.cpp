@@ -1,6 +1,7 @@
 #include "velta/menus.h"
 
-#include "velta/procs/kavune.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/proc.h"
 
 namespace velta::rt {
 

@@ -7,7 +7,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_sql.h"
-#include "velta/procs/sql_protocol.h"
+#include "velta/abi/procs/sql_protocol.h"
 #include "velta/tables.h"
 #include "linker_internal.h"
 #include "velta/query.h"

@@ -7,11 +7,11 @@
 #include "field_saves.h"
 #include "velta/error.h"
 #include "velta/module.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 #include "velta/source_file.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::rt {
 

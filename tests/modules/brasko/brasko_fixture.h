@@ -10,7 +10,7 @@
 #include "exports.h"
 #include "host_fixture.h"
 #include "kavune/window_library.h"
-#include "neighbour_fakes.h"
+#include "standins/neighbours.h"
 #include "obligation_tables.h"
 #include "platform/platform.h"
 #include "storage/schema_files.h"
@@ -49,7 +49,7 @@ protected:
         config.language = language;
         Configure(config);
         StartHost(config);
-        RegisterNeighbourFakes(Host());
+        standins::RegisterNeighbours(Host());
         ASSERT_EQ(Host().loader().Load(module), 1);
         CreateHostTables();
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
@@ -192,7 +192,7 @@ private:
     }
     void CreateHostTables() {
         started_ = true;
-        Database().Execute(kEstimateTable);
+        Database().Execute(standins::kEstimateTable);
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
     }
     bool started_ = false;

@@ -4,7 +4,7 @@
 #include "child_process.h"
 #include "core/linker.h"
 #include "maltorn/boxes.h"
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 
 namespace velta::test {
 namespace {
@@ -31,7 +31,7 @@ int EditAsStation2(host::HostConfig config, const Channel& parent) {
     config.station = 2;
     parent.Receive();  // seeded
     host::Host host(config);
-    RegisterNeighbourFakes(host);
+    standins::RegisterNeighbours(host);
     if (host.loader().Load("Brasko") != 1) return 1;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(WaitInSave);
     host.windows().script().Type("registration", "Станция 2").Press(kEventOk);

@@ -5,9 +5,9 @@
 #include "core/linker.h"
 #include "maltorn/boxes.h"
 #include "peldor/postings.h"
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 #include "velta/procs/maltorn_tables.h"
-#include "velta/procs/peldor.h"
+#include "velta/abi/procs/peldor.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 
 #include "brasko_fixture.h"
 #include "forms_exports.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "child_process.h"
 #include "core/linker.h"
 #include "storage/write_faults.h"
-#include "velta/procs/caspin.h"
+#include "velta/abi/procs/caspin.h"
 
 namespace velta::test {
 namespace {
@@ -213,7 +213,7 @@ int MeetAtTheSave(decl::caspin::DocCard* card, decl::caspin::DocPresent, decl::c
 int Station(host::HostConfig config, const storage::testing::Channel& parent) {
     parent.Receive();  // seeded
     host::Host host(config);
-    RegisterNeighbourFakes(host);
+    standins::RegisterNeighbours(host);
     if (host.loader().Load("Brasko") != 1) return 1;
     g_parent = &parent;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(MeetAtTheSave);

@@ -20,7 +20,7 @@ TEST_F(HostTest, BraskoWhoseRegisterDoesNotOpenIsRefused) {
     config.moduleDir = BinaryDir() / "modules";
     StartHost(config);
     Host().platform().baseService().Catalogue().WorkConnection().Execute("CREATE TABLE RubFin (RubFin_Rcd INTEGER)");
-    RegisterNeighbourFakes(Host());
+    standins::RegisterNeighbours(Host());
     EXPECT_EQ(Host().loader().Load("Brasko"), 0);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes()[0].title, "Ошибка");

@@ -5,7 +5,7 @@
 
 #include "field_fixture.h"
 #include "maltorn/boxes.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 #include "veltahost/scenario.h"
 
 namespace velta::test {

@@ -7,8 +7,8 @@
 
 #include "fields_exports.h"
 #include "host_fixture.h"
-#include "velta/fd.h"
-#include "velta/platform.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 #include "values/field_storage.h"
 
 namespace velta::test {

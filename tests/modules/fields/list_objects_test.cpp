@@ -1,6 +1,6 @@
 // QUENTAR's list objects: copies kept in insertion or sorted order, deletion, destruction.
 #include "host_fixture.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

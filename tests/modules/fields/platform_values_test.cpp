@@ -4,7 +4,7 @@
 
 #include "host_fixture.h"
 #include "platform/platform.h"
-#include "velta/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "forms_fixture.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

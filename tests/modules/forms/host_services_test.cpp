@@ -5,9 +5,9 @@
 #include "kavune/window_library.h"
 #include "quentar/module_state.h"
 #include "system/system_layer.h"
-#include "velta/procs/brisel.h"
-#include "velta/procs/kavune.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/brisel.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

@@ -1,6 +1,6 @@
 // Record marks over the seeded RubFin table of TestTables.
 #include "tables_fixture.h"
-#include "velta/procs/quentar.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

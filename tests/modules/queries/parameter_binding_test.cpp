@@ -9,9 +9,9 @@
 
 #include "storage/statement.h"
 #include "storage/storage_error.h"
-#include "velta/fd.h"
-#include "velta/platform.h"
-#include "velta/utf8.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::test {
 namespace {

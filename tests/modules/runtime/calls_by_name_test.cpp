@@ -1,4 +1,6 @@
 // Calls between modules by procedure name, through the host's linker.
+#include <algorithm>
+
 #include "alpha_exports.h"
 #include "beta_exports.h"
 #include "host_fixture.h"
@@ -58,6 +60,22 @@ TEST_F(CallsByName, LoadByDescriptorAsksForTheDescriptorOnceAndBalancesTheLoad) 
     EXPECT_EQ(CountCalls("MALTORN.s_MM_GetModuleDescr_(\"TestAlpha\")"), 1u);
     EXPECT_EQ(CountCalls("MALTORN.s_MM_LoadModuleDescr_(ptr)"), 2u);
     EXPECT_EQ(CountCalls("MALTORN.s_MM_UnloadModuleDescr_(ptr)"), 2u);
+}
+
+int OtherModulesLoad(const char*) { return 1; }
+
+// A procedure declared for MALTORN registered in QUENTAR's table would answer callers of a
+// QUENTAR procedure of that name: the table refuses it, says so, and keeps what it had.
+TEST_F(CallsByName, HostTableRefusesAProcedureDeclaredForAnotherModule) {
+    host::ProcedureTable& quentar = Host().linker().HostModule("QUENTAR");
+    EXPECT_FALSE((quentar.Add<decl::maltorn::s_MM_LoadModule_, OtherModulesLoad>()));
+    EXPECT_FALSE(quentar.Replace<decl::maltorn::s_MM_LoadModule_>(OtherModulesLoad));
+    EXPECT_EQ(quentar.Find("s_MM_LoadModule_").address, nullptr);
+    const std::vector<std::string> notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(),
+                         "procedure MALTORN.s_MM_LoadModule_ refused by module QUENTAR: declared for another module"),
+              2);
+    EXPECT_TRUE((Host().linker().HostModule("maltorn").Add<decl::maltorn::s_MM_LoadModule_, OtherModulesLoad>()));
 }
 
 TEST_F(CallsByName, UnknownModuleDescriptorIsAskedForAgainAndNothingIsCalled) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::storage::testing {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 #include "velta/source_file.h"
-#include "velta/utf8.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::test {
 namespace {

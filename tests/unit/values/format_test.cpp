@@ -8,7 +8,7 @@
 #include <string>
 
 #include "values/dates.h"
-#include "velta/fd.h"
+#include "velta/abi/fd.h"
 
 namespace velta::values {
 namespace {

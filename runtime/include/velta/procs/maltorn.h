@@ -1,33 +1,8 @@
-// Procedures of the host's kernel module MALTORN.
+// The run time's proxies of the procedures declared in velta/abi/procs/maltorn.h.
 #pragma once
 
-#include <cstdarg>
-
-#include "velta/fd.h"
+#include "velta/abi/procs/maltorn.h"
 #include "velta/proc.h"
-
-namespace velta::decl::maltorn {
-
-VELTA_PROCEDURE(MALTORN, s_GetDornInfo_, SystemInfo*());
-VELTA_PROCEDURE(MALTORN, s_SysMsgBox_, int(const char* title, const char* text));
-VELTA_PROCEDURE(MALTORN, s_OpenBase_, int(TableDescr* table, int argument, int mode, const char* module));
-VELTA_PROCEDURE(MALTORN, s_CloseBase_, int(TableDescr* table, int argument, const char* module));
-
-// Module manager.
-using CommandCallback = int (*)(int command, int argument);
-struct ModuleDescr;  // the kernel's handle of a module known by name
-struct ArenaRecord;  // an arena registration, defined by the module that registers it
-VELTA_PROCEDURE(MALTORN, s_MM_RegisterCmdFun_, int(const char* module, CommandCallback callback));
-VELTA_PROCEDURE(MALTORN, s_MM_LinkPicReg_, int(const char* module, PIC* const* dictionaries));
-VELTA_PROCEDURE(MALTORN, s_MM_LoadModule_, int(const char* module));
-VELTA_PROCEDURE(MALTORN, s_MM_UnloadModule_, int(const char* module));
-VELTA_PROCEDURE(MALTORN, s_MM_GetModuleDescr_, ModuleDescr*(const char* module));
-VELTA_PROCEDURE(MALTORN, s_MM_LoadModuleDescr_, int(ModuleDescr* descriptor));
-VELTA_PROCEDURE(MALTORN, s_MM_UnloadModuleDescr_, int(ModuleDescr* descriptor));
-VELTA_PROCEDURE(MALTORN, s_MM_RegisterArena_, int(const ModuleExports* arena));
-VELTA_PROCEDURE(MALTORN, s_MM_UnRegisterArena_, int(const ModuleExports* arena));
-
-}  // namespace velta::decl::maltorn
 
 namespace velta::maltorn {
 

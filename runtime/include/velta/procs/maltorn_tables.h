@@ -1,36 +1,8 @@
-// Table procedures of the host's kernel module MALTORN: record numbers, record locks and the
-// parameter blocks stored in a record.
+// The run time's proxies of the procedures declared in velta/abi/procs/maltorn_tables.h.
 #pragma once
 
-#include <cstdint>
-
-#include "velta/fd.h"
+#include "velta/abi/procs/maltorn_tables.h"
 #include "velta/proc.h"
-
-namespace velta::decl::maltorn {
-
-// The number for a new record of the table, also written into its record-number field when that
-// holds 0; numbers are never handed out twice.
-VELTA_PROCEDURE(MALTORN, s_InsertRecordPrm_, int(TableDescr* table, const char* sourceFile, int line));
-// Locks the current record (the callers pass 0 before and after the table); non-zero when locked.
-VELTA_PROCEDURE(MALTORN, s_LockRecordPrm_,
-                int(int reserved1, TableDescr* table, int reserved2, const char* sourceFile, int line));
-VELTA_PROCEDURE(MALTORN, s_UnlockRecordPrm_, int(TableDescr* table, const char* sourceFile, int line));
-// Deletes the current record, then releases its lock.
-VELTA_PROCEDURE(MALTORN, s_UnlockDeletePrm_, int(TableDescr* table, const char* sourceFile, int line));
-// Locks of a record given by its record number, whether or not it is current.
-VELTA_PROCEDURE(MALTORN, s_LockRecordAbsPrm_, int(TableDescr* table, int32_t record, const char* sourceFile, int line));
-VELTA_PROCEDURE(MALTORN, s_UnlockRecordAbsPrm_,
-                int(TableDescr* table, int32_t record, const char* sourceFile, int line));
-// Non-zero while any live process holds the record's lock.
-VELTA_PROCEDURE(MALTORN, s_TestLockRecordAbsPrm_,
-                int(TableDescr* table, int32_t record, const char* sourceFile, int line));
-// Stores the values of a null-terminated list of fields in a parameter block (a field of the
-// record), and gives them back by name; non-zero when done.
-VELTA_PROCEDURE(MALTORN, s_SaveRkBlk_, int(MeroFD* block, MeroFD* const* fields));
-VELTA_PROCEDURE(MALTORN, s_RestoreRkBlk_, int(const MeroFD* block, MeroFD* const* fields));
-
-}  // namespace velta::decl::maltorn
 
 namespace velta::maltorn {
 

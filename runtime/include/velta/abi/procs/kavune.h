@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/forms.h"
-#include "velta/proc.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::kavune {
 

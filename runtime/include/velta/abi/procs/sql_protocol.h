@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "velta/platform.h"
-#include "velta/proc.h"
+#include "velta/abi/platform.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::quentar {
 

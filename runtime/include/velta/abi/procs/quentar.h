@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/forms.h"
-#include "velta/proc.h"
-#include "velta/utf8.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/proc.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::decl::quentar {
 

@@ -1,4 +1,4 @@
-#include "neighbour_fakes.h"
+#include "standins/neighbours.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include "platform/platform.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
-#include "velta/procs/gribal.h"
+#include "velta/abi/procs/gribal.h"
 
-namespace velta::test {
+namespace velta::standins {
 namespace {
 
 int64_t g_planSum;
@@ -86,10 +86,10 @@ int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
 
 }  // namespace
 
-void RegisterNeighbourFakes(host::Host& host) {
+void RegisterNeighbours(host::Host& host) {
     host.linker().HostModule("Molvex").Replace<decl::molvex::KshSumYearOnParams_>(KshSumYearOnParams);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetInfo_>(RubKEKVGetInfo);
     host.linker().HostModule("GRIBAL").Replace<decl::gribal::s_SP_Read_>(SpRead);
 }
 
-}  // namespace velta::test
+}  // namespace velta::standins

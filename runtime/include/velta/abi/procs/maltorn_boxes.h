@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "velta/proc.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::maltorn {
 

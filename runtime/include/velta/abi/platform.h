@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "velta/com.h"
-#include "velta/fd.h"
+#include "velta/abi/com.h"
+#include "velta/abi/fd.h"
 
 namespace velta {
 
@@ -117,7 +117,9 @@ class IMeroFormat : public IMeroUnknown {
 public:
     // snprintf-like: width is the buffer size including the terminator; answers the length written.
     virtual int Format(char* buffer, size_t width, const char* format, va_list args) = 0;
-    virtual int FormatStd(std::string& out, const char* format, va_list args) = 0;
+    // The whole text: writes at most size - 1 bytes and the terminator (never part of a character)
+    // and answers the length of the whole text, so a caller sizes its buffer with a first call.
+    virtual int FormatStd(char* buffer, size_t size, const char* format, va_list args) = 0;
     // Copies a text into a field of `width` characters (plus terminator), never splitting a character.
     virtual char* CopyStr(char* destination, const char* source, size_t width) = 0;
     // Converts a text in place to the interface's character form.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "velta/fd.h"
-#include "velta/proc.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::caspin {
 

@@ -1,8 +1,8 @@
 // Procedures of the host's module BRISEL.
 #pragma once
 
-#include "velta/fd.h"
-#include "velta/proc.h"
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
 
 namespace velta::decl::brisel {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "velta/com.h"
+#include "velta/abi/com.h"
 
 namespace velta {
 

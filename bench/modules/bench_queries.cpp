@@ -1,0 +1,37 @@
+// BenchQueries: the run time's query class over the module's own descriptors, as a module runs it.
+#include "bench_queries_exports.h"
+#include "velta/module.h"
+#include "velta/query.h"
+
+VELTA_MODULE_RECORD("BenchQueries", "BENCH QUERIES", "BCH", Direct)
+
+namespace {
+
+namespace q = velta::decl::bench_queries;
+using velta::DataField;
+using velta::MeroFD;
+
+int32_t g_id;
+char g_name[4 * 20 + 1];
+int32_t g_min;
+velta::rt::TSimpleQuery g_query;
+
+MeroFD g_fields[] = {DataField("Item_Id", &g_id, velta::kTypeInt32), DataField("Item_Name", g_name, velta::kTypeText, 20)};
+MeroFD g_minField = DataField("Item_Min", &g_min, velta::kTypeInt32);
+
+int32_t* Min() { return &g_min; }
+void Fill() {
+    g_query.Fields().Add(&g_fields[0]).Add(&g_fields[1]);
+    g_query.Params().Add(&g_minField);
+}
+int Prepare(const char* name, const char* text) { return g_query.Prepare(name, text, 1); }
+int Execute(uint8_t a, uint8_t b) { return g_query.Execute(a, b); }
+int Close() { return g_query.Close(); }
+
+const velta::ExportEntry kExports[] = {velta::ExportOf<q::q_Min_>(Min),         velta::ExportOf<q::q_Fill_>(Fill),
+                                       velta::ExportOf<q::q_Prepare_>(Prepare), velta::ExportOf<q::q_Execute_>(Execute),
+                                       velta::ExportOf<q::q_Close_>(Close),     {}};
+
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = kExports};

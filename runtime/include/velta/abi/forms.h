@@ -1,0 +1,79 @@
+// Form frames and their callback records: a module names a form resource of the host's window
+// system with a static frame; the callback record routes the form's events to the module's handler.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velta/abi/platform.h"
+
+namespace velta {
+
+// Events of a running form; any other code is a menu command or an activated control.
+enum FormEvent : int {
+    kEventEnter = 13,
+    kEventEnterAlt = 10,
+    kEventEsc = 27,
+    kEventMenuStates = 30100,
+    kEventOpened = 60101,
+    kEventClosing = 60102,
+    kEventFieldChanged = 60107,
+    kEventOk = 60417,
+    kEventNo = 60418,
+    kEventCancel = 60423,
+};
+
+// Control identifier ranges of form resources.
+constexpr uint32_t kBookmarkControl = 0x1000001;
+constexpr uint32_t kFirstPage = 0x2000001;
+constexpr uint32_t kFirstFieldControl = 0x6000001;
+constexpr uint32_t kFirstGridControl = 0x9000001;
+
+constexpr uint8_t kObjectKindFormFrame = 11;
+
+// The platform's object header.
+struct MeroObject {
+    const char* name = nullptr;
+    const char* caption = nullptr;
+    uint32_t reserved32 = 0;
+    uint8_t kind = 0;
+    uint8_t reserved[5] = {};
+};
+
+// A form frame: static, built before the module object exists, so XRunForm brings the module
+// object up to date on every run.
+class MeroBFrame : public MeroObject {
+public:
+    MeroBFrame(const char* formName, IMeroModule** moduleCell);
+    MeroBFrame(const MeroBFrame&) = delete;
+    MeroBFrame& operator=(const MeroBFrame&) = delete;
+
+    // The frame's event handler; the base handles nothing.
+    virtual int OnEvent(int event, intptr_t argument);
+    // Passes the event to OnEvent; the third value is not passed on.
+    virtual int Dispatch(int event, intptr_t argument, intptr_t third);
+
+    const char* formName;
+    IMeroModule** moduleCell;
+    IMeroModule* module;
+    uint32_t reserved2 = 0;
+    uintptr_t objectReference = 0;
+
+protected:
+    ~MeroBFrame() = default;
+};
+
+using FormHandler = int (*)(int event, intptr_t argument);
+
+enum FormCallbackKind : uint32_t { kCallbackNone = 0, kCallbackFunction = 1, kCallbackFrame = 3 };
+
+struct CFormCallback {
+    CFormCallback(FormHandler handler)
+        : kind(handler ? kCallbackFunction : kCallbackNone), target(reinterpret_cast<void*>(handler)) {}
+    CFormCallback(MeroBFrame* frame) : kind(frame ? kCallbackFrame : kCallbackNone), target(frame) {}
+
+    uint32_t kind;
+    void* target;  // the handler function or the frame
+};
+
+}  // namespace velta

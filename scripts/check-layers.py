@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Fails on an #include that runs against the layers.
+
+The host's folders are layers, bottom first (LAYERS); a folder may include its own headers and
+those of lower layers. The host sees only the module ABI of the run time (velta/abi/); the run
+time and the modules include nothing of the host; nothing outside tests/ includes a test header.
+Includes that still run upward are listed in scripts/layer-exceptions.txt: one fewer is progress,
+one more fails the check.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+
+# Folder under host/ -> layer; host/platform/<engine> is the folder <engine>.
+LAYERS = {
+    "values": 0, "sql": 1, "storage": 2,
+    "core": 3, "system": 4,
+    "tables": 5, "platform": 6, "windows": 7, "sqldata": 8,
+    "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "maltorn": 10, "quentar": 11,
+    "standins": 12, "composition": 13, "veltahost": 14,
+}
+ENGINES = ("values", "sql", "storage")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def host_folder(path):
+    parts = path.relative_to(ROOT / "host").parts
+    if parts[0] == "platform" and len(parts) > 2 and parts[1] in ENGINES:
+        return parts[1]
+    return parts[0]
+
+
+def faults_of(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    rel = path.relative_to(ROOT).as_posix()
+    in_host = rel.startswith("host/")
+    folder = host_folder(path) if in_host else None
+    for name in INCLUDE.findall(text):
+        first = name.split("/")[0]
+        if (path.parent / name).exists():
+            if in_host and first != "velta":
+                continue
+        if name.startswith("velta/"):
+            if in_host and not name.startswith("velta/abi/"):
+                yield f"{rel}: {name}: the host sees only the module ABI (velta/abi/)"
+            continue
+        if first in LAYERS and "/" in name:
+            if not in_host:
+                yield f"{rel}: {name}: the run time and the modules include nothing of the host"
+            elif first != folder and LAYERS[first] >= LAYERS[folder]:
+                yield f"{rel}: {name}: {folder} is below {first}"
+            continue
+        if "/" not in name and not (path.parent / name).exists() and in_host:
+            if folder != "standins" and not any((ROOT / "host").rglob(name)):
+                yield f"{rel}: {name}: the host includes a header from outside the host"
+
+
+def main():
+    exceptions_file = ROOT / "scripts" / "layer-exceptions.txt"
+    allowed = {line.strip() for line in exceptions_file.read_text().splitlines()
+               if line.strip() and not line.startswith("#")} if exceptions_file.exists() else set()
+    sources = [p for d in ("host", "runtime", "modules") for p in (ROOT / d).rglob("*")
+               if p.suffix in (".h", ".cpp") and p.is_file()]
+    found = set()
+    for path in sorted(sources):
+        found.update(faults_of(path))
+    new = sorted(f for f in found if f.split(": ")[0] + ": " + f.split(": ")[1] not in allowed)
+    gone = sorted(a for a in allowed if not any(f.startswith(a + ":") for f in found))
+    for fault in new:
+        print(fault)
+    for entry in gone:
+        print(f"{entry}: no longer runs upward; remove it from scripts/layer-exceptions.txt")
+    return 1 if new or gone else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
