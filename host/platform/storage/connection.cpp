@@ -44,15 +44,25 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
     SetJournal(schema);
 }
 
+bool Connection::SwitchedToWal(const std::string& prefix) {
+    try {
+        Statement journal = Prepare(prefix + "journal_mode=WAL");
+        return journal.Step() && std::get<std::string>(journal.Column(0)) == "wal";
+    } catch (const StorageError&) {
+        const int code = sqlite3_errcode(db_);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
+        throw;
+    }
+}
+
 void Connection::SetJournal(std::string_view schema) {
     const std::string prefix = "PRAGMA " + QuoteIdentifier(schema) + ".";
     // The answer is the mode now in force; anything but WAL means readers would block writers.
     // While another process holds the new file (creating it too), the switch answers the old mode
-    // at once instead of waiting: try again until the busy timeout has passed.
+    // at once, or fails as locked without waiting: try again until the busy timeout has passed.
     const auto deadline = std::chrono::steady_clock::now() + busyTimeout_;
     for (;;) {
-        Statement journal = Prepare(prefix + "journal_mode=WAL");
-        if (journal.Step() && std::get<std::string>(journal.Column(0)) == "wal") break;
+        if (SwitchedToWal(prefix)) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             throw StorageError("cannot switch " + file_.string() + " to WAL mode");
         }

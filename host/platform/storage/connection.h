@@ -55,6 +55,8 @@ private:
     enum class Level { kTransaction, kSavepoint };
 
     void SetJournal(std::string_view schema);
+    // One attempt to put a schema in WAL mode; false while another process holds the file.
+    bool SwitchedToWal(const std::string& prefix);
     void CommitTransaction();
     std::string SavepointName() const;
 

@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
+#include "child_process.h"
+#include "storage/connection.h"
 #include "storage/data_files.h"
 #include "storage/storage_error.h"
 #include "temp_catalogue.h"
@@ -28,6 +32,32 @@ TEST_F(DataFiles, FilesAndFoldersAreForTheOwnerAndGroupOnly) {
     for (const char* folder : {"srv", "srv/DAT", "srv/DAT/FIRM_002"}) EXPECT_EQ(ModeOf(root_ / folder), 0770u) << folder;
     for (const char* file : {"srv/velta-locks.db", "srv/DAT/velta.db", "srv/DAT/velta.db-wal", "srv/DAT/FIRM_002/velta.db"})
         EXPECT_EQ(ModeOf(root_ / file), 0660u) << file;
+}
+
+// Stations that open one new database at the same moment: each waits for the others' switch to WAL
+// within the busy timeout instead of failing as locked.
+TEST_F(DataFiles, StationsOpeningOneNewDatabaseTogetherAllOpenIt) {
+    std::filesystem::create_directories(root_);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::filesystem::path file = root_ / ("round" + std::to_string(round) + ".db");
+        std::vector<std::unique_ptr<ChildProcess>> stations;
+        for (int station = 0; station < 4; ++station) {
+            stations.push_back(std::make_unique<ChildProcess>([file](const Channel& parent) {
+                parent.Receive();  // all start together
+                try {
+                    Connection connection(file, std::chrono::milliseconds(5000));
+                    connection.Execute("CREATE TABLE IF NOT EXISTS t (a)");
+                    return 0;
+                } catch (const StorageError& error) {
+                    std::fprintf(stderr, "%s\n", error.what());
+                    return 1;
+                }
+            }));
+        }
+        for (auto& station : stations) station->channel().Send(1);
+        for (auto& station : stations) EXPECT_EQ(station->Wait(), 0);
+    }
 }
 
 TEST_F(DataFiles, AnEmptyDatabaseFileIsDamagedNotNew) {
