@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "com_object.h"
+#include "core/com_object.h"
 #include "values/value_stack.h"
 #include "velta/abi/platform.h"
 
