@@ -15,7 +15,7 @@ ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__)
 LAYERS = {
     "values": 0, "sql": 1, "storage": 2,
     "core": 3, "system": 4,
-    "tables": 5, "platform": 6, "windows": 7, "sqldata": 8,
+    "tables": 5, "sqldata": 6, "platform": 7, "windows": 8,
     "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "maltorn": 10, "quentar": 11,
     "standins": 12, "composition": 13, "veltahost": 14,
 }
