@@ -17,7 +17,7 @@ LAYERS = {
     "core": 3, "system": 4,
     "tables": 5, "sqldata": 6, "platform": 7, "windows": 8,
     "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "maltorn": 10, "quentar": 11,
-    "standins": 12, "composition": 13, "veltahost": 14,
+    "composition": 12, "standins": 13, "veltahost": 14,
 }
 ENGINES = ("values", "sql", "storage")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
