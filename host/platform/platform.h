@@ -40,6 +40,7 @@ public:
 
     Host& host() { return host_; }
     DictionaryRegistry& dictionaries() { return dictionaries_; }
+    // The host's table service, which the platform hands out.
     BaseServiceObject& baseService();
 
     // Environment link counts, by module code.
