@@ -4,8 +4,6 @@
 The host's folders are layers, bottom first (LAYERS); a folder may include its own headers and
 those of lower layers. The host sees only the module ABI of the run time (velta/abi/); the run
 time and the modules include nothing of the host; nothing outside tests/ includes a test header.
-Includes that still run upward are listed in scripts/layer-exceptions.txt: one fewer is progress,
-one more fails the check.
 """
 import pathlib
 import re
@@ -17,9 +15,9 @@ ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__)
 LAYERS = {
     "values": 0, "sql": 1, "storage": 2,
     "core": 3, "system": 4,
-    "tables": 5, "platform": 6, "windows": 7, "sqldata": 8,
+    "tables": 5, "sqldata": 6, "platform": 7, "windows": 8,
     "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "maltorn": 10, "quentar": 11,
-    "standins": 12, "composition": 13, "veltahost": 14,
+    "composition": 12, "standins": 13, "veltahost": 14,
 }
 ENGINES = ("values", "sql", "storage")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -58,22 +56,12 @@ def faults_of(path):
 
 
 def main():
-    exceptions_file = ROOT / "scripts" / "layer-exceptions.txt"
-    allowed = {line.strip() for line in exceptions_file.read_text().splitlines()
-               if line.strip() and not line.startswith("#")} if exceptions_file.exists() else set()
     sources = [p for d in ("host", "runtime", "modules") for p in (ROOT / d).rglob("*")
                if p.suffix in (".h", ".cpp") and p.is_file()]
-    found = set()
-    for path in sorted(sources):
-        found.update(faults_of(path))
-    new = sorted(f for f in found if f.split(": ")[0] + ": " + f.split(": ")[1] not in allowed)
-    gone = sorted(a for a in allowed if not any(f.startswith(a + ":") for f in found))
-    for fault in new:
+    faults = sorted({fault for path in sorted(sources) for fault in faults_of(path)})
+    for fault in faults:
         print(fault)
-    for entry in gone:
-        print(f"{entry}: no longer runs upward; remove it from scripts/layer-exceptions.txt")
-    return 1 if new or gone else 0
-
+    return 1 if faults else 0
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -3,105 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <stdexcept>
-
-#include "kavune/form_dictionary.h"
-#include "maltorn/kernel.h"
-#include "linker.h"
-#include "loader.h"
-#include "maltorn/boxes.h"
-#include "platform/platform.h"
-#include "sqldata/sql_data.h"
-#include "storage/data_files.h"
-#include "quentar/list_objects.h"
-#include "quentar/system_names.h"
-#include "system/system_layer.h"
-#include "brisel/data_sets.h"
-#include "kavune/window_library.h"
-#include "caspin/pre_posting_scripts.h"
-#include "peldor/postings.h"
-#include "quentar/document_service.h"
-#include "quentar/module_state.h"
-#include "quentar/record_marks.h"
-#include "windows/window_system.h"
 
 namespace velta::host {
 
-namespace {
-
-Host* g_current;
-
-std::filesystem::path OrDefault(const std::filesystem::path& path, const char* sibling) {
-    return path.empty() ? ExecutableDirectory() / ".." / sibling : path;
-}
-
-}  // namespace
+Host* Host::current_ = nullptr;
 
 std::filesystem::path ExecutableDirectory() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
-Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char[kSharedTextSize]()) {
-    if (g_current != nullptr) throw std::logic_error("a process has one host");
-    storage::CreateDataFolder(config_.dataRoot);
-    g_current = this;
-    config_.moduleDir = OrDefault(config_.moduleDir, "modules");
-    config_.platformDir = OrDefault(config_.platformDir, "platform");
-    if (config_.resourceDir.empty()) config_.resourceDir = VELTA_RESOURCE_DIR;
-
-    systemInfo_.user = config_.user;
-    systemInfo_.firm = config_.firm;
-    systemInfo_.flags = config_.debug ? kSystemFlagDebug : 0;
-    systemInfo_.sharedText = sharedText_.get();
-    systemInfo_.serverType = 1;
-    systemInfo_.developer = config_.developer ? 1 : 0;
-    systemInfo_.language = config_.language;
-    systemInfo_.site = config_.site;
-    systemInfo_.station = config_.station;
-
-    system_ = std::make_unique<SystemLayer>(*this);
-    platform_ = std::make_unique<Platform>(*this);
-    linker_ = std::make_unique<Linker>(*this);
-    loader_ = std::make_unique<Loader>(*this);
-    kernel_ = std::make_unique<Kernel>(*this);
-    sqlData_ = std::make_unique<SqlData>(*this);
-    boxes_ = std::make_unique<Boxes>(*this, config_.resourceDir / "messages" / "kernel.msg");
-    formDictionary_ = std::make_unique<FormDictionary>(*this, config_.resourceDir / "dictionaries" / "ru_uk.dict");
-    systemNames_ = std::make_unique<SystemNames>(*this, config_.resourceDir / "messages" / "names.txt");
-    listObjects_ = std::make_unique<ListObjects>(*this);
-    windows_ = std::make_unique<WindowSystem>(*this);
-    windowLibrary_ = std::make_unique<WindowLibrary>(*this);
-    documents_ = std::make_unique<DocumentService>(*this);
-    postings_ = std::make_unique<Postings>(*this);
-    prePostingScripts_ = std::make_unique<PrePostingScripts>(*this);
-    dataSets_ = std::make_unique<DataSets>(*this);
-    moduleState_ = std::make_unique<ModuleState>(*this);
-    recordMarks_ = std::make_unique<RecordMarks>(*this);
-    system_->LoadPlatformEnvironment();
-}
-
-Host::~Host() {
-    loader_->UnloadAll();
-    sqlData_.reset();  // its statements go before the catalogue's connections
-    recordMarks_.reset();
-    moduleState_.reset();
-    dataSets_.reset();
-    prePostingScripts_.reset();
-    postings_.reset();
-    documents_.reset();
-    windowLibrary_.reset();
-    windows_.reset();
-    listObjects_.reset();
-    systemNames_.reset();
-    formDictionary_.reset();
-    boxes_.reset();
-    kernel_.reset();
-    loader_.reset();
-    linker_.reset();
-    platform_.reset();
-    system_.reset();
-    g_current = nullptr;
-}
-
-Host* Host::Current() { return g_current; }
+Host* Host::Current() { return current_; }
 
 void Host::SetEcho(std::function<void(std::string_view)> echo) {
     echoing_ = static_cast<bool>(echo);

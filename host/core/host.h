@@ -1,5 +1,7 @@
 // The stand-in host: one per process, owning the system layer, the platform, the linker, the
-// loader and the host modules, and writing everything it sees to its transcript.
+// loader and the host modules, and writing everything it sees to its transcript. Its constructor
+// and destructor are the composition root (host/composition/), which builds every service above
+// this layer.
 #pragma once
 
 #include <chrono>
@@ -15,6 +17,7 @@ namespace velta::host {
 
 class SystemLayer;
 class Platform;
+class BaseServiceObject;
 class Linker;
 class Loader;
 class Kernel;
@@ -66,6 +69,7 @@ public:
     SystemInfo& systemInfo() { return systemInfo_; }
     SystemLayer& system() { return *system_; }
     Platform& platform() { return *platform_; }
+    BaseServiceObject& tables() { return *tables_; }
     Linker& linker() { return *linker_; }
     Loader& loader() { return *loader_; }
     Kernel& kernel() { return *kernel_; }
@@ -91,11 +95,14 @@ public:
     void SetEcho(std::function<void(std::string_view)> echo);
 
 private:
+    static Host* current_;
+
     HostConfig config_;
     Transcript transcript_;
     SystemInfo systemInfo_;
     std::unique_ptr<char[]> sharedText_;
     std::unique_ptr<SystemLayer> system_;
+    std::unique_ptr<BaseServiceObject> tables_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Linker> linker_;
     std::unique_ptr<Loader> loader_;

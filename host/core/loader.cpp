@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "host.h"
-#include "system/system_layer.h"
 
 namespace velta::host {
 
@@ -50,19 +49,18 @@ int Loader::Load(const std::string& code) {
                                         : "module " + code + " cannot be loaded: " + error.message());
         return 0;
     }
-    SystemLayer& system = host_.system();
-    void* image = system.LoadLibrary(path.c_str());
-    auto dllMain = image ? reinterpret_cast<int (*)(void*, int, void*)>(system.GetProcAddress(image, "DllMain")) : nullptr;
+    void* image = images_.LoadLibrary(path.c_str());
+    auto dllMain = image ? reinterpret_cast<int (*)(void*, int, void*)>(images_.GetProcAddress(image, "DllMain")) : nullptr;
     if (dllMain == nullptr) {
-        host_.transcript().Note("module " + code + " cannot be loaded: " + system.LastLoadError());
-        if (image != nullptr) system.FreeLibrary(image);
+        host_.transcript().Note("module " + code + " cannot be loaded: " + images_.LastLoadError());
+        if (image != nullptr) images_.FreeLibrary(image);
         return 0;
     }
     modules_.push_back({code, image, dllMain, 1, {}});
     if (dllMain(image, kProcessAttach, nullptr) == 0) {
         Remove(code);
         host_.transcript().Note("module " + code + " refused to start");
-        system.FreeLibrary(image);
+        images_.FreeLibrary(image);
         ReleaseImports(code);
         return 0;
     }
@@ -88,7 +86,7 @@ void Loader::ReleaseImports(const std::string& importer) {
 void Loader::Close(const std::string& code) {
     Loaded closing = Remove(code);
     closing.dllMain(closing.image, kProcessDetach, nullptr);
-    host_.system().FreeLibrary(closing.image);
+    images_.FreeLibrary(closing.image);
     host_.transcript().Note("unloaded " + closing.code);
     ReleaseImports(closing.code);
 }

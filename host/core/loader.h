@@ -15,9 +15,22 @@ class Host;
 // directory and nothing else.
 bool IsModuleCode(const std::string& code);
 
+// What the loader needs of the system to open a module's library; the system layer gives it.
+class ImageLoader {
+public:
+    virtual void* LoadLibrary(const char* path) = 0;
+    virtual void FreeLibrary(void* image) = 0;
+    virtual void* GetProcAddress(void* image, const char* name) = 0;
+    // Why the last LoadLibrary failed.
+    virtual std::string LastLoadError() const = 0;
+
+protected:
+    ~ImageLoader() = default;
+};
+
 class Loader {
 public:
-    explicit Loader(Host& host) : host_(host) {}
+    Loader(Host& host, ImageLoader& images) : host_(host), images_(images) {}
 
     // 1 when the module is loaded (again: its load count rises), 0 when the code is not a module
     // code or the module is missing or refused (noted in the transcript).
@@ -53,6 +66,7 @@ private:
     void ReleaseImports(const std::string& importer);
 
     Host& host_;
+    ImageLoader& images_;
     std::vector<Loaded> modules_;  // in load order
 };
 

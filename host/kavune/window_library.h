@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_object.h"
+#include "core/com_object.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {

@@ -5,9 +5,9 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
-#include "platform/platform.h"
 #include "system/system_layer.h"
 #include "tables/table_procedures.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -18,7 +18,7 @@ namespace m = decl::maltorn;
 Kernel& Current() { return Host::Current()->kernel(); }
 Host& CurrentHost() { return *Host::Current(); }
 
-IMeroWindow* InitWindow(int) { return CurrentHost().platform().Window(); }
+IMeroWindow* InitWindow(int) { return &CurrentHost().windows(); }
 
 }  // namespace
 

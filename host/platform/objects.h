@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "com_object.h"
+#include "core/com_object.h"
 #include "values/value_stack.h"
 #include "velta/abi/platform.h"
 
@@ -146,7 +146,7 @@ public:
                  MeroFD** out) override;
     int FreeBase(void* object) override;
     size_t DescriptorCount() const { return created_.size(); }
-    // Defined with the SQL data sets (sqldata/).
+    // Through the host's SQL data sets (dataset_entries.cpp).
     int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields, int reserved3,
                       const char* kind, int reserved4, int reserved5, TableDescr** out) override;
 

@@ -5,7 +5,6 @@
 #include "core/host.h"
 #include "objects.h"
 #include "tables/base_service.h"
-#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -36,8 +35,7 @@ Platform::Platform(Host& host)
       core_(std::make_unique<CoreObject>(*this)),
       env_(std::make_unique<EnvObject>(*this)),
       db_(std::make_unique<DbObject>()),
-      format_(std::make_unique<FormatObject>()),
-      baseService_(std::make_unique<BaseServiceObject>(host)) {}
+      format_(std::make_unique<FormatObject>()) {}
 
 Platform::~Platform() = default;
 
@@ -56,7 +54,7 @@ HRESULT Platform::Hand(const Guid& iid, void** out) {
     if (iid == IID_IMeroDB) return host::Hand(db_.get(), out);
     if (iid == IID_IMeroEnv) return host::Hand(env_.get(), out);
     if (iid == IID_IMeroFormat) return host::Hand(format_.get(), out);
-    if (iid == IID_IMeroBaseService) return host::Hand(baseService_.get(), out);
+    if (iid == IID_IMeroBaseService) return host::Hand(&host_.tables(), out);
     return E_NOINTERFACE;
 }
 
@@ -75,7 +73,7 @@ HRESULT Platform::GetClassObject(const Guid& clsid, const Guid& iid, void** out)
     return S_OK;
 }
 
-IMeroWindow* Platform::Window() { return &host_.windows(); }
+BaseServiceObject& Platform::baseService() { return host_.tables(); }
 
 int Platform::LinkCount(const std::string& module) const {
     auto it = linked_.find(module);

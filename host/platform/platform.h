@@ -38,11 +38,10 @@ public:
     void Refuse(const Guid& iid) { refused_.push_back(iid); }
     bool Refused(const Guid& iid) const;
 
-    // The window system the host executable hands out.
-    IMeroWindow* Window();
     Host& host() { return host_; }
     DictionaryRegistry& dictionaries() { return dictionaries_; }
-    BaseServiceObject& baseService() { return *baseService_; }
+    // The host's table service, which the platform hands out.
+    BaseServiceObject& baseService();
 
     // Environment link counts, by module code.
     int LinkCount(const std::string& module) const;
@@ -57,7 +56,6 @@ private:
     std::unique_ptr<FormatObject> format_;
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
-    std::unique_ptr<BaseServiceObject> baseService_;
 };
 
 }  // namespace velta::host

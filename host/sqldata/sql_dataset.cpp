@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "core/host.h"
-#include "platform/platform.h"
 #include "sql/statement_runner.h"
 #include "sqldata/sql_data.h"
 #include "storage/field_codec.h"
@@ -115,7 +114,7 @@ SqlDataset::SqlDataset(Host& host, SqlData& sql, std::string statementName, std:
 
 SqlDataset::~SqlDataset() {
     rows_.reset();
-    if (host_.platform().baseService().IsOpen(&descriptor_)) host_.platform().baseService().Close(&descriptor_);
+    if (host_.tables().IsOpen(&descriptor_)) host_.tables().Close(&descriptor_);
     FinalizeStatement();
 }
 
@@ -131,7 +130,7 @@ HRESULT SqlDataset::QueryInterface(const Guid& iid, void** out) {
 }
 
 int SqlDataset::FreeState(PositionHandle handle) {
-    storage::Table* table = host_.platform().baseService().TableOf(&descriptor_);
+    storage::Table* table = host_.tables().TableOf(&descriptor_);
     return table != nullptr && table->FreePosition(handle) ? 1 : 0;
 }
 
@@ -149,7 +148,7 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     rewrite_ = sql_.rewrites().Get(text_);
     if (!rewrite_->ok()) return Fail(rewrite_->error);
     try {
-        db_ = host_.platform().baseService().Catalogue().DataSource(dataSource_).Handle();
+        db_ = host_.tables().Catalogue().DataSource(dataSource_).Handle();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -265,7 +264,7 @@ void SqlDataset::RunCall() {
 
 void SqlDataset::EnsureResultTable() {
     if (rows_) return;
-    BaseServiceObject& service = host_.platform().baseService();
+    BaseServiceObject& service = host_.tables();
     if (service.OpenEx(&descriptor_, kOpenTemporaryTable) == 0)
         throw storage::StorageError("the result table of " + statementName_ + " cannot be opened");
     descriptor_.openTable = static_cast<IMeroTable*>(this);  // the service set its own object
@@ -320,7 +319,7 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns,
         throw;
     }
     run(rows_->end);
-    host_.platform().baseService().Top(&descriptor_);
+    host_.tables().Top(&descriptor_);
 }
 
 void SqlDataset::FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_object.h"
+#include "core/com_object.h"
 #include "sql/rewrite.h"
 #include "sqldata/parameter_binding.h"
 #include "storage/sql_value.h"

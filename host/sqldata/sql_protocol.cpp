@@ -5,7 +5,6 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "platform/platform.h"
 #include "storage/catalogue.h"
 #include "tables/base_service.h"
 #include "values/format.h"
@@ -35,7 +34,7 @@ int SqlProtocol::WriteSqlProt(uint32_t milliseconds, const char* statementName, 
                               IMeroModule* module, int, int64_t rows) {
     Host& host = *Host::Current();
     try {
-        storage::Connection& database = host.platform().baseService().Catalogue().WorkConnection();
+        storage::Connection& database = host.tables().Catalogue().WorkConnection();
         database.Execute(kCreateTable);
         database.Prepare(kInsert)
             .Bind(1, int64_t{milliseconds})

@@ -6,7 +6,7 @@
 
 #include "core/host.h"
 #include "core/names.h"
-#include "platform/platform.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 
@@ -36,9 +36,7 @@ void* ApiLoadLibrary(const char* path) { return Layer().LoadLibrary(path); }
 void ApiFreeLibrary(void* image) { Layer().FreeLibrary(image); }
 void* ApiGetProcAddress(void* image, const char* name) { return Layer().GetProcAddress(image, name); }
 const char* ApiGetModuleFileName(void* image) { return Layer().GetModuleFileName(image); }
-HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) {
-    return Host::Current()->platform().CreateInstance(clsid, iid, out);
-}
+HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) { return Layer().CreateInstance(clsid, iid, out); }
 int ApiMessageBox(const char* text, const char* title, uint32_t) {
     Host::Current()->transcript().Box(title ? title : "", text ? text : "");
     return 1;
@@ -54,7 +52,8 @@ constexpr SystemApi kApi = {ApiGetModuleHandle, ApiLoadLibrary,  ApiFreeLibrary,
 
 }  // namespace
 
-SystemLayer::SystemLayer(Host& host) : host_(host) {
+SystemLayer::SystemLayer(Host& host, InProcessCreation createInstance)
+    : host_(host), createInstance_(std::move(createInstance)) {
     auto self = std::make_unique<Image>();
     self->path = std::filesystem::read_symlink("/proc/self/exe").string();
     images_[ImageKey(kHostExecutable)] = std::move(self);

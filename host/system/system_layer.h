@@ -3,19 +3,24 @@
 // file versions.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "core/loader.h"
 #include "velta/abi/system.h"
 
 namespace velta::host {
 
 class Host;
 
-class SystemLayer {
+// In-process creation of a platform class, which the platform above this layer provides.
+using InProcessCreation = std::function<HRESULT(const Guid& clsid, const Guid& iid, void** out)>;
+
+class SystemLayer final : public ImageLoader {
 public:
-    explicit SystemLayer(Host& host);
+    SystemLayer(Host& host, InProcessCreation createInstance);
     ~SystemLayer();
 
     // Loads the platform's environment library from the platform directory, as the host does at
@@ -23,11 +28,12 @@ public:
     void LoadPlatformEnvironment();
 
     void* GetModuleHandle(const char* name);
-    void* LoadLibrary(const char* path);
-    void FreeLibrary(void* image);
-    void* GetProcAddress(void* image, const char* name);
+    void* LoadLibrary(const char* path) override;
+    void FreeLibrary(void* image) override;
+    void* GetProcAddress(void* image, const char* name) override;
     const char* GetModuleFileName(void* image);
-    std::string LastLoadError() const { return lastLoadError_; }
+    std::string LastLoadError() const override { return lastLoadError_; }
+    HRESULT CreateInstance(const Guid& clsid, const Guid& iid, void** out) { return createInstance_(clsid, iid, out); }
 
     // The host's own images (the host executable, its libraries) with the exports they offer
     // modules; an image is made with its first export.
@@ -39,6 +45,7 @@ private:
     Image* Lookup(void* handle);
 
     Host& host_;
+    InProcessCreation createInstance_;
     std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
     std::string lastLoadError_;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_object.h"
+#include "core/com_object.h"
 #include "storage/catalogue.h"
 #include "velta/abi/platform.h"
 

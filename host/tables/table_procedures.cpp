@@ -7,7 +7,6 @@
 
 #include "core/host.h"
 #include "core/procedure_table.h"
-#include "platform/platform.h"
 #include "storage/record_numbers.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
@@ -22,7 +21,7 @@ namespace {
 
 namespace m = decl::maltorn;
 
-BaseServiceObject& Service() { return Host::Current()->platform().baseService(); }
+BaseServiceObject& Service() { return Host::Current()->tables(); }
 
 // Runs `work` on the table of an open descriptor; 0 when it is not open or the engine failed,
 // which goes to the transcript.

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/host.h"
-#include "maltorn/boxes.h"
 #include "platform/platform.h"
 #include "values/text.h"
 #include "velta/abi/procs/kavune.h"
@@ -44,7 +43,7 @@ const char* FormName(MeroBFrame* frame) { return frame && frame->formName ? fram
 
 }  // namespace
 
-WindowSystem::WindowSystem(Host& host) : host_(host) {}
+WindowSystem::WindowSystem(Host& host, AnswerQueue queueAnswer) : host_(host), queueAnswer_(std::move(queueAnswer)) {}
 
 WindowSystem::~WindowSystem() = default;
 
@@ -139,7 +138,7 @@ int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
 
 void WindowSystem::Play(Form& form, const UiAction& action) {
     using Kind = UiAction::Kind;
-    if (action.kind == Kind::Answer) return host_.boxes().PushAnswer(action.code);
+    if (action.kind == Kind::Answer) return queueAnswer_(action.code);
     if (action.kind == Kind::ExpectBox) return ExpectBox(action);
     if (action.kind == Kind::Expect) return Expect(form, action);
     if (action.kind == Kind::Break) {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/com_object.h"
+#include "core/com_object.h"
 #include "form_resource.h"
 #include "ui_script.h"
 #include "velta/abi/forms.h"
@@ -46,9 +47,12 @@ public:
     std::vector<Item> items;
 };
 
+// Queues the answer to the next question box, which MALTORN's boxes above this layer ask.
+using AnswerQueue = std::function<void(int answer)>;
+
 class WindowSystem final : public SharedObject<IMeroWindow>, private IWidgetRegistry {
 public:
-    explicit WindowSystem(Host& host);
+    WindowSystem(Host& host, AnswerQueue queueAnswer);
     ~WindowSystem();
 
     // What the user does in the forms to come.
@@ -120,6 +124,7 @@ private:
     void Unregister(uintptr_t* keyCell) override;
 
     Host& host_;
+    AnswerQueue queueAnswer_;
     UiScript script_;
     bool scriptFailed_ = false;
     bool userBreak_ = false;

@@ -1,7 +1,7 @@
 // A module's link interface lists the module's open tables in pages, as the exit checks read them.
 #include "core/host.h"
-#include "platform/objects.h"
-#include "platform/platform.h"
+#include "objects.h"
+#include "platform.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
 

@@ -1,6 +1,6 @@
 // The data manager's SQL data sets: created and freed through the host's SQL side.
 #include "core/host.h"
-#include "platform/objects.h"
+#include "objects.h"
 #include "sqldata/sql_data.h"
 
 namespace velta::host {

@@ -1,0 +1,102 @@
+// The composition root: the host builds every service of the layers in order and hands each the
+// services above it that it calls back.
+#include <stdexcept>
+
+#include "brisel/data_sets.h"
+#include "caspin/pre_posting_scripts.h"
+#include "core/host.h"
+#include "core/linker.h"
+#include "core/loader.h"
+#include "kavune/form_dictionary.h"
+#include "kavune/window_library.h"
+#include "maltorn/boxes.h"
+#include "maltorn/kernel.h"
+#include "peldor/postings.h"
+#include "platform/platform.h"
+#include "quentar/document_service.h"
+#include "quentar/list_objects.h"
+#include "quentar/module_state.h"
+#include "quentar/record_marks.h"
+#include "quentar/system_names.h"
+#include "sqldata/sql_data.h"
+#include "storage/data_files.h"
+#include "system/system_layer.h"
+#include "tables/base_service.h"
+#include "windows/window_system.h"
+
+namespace velta::host {
+
+namespace {
+
+std::filesystem::path OrDefault(const std::filesystem::path& path, const char* sibling) {
+    return path.empty() ? ExecutableDirectory() / ".." / sibling : path;
+}
+
+}  // namespace
+
+Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char[kSharedTextSize]()) {
+    if (current_ != nullptr) throw std::logic_error("a process has one host");
+    storage::CreateDataFolder(config_.dataRoot);
+    current_ = this;
+    config_.moduleDir = OrDefault(config_.moduleDir, "modules");
+    config_.platformDir = OrDefault(config_.platformDir, "platform");
+    if (config_.resourceDir.empty()) config_.resourceDir = VELTA_RESOURCE_DIR;
+
+    systemInfo_.user = config_.user;
+    systemInfo_.firm = config_.firm;
+    systemInfo_.flags = config_.debug ? kSystemFlagDebug : 0;
+    systemInfo_.sharedText = sharedText_.get();
+    systemInfo_.serverType = 1;
+    systemInfo_.developer = config_.developer ? 1 : 0;
+    systemInfo_.language = config_.language;
+    systemInfo_.site = config_.site;
+    systemInfo_.station = config_.station;
+
+    system_ = std::make_unique<SystemLayer>(
+        *this, [this](const Guid& clsid, const Guid& iid, void** out) { return platform_->CreateInstance(clsid, iid, out); });
+    tables_ = std::make_unique<BaseServiceObject>(*this);
+    platform_ = std::make_unique<Platform>(*this);
+    linker_ = std::make_unique<Linker>(*this);
+    loader_ = std::make_unique<Loader>(*this, *system_);
+    kernel_ = std::make_unique<Kernel>(*this);
+    sqlData_ = std::make_unique<SqlData>(*this);
+    boxes_ = std::make_unique<Boxes>(*this, config_.resourceDir / "messages" / "kernel.msg");
+    formDictionary_ = std::make_unique<FormDictionary>(*this, config_.resourceDir / "dictionaries" / "ru_uk.dict");
+    systemNames_ = std::make_unique<SystemNames>(*this, config_.resourceDir / "messages" / "names.txt");
+    listObjects_ = std::make_unique<ListObjects>(*this);
+    windows_ = std::make_unique<WindowSystem>(*this, [this](int answer) { boxes_->PushAnswer(answer); });
+    windowLibrary_ = std::make_unique<WindowLibrary>(*this);
+    documents_ = std::make_unique<DocumentService>(*this);
+    postings_ = std::make_unique<Postings>(*this);
+    prePostingScripts_ = std::make_unique<PrePostingScripts>(*this);
+    dataSets_ = std::make_unique<DataSets>(*this);
+    moduleState_ = std::make_unique<ModuleState>(*this);
+    recordMarks_ = std::make_unique<RecordMarks>(*this);
+    system_->LoadPlatformEnvironment();
+}
+
+Host::~Host() {
+    loader_->UnloadAll();
+    sqlData_.reset();  // its statements go before the catalogue's connections
+    recordMarks_.reset();
+    moduleState_.reset();
+    dataSets_.reset();
+    prePostingScripts_.reset();
+    postings_.reset();
+    documents_.reset();
+    windowLibrary_.reset();
+    windows_.reset();
+    listObjects_.reset();
+    systemNames_.reset();
+    formDictionary_.reset();
+    boxes_.reset();
+    kernel_.reset();
+    loader_.reset();
+    linker_.reset();
+    tables_.reset();
+    platform_.reset();
+    system_.reset();
+    current_ = nullptr;
+}
+
+}  // namespace velta::host
