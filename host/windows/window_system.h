@@ -25,7 +25,7 @@ class Host;
 // One control of a running form.
 class Control final : public Kavune::TObject {
 public:
-    explicit Control(ControlDefinition definition) : definition(std::move(definition)), enabled(this->definition.enabled), visible(this->definition.visible) {}
+    explicit Control(ControlDefinition given) : definition(std::move(given)), enabled(definition.enabled), visible(definition.visible) {}
     const char* Text() override { return text.c_str(); }
 
     ControlDefinition definition;

@@ -55,7 +55,7 @@ int16_t NextKekvLineNo() {
     rt::ScopeState keep(lines);
     rt::XSelectIndex(lines, 2);
     rt::XBottom(lines);
-    const int16_t last = rt::XPrev(lines) != 0 ? ob::g_kekvLine.kekNpp : 0;
+    const int16_t last = rt::XPrev(lines) != 0 ? ob::g_kekvLine.kekNpp : int16_t{0};
     return static_cast<int16_t>(last + 1);
 }
 

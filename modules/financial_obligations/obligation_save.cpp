@@ -32,7 +32,7 @@ constexpr Bilingual kNotSaved = {
     "Помилка запису до бази даних.\\nФінансове зобов'язання не збережено!"};
 
 // What stopped a save.
-enum class SaveStop { kNone, kNoCommitment, kEstimate, kWriteFailed };
+enum class SaveStop { kNone, kCommitmentUnknown, kEstimate, kWriteFailed };
 
 void SetNoteDate() {
     ob::RubFinRecord& f = ob::g_rubFin;
@@ -94,7 +94,7 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
     TableDescr* rubFin = &ob::g_rubFinTable;
     rt::TableTransaction transaction(rubFin);
     if (!transaction.IsOpen()) return SaveStop::kWriteFailed;
-    if (!CommitmentKnown()) return SaveStop::kNoCommitment;
+    if (!CommitmentKnown()) return SaveStop::kCommitmentUnknown;
     if (g_cargo.controlByEstimate != 0) {
         estimate = CheckRfoEstimate();
         if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
@@ -121,7 +121,7 @@ bool SaveObligation() {
         case SaveStop::kNone:
             g_editor.copyPending = 0;
             return true;
-        case SaveStop::kNoCommitment:
+        case SaveStop::kCommitmentUnknown:
             ShowWarning(kNoCommitment);
             return false;
         case SaveStop::kEstimate:

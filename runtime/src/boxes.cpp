@@ -27,18 +27,18 @@ void Translate(const char* text, char* output, size_t size) {
 }
 
 template <class BoxProxy>
-int ShowBox(BoxProxy& box, const char* title, const char* format, uint8_t option1, uint8_t option2, va_list args) {
+int ShowBox(BoxProxy& box, const char* title, const char* format, int option1, int option2, va_list args) {
     char translatedTitle[kTitleBytes];
     char text[kTextBytes];
     Translate(title, translatedTitle, sizeof translatedTitle);
     Translate(format, text, sizeof text);
     XFixNewLines(text);
-    return box(translatedTitle, text, option1, option2, args);
+    return box(translatedTitle, text, static_cast<uint8_t>(option1), static_cast<uint8_t>(option2), args);
 }
 
 }  // namespace
 
-int XMessBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...) {
+int XMessBoxStr(const char* title, const char* format, int option1, int option2, ...) {
     va_list args;
     va_start(args, option2);
     int answer = ShowBox(s_MessBoxStr_, title, format, option1, option2, args);
@@ -46,7 +46,7 @@ int XMessBoxStr(const char* title, const char* format, uint8_t option1, uint8_t 
     return answer;
 }
 
-int XQueryBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...) {
+int XQueryBoxStr(const char* title, const char* format, int option1, int option2, ...) {
     va_list args;
     va_start(args, option2);
     int answer = ShowBox(s_QueryBoxStr_, title, format, option1, option2, args);

@@ -90,6 +90,7 @@ ArgumentFault CheckArguments(const char* format, va_list args) {
         } else if (*p == 'f' && p[1] == 's') {  // the platform's trimmed text
             va_arg(walk, const char*);
             ++p;
+            // NOLINTNEXTLINE(bugprone-branch-clone): a double comes from other registers than a long long
         } else if (std::strchr("eEfFgGaA", *p) != nullptr) {
             va_arg(walk, double);
         } else {

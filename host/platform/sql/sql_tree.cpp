@@ -142,7 +142,8 @@ std::size_t FindWord(const Nodes& nodes, std::string_view upper, std::size_t fro
 }
 
 std::vector<Nodes> SplitOnCommas(const Nodes& nodes, std::size_t begin, std::size_t end) {
-    return SplitOnCommas(Nodes(nodes.begin() + begin, nodes.begin() + end));
+    return SplitOnCommas(
+        Nodes(nodes.begin() + static_cast<std::ptrdiff_t>(begin), nodes.begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 std::vector<Nodes> SplitOnCommas(Nodes nodes) {

@@ -119,9 +119,9 @@ const IndexDefinition* TableSchema::Index(uint32_t number) const {
     return nullptr;
 }
 
-std::optional<size_t> TableSchema::ColumnNamed(std::string_view name) const {
+std::optional<size_t> TableSchema::ColumnNamed(std::string_view column) const {
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (SameName(columns[i].name, name)) return i;
+        if (SameName(columns[i].name, column)) return i;
     }
     return std::nullopt;
 }

@@ -35,7 +35,7 @@ struct TableSchema {
 
     const IndexDefinition* Index(uint32_t number) const;
     // Column names compare without regard to ASCII case, as SQLite compares them.
-    std::optional<size_t> ColumnNamed(std::string_view name) const;
+    std::optional<size_t> ColumnNamed(std::string_view column) const;
 };
 
 // Reads the descriptor's data fields (entries of other kinds, such as text blocks, have no column)

@@ -73,7 +73,7 @@ PlatformDate AddDays(PlatformDate date, int64_t days) {
 
 PlatformDate AddMonths(PlatformDate date, int64_t months) {
     // Any shift past the day number's range of about 180 years lands outside it.
-    constexpr int64_t kMonthLimit = 12 * 200;
+    constexpr int64_t kMonthLimit = int64_t{12} * 200;
     if (date == 0 || months < -kMonthLimit || months > kMonthLimit) return 0;
     const CalendarDay from = SplitDate(date);
     const int64_t monthIndex = int64_t{from.year} * 12 + (from.month - 1) + months;

@@ -7,10 +7,11 @@
 
 namespace velta::rt {
 
-// The two options are passed on to the kernel unchanged (callers pass 0 and 0).
-int XMessBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...);
+// The two options are bytes passed on to the kernel unchanged (callers pass 0 and 0); they are
+// declared int because va_start after a parameter that promotes is undefined behaviour.
+int XMessBoxStr(const char* title, const char* format, int option1, int option2, ...);
 // Answers the kernel's answer code: 60417 yes, 60418 no, 60423 cancel; 0 when no box was shown.
-int XQueryBoxStr(const char* title, const char* format, uint8_t option1, uint8_t option2, ...);
+int XQueryBoxStr(const char* title, const char* format, int option1, int option2, ...);
 int XSPrintfNL(char* buffer, size_t width, const char* format, ...);
 // Turns each backslash-n pair from the third character on into CR LF in place.
 void XFixNewLines(char* text);

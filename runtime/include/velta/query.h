@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/platform.h"
@@ -14,21 +15,15 @@ namespace velta::rt {
 // A null-terminated array of descriptors the list does not own.
 class FdList {
 public:
-    FdList();
-    ~FdList();
-    FdList(const FdList&) = delete;
-    FdList& operator=(const FdList&) = delete;
-
     // Puts the descriptor before the terminator; answers the list, so that additions chain.
     FdList& Add(MeroFD* fd);
     void Clear();
-    MeroFD* const* Items() const { return items_; }
+    MeroFD* const* Items() const { return items_.data(); }
     // Array elements, the terminator included.
-    uint32_t Count() const { return count_; }
+    uint32_t Count() const { return static_cast<uint32_t>(items_.size()); }
 
 private:
-    MeroFD** items_;
-    uint32_t count_;
+    std::vector<MeroFD*> items_{nullptr};
 };
 
 class TElementaryQuery {

@@ -9,9 +9,9 @@
 
 namespace velta {
 
-MeroBFrame::MeroBFrame(const char* formName, IMeroModule** moduleCell)
-    : formName(formName), moduleCell(moduleCell), module(moduleCell ? *moduleCell : nullptr) {
-    name = formName;
+MeroBFrame::MeroBFrame(const char* form, IMeroModule** cell)
+    : formName(form), moduleCell(cell), module(cell ? *cell : nullptr) {
+    name = form;
     kind = kObjectKindFormFrame;
 }
 

@@ -32,7 +32,7 @@ void Fill(MeroFD& field, int position) {
     }
     if (field.type == kTypeBytes) {
         auto* out = static_cast<unsigned char*>(field.storage);
-        for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(position * 31 + i * 7 + 1);
+        for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(static_cast<size_t>(position) * 31 + i * 7 + 1);
         return;
     }
     // Amounts are exact up to 2^52 - 1 scaled; every other number fills its width.

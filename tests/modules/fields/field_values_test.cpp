@@ -7,6 +7,7 @@
 #include "field_fixture.h"
 #include "values/dates.h"
 #include "values/field_storage.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::test {
 namespace {
@@ -202,8 +203,8 @@ TEST_F(FieldsTest, DataManagerDescriptorsHaveTheirOwnStorageUntilFreed) {
     ASSERT_NE(fd, nullptr);
     EXPECT_STREQ(fd->name, "tmpName");
     EXPECT_EQ(fd->flags & 0xC0000000u, 0u);
-    std::memset(fd->storage, 'x', 4 * 10);  // room for 10 characters of 4 bytes
-    EXPECT_EQ(static_cast<char*>(fd->storage)[4 * 10], '\0');
+    std::memset(fd->storage, 'x', kBytesPerChar * 10);  // room for 10 characters
+    EXPECT_EQ(static_cast<char*>(fd->storage)[kBytesPerChar * 10], '\0');
     EXPECT_EQ(Call<f::DmFreeFD>(fd), 1);
     Field own(kTypeSum);
     EXPECT_EQ(Call<f::DmFreeFD>(&own.fd), 0);

@@ -2,6 +2,7 @@
 // parts of dates, the one-line form of a stored text, and the misuse messages.
 #include "field_fixture.h"
 #include "values/dates.h"
+#include "velta/abi/utf8.h"
 #include "velta/text.h"
 
 namespace velta::test {
@@ -164,7 +165,7 @@ TEST_F(FieldsTest, MemoAsOneLine) {
     const Case cases[] = {
         {"CR LF becomes a blank", Memo("first\r\nsecond"), 255, "first second"},
         {"300 characters are cut to 254", Memo(std::string(300, 'a')), 255, std::string(254, 'a')},
-        {"Cyrillic is cut by characters", Memo(letters), 4 * 255, letters.substr(0, 254 * 2)},
+        {"Cyrillic is cut by characters", Memo(letters), kBytesPerChar * 255, letters.substr(0, size_t{254} * 2)},
         {"the output size wins, never inside a character", Memo("жжж"), 6, "жж"},
         {"a length word below 2 is empty", std::string("\x01\x00zz", 4), 255, ""},
         {"only the length word", Memo(""), 255, ""},

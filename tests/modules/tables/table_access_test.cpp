@@ -81,7 +81,7 @@ TEST_P(TableMoves, ReadTheExpectedRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RubFin, TableMoves, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TablesTest, CountsStayWithinThePartAndLeavePositionAndFieldsAlone) {
     Start();

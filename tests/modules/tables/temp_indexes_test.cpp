@@ -40,6 +40,7 @@ TEST_F(TablesTest, ShutDownReportsEveryPairLeftOpen) {
     Host().loader().Unload("TestTables");
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
+                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the first box text has three lines
                   "Выход из модуля | TestTables\nНарушен баланс s_TmpSetIndex/s_PrevSetIndex:\n"
                   "Таблица:                          RubKEKV, Файл:       second.cpp, Строка 20\n"
                   "Таблица:                           RubFin, Файл:        first.cpp, Строка 10\n",

@@ -173,7 +173,7 @@ const RuleCase kRuleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RewriteRuleTest, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.rule; });
+                         [](const ::testing::TestParamInfo<RuleCase>& rule) { return rule.param.rule; });
 
 TEST(RewriteCallTest, GivesTheProcedureAndItsArguments) {
     const RewriteResult call = Rewrite(

@@ -63,7 +63,7 @@ TEST_F(DataFiles, StationsOpeningOneNewDatabaseTogetherAllOpenIt) {
 TEST_F(DataFiles, AnEmptyDatabaseFileIsDamagedNotNew) {
     const std::filesystem::path file = root_ / "srv" / "DAT" / "velta.db";
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream{file};
+    std::ofstream(file).close();  // an empty file
     try {
         catalogue().WorkConnection();
         FAIL() << "an empty database was opened";
@@ -75,7 +75,7 @@ TEST_F(DataFiles, AnEmptyDatabaseFileIsDamagedNotNew) {
 
 TEST_F(DataFiles, AFolderThatCannotBeMadeIsReported) {
     std::filesystem::create_directories(root_);
-    std::ofstream{root_ / "plain"};
+    std::ofstream(root_ / "plain").close();  // a plain file where a folder should be
     const struct {
         std::filesystem::path folder;
         std::string message;

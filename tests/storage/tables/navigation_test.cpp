@@ -142,7 +142,7 @@ TEST_P(NavigationTest, ReadsTheExpectedRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RubFin, NavigationTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace velta::storage::testing

@@ -109,7 +109,7 @@ TEST_F(ProcessesTest, AWriterKilledMidTransactionLosesNothingCommittedAndLeavesN
         RubFinTable rubfin;
         Table& table = catalogue.Open(rubfin);
         for (int32_t rcd = 1; rcd <= kCommitted; ++rcd) {
-            rubfin.Set(rcd, 1, 0, "committed", rcd * 100);
+            rubfin.Set(rcd, 1, 0, "committed", int64_t{rcd} * 100);
             if (!table.Insert(rubfin)) return 1;
         }
         // A tiny page cache spills the open transaction's pages into the WAL before the kill.

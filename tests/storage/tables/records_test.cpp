@@ -22,7 +22,7 @@ protected:
         table_ = &catalogue().Open(rubfin_);
         for (int32_t rcd = 1; rcd <= 6; ++rcd) {
             const char number[] = {'N', static_cast<char>('0' + rcd), 0};
-            rubfin_.Set(rcd, rcd % 2 ? 10 : 20, values::MakeDate(rcd, 2, 2024), number, rcd * 100);
+            rubfin_.Set(rcd, rcd % 2 ? 10 : 20, values::MakeDate(rcd, 2, 2024), number, int64_t{rcd} * 100);
             ASSERT_TRUE(table_->Insert(rubfin_));
         }
         table_->ClearRecord(rubfin_);

@@ -44,7 +44,7 @@ struct MeroObject {
 // object up to date on every run.
 class MeroBFrame : public MeroObject {
 public:
-    MeroBFrame(const char* formName, IMeroModule** moduleCell);
+    MeroBFrame(const char* form, IMeroModule** cell);
     MeroBFrame(const MeroBFrame&) = delete;
     MeroBFrame& operator=(const MeroBFrame&) = delete;
 

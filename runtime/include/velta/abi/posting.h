@@ -8,7 +8,7 @@ namespace velta {
 
 // The tail record of a document, copied by value into the posting module's calls.
 struct CEntDocTail {
-    CEntDocTail(uint32_t record, uint16_t kind) : record(record), kind(kind) {}
+    CEntDocTail(uint32_t tailRecord, uint16_t tailKind) : record(tailRecord), kind(tailKind) {}
 
     uint32_t reserved1 = 0;
     std::string first;
