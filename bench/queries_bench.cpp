@@ -7,8 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bench_queries_exports.h"

@@ -14,7 +14,10 @@ namespace velta::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter(std::vector<std::string> works, std::string side, std::string yardstick, std::string suffix)
-        : works_(std::move(works)), side_(std::move(side)), yardstick_(std::move(yardstick)), suffix_(std::move(suffix)) {}
+        : works_(std::move(works)),
+          side_(std::move(side)),
+          yardstick_(std::move(yardstick)),
+          suffix_(std::move(suffix)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();

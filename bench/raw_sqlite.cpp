@@ -7,10 +7,11 @@ namespace velta::bench {
 
 RawTable::RawTable(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-            "CREATE TABLE IF NOT EXISTS raw (bookmark INTEGER PRIMARY KEY, rcd INTEGER, rec_rcd INTEGER, sm REAL);"
-            "CREATE UNIQUE INDEX IF NOT EXISTS raw_1 ON raw (rcd);"
-            "CREATE INDEX IF NOT EXISTS raw_2 ON raw (rec_rcd, rcd, bookmark);");
+    Execute(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS raw (bookmark INTEGER PRIMARY KEY, rcd INTEGER, rec_rcd INTEGER, sm REAL);"
+        "CREATE UNIQUE INDEX IF NOT EXISTS raw_1 ON raw (rcd);"
+        "CREATE INDEX IF NOT EXISTS raw_2 ON raw (rec_rcd, rcd, bookmark);");
     scan_ = Prepare("SELECT rcd, rec_rcd, sm FROM raw ORDER BY rec_rcd, rcd, bookmark");
     key_ = Prepare("SELECT rcd, rec_rcd, sm FROM raw WHERE rcd = ?1");
     insert_ = Prepare("INSERT INTO raw (rcd, rec_rcd, sm) VALUES (?1, ?2, ?3)");
@@ -34,7 +35,8 @@ void RawTable::Execute(const char* sql) {
 
 void RawTable::Seed(int64_t rows) {
     const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(rows) + ") INSERT INTO raw (rcd, rec_rcd, sm) SELECT i, i % 1000, i / 100.0 FROM n";
+                            std::to_string(rows) +
+                            ") INSERT INTO raw (rcd, rec_rcd, sm) SELECT i, i % 1000, i / 100.0 FROM n";
     Execute(sql.c_str());
 }
 

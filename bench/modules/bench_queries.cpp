@@ -16,7 +16,8 @@ char g_name[4 * 20 + 1];
 int32_t g_min;
 velta::rt::TSimpleQuery g_query;
 
-MeroFD g_fields[] = {DataField("Item_Id", &g_id, velta::kTypeInt32), DataField("Item_Name", g_name, velta::kTypeText, 20)};
+MeroFD g_fields[] = {DataField("Item_Id", &g_id, velta::kTypeInt32),
+                     DataField("Item_Name", g_name, velta::kTypeText, 20)};
 MeroFD g_minField = DataField("Item_Min", &g_min, velta::kTypeInt32);
 
 int32_t* Min() { return &g_min; }

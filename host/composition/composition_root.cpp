@@ -52,8 +52,9 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     systemInfo_.site = config_.site;
     systemInfo_.station = config_.station;
 
-    system_ = std::make_unique<SystemLayer>(
-        *this, [this](const Guid& clsid, const Guid& iid, void** out) { return platform_->CreateInstance(clsid, iid, out); });
+    system_ = std::make_unique<SystemLayer>(*this, [this](const Guid& clsid, const Guid& iid, void** out) {
+        return platform_->CreateInstance(clsid, iid, out);
+    });
     tables_ = std::make_unique<BaseServiceObject>(*this);
     platform_ = std::make_unique<Platform>(*this);
     linker_ = std::make_unique<Linker>(*this);

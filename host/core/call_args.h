@@ -11,7 +11,9 @@ namespace velta::host {
 
 inline std::string CallArg(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 inline std::string CallArg(char* text) { return CallArg(static_cast<const char*>(text)); }
-inline std::string CallArg(const FdHead* descriptor) { return descriptor && descriptor->name ? descriptor->name : "null"; }
+inline std::string CallArg(const FdHead* descriptor) {
+    return descriptor && descriptor->name ? descriptor->name : "null";
+}
 
 template <class T>
 std::string CallArg(T value) {

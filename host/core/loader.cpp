@@ -28,9 +28,7 @@ Loader::Loaded* Loader::Lookup(const std::string& code) {
     return nullptr;
 }
 
-const Loader::Loaded* Loader::Lookup(const std::string& code) const {
-    return const_cast<Loader*>(this)->Lookup(code);
-}
+const Loader::Loaded* Loader::Lookup(const std::string& code) const { return const_cast<Loader*>(this)->Lookup(code); }
 
 int Loader::Load(const std::string& code) {
     if (!IsModuleCode(code)) {
@@ -50,7 +48,8 @@ int Loader::Load(const std::string& code) {
         return 0;
     }
     void* image = images_.LoadLibrary(path.c_str());
-    auto dllMain = image ? reinterpret_cast<int (*)(void*, int, void*)>(images_.GetProcAddress(image, "DllMain")) : nullptr;
+    auto dllMain =
+        image ? reinterpret_cast<int (*)(void*, int, void*)>(images_.GetProcAddress(image, "DllMain")) : nullptr;
     if (dllMain == nullptr) {
         host_.transcript().Note("module " + code + " cannot be loaded: " + images_.LastLoadError());
         if (image != nullptr) images_.FreeLibrary(image);
@@ -78,7 +77,8 @@ Loader::Loaded Loader::Remove(const std::string& code) {
 void Loader::ReleaseImports(const std::string& importer) {
     std::vector<std::string> freed;
     for (Loaded& module : modules_)
-        if (module.importers.erase(importer) && module.importers.empty() && module.count == 0) freed.push_back(module.code);
+        if (module.importers.erase(importer) && module.importers.empty() && module.count == 0)
+            freed.push_back(module.code);
     for (const std::string& code : freed)
         if (Lookup(code) != nullptr) Close(code);
 }
@@ -102,14 +102,16 @@ int Loader::Unload(const std::string& code) {
 void Loader::UnloadAll() {
     while (!modules_.empty()) {
         // The last loaded module that no loaded module imports from (in a cycle, the last loaded).
-        auto free = std::find_if(modules_.rbegin(), modules_.rend(), [](const Loaded& m) { return m.importers.empty(); });
+        auto free =
+            std::find_if(modules_.rbegin(), modules_.rend(), [](const Loaded& m) { return m.importers.empty(); });
         Close(free == modules_.rend() ? modules_.back().code : free->code);
     }
 }
 
 void Loader::AddImporter(const std::string& code, const std::string& importer) {
     Loaded* module = Lookup(code);
-    if (module != nullptr && Lookup(importer) != nullptr && module != Lookup(importer)) module->importers.insert(importer);
+    if (module != nullptr && Lookup(importer) != nullptr && module != Lookup(importer))
+        module->importers.insert(importer);
 }
 
 void* Loader::Find(const std::string& code) const {

@@ -11,7 +11,8 @@ bool RecordingCalls() {
 }
 
 void RecordCall(const char* module, const char* procedure, const std::string& arguments) {
-    if (RecordingCalls()) Host::Current()->transcript().Call(std::string(module) + "." + procedure + "(" + arguments + ")");
+    if (RecordingCalls())
+        Host::Current()->transcript().Call(std::string(module) + "." + procedure + "(" + arguments + ")");
 }
 
 bool DeclaredFor(const std::string& owner, const char* declared, const char* procedure) {

@@ -11,27 +11,27 @@ std::vector<std::string> Transcript::Texts(Kind kind) const {
 
 std::string Transcript::Render(const Entry& entry) {
     switch (entry.kind) {
-    case Kind::Step:
-        return "> " + entry.text + "\n";
-    case Kind::Answer:
-        return "= " + entry.text + "\n";
-    case Kind::Note:
-        return "[host] " + entry.text + "\n";
-    case Kind::Call:
-        return "[call] " + entry.text + "\n";
-    case Kind::Box: {
-        std::string out = "[box] " + entry.title + "\n";
-        size_t start = 0;
-        while (start <= entry.text.size()) {
-            size_t end = entry.text.find('\n', start);
-            if (end == std::string::npos) end = entry.text.size();
-            std::string line = entry.text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            out += "  | " + line + "\n";
-            start = end + 1;
+        case Kind::Step:
+            return "> " + entry.text + "\n";
+        case Kind::Answer:
+            return "= " + entry.text + "\n";
+        case Kind::Note:
+            return "[host] " + entry.text + "\n";
+        case Kind::Call:
+            return "[call] " + entry.text + "\n";
+        case Kind::Box: {
+            std::string out = "[box] " + entry.title + "\n";
+            size_t start = 0;
+            while (start <= entry.text.size()) {
+                size_t end = entry.text.find('\n', start);
+                if (end == std::string::npos) end = entry.text.size();
+                std::string line = entry.text.substr(start, end - start);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                out += "  | " + line + "\n";
+                start = end + 1;
+            }
+            return out;
         }
-        return out;
-    }
     }
     return {};
 }

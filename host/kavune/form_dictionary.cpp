@@ -16,7 +16,8 @@ std::vector<std::string> Directives(const std::string& format) {
     std::vector<std::string> directives;
     for (size_t at = format.find('%'); at != std::string::npos; at = format.find('%', at)) {
         size_t end = at + 1;
-        while (end < format.size() && std::string_view("-+ #0'`123456789.*hlzjt").find(format[end]) != std::string_view::npos)
+        while (end < format.size() &&
+               std::string_view("-+ #0'`123456789.*hlzjt").find(format[end]) != std::string_view::npos)
             ++end;
         if (end < format.size() && format[end] == 'f' && end + 1 < format.size() && format[end + 1] == 's') ++end;
         if (end < format.size() && format[end] != '%') directives.push_back(format.substr(at, end + 1 - at));

@@ -39,7 +39,8 @@ public:
     static int TermIndic();
     static int CheckUserBreak(uint32_t code, int ask);
     static int CmbAddUsrCombo(uint32_t second, uint32_t control, decl::kavune::ComboFill fill, char* value, int width);
-    static int CmbAddItem(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2);
+    static int CmbAddItem(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField,
+                          int reserved2);
     static int CmbReadItem(int reserved);
     static int HintOpen(const char* title);
     static int HintStr(const char* text);

@@ -24,7 +24,8 @@ std::string Translated(const std::string& text) { return Host::Current()->formDi
 
 // Lines "group number text", the group in hexadecimal (0x90303) or decimal; '#' starts a comment
 // line; "\n" in a text is a line break.
-std::map<std::pair<uint32_t, int>, std::string> ReadMessages(const std::filesystem::path& file, Transcript& transcript) {
+std::map<std::pair<uint32_t, int>, std::string> ReadMessages(const std::filesystem::path& file,
+                                                             Transcript& transcript) {
     std::map<std::pair<uint32_t, int>, std::string> messages;
     std::ifstream in(file);
     if (!in) transcript.Note("message file " + file.string() + " cannot be read");
@@ -39,7 +40,8 @@ std::map<std::pair<uint32_t, int>, std::string> ReadMessages(const std::filesyst
         }
         std::string text;
         std::getline(fields >> std::ws, text);
-        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+            text.replace(at, 2, "\n");
         messages[{static_cast<uint32_t>(std::stoul(group, nullptr, 0)), number}] = text;
     }
     return messages;

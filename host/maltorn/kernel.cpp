@@ -80,14 +80,17 @@ m::ModuleDescr* Kernel::GetModuleDescr(const char* module) {
     Host& host = CurrentHost();
     auto& descriptors = Current().descriptors_;
     if (auto it = descriptors.find(module); it != descriptors.end()) return it->second.get();
-    if (!host.loader().Find(module) && !std::filesystem::exists(host.config().moduleDir / (std::string(module) + ".so")))
+    if (!host.loader().Find(module) &&
+        !std::filesystem::exists(host.config().moduleDir / (std::string(module) + ".so")))
         return nullptr;
     auto& slot = descriptors[module];
     slot = std::make_unique<m::ModuleDescr>(m::ModuleDescr{module});
     return slot.get();
 }
 
-int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) { return descriptor ? LoadModule(descriptor->name.c_str()) : 0; }
+int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) {
+    return descriptor ? LoadModule(descriptor->name.c_str()) : 0;
+}
 int Kernel::UnloadModuleDescr(m::ModuleDescr* descriptor) {
     return descriptor ? UnloadModule(descriptor->name.c_str()) : 0;
 }
@@ -102,6 +105,5 @@ int Kernel::UnRegisterArena(const ModuleExports* arena) {
     if (arena == nullptr || arena->registrationName == nullptr) return 0;
     return Current().arenas_.erase(arena->registrationName) ? 1 : 0;
 }
-
 
 }  // namespace velta::host

@@ -71,7 +71,8 @@ int Postings::ReleaseEntTrans(uint32_t handle) {
     Postings& self = Current();
     auto it = self.transactions_.find(handle);
     if (it == self.transactions_.end()) return 0;
-    if (it->second.open) self.host_.transcript().Note("posting transaction " + std::to_string(handle) + " released open");
+    if (it->second.open)
+        self.host_.transcript().Note("posting transaction " + std::to_string(handle) + " released open");
     self.transactions_.erase(it);
     return 1;
 }

@@ -10,7 +10,6 @@ namespace velta::host {
 
 namespace {
 
-
 size_t StorageBytes(uint32_t type, uint16_t length) {
     if (type == kTypeText) return TextBytes(length);
     if (type == kTypeBytes) return length;

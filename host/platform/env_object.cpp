@@ -26,16 +26,16 @@ int EnvObject::GetVariable(uint32_t id, Variant* value) {
     if (value == nullptr) return 1;
     Host& host = platform_.host();
     switch (id) {
-    case kEnvLinkerTable:
-        value->type = kVariantPointer;
-        value->value.pointer = host.linker().Table();
-        return 0;
-    case kEnvStation:
-        value->type = kVariantInteger;
-        value->value.integer = host.config().station;
-        return 0;
-    default:
-        return 1;
+        case kEnvLinkerTable:
+            value->type = kVariantPointer;
+            value->value.pointer = host.linker().Table();
+            return 0;
+        case kEnvStation:
+            value->type = kVariantInteger;
+            value->value.integer = host.config().station;
+            return 0;
+        default:
+            return 1;
     }
 }
 

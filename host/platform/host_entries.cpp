@@ -4,7 +4,8 @@
 
 #define VELTA_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 
-VELTA_HOST_EXPORT velta::HRESULT VeltaPlatformClassObject(const velta::Guid& clsid, const velta::Guid& iid, void** out) {
+VELTA_HOST_EXPORT velta::HRESULT VeltaPlatformClassObject(const velta::Guid& clsid, const velta::Guid& iid,
+                                                          void** out) {
     velta::host::Host* host = velta::host::Host::Current();
     return host ? host->platform().GetClassObject(clsid, iid, out) : velta::E_FAIL;
 }

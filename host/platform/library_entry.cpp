@@ -14,7 +14,7 @@ Fn HostEntry(const char* name) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) velta::HRESULT DllGetClassObject(const velta::Guid& clsid,
-                                                                                    const velta::Guid& iid, void** out) {
+                                                                                   const velta::Guid& iid, void** out) {
     auto entry = HostEntry<velta::DllGetClassObjectFn>("VeltaPlatformClassObject");
     return entry ? entry(clsid, iid, out) : velta::E_FAIL;
 }

@@ -39,7 +39,9 @@ Platform::Platform(Host& host)
 
 Platform::~Platform() = default;
 
-bool Platform::Refused(const Guid& iid) const { return std::find(refused_.begin(), refused_.end(), iid) != refused_.end(); }
+bool Platform::Refused(const Guid& iid) const {
+    return std::find(refused_.begin(), refused_.end(), iid) != refused_.end();
+}
 
 HRESULT Platform::Hand(const Guid& iid, void** out) {
     if (out == nullptr) return E_POINTER;

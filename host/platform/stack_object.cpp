@@ -14,13 +14,20 @@ static_assert(static_cast<int>(values::Status::kOk) == kStackOk &&
 
 const char* StatusText(values::Status status) {
     switch (status) {
-    case values::Status::kOk: return "ok";
-    case values::Status::kOverflow: return "overflow";
-    case values::Status::kDivisionByZero: return "division by zero";
-    case values::Status::kStackUnderflow: return "too few values";
-    case values::Status::kTypeMismatch: return "type mismatch";
-    case values::Status::kBadText: return "unreadable text";
-    case values::Status::kInvalidArgument: return "invalid argument";
+        case values::Status::kOk:
+            return "ok";
+        case values::Status::kOverflow:
+            return "overflow";
+        case values::Status::kDivisionByZero:
+            return "division by zero";
+        case values::Status::kStackUnderflow:
+            return "too few values";
+        case values::Status::kTypeMismatch:
+            return "type mismatch";
+        case values::Status::kBadText:
+            return "unreadable text";
+        case values::Status::kInvalidArgument:
+            return "invalid argument";
     }
     return "unknown";
 }
@@ -39,7 +46,9 @@ int StackObject::Push(const void* storage, uint32_t type, uint8_t decimals, uint
 int StackObject::Pop(void* storage, uint32_t type, uint8_t decimals, uint16_t length) {
     return Answer("Pop", stack_.Pop(storage, type, decimals, length));
 }
-int StackObject::PushLong(int32_t value, uint8_t decimals) { return Answer("PushLong", stack_.PushLong(value, decimals)); }
+int StackObject::PushLong(int32_t value, uint8_t decimals) {
+    return Answer("PushLong", stack_.PushLong(value, decimals));
+}
 int StackObject::PushQword(int64_t value, uint8_t decimals) {
     return Answer("PushQword", stack_.PushQword(value, decimals));
 }

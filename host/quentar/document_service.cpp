@@ -22,14 +22,22 @@ DocumentService& Current() { return Host::Current()->documents(); }
 
 const char* PhaseName(q::DocPhase phase) {
     switch (phase) {
-    case q::kPhaseLocate: return "locate";
-    case q::kPhaseLoad: return "load";
-    case q::kPhaseSave: return "save";
-    case q::kPhaseDelete: return "delete";
-    case q::kPhaseCopy: return "copy";
-    case q::kPhaseAfterSave: return "after-save";
-    case q::kPhaseValidate: return "validate";
-    case q::kPhaseFollow: return "follow";
+        case q::kPhaseLocate:
+            return "locate";
+        case q::kPhaseLoad:
+            return "load";
+        case q::kPhaseSave:
+            return "save";
+        case q::kPhaseDelete:
+            return "delete";
+        case q::kPhaseCopy:
+            return "copy";
+        case q::kPhaseAfterSave:
+            return "after-save";
+        case q::kPhaseValidate:
+            return "validate";
+        case q::kPhaseFollow:
+            return "follow";
     }
     return "?";
 }
@@ -148,9 +156,12 @@ void DocumentService::OnFormEvent(Session& session, int event) {
     const std::string question = host_.formDictionary().Translate(kSaveQuestion);
     const std::string title = host_.formDictionary().Translate(kSaveQuestionTitle);
     switch (Ask(title.c_str(), question.c_str())) {
-    case kEventOk: return SaveAndClose(session);
-    case kEventNo: return host_.windows().EndForm(kEventCancel);
-    default: return;  // cancel: the editor stays open
+        case kEventOk:
+            return SaveAndClose(session);
+        case kEventNo:
+            return host_.windows().EndForm(kEventCancel);
+        default:
+            return;  // cancel: the editor stays open
     }
 }
 

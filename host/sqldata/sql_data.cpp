@@ -36,9 +36,7 @@ TableDescr* SqlData::CreateDataset(const char* statementName, MeroFD* const* fie
     return descriptor;
 }
 
-bool SqlData::FreeDataset(const void* object) {
-    return datasets_.erase(static_cast<const TableDescr*>(object)) != 0;
-}
+bool SqlData::FreeDataset(const void* object) { return datasets_.erase(static_cast<const TableDescr*>(object)) != 0; }
 
 int SqlData::SetReadNolock(int) { return 1; }
 

@@ -154,7 +154,7 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     }
     if (rewrite_->call) {
         return sql_.procedures().Find(rewrite_->call->name) ? 0
-                                                             : Fail("unknown server procedure " + rewrite_->call->name);
+                                                            : Fail("unknown server procedure " + rewrite_->call->name);
     }
     // One statement is prepared now, so that a text the server refuses fails here; the statements
     // of a batch may depend on each other and are prepared as they run.
@@ -230,7 +230,8 @@ void SqlDataset::RunSingle() {
     int step;
     while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
         std::vector<storage::SqlValue>& row = rows.emplace_back();
-        for (size_t c = 0; c < columns.size(); ++c) row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
+        for (size_t c = 0; c < columns.size(); ++c)
+            row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
     }
     if (step != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(db_);
@@ -281,9 +282,10 @@ void SqlDataset::EnsureResultTable() {
     }
     const std::string clear = "DELETE FROM " + rows->table;
     const std::string insert = "INSERT INTO " + rows->table + " (" + columns + ") VALUES (" + markers + ")";
-    const std::pair<const std::string, sqlite3_stmt**> statements[] = {
-        {"SAVEPOINT velta_rows", &rows->begin}, {clear, &rows->clear}, {insert, &rows->insert},
-        {"RELEASE velta_rows", &rows->end}};
+    const std::pair<const std::string, sqlite3_stmt**> statements[] = {{"SAVEPOINT velta_rows", &rows->begin},
+                                                                       {clear, &rows->clear},
+                                                                       {insert, &rows->insert},
+                                                                       {"RELEASE velta_rows", &rows->end}};
     for (const auto& [text, statement] : statements)
         if (sqlite3_prepare_v2(rows->db, text.c_str(), -1, statement, nullptr) != SQLITE_OK)
             throw storage::StorageError(sqlite3_errmsg(rows->db));

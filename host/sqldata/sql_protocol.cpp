@@ -30,8 +30,8 @@ SqlProtocol::SqlProtocol(Host& host) {
     host.linker().HostModule("QUENTAR").Add<decl::quentar::s_WriteProtocol_, &SqlProtocol::WriteProtocol>();
 }
 
-int SqlProtocol::WriteSqlProt(uint32_t milliseconds, const char* statementName, const char* text,
-                              IMeroModule* module, int, int64_t rows) {
+int SqlProtocol::WriteSqlProt(uint32_t milliseconds, const char* statementName, const char* text, IMeroModule* module,
+                              int, int64_t rows) {
     Host& host = *Host::Current();
     try {
         storage::Connection& database = host.tables().Catalogue().WorkConnection();

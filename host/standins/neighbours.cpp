@@ -37,9 +37,7 @@ int64_t Micro(const storage::SqlValue& value) {
     return real != nullptr ? static_cast<int64_t>(std::llround(*real * 1e6)) : 0;
 }
 
-storage::Connection& Database() {
-    return host::Host::Current()->platform().baseService().Catalogue().WorkConnection();
-}
+storage::Connection& Database() { return host::Host::Current()->platform().baseService().Catalogue().WorkConnection(); }
 
 // Variant 0: the months of the date's year up to its month; found when any row of the year, fund
 // and KPKV exists.

@@ -36,7 +36,8 @@ bool ReadFileVersion(const char* path, FileVersion* out) {
     std::vector<char> nameTable(names.sh_size + 1, '\0');
     if (!ReadAt(file, names.sh_offset, nameTable.data(), names.sh_size)) return false;
     for (const Elf64_Shdr& section : sections) {
-        if (section.sh_name >= names.sh_size || std::strcmp(&nameTable[section.sh_name], ".velta_version") != 0) continue;
+        if (section.sh_name >= names.sh_size || std::strcmp(&nameTable[section.sh_name], ".velta_version") != 0)
+            continue;
         uint16_t words[6];
         if (section.sh_size < sizeof words || !ReadAt(file, section.sh_offset, words, 6)) return false;
         if (words[0] != kMarker[0] || words[1] != kMarker[1]) return false;

@@ -36,7 +36,9 @@ void* ApiLoadLibrary(const char* path) { return Layer().LoadLibrary(path); }
 void ApiFreeLibrary(void* image) { Layer().FreeLibrary(image); }
 void* ApiGetProcAddress(void* image, const char* name) { return Layer().GetProcAddress(image, name); }
 const char* ApiGetModuleFileName(void* image) { return Layer().GetModuleFileName(image); }
-HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) { return Layer().CreateInstance(clsid, iid, out); }
+HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) {
+    return Layer().CreateInstance(clsid, iid, out);
+}
 int ApiMessageBox(const char* text, const char* title, uint32_t) {
     Host::Current()->transcript().Box(title ? title : "", text ? text : "");
     return 1;
@@ -46,9 +48,9 @@ uint32_t ApiGetLastError() { return t_lastError; }
 void ApiExitProcess(int code) { Host::Current()->Terminate(code); }
 bool ApiGetFileVersion(const char* path, FileVersion* out) { return ReadFileVersion(path, out); }
 
-constexpr SystemApi kApi = {ApiGetModuleHandle, ApiLoadLibrary,  ApiFreeLibrary,  ApiGetProcAddress,
-                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox, ApiSetLastError,
-                            ApiGetLastError,    ApiExitProcess,  ApiGetFileVersion};
+constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,   ApiGetProcAddress,
+                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,    ApiSetLastError,
+                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion};
 
 }  // namespace
 

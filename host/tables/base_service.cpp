@@ -219,8 +219,7 @@ void* BaseServiceObject::SaveRecBuf(TableDescr* table) {
     return OnTable("SaveRecBuf", table, [&](storage::Table& t) { return t.SaveRecordBuffer(*table); });
 }
 int BaseServiceObject::RestRecBuf(TableDescr* table, const void* copy) {
-    return OnTable("RestRecBuf", table,
-                   [&](storage::Table& t) { return t.RestoreRecordBuffer(*table, copy) ? 1 : 0; });
+    return OnTable("RestRecBuf", table, [&](storage::Table& t) { return t.RestoreRecordBuffer(*table, copy) ? 1 : 0; });
 }
 int64_t BaseServiceObject::Bookmark(TableDescr* table) {
     return OnTable("Bookmark", table, [&](storage::Table& t) { return t.Bookmark().value_or(0); });

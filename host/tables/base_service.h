@@ -86,7 +86,8 @@ private:
     // Runs `work` on the descriptor's open table; 0 (a default answer) when it is not open or
     // the engine failed, which is reported.
     template <class Work>
-    auto OnTable(const char* operation, TableDescr* table, Work work) -> decltype(work(std::declval<storage::Table&>()));
+    auto OnTable(const char* operation, TableDescr* table, Work work)
+        -> decltype(work(std::declval<storage::Table&>()));
     template <class Work>
     auto Reported(const char* operation, const TableDescr* table, Work work) -> decltype(work());
     OpenEntry* EntryOf(const TableDescr* table) const;

@@ -43,8 +43,7 @@ MeroFD* RecordNumberField(const TableDescr& table, const storage::TableSchema& s
     if (!column || table.fields == nullptr) return nullptr;
     const std::string& name = schema.columns[*column].name;
     for (MeroFD* const* field = table.fields; *field != nullptr; ++field)
-        if ((*field)->kind == kFdData && (*field)->name && strcasecmp((*field)->name, name.c_str()) == 0)
-            return *field;
+        if ((*field)->kind == kFdData && (*field)->name && strcasecmp((*field)->name, name.c_str()) == 0) return *field;
     return nullptr;
 }
 

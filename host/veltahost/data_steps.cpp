@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 #include "scenario.h"
-#include "storage/schema_files.h"
 #include "standins/neighbours.h"
+#include "storage/schema_files.h"
 #include "tables/base_service.h"
 
 namespace velta::host {

@@ -17,11 +17,16 @@ namespace {
 using Wide = intptr_t;
 Wide CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
     switch (a.size()) {
-    case 0: return reinterpret_cast<Wide (*)()>(procedure)();
-    case 1: return reinterpret_cast<Wide (*)(Wide)>(procedure)(a[0]);
-    case 2: return reinterpret_cast<Wide (*)(Wide, Wide)>(procedure)(a[0], a[1]);
-    case 3: return reinterpret_cast<Wide (*)(Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2]);
-    default: return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3]);
+        case 0:
+            return reinterpret_cast<Wide (*)()>(procedure)();
+        case 1:
+            return reinterpret_cast<Wide (*)(Wide)>(procedure)(a[0]);
+        case 2:
+            return reinterpret_cast<Wide (*)(Wide, Wide)>(procedure)(a[0], a[1]);
+        case 3:
+            return reinterpret_cast<Wide (*)(Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2]);
+        default:
+            return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3]);
     }
 }
 
@@ -112,8 +117,9 @@ bool ScenarioRunner::Unload(const std::vector<std::string>& words) {
 bool ScenarioRunner::Exports(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("exports takes a module code");
     void* image = host_.loader().Find(words[1]);
-    auto startVelta = image ? reinterpret_cast<int (*)(ModuleDescriptor**)>(host_.system().GetProcAddress(image, "StartVelta"))
-                            : nullptr;
+    auto startVelta =
+        image ? reinterpret_cast<int (*)(ModuleDescriptor**)>(host_.system().GetProcAddress(image, "StartVelta"))
+              : nullptr;
     ModuleDescriptor* record = nullptr;
     if (startVelta == nullptr || !startVelta(&record) || record == nullptr)
         return Fail("module " + words[1] + " hands out no module record");
@@ -135,7 +141,8 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
     const std::string name = words[1] + "." + words[2];
     const Procedure procedure = host_.linker().FindProcedure(words[1], words[2]);
     if (procedure.address == nullptr) return Fail(name + " is not registered");
-    if ((procedure.signature & kSignatureIntegers) == 0) return Fail(name + " does not take integers and pointers and answer an integer");
+    if ((procedure.signature & kSignatureIntegers) == 0)
+        return Fail(name + " does not take integers and pointers and answer an integer");
     const size_t declared = procedure.signature & kSignatureArity;
     if (declared != arguments.size()) return Fail(name + " takes " + std::to_string(declared) + " arguments");
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -2,8 +2,8 @@
 //   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
 // A module is named by its code (letters, digits, underscore) and loaded from the module folder.
 // `call` takes only procedures that answer an integer and whose parameters are integers or
-// pointers (passed 0 only), with as many arguments as the procedure declares (at most 4). `answer` queues the answer of a later question box; a
-// call during which a question found no answer queued fails (the box answered 60423).
+// pointers (passed 0 only), with as many arguments as the procedure declares (at most 4). `answer` queues the answer of
+// a later question box; a call during which a question found no answer queued fails (the box answered 60423).
 //   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the

@@ -10,9 +10,8 @@ namespace velta::host {
 namespace {
 
 bool ParseCode(const std::string& word, int& code) {
-    static const std::map<std::string, int> kNamed = {{"ok", kEventOk},     {"no", kEventNo},
-                                                      {"cancel", kEventCancel}, {"esc", kEventEsc},
-                                                      {"enter", kEventEnter}};
+    static const std::map<std::string, int> kNamed = {
+        {"ok", kEventOk}, {"no", kEventNo}, {"cancel", kEventCancel}, {"esc", kEventEsc}, {"enter", kEventEnter}};
     if (auto it = kNamed.find(word); it != kNamed.end()) return code = it->second, true;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), code);
     return ec == std::errc() && end == word.data() + word.size();

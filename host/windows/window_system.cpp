@@ -37,7 +37,9 @@ using decl::kavune::kMenuHidden;
 
 MeroFD* AsField(FdHead* fd) { return fd != nullptr && fd->kind == kFdData ? static_cast<MeroFD*>(fd) : nullptr; }
 
-TableDescr* AsTable(FdHead* fd) { return fd != nullptr && fd->kind == kFdTable ? static_cast<TableDescr*>(fd) : nullptr; }
+TableDescr* AsTable(FdHead* fd) {
+    return fd != nullptr && fd->kind == kFdTable ? static_cast<TableDescr*>(fd) : nullptr;
+}
 
 const char* FormName(MeroBFrame* frame) { return frame && frame->formName ? frame->formName : "?"; }
 
@@ -81,18 +83,20 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
         host_.transcript().Note(e.what());
         return kEventCancel;
     }
-    auto owned = std::make_unique<Form>(Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}),
-                                             {}, resource.menu});
+    auto owned = std::make_unique<Form>(
+        Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}), {}, resource.menu});
     Form& form = *owned;
     for (const ControlDefinition& definition : resource.controls) {
         auto control = std::make_unique<Control>(definition);
         if (!definition.field.empty()) {
             control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
-            if (control->field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + definition.field);
+            if (control->field == nullptr)
+                host_.transcript().Note("form " + form.name + ": no field " + definition.field);
         }
         if (!definition.table.empty()) {
             control->table = AsTable(host_.platform().dictionaries().Find(definition.table.c_str()));
-            if (control->table == nullptr) host_.transcript().Note("form " + form.name + ": no table " + definition.table);
+            if (control->table == nullptr)
+                host_.transcript().Note("form " + form.name + ": no table " + definition.table);
         }
         if (definition.kind == "page" && form.activePage == 0) form.activePage = definition.id;
         objects_[nextKey_++] = control.get();
@@ -122,17 +126,17 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
 int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
     host_.transcript().Note("form " + form.name + ": event " + std::to_string(event));
     switch (form.callback.kind) {
-    case kCallbackFunction:
-        return reinterpret_cast<FormHandler>(form.callback.target)(event, argument);
-    case kCallbackFrame:
-        return static_cast<MeroBFrame*>(form.callback.target)->OnEvent(event, argument);
-    default:
-        // A form without a handler closes on its own buttons.
-        if (event == kEventOk || event == kEventEsc || event == kEventCancel) {
-            form.ended = true;
-            form.endCode = event == kEventOk ? kEventOk : kEventCancel;
-        }
-        return 0;
+        case kCallbackFunction:
+            return reinterpret_cast<FormHandler>(form.callback.target)(event, argument);
+        case kCallbackFrame:
+            return static_cast<MeroBFrame*>(form.callback.target)->OnEvent(event, argument);
+        default:
+            // A form without a handler closes on its own buttons.
+            if (event == kEventOk || event == kEventEsc || event == kEventCancel) {
+                form.ended = true;
+                form.endCode = event == kEventOk ? kEventOk : kEventCancel;
+            }
+            return 0;
     }
 }
 
@@ -147,8 +151,9 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     }
     boxMark_ = host_.transcript().Entries().size();
     if (action.kind == Kind::Press) {
-        auto item = std::find_if(form.menu.begin(), form.menu.end(),
-                                 [&](const MenuItemDefinition& definition) { return definition.command == action.code; });
+        auto item = std::find_if(form.menu.begin(), form.menu.end(), [&](const MenuItemDefinition& definition) {
+            return definition.command == action.code;
+        });
         if (item != form.menu.end() && (form.menuFlags[item->command] & (kMenuHidden | kMenuDisabled)) != 0) {
             ScriptFails("menu command " + item->name + " cannot be used");
             return;
@@ -172,26 +177,26 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     }
     form.focus = control->definition.id;
     switch (action.kind) {
-    case Kind::Type:
-        control->text = action.text;
-        SetField(control->field, action.text, action.target);
-        Deliver(form, kEventFieldChanged, control->definition.id);
-        break;
-    case Kind::Pick:
-        Pick(form, *control, action.text);
-        break;
-    case Kind::Check:
-        control->checked = action.code != 0;
-        Deliver(form, static_cast<int>(control->definition.id), 0);
-        break;
-    case Kind::Select:
-        control->row = action.code;
-        Deliver(form, static_cast<int>(control->definition.id), action.code);
-        break;
-    default:  // a page of a bookmark control
-        form.activePage = control->definition.id;
-        Deliver(form, static_cast<int>(control->definition.id), 0);
-        break;
+        case Kind::Type:
+            control->text = action.text;
+            SetField(control->field, action.text, action.target);
+            Deliver(form, kEventFieldChanged, control->definition.id);
+            break;
+        case Kind::Pick:
+            Pick(form, *control, action.text);
+            break;
+        case Kind::Check:
+            control->checked = action.code != 0;
+            Deliver(form, static_cast<int>(control->definition.id), 0);
+            break;
+        case Kind::Select:
+            control->row = action.code;
+            Deliver(form, static_cast<int>(control->definition.id), action.code);
+            break;
+        default:  // a page of a bookmark control
+            form.activePage = control->definition.id;
+            Deliver(form, static_cast<int>(control->definition.id), 0);
+            break;
     }
 }
 

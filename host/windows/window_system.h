@@ -25,7 +25,8 @@ class Host;
 // One control of a running form.
 class Control final : public Kavune::TObject {
 public:
-    explicit Control(ControlDefinition given) : definition(std::move(given)), enabled(definition.enabled), visible(definition.visible) {}
+    explicit Control(ControlDefinition given)
+        : definition(std::move(given)), enabled(definition.enabled), visible(definition.visible) {}
     const char* Text() override { return text.c_str(); }
 
     ControlDefinition definition;
@@ -129,9 +130,9 @@ private:
     bool scriptFailed_ = false;
     bool userBreak_ = false;
     int pickedItem_ = -1;
-    size_t boxMark_ = 0;  // transcript entries an expected box must come after
-    std::vector<std::unique_ptr<Form>> forms_;  // the running forms, innermost last
-    std::map<uintptr_t, Control*> objects_;     // live controls by key
+    size_t boxMark_ = 0;                               // transcript entries an expected box must come after
+    std::vector<std::unique_ptr<Form>> forms_;         // the running forms, innermost last
+    std::map<uintptr_t, Control*> objects_;            // live controls by key
     std::multimap<uintptr_t, uintptr_t*> references_;  // registered key cells by key
     uintptr_t nextKey_ = 1;
 };

@@ -47,10 +47,10 @@ std::vector<FdHead*> TablesWithFields(std::initializer_list<TableDescr*> tables)
 }
 
 std::vector<FdHead*> RubBasEntries() {
-    std::vector<FdHead*> entries = TablesWithFields(
-        {&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFkekTable, &ob::g_rubFinTable, &ob::g_tRubFkekTable,
-         &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable, &ob::g_finAnlTable, &ob::g_tFinAnlTable,
-         &ob::g_prdDocUsrTable});
+    std::vector<FdHead*> entries =
+        TablesWithFields({&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFkekTable, &ob::g_rubFinTable,
+                          &ob::g_tRubFkekTable, &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable,
+                          &ob::g_finAnlTable, &ob::g_tFinAnlTable, &ob::g_prdDocUsrTable});
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
@@ -77,8 +77,8 @@ Dictionary g_fnoPrfd("_FNO_PRFD", {});
 }  // namespace
 
 PIC* const g_linkedDictionaries[] = {
-    g_rubBas.Chain(), g_banBas.Chain(), g_rubFun.Chain(),  g_stAnl.Chain(),  g_stFcl.Chain(),  g_sklClFn.Chain(),
-    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(), g_stSkl.Chain(),
-    g_stPls.Chain(),  g_stOsb.Chain(),  g_stClc.Chain(),   g_dogBud.Chain(), g_fnoPrfd.Chain(), nullptr};
+    g_rubBas.Chain(),  g_banBas.Chain(),  g_rubFun.Chain(), g_stAnl.Chain(),  g_stFcl.Chain(),   g_sklClFn.Chain(),
+    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(),   g_stSkl.Chain(),
+    g_stPls.Chain(),   g_stOsb.Chain(),   g_stClc.Chain(),  g_dogBud.Chain(), g_fnoPrfd.Chain(), nullptr};
 
 }  // namespace velta::brasko

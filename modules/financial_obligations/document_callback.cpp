@@ -2,19 +2,19 @@
 
 #include "audit.h"
 #include "document_card.h"
-#include "module_settings.h"
 #include "editor_state.h"
 #include "exports.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
 #include "statements.h"
 #include "validation.h"
-#include "velta/procs/maltorn_tables.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -67,10 +67,11 @@ void ReadBaseDocumentAccount() {
     if (g_cargo.checkAccount == 0) return;
     const int8_t type = ob::g_rubRec.dcTpNum;
     const sql::Statement* statement = type == 1 || type == 3 ? &sql::kStoreAccount
-                                      : type == 9           ? &sql::kContractAccount
-                                                            : nullptr;
+                                      : type == 9            ? &sql::kContractAccount
+                                                             : nullptr;
     if (statement == nullptr) return;
-    obligations::NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")}, {NamedField("gsDocPtnSch")});
+    obligations::NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")},
+                                  {NamedField("gsDocPtnSch")});
     if (query.Run()) query.Next();
     if (g_named.docPtnSch != 0 && g_editor.request.mode == kRfoNew) ob::g_rubFin.shtRcd = g_named.docPtnSch;
 }

@@ -3,18 +3,18 @@
 
 #include "document_callback.h"
 #include "document_card.h"
-#include "module_settings.h"
 #include "editor_procedures.h"
 #include "editor_state.h"
 #include "form.h"
 #include "messages.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
-#include "velta/abi/procs/quentar.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -91,7 +91,7 @@ void ReadRegisterDay() {
     g_named.registerYear = 0;
     g_named.registerOuRcd = 0;
     obligations::NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
-                     {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
+                                  {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
     if (query.Run()) query.Next();
 }
 

@@ -10,8 +10,8 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
-#include "velta/boxes.h"
 #include "velta/abi/utf8.h"
+#include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
@@ -70,7 +70,7 @@ void ReadEstimateCodes() {
     // previous check read for another organisation.
     g_codes = {};
     obligations::NamedQuery query(sql::kEstimateParams, {ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU")},
-                     {&g_kpkvField, &g_receiverField, &g_fundField, &g_scheduleField});
+                                  {&g_kpkvField, &g_receiverField, &g_fundField, &g_scheduleField});
     if (query.Run()) query.Next();
 }
 
@@ -82,10 +82,11 @@ void TakenKekvSum(uint16_t date, uint8_t byGroup) {
     g_currentDate = date;
     MeroFD* taken = NamedField("KEKVFIN_SM");
     rt::XClearFld(taken);
-    obligations::NamedQuery query(byGroup != 0 ? sql::kTakenByGroup : sql::kTakenByCode,
-                     {&g_yearStartField, &g_currentDateField, ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU"),
-                      &ob::g_rubFinRcdField, ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVCd")},
-                     {taken});
+    obligations::NamedQuery query(
+        byGroup != 0 ? sql::kTakenByGroup : sql::kTakenByCode,
+        {&g_yearStartField, &g_currentDateField, ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU"), &ob::g_rubFinRcdField,
+         ob::FieldOf(ob::g_tRubFkekTable, "sRub_KEKVCd")},
+        {taken});
     if (query.Run()) query.Next();
     rt::XFldAssign(&g_takenField, taken);
 }

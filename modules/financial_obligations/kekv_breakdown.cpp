@@ -25,12 +25,12 @@ void LoadTRubFKEK() {
     TableDescr* lines = &ob::g_tRubFkekTable;
     rt::XDeleteAll(lines);
     rt::XClearRecord(lines);
-    obligations::NamedQuery query(sql::kKekvLines, {&ob::g_rubFinRcdField, &ob::g_rubFinRecRcdField},
-                     {Working("RubFKEK_KEKRcd"), Working("RubFKEK_KEKNpp"), Working("RubFKEK_Rcd"),
-                      Working("RubFKEK_FinRcd"), Working("RubFKEK_Year"), &ob::g_kekvSmField, &ob::g_kekvSmOplField,
-                      Working("RubFKEK_OwP"), Working("RubFKEK_RKRcd"), Working("RubFKEK_RecRcd"),
-                      &ob::g_kekvSmRestField, Working("RubFKEK_Smb"), Working("RubFKEK_Date"),
-                      Working("sRub_KEKVNmr"), Working("sRub_KEKVCd"), Working("sRub_KEKVNm")});
+    obligations::NamedQuery query(
+        sql::kKekvLines, {&ob::g_rubFinRcdField, &ob::g_rubFinRecRcdField},
+        {Working("RubFKEK_KEKRcd"), Working("RubFKEK_KEKNpp"), Working("RubFKEK_Rcd"), Working("RubFKEK_FinRcd"),
+         Working("RubFKEK_Year"), &ob::g_kekvSmField, &ob::g_kekvSmOplField, Working("RubFKEK_OwP"),
+         Working("RubFKEK_RKRcd"), Working("RubFKEK_RecRcd"), &ob::g_kekvSmRestField, Working("RubFKEK_Smb"),
+         Working("RubFKEK_Date"), Working("sRub_KEKVNmr"), Working("sRub_KEKVCd"), Working("sRub_KEKVNm")});
     if (query.Run()) {
         while (query.Next()) {
             rt::XStrTrim(ob::g_kekvLine.kekvCd);

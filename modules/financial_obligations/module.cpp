@@ -1,14 +1,14 @@
 // Brasko: the procedure library of the register of financial obligations. Its record, export
 // list, lifetime tables and start-up steps.
+#include "velta/module.h"
 #include "dictionaries.h"
-#include "module_settings.h"
 #include "editor_procedures.h"
 #include "exports.h"
 #include "kekv_breakdown.h"
+#include "module_settings.h"
 #include "obligation_tables.h"
 #include "pending_procedures.h"
 #include "table_definition.h"
-#include "velta/module.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"
 
@@ -25,19 +25,17 @@ constexpr const char* kDataSetName = "RubFin";
 int32_t g_workBlockValue;
 MeroFD g_workBlockField = ob::StoredField("WrkBlock_Val", nullptr, &g_workBlockValue, ob::kInt32);
 constexpr FieldList g_workBlockList = FieldsOf(g_workBlockField);
-TableDescr g_workBlock =
-    ob::TableDefinition("WrkBlock_FIN", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
+TableDescr g_workBlock = ob::TableDefinition("WrkBlock_FIN", nullptr, kTableBlock7, g_workBlockList, nullptr, nullptr);
 
-TableDescr* const g_lifetimeTables[] = {&ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFkekTable,
-                                        &ob::g_rubFinTable,    &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
-                                        &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_prdDocUsrTable};
+TableDescr* const g_lifetimeTables[] = {&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFkekTable,
+                                        &ob::g_rubFinTable, &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
+                                        &ob::g_finAnlTable, &ob::g_rfoGrpTable,  &ob::g_prdDocUsrTable};
 TableDescr* const g_closeOrder[] = {&ob::g_rfoGrpTable,  &ob::g_finAnlTable,   &ob::g_rubRecTable,
                                     &ob::g_rubKekvTable, &ob::g_rubFkekTable,  &ob::g_rubFinTable,
                                     &ob::g_bnkDocRTable, &ob::g_fDocSPayTable, &ob::g_prdDocUsrTable};
 
 rt::ConstructorProxy<decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_GenerateFD_;
-rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before>
-    s_UF_DestroyFD_;
+rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_DestroyFD_;
 
 void Init() { s_UF_GenerateFD_(nullptr, kDataSetName, 0); }
 void Term() { s_UF_DestroyFD_(nullptr, kDataSetName); }

@@ -32,7 +32,7 @@ struct KekvLineInfo {
     uint8_t reserved18;
     int16_t organisation;  // out
     uint8_t reserved21[8];
-    MeroFD* rest;        // out: the field that holds the line's unpaid rest
+    MeroFD* rest;  // out: the field that holds the line's unpaid rest
 };
 #pragma pack(pop)
 static_assert(sizeof(KekvLineInfo) == 37 && offsetof(KekvLineInfo, commitment) == 4 &&

@@ -7,10 +7,10 @@
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
-#include "velta/boxes.h"
 #include "velta/abi/procs/maltorn_boxes.h"
-#include "velta/procs/maltorn_tables.h"
 #include "velta/abi/procs/peldor.h"
+#include "velta/boxes.h"
+#include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -29,7 +29,8 @@ constexpr Bilingual kDatedWord = {"от", "від"};
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
 bool HasPaymentDocuments() {
-    obligations::NamedQuery query(sql::kPaymentDocuments, {&ob::g_rubFinRcdField}, {ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_Rcd")});
+    obligations::NamedQuery query(sql::kPaymentDocuments, {&ob::g_rubFinRcdField},
+                                  {ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_Rcd")});
     return query.Run() && query.Next();
 }
 

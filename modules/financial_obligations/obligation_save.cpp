@@ -1,10 +1,10 @@
 #include "obligation_save.h"
 
 #include "document_callback.h"
-#include "module_settings.h"
 #include "editor_state.h"
 #include "estimate_check.h"
 #include "messages.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -21,15 +21,13 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr Bilingual kAccountMismatch = {
-    "Расчетный счет контрагента\\nне соответствует р/с в документе-основания!",
-    "Розрахунковий рахунок контрагента\\nне відповідає р/р в документі-підставі!"};
+constexpr Bilingual kAccountMismatch = {"Расчетный счет контрагента\\nне соответствует р/с в документе-основания!",
+                                        "Розрахунковий рахунок контрагента\\nне відповідає р/р в документі-підставі!"};
 constexpr Bilingual kNoCommitment = {
     "Не удалось прочитать юридическое обязательство финансового обязательства.\\nСохранение невозможно!",
     "Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\\nЗбереження неможливе!"};
-constexpr Bilingual kNotSaved = {
-    "Ошибка записи в базу данных.\\nФинансовое обязательство не сохранено!",
-    "Помилка запису до бази даних.\\nФінансове зобов'язання не збережено!"};
+constexpr Bilingual kNotSaved = {"Ошибка записи в базу данных.\\nФинансовое обязательство не сохранено!",
+                                 "Помилка запису до бази даних.\\nФінансове зобов'язання не збережено!"};
 
 // What stopped a save.
 enum class SaveStop { kNone, kCommitmentUnknown, kEstimate, kWriteFailed };
@@ -99,8 +97,7 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
         estimate = CheckRfoEstimate();
         if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
     }
-    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0
-                                                           : rt::XInsertRecord(rubFin) != 0;
+    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0 : rt::XInsertRecord(rubFin) != 0;
     if (!written || !ReplaceKekvLines() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
     return SaveStop::kNone;
 }
@@ -155,9 +152,10 @@ void NextRfoRegisterNumber() {
     year = g_named.registerYear;
     f.nmrR = 0;
 
-    obligations::NamedQuery query(sql::kRegisterNumbers,
-                     {&yearField, &perOuField, &perDateField, &acrossField, NamedField("RubDOuRcd"), &siteField},
-                     {&ouField, &ob::g_rubFinDtField, &ob::g_rubFinNmrRField});
+    obligations::NamedQuery query(
+        sql::kRegisterNumbers,
+        {&yearField, &perOuField, &perDateField, &acrossField, NamedField("RubDOuRcd"), &siteField},
+        {&ouField, &ob::g_rubFinDtField, &ob::g_rubFinNmrRField});
     int32_t number = 1;
     if (query.Run() && query.Last()) {
         const bool sameDay = f.dt == perDate && ouRcd == perOu && f.nmrR != 0;

@@ -40,9 +40,9 @@ const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
 const Statement kOrphanAnalytics = Named("qFinAnlGone");
 const Statement kDuplicateGroups = Named("UpdRfoSmDup");
 
-const Statement* const kAll[] = {&kRegisterDay,  &kPaymentDocuments, &kKekvLines,    &kRegisterNumbers,
-                                 &kEstimateParams, &kTakenByCode,    &kTakenByGroup, &kStoreAccount,
+const Statement* const kAll[] = {&kRegisterDay,     &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
+                                 &kEstimateParams,  &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
                                  &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
-                                 &kOrphanAnalytics, &kDuplicateGroups, nullptr};
+                                 &kOrphanAnalytics, &kDuplicateGroups,  nullptr};
 
 }  // namespace velta::brasko::sql

@@ -12,14 +12,14 @@ extern const Statement kPaymentDocuments;  // BnkDocSQL
 // Every stored line of the obligation with its KEKV code and name (empty when the dictionary lacks
 // the KEKV: the save writes back what was loaded, so no line may be left out), the legal
 // commitment's line number, and the sums paid by executed payment documents.
-extern const Statement kKekvLines;         // RubFKEKSQL, the loader
+extern const Statement kKekvLines;  // RubFKEKSQL, the loader
 // Per other date, the largest register number of the date; every obligation of the date itself.
-extern const Statement kRegisterNumbers;   // RubFinSQL
-extern const Statement kEstimateParams;    // qwGetParams
-extern const Statement kTakenByCode;       // qwGetSummRubKek, by KEKV code
-extern const Statement kTakenByGroup;      // qwGetSummRubKekGr, by aggregated KEKV group
-extern const Statement kStoreAccount;      // pQwStore: the account of a store document
-extern const Statement kContractAccount;   // pQwContract: the account of a contract
+extern const Statement kRegisterNumbers;  // RubFinSQL
+extern const Statement kEstimateParams;   // qwGetParams
+extern const Statement kTakenByCode;      // qwGetSummRubKek, by KEKV code
+extern const Statement kTakenByGroup;     // qwGetSummRubKekGr, by aggregated KEKV group
+extern const Statement kStoreAccount;     // pQwStore: the account of a store document
+extern const Statement kContractAccount;  // pQwContract: the account of a contract
 // The steps of UpdRfoSm: group sums by article and by analytic card, groups of cards the payment
 // no longer has, analytics rows of payment documents that are gone, duplicate groups. Limited to the
 // payment tBnkrRcd, or all payments with 0; a payment shared by several obligations keeps its

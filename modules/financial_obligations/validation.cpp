@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "module_settings.h"
 #include "editor_state.h"
 #include "form.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
 #include "velta/tables.h"
@@ -26,9 +26,8 @@ constexpr Bilingual kBeforeCommitment = {
     "Дата финансового обязательства не может быть\\nменьше даты юридического обязательства!",
     "Дата фінансового зобов'язання не може бути\\nменша від дати юридичного зобов'язання!"};
 constexpr Bilingual kNoKekvLines = {"Не выполнена разноска по КЭКРам!", "Не виконана розноска по КЕКВам"};
-constexpr Bilingual kCardsAboveKekv = {
-    "Сумма по аналитическим карточкам не должна быть больше \\nсуммы по КЭКРам!",
-    "Сума по аналітичним карточкам не повинна бути більша \\nза суму по КЕКВам"};
+constexpr Bilingual kCardsAboveKekv = {"Сумма по аналитическим карточкам не должна быть больше \\nсуммы по КЭКРам!",
+                                       "Сума по аналітичним карточкам не повинна бути більша \\nза суму по КЕКВам"};
 constexpr Bilingual kNoCardLines = {"Не выполнена разноска по аналитической картотеке!",
                                     "Не виконана розноска по аналітичній картотеці!"};
 constexpr Bilingual kTotalsDiffer = {

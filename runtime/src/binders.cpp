@@ -39,7 +39,8 @@ HRESULT LoadClassFactory(const char* library, const Guid& clsid, const Guid& iid
     char path[512];
     std::snprintf(path, sizeof path, "%s/%s", g_platformDirectory, library);
     void* image = sys->LoadLibrary(path);
-    auto getClassObject = image ? reinterpret_cast<DllGetClassObjectFn>(sys->GetProcAddress(image, "DllGetClassObject")) : nullptr;
+    auto getClassObject =
+        image ? reinterpret_cast<DllGetClassObjectFn>(sys->GetProcAddress(image, "DllGetClassObject")) : nullptr;
     if (getClassObject == nullptr) return E_FAIL;
     return getClassObject(clsid, iid, out);
 }
@@ -47,7 +48,8 @@ HRESULT LoadClassFactory(const char* library, const Guid& clsid, const Guid& iid
 HRESULT CreatePlatformObject(const Guid& clsid, const Guid& iid, const char* library, void** out) {
     if (g_platformDirectory[0] != '\0') {
         IMeroClassFactory* factory = nullptr;
-        if (LoadClassFactory(library, clsid, IID_IMeroClassFactory, reinterpret_cast<void**>(&factory)) == S_OK && factory) {
+        if (LoadClassFactory(library, clsid, IID_IMeroClassFactory, reinterpret_cast<void**>(&factory)) == S_OK &&
+            factory) {
             HRESULT hr = factory->CreateInstance(nullptr, iid, out);
             factory->Release();
             return hr;
@@ -100,7 +102,8 @@ bool BindFrom(IMeroUnknown* parent, I*& global, const Guid& iid, Source*& source
 
 constexpr BindFailureText kConvFailure = {"Код ошибки %08x", "Получение интерфейса IMeroConv"};
 constexpr BindFailureText kStackFailure = {"Код ошибки %08x", "Получение интерфейса IMeroStack"};
-constexpr BindFailureText kDbFailure = {"Ошибка загрузки модуля MERO50.DB\nКод ошибки %08x", "Получение интерфейса IMeroDB"};
+constexpr BindFailureText kDbFailure = {"Ошибка загрузки модуля MERO50.DB\nКод ошибки %08x",
+                                        "Получение интерфейса IMeroDB"};
 
 bool BindMeroCore(IMeroUnknown* parent) {
     return BindCreated(parent, g_meroCore, CLSID_MeroCore, IID_IMeroCore, kCoreLibrary, nullptr);
@@ -146,7 +149,8 @@ VELTA_FIRST BinderRegistration g_bindBaseService{GlobalCell(g_meroBaseService), 
 void LoadPlatformDirectory() {
     const SystemApi* sys = Sys();
     void* env = sys ? sys->GetModuleHandle(kEnvLibrary) : nullptr;
-    auto getDirectory = env ? reinterpret_cast<GetMeroDirectoryFn>(sys->GetProcAddress(env, "GetMeroDirectory")) : nullptr;
+    auto getDirectory =
+        env ? reinterpret_cast<GetMeroDirectoryFn>(sys->GetProcAddress(env, "GetMeroDirectory")) : nullptr;
     if (getDirectory == nullptr) return;
     const char* directory = getDirectory();
     std::strncpy(g_platformDirectory, directory ? directory : "", kPlatformDirectoryMax);

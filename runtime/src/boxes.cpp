@@ -4,9 +4,9 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "velta/module.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/module.h"
 #include "velta/text.h"
 
 namespace velta::rt {

@@ -16,13 +16,13 @@ uint16_t x_Date(uint16_t date, int part, const char* sourceFile, unsigned line) 
     const bool knownPart = part >= kDatePartDay && part <= kDatePartYear;
     if (date == 0) {
         if (knownPart)
-            VELTA_REPORT("x_Date", kReportAlways)("Error", "%s\npDt == 0\nВызов в %s, стр. %u", kPartNames[part - 1],
-                                                  sourceFile, line);
+            VELTA_REPORT("x_Date", kReportAlways)
+            ("Error", "%s\npDt == 0\nВызов в %s, стр. %u", kPartNames[part - 1], sourceFile, line);
         return 0;
     }
     if (!knownPart) {
-        VELTA_REPORT("x_Date", kReportAlways)("Error", "x_Date\nInvalid pMode: %u\nВызов в %s, стр. %u",
-                                              static_cast<unsigned>(part), sourceFile, line);
+        VELTA_REPORT("x_Date", kReportAlways)
+        ("Error", "x_Date\nInvalid pMode: %u\nВызов в %s, стр. %u", static_cast<unsigned>(part), sourceFile, line);
         return 0;
     }
     int parts[3] = {};

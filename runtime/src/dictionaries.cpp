@@ -57,8 +57,9 @@ void XLinkPicList(PIC* const* dictionaries) {
     for (size_t i = 0; dictionaries[i] != nullptr; ++i) {
         for (size_t earlier = 0; earlier < i; ++earlier) {
             if (dictionaries[earlier] != dictionaries[i]) continue;
-            VELTA_REPORT("XLinkPic", kReportAlways)("Error", "XLinkPic\nДублируется PIC %s\nВызов в модуле %s",
-                                                    DictionaryName(dictionaries[i]), g_moduleRecord.code);
+            VELTA_REPORT("XLinkPic", kReportAlways)
+            ("Error", "XLinkPic\nДублируется PIC %s\nВызов в модуле %s", DictionaryName(dictionaries[i]),
+             g_moduleRecord.code);
             return;
         }
         LinkDictionary(dictionaries[i]);
@@ -69,9 +70,10 @@ void s_FillPicFieldsFromMemList(PIC* const* dictionaries) {
     for (PIC* const* dictionary = dictionaries; *dictionary != nullptr; ++dictionary) {
         const FdHead* header = Header(*dictionary);
         if (header == nullptr || header->kind != kFdDictionary) {
-            VELTA_REPORT("s_FillPicFieldsFromMem", kReportAlways)(
-                "Error", "s_FillPicFieldsFromMem\nПередана ссылка не на PIC\n(Возможно, отсутствует NULL)\nВызов в модуле %s",
-                g_moduleRecord.code);
+            VELTA_REPORT("s_FillPicFieldsFromMem", kReportAlways)
+            ("Error",
+             "s_FillPicFieldsFromMem\nПередана ссылка не на PIC\n(Возможно, отсутствует NULL)\nВызов в модуле %s",
+             g_moduleRecord.code);
             return;
         }
         FillDictionary(*dictionary);

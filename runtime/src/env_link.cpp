@@ -24,8 +24,8 @@ void XEnvLink(int) {
 
 void XEnvUnlink() {
     if (g_linkCount == 0) {
-        VELTA_REPORT("XEnvUnlink", kReportAlways)("Error", "XEnvUnlink\nЛишний вызов\nВызов в модуле %s",
-                                                   g_moduleRecord.code);
+        VELTA_REPORT("XEnvUnlink", kReportAlways)
+        ("Error", "XEnvUnlink\nЛишний вызов\nВызов в модуле %s", g_moduleRecord.code);
         return;
     }
     if (--g_linkCount == 0) TellEnvironment(0);

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "velta/abi/utf8.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/source_file.h"
-#include "velta/abi/utf8.h"
 #include "velta/text.h"
 
 namespace velta::rt {

@@ -41,22 +41,22 @@ void CheckValueStack() {
     char text[kLeftValueWidth] = {};
     XPushQword(top.value, top.decimals);
     XPopFormatted(text, sizeof text, top.decimals, kLeftValueOption);
-    VELTA_REPORT("s_SysCheckExitModule", kReportAlways)(kExitTitle, "%s\nИз стека не извлечено %s", g_moduleRecord.code,
-                                                          text);
+    VELTA_REPORT("s_SysCheckExitModule", kReportAlways)
+    (kExitTitle, "%s\nИз стека не извлечено %s", g_moduleRecord.code, text);
     XStkClear();
 }
 
 void CheckLinkCount() {
     if (EnvLinkCount() != 0)
-        VELTA_REPORT("s_SysCheckExitModule", kReportAlways)(kExitTitle, "%s\nНарушен баланс EnvLink/EnvUnlink: %d",
-                                                              g_moduleRecord.code, int{EnvLinkCount()});
+        VELTA_REPORT("s_SysCheckExitModule", kReportAlways)
+        (kExitTitle, "%s\nНарушен баланс EnvLink/EnvUnlink: %d", g_moduleRecord.code, int{EnvLinkCount()});
 }
 
 void CheckConstructors() {
     while (g_constructors != nullptr) {
         ConstructorNode* node = g_constructors;
-        VELTA_REPORT("s_SysCheckExitModule", kReportAlways)(kExitTitle, "%s\nНе вызван деструктор для метода\n%s (%d)",
-                                                              g_moduleRecord.code, node->name, node->count);
+        VELTA_REPORT("s_SysCheckExitModule", kReportAlways)
+        (kExitTitle, "%s\nНе вызван деструктор для метода\n%s (%d)", g_moduleRecord.code, node->name, node->count);
         g_constructors = node->next;
         std::free(node);
     }
@@ -72,8 +72,8 @@ void ReportOpenTables(IModuleLinkInterface& link) {
             if (object == nullptr || object->kind != kFdTable) continue;
             const auto* table = static_cast<const TableDescr*>(object);
             if (table->openTable != nullptr)
-                VELTA_REPORT("_CheckCloseBase", kReportAlways)(kExitTitle, "%s\nНе закрыта база %s", name ? name : "",
-                                                               table->name);
+                VELTA_REPORT("_CheckCloseBase", kReportAlways)
+                (kExitTitle, "%s\nНе закрыта база %s", name ? name : "", table->name);
         }
     }
 }
@@ -106,8 +106,8 @@ void s_Cnt_RegisterDestructor(const char* creating, const char* destroying) {
     if (creating == nullptr || destroying == nullptr) return;
     ConstructorNode** link = FindConstructor(creating);
     if (*link == nullptr) {
-        VELTA_REPORT("s_Cnt_RegisterDestructor", kReportAlways)(destroying, "Bызов без %s\nмодуль %s", creating,
-                                                                  g_moduleRecord.code);
+        VELTA_REPORT("s_Cnt_RegisterDestructor", kReportAlways)
+        (destroying, "Bызов без %s\nмодуль %s", creating, g_moduleRecord.code);
         return;
     }
     if (--(*link)->count == 0) {
@@ -125,8 +125,8 @@ decl::quentar::ListObject& FieldValueList() {
 void s_FldVal_CheckOnExit() {
     decl::quentar::ListObject& list = FieldValueList();
     if (list.count == 0) return;
-    VELTA_REPORT("s_FldVal_CheckOnExit", kReportAlways)(kExitTitle, "%s \nНе вызван s_FldVal_Clear %u раз",
-                                                          g_moduleRecord.code, unsigned{list.count});
+    VELTA_REPORT("s_FldVal_CheckOnExit", kReportAlways)
+    (kExitTitle, "%s \nНе вызван s_FldVal_Clear %u раз", g_moduleRecord.code, unsigned{list.count});
     static Proxy<decl::quentar::s_ListObject_Destroy_> destroy;
     destroy(&list);
 }

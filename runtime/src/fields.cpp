@@ -17,15 +17,47 @@ constexpr uint32_t kFreeFlagBit = 0x40000000u;
 // Storage bytes of the fixed-size types: every code up to kLastTypeCode not listed takes 1 byte.
 uint32_t TypeSize(uint32_t type) {
     switch (type) {
-    case 0x00: return 0;
-    case 0x02: case 0x07: case 0x12: case 0x51: case 0x56: case 0x5A: case 0x5B: return 2;
-    case 0x03: case 0x04: case 0x13: case 0x18: case 0x19: case 0x52: case 0x57: case 0x5C: case 0x5D: return 4;
-    case 0x53: case 0x58: case 0x85: case 0x86: return 6;
-    case 0x05: case 0x06: case 0x14: case 0x15: case 0x54: case 0x59: return 8;
-    case 0x5E: return 12;
-    case 0x0E: case 0x87: return 16;
-    case 0x83: return 19;
-    default: return type <= kLastTypeCode ? 1 : 0;
+        case 0x00:
+            return 0;
+        case 0x02:
+        case 0x07:
+        case 0x12:
+        case 0x51:
+        case 0x56:
+        case 0x5A:
+        case 0x5B:
+            return 2;
+        case 0x03:
+        case 0x04:
+        case 0x13:
+        case 0x18:
+        case 0x19:
+        case 0x52:
+        case 0x57:
+        case 0x5C:
+        case 0x5D:
+            return 4;
+        case 0x53:
+        case 0x58:
+        case 0x85:
+        case 0x86:
+            return 6;
+        case 0x05:
+        case 0x06:
+        case 0x14:
+        case 0x15:
+        case 0x54:
+        case 0x59:
+            return 8;
+        case 0x5E:
+            return 12;
+        case 0x0E:
+        case 0x87:
+            return 16;
+        case 0x83:
+            return 19;
+        default:
+            return type <= kLastTypeCode ? 1 : 0;
     }
 }
 
@@ -88,8 +120,9 @@ FdHead* XEnvFindFD(const char* name) {
 
 FdHead* FindFDT(const char* name, const char* sourceFile, int line) {
     if (name == nullptr) {
-        VELTA_REPORT("FindFDT", kReportAlways)("Error", "pNm == NULL\nВызов в модуле %s (%s) %s %d", g_moduleRecord.code,
-                                               g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("FindFDT", kReportAlways)
+        ("Error", "pNm == NULL\nВызов в модуле %s (%s) %s %d", g_moduleRecord.code, g_moduleRecord.author, sourceFile,
+         line);
         return nullptr;
     }
     return XEnvFindFD(name);
@@ -97,9 +130,9 @@ FdHead* FindFDT(const char* name, const char* sourceFile, int line) {
 
 void* MemCpyT(void* destination, const void* source, size_t count, const char* sourceFile, int line) {
     if (destination == nullptr || source == nullptr) {
-        VELTA_REPORT("MemCpyT", kReportAlways)("Error", "MemCpy\n%s == NULL\nВызов в модуле %s (%s) %s %d",
-                                               destination == nullptr ? "pDst" : "pSrc", g_moduleRecord.code,
-                                               g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("MemCpyT", kReportAlways)
+        ("Error", "MemCpy\n%s == NULL\nВызов в модуле %s (%s) %s %d", destination == nullptr ? "pDst" : "pSrc",
+         g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
         return nullptr;
     }
     std::memcpy(destination, source, count);

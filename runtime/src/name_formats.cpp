@@ -1,9 +1,9 @@
 // Formatting with formats from the host's name lists.
 #include <cstdarg>
 
+#include "velta/abi/procs/quentar.h"
 #include "velta/error.h"
 #include "velta/module.h"
-#include "velta/abi/procs/quentar.h"
 #include "velta/text.h"
 
 namespace velta::rt {
@@ -21,13 +21,14 @@ struct NameFormat {
 
 int StrDFormSpr(uint32_t group, int number, MeroFD* fd, ...) {
     if (fd == nullptr) {
-        VELTA_REPORT("StrDFormSpr", kReportAlways)("Error", "StrDFormSpr\npStrFD == NULL\nВызвана в модуле %s (%s)",
-                                                   g_moduleRecord.code, g_moduleRecord.author);
+        VELTA_REPORT("StrDFormSpr", kReportAlways)
+        ("Error", "StrDFormSpr\npStrFD == NULL\nВызвана в модуле %s (%s)", g_moduleRecord.code, g_moduleRecord.author);
         return 0;
     }
     if (fd->type != kTypeText) {
-        VELTA_REPORT("StrDFormSpr", kReportAlways)("Error", "StrDFormSpr\nПоле %s не строковое\nВызвана в модуле %s (%s)",
-                                                   fd->name, g_moduleRecord.code, g_moduleRecord.author);
+        VELTA_REPORT("StrDFormSpr", kReportAlways)
+        ("Error", "StrDFormSpr\nПоле %s не строковое\nВызвана в модуле %s (%s)", fd->name, g_moduleRecord.code,
+         g_moduleRecord.author);
         return 0;
     }
     const NameFormat format(group, number);
@@ -40,8 +41,8 @@ int StrDFormSpr(uint32_t group, int number, MeroFD* fd, ...) {
 
 int StrFormSpr(uint32_t group, int number, char* buffer, size_t width, ...) {
     if (buffer == nullptr) {
-        VELTA_REPORT("StrFormSpr", kReportAlways)("Error", "StrFormSpr\npBuf == NULL\nВызвана в модуле %s (%s)",
-                                                  g_moduleRecord.code, g_moduleRecord.author);
+        VELTA_REPORT("StrFormSpr", kReportAlways)
+        ("Error", "StrFormSpr\npBuf == NULL\nВызвана в модуле %s (%s)", g_moduleRecord.code, g_moduleRecord.author);
         return 0;
     }
     const NameFormat format(group, number);

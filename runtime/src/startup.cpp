@@ -45,8 +45,8 @@ void InitWindowSystem() {
 // A table that does not open is reported; the caller decides whether the module can go on.
 bool Opened(TableDescr* table, int answer) {
     if (answer != 0) return true;
-    VELTA_REPORT("OpenModuleBases", kReportAlways)("Ошибка", "Не удалось открыть базу %s\nМодуль %s (%s)",
-                                                   table->name, g_moduleRecord.code, g_moduleRecord.author);
+    VELTA_REPORT("OpenModuleBases", kReportAlways)
+    ("Ошибка", "Не удалось открыть базу %s\nМодуль %s (%s)", table->name, g_moduleRecord.code, g_moduleRecord.author);
     return false;
 }
 
@@ -92,7 +92,8 @@ bool OpenModuleBases(int argument) {
     bool all = true;
     for (TableDescr* table : kModuleFrame.lifetimeTables)
         all = Opened(table, maltorn::s_OpenBase_(table, argument, kOpenMode)) && all;
-    if (TableDescr* block = kModuleFrame.workBlock) all = Opened(block, XOpenEx(block, kOpenMode | kOpenWorkBlock)) && all;
+    if (TableDescr* block = kModuleFrame.workBlock)
+        all = Opened(block, XOpenEx(block, kOpenMode | kOpenWorkBlock)) && all;
     return all;
 }
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "velta/abi/utf8.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/fields.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
-#include "velta/values.h"
 #include "velta/source_file.h"
-#include "velta/abi/utf8.h"
+#include "velta/values.h"
 
 namespace velta::rt {
 
@@ -158,20 +158,21 @@ int StrDForm(MeroFD* fd, const char* format, ...) {
     const char* code = g_moduleRecord.code;
     const char* author = g_moduleRecord.author;
     if (fd == nullptr || format == nullptr) {
-        VELTA_REPORT("_StrDForm", kReportAlways)("StrDForm", "!pCharFD || !pFmt\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %u",
-                                                 code, author, g_strDFormFile, g_strDFormLine);
+        VELTA_REPORT("_StrDForm", kReportAlways)
+        ("StrDForm", "!pCharFD || !pFmt\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %u", code, author, g_strDFormFile,
+         g_strDFormLine);
         return 0;
     }
     if (fd->kind != kFdData) {
-        VELTA_REPORT("_StrDForm", kReportAlways)(
-            "StrDForm", "Переданный параметр не является полем\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %u", code,
-            author, g_strDFormFile, g_strDFormLine);
+        VELTA_REPORT("_StrDForm", kReportAlways)
+        ("StrDForm", "Переданный параметр не является полем\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %u", code,
+         author, g_strDFormFile, g_strDFormLine);
         return 0;
     }
     if (fd->type != kTypeText && fd->type != kTypeBytes) {
-        VELTA_REPORT("_StrDForm", kReportAlways)(
-            "StrDForm", "Поле %s не строковое\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %ld", fd->name, code, author,
-            g_strDFormFile, static_cast<long>(g_strDFormLine));
+        VELTA_REPORT("_StrDForm", kReportAlways)
+        ("StrDForm", "Поле %s не строковое\nВызвана в модуле %s (%s)\n\nFile: %s, Line: %ld", fd->name, code, author,
+         g_strDFormFile, static_cast<long>(g_strDFormLine));
         return 0;
     }
     va_list args;
@@ -229,9 +230,9 @@ char* LTrim(char* text) {
 
 void StrChrReplace(char* text, char oldChar, char newChar) {
     if (text == nullptr || oldChar == '\0') {
-        VELTA_REPORT("StrChrReplace", kReportAlways)("Error", "StrChrReplace\n%s == NULL\nВызвана в модуле %s (%s)",
-                                                     text == nullptr ? "pStr" : "pOldChar", g_moduleRecord.code,
-                                                     g_moduleRecord.author);
+        VELTA_REPORT("StrChrReplace", kReportAlways)
+        ("Error", "StrChrReplace\n%s == NULL\nВызвана в модуле %s (%s)", text == nullptr ? "pStr" : "pOldChar",
+         g_moduleRecord.code, g_moduleRecord.author);
         return;
     }
     for (char* p = text; *p != '\0'; ++p)
@@ -257,14 +258,15 @@ void* XMemSet(void* destination, int byte, size_t count) { return std::memset(de
 
 void* XGetMemPrm(size_t size, const char* sourceFile, int line) {
     if (size == 0) {
-        VELTA_REPORT("XGetMemPrm", kReportAlways)("Warning", "XGetMem( 0 )\nВызов в модуле %s\nFile: %s, Line: %d",
-                                                  g_moduleRecord.code, sourceFile, line);
+        VELTA_REPORT("XGetMemPrm", kReportAlways)
+        ("Warning", "XGetMem( 0 )\nВызов в модуле %s\nFile: %s, Line: %d", g_moduleRecord.code, sourceFile, line);
         return nullptr;
     }
     void* block = std::malloc(size);
     if (block == nullptr)
-        VELTA_REPORT("XGetMemPrm", kReportAlways)("Error", "XGetMem( %d ):\nНет памяти\nВызов в модуле %s\nFile: %s, Line: %d",
-                                                  static_cast<int>(size), g_moduleRecord.code, sourceFile, line);
+        VELTA_REPORT("XGetMemPrm", kReportAlways)
+        ("Error", "XGetMem( %d ):\nНет памяти\nВызов в модуле %s\nFile: %s, Line: %d", static_cast<int>(size),
+         g_moduleRecord.code, sourceFile, line);
     return block;
 }
 
@@ -281,20 +283,20 @@ char* XJustStr(char* buffer, uint8_t width, int mode) {
     size_t characters = 0;
     for (const char* p = trimmed; *p != '\0'; ++p) characters += IsContinuationByte(*p) ? 0 : 1;
     switch (mode) {
-    case kJustifyTrimmed:
-        XStrCopy(buffer, trimmed, width);
-        break;
-    case kJustifyRight:
-        XSPrintf(buffer, bufferBytes, "%*s", static_cast<int>(width), trimmed);
-        break;
-    case kJustifyCentred:
-        if (characters < width)
-            XSPrintf(buffer, bufferBytes, "%*s%s", static_cast<int>((width - characters) / 2), "", trimmed);
-        else
+        case kJustifyTrimmed:
             XStrCopy(buffer, trimmed, width);
-        break;
-    default:
-        break;
+            break;
+        case kJustifyRight:
+            XSPrintf(buffer, bufferBytes, "%*s", static_cast<int>(width), trimmed);
+            break;
+        case kJustifyCentred:
+            if (characters < width)
+                XSPrintf(buffer, bufferBytes, "%*s%s", static_cast<int>((width - characters) / 2), "", trimmed);
+            else
+                XStrCopy(buffer, trimmed, width);
+            break;
+        default:
+            break;
     }
     return buffer;
 }

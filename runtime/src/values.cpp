@@ -17,8 +17,8 @@ int Unbound() { return kStackInvalidArgument; }
 // Clears the destination, then copies as many bytes as both hold (a text source by its current length).
 void CopyRaw(MeroFD* destination, const MeroFD* source, size_t limit) {
     XClearFld(destination);
-    const size_t sourceSize = source->type == kTypeText ? std::strlen(static_cast<const char*>(source->storage))
-                                                        : XFldSize(source, 0);
+    const size_t sourceSize =
+        source->type == kTypeText ? std::strlen(static_cast<const char*>(source->storage)) : XFldSize(source, 0);
     std::memcpy(destination->storage, source->storage, std::min({XFldSize(destination, 0), sourceSize, limit}));
 }
 
@@ -40,7 +40,9 @@ int XPopFld(MeroFD* fd) {
     return g_meroStack->Pop(fd->storage, fd->type, fd->decimals, fd->length);
 }
 
-int XPushLong(int32_t value, uint8_t decimals) { return g_meroStack ? g_meroStack->PushLong(value, decimals) : Unbound(); }
+int XPushLong(int32_t value, uint8_t decimals) {
+    return g_meroStack ? g_meroStack->PushLong(value, decimals) : Unbound();
+}
 int XPushSum(const int64_t* sum, uint8_t decimals) {
     return g_meroStack ? g_meroStack->Push(sum, kTypeSum, decimals, 0) : Unbound();
 }
@@ -89,28 +91,28 @@ bool XFldAssign(MeroFD* destination, const MeroFD* source) {
         return false;
     const uint32_t type = destination->type;
     switch (XFldTypeClass(type)) {
-    case kClassText:
-        if (type == kTypeBytes)
-            CopyRaw(destination, source, XFldSize(destination, 0));
-        else
-            XFormatField(destination, "%D", source);
-        break;
-    case kClassNumeric:
-        if (source->type == kTypeBytes)
-            CopyRaw(destination, source, XFldSize(destination, 0));
-        else
-            PushPop(destination, source);  // a text source is read as a number by the pop
-        break;
-    case kClassDate:
-    case kClassTime:
-        if (source->type == kTypeBytes)
-            CopyRaw(destination, source, 2);
-        else
-            PushPop(destination, source);  // a text source is read as a date or a time by the pop
-        break;
-    default:
-        if (type == source->type && type != kTypeBytes) PushPop(destination, source);
-        break;
+        case kClassText:
+            if (type == kTypeBytes)
+                CopyRaw(destination, source, XFldSize(destination, 0));
+            else
+                XFormatField(destination, "%D", source);
+            break;
+        case kClassNumeric:
+            if (source->type == kTypeBytes)
+                CopyRaw(destination, source, XFldSize(destination, 0));
+            else
+                PushPop(destination, source);  // a text source is read as a number by the pop
+            break;
+        case kClassDate:
+        case kClassTime:
+            if (source->type == kTypeBytes)
+                CopyRaw(destination, source, 2);
+            else
+                PushPop(destination, source);  // a text source is read as a date or a time by the pop
+            break;
+        default:
+            if (type == source->type && type != kTypeBytes) PushPop(destination, source);
+            break;
     }
     return true;
 }

@@ -1,17 +1,17 @@
 // Runs a fuzz target the way libFuzzer would, without needing clang: every seed of the corpus
 // folder, then mutations of them drawn from a fixed seed, until the iteration or time budget is
 // spent. A sanitizer report or an uncaught exception ends the process and shows the input.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <random>
 #include <string>
-#include <exception>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -146,8 +146,7 @@ int main(int argc, char** argv) {
     for (const Input& seed : corpus) Run(seed);
     Mutator mutator(20261214);
     long done = 0;
-    for (; done < iterations && std::chrono::steady_clock::now() - start < budget; ++done)
-        Run(mutator.Mutate(corpus));
+    for (; done < iterations && std::chrono::steady_clock::now() - start < budget; ++done) Run(mutator.Mutate(corpus));
     std::printf("%zu seeds and %ld mutations ran without a fault\n", corpus.size(), done);
     return 0;
 }

@@ -26,9 +26,9 @@ inline host::HostConfig TestConfig() {
     host::HostConfig config;
     config.moduleDir = BinaryDir() / "test-modules";
     config.platformDir = BinaryDir() / "platform";
-    config.dataRoot = std::filesystem::temp_directory_path() /
-                      ("velta-test-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    config.dataRoot =
+        std::filesystem::temp_directory_path() / ("velta-test-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     return config;
 }
 

@@ -19,8 +19,7 @@ bool ReadNumber(std::string_view text, std::size_t pos, std::size_t width, int& 
 }
 
 bool IsValidDate(int year, int month, int day) {
-    return std::chrono::year_month_day{std::chrono::year{year},
-                                       std::chrono::month{static_cast<unsigned>(month)},
+    return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                        std::chrono::day{static_cast<unsigned>(day)}}
         .ok();
 }
@@ -104,8 +103,7 @@ std::optional<std::string> FormatDateStyle(const DateTimeParts& v, int style) {
 std::string CurrentDateTimeText() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     const DateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,           local.tm_hour,

@@ -51,10 +51,9 @@ std::string RewriteUpdate(const Nodes& statement) {
         assignments += (number > 1 ? ", " : "") + assignment.column + " = velta_src." + name;
         values += ", " + assignment.value + " AS " + name;
     }
-    return "UPDATE " + table->table + " AS velta_target SET " + assignments + " FROM (SELECT " +
-           table->reference + ".rowid AS velta_rowid" + values + " FROM " +
-           RenderTrimmed(statement, from + 1, where) + WhereClause(statement, where) +
-           ") AS velta_src WHERE velta_target.rowid = velta_src.velta_rowid";
+    return "UPDATE " + table->table + " AS velta_target SET " + assignments + " FROM (SELECT " + table->reference +
+           ".rowid AS velta_rowid" + values + " FROM " + RenderTrimmed(statement, from + 1, where) +
+           WhereClause(statement, where) + ") AS velta_src WHERE velta_target.rowid = velta_src.velta_rowid";
 }
 
 std::string RewriteDelete(const Nodes& statement) {
@@ -66,15 +65,14 @@ std::string RewriteDelete(const Nodes& statement) {
     if (!name) throw RewriteError("DELETE without a table");
     const std::size_t from = NextSignificant(statement, name->end);
     if (from == statement.size() || !IsWord(statement[from], "FROM")) {
-        return hasFrom ? RenderTrimmed(statement)
-                       : "DELETE FROM " + RenderTrimmed(statement, target, statement.size());
+        return hasFrom ? RenderTrimmed(statement) : "DELETE FROM " + RenderTrimmed(statement, target, statement.size());
     }
     const std::size_t where = FindWord(statement, "WHERE", from);
     const std::optional<TableReference> table = FindTarget(statement, from + 1, where, name->text);
     const std::string joins = RenderTrimmed(statement, from + 1, where);
     return "DELETE FROM " + (table ? table->table : name->text) + " WHERE rowid IN (SELECT " +
-           (table ? table->reference : name->text) + ".rowid FROM " +
-           (table ? joins : name->text + ", " + joins) + WhereClause(statement, where) + ")";
+           (table ? table->reference : name->text) + ".rowid FROM " + (table ? joins : name->text + ", " + joins) +
+           WhereClause(statement, where) + ")";
 }
 
 std::string RewriteSelect(const Nodes& statement) {

@@ -22,16 +22,15 @@ std::optional<std::string> IsoDateOf(const std::string& literal) {
     const bool compact = text.size() == 8;
     const bool slashed = text.size() == 10 && text[4] == '/' && text[7] == '/';
     if (!compact && !slashed) return std::nullopt;
-    const std::string iso = std::string(text.substr(0, 4)) + "-" +
-                            std::string(text.substr(compact ? 4 : 5, 2)) + "-" +
+    const std::string iso = std::string(text.substr(0, 4)) + "-" + std::string(text.substr(compact ? 4 : 5, 2)) + "-" +
                             std::string(text.substr(compact ? 6 : 8, 2));
     if (!ParseIsoDateTime(iso)) return std::nullopt;
     return "'" + iso + "'";
 }
 
 void RewriteDateLiteral(Nodes& nodes, std::size_t i) {
-    const bool compared = IsComparison(nodes, NextSignificant(nodes, i + 1)) ||
-                          IsComparison(nodes, PreviousSignificant(nodes, i));
+    const bool compared =
+        IsComparison(nodes, NextSignificant(nodes, i + 1)) || IsComparison(nodes, PreviousSignificant(nodes, i));
     if (!compared) return;
     if (std::optional<std::string> iso = IsoDateOf(nodes[i].token.text)) nodes[i].token.text = *iso;
 }

@@ -34,8 +34,7 @@ PatternItem Single(std::uint32_t weight) { return PatternItem{false, false, {{we
 
 // A bracket set starting at pattern[open]; nullopt when it has no closing bracket, in which case
 // the bracket is an ordinary character.
-std::optional<PatternItem> ParseSet(const std::vector<std::uint32_t>& pattern, std::size_t open,
-                                    std::size_t& next) {
+std::optional<PatternItem> ParseSet(const std::vector<std::uint32_t>& pattern, std::size_t open, std::size_t& next) {
     const std::uint32_t close = CollationWeight(U']');
     PatternItem item;
     std::size_t i = open + 1;

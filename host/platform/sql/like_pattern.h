@@ -8,7 +8,6 @@
 
 namespace velta::sql {
 
-bool LikeMatches(std::string_view pattern, std::string_view text,
-                 std::optional<char32_t> escape = std::nullopt);
+bool LikeMatches(std::string_view pattern, std::string_view text, std::optional<char32_t> escape = std::nullopt);
 
 }  // namespace velta::sql

@@ -43,8 +43,7 @@ Operand ReadOperand(const Nodes& nodes, std::size_t i, std::string_view nextWord
 }
 
 // The conditions of a WHEN clause: its own AND condition and the Oracle form's trailing WHERE.
-std::string Conditions(const Nodes& nodes, std::size_t andWord, std::size_t then, std::size_t where,
-                       std::size_t end) {
+std::string Conditions(const Nodes& nodes, std::size_t andWord, std::size_t then, std::size_t where, std::size_t end) {
     std::string conditions;
     if (andWord < then) conditions += " AND " + Bracketed(nodes, andWord + 1, then);
     if (where < end) conditions += " AND " + Bracketed(nodes, where + 1, end);
@@ -68,17 +67,15 @@ void ReadMatched(const Nodes& nodes, std::size_t begin, std::size_t end, Merge& 
     if (merge.update) throw RewriteError("MERGE with two WHEN MATCHED clauses cannot be rewritten");
     const std::size_t set = NextSignificant(nodes, action + 1);
     if (set >= end || !IsWord(nodes[set], "SET")) throw RewriteError("MERGE ... THEN UPDATE without SET");
-    if (FindWord(nodes, "DELETE", set) < end)
-        throw RewriteError("MERGE ... DELETE WHERE cannot be rewritten");
+    if (FindWord(nodes, "DELETE", set) < end) throw RewriteError("MERGE ... DELETE WHERE cannot be rewritten");
     const std::size_t where = FindWord(nodes, "WHERE", set);
     const std::size_t setEnd = std::min(where, end);
     std::string assignments;
     for (const Assignment& assignment : ReadAssignments(nodes, set + 1, setEnd)) {
         assignments += (assignments.empty() ? "" : ", ") + assignment.column + " = " + assignment.value;
     }
-    merge.update = "UPDATE " + merge.target.WithAlias() + " SET " + assignments + " FROM " +
-                   merge.source.WithAlias() + " WHERE " + merge.on +
-                   Conditions(nodes, FindWord(nodes, "AND", begin), then, where, end);
+    merge.update = "UPDATE " + merge.target.WithAlias() + " SET " + assignments + " FROM " + merge.source.WithAlias() +
+                   " WHERE " + merge.on + Conditions(nodes, FindWord(nodes, "AND", begin), then, where, end);
 }
 
 void ReadNotMatched(const Nodes& nodes, std::size_t begin, std::size_t end, Merge& merge) {
@@ -107,10 +104,10 @@ void ReadNotMatched(const Nodes& nodes, std::size_t begin, std::size_t end, Merg
         throw RewriteError("MERGE ... THEN INSERT without VALUES (...)");
     }
     const std::size_t where = FindWord(nodes, "WHERE", values);
-    merge.insert = "INSERT INTO " + merge.target.text + columns + " SELECT " +
-                   RenderTrimmed(nodes[values].children) + " FROM " + merge.source.WithAlias() +
-                   " WHERE NOT EXISTS (SELECT 1 FROM " + merge.target.WithAlias() + " WHERE " + merge.on +
-                   ")" + Conditions(nodes, FindWord(nodes, "AND", i), then, where, end);
+    merge.insert = "INSERT INTO " + merge.target.text + columns + " SELECT " + RenderTrimmed(nodes[values].children) +
+                   " FROM " + merge.source.WithAlias() + " WHERE NOT EXISTS (SELECT 1 FROM " +
+                   merge.target.WithAlias() + " WHERE " + merge.on + ")" +
+                   Conditions(nodes, FindWord(nodes, "AND", i), then, where, end);
 }
 
 }  // namespace
@@ -133,8 +130,7 @@ std::vector<std::string> RewriteMerge(const Nodes& nodes) {
         if (kind < end && IsWord(nodes[kind], "MATCHED")) {
             ReadMatched(nodes, kind + 1, end, merge);
         } else if (const std::size_t matched = NextSignificant(nodes, kind + 1);
-                   kind < end && IsWord(nodes[kind], "NOT") && matched < end &&
-                   IsWord(nodes[matched], "MATCHED")) {
+                   kind < end && IsWord(nodes[kind], "NOT") && matched < end && IsWord(nodes[matched], "MATCHED")) {
             ReadNotMatched(nodes, matched + 1, end, merge);
         } else {
             throw RewriteError("MERGE ... WHEN needs MATCHED or NOT MATCHED");

@@ -80,8 +80,7 @@ std::optional<ProcedureCall> ParseCallEscape(const Nodes& statement) {
     if (parts.empty() || !IsWord(parts[0], "CALL")) return std::nullopt;
     const std::optional<Name> name = ReadName(parts, 1);
     const std::size_t list = name ? name->end : parts.size();
-    const bool wellFormed =
-        name && (list == parts.size() || (list + 1 == parts.size() && IsGroup(parts[list], "(")));
+    const bool wellFormed = name && (list == parts.size() || (list + 1 == parts.size() && IsGroup(parts[list], "(")));
     if (!wellFormed) throw RewriteError("malformed {call ...} escape");
     ProcedureCall call{name->text, {}};
     if (list < parts.size() && NextSignificant(parts[list].children, 0) < parts[list].children.size()) {

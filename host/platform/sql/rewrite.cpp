@@ -38,8 +38,7 @@ std::vector<Nodes> SplitBatch(Nodes nodes) {
             statements.back().push_back(std::move(node));
         }
     }
-    std::erase_if(statements,
-                  [](const Nodes& statement) { return NextSignificant(statement, 0) == statement.size(); });
+    std::erase_if(statements, [](const Nodes& statement) { return NextSignificant(statement, 0) == statement.size(); });
     return statements;
 }
 

@@ -79,9 +79,7 @@ private:
         const char c = At(0);
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             std::size_t end = pos_;
-            while (end < text_.size() &&
-                   std::string_view(" \t\r\n").find(text_[end]) != std::string_view::npos)
-                ++end;
+            while (end < text_.size() && std::string_view(" \t\r\n").find(text_[end]) != std::string_view::npos) ++end;
             return Emit(TokenKind::Space, end - pos_);
         }
         if (c == '-' && At(1) == '-') {
@@ -102,8 +100,7 @@ private:
         if (c == '[') return Emit(TokenKind::QuotedName, QuotedLength(']', "bracketed name"));
         if (IsDigit(c) || (c == '.' && IsDigit(At(1)))) return Number();
         if (IsWordStart(c)) return Emit(TokenKind::Word, RunLength(pos_, IsWordPart));
-        if (c == ':' && IsWordStart(At(1)))
-            return Emit(TokenKind::Parameter, RunLength(pos_ + 1, IsWordPart));
+        if (c == ':' && IsWordStart(At(1))) return Emit(TokenKind::Parameter, RunLength(pos_ + 1, IsWordPart));
         if (c == '?') return Emit(TokenKind::Parameter, 1);
         if (c == '#') {
             if (At(1) == '#') throw RewriteError("global temporary tables (##name) cannot be rewritten");

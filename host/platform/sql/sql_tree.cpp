@@ -8,8 +8,7 @@ namespace velta::sql {
 namespace {
 
 bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool WouldRunTogether(char before, char after) {
@@ -41,8 +40,7 @@ std::string_view ClosingFor(const Token& token) {
 }
 
 bool Closes(const Token& token, std::string_view close) {
-    return (token.kind == TokenKind::Symbol || token.kind == TokenKind::Word) &&
-           ToUpperAscii(token.text) == close;
+    return (token.kind == TokenKind::Symbol || token.kind == TokenKind::Word) && ToUpperAscii(token.text) == close;
 }
 
 bool IsStrayClose(const Token& token) {
@@ -56,8 +54,7 @@ bool OpensBlock(const std::vector<Token>& tokens, std::size_t index) {
     for (std::size_t i = index + 1; i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Space || tokens[i].kind == TokenKind::Comment) continue;
         const std::string next = ToUpperAscii(tokens[i].text);
-        return next != "TRAN" && next != "TRANSACTION" && next != "DISTRIBUTED" && next != "TRY" &&
-               next != "CATCH";
+        return next != "TRAN" && next != "TRANSACTION" && next != "DISTRIBUTED" && next != "TRY" && next != "CATCH";
     }
     return true;
 }
@@ -79,8 +76,7 @@ Nodes BuildLevel(const std::vector<Token>& tokens, std::size_t& pos, std::string
                                " levels deep");
         }
         Node group{token, BuildLevel(tokens, pos, inner, depth + 1), std::nullopt};
-        if (pos >= tokens.size())
-            throw RewriteError("'" + token.text + "' without '" + std::string(inner) + "'");
+        if (pos >= tokens.size()) throw RewriteError("'" + token.text + "' without '" + std::string(inner) + "'");
         group.close = tokens[pos++];
         nodes.push_back(std::move(group));
     }

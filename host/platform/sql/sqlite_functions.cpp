@@ -64,8 +64,8 @@ void GetDate(sqlite3_context* context, int, sqlite3_value**) { SetResult(context
 
 void IsNumeric(sqlite3_context* context, int, sqlite3_value** argv) {
     const int type = sqlite3_value_type(argv[0]);
-    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT ||
-                         (type == SQLITE_TEXT && IsNumericText(TextArgument(argv[0])));
+    const bool numeric =
+        type == SQLITE_INTEGER || type == SQLITE_FLOAT || (type == SQLITE_TEXT && IsNumericText(TextArgument(argv[0])));
     sqlite3_result_int(context, numeric ? 1 : 0);
 }
 
@@ -127,13 +127,12 @@ void Check(sqlite3* db, int rc, const char* what) {
 }  // namespace
 
 void RegisterSqlFunctions(sqlite3* db) {
-    Check(db, sqlite3_create_collation(db, kNoCaseCollation, SQLITE_UTF8, nullptr, CompareCollated),
-          kNoCaseCollation);
+    Check(db, sqlite3_create_collation(db, kNoCaseCollation, SQLITE_UTF8, nullptr, CompareCollated), kNoCaseCollation);
     for (const Function& function : kFunctions) {
         const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
         Check(db,
-              sqlite3_create_function(db, function.name, function.arguments, flags, nullptr, function.call,
-                                      nullptr, nullptr),
+              sqlite3_create_function(db, function.name, function.arguments, flags, nullptr, function.call, nullptr,
+                                      nullptr),
               function.name);
     }
 }

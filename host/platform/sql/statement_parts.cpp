@@ -6,8 +6,7 @@ namespace velta::sql {
 namespace {
 
 bool IsNamePart(const Node& node) {
-    return !node.IsGroup() &&
-           (node.token.kind == TokenKind::Word || node.token.kind == TokenKind::QuotedName);
+    return !node.IsGroup() && (node.token.kind == TokenKind::Word || node.token.kind == TokenKind::QuotedName);
 }
 
 constexpr std::string_view kClauseWords[] = {"ON",   "JOIN",  "INNER", "LEFT",  "RIGHT",
@@ -66,8 +65,7 @@ std::optional<TableReference> FindTarget(const Nodes& nodes, std::size_t begin, 
                                          const std::string& target) {
     const std::vector<FromItem> items = ReadFromItems(nodes, begin, end);
     for (const FromItem& item : items) {
-        if (!item.alias.empty() && SameName(item.alias, target))
-            return TableReference{item.table, item.alias};
+        if (!item.alias.empty() && SameName(item.alias, target)) return TableReference{item.table, item.alias};
     }
     for (const FromItem& item : items) {
         if (SameName(item.table, target)) {

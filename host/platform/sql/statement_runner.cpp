@@ -31,8 +31,7 @@ std::string RunStatements(sqlite3* db, const RewriteResult& rewrite, const Param
     if (!rewrite.ok()) return rewrite.error;
     if (rewrite.call) return "{call " + rewrite.call->name + "} runs through ServerProcedures";
     if (rewrite.inSavepoint) {
-        if (std::string error = Execute(db, std::string("SAVEPOINT ") + kSavepoint); !error.empty())
-            return error;
+        if (std::string error = Execute(db, std::string("SAVEPOINT ") + kSavepoint); !error.empty()) return error;
     }
     for (const std::string& sql : rewrite.statements) {
         std::string error = RunOne(db, sql, bind);

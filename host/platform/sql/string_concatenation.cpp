@@ -14,9 +14,8 @@ constexpr std::string_view kNotOperands[] = {
     "IN",     "LIKE",   "IS",    "ORDER", "GROUP",  "BY",     "HAVING",    "UNION",  "ALL",     "DISTINCT",
     "SET",    "VALUES", "INTO",  "TOP",   "ESCAPE", "EXISTS", "INTERSECT", "EXCEPT", "COLLATE", "USING"};
 
-constexpr std::string_view kTextFunctions[] = {"SUBSTR", "SUBSTRING", "LTRIM",   "RTRIM",  "TRIM",
-                                               "UPPER",  "LOWER",     "REPLACE", "CONCAT", "REPLICATE",
-                                               "SPACE",  "STR",       "CHAR",    "NCHAR"};
+constexpr std::string_view kTextFunctions[] = {"SUBSTR",  "SUBSTRING", "LTRIM",     "RTRIM", "TRIM", "UPPER", "LOWER",
+                                               "REPLACE", "CONCAT",    "REPLICATE", "SPACE", "STR",  "CHAR",  "NCHAR"};
 
 constexpr std::string_view kNumberFunctions[] = {"COUNT", "SUM",     "AVG",       "YEAR",      "MONTH",
                                                  "DAY",   "LENGTH",  "LEN",       "ABS",       "ROUND",
@@ -39,8 +38,8 @@ ValueKind KindOfType(std::string_view typeText) {
     if (name == "CHAR" || name == "VARCHAR" || name == "NCHAR" || name == "NVARCHAR" || name == "TEXT") {
         return ValueKind::Text;
     }
-    for (std::string_view number : {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC", "DECIMAL",
-                                    "FLOAT", "REAL", "MONEY", "BIT"}) {
+    for (std::string_view number :
+         {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC", "DECIMAL", "FLOAT", "REAL", "MONEY", "BIT"}) {
         if (name == number) return ValueKind::Number;
     }
     return ValueKind::Unknown;
@@ -111,10 +110,8 @@ private:
         for (;;) {
             const std::size_t dot = Next(end);
             const std::size_t part = Next(dot + 1);
-            if (dot < end_ && IsSymbol(nodes_[dot], ".") && part < end_ &&
-                !nodes_[part].IsGroup() &&
-                (nodes_[part].token.kind == TokenKind::Word ||
-                 nodes_[part].token.kind == TokenKind::QuotedName)) {
+            if (dot < end_ && IsSymbol(nodes_[dot], ".") && part < end_ && !nodes_[part].IsGroup() &&
+                (nodes_[part].token.kind == TokenKind::Word || nodes_[part].token.kind == TokenKind::QuotedName)) {
                 end = part + 1;
                 continue;
             }
@@ -182,9 +179,8 @@ ValueKind KindOfCall(const Node& name, const Node& call) {
     }
     if (upper == "CAST") {
         const std::size_t as = FindWord(call.children, "AS");
-        return as == call.children.size()
-                   ? ValueKind::Unknown
-                   : KindOfType(RenderTrimmed(call.children, as + 1, call.children.size()));
+        return as == call.children.size() ? ValueKind::Unknown
+                                          : KindOfType(RenderTrimmed(call.children, as + 1, call.children.size()));
     }
     return ValueKind::Unknown;
 }
@@ -234,8 +230,8 @@ std::optional<Nodes> RewriteChain(Nodes& nodes, const Chain& chain) {
     for (std::size_t k = 1; k < chain.operands.size(); ++k) {
         const ValueKind right = KindOfOperand(nodes, chain.operands[k]);
         const bool concat = IsSymbol(nodes[chain.operators[k - 1]], "+") &&
-                            (kind == ValueKind::Text || right == ValueKind::Text) &&
-                            kind != ValueKind::Number && right != ValueKind::Number;
+                            (kind == ValueKind::Text || right == ValueKind::Text) && kind != ValueKind::Number &&
+                            right != ValueKind::Number;
         concatenates.push_back(concat);
         kind = concat ? ValueKind::Text : ValueKind::Number;
     }

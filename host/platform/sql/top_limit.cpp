@@ -30,8 +30,8 @@ std::optional<TopClause> FindTop(const Nodes& nodes, std::size_t from) {
         TopClause clause{s, top, NextSignificant(nodes, count + 1), {}};
         if (count < nodes.size() && IsGroup(nodes[count], "(")) {
             clause.count = RenderTrimmed(nodes[count].children);
-        } else if (count < nodes.size() && (nodes[count].token.kind == TokenKind::Number ||
-                                            nodes[count].token.kind == TokenKind::Parameter)) {
+        } else if (count < nodes.size() &&
+                   (nodes[count].token.kind == TokenKind::Number || nodes[count].token.kind == TokenKind::Parameter)) {
             clause.count = nodes[count].token.text;
         }
         if (clause.count.empty()) throw RewriteError("TOP needs a row count");
@@ -48,8 +48,8 @@ std::optional<TopClause> FindTop(const Nodes& nodes, std::size_t from) {
 }
 
 Nodes LimitNodes(const std::string& count) {
-    return {MakeToken(TokenKind::Space, " "), MakeToken(TokenKind::Word, "LIMIT"),
-            MakeToken(TokenKind::Space, " "), MakeToken(TokenKind::Number, count)};
+    return {MakeToken(TokenKind::Space, " "), MakeToken(TokenKind::Word, "LIMIT"), MakeToken(TokenKind::Space, " "),
+            MakeToken(TokenKind::Number, count)};
 }
 
 // One past the select's member: up to the next compound operator, or in a compound select up
@@ -70,9 +70,8 @@ Nodes LimitedMember(Nodes& nodes, const TopClause& clause, std::size_t memberEnd
     MoveRange(member, nodes, clause.after, memberEnd);
     for (Node& node : LimitNodes(clause.count)) member.push_back(std::move(node));
     if (!compound) return member;
-    return {MakeToken(TokenKind::Word, "SELECT"), MakeToken(TokenKind::Space, " "),
-            MakeToken(TokenKind::Symbol, "*"),    MakeToken(TokenKind::Space, " "),
-            MakeToken(TokenKind::Word, "FROM"),   MakeToken(TokenKind::Space, " "),
+    return {MakeToken(TokenKind::Word, "SELECT"), MakeToken(TokenKind::Space, " "),   MakeToken(TokenKind::Symbol, "*"),
+            MakeToken(TokenKind::Space, " "),     MakeToken(TokenKind::Word, "FROM"), MakeToken(TokenKind::Space, " "),
             MakeParenthesised(std::move(member))};
 }
 

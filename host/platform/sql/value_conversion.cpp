@@ -107,8 +107,7 @@ ConvertOutcome ToInteger(const TypeName& type, const SqlValue& value, std::strin
         result = *integer;
     } else if (const auto* real = std::get_if<double>(&value)) {
         // Outside the 64-bit range (or NaN) the cast would be undefined; report it as an overflow.
-        if (!(std::fabs(*real) < 9.2e18))
-            return Failure(NumberText(value) + " is out of range for " + type.name);
+        if (!(std::fabs(*real) < 9.2e18)) return Failure(NumberText(value) + " is out of range for " + type.name);
         result = static_cast<std::int64_t>(std::trunc(*real));
     } else {
         std::string_view digits = TrimBlanks(text);
@@ -120,8 +119,7 @@ ConvertOutcome ToInteger(const TypeName& type, const SqlValue& value, std::strin
             return Failure("'" + std::string(text) + "' is not a valid " + type.name);
         }
     }
-    if (result < low || result > high)
-        return Failure(std::to_string(result) + " is out of range for " + type.name);
+    if (result < low || result > high) return Failure(std::to_string(result) + " is out of range for " + type.name);
     return {result, {}};
 }
 
@@ -144,8 +142,8 @@ ConvertOutcome ToDecimal(const TypeName& type, const SqlValue& value, std::strin
     const double factor = std::pow(10.0, scale);
     const double rounded = std::round(number * factor) / factor;
     if (!(std::fabs(rounded) < std::pow(10.0, precision - scale))) {
-        return Failure(NumberText(SqlValue{number}) + " overflows " + type.name + "(" +
-                       std::to_string(precision) + "," + std::to_string(scale) + ")");
+        return Failure(NumberText(SqlValue{number}) + " overflows " + type.name + "(" + std::to_string(precision) +
+                       "," + std::to_string(scale) + ")");
     }
     if (scale == 0 && std::fabs(rounded) < 9.2e18) return {static_cast<std::int64_t>(rounded), {}};
     return {rounded, {}};

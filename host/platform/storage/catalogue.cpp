@@ -34,8 +34,7 @@ bool IsTemporary(const TableDescr& descriptor, uint32_t flags) {
 }  // namespace
 
 Catalogue::Catalogue(CatalogueConfig config)
-    : config_(std::move(config)),
-      locks_(config_.server / "velta-locks.db", config_.station, config_.busyTimeout) {}
+    : config_(std::move(config)), locks_(config_.server / "velta-locks.db", config_.station, config_.busyTimeout) {}
 
 Connection& Catalogue::ConnectionOf(const DatabaseId& database) {
     const std::string name = database.Name();
@@ -67,9 +66,7 @@ Connection& Catalogue::DataSource(std::string_view dataSource) {
     return ConnectionOf(*database);
 }
 
-Connection& Catalogue::WorkConnection() {
-    return ConnectionOf(DatabaseId{Alias::kServer, config_.firm});
-}
+Connection& Catalogue::WorkConnection() { return ConnectionOf(DatabaseId{Alias::kServer, config_.firm}); }
 
 MemoStore& Catalogue::Memos() {
     if (!memos_) memos_ = std::make_unique<MemoStore>(WorkConnection(), config_.firm ? "root" : "main");

@@ -7,9 +7,7 @@ namespace velta::storage {
 
 namespace {
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -79,9 +77,7 @@ std::string DatabaseId::Name() const {
     return name;
 }
 
-std::optional<DatabaseId> DatabaseOfTableFile(std::string_view file) {
-    return DatabaseOfFolders(file, true);
-}
+std::optional<DatabaseId> DatabaseOfTableFile(std::string_view file) { return DatabaseOfFolders(file, true); }
 
 std::optional<DatabaseId> DatabaseOfDataSource(std::string_view dataSource) {
     constexpr std::string_view kPrefix = "DSQ=";

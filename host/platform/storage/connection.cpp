@@ -96,9 +96,7 @@ void Connection::Execute(std::string_view sql) {
     }
 }
 
-std::string Connection::SavepointName() const {
-    return "velta_level_" + std::to_string(levels_.size());
-}
+std::string Connection::SavepointName() const { return "velta_level_" + std::to_string(levels_.size()); }
 
 void Connection::Begin() {
     // Immediate: the write lock is taken up front, so two writers wait on each other through the

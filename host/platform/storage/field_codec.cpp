@@ -16,17 +16,13 @@ namespace {
 
 constexpr std::string_view kOpenDate = "1876-12-31";
 
-std::string FieldName(const MeroFD& field) {
-    return field.name ? field.name : "(unnamed)";
-}
+std::string FieldName(const MeroFD& field) { return field.name ? field.name : "(unnamed)"; }
 
 [[noreturn]] void Refuse(const MeroFD& field, const std::string& why) {
     throw StorageError("field " + FieldName(field) + ": " + why);
 }
 
-unsigned ScaleOf(const MeroFD& field) {
-    return values::IsScaledType(field.type) ? field.decimals : 0;
-}
+unsigned ScaleOf(const MeroFD& field) { return values::IsScaledType(field.type) ? field.decimals : 0; }
 
 int64_t StoredInteger(const MeroFD& field) {
     int64_t stored = 0;
@@ -104,8 +100,8 @@ SqlValue ReadField(const MeroFD& field) {
         case ColumnKind::kReal: {
             const int64_t scaled = StoredInteger(field);
             if (auto real = ScaledToDouble(scaled, field.decimals)) return *real;
-            Refuse(field, "amount " + std::to_string(scaled) + " (scaled by 10^" +
-                              std::to_string(field.decimals) + ") is outside the exact range");
+            Refuse(field, "amount " + std::to_string(scaled) + " (scaled by 10^" + std::to_string(field.decimals) +
+                              ") is outside the exact range");
         }
         case ColumnKind::kDate:
             return values::FormatIsoDate(static_cast<values::PlatformDate>(StoredInteger(field)));

@@ -76,8 +76,7 @@ void* SaveRecordCopy(std::string_view table, const RecordBinding& binding) {
 bool RestoreRecordCopy(std::string_view table, const RecordBinding& binding, const void* copy) {
     const auto* cursor = static_cast<const unsigned char*>(copy);
     const auto header = ReadAt<Header>(cursor);
-    if (header.magic != kMagic || header.nameBytes != table.size() ||
-        header.columns != binding.ColumnCount() ||
+    if (header.magic != kMagic || header.nameBytes != table.size() || header.columns != binding.ColumnCount() ||
         strncasecmp(reinterpret_cast<const char*>(cursor), table.data(), table.size()) != 0) {
         return false;
     }

@@ -16,12 +16,8 @@ void BindKey(Statement& statement, const LockKey& key) {
 
 }  // namespace
 
-RecordLocks::RecordLocks(const std::filesystem::path& file, uint32_t station,
-                         std::chrono::milliseconds busyTimeout)
-    : connection_(file, busyTimeout),
-      station_(station),
-      pid_(getpid()),
-      started_(ProcessStartTime(getpid())) {
+RecordLocks::RecordLocks(const std::filesystem::path& file, uint32_t station, std::chrono::milliseconds busyTimeout)
+    : connection_(file, busyTimeout), station_(station), pid_(getpid()), started_(ProcessStartTime(getpid())) {
     connection_.Execute(
         "CREATE TABLE IF NOT EXISTS record_locks ("
         " database TEXT NOT NULL COLLATE NOCASE, table_name TEXT NOT NULL COLLATE NOCASE,"
@@ -30,8 +26,7 @@ RecordLocks::RecordLocks(const std::filesystem::path& file, uint32_t station,
 }
 
 bool RecordLocks::IsMine(const Holder& holder) const {
-    return holder.station == station_ && holder.pid == pid_ &&
-           static_cast<uint64_t>(holder.started) == started_;
+    return holder.station == station_ && holder.pid == pid_ && static_cast<uint64_t>(holder.started) == started_;
 }
 
 bool RecordLocks::IsAlive(const Holder& holder) {
@@ -54,8 +49,7 @@ bool RecordLocks::Lock(const LockKey& key) {
 
 bool RecordLocks::TakeIfFree(const LockKey& key) {
     if (auto holder = HolderOf(key); holder && !IsMine(*holder) && IsAlive(*holder)) return false;
-    Statement take =
-        connection_.Prepare("INSERT OR REPLACE INTO record_locks VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement take = connection_.Prepare("INSERT OR REPLACE INTO record_locks VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     BindKey(take, key);
     BindOwner(take);
     take.Run();
@@ -63,8 +57,7 @@ bool RecordLocks::TakeIfFree(const LockKey& key) {
 }
 
 std::optional<RecordLocks::Holder> RecordLocks::HolderOf(const LockKey& key) {
-    Statement find =
-        connection_.Prepare("SELECT station, pid, started FROM record_locks WHERE " + std::string(kKey));
+    Statement find = connection_.Prepare("SELECT station, pid, started FROM record_locks WHERE " + std::string(kKey));
     BindKey(find, key);
     if (!find.Step()) return std::nullopt;
     return Holder{find.ColumnInt(0), find.ColumnInt(1), find.ColumnInt(2)};

@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::string_view kCounters = "velta_record_numbers";
 
-std::optional<int64_t> Advance(Connection& connection, const std::string& counters,
-                               const std::string& table) {
+std::optional<int64_t> Advance(Connection& connection, const std::string& counters, const std::string& table) {
     Statement advance = connection.Prepare("UPDATE " + counters +
                                            " SET last_number = last_number + 1 WHERE table_name = ?1"
                                            " RETURNING last_number");
@@ -24,14 +23,13 @@ std::optional<int64_t> Advance(Connection& connection, const std::string& counte
 int64_t Start(Connection& connection, const std::string& counters, const Table& table) {
     const TableSchema& schema = table.Schema();
     const std::string qualified = QualifiedName(table.Location().schema, schema.name);
-    std::string highest =
-        "(SELECT IFNULL(MAX(" + QuoteIdentifier(kBookmarkColumn) + "), 0) FROM " + qualified + ")";
+    std::string highest = "(SELECT IFNULL(MAX(" + QuoteIdentifier(kBookmarkColumn) + "), 0) FROM " + qualified + ")";
     if (auto column = RecordNumberColumn(schema)) {
         highest = "MAX(" + highest + ", (SELECT IFNULL(MAX(" + QuoteIdentifier(schema.columns[*column].name) +
                   "), 0) FROM " + qualified + "))";
     }
-    Statement start = connection.Prepare("INSERT INTO " + counters + " VALUES (?1, " + highest +
-                                         " + 1) RETURNING last_number");
+    Statement start =
+        connection.Prepare("INSERT INTO " + counters + " VALUES (?1, " + highest + " + 1) RETURNING last_number");
     start.Bind(1, schema.name);
     start.Step();
     return start.ColumnInt(0);
@@ -50,10 +48,9 @@ std::optional<size_t> RecordNumberColumn(const TableSchema& schema) {
 std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number) {
     auto column = RecordNumberColumn(table.Schema());
     if (!column) return std::nullopt;
-    Statement find = table.Database().Prepare(
-        "SELECT " + QuoteIdentifier(kBookmarkColumn) + " FROM " +
-        QualifiedName(table.Location().schema, table.Name()) + " WHERE " +
-        QuoteIdentifier(table.Schema().columns[*column].name) + " = ?1");
+    Statement find = table.Database().Prepare("SELECT " + QuoteIdentifier(kBookmarkColumn) + " FROM " +
+                                              QualifiedName(table.Location().schema, table.Name()) + " WHERE " +
+                                              QuoteIdentifier(table.Schema().columns[*column].name) + " = ?1");
     find.Bind(1, number);
     if (!find.Step()) return std::nullopt;
     return find.ColumnInt(0);

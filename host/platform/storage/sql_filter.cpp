@@ -30,12 +30,7 @@ void SqlFilter::AddRowComparison(const std::vector<std::string>& columns, std::s
     const std::vector<std::string> markers(columns.size(), "?");
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "(" + std::string.
     std::string condition = "(";
-    condition.append(Join(columns, ""))
-        .append(") ")
-        .append(op)
-        .append(" (")
-        .append(Join(markers, ""))
-        .append(")");
+    condition.append(Join(columns, "")).append(") ").append(op).append(" (").append(Join(markers, "")).append(")");
     Add(std::move(condition), values);
 }
 

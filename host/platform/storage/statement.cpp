@@ -64,9 +64,7 @@ void Statement::Run() {
     }
 }
 
-int64_t Statement::ColumnInt(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}
+int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(statement_, column); }
 
 SqlValue Statement::Column(int column) const { return ColumnValue(statement_, column); }
 

@@ -62,13 +62,9 @@ const RecordBinding& Table::BindingOf(const TableDescr& caller) const {
 
 // Indexes ---------------------------------------------------------------------------------------
 
-const IndexDefinition* Table::Index() const {
-    return schema_.Index(cursor_.index);
-}
+const IndexDefinition* Table::Index() const { return schema_.Index(cursor_.index); }
 
-bool Table::HasIndex(uint32_t number) const {
-    return schema_.Index(number) != nullptr;
-}
+bool Table::HasIndex(uint32_t number) const { return schema_.Index(number) != nullptr; }
 
 bool Table::SetIndex(uint32_t number) {
     if (number != 0 && !HasIndex(number)) return false;
@@ -189,13 +185,9 @@ bool Table::Take(const TableDescr& caller, std::optional<Row> row) {
 
 // Moves -----------------------------------------------------------------------------------------
 
-void Table::Top() {
-    cursor_.place = Place::kTop;
-}
+void Table::Top() { cursor_.place = Place::kTop; }
 
-void Table::Bottom() {
-    cursor_.place = Place::kBottom;
-}
+void Table::Bottom() { cursor_.place = Place::kBottom; }
 
 bool Table::Move(const TableDescr& caller, bool forward) {
     BindingOf(caller);
@@ -215,13 +207,9 @@ bool Table::Move(const TableDescr& caller, bool forward) {
     return false;
 }
 
-bool Table::Next(const TableDescr& caller) {
-    return Move(caller, true);
-}
+bool Table::Next(const TableDescr& caller) { return Move(caller, true); }
 
-bool Table::Prev(const TableDescr& caller) {
-    return Move(caller, false);
-}
+bool Table::Prev(const TableDescr& caller) { return Move(caller, false); }
 
 bool Table::StepBack() {
     if (cursor_.place != Place::kOn && cursor_.place != Place::kBefore && cursor_.place != Place::kAfter) {
@@ -315,9 +303,7 @@ std::optional<int64_t> Table::Bookmark() const {
     return cursor_.anchor->row.bookmark;
 }
 
-bool Table::GotoBookmark(const TableDescr& caller, int64_t bookmark) {
-    return Take(caller, ReadByBookmark(bookmark));
-}
+bool Table::GotoBookmark(const TableDescr& caller, int64_t bookmark) { return Take(caller, ReadByBookmark(bookmark)); }
 
 // Changes ---------------------------------------------------------------------------------------
 
@@ -366,8 +352,8 @@ bool Table::Update(const TableDescr& caller) {
 bool Table::Delete() {
     const auto bookmark = Bookmark();
     if (!bookmark) return false;
-    Statement remove = Database().Prepare("DELETE FROM " + qualified_ + " WHERE " +
-                                          QuoteIdentifier(kBookmarkColumn) + " = ?");
+    Statement remove =
+        Database().Prepare("DELETE FROM " + qualified_ + " WHERE " + QuoteIdentifier(kBookmarkColumn) + " = ?");
     remove.Bind(1, *bookmark).Run();
     cursor_.place = Place::kAfter;
     return sqlite3_changes(Database().Handle()) > 0;
@@ -383,15 +369,11 @@ int64_t Table::DeleteAll() {
     return sqlite3_changes64(Database().Handle());
 }
 
-void Table::ClearRecord(const TableDescr& caller) {
-    BindingOf(caller).Clear();
-}
+void Table::ClearRecord(const TableDescr& caller) { BindingOf(caller).Clear(); }
 
 // Saved buffers and positions -------------------------------------------------------------------
 
-void* Table::SaveRecordBuffer(const TableDescr& caller) const {
-    return SaveRecordCopy(Name(), BindingOf(caller));
-}
+void* Table::SaveRecordBuffer(const TableDescr& caller) const { return SaveRecordCopy(Name(), BindingOf(caller)); }
 
 bool Table::RestoreRecordBuffer(const TableDescr& caller, const void* copy) const {
     const RecordBinding& binding = BindingOf(caller);
@@ -413,9 +395,7 @@ bool Table::RestorePosition(PositionHandle handle) {
     return true;
 }
 
-bool Table::FreePosition(PositionHandle handle) {
-    return saved_.erase(handle) > 0;
-}
+bool Table::FreePosition(PositionHandle handle) { return saved_.erase(handle) > 0; }
 
 // Counts ----------------------------------------------------------------------------------------
 
@@ -427,9 +407,8 @@ int64_t Table::CountAll() const {
 
 int64_t Table::Count(int64_t limit) const {
     const SqlFilter filter = Restrictions();
-    Statement count =
-        Database().Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + qualified_ + filter.Where() + " LIMIT " +
-                           std::to_string(limit > 0 ? limit : -1) + ")");
+    Statement count = Database().Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + qualified_ + filter.Where() +
+                                         " LIMIT " + std::to_string(limit > 0 ? limit : -1) + ")");
     filter.Bind(count);
     count.Step();
     return count.ColumnInt(0);
@@ -437,9 +416,7 @@ int64_t Table::Count(int64_t limit) const {
 
 // Locks -----------------------------------------------------------------------------------------
 
-LockKey Table::KeyOf(int64_t bookmark) const {
-    return {location_.database, Name(), bookmark};
-}
+LockKey Table::KeyOf(int64_t bookmark) const { return {location_.database, Name(), bookmark}; }
 
 bool Table::LockCurrent() {
     const auto bookmark = Bookmark();
@@ -460,20 +437,12 @@ bool Table::UnlockDelete() {
     return deleted;
 }
 
-bool Table::LockAt(int64_t bookmark) {
-    return locks_.Lock(KeyOf(bookmark));
-}
+bool Table::LockAt(int64_t bookmark) { return locks_.Lock(KeyOf(bookmark)); }
 
-bool Table::UnlockAt(int64_t bookmark) {
-    return locks_.Unlock(KeyOf(bookmark));
-}
+bool Table::UnlockAt(int64_t bookmark) { return locks_.Unlock(KeyOf(bookmark)); }
 
-bool Table::IsLockedAt(int64_t bookmark) {
-    return locks_.IsLocked(KeyOf(bookmark));
-}
+bool Table::IsLockedAt(int64_t bookmark) { return locks_.IsLocked(KeyOf(bookmark)); }
 
-uint32_t Table::SetFlags(uint32_t flags) {
-    return std::exchange(flags_, flags);
-}
+uint32_t Table::SetFlags(uint32_t flags) { return std::exchange(flags_, flags); }
 
 }  // namespace velta::storage

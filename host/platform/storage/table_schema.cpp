@@ -100,9 +100,9 @@ void CreateOrCheck(Connection& connection, std::string_view schema, const TableS
         connection.Execute(create + ")");
     }
     for (const auto& index : table.indexes) {
-        std::string create = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") +
-                             " IF NOT EXISTS " + QualifiedName(schema, IndexName(table, index)) + " ON " +
-                             QuoteIdentifier(table.name) + " (";
+        std::string create = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+                             QualifiedName(schema, IndexName(table, index)) + " ON " + QuoteIdentifier(table.name) +
+                             " (";
         for (size_t k = 0; k < index.columns.size(); ++k) {
             create += (k ? ", " : "") + QuoteIdentifier(table.columns[index.columns[k]].name);
         }

@@ -132,8 +132,8 @@ bool ParseDate(std::string_view text, PlatformDate& out) {
     int year = 0;
     const bool dotted = text.size() == 10 && text[2] == '.' && text[5] == '.' && ReadDigits(text, 0, 2, day) &&
                         ReadDigits(text, 3, 2, month) && ReadDigits(text, 6, 4, year);
-    const bool iso = !dotted && text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                     ReadDigits(text, 0, 4, year) && ReadDigits(text, 5, 2, month) && ReadDigits(text, 8, 2, day);
+    const bool iso = !dotted && text.size() == 10 && text[4] == '-' && text[7] == '-' && ReadDigits(text, 0, 4, year) &&
+                     ReadDigits(text, 5, 2, month) && ReadDigits(text, 8, 2, day);
     if (!dotted && !iso) return false;
     // The open date 1876-12-31 is day 0, which DayNumberOf accepts as well.
     const int64_t number = DayNumberOf(day, month, year);

@@ -25,13 +25,9 @@ constexpr std::array<Int128, kMaxPower + 1> kPowersOf10 = MakePowers();
 
 bool InRange(Int128 value) { return value >= -kMaxUnscaled; }
 
-bool CheckedMultiply(Int128 a, Int128 b, Int128& out) {
-    return !__builtin_mul_overflow(a, b, &out) && InRange(out);
-}
+bool CheckedMultiply(Int128 a, Int128 b, Int128& out) { return !__builtin_mul_overflow(a, b, &out) && InRange(out); }
 
-bool CheckedAdd(Int128 a, Int128 b, Int128& out) {
-    return !__builtin_add_overflow(a, b, &out) && InRange(out);
-}
+bool CheckedAdd(Int128 a, Int128 b, Int128& out) { return !__builtin_add_overflow(a, b, &out) && InRange(out); }
 
 Int128 Abs(Int128 value) { return value < 0 ? -value : value; }
 
@@ -150,8 +146,7 @@ Status Multiply(const Decimal& a, const Decimal& b, Decimal& out) {
     if (!CheckedMultiply(a.unscaled(), b.unscaled(), product)) return Status::kOverflow;
     const int scale = a.scale() + b.scale();
     if (scale <= Decimal::kMaxScale) return Decimal::Make(product, scale, out);
-    return Decimal::Make(DivideRounded(product, kPowersOf10[scale - Decimal::kMaxScale]),
-                         Decimal::kMaxScale, out);
+    return Decimal::Make(DivideRounded(product, kPowersOf10[scale - Decimal::kMaxScale]), Decimal::kMaxScale, out);
 }
 
 Status Divide(const Decimal& a, const Decimal& b, int decimals, Decimal& out) {

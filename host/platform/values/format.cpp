@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "velta/abi/fd.h"
 #include "values/dates.h"
 #include "values/stack_item.h"
 #include "values/text.h"
+#include "velta/abi/fd.h"
 
 namespace velta::values {
 namespace {

@@ -29,7 +29,8 @@ Status StoredScale(uint32_t type, int decimals, int& scale) {
 }
 
 Status ToInt64(const Decimal& whole, int64_t& out) {
-    if (whole.unscaled() < std::numeric_limits<int64_t>::min() || whole.unscaled() > std::numeric_limits<int64_t>::max())
+    if (whole.unscaled() < std::numeric_limits<int64_t>::min() ||
+        whole.unscaled() > std::numeric_limits<int64_t>::max())
         return Status::kOverflow;
     out = static_cast<int64_t>(whole.unscaled());
     return Status::kOk;
@@ -122,7 +123,8 @@ Status ReadItem(const void* storage, uint32_t type, int decimals, uint32_t lengt
         int scale = 0;
         int64_t value = 0;
         Status status = StoredScale(type, decimals, scale);
-        if (status == Status::kOk) status = ReadStoredInteger(storage, type, value) ? Status::kOk : Status::kInvalidArgument;
+        if (status == Status::kOk)
+            status = ReadStoredInteger(storage, type, value) ? Status::kOk : Status::kInvalidArgument;
         if (status == Status::kOk) status = Decimal::Make(value, scale, item.number);
         if (status != Status::kOk) return status;
         item.kind = ItemKind::kNumber;

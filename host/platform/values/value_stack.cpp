@@ -10,7 +10,9 @@
 namespace velta::values {
 namespace {
 
-bool IsNumeric(ItemKind kind) { return kind == ItemKind::kNumber || kind == ItemKind::kDate || kind == ItemKind::kTime; }
+bool IsNumeric(ItemKind kind) {
+    return kind == ItemKind::kNumber || kind == ItemKind::kDate || kind == ItemKind::kTime;
+}
 
 Status DivideMostExact(const Decimal& dividend, const Decimal& divisor, Decimal& out) {
     Status status = Status::kOverflow;

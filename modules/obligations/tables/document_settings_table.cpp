@@ -6,8 +6,8 @@ namespace velta::obligations {
 
 PrdDocUsrRecord g_prdDocUsr;
 
-MeroFD g_prdDocUsrBlockField = StoredField("L_PrdDocUsr", "Блок параметров настройки", g_prdDocUsr.block, kBlock,
-                                         sizeof g_prdDocUsr.block);
+MeroFD g_prdDocUsrBlockField =
+    StoredField("L_PrdDocUsr", "Блок параметров настройки", g_prdDocUsr.block, kBlock, sizeof g_prdDocUsr.block);
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr uint8_t kIndexes[] = {1, 1, Unique(2), 0, 1};
 
 }  // namespace
 
-TableDescr g_prdDocUsrTable = TableDefinition("PrdDocUsr", "Пользовательские настройки (для документов)",
-                                              kTableFile, g_list, "QZSRV:DAT\\PRDDCUSR.DT", kIndexes);
+TableDescr g_prdDocUsrTable = TableDefinition("PrdDocUsr", "Пользовательские настройки (для документов)", kTableFile,
+                                              g_list, "QZSRV:DAT\\PRDDCUSR.DT", kIndexes);
 
 }  // namespace velta::obligations

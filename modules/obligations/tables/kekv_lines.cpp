@@ -122,12 +122,12 @@ extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList =
              g_working[2], g_commitment[12], g_commitment[13]);
 
 // 1 KEKV_Cd; 2 KEKV_KEKRcd (unique); 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd.
-const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2, 3,
-                                          4, Duplicates(1), 4};
+const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2,
+                                          3, 4, Duplicates(1), 4};
 
 TableDescr g_rubFkekTable = TableDefinition("RubFKEK", "Разноска фин. обязательств", kTableFile, g_storedList,
                                             "QZSRV:DAT\\RUBFKEK.DT", kStoredIndexes);
-TableDescr g_tRubFkekTable = TableDefinition("TRubFKEK", "Разноска фин. обязательств", kTableTemporary,
-                                             g_workingList, nullptr, kWorkingIndexes);
+TableDescr g_tRubFkekTable =
+    TableDefinition("TRubFKEK", "Разноска фин. обязательств", kTableTemporary, g_workingList, nullptr, kWorkingIndexes);
 
 }  // namespace velta::obligations

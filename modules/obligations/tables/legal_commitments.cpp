@@ -22,8 +22,8 @@ MeroFD g_dayFields[] = {
     StoredField("RubD_Date", "Дата реестра", &d.date, kDate),
     StoredField("RubD_Nmr", "Номер реестра", &d.nmr, kInt32),
 };
-MeroFD* const g_dayList[] = {&g_dayFields[0], &g_dayFields[1], &g_dayFields[2], &g_dayFields[3], &g_dayFields[4],
-                             nullptr};
+MeroFD* const g_dayList[] = {&g_dayFields[0], &g_dayFields[1], &g_dayFields[2],
+                             &g_dayFields[3], &g_dayFields[4], nullptr};
 // 1 OuRcd, Year, Date, Nmr (unique); 2 Rcd (unique); 3 OuRcd, Date, Nmr.
 constexpr uint8_t kDayIndexes[] = {3, 1, Unique(4), 1, 2, 3, 4, 2, Unique(1), 0, 3, Duplicates(3), 1, 3, 4};
 
@@ -63,14 +63,36 @@ constexpr FieldList g_recList = FieldsOf(g_recFields);
 // 1 DRcd, DcTpNum, DcCd; 2 Rcd (unique); 3 DcTpNum, DcRcd; 4 DcTpNum, DcRcd, OpRcd; 5 KAgNm; 6 DtRub;
 // 7 RcdOU, DtRub; 8 Grp.
 constexpr uint8_t kRecIndexes[] = {8,
-                                   1, Duplicates(3), 1, 2, 7,
-                                   2, Unique(1), 0,
-                                   3, Duplicates(2), 2, 3,
-                                   4, Duplicates(3), 2, 3, 6,
-                                   5, Duplicates(1), 8,
-                                   6, Duplicates(1), 4,
-                                   7, Duplicates(2), 5, 4,
-                                   8, Duplicates(1), 9};
+                                   1,
+                                   Duplicates(3),
+                                   1,
+                                   2,
+                                   7,
+                                   2,
+                                   Unique(1),
+                                   0,
+                                   3,
+                                   Duplicates(2),
+                                   2,
+                                   3,
+                                   4,
+                                   Duplicates(3),
+                                   2,
+                                   3,
+                                   6,
+                                   5,
+                                   Duplicates(1),
+                                   8,
+                                   6,
+                                   Duplicates(1),
+                                   4,
+                                   7,
+                                   Duplicates(2),
+                                   5,
+                                   4,
+                                   8,
+                                   Duplicates(1),
+                                   9};
 
 MeroFD g_kekvFields[] = {
     StoredField("RubKEK_Rcd", "Rcd", &k.rcd, kInt32),
@@ -90,21 +112,45 @@ constexpr FieldList g_kekvList = FieldsOf(g_kekvFields);
 // 1 RecRcd, KEKRcd; 2 Rcd (unique); 3 DRcd, KEKRcd; 4 RcdOU, Year, KEKNpp, Otz; 5 KEKNpp;
 // 6 Year, KEKNpp, Otz; 7 RecRcd, KEKNpp; 8 KEKRcd.
 constexpr uint8_t kKekvIndexes[] = {8,
-                                    1, Duplicates(2), 1, 2,
-                                    2, Unique(1), 0,
-                                    3, Duplicates(2), 5, 2,
-                                    4, Duplicates(4), 6, 4, 3, 7,
-                                    5, Duplicates(1), 3,
-                                    6, Duplicates(3), 4, 3, 7,
-                                    7, Duplicates(2), 1, 3,
-                                    8, Duplicates(1), 2};
+                                    1,
+                                    Duplicates(2),
+                                    1,
+                                    2,
+                                    2,
+                                    Unique(1),
+                                    0,
+                                    3,
+                                    Duplicates(2),
+                                    5,
+                                    2,
+                                    4,
+                                    Duplicates(4),
+                                    6,
+                                    4,
+                                    3,
+                                    7,
+                                    5,
+                                    Duplicates(1),
+                                    3,
+                                    6,
+                                    Duplicates(3),
+                                    4,
+                                    3,
+                                    7,
+                                    7,
+                                    Duplicates(2),
+                                    1,
+                                    3,
+                                    8,
+                                    Duplicates(1),
+                                    2};
 
 }  // namespace
 
-TableDescr g_rubDTable = TableDefinition("RubD2", "Дни юр обязательств", kTableFile, g_dayList,
-                                         "QZSRV:DAT\\RUBD2.DT", kDayIndexes);
-TableDescr g_rubRecTable = TableDefinition("RubRec", "Записи юр обязательств", kTableFile, g_recList,
-                                           "QZSRV:DAT\\RUBREC.DT", kRecIndexes);
+TableDescr g_rubDTable =
+    TableDefinition("RubD2", "Дни юр обязательств", kTableFile, g_dayList, "QZSRV:DAT\\RUBD2.DT", kDayIndexes);
+TableDescr g_rubRecTable =
+    TableDefinition("RubRec", "Записи юр обязательств", kTableFile, g_recList, "QZSRV:DAT\\RUBREC.DT", kRecIndexes);
 TableDescr g_rubKekvTable = TableDefinition("RubKEKV", "Разноска по КЕКВ юр обязательств", kTableFile, g_kekvList,
                                             "QZSRV:DAT\\RUBKEKV.DT", kKekvIndexes);
 

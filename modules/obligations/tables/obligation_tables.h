@@ -14,13 +14,13 @@ constexpr int16_t kObligationDocCode = 311;  // RubFin_CdDoc of every financial 
 
 struct RubFinRecord {
     int32_t rcd;
-    int32_t recRcd;     // the legal commitment
+    int32_t recRcd;  // the legal commitment
     uint16_t dt;
-    int32_t ptnRcd;     // counterparty
+    int32_t ptnRcd;  // counterparty
     int16_t bnkRcd;
-    int8_t stt;         // 1 closed
-    int32_t shtRcd;     // counterparty account
-    int32_t nmrR;       // register number
+    int8_t stt;      // 1 closed
+    int32_t shtRcd;  // counterparty account
+    int32_t nmrR;    // register number
     int8_t err;
     uint16_t regDat;
     char regNum[TextBytes(100)];
@@ -37,7 +37,7 @@ struct RubFinRecord {
     int8_t zprPbk;
     int8_t mskPrsD;
     int32_t cdUsr;
-    uint16_t date;      // note date
+    uint16_t date;  // note date
     int32_t ifnRcd;
 };
 
@@ -58,7 +58,7 @@ struct KekvLineRecord {
     uint16_t date;
     // TRubFKEK only
     int64_t smRest;
-    int16_t kekvNmr;     // sRub_KEKVNmr
+    int16_t kekvNmr;             // sRub_KEKVNmr
     char kekvCd[TextBytes(50)];  // sRub_KEKVCd
     int32_t rcdScrk;
     int64_t smScrk;
@@ -145,7 +145,7 @@ struct BnkDocRecord {
     int16_t cdDoc;
     int16_t docLnk2;  // 311 single link, 525 group member, 0 none
     int32_t rcdLnk2;
-    int8_t stt;       // 1 executed
+    int8_t stt;  // 1 executed
 };
 
 struct RfoGrpRecord {
@@ -218,7 +218,7 @@ extern TableDescr g_prdDocUsrTable;
 constexpr size_t kCommitmentKekvFieldCount = 15;
 extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList;  // tmKEKV, the legal commitment's KEKV lines
 extern const uint8_t kCommitmentKekvIndexes[];
-extern MeroFD* const g_rubAnlList[];          // tRubAnl
+extern MeroFD* const g_rubAnlList[];  // tRubAnl
 extern const uint8_t kRubAnlIndexes[];
 constexpr TableDescr CommitmentKekvTable(const char* name) {
     return TableDefinition(name, "Темпо-база КЕКВ", kTableTemporary, g_commitmentKekvList, nullptr,

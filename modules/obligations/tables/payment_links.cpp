@@ -33,8 +33,8 @@ MeroFD g_grpFields[] = {
 };
 constexpr FieldList g_grpList = FieldsOf(g_grpFields);
 // 1 FinRcd, BnkRcd; 2 BnkRcd, FinRcd; 3 FinRcd, ArtRcd; 4 ArtRcd.
-constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 1, 0, 3, Duplicates(2), 0, 2,
-                                   4, Duplicates(1), 2};
+constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 1,
+                                   0, 3, Duplicates(2), 0, 2, 4, Duplicates(1), 2};
 
 MeroFD g_payFields[] = {
     StoredField("FDocSPay_CdDoc", "Код документа", &g_fDocSPay.cdDoc, kInt16),
@@ -67,11 +67,11 @@ TableDescr g_bnkDocRTable = TableDefinition("BnkDocR", "Реестр банко�
                                             "QZSRV:\\DAT\\BNKDOCR.DT", kBnkIndexes);
 TableDescr g_rfoGrpTable = TableDefinition("RfoGrp", "Группы финансовых обязательств", kTableFile, g_grpList,
                                            "QZSRV:DAT\\RFOGRP.DT", kGrpIndexes);
-TableDescr g_fDocSPayTable = TableDefinition("FDocSPay", "Шифры платежа финансовых документов", kTableFile,
-                                             g_payList, "QZSRV:\\DAT\\FDOCSPAY.DT", kPayIndexes);
-TableDescr g_finAnlTable = TableDefinition("FinAnl", " Разноска аналитики", kTableFile, g_anlList,
-                                           "QZSRV:\\DAT\\FINANL.DT", kAnlIndexes);
-TableDescr g_tFinAnlTable = TableDefinition("TFinAnl", " Разноска аналитики", kTableTemporary, g_tAnlList, nullptr,
-                                            kTAnlIndexes);
+TableDescr g_fDocSPayTable = TableDefinition("FDocSPay", "Шифры платежа финансовых документов", kTableFile, g_payList,
+                                             "QZSRV:\\DAT\\FDOCSPAY.DT", kPayIndexes);
+TableDescr g_finAnlTable =
+    TableDefinition("FinAnl", " Разноска аналитики", kTableFile, g_anlList, "QZSRV:\\DAT\\FINANL.DT", kAnlIndexes);
+TableDescr g_tFinAnlTable =
+    TableDefinition("TFinAnl", " Разноска аналитики", kTableTemporary, g_tAnlList, nullptr, kTAnlIndexes);
 
 }  // namespace velta::obligations

@@ -50,16 +50,12 @@ constexpr FieldList g_list =
 
 // 1 RubFin_Rcd; 2 RubFin_RecRcd, RubFin_Dt; 3 RubFin_NmrR; 4 RubFin_RecRcd, RubFin_Rcd;
 // 5 RubFin_Dt, RubFin_RecRcd, RubFin_Rcd.
-constexpr uint8_t kIndexes[] = {5,
-                                1, Unique(1), 0,
-                                2, Duplicates(2), 1, 2,
-                                3, Duplicates(1), 7,
-                                4, Duplicates(2), 1, 0,
-                                5, Duplicates(3), 2, 1, 0};
+constexpr uint8_t kIndexes[] = {
+    5, 1, Unique(1), 0, 2, Duplicates(2), 1, 2, 3, Duplicates(1), 7, 4, Duplicates(2), 1, 0, 5, Duplicates(3), 2, 1, 0};
 
 }  // namespace
 
-TableDescr g_rubFinTable = TableDefinition("RubFin", "Записи фин. обязательств", kTableFile, g_list,
-                                           "QZSRV:DAT\\RUBFIN.DT", kIndexes);
+TableDescr g_rubFinTable =
+    TableDefinition("RubFin", "Записи фин. обязательств", kTableFile, g_list, "QZSRV:DAT\\RUBFIN.DT", kIndexes);
 
 }  // namespace velta::obligations

@@ -26,8 +26,7 @@ enum StoredType : uint32_t {
 constexpr uint8_t kSumDecimals = 6;
 
 // A stored field of the obligation tables: its sums keep 6 decimals.
-constexpr MeroFD StoredField(const char* name, const char* caption, void* storage, uint32_t type,
-                             uint16_t length = 0) {
+constexpr MeroFD StoredField(const char* name, const char* caption, void* storage, uint32_t type, uint16_t length = 0) {
     return DataField(name, storage, type, length, type == kSum ? kSumDecimals : 0, caption);
 }
 

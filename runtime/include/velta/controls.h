@@ -41,4 +41,5 @@ int XResolveObj(uintptr_t key, const Guid& iid, void** out);
 #define XEnableCtl(frame, control, flag) ::velta::rt::XEnableCtlPrm(frame, control, flag, VELTA_SOURCE_FILE, __LINE__)
 #define XEnableCtlFlag(frame, control, flag) \
     ::velta::rt::XEnableCtlPrm(frame, control, (flag) ? 1 : 0, VELTA_SOURCE_FILE, __LINE__)
-#define XShowCtl(frame, control, flag) ::velta::rt::XShowCtlPrm(frame, control, (flag) ? 1 : 0, VELTA_SOURCE_FILE, __LINE__)
+#define XShowCtl(frame, control, flag) \
+    ::velta::rt::XShowCtlPrm(frame, control, (flag) ? 1 : 0, VELTA_SOURCE_FILE, __LINE__)

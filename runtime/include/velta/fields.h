@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
-#include "velta/source_file.h"
 #include "velta/abi/utf8.h"
+#include "velta/source_file.h"
 
 namespace velta::rt {
 

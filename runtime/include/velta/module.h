@@ -8,22 +8,22 @@
 
 #include "velta/abi/fd.h"
 #include "velta/abi/platform.h"
-#include "velta/proc.h"
 #include "velta/abi/records.h"
+#include "velta/proc.h"
 
 namespace velta::rt {
 
 // What differs between modules; everything else of start-up and shut-down is the frame's.
 struct ModuleFrame {
-    const ExportEntry* exports = nullptr;       // registered with the linker; null: none
+    const ExportEntry* exports = nullptr;         // registered with the linker; null: none
     std::span<TableDescr* const> lifetimeTables;  // opened through the kernel for the module's life
-    bool linkAtStartup = false;                 // raise the environment link count at start-up
-    PIC* const* linkedDictionaries = nullptr;   // null-terminated, linked at start-up; null: none
-    void (*init)() = nullptr;                   // the module's own steps after the frame's
-    void (*term)() = nullptr;                   // the module's own steps once its tables are closed
-    TableDescr* workBlock = nullptr;            // opened with the lifetime tables; null: none
-    TableDescr* temporaryTable = nullptr;       // opened at start-up, closed at shut-down; null: none
-    std::span<TableDescr* const> closeOrder;    // the lifetime tables in the order they close; empty: as opened
+    bool linkAtStartup = false;                   // raise the environment link count at start-up
+    PIC* const* linkedDictionaries = nullptr;     // null-terminated, linked at start-up; null: none
+    void (*init)() = nullptr;                     // the module's own steps after the frame's
+    void (*term)() = nullptr;                     // the module's own steps once its tables are closed
+    TableDescr* workBlock = nullptr;              // opened with the lifetime tables; null: none
+    TableDescr* temporaryTable = nullptr;         // opened at start-up, closed at shut-down; null: none
+    std::span<TableDescr* const> closeOrder;      // the lifetime tables in the order they close; empty: as opened
 };
 
 // Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.
@@ -65,10 +65,10 @@ extern char g_platformDirectory[200];
 
 // Defines the module record. `term` is Direct (the record names ModuleTerm) or Cell (the record
 // names a cell that holds it).
-#define VELTA_MODULE_RECORD(code_, title_, author_, term_)                                   \
-    namespace velta::rt {                                                                    \
-    ModuleDescriptor g_moduleRecord = {VELTA_TERM_ENTRY_##term_, code_, title_, author_,     \
-                                       ModuleExports{0, code_, nullptr}};                    \
+#define VELTA_MODULE_RECORD(code_, title_, author_, term_)                               \
+    namespace velta::rt {                                                                \
+    ModuleDescriptor g_moduleRecord = {VELTA_TERM_ENTRY_##term_, code_, title_, author_, \
+                                       ModuleExports{0, code_, nullptr}};                \
     }
 #define VELTA_TERM_ENTRY_Direct reinterpret_cast<const void*>(&::velta::rt::ModuleTerm)
 #define VELTA_TERM_ENTRY_Cell static_cast<const void*>(&::velta::rt::g_moduleTermCell)

@@ -50,8 +50,7 @@ public:
     R operator()(A... args) {
         if (descriptor_ == nullptr) descriptor_ = maltorn::s_MM_GetModuleDescr_(Decl::kModule);
         if (!maltorn::s_MM_LoadModuleDescr_(descriptor_)) return R();
-        return CallThen<R>([&] { return proxy_(args...); },
-                           [&] { maltorn::s_MM_UnloadModuleDescr_(descriptor_); });
+        return CallThen<R>([&] { return proxy_(args...); }, [&] { maltorn::s_MM_UnloadModuleDescr_(descriptor_); });
     }
 
 private:
@@ -70,9 +69,10 @@ class ConstructorProxy<Decl, At, R(A...)> {
 public:
     R operator()(A... args) {
         if (At == CountAt::Before && DebugMode()) s_Cnt_RegisterConstructor(Decl::kName);
-        return CallThen<R>([&] { return proxy_(args...); }, [] {
-            if (At == CountAt::After && DebugMode()) s_Cnt_RegisterConstructor(Decl::kName);
-        });
+        return CallThen<R>([&] { return proxy_(args...); },
+                           [] {
+                               if (At == CountAt::After && DebugMode()) s_Cnt_RegisterConstructor(Decl::kName);
+                           });
     }
 
 private:
@@ -88,9 +88,11 @@ class DestructorProxy<Decl, Creating, At, R(A...)> {
 public:
     R operator()(A... args) {
         if (At == CountAt::Before && DebugMode()) s_Cnt_RegisterDestructor(Creating::kName, Decl::kName);
-        return CallThen<R>([&] { return proxy_(args...); }, [] {
-            if (At == CountAt::After && DebugMode()) s_Cnt_RegisterDestructor(Creating::kName, Decl::kName);
-        });
+        return CallThen<R>([&] { return proxy_(args...); },
+                           [] {
+                               if (At == CountAt::After && DebugMode())
+                                   s_Cnt_RegisterDestructor(Creating::kName, Decl::kName);
+                           });
     }
 
 private:

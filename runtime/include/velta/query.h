@@ -55,8 +55,7 @@ public:
     void SetOptOut(bool optOut) { optOut_ = optOut ? 1 : 0; }
 
 private:
-    int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource,
-              uint8_t flag);
+    int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource, uint8_t flag);
     int Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB);
     void Report(const char* operation, const char* statementName, const char* message);
 

@@ -1,10 +1,10 @@
 // Form frames, running a form and its caption.
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/records.h"
 #include "velta/fields.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/abi/procs/kavune.h"
 #include "velta/procs/maltorn.h"
-#include "velta/abi/records.h"
 #include "velta/text.h"
 
 namespace velta {

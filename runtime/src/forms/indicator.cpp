@@ -3,8 +3,8 @@
 
 #include <cstdarg>
 
-#include "velta/exit_checks.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/exit_checks.h"
 #include "velta/proc.h"
 
 namespace velta {

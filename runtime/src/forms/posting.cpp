@@ -19,8 +19,8 @@ rt::Proxy<p::f_ReleaseEntTrans_> f_ReleaseEntTrans_;
 constexpr int32_t kAnyBook = -1;
 
 uint32_t StartTransaction(int32_t low, int32_t high) {
-    int64_t book = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
-                                        static_cast<uint32_t>(low));
+    int64_t book =
+        static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low));
     MeroFD field;
     rt::XInitFD(&field, &book, kTypeSum, 0, 0, "lPlsBook", nullptr);
     return f_StartEntTrans_(&field);
@@ -37,8 +37,8 @@ CEntTrans::~CEntTrans() {
             f_RollbackEntTrans_(handle_);
         } else if (f_CommitEntTrans_(handle_) == 0) {
             // No caller is left to answer to: the user learns here that the postings were lost.
-            VELTA_REPORT("CEntTrans", rt::kReportAlways)("Ошибка", "Проводки не сохранены: транзакция %u не зафиксирована.",
-                                                         handle_);
+            VELTA_REPORT("CEntTrans", rt::kReportAlways)
+            ("Ошибка", "Проводки не сохранены: транзакция %u не зафиксирована.", handle_);
         }
     }
     f_ReleaseEntTrans_(handle_);

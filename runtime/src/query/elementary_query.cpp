@@ -2,15 +2,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "linker_internal.h"
+#include "velta/abi/procs/sql_protocol.h"
 #include "velta/error.h"
 #include "velta/fields.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_sql.h"
-#include "velta/abi/procs/sql_protocol.h"
-#include "velta/tables.h"
-#include "linker_internal.h"
 #include "velta/query.h"
+#include "velta/tables.h"
 
 namespace velta::rt {
 
@@ -46,8 +46,7 @@ private:
 class SystemParams {
 public:
     explicit SystemParams(const SystemInfo* info) {
-        const int32_t values[] = {static_cast<int32_t>(XGetStation()),
-                                  info ? static_cast<int32_t>(info->user) : 0,
+        const int32_t values[] = {static_cast<int32_t>(XGetStation()), info ? static_cast<int32_t>(info->user) : 0,
                                   info ? static_cast<int32_t>(info->firm) : 0,
                                   info ? static_cast<int32_t>(info->site) : 0,
                                   info ? static_cast<int32_t>(info->language) : 0};
@@ -111,8 +110,8 @@ int TElementaryQuery::Prepare(const char* statementName, const char* text, uint8
     return answer;
 }
 
-int TElementaryQuery::SetUp(const char* statementName, const char* text, const char* rewritten,
-                            const char* dataSource, uint8_t flag) {
+int TElementaryQuery::SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource,
+                            uint8_t flag) {
     if (dataSet_ != nullptr && dataSet_->openTable != nullptr) return 0;  // the caller must Close first
     if (dataSet_ == nullptr) {
         IMeroDataManager* manager = GetDataManager();

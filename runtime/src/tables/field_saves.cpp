@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "field_saves.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/abi/utf8.h"
 #include "velta/error.h"
 #include "velta/module.h"
-#include "velta/abi/procs/quentar.h"
 #include "velta/saved_state.h"
-#include "velta/tables.h"
 #include "velta/source_file.h"
-#include "velta/abi/utf8.h"
+#include "velta/tables.h"
 
 namespace velta::rt {
 
@@ -102,9 +102,10 @@ CachedTable* FindOrAddCached(const char* table) {
 void Spill(FieldSlot& slot) {
     CachedTable* cached = FindOrAddCached(slot.table);
     slot.save.sequence = (cached ? uint32_t{cached->saves.count} : 0) + 1;
-    const bool kept = cached != nullptr &&
-                      (cached->saves.elements != nullptr || g_createList(&cached->saves, kListGroup, sizeof(FieldSave))) &&
-                      g_addSorted(&cached->saves, &slot.save, BySequence);
+    const bool kept =
+        cached != nullptr &&
+        (cached->saves.elements != nullptr || g_createList(&cached->saves, kListGroup, sizeof(FieldSave))) &&
+        g_addSorted(&cached->saves, &slot.save, BySequence);
     if (!kept) std::free(slot.save.copy);
     slot = FieldSlot{};
 }
@@ -148,14 +149,14 @@ void ReportCache(const char* text) {
         CachedTable* cached = Item<CachedTable>(g_cache, i);
         if (cached == nullptr) continue;
         const unsigned left = cached->saves.count;
-        VELTA_REPORT("_FreeStoreLst", kReportAlways)("Error", "%s %s (%u)\nв модуле %s", text, cached->table, left,
-                                                     g_moduleRecord.code);
+        VELTA_REPORT("_FreeStoreLst", kReportAlways)
+        ("Error", "%s %s (%u)\nв модуле %s", text, cached->table, left, g_moduleRecord.code);
         for (uint32_t j = 0; j < cached->saves.count; ++j) {
             FieldSave* save = Item<FieldSave>(cached->saves, j);
             if (save == nullptr) continue;
-            VELTA_REPORT("_FreeStoreLst", kReportAlways)(
-                "Error", "%s %s (%u)\nв модуле %s\nСохранение выполнено в модуле %s, строка %d", text, cached->table,
-                left, g_moduleRecord.code, save->file, int{save->line});
+            VELTA_REPORT("_FreeStoreLst", kReportAlways)
+            ("Error", "%s %s (%u)\nв модуле %s\nСохранение выполнено в модуле %s, строка %d", text, cached->table, left,
+             g_moduleRecord.code, save->file, int{save->line});
             std::free(save->copy);
         }
         g_destroy(&cached->saves);
@@ -167,9 +168,9 @@ void ReportSlots(const char* text) {
     for (int i = 0; i < kSlots; ++i) {
         if (!Occupied(i)) continue;
         FieldSlot& slot = g_slots[i];
-        VELTA_REPORT("_FreeStoreFldCache", kReportAlways)(
-            "Error", "%s %s\nв модуле %s\nСохранение выполнено в модуле %s, строка %u", text, slot.table,
-            g_moduleRecord.code, slot.save.file, unsigned{slot.save.line});
+        VELTA_REPORT("_FreeStoreFldCache", kReportAlways)
+        ("Error", "%s %s\nв модуле %s\nСохранение выполнено в модуле %s, строка %u", text, slot.table,
+         g_moduleRecord.code, slot.save.file, unsigned{slot.save.line});
         std::free(slot.save.copy);
         slot = FieldSlot{};
     }
@@ -180,17 +181,18 @@ void ReportSlots(const char* text) {
 
 int s_StoreBaseFldPrm(TableDescr* table, const char* sourceFile, unsigned line) {
     if (table == nullptr) {
-        VELTA_REPORT("s_StoreBaseFldPrm", kReportAlways)("Error", "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u",
-                                                         g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("s_StoreBaseFldPrm", kReportAlways)
+        ("Error", "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u", g_moduleRecord.code, g_moduleRecord.author, sourceFile,
+         line);
         return 0;
     }
     if (Occupied(kSlots - 1)) SpillSlots();
     const int slot = NextSlot();
     void* copy = XSaveRecBuf(table);
     if (copy == nullptr) {
-        VELTA_REPORT("s_StoreBaseFldPrm", kReportAlways)("Error", "!(%s)\nМодуль %s (%s)\nFile: %s, Line: %u",
-                                                         table->name, g_moduleRecord.code, g_moduleRecord.author,
-                                                         sourceFile, line);
+        VELTA_REPORT("s_StoreBaseFldPrm", kReportAlways)
+        ("Error", "!(%s)\nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code, g_moduleRecord.author,
+         sourceFile, line);
         return 0;
     }
     g_mask |= 1u << slot;
@@ -205,8 +207,9 @@ int s_StoreBaseFldPrm(TableDescr* table, const char* sourceFile, unsigned line) 
 
 int s_DropBaseFldPrm(TableDescr* table, int restore, const char* sourceFile, unsigned line) {
     if (table == nullptr) {
-        VELTA_REPORT("s_DropBaseFldPrm", kReportAlways)(DropTitle(restore), "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u",
-                                                        g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("s_DropBaseFldPrm", kReportAlways)
+        (DropTitle(restore), "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u", g_moduleRecord.code, g_moduleRecord.author,
+         sourceFile, line);
         return 0;
     }
     char name[kNameChars + 1];
@@ -214,12 +217,12 @@ int s_DropBaseFldPrm(TableDescr* table, int restore, const char* sourceFile, uns
     const int slot = NewestSlotOf(name);
     CachedTable* cached = slot < 0 ? FindCached(name) : nullptr;
     FieldSave* save = slot >= 0 ? &g_slots[slot].save
-                      : cached   ? Item<FieldSave>(cached->saves, cached->saves.count - 1)
-                                 : nullptr;
+                      : cached  ? Item<FieldSave>(cached->saves, cached->saves.count - 1)
+                                : nullptr;
     if (save == nullptr) {
-        VELTA_REPORT("s_DropBaseFldPrm", kReportAlways)(
-            DropTitle(restore), "Вызов без s_StoreBaseFld(%s)\nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
-            g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("s_DropBaseFldPrm", kReportAlways)
+        (DropTitle(restore), "Вызов без s_StoreBaseFld(%s)\nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
+         g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
         return 0;
     }
     if (restore) XRestRecBuf(table, save->copy);

@@ -41,13 +41,14 @@ SaveMap<TBaseSttEx>& ExtendedSaves() {
 }
 
 void ReportNullTable(const char* procedure, const char* title, const char* sourceFile, unsigned line) {
-    VELTA_REPORT(procedure, kReportAlways)(title, "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u", g_moduleRecord.code,
-                                           g_moduleRecord.author, sourceFile, line);
+    VELTA_REPORT(procedure, kReportAlways)
+    (title, "!pBase\nМодуль %s (%s)\nFile: %s, Line: %u", g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
 }
 
 void ReportNoSave(const char* procedure, const char* title, TableDescr* table, const char* sourceFile, unsigned line) {
-    VELTA_REPORT(procedure, kReportAlways)(title, "Вызов без s_StoreBaseStt(%s)\nМодуль %s (%s)\nFile: %s, Line: %u",
-                                           table->name, g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+    VELTA_REPORT(procedure, kReportAlways)
+    (title, "Вызов без s_StoreBaseStt(%s)\nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code,
+     g_moduleRecord.author, sourceFile, line);
 }
 
 // A table whose event handler is active takes the call itself (switched off around it).
@@ -80,9 +81,9 @@ int Store(SaveMap<Save>& saves, TableDescr* table, int mode, const Caller& calle
     if (HandledByTable(table, kHandlerStoreState, 0)) return 1;
     PositionHandle handle = 0;
     if (!ServiceCall<&S::SavePos>(table, &handle, mode)) {
-        VELTA_REPORT(caller.procedure, kReportAlways)(
-            "Error", "Не удалось сохранить состояние БД %s\nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
-            g_moduleRecord.code, g_moduleRecord.author, caller.sourceFile, caller.line);
+        VELTA_REPORT(caller.procedure, kReportAlways)
+        ("Error", "Не удалось сохранить состояние БД %s\nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
+         g_moduleRecord.code, g_moduleRecord.author, caller.sourceFile, caller.line);
         return 0;
     }
     saves[table->name ? table->name : ""].push_back(make(handle));
@@ -108,8 +109,8 @@ template <class Save>
 bool CheckStateMap(SaveMap<Save>& saves) {
     const bool left = !saves.empty();
     if (left)
-        VELTA_REPORT("s_CheckBaseStt", kReportAlways)("s_CheckBaseStt", "Не восстановлено состояние БД %s",
-                                                      saves.begin()->first.c_str());
+        VELTA_REPORT("s_CheckBaseStt", kReportAlways)
+        ("s_CheckBaseStt", "Не восстановлено состояние БД %s", saves.begin()->first.c_str());
     saves.clear();
     return !left;
 }
@@ -128,9 +129,9 @@ int s_StoreBaseSttPrm(TableDescr* table, const char* sourceFile, unsigned line) 
     }
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     if (table->tableKind == kTableFile && info != nullptr && info->developer != 0)
-        VELTA_REPORT("s_StoreBaseSttPrm", kReportAlways)(
-            "Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name,
-            g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("s_StoreBaseSttPrm", kReportAlways)
+        ("Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code,
+         g_moduleRecord.author, sourceFile, line);
     return Store(StateSaves(), table, 0, Caller{"s_StoreBaseSttPrm", sourceFile, line},
                  [](PositionHandle handle) { return handle; });
 }
@@ -161,7 +162,9 @@ int s_StoreBaseSttExPrm(TableDescr* table, int32_t kind, const char* sourceFile,
         return 0;
     }
     return Store(ExtendedSaves(), table, kind, Caller{"s_StoreBaseSttExPrm", sourceFile, line},
-                 [kind](PositionHandle handle) { return TBaseSttEx{kind, handle}; });
+                 [kind](PositionHandle handle) {
+                     return TBaseSttEx{kind, handle};
+                 });
 }
 
 int s_DropBaseSttExPrm(TableDescr* table, int32_t kind, int restore, const char* sourceFile, unsigned line) {
@@ -171,9 +174,9 @@ int s_DropBaseSttExPrm(TableDescr* table, int32_t kind, int restore, const char*
         return 0;
     }
     if (!XIsOpen(table)) {
-        VELTA_REPORT("s_DropBaseSttExPrm", kReportAlways)(title, "БД %s не открыта\nМодуль %s (%s)\nFile: %s, Line: %u",
-                                                          table->name, g_moduleRecord.code, g_moduleRecord.author,
-                                                          sourceFile, line);
+        VELTA_REPORT("s_DropBaseSttExPrm", kReportAlways)
+        (title, "БД %s не открыта\nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code,
+         g_moduleRecord.author, sourceFile, line);
         return 0;
     }
     if (HandledByTable(table, kHandlerDropState, restore)) return 1;
@@ -187,12 +190,12 @@ int s_DropBaseSttExPrm(TableDescr* table, int32_t kind, int restore, const char*
     } else if (kind >= save->kind) {
         ServiceCall<&S::RestPos>(table, save->handle, save->kind);
     } else {
-        VELTA_REPORT("s_DropBaseSttExPrm", kReportAlways)(
-            title,
-            "Для таблицы %s\nвызов со MERO_TYPE_STORESTAUS %u\nсохранение было выполнено со MERO_TYPE_STORESTAUS "
-            "%u\nНевозможно выполнить восстановление состоянияМодуль %s (%s)\nFile: %s, Line: %u",
-            table->name, static_cast<unsigned>(kind), static_cast<unsigned>(save->kind), g_moduleRecord.code,
-            g_moduleRecord.author, sourceFile, line);
+        VELTA_REPORT("s_DropBaseSttExPrm", kReportAlways)
+        (title,
+         "Для таблицы %s\nвызов со MERO_TYPE_STORESTAUS %u\nсохранение было выполнено со MERO_TYPE_STORESTAUS "
+         "%u\nНевозможно выполнить восстановление состоянияМодуль %s (%s)\nFile: %s, Line: %u",
+         table->name, static_cast<unsigned>(kind), static_cast<unsigned>(save->kind), g_moduleRecord.code,
+         g_moduleRecord.author, sourceFile, line);
         FreeState(table, save->handle);
     }
     Pop(ExtendedSaves(), table);

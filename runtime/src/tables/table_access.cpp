@@ -21,10 +21,9 @@ bool MayUseKey(TableDescr* table) {
     return (table != nullptr && table->tableKind == kTableKeyedView) || XCurIndex(table) != 0;
 }
 
-int ReportNoIndex(const char* routine, const char* format, TableDescr* table, const char* sourceFile,
-                  unsigned line) {
-    VELTA_REPORT(routine, kReportAlways)(kErrorTitle, format, TableName(table, "pBase == NULL"), OpenStateText(table),
-                                         sourceFile, line);
+int ReportNoIndex(const char* routine, const char* format, TableDescr* table, const char* sourceFile, unsigned line) {
+    VELTA_REPORT(routine, kReportAlways)
+    (kErrorTitle, format, TableName(table, "pBase == NULL"), OpenStateText(table), sourceFile, line);
     return 0;
 }
 
@@ -32,8 +31,8 @@ int ReportNoIndex(const char* routine, const char* format, TableDescr* table, co
 template <auto Operation>
 int OpenOnce(const char* routine, const char* format, TableDescr* table, uint32_t mode) {
     if (table != nullptr && table->openTable != nullptr) {
-        VELTA_REPORT(routine, kReportAlways)(kErrorTitle, format, TableName(table, ""), g_moduleRecord.code,
-                                             g_moduleRecord.author);
+        VELTA_REPORT(routine, kReportAlways)
+        (kErrorTitle, format, TableName(table, ""), g_moduleRecord.code, g_moduleRecord.author);
         return 1;
     }
     return ServiceCall<Operation>(table, mode);
@@ -71,9 +70,9 @@ int HasRecordAround(TableDescr* table) {
 
 int XSetIndex(TableDescr* table, uint32_t index, const char* sourceFile, unsigned line) {
     if (int answer = ServiceCall<&S::SetIndex>(table, index)) return answer;
-    VELTA_REPORT("XSetIndex", kReportAlways)(kErrorTitle, "SetIndex\nНе удалось установить индекс %u\nдля базы %s\n%s\n%s строка %u",
-                                             index, TableName(table, "pBase == NULL\n"), OpenStateText(table),
-                                             sourceFile, line);
+    VELTA_REPORT("XSetIndex", kReportAlways)
+    (kErrorTitle, "SetIndex\nНе удалось установить индекс %u\nдля базы %s\n%s\n%s строка %u", index,
+     TableName(table, "pBase == NULL\n"), OpenStateText(table), sourceFile, line);
     return 0;
 }
 
@@ -92,8 +91,8 @@ int XFastGetKey(TableDescr* table, const char* sourceFile, unsigned line) {
 
 int XPart(TableDescr* table, unsigned n, const char* sourceFile, unsigned line) {
     if (n == 0 || MayUseKey(table)) return ServiceCall<&S::Part>(table, 16, n);
-    return ReportNoIndex("XPart", "Part\nКоманда выдана для базы %s\nбез установленного индекса %s\n%s строка %u", table,
-                         sourceFile, line);
+    return ReportNoIndex("XPart", "Part\nКоманда выдана для базы %s\nбез установленного индекса %s\n%s строка %u",
+                         table, sourceFile, line);
 }
 
 int XRange(TableDescr* table, unsigned n, const char* sourceFile, unsigned line) {
@@ -192,8 +191,7 @@ ScopeRecBuf::~ScopeRecBuf() {
     copy_ = nullptr;
 }
 
-TableTransaction::TableTransaction(TableDescr* table)
-    : table_(table), open_(ServiceCall<&S::BeginTrans>(table) != 0) {}
+TableTransaction::TableTransaction(TableDescr* table) : table_(table), open_(ServiceCall<&S::BeginTrans>(table) != 0) {}
 
 TableTransaction::~TableTransaction() {
     if (open_) ServiceCall<&S::RollbackTrans>(table_);

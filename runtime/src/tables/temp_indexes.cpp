@@ -35,7 +35,8 @@ std::string AfterBackslash(const char* text) {
 }
 
 void ReportMisuse(const char* procedure, const char* format, const char* sourceFile, unsigned line) {
-    VELTA_REPORT(procedure, kReportAlways)("Error", format, g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
+    VELTA_REPORT(procedure, kReportAlways)
+    ("Error", format, g_moduleRecord.code, g_moduleRecord.author, sourceFile, line);
 }
 
 constexpr size_t kLineWidth = 512;
@@ -68,7 +69,7 @@ const char* ListInSharedText() {
 int s_TmpSetIndexPrm(TableDescr* table, uint32_t index, const char* sourceFile, unsigned line) {
     if (table == nullptr) {
         ReportMisuse("s_TmpSetIndexPrm", "s_TmpSetIndex\npPtrDS == NULL\nВызвана в модуле %s (%s), %s %u", sourceFile,
-                        line);
+                     line);
         return 0;
     }
     Entries().push_front(
@@ -78,8 +79,8 @@ int s_TmpSetIndexPrm(TableDescr* table, uint32_t index, const char* sourceFile, 
 
 int s_PrevSetIndexPrm(TableDescr* table, const char* sourceFile, unsigned line) {
     if (table == nullptr) {
-        ReportMisuse("s_PrevSetIndexPrm", "s_PrevSetIndex\npPtrDS == NULL\nВызвана в модуле %s (%s), %s %u",
-                        sourceFile, line);
+        ReportMisuse("s_PrevSetIndexPrm", "s_PrevSetIndex\npPtrDS == NULL\nВызвана в модуле %s (%s), %s %u", sourceFile,
+                     line);
         return 0;
     }
     auto& entries = Entries();
@@ -87,8 +88,7 @@ int s_PrevSetIndexPrm(TableDescr* table, const char* sourceFile, unsigned line) 
     while (it != entries.end() && it->table != table) ++it;
     if (it == entries.end()) {
         ReportMisuse("s_PrevSetIndexPrm",
-                        "s_PrevSetIndex\nНе найден сохраненный индекс\nВызвана в модуле %s (%s), %s %u", sourceFile,
-                        line);
+                     "s_PrevSetIndex\nНе найден сохраненный индекс\nВызвана в модуле %s (%s), %s %u", sourceFile, line);
         return 0;
     }
     const uint32_t index = it->index;
@@ -99,8 +99,9 @@ int s_PrevSetIndexPrm(TableDescr* table, const char* sourceFile, unsigned line) 
 size_t s_TmpIndexChkAll() {
     const size_t left = Entries().size();
     if (left == 0) return 0;
-    VELTA_REPORT("s_TmpIndexChkAll", kReportAlways)("Выход из модуля", "%s\nНарушен баланс s_TmpSetIndex/s_PrevSetIndex:\n%s",
-                                                    g_moduleRecord.code, ListInSharedText());
+    VELTA_REPORT("s_TmpIndexChkAll", kReportAlways)
+    ("Выход из модуля", "%s\nНарушен баланс s_TmpSetIndex/s_PrevSetIndex:\n%s", g_moduleRecord.code,
+     ListInSharedText());
     return left;
 }
 

@@ -10,9 +10,9 @@
 #include "exports.h"
 #include "host_fixture.h"
 #include "kavune/window_library.h"
-#include "standins/neighbours.h"
 #include "obligation_tables.h"
 #include "platform/platform.h"
+#include "standins/neighbours.h"
 #include "storage/schema_files.h"
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
@@ -127,7 +127,8 @@ protected:
             " VALUES (3, 0, '0611010', '12345', '1', 0);"
             "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');"
             "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) "
-            "VALUES ('0611010', '2210', 12345, 0, 2026, 1, " + std::string(januarySum) + ")");
+            "VALUES ('0611010', '2210', 12345, 0, 2026, 1, " +
+            std::string(januarySum) + ")");
     }
 
     // The settings row of obligation documents with these values in its block.
@@ -187,8 +188,8 @@ protected:
 private:
     // The obligation tables the test writes through its own descriptors.
     static std::vector<TableDescr*> SeededTables() {
-        return {&ob::g_rubRecTable,    &ob::g_rubKekvTable,  &ob::g_rubFinTable, &ob::g_rubFkekTable,
-                &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable,  &ob::g_rfoGrpTable, &ob::g_finAnlTable};
+        return {&ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubFkekTable,
+                &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_rfoGrpTable, &ob::g_finAnlTable};
     }
     void CreateHostTables() {
         started_ = true;

@@ -35,8 +35,8 @@ int EditAsStation2(host::HostConfig config, const Channel& parent) {
     if (host.loader().Load("Brasko") != 1) return 1;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(WaitInSave);
     host.windows().script().Type("registration", "Станция 2").Press(kEventOk);
-    auto edit = reinterpret_cast<decl::brasko::f_RubFinEdtDoc_::Signature*>(
-        host.linker().Find("Brasko", "f_RubFinEdtDoc_"));
+    auto edit =
+        reinterpret_cast<decl::brasko::f_RubFinEdtDoc_::Signature*>(host.linker().Find("Brasko", "f_RubFinEdtDoc_"));
     parent.Send(edit(7, 0, 1, nullptr));
     return 0;
 }

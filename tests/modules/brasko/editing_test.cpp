@@ -6,8 +6,8 @@
 #include "maltorn/boxes.h"
 #include "peldor/postings.h"
 #include "velta/abi/procs/caspin.h"
-#include "velta/procs/maltorn_tables.h"
 #include "velta/abi/procs/peldor.h"
+#include "velta/procs/maltorn_tables.h"
 
 #include <functional>
 
@@ -37,14 +37,16 @@ protected:
     int Delete(int32_t rcd) { return Call<brasko::f_RubFinDelDoc_>(rcd, uint8_t{0}); }
 
     std::vector<std::string> Obligations() {
-        return Rows("SELECT RubFin_Rcd, RubFin_RecRcd, RubFin_Dt, RubFin_NmrR, RubFin_CdDoc, RubFin_RegNum FROM RubFin "
-                    "ORDER BY RubFin_Rcd",
-                    6);
+        return Rows(
+            "SELECT RubFin_Rcd, RubFin_RecRcd, RubFin_Dt, RubFin_NmrR, RubFin_CdDoc, RubFin_RegNum FROM RubFin "
+            "ORDER BY RubFin_Rcd",
+            6);
     }
     std::vector<std::string> Lines() {
-        return Rows("SELECT RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_KEKRcd, RubFKEK_RKRcd, RubFKEK_KEKNpp, "
-                    "RubFKEK_RcdOU, RubFKEK_Year, RubFKEK_Sm FROM RubFKEK ORDER BY RubFKEK_Rcd",
-                    8);
+        return Rows(
+            "SELECT RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_KEKRcd, RubFKEK_RKRcd, RubFKEK_KEKNpp, "
+            "RubFKEK_RcdOU, RubFKEK_Year, RubFKEK_Sm FROM RubFKEK ORDER BY RubFKEK_Rcd",
+            8);
     }
     bool FormOpened() {
         for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
@@ -99,8 +101,8 @@ TEST_F(EditingTest, ObligationsOfOneDateShareTheRegisterNumberAndALaterDateTakes
         const char* date;
         const char* row;
     };
-    for (const Case& c : {Case{"02.03.2026", "100|2026-03-02|4|311|ДР-1"},
-                          Case{"05.03.2026", "100|2026-03-05|5|311|ДР-1"}}) {
+    for (const Case& c :
+         {Case{"02.03.2026", "100|2026-03-02|4|311|ДР-1"}, Case{"05.03.2026", "100|2026-03-05|5|311|ДР-1"}}) {
         SCOPED_TRACE(c.date);
         ScriptNewObligation(c.date);
         int32_t saved = 0;
@@ -202,7 +204,8 @@ protected:
         book.type = kTypeSum;
         book.storage = &bookValue;
         const uint32_t handle = Call<decl::peldor::f_StartEntTrans_>(&book);
-        Call<decl::peldor::f_Entry_LoadDocTail_>(handle, CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode));
+        Call<decl::peldor::f_Entry_LoadDocTail_>(handle,
+                                                 CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode));
         ASSERT_EQ(Call<decl::peldor::f_CommitEntTrans_>(handle), 1);
     }
     std::vector<std::string> Analytics() {
@@ -232,20 +235,25 @@ TEST_F(DeletionTest, RefusalsLeaveEverythingAsItWas) {
     };
     const Case cases[] = {
         {"a payment document linked directly",
-         [&] { Database().Execute("INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2) VALUES (3, 311, 7)"); },
+         [&] {
+             Database().Execute("INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2) VALUES (3, 311, 7)");
+         },
          {payments}},
         {"a payment group",
          [&] {
-             Database().Execute("INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2) VALUES (4, 525);"
-                                "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd) VALUES (7, 4)");
+             Database().Execute(
+                 "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2) VALUES (4, 525);"
+                 "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd) VALUES (7, 4)");
          },
          {payments}},
         {"posted", [&] { PostObligation(7); }, {postings}},
         {"answered no", [&] { Host().boxes().PushAnswer(kEventNo); }, {kQuestion}},
-        {"refused by the script", [&] {
+        {"refused by the script",
+         [&] {
              Host().boxes().PushAnswer(kEventOk);
              Host().prePostingScripts().RefuseAt(ob::kObligationDocCode, kStageDelete);
-         }, {kQuestion}},
+         },
+         {kQuestion}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,9 +293,8 @@ int HoldLockOfSeven(host::HostConfig config, const storage::testing::Channel& pa
 TEST_F(BraskoTest, ALockHeldByAnotherStationLeavesTheObligation) {
     host::HostConfig config = TestConfig();
     config.moduleDir = BinaryDir() / "modules";
-    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
-        return HoldLockOfSeven(config, parent);
-    });
+    storage::testing::ChildProcess station2(
+        [config](const storage::testing::Channel& parent) { return HoldLockOfSeven(config, parent); });
     Start();
     SeedCommitment();
     SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});

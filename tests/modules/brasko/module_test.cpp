@@ -12,10 +12,9 @@ namespace {
 TEST_F(BraskoTest, ListsItsFourteenExportsInOrderAndEachResolves) {
     Start();
     const std::vector<std::string> expected = {
-        "f_RubFinInsDoc_",  "f_RubFinEdtDoc_",     "f_RubFinDelDoc_", "f_RubFinSelDoc_",
-        "f_RubFinSelDocEx_", "f_CreateRubFinLnk_", "f_Fin_StdRes_Init_", "s_LoadBAcCargoFinOb_",
-        "f_IsBnkInGrp_",    "f_UpdateRfoGrpEdit_", "f_LoadTRubFKEK_", "f_ReloadRfoAnl_",
-        "f_SetBnkDocLst_",  "f_SaveFinPrwExt_"};
+        "f_RubFinInsDoc_",    "f_RubFinEdtDoc_",    "f_RubFinDelDoc_",      "f_RubFinSelDoc_", "f_RubFinSelDocEx_",
+        "f_CreateRubFinLnk_", "f_Fin_StdRes_Init_", "s_LoadBAcCargoFinOb_", "f_IsBnkInGrp_",   "f_UpdateRfoGrpEdit_",
+        "f_LoadTRubFKEK_",    "f_ReloadRfoAnl_",    "f_SetBnkDocLst_",      "f_SaveFinPrwExt_"};
     EXPECT_EQ(Host().linker().Exports("Brasko"), expected);
     for (const std::string& name : expected) EXPECT_NE(Host().linker().Find("Brasko", name), nullptr) << name;
 }

@@ -65,8 +65,8 @@ TEST_F(RoutinesTest, UpdRfoSmAlignsGroupSumsAndDropsStaleAndDuplicateRows) {
         "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES (1, 1, 900, 12),"
         " (1, 99, 900, 1), (311, 7, 900, 2);"
         "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_AnlRcd, RfoGrp_Sm) VALUES"
-        " (7, 1, 40, 0, 10),"   // takes the payment's 30.00
-        " (7, 2, 40, 0, 10),"   // shared payment: unchanged
+        " (7, 1, 40, 0, 10),"  // takes the payment's 30.00
+        " (7, 2, 40, 0, 10),"  // shared payment: unchanged
         " (8, 2, 40, 0, 5),"
         " (7, 2, 40, 0, 10),"   // a duplicate of the second row: the later one stays
         " (7, 2, 40, 0, 11),"   // differs in its sum only: stays

@@ -161,13 +161,11 @@ TEST_F(SaveSafetyTest, AnObligationWhoseCommitmentCannotBeReadIsRefused) {
         std::string leave;
     };
     const Case cases[] = {
-        {"the commitment does not exist", "DELETE FROM RubRec", 1,
-         kUnreadable, kLeaveUnsaved},
+        {"the commitment does not exist", "DELETE FROM RubRec", 1, kUnreadable, kLeaveUnsaved},
         {"an empty root database", "DELETE FROM RubRec; DELETE FROM RubD2; DELETE FROM SOu", 2,
          "Увага! | Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\r\nЗбереження неможливе!",
          "Увага | Зберегти зміни?"},
-        {"the commitment has no register day", "DELETE FROM RubD2", 1,
-         kUnreadable, kLeaveUnsaved},
+        {"the commitment has no register day", "DELETE FROM RubD2", 1, kUnreadable, kLeaveUnsaved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +215,8 @@ int Station(host::HostConfig config, const storage::testing::Channel& parent) {
     if (host.loader().Load("Brasko") != 1) return 1;
     g_parent = &parent;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(MeetAtTheSave);
-    auto insert = reinterpret_cast<decl::brasko::f_RubFinInsDoc_::Signature*>(
-        host.linker().Find("Brasko", "f_RubFinInsDoc_"));
+    auto insert =
+        reinterpret_cast<decl::brasko::f_RubFinInsDoc_::Signature*>(host.linker().Find("Brasko", "f_RubFinInsDoc_"));
     while (parent.Receive() != 0) {
         ScriptNewObligation(host.windows().script(), "600");
         const int answer = insert(100, 1, nullptr, nullptr);

@@ -48,9 +48,8 @@ protected:
 };
 
 TEST_F(BusyLockStoreTest, DeletingAndEditingSayTheLockStoreIsBusy) {
-    ChildProcess holder([dataRoot = TestConfig().dataRoot](const Channel& parent) {
-        return HoldLockStore(dataRoot, parent);
-    });
+    ChildProcess holder(
+        [dataRoot = TestConfig().dataRoot](const Channel& parent) { return HoldLockStore(dataRoot, parent); });
     Start();
     SeedCommitment();
     SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});

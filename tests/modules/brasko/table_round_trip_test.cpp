@@ -32,7 +32,8 @@ void Fill(MeroFD& field, int position) {
     }
     if (field.type == kTypeBytes) {
         auto* out = static_cast<unsigned char*>(field.storage);
-        for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(static_cast<size_t>(position) * 31 + i * 7 + 1);
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<unsigned char>(static_cast<size_t>(position) * 31 + i * 7 + 1);
         return;
     }
     // Amounts are exact up to 2^52 - 1 scaled; every other number fills its width.
@@ -53,11 +54,10 @@ protected:
 };
 
 TEST_F(TableRoundTripTest, EveryFieldOfEveryTableComesBackAsWritten) {
-    TableDescr* const tables[] = {&ob::g_rubFinTable,   &ob::g_rubFkekTable,  &ob::g_tRubFkekTable,
-                                  &ob::g_tmKekvTable,   &ob::g_rubDTable,     &ob::g_rubRecTable,
-                                  &ob::g_rubKekvTable,  &ob::g_bnkDocRTable,  &ob::g_rfoGrpTable,
-                                  &ob::g_fDocSPayTable, &ob::g_finAnlTable,   &ob::g_tFinAnlTable,
-                                  &ob::g_rubAnlTable,   &ob::g_prdDocUsrTable};
+    TableDescr* const tables[] = {&ob::g_rubFinTable, &ob::g_rubFkekTable,  &ob::g_tRubFkekTable, &ob::g_tmKekvTable,
+                                  &ob::g_rubDTable,   &ob::g_rubRecTable,   &ob::g_rubKekvTable,  &ob::g_bnkDocRTable,
+                                  &ob::g_rfoGrpTable, &ob::g_fDocSPayTable, &ob::g_finAnlTable,   &ob::g_tFinAnlTable,
+                                  &ob::g_rubAnlTable, &ob::g_prdDocUsrTable};
     for (TableDescr* table : tables) {
         SCOPED_TRACE(table->name);
         ASSERT_EQ(Service().Open(table, 2), 1);

@@ -103,9 +103,14 @@ TEST_F(DictionariesAndBoxes, FixNewLinesFromTheThirdCharacterOn) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a b\\nc", "a b\r\nc"},  {"\\nab", "\\nab"},         {"x\\nab", "x\\nab"},
-        {"ab\\n", "ab\r\n"},      {"ab\\n\\n", "ab\r\n\r\n"}, {"ab\\\\n", "ab\\\r\n"},
-        {"", ""},                {"ab", "ab"},
+        {"a b\\nc", "a b\r\nc"},
+        {"\\nab", "\\nab"},
+        {"x\\nab", "x\\nab"},
+        {"ab\\n", "ab\r\n"},
+        {"ab\\n\\n", "ab\r\n\r\n"},
+        {"ab\\\\n", "ab\\\r\n"},
+        {"", ""},
+        {"ab", "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -180,8 +185,9 @@ TEST_F(DictionariesAndBoxes, ScenarioAnswersQuestionsAndFailsTheCallThatFoundNon
     EXPECT_TRUE(scenario.RunStep("call TestFields f_Ask_"));
     EXPECT_FALSE(scenario.RunStep("call TestFields f_Ask_"));
     EXPECT_FALSE(scenario.RunStep("answer yes"));
-    EXPECT_EQ(Notes(), (std::vector<std::string>{"question unanswered: 60423", "step failed: a question box found no answer",
-                                                 "step failed: not an answer code: yes"}));
+    EXPECT_EQ(Notes(),
+              (std::vector<std::string>{"question unanswered: 60423", "step failed: a question box found no answer",
+                                        "step failed: not an answer code: yes"}));
 }
 
 TEST_F(DictionariesAndBoxes, TranslationsWithOtherDirectivesAreRejectedAtLoad) {
@@ -199,7 +205,7 @@ TEST_F(DictionariesAndBoxes, SystemNamesAreCutByCharacters) {
 TEST_F(DictionariesAndBoxes, FormatsFromNameLists) {
     Field text(kTypeText, 8);
     EXPECT_EQ(Call<f::f_FormSpr_>(3, &text.fd, 12), 13);  // bytes
-    EXPECT_EQ(text.Text(), "Строк: 1");  // cut to the field's 8 characters
+    EXPECT_EQ(text.Text(), "Строк: 1");                   // cut to the field's 8 characters
     char buffer[32];
     EXPECT_EQ(Call<f::f_FormSprBuffer_>(3, buffer, sizeof buffer, 12), 14);
     EXPECT_STREQ(buffer, "Строк: 12");
@@ -207,9 +213,10 @@ TEST_F(DictionariesAndBoxes, FormatsFromNameLists) {
     EXPECT_EQ(Call<f::f_FormSpr_>(3, &number.fd, 1), 0);
     EXPECT_EQ(Call<f::f_FormSpr_>(3, static_cast<MeroFD*>(nullptr), 1), 0);
     EXPECT_EQ(Call<f::f_FormSprBuffer_>(3, static_cast<char*>(nullptr), size_t{8}, 1), 0);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"StrDFormSpr\nПоле Field не строковое\nВызвана в модуле TestFields (TST)",
-                                                    "StrDFormSpr\npStrFD == NULL\nВызвана в модуле TestFields (TST)",
-                                                    "StrFormSpr\npBuf == NULL\nВызвана в модуле TestFields (TST)"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"StrDFormSpr\nПоле Field не строковое\nВызвана в модуле TestFields (TST)",
+                                        "StrDFormSpr\npStrFD == NULL\nВызвана в модуле TestFields (TST)",
+                                        "StrFormSpr\npBuf == NULL\nВызвана в модуле TestFields (TST)"}));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "fields_exports.h"
 #include "host_fixture.h"
+#include "values/field_storage.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/platform.h"
-#include "values/field_storage.h"
 
 namespace velta::test {
 

@@ -16,10 +16,10 @@ namespace f = decl::test_fields;
 
 TEST_F(FieldsTest, SizesAndClassesOfEveryType) {
     const std::map<uint32_t, size_t> listedSizes = {
-        {0x00, 0},  {0x02, 2},  {0x03, 4},  {0x04, 4},  {0x05, 8},  {0x06, 8},  {0x07, 2},  {0x0E, 16},
-        {0x12, 2},  {0x13, 4},  {0x14, 8},  {0x15, 8},  {0x18, 4},  {0x19, 4},  {0x51, 2},  {0x52, 4},
-        {0x53, 6},  {0x54, 8},  {0x56, 2},  {0x57, 4},  {0x58, 6},  {0x59, 8},  {0x5A, 2},  {0x5B, 2},
-        {0x5C, 4},  {0x5D, 4},  {0x5E, 12}, {0x83, 19}, {0x85, 6},  {0x86, 6},  {0x87, 16},
+        {0x00, 0}, {0x02, 2}, {0x03, 4},  {0x04, 4},  {0x05, 8}, {0x06, 8}, {0x07, 2},  {0x0E, 16},
+        {0x12, 2}, {0x13, 4}, {0x14, 8},  {0x15, 8},  {0x18, 4}, {0x19, 4}, {0x51, 2},  {0x52, 4},
+        {0x53, 6}, {0x54, 8}, {0x56, 2},  {0x57, 4},  {0x58, 6}, {0x59, 8}, {0x5A, 2},  {0x5B, 2},
+        {0x5C, 4}, {0x5D, 4}, {0x5E, 12}, {0x83, 19}, {0x85, 6}, {0x86, 6}, {0x87, 16},
     };
     auto expectedClass = [](uint32_t type) {
         if (type == 0x02 || type == 0x03 || (type >= 0x10 && type <= 0x15) || (type >= 0x50 && type <= 0x59)) return 2;
@@ -56,10 +56,14 @@ std::string Show(const Field& field) {
         return hex;
     }
     switch (values::TypeSize(field.fd.type)) {
-    case 2: return std::to_string(field.fd.type == kTypeInt16 || field.fd.type == 0x51 || field.fd.type == 0x56
-                                      ? int64_t{field.Get<int16_t>()} : int64_t{field.Get<uint16_t>()});
-    case 4: return std::to_string(field.Get<int32_t>());
-    default: return std::to_string(field.Get<int64_t>());
+        case 2:
+            return std::to_string(field.fd.type == kTypeInt16 || field.fd.type == 0x51 || field.fd.type == 0x56
+                                      ? int64_t{field.Get<int16_t>()}
+                                      : int64_t{field.Get<uint16_t>()});
+        case 4:
+            return std::to_string(field.Get<int32_t>());
+        default:
+            return std::to_string(field.Get<int64_t>());
     }
 }
 
@@ -91,8 +95,8 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
         {"date to integer", kTypeInt32, 0, 0, kTypeDate, 0, 0, [&](Field& f) { f.Set(feb1); }, std::to_string(feb1)},
         {"text to date", kTypeDate, 0, 0, kTypeText, 10, 0, [](Field& f) { f.SetText("01.02.2024"); },
          std::to_string(feb1)},
-        {"raw to date copies 2 bytes", kTypeDate, 0, 0, kTypeBytes, 4, 0,
-         [](Field& f) { f.Set(uint32_t{0xAABB1234}); }, std::to_string(0x1234)},
+        {"raw to date copies 2 bytes", kTypeDate, 0, 0, kTypeBytes, 4, 0, [](Field& f) { f.Set(uint32_t{0xAABB1234}); },
+         std::to_string(0x1234)},
         {"text to time", kTypeTime, 0, 0, kTypeText, 5, 0, [](Field& f) { f.SetText("10:30"); }, "630"},
         {"other type, same type", 0x16, 0, 0, 0x16, 0, 0, [](Field& f) { f.Set(uint8_t{9}); }, "9"},
         {"other type, different type", 0x16, 0, 0, 0x17, 0, 0, [](Field& f) { f.Set(uint8_t{9}); }, "0"},

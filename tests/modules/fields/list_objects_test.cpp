@@ -18,7 +18,8 @@ protected:
     void Add(int value) { Call<q::s_ListObject_Add_>(&list_, static_cast<const void*>(&value)); }
     std::vector<int> Values() {
         std::vector<int> values;
-        for (uint32_t i = 0; i < list_.count; ++i) values.push_back(*static_cast<int*>(Call<q::s_ListObject_Item_>(&list_, i)));
+        for (uint32_t i = 0; i < list_.count; ++i)
+            values.push_back(*static_cast<int*>(Call<q::s_ListObject_Item_>(&list_, i)));
         return values;
     }
 

@@ -18,9 +18,9 @@ TEST_F(FieldsTest, JustifyModes) {
         const char* expected;
     };
     const Case cases[] = {
-        {"  ab \t", 6, 0, "ab"},        {"ab", 6, 1, "    ab"},         {"ab", 6, 2, "  ab"},
-        {"abc", 6, 2, " abc"},          {"abcdefgh", 6, 2, "abcdef"},   {"  ab", 6, 7, "  ab"},
-        {" \r\n ", 6, 1, ""},            {"Київ", 6, 1, "  Київ"},      {"Житомир", 4, 2, "Жито"},
+        {"  ab \t", 6, 0, "ab"}, {"ab", 6, 1, "    ab"},       {"ab", 6, 2, "  ab"},
+        {"abc", 6, 2, " abc"},   {"abcdefgh", 6, 2, "abcdef"}, {"  ab", 6, 7, "  ab"},
+        {" \r\n ", 6, 1, ""},    {"Київ", 6, 1, "  Київ"},     {"Житомир", 4, 2, "Жито"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));

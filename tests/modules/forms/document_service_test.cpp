@@ -19,8 +19,8 @@ protected:
 TEST_F(DocumentServiceTest, OkValidatesSavesThenRunsAfterSave) {
     Script().Type("amount", "5").Press(kEventOk);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
-    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 1", "save -> 1",
-                                                  "after-save -> 1"}));
+    EXPECT_EQ(Phases(),
+              (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}));
 }
 
 TEST_F(DocumentServiceTest, ModesChooseTheirPhases) {

@@ -24,8 +24,7 @@ TEST_P(FormRun, TypedFieldThenOkEndsTheFormWith60417) {
     EXPECT_EQ(Call<f::f_Amount_>(), 1250);
     const std::string form = kForm;
     EXPECT_EQ(Notes(), (std::vector<std::string>{form + " opened", form + ": event 60101", form + ": event 30100",
-                                                 form + ": event 60107",
-                                                 form + ": event 60417", form + ": event 60102",
+                                                 form + ": event 60107", form + ": event 60417", form + ": event 60102",
                                                  form + " closed with 60417"}));
     // The static frame was built before the module object existed; the run brings it up to date.
     EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"RunForm(\"TST\\wOrder\", TestForms)", "SetCaption(\"Заказ\")",
@@ -61,8 +60,8 @@ TEST_F(FormsTest, ScriptMayNotUseADisabledControlAndChecksStates) {
     const auto notes = Notes();
     EXPECT_NE(std::find(notes.begin(), notes.end(), "UI script: control note cannot be used"), notes.end());
     EXPECT_NE(std::find(notes.begin(), notes.end(), "UI script: control paid is not checked"), notes.end());
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("UI script"); }),
-              2);
+    EXPECT_EQ(
+        std::count_if(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("UI script"); }), 2);
 }
 
 TEST_F(FormsTest, CheckingPaidEnablesTheNoteThroughItsCheckState) {

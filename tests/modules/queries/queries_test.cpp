@@ -78,8 +78,9 @@ TEST_F(QueriesTest, OutputParametersTakeTheFirstRowsColumnOfTheirName) {
     Start();
     int32_t* out = Call<q::q_AddOut_>(0);
     *out = 99;  // an output parameter is not bound: :Item_Out reads NULL
-    ASSERT_EQ(Call<q::q_Prepare_>("QOut", "SELECT Id AS Item_Id, {fn IFNULL(:Item_Out, 0)} + Id * 10 AS ITEM_OUT "
-                                          "FROM Items WHERE Id >= :Item_Min ORDER BY Id"),
+    ASSERT_EQ(Call<q::q_Prepare_>("QOut",
+                                  "SELECT Id AS Item_Id, {fn IFNULL(:Item_Out, 0)} + Id * 10 AS ITEM_OUT "
+                                  "FROM Items WHERE Id >= :Item_Min ORDER BY Id"),
               1);
     *Call<q::q_Min_>() = 2;
     ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
@@ -183,8 +184,8 @@ TEST_F(QueriesTest, ARefusedParameterIsReportedAndAnswersZero) {
         Call<q::q_Close_>();
         Call<q::q_Fill_>();
         Call<q::q_AddParam_>(&c.param);
-        ASSERT_EQ(Call<q::q_Prepare_>("QBad", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min OR Id = :Item_Bad"),
-                  1);
+        ASSERT_EQ(
+            Call<q::q_Prepare_>("QBad", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min OR Id = :Item_Bad"), 1);
         EXPECT_EQ(Call<q::q_Execute_>(1, 1), 0);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.report});
     }
@@ -216,8 +217,13 @@ TEST_F(QueriesTest, InDebugModeTheLinkersFlagAsksForTheSqlProtocol) {
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
     ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
     EXPECT_EQ(protocolNotes(), 0);
-    EXPECT_FALSE(Host().platform().baseService().Catalogue().WorkConnection().Prepare(
-        "SELECT 1 FROM sqlite_master WHERE name = 'SqlProt'").Step());
+    EXPECT_FALSE(Host()
+                     .platform()
+                     .baseService()
+                     .Catalogue()
+                     .WorkConnection()
+                     .Prepare("SELECT 1 FROM sqlite_master WHERE name = 'SqlProt'")
+                     .Step());
 
     Host().linker().Table()->flags |= kLinkerFlagSqlProtocol;
     ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
@@ -252,7 +258,8 @@ TEST_F(QueriesTest, RewrittenStatementsDoWhatTheServerDid) {
          "3 athirdb 0\n"},
         {"comparisons ignore Cyrillic case and trailing blanks", nullptr,
          "SELECT Id AS Item_Id FROM Items WHERE Name = 'ДРУГИЙ' OR Name = 'пЕРШИЙ   '", "1  0\n2  0\n"},
-        {"UPDATE ... FROM with the target in the join", "UPDATE i SET Name = 'j' FROM Items i JOIN Items k ON k.Id = i.Id + 1",
+        {"UPDATE ... FROM with the target in the join",
+         "UPDATE i SET Name = 'j' FROM Items i JOIN Items k ON k.Id = i.Id + 1",
          "SELECT Id AS Item_Id, Name AS Item_Name FROM Items ORDER BY Id", "1 j 0\n2 j 0\n3 third 0\n"},
         {"MERGE updates matched and inserts unmatched rows",
          "MERGE INTO Items AS t USING (SELECT 3 AS Id, 'm' AS Name UNION ALL SELECT 4, 'n') AS s ON t.Id = s.Id "

@@ -56,9 +56,9 @@ TEST_F(ErrorReports, ModeAndLanguageChooseWhatIsShown) {
     const Case cases[] = {
         {0, 1, false, false, true, kHelpRussian},
         {0, 2, false, false, true, kHelpUkrainian},
-        {0, 1, false, true, true, ""},   // developer mode: no help paragraph
+        {0, 1, false, true, true, ""},    // developer mode: no help paragraph
         {1, 1, false, false, false, ""},  // trace without the debug flag: nothing
-        {1, 2, true, false, true, ""},   // trace in debug mode: never with help
+        {1, 2, true, false, true, ""},    // trace in debug mode: never with help
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " language " + std::to_string(c.language));
@@ -73,8 +73,8 @@ TEST_F(ErrorReports, ModeAndLanguageChooseWhatIsShown) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].title, "Внимание!");
             Report report = Split(boxes[0].text);
-            EXPECT_EQ(report.head, "Report " + std::to_string(c.mode) +
-                                       "\nsecond line\n\nOwner: f_Report_, File: beta.cpp, Line: ");
+            EXPECT_EQ(report.head,
+                      "Report " + std::to_string(c.mode) + "\nsecond line\n\nOwner: f_Report_, File: beta.cpp, Line: ");
             EXPECT_EQ(report.tail, c.help);
         }
         TearDown();
@@ -93,7 +93,8 @@ TEST_F(ErrorReports, ExtraUnlinkIsReportedAndTheCountStaysZero) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].title, "Error");
     Report report = Split(Boxes()[0].text);
-    EXPECT_EQ(report.head, "XEnvUnlink\nЛишний вызов\nВызов в модуле TestBeta\n\nOwner: XEnvUnlink, File: env_link.cpp, Line: ");
+    EXPECT_EQ(report.head,
+              "XEnvUnlink\nЛишний вызов\nВызов в модуле TestBeta\n\nOwner: XEnvUnlink, File: env_link.cpp, Line: ");
     EXPECT_EQ(report.tail, kHelpRussian);
     EXPECT_EQ(Call<b::f_LinkCount_>(), 0);
 }

@@ -23,7 +23,8 @@ protected:
 
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
-        for (const auto& box : Boxes()) texts.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
+        for (const auto& box : Boxes())
+            texts.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
         return texts;
     }
 };
@@ -56,7 +57,8 @@ TEST_F(ExitChecks, LinkCountLeftRaisedIsReportedWithTheCount) {
     EXPECT_EQ(Call<b::f_Link_>(), 1);
     EXPECT_EQ(Call<b::f_Link_>(), 2);
     Host().loader().Unload("TestBeta");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Выход из модуля | TestBeta\nНарушен баланс EnvLink/EnvUnlink: 2"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Выход из модуля | TestBeta\nНарушен баланс EnvLink/EnvUnlink: 2"}));
 }
 
 TEST_F(ExitChecks, EnvironmentSeesOneAttachAndOneDetachForNestedLinks) {

@@ -57,7 +57,8 @@ TEST_F(ModuleLifetime, OnlyModuleCodesAreLoaded) {
         std::string name;
         std::string note;
     } cases[] = {
-        {"../test-modules/TestAlpha", "module name ../test-modules/TestAlpha is not a module code (letters, digits, underscore)"},
+        {"../test-modules/TestAlpha",
+         "module name ../test-modules/TestAlpha is not a module code (letters, digits, underscore)"},
         {"/tmp/TestAlpha", "module name /tmp/TestAlpha is not a module code (letters, digits, underscore)"},
         {"", "module name  is not a module code (letters, digits, underscore)"},
         {"Test.Alpha", "module name Test.Alpha is not a module code (letters, digits, underscore)"},

@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "alpha_exports.h"
-#include "tables_exports.h"
-#include "marker_exports.h"
 #include "host_fixture.h"
+#include "maltorn/kernel.h"
+#include "marker_exports.h"
 #include "platform/platform.h"
 #include "system/system_layer.h"
-#include "maltorn/kernel.h"
+#include "tables_exports.h"
 
 namespace velta::test {
 namespace {
@@ -103,10 +103,12 @@ TEST_F(StartUp, ATableThatDoesNotOpenIsReportedAndTheHostRefusesTheModule) {
     StartHost(config);
     EXPECT_EQ(Host().loader().Load("TestTables"), 0);
     std::vector<std::string> messages;
-    for (const auto& box : Boxes()) messages.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка | Не удалось открыть базу RubFin\nМодуль TestTables (TST)",
-                                                  "Ошибка | Не удалось открыть базу WrkBlock\nМодуль TestTables (TST)",
-                                                  "Ошибка | Не удалось открыть базу tRubAnl\nМодуль TestTables (TST)"}));
+    for (const auto& box : Boxes())
+        messages.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Ошибка | Не удалось открыть базу RubFin\nМодуль TestTables (TST)",
+                                        "Ошибка | Не удалось открыть базу WrkBlock\nМодуль TestTables (TST)",
+                                        "Ошибка | Не удалось открыть базу tRubAnl\nМодуль TestTables (TST)"}));
     EXPECT_EQ(Host().loader().Find("TestTables"), nullptr);
     EXPECT_EQ(Host().linker().Find("TestTables", "XOpen"), nullptr);
 }
@@ -152,7 +154,8 @@ TEST_F(StartUpDeathTest, ModuleOfAnotherVersionIsReportedAndEndsTheProcess) {
             Host().loader().Load("TestOld");
         },
         ::testing::ExitedWithCode(1),
-        "Модуль TestOld не соответствует версии системы\n  \\| Версия модуля :  7\\.11\\.XXX\n  \\| Версия системы:  7\\.12\\.XXX \n");
+        "Модуль TestOld не соответствует версии системы\n  \\| Версия модуля :  7\\.11\\.XXX\n  \\| Версия системы:  "
+        "7\\.12\\.XXX \n");
 }
 
 TEST_F(StartUpDeathTest, MissingWindowSystemIsReportedAndEndsTheProcess) {

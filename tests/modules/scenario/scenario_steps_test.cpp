@@ -46,7 +46,8 @@ TEST_F(ScenarioSteps, ATransactionLeftOpenBySqlIsRolledBackAndFailsTheRun) {
     EXPECT_TRUE(Run("sql CREATE TABLE t (x TEXT)\nsql BEGIN\nsql INSERT INTO t VALUES ('committed')\nsql COMMIT\n"));
     EXPECT_FALSE(Run("sql BEGIN\nsql INSERT INTO t VALUES ('lost')\n"));
     EXPECT_EQ(Failures(),
-              std::vector<std::string>{"step failed: a transaction begun by sql is still open at the end of the run: rolled back"});
+              std::vector<std::string>{
+                  "step failed: a transaction begun by sql is still open at the end of the run: rolled back"});
     EXPECT_EQ(Column("SELECT x FROM t"), std::vector<std::string>{"committed"});
 }
 
@@ -62,8 +63,10 @@ TEST_F(ScenarioSteps, CallRefusesWhatItCannotPassAsIntegers) {
         const char* step;
         const char* failure;
     } cases[] = {
-        {"call MALTORN s_MM_LoadModule_ 1", "step failed: MALTORN.s_MM_LoadModule_ takes a pointer as argument 1: only 0 can be passed"},
-        {"call MALTORN s_GetDornInfo_", "step failed: MALTORN.s_GetDornInfo_ does not take integers and pointers and answer an integer"},
+        {"call MALTORN s_MM_LoadModule_ 1",
+         "step failed: MALTORN.s_MM_LoadModule_ takes a pointer as argument 1: only 0 can be passed"},
+        {"call MALTORN s_GetDornInfo_",
+         "step failed: MALTORN.s_GetDornInfo_ does not take integers and pointers and answer an integer"},
         {"call TestAlpha f_Add_ 1", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 2 3", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 x", "step failed: not an integer: x"},

@@ -12,8 +12,8 @@ namespace velta::test {
 namespace {
 
 namespace m = decl::maltorn;
-using storage::testing::ChildProcess;
 using storage::testing::Channel;
+using storage::testing::ChildProcess;
 
 TEST_F(TablesTest, StartUpOpensTheWorkBlockAndTheTemporaryTableAndShutDownClosesThem) {
     Start();

@@ -21,8 +21,9 @@ TEST_F(TablesTest, ThirtyThreeFieldSavesComeBackInReverseOrder) {
     EXPECT_EQ(restored, expected);
     EXPECT_EQ(Call<t::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 12u), 0);
     Host().loader().Unload("TestTables");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"s_RestBaseFld | Вызов без s_StoreBaseFld(RubFin)\nМодуль TestTables "
-                                                    "(TST)\nFile: caller.cpp, Line: 12"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"s_RestBaseFld | Вызов без s_StoreBaseFld(RubFin)\nМодуль TestTables "
+                                        "(TST)\nFile: caller.cpp, Line: 12"}));
 }
 
 TEST_F(TablesTest, InterleavedFieldSavesAreDroppedPerTableNewestFirst) {
@@ -101,8 +102,10 @@ TEST_F(TablesTest, PlainStateStoreOnATableWithAFileWarnsOnlyInDeveloperMode) {
         EXPECT_EQ(Call<t::s_DropBaseSttPrm>(rubFin_, 1, "d.cpp", 32u), 0);
         std::vector<std::string> expected;
         if (developer)
-            expected.push_back("Внимание | вредоносный код  Tabl RubFin  \nМодуль TestTables (TST)\nFile: d.cpp, Line: 30");
-        expected.push_back("s_RestBaseStt | Вызов без s_StoreBaseStt(RubFin)\nМодуль TestTables (TST)\nFile: d.cpp, Line: 32");
+            expected.push_back(
+                "Внимание | вредоносный код  Tabl RubFin  \nМодуль TestTables (TST)\nFile: d.cpp, Line: 30");
+        expected.push_back(
+            "s_RestBaseStt | Вызов без s_StoreBaseStt(RubFin)\nМодуль TestTables (TST)\nFile: d.cpp, Line: 32");
         EXPECT_EQ(BoxTexts(), expected);
         TearDown();
     }
@@ -113,10 +116,11 @@ TEST_F(TablesTest, APositionTheServiceCannotSaveIsReportedAndNotKept) {
     TableDescr* closed = Call<t::f_Table_>("RubKEKV");
     EXPECT_EQ(Call<t::s_StoreBaseSttPrm>(closed, "e.cpp", 40u), 0);
     EXPECT_EQ(Call<t::s_StoreBaseSttExPrm>(closed, 2, "e.cpp", 41u), 0);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 40",
-                              "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 41",
-                          }));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 40",
+                  "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 41",
+              }));
     Host().transcript().Clear();
     Host().loader().Unload("TestTables");
     EXPECT_TRUE(Boxes().empty());  // nothing was left behind to report

@@ -66,14 +66,30 @@ TEST_P(TableMoves, ReadTheExpectedRecords) {
     auto read = [&](int found) { reads.push_back(found ? record_->rcd : 0); };
     for (const char* move = c.moves; *move != '\0'; ++move) {
         switch (*move) {
-        case 'T': Call<t::XTop>(rubFin_); break;
-        case 'B': Call<t::XBottom>(rubFin_); break;
-        case 'N': read(Call<t::XNext>(rubFin_)); break;
-        case 'P': read(Call<t::XPrev>(rubFin_)); break;
-        case 'K': read(Call<t::XGetKey>(rubFin_, "test.cpp", 3u)); break;
-        case 'S': Call<t::XStepBack>(rubFin_); break;
-        case 'F': Call<t::XStepForward>(rubFin_); break;
-        case 'U': Call<t::XUnposition>(rubFin_); break;
+            case 'T':
+                Call<t::XTop>(rubFin_);
+                break;
+            case 'B':
+                Call<t::XBottom>(rubFin_);
+                break;
+            case 'N':
+                read(Call<t::XNext>(rubFin_));
+                break;
+            case 'P':
+                read(Call<t::XPrev>(rubFin_));
+                break;
+            case 'K':
+                read(Call<t::XGetKey>(rubFin_, "test.cpp", 3u));
+                break;
+            case 'S':
+                Call<t::XStepBack>(rubFin_);
+                break;
+            case 'F':
+                Call<t::XStepForward>(rubFin_);
+                break;
+            case 'U':
+                Call<t::XUnposition>(rubFin_);
+                break;
         }
     }
     EXPECT_EQ(reads, c.reads);
@@ -159,11 +175,13 @@ TEST_F(TablesTest, KeyCommandsWithoutAnIndexAreReportedAndDoNothing) {
     EXPECT_EQ(Call<t::XPart>(rubFin_, 0u, "caller.cpp", 42u), 1);
     EXPECT_EQ(Call<t::XPart>(rubFin_, 1u, "caller.cpp", 43u), 0);
     EXPECT_EQ(Call<t::XGetKey>(nullptr, "caller.cpp", 44u), 0);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Ошибка | GetKey\nКоманда выдана для базы RubFin\nбез установленного индекса \ncaller.cpp строка 41",
-                              "Ошибка | Part\nКоманда выдана для базы RubFin\nбез установленного индекса \ncaller.cpp строка 43",
-                              "Ошибка | GetKey\nКоманда выдана для базы pBase == NULL\nбез установленного индекса база не открыта\ncaller.cpp строка 44",
-                          }));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Ошибка | GetKey\nКоманда выдана для базы RubFin\nбез установленного индекса \ncaller.cpp строка 41",
+                  "Ошибка | Part\nКоманда выдана для базы RubFin\nбез установленного индекса \ncaller.cpp строка 43",
+                  "Ошибка | GetKey\nКоманда выдана для базы pBase == NULL\nбез установленного индекса база не "
+                  "открыта\ncaller.cpp строка 44",
+              }));
 }
 
 TEST_F(TablesTest, IndexOnAClosedTableAndASecondOpenAreReported) {
@@ -171,10 +189,12 @@ TEST_F(TablesTest, IndexOnAClosedTableAndASecondOpenAreReported) {
     TableDescr* kekv = Call<t::f_Table_>("RubKEKV");
     EXPECT_EQ(Call<t::XSetIndex>(kekv, 1u, "caller.cpp", 7u), 0);
     EXPECT_EQ(Call<t::XOpen>(rubFin_, 2u), 1);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Ошибка | SetIndex\nНе удалось установить индекс 1\nдля базы RubKEKV\nбаза не открыта\ncaller.cpp строка 7",
-                              "Ошибка | Open( RubFin ) вызван на базу,\nуже открытую в этом модуле!\nВызов в TestTables TST",
-                          }));
+    EXPECT_EQ(
+        BoxTexts(),
+        (std::vector<std::string>{
+            "Ошибка | SetIndex\nНе удалось установить индекс 1\nдля базы RubKEKV\nбаза не открыта\ncaller.cpp строка 7",
+            "Ошибка | Open( RubFin ) вызван на базу,\nуже открытую в этом модуле!\nВызов в TestTables TST",
+        }));
 }
 
 }  // namespace

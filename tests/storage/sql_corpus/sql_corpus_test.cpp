@@ -27,10 +27,12 @@ const std::filesystem::path kResources = VELTA_RESOURCE_DIR;
 const TableDescr kCommitmentKekv = obligations::CommitmentKekvTable("tmKEKV");
 const TableDescr kAnalyticsSums = obligations::AnalyticsSumsTable("tRubAnl");
 const TableDescr* const kModuleTables[] = {
-    &obligations::g_rubFinTable,  &obligations::g_rubFkekTable, &obligations::g_tRubFkekTable,
-    &kCommitmentKekv,             &obligations::g_rubRecTable,  &obligations::g_rubKekvTable,
-    &obligations::g_rubDTable,    &obligations::g_bnkDocRTable, &obligations::g_rfoGrpTable,
-    &obligations::g_fDocSPayTable, &obligations::g_finAnlTable, &obligations::g_tFinAnlTable,
+    &obligations::g_rubFinTable,    &obligations::g_rubFkekTable,
+    &obligations::g_tRubFkekTable,  &kCommitmentKekv,
+    &obligations::g_rubRecTable,    &obligations::g_rubKekvTable,
+    &obligations::g_rubDTable,      &obligations::g_bnkDocRTable,
+    &obligations::g_rfoGrpTable,    &obligations::g_fDocSPayTable,
+    &obligations::g_finAnlTable,    &obligations::g_tFinAnlTable,
     &obligations::g_prdDocUsrTable, &kAnalyticsSums,
 };
 
@@ -41,7 +43,8 @@ protected:
         database_ = std::make_unique<storage::Connection>(folder_ / "corpus.db", std::chrono::milliseconds(1000));
         storage::CreateSchemaTables(*database_, kResources / "schema");
         // A host table that a module describes in part must have every column of the descriptor.
-        for (const TableDescr* table : kModuleTables) storage::EnsureTable(*database_, "main", storage::SchemaOf(*table));
+        for (const TableDescr* table : kModuleTables)
+            storage::EnsureTable(*database_, "main", storage::SchemaOf(*table));
     }
     static void TearDownTestSuite() {
         database_.reset();

@@ -36,8 +36,7 @@ public:
 
     // Every row of one statement, values as text ("NULL" for null); an error gives one row
     // holding "error: <message>".
-    std::vector<std::vector<std::string>> Rows(const std::string& sql,
-                                               const ParameterBinder& bind = NoParameters) {
+    std::vector<std::vector<std::string>> Rows(const std::string& sql, const ParameterBinder& bind = NoParameters) {
         sqlite3_stmt* statement = nullptr;
         std::vector<std::vector<std::string>> rows;
         int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);

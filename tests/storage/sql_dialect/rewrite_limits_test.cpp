@@ -62,11 +62,10 @@ TEST_P(FuzzFoundTest, GivesAStatementOrAnError) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FuzzFoundTest,
-    ::testing::Values(
-        // TOP with nothing after its count and trailing blanks.
-        FoundCase{"SELECT TOP 1 ", "SELECT  LIMIT 1", ""}));
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFoundTest,
+                         ::testing::Values(
+                             // TOP with nothing after its count and trailing blanks.
+                             FoundCase{"SELECT TOP 1 ", "SELECT  LIMIT 1", ""}));
 
 }  // namespace
 }  // namespace velta::sql

@@ -133,9 +133,7 @@ const RuleCase kRuleCases[] = {
      ":r",
      {"DELETE FROM RfoGrp WHERE rowid IN (SELECT a.rowid FROM RfoGrp a INNER JOIN RubFin f ON "
       "f.RubFin_Rcd = a.RfoGrp_FinRcd WHERE f.RubFin_RecRcd = :r)"}},
-    {"DeleteWithoutFrom",
-     "DELETE RfoGrp WHERE RfoGrp_FinRcd = 0",
-     {"DELETE FROM RfoGrp WHERE RfoGrp_FinRcd = 0"}},
+    {"DeleteWithoutFrom", "DELETE RfoGrp WHERE RfoGrp_FinRcd = 0", {"DELETE FROM RfoGrp WHERE RfoGrp_FinRcd = 0"}},
     {"MergeUpdateOnly",
      "MERGE INTO rubfin USING (select rubfkek_finrcd, max(RubFKEK_Date) d from rubfkek group by "
      "rubfkek_finrcd) s ON (rubfin_rcd = rubfkek_finrcd) WHEN MATCHED THEN UPDATE SET rubfin_date = s.d;",
@@ -176,13 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, RewriteRuleTest, ::testing::ValuesIn(kRuleCases)
                          [](const ::testing::TestParamInfo<RuleCase>& rule) { return rule.param.rule; });
 
 TEST(RewriteCallTest, GivesTheProcedureAndItsArguments) {
-    const RewriteResult call = Rewrite(
-        "{call spKshTmpDFill( :prmKshStation, :pRcdDoc, :pTypDoc, :prmDtBeg, :prmDtEnd, :Tervane_KDB )}");
+    const RewriteResult call =
+        Rewrite("{call spKshTmpDFill( :prmKshStation, :pRcdDoc, :pTypDoc, :prmDtBeg, :prmDtEnd, :Tervane_KDB )}");
     ASSERT_TRUE(call.ok()) << call.error;
     ASSERT_TRUE(call.call.has_value());
     EXPECT_EQ(call.call->name, "spKshTmpDFill");
-    EXPECT_THAT(call.call->arguments, ::testing::ElementsAre(":prmKshStation", ":pRcdDoc", ":pTypDoc",
-                                                             ":prmDtBeg", ":prmDtEnd", ":Tervane_KDB"));
+    EXPECT_THAT(call.call->arguments, ::testing::ElementsAre(":prmKshStation", ":pRcdDoc", ":pTypDoc", ":prmDtBeg",
+                                                             ":prmDtEnd", ":Tervane_KDB"));
     EXPECT_TRUE(call.statements.empty());
 
     const RewriteResult bare = Rewrite(" {call spKshOrgRemove} ");
@@ -226,8 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "WHEN MATCHED THEN UPDATE SET a = 2",
                   "MERGE with two WHEN MATCHED clauses cannot be rewritten"},
         ErrorCase{"MERGE INTO t USING s WHEN MATCHED THEN UPDATE SET a = 1", "MERGE without ON"},
-        ErrorCase{"select {ts '2024-01-01 00:00:00'}",
-                  "ODBC escape {ts '2024-01-01 00:00:00'} cannot be rewritten"},
+        ErrorCase{"select {ts '2024-01-01 00:00:00'}", "ODBC escape {ts '2024-01-01 00:00:00'} cannot be rewritten"},
         ErrorCase{"select {d '31.12.1876'}", "{d ...} needs a date 'yyyy-mm-dd'"},
         ErrorCase{"select {fn Mod(1)}", "{fn MOD} needs two arguments"},
         ErrorCase{"delete from a; {call sp(1)}", "{call ...} cannot be part of a batch"},
@@ -241,11 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"select Left(a, 1, 2) from t", "Left() needs two arguments"},
         ErrorCase{"select CONVERT(1) from t", "CONVERT() needs a type and one or two arguments"},
         ErrorCase{"select 'abc from t", "unterminated string literal"},
-        ErrorCase{"select 1 /* open", "unterminated comment"},
-        ErrorCase{"select (a from t", "'(' without ')'"}, ErrorCase{"select a) from t", "unbalanced ')'"},
+        ErrorCase{"select 1 /* open", "unterminated comment"}, ErrorCase{"select (a from t", "'(' without ')'"},
+        ErrorCase{"select a) from t", "unbalanced ')'"},
         ErrorCase{"select CASE WHEN a = 1 THEN 2 from t", "'CASE' without 'END'"},
-        ErrorCase{"select a from t ]", "unexpected character ']'"},
-        ErrorCase{" ; ", "the text holds no statement"}));
+        ErrorCase{"select a from t ]", "unexpected character ']'"}, ErrorCase{" ; ", "the text holds no statement"}));
 
 }  // namespace
 }  // namespace velta::sql

@@ -39,16 +39,14 @@ protected:
     void Schema(const std::string& sql) { ASSERT_EQ(db_.Exec(sql), ""); }
 
     // Rows of a statement written for the original server.
-    Rows Query(const std::string& mssql,
-               const ParameterBinder& bind = testing::MemoryDatabase::NoParameters) {
+    Rows Query(const std::string& mssql, const ParameterBinder& bind = testing::MemoryDatabase::NoParameters) {
         const RewriteResult rewrite = Rewrite(mssql);
         if (!rewrite.ok() || rewrite.statements.size() != 1) return {{"rewrite: " + rewrite.error}};
         return db_.Rows(rewrite.statements.front(), bind);
     }
 
     // Runs a statement written for the original server that changes rows; the error text or empty.
-    std::string Run(const std::string& mssql,
-                    const ParameterBinder& bind = testing::MemoryDatabase::NoParameters) {
+    std::string Run(const std::string& mssql, const ParameterBinder& bind = testing::MemoryDatabase::NoParameters) {
         return RunStatements(db_.handle(), Rewrite(mssql), bind);
     }
 
@@ -61,8 +59,7 @@ TEST_F(RewriteSemanticsTest, TopTakesTheFirstRowsOfTheOrderBy) {
         "INSERT INTO Dalpin(Dalpin_Rcd, Dalpin_EDR) VALUES (2, 'B'), (3, 'C'), (1, 'A');"
         "CREATE TABLE KshOrg(KshOrg_KPOL INT, KshOrg_EDRPOU TEXT);"
         "INSERT INTO KshOrg VALUES (10, 'A'), (20, 'B'), (30, 'C');");
-    EXPECT_THAT(Query("SELECT TOP(1) Dalpin_EDR FROM Dalpin ORDER BY Dalpin_Rcd"),
-                ElementsAre(ElementsAre("A")));
+    EXPECT_THAT(Query("SELECT TOP(1) Dalpin_EDR FROM Dalpin ORDER BY Dalpin_Rcd"), ElementsAre(ElementsAre("A")));
     EXPECT_THAT(Query("SELECT TOP 2 Dalpin_EDR FROM Dalpin ORDER BY Dalpin_Rcd DESC"),
                 ElementsAre(ElementsAre("C"), ElementsAre("B")));
     EXPECT_THAT(Query("select KshOrg_KPOL from KshOrg where KshOrg_EDRPOU = (SELECT TOP(1) Dalpin_EDR "
@@ -96,8 +93,7 @@ TEST_F(MergeTest, UpdatesMatchedAndInsertsUnmatchedRowsInOneSavepoint) {
     Schema("INSERT INTO Src VALUES (2, 25), (3, 30)");
     EXPECT_TRUE(Rewrite(kMerge).inSavepoint);
     ASSERT_EQ(Run(kMerge), "");
-    EXPECT_THAT(Target(),
-                ElementsAre(ElementsAre("1", "10.0"), ElementsAre("2", "25.0"), ElementsAre("3", "30.0")));
+    EXPECT_THAT(Target(), ElementsAre(ElementsAre("1", "10.0"), ElementsAre("2", "25.0"), ElementsAre("3", "30.0")));
 }
 
 TEST_F(MergeTest, AFailingInsertUndoesTheUpdate) {
@@ -111,14 +107,12 @@ TEST_F(RewriteSemanticsTest, OpenDateEscapeAndLiteralMatchTheStoredOpenDate) {
     Schema(
         "CREATE TABLE KshOrg(KshOrg_Rcd INT, KshOrg_KPOL INT, KshOrg_DtEnd TEXT);"
         "INSERT INTO KshOrg VALUES (1, 7, '1876-12-31'), (2, 7, '2024-05-01'), (3, 7, '2023-01-01');");
-    const ParameterBinder bind =
-        Parameters({{":pNetCd", std::int64_t{7}}, {":prmOrgDt", std::string("2024-01-01")}});
+    const ParameterBinder bind = Parameters({{":pNetCd", std::int64_t{7}}, {":prmOrgDt", std::string("2024-01-01")}});
     EXPECT_THAT(Query("Select KshOrg_Rcd fRcd From KshOrg Where KshOrg_KPOL = :pNetCd And "
                       "(KshOrg_DtEnd = {d '1876-12-31'} Or KshOrg_DtEnd >= :prmOrgDt) ORDER BY 1",
                       bind),
                 ElementsAre(ElementsAre("1"), ElementsAre("2")));
-    EXPECT_THAT(Query("Select KshOrg_Rcd From KshOrg Where KshOrg_DtEnd = '18761231'"),
-                ElementsAre(ElementsAre("1")));
+    EXPECT_THAT(Query("Select KshOrg_Rcd From KshOrg Where KshOrg_DtEnd = '18761231'"), ElementsAre(ElementsAre("1")));
 }
 
 TEST_F(RewriteSemanticsTest, PlusJoinsStringsAndStillAddsNumbers) {
@@ -144,10 +138,9 @@ TEST_F(RewriteSemanticsTest, UpdateFromWithTheTargetInTheJoinUpdatesExactlyTheJo
                   "WHERE RubKEK_RecRcd = :RubRec_Rcd",
                   Parameters({{":RubRec_Rcd", std::int64_t{1}}})),
               "");
-    EXPECT_THAT(
-        db_.Rows("SELECT RubFKEK_RecRcd, RubFKEK_KEKRcd, RubFKEK_RKRcd FROM RubFKEK ORDER BY bookmark"),
-        ElementsAre(ElementsAre("1", "100", "11"), ElementsAre("1", "200", "12"),
-                    ElementsAre("2", "100", "0"), ElementsAre("1", "300", "0")));
+    EXPECT_THAT(db_.Rows("SELECT RubFKEK_RecRcd, RubFKEK_KEKRcd, RubFKEK_RKRcd FROM RubFKEK ORDER BY bookmark"),
+                ElementsAre(ElementsAre("1", "100", "11"), ElementsAre("1", "200", "12"), ElementsAre("2", "100", "0"),
+                            ElementsAre("1", "300", "0")));
 }
 
 TEST_F(RewriteSemanticsTest, UpdateFromALeftJoinOfTheTargetSetsNullForMissingRows) {
@@ -183,8 +176,7 @@ TEST_F(RewriteSemanticsTest, ComparisonsAndLikeIgnoreCaseAndTrailingBlanks) {
     EXPECT_THAT(Query("select Ou_Rcd from SOu where Ou_Nm like 'київ%' order by 1"),
                 ElementsAre(ElementsAre("1"), ElementsAre("2")));
     EXPECT_THAT(Query("select Ou_Rcd from SOu where Ou_Nm = 'kyiv  '"), ElementsAre(ElementsAre("4")));
-    EXPECT_THAT(Query("select Ou_Rcd from SOu where Ou_Nm in ('ЛЬВІВ', 'львів ')"),
-                ElementsAre(ElementsAre("3")));
+    EXPECT_THAT(Query("select Ou_Rcd from SOu where Ou_Nm in ('ЛЬВІВ', 'львів ')"), ElementsAre(ElementsAre("3")));
 }
 
 TEST_F(RewriteSemanticsTest, ABatchRunsAllOrNothing) {
@@ -211,16 +203,14 @@ TEST_F(RewriteSemanticsTest, TemporaryTablesLiveInTheConnection) {
 
 TEST_F(RewriteSemanticsTest, IsNumericPicksTheNumericNumbers) {
     Schema("CREATE TABLE BDJ(Bdj_Nmr TEXT); INSERT INTO BDJ VALUES ('7'), ('A-1'), ('12'), ('1,5'), ('+');");
-    EXPECT_THAT(
-        Query(" SELECT (MAX(cast(Bdj_Nmr as numeric))+1) BDJ_NMR FROM BDJ  WHERE ISNUMERIC(BDJ_NMR)=1 "
-              "AND BDJ_NMR<>'+' AND BDJ_NMR<>'-'  AND BDJ_NMR not like '%,%' and {fn LENGTH(BDJ_NMR)}<19 "),
-        ElementsAre(ElementsAre("13")));
+    EXPECT_THAT(Query(" SELECT (MAX(cast(Bdj_Nmr as numeric))+1) BDJ_NMR FROM BDJ  WHERE ISNUMERIC(BDJ_NMR)=1 "
+                      "AND BDJ_NMR<>'+' AND BDJ_NMR<>'-'  AND BDJ_NMR not like '%,%' and {fn LENGTH(BDJ_NMR)}<19 "),
+                ElementsAre(ElementsAre("13")));
 }
 
 TEST_F(RewriteSemanticsTest, RunStatementsRefusesWhatIsNotAStatement) {
     EXPECT_EQ(Run("SELECT TOP 10 PERCENT a FROM t"), "TOP ... PERCENT cannot be rewritten");
-    EXPECT_EQ(Run("{call spKshOrgRemove( :pOrgRcd )}"),
-              "{call spKshOrgRemove} runs through ServerProcedures");
+    EXPECT_EQ(Run("{call spKshOrgRemove( :pOrgRcd )}"), "{call spKshOrgRemove} runs through ServerProcedures");
     EXPECT_EQ(Run("delete from missing"), "no such table: missing");
 }
 

@@ -16,8 +16,7 @@ ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<SqlValue>& arg
     }
     const std::string sql =
         "DELETE FROM KshOrg WHERE KshOrg_Rcd = " + std::to_string(std::get<std::int64_t>(arguments[0]));
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return {{}, {}, sqlite3_errmsg(db)};
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return {{}, {}, sqlite3_errmsg(db)};
     return {{"removed"}, {{std::int64_t{sqlite3_changes(db)}}}, {}};
 }
 
@@ -34,15 +33,12 @@ TEST(ServerProceduresTest, CallsTheRegisteredProcedureByNameWithoutRegardToCase)
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(result.rows[0][0], SqlValue{std::int64_t{1}});
     EXPECT_EQ(db.Value("SELECT group_concat(KshOrg_Rcd) FROM KshOrg"), "1");
-    EXPECT_EQ(procedures.Call(db.handle(), "spKshOrgRemove", {}).error,
-              "spKshOrgRemove needs the organisation record");
+    EXPECT_EQ(procedures.Call(db.handle(), "spKshOrgRemove", {}).error, "spKshOrgRemove needs the organisation record");
 }
 
 TEST(ServerProceduresTest, ReplacesUnregistersAndReportsFailures) {
     ServerProcedures procedures;
-    procedures.Register("spA", [](sqlite3*, const std::vector<SqlValue>&) {
-        return ProcedureResult{{"v"}, {}, {}};
-    });
+    procedures.Register("spA", [](sqlite3*, const std::vector<SqlValue>&) { return ProcedureResult{{"v"}, {}, {}}; });
     procedures.Register("SPA", [](sqlite3*, const std::vector<SqlValue>&) -> ProcedureResult {
         throw std::runtime_error("disk full");
     });

@@ -43,8 +43,7 @@ TEST_P(CollationTest, ComparesFoldedTextInAlphabetOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CollationTest,
-                         ::testing::Values(CollationCase{"Київ ", "КИЇВ", 0},
-                                           CollationCase{"abc", "ABC   ", 0},
+                         ::testing::Values(CollationCase{"Київ ", "КИЇВ", 0}, CollationCase{"abc", "ABC   ", 0},
                                            CollationCase{"ґанок", "ҐАНОК", 0}, CollationCase{"Єва", "єВА", 0},
                                            CollationCase{" a", "a", -1}, CollationCase{"ab", "a", 1},
                                            CollationCase{"г", "ґ", -1}, CollationCase{"ґ", "д", -1},
@@ -60,8 +59,8 @@ TEST(CollationTest, OrdersUkrainianWordsAsTheAlphabetDoes) {
               "");
     std::vector<std::string> names;
     for (const auto& row : db.Rows("SELECT name FROM t ORDER BY name")) names.push_back(row[0]);
-    EXPECT_THAT(names, ::testing::ElementsAre("Гора", "Ґанок", "Дім", "Ера", "Єва", "иній", "Іван", "їжак",
-                                              "Йод", "Ялта"));
+    EXPECT_THAT(names,
+                ::testing::ElementsAre("Гора", "Ґанок", "Дім", "Ера", "Єва", "иній", "Іван", "їжак", "Йод", "Ялта"));
 }
 
 struct LikeCase {
@@ -81,22 +80,19 @@ TEST_P(LikeTest, MatchesAsTheServersDo) {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, LikeTest,
                          ::testing::Values(LikeCase{"Київ ", "КИЇВ", true}, LikeCase{"Київ", "КИЇВ ", false},
-                                           LikeCase{"Київська", "київ%", true},
-                                           LikeCase{"ґанок", "_АНОК", true},
-                                           LikeCase{"X60_Val", "x60_val", true},
-                                           LikeCase{"12,5", "%,%", true}, LikeCase{"125", "%,%", false},
-                                           LikeCase{"Б", "[а-в]", true}, LikeCase{"Г", "[а-в]", false},
-                                           LikeCase{"b", "[^abc]", false}, LikeCase{"d", "[^abc]", true},
-                                           LikeCase{"[x", "[x", true}, LikeCase{"abcabd", "%ab_", true},
-                                           LikeCase{"", "%", true}, LikeCase{"abc", "a%%c", true},
-                                           LikeCase{"ab", "a%c", false}));
+                                           LikeCase{"Київська", "київ%", true}, LikeCase{"ґанок", "_АНОК", true},
+                                           LikeCase{"X60_Val", "x60_val", true}, LikeCase{"12,5", "%,%", true},
+                                           LikeCase{"125", "%,%", false}, LikeCase{"Б", "[а-в]", true},
+                                           LikeCase{"Г", "[а-в]", false}, LikeCase{"b", "[^abc]", false},
+                                           LikeCase{"d", "[^abc]", true}, LikeCase{"[x", "[x", true},
+                                           LikeCase{"abcabd", "%ab_", true}, LikeCase{"", "%", true},
+                                           LikeCase{"abc", "a%%c", true}, LikeCase{"ab", "a%c", false}));
 
 TEST(LikeTest, HonoursTheEscapeCharacterAndNull) {
     MemoryDatabase db;
     EXPECT_EQ(db.Value("SELECT '10%' LIKE '10!%' ESCAPE '!'"), "1");
     EXPECT_EQ(db.Value("SELECT '100' LIKE '10!%' ESCAPE '!'"), "0");
-    EXPECT_EQ(db.Value("SELECT 'a' LIKE 'a' ESCAPE '!!'"),
-              "error: ESCAPE expression must be a single character");
+    EXPECT_EQ(db.Value("SELECT 'a' LIKE 'a' ESCAPE '!!'"), "error: ESCAPE expression must be a single character");
     EXPECT_EQ(db.Value("SELECT NULL LIKE 'a'"), "NULL");
     EXPECT_EQ(db.Value("SELECT 'Київ' NOT LIKE 'к%'"), "0");
 }
@@ -121,9 +117,8 @@ TEST(DateFunctionsTest, GetDateIsTheCurrentLocalDateTime) {
 TEST(IsNumericTest, AcceptsWhatConvertsToANumber) {
     MemoryDatabase db;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"'12'", "1"}, {"' -1.5 '", "1"}, {"'1e5'", "1"}, {"'.5'", "1"},  {"12", "1"},
-        {"1.25", "1"}, {"'+'", "0"},      {"'-'", "0"},   {"'1,5'", "0"}, {"'12a'", "0"},
-        {"''", "0"},   {"'1e'", "0"},     {"NULL", "0"}};
+        {"'12'", "1"}, {"' -1.5 '", "1"}, {"'1e5'", "1"}, {"'.5'", "1"}, {"12", "1"},   {"1.25", "1"}, {"'+'", "0"},
+        {"'-'", "0"},  {"'1,5'", "0"},    {"'12a'", "0"}, {"''", "0"},   {"'1e'", "0"}, {"NULL", "0"}};
     for (const auto& [argument, expected] : cases) {
         EXPECT_EQ(db.Value("SELECT isnumeric(" + argument + ")"), expected) << argument;
     }

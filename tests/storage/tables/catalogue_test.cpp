@@ -100,16 +100,14 @@ TEST_F(CatalogueTest, LocalAndTemporaryTablesLiveApart) {
 }
 
 TEST_F(CatalogueTest, AnExistingTableMustHaveEveryFieldsColumn) {
-    catalogue().WorkConnection().Execute(
-        "CREATE TABLE RubFin (bookmark INTEGER PRIMARY KEY, RubFin_Rcd INTEGER)");
+    catalogue().WorkConnection().Execute("CREATE TABLE RubFin (bookmark INTEGER PRIMARY KEY, RubFin_Rcd INTEGER)");
     RubFinTable rubfin;
     try {
         catalogue().Open(rubfin);
         FAIL() << "no error";
     } catch (const StorageError& error) {
-        EXPECT_EQ(std::string(error.what()), "table RubFin in " +
-                                                 (root_ / "srv" / "DAT" / "velta.db").string() +
-                                                 " has no column RubFin_RecRcd");
+        EXPECT_EQ(std::string(error.what()),
+                  "table RubFin in " + (root_ / "srv" / "DAT" / "velta.db").string() + " has no column RubFin_RecRcd");
     }
     EXPECT_EQ(catalogue().Find(rubfin), nullptr);
 }
@@ -122,8 +120,7 @@ TEST_F(CatalogueTest, AMalformedIndexDefinitionIsRefused) {
         catalogue().Open(rubfin);
         FAIL() << "no error";
     } catch (const StorageError& error) {
-        EXPECT_STREQ(error.what(),
-                     "index definitions of RubFin: index 1 names position 9, which is no data field");
+        EXPECT_STREQ(error.what(), "index definitions of RubFin: index 1 names position 9, which is no data field");
     }
 }
 

@@ -29,8 +29,10 @@ TEST_F(DataFiles, FilesAndFoldersAreForTheOwnerAndGroupOnly) {
     catalogue().Memos();  // opens the root database and the lock store
     Connection firm(root_ / "srv" / "DAT" / "FIRM_002" / "velta.db", std::chrono::milliseconds(1000));
     ::umask(saved);
-    for (const char* folder : {"srv", "srv/DAT", "srv/DAT/FIRM_002"}) EXPECT_EQ(ModeOf(root_ / folder), 0770u) << folder;
-    for (const char* file : {"srv/velta-locks.db", "srv/DAT/velta.db", "srv/DAT/velta.db-wal", "srv/DAT/FIRM_002/velta.db"})
+    for (const char* folder : {"srv", "srv/DAT", "srv/DAT/FIRM_002"})
+        EXPECT_EQ(ModeOf(root_ / folder), 0770u) << folder;
+    for (const char* file :
+         {"srv/velta-locks.db", "srv/DAT/velta.db", "srv/DAT/velta.db-wal", "srv/DAT/FIRM_002/velta.db"})
         EXPECT_EQ(ModeOf(root_ / file), 0660u) << file;
 }
 

@@ -71,8 +71,8 @@ TEST_F(ExactAmountTableTest, PointOnePlusPointTwoIsPointThirty) {
 }
 
 TEST_F(ExactAmountTableTest, TheDocumentedRangeRoundTrips) {
-    for (int64_t scaled : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{30}, int64_t{123456789012345},
-                           kMaxExactScaled, -kMaxExactScaled, kMaxExactScaled - 1}) {
+    for (int64_t scaled : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{30}, int64_t{123456789012345}, kMaxExactScaled,
+                           -kMaxExactScaled, kMaxExactScaled - 1}) {
         EXPECT_EQ(RoundTrip(scaled), scaled);
     }
 }

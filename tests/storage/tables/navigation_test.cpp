@@ -12,9 +12,7 @@
 namespace velta::storage::testing {
 namespace {
 
-uint16_t Jan(int day) {
-    return values::MakeDate(day, 1, 2024);
-}
+uint16_t Jan(int day) { return values::MakeDate(day, 1, 2024); }
 
 // Record numbers are inserted in the order 3, 4, 1, 6, 2, 5, so bookmarks differ from them.
 struct Seed {
@@ -74,9 +72,7 @@ const NavigationCase kCases[] = {
     {"previous_after_the_start_stays", 1, 0, {}, "TPPN", {0, 0, 1}},
 };
 
-void PrintTo(const NavigationCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const NavigationCase& c, std::ostream* out) { *out << c.name; }
 
 class NavigationTest : public TempCatalogueTest, public ::testing::WithParamInterface<NavigationCase> {
 protected:

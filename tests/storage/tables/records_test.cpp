@@ -253,8 +253,8 @@ TEST_F(RecordsTest, FieldsCrossIntoSqlAsDocumented) {
     // 25 characters where the field holds 20: the column gets the first 20, never a cut character.
     std::strcpy(rubfin_.number, "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");
     ASSERT_TRUE(table_->Update(rubfin_));
-    Statement row = table_->Database().Prepare(
-        "SELECT RubFin_Dt, RubFin_NmrR, typeof(RubFin_Sm) FROM RubFin WHERE RubFin_Rcd = 1");
+    Statement row =
+        table_->Database().Prepare("SELECT RubFin_Dt, RubFin_NmrR, typeof(RubFin_Sm) FROM RubFin WHERE RubFin_Rcd = 1");
     ASSERT_TRUE(row.Step());
     EXPECT_EQ(std::get<std::string>(row.Column(0)), "1876-12-31");
     EXPECT_EQ(std::get<std::string>(row.Column(1)), "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");

@@ -26,9 +26,7 @@ RubFinTable::RubFinTable(const char* name, const char* file)
     descriptor_.indexes = kIndexes;
 }
 
-void RubFinTable::SetNumber(const std::string& text) {
-    values::CopyStr(number, text.c_str(), 20);
-}
+void RubFinTable::SetNumber(const std::string& text) { values::CopyStr(number, text.c_str(), 20); }
 
 void RubFinTable::Set(int32_t newRcd, int32_t newRecRcd, uint16_t newDate, const std::string& newNumber,
                       int64_t newSum) {

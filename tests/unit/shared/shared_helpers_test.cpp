@@ -5,8 +5,8 @@
 #include <string>
 
 #include "velta/abi/fd.h"
-#include "velta/source_file.h"
 #include "velta/abi/utf8.h"
+#include "velta/source_file.h"
 
 namespace velta::test {
 namespace {

@@ -17,7 +17,8 @@ TEST(Dates, EveryDayNumberRoundTripsThroughSplitAndMake) {
         ASSERT_EQ(MakeDate(day.day, day.month, day.year), number);
         // Consecutive numbers are consecutive calendar days.
         const bool nextDay = day.day == previous.day + 1 && day.month == previous.month;
-        const bool nextMonth = day.day == 1 && (day.month == previous.month + 1 || (day.month == 1 && day.year == previous.year + 1));
+        const bool nextMonth =
+            day.day == 1 && (day.month == previous.month + 1 || (day.month == 1 && day.year == previous.year + 1));
         ASSERT_TRUE(nextDay || nextMonth) << number;
         previous = day;
     }
@@ -32,10 +33,11 @@ TEST(Dates, InvalidOrUnreachableDaysMakeNoDate) {
         int year;
     };
     const Case cases[] = {
-        {29, 2, 1900}, {30, 2, 2000}, {31, 4, 2024}, {0, 1, 2024},  {1, 13, 2024},
+        {29, 2, 1900}, {30, 2, 2000},  {31, 4, 2024},  {0, 1, 2024}, {1, 13, 2024},
         {1, 0, 2024},  {31, 12, 1876}, {30, 12, 1876}, {6, 6, 2056}, {1, 1, 100000},
     };
-    for (const Case& c : cases) EXPECT_EQ(MakeDate(c.day, c.month, c.year), 0) << c.day << "." << c.month << "." << c.year;
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeDate(c.day, c.month, c.year), 0) << c.day << "." << c.month << "." << c.year;
     EXPECT_NE(MakeDate(29, 2, 2000), 0);
     EXPECT_NE(MakeDate(29, 2, 2024), 0);
 }
@@ -95,9 +97,9 @@ TEST(Dates, TextFormsBothWays) {
         PlatformDate date;
     };
     const Case cases[] = {
-        {"05.03.2024", true, day}, {" 2024-03-05 ", true, day}, {"1876-12-31", true, 0}, {"", true, 0},
-        {"   ", true, 0},         {"29.02.2023", false, 0},    {"5.3.2024", false, 0},  {"2024/03/05", false, 0},
-        {"31.12.1800", false, 0}, {"06.06.2056", false, 0},    {"2024-03-05x", false, 0},
+        {"05.03.2024", true, day}, {" 2024-03-05 ", true, day}, {"1876-12-31", true, 0},   {"", true, 0},
+        {"   ", true, 0},          {"29.02.2023", false, 0},    {"5.3.2024", false, 0},    {"2024/03/05", false, 0},
+        {"31.12.1800", false, 0},  {"06.06.2056", false, 0},    {"2024-03-05x", false, 0},
     };
     for (const Case& c : cases) {
         PlatformDate parsed = 777;

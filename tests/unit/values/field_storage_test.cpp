@@ -21,16 +21,26 @@ constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
 constexpr IntegerType kIntegerTypes[] = {
-    {0x02, 2, -32768, 32767},        {0x03, 4, INT32_MIN, INT32_MAX},
-    {0x10, 1, -128, 127},            {0x11, 1, -128, 127},
-    {0x12, 2, -32768, 32767},        {0x13, 4, INT32_MIN, INT32_MAX},
-    {0x14, 8, kInt64Min, kInt64Max}, {0x15, 8, kInt64Min, kInt64Max},
-    {0x50, 1, -128, 127},            {0x51, 2, -32768, 32767},
-    {0x52, 4, INT32_MIN, INT32_MAX}, {0x53, 6, -kInt48Max - 1, kInt48Max},
-    {0x54, 8, kInt64Min, kInt64Max}, {0x55, 1, -128, 127},
-    {0x56, 2, -32768, 32767},        {0x57, 4, INT32_MIN, INT32_MAX},
-    {0x58, 6, -kInt48Max - 1, kInt48Max}, {0x59, 8, kInt64Min, kInt64Max},
-    {0x5A, 2, 0, 65535},             {0x5B, 2, 0, 65535},
+    {0x02, 2, -32768, 32767},
+    {0x03, 4, INT32_MIN, INT32_MAX},
+    {0x10, 1, -128, 127},
+    {0x11, 1, -128, 127},
+    {0x12, 2, -32768, 32767},
+    {0x13, 4, INT32_MIN, INT32_MAX},
+    {0x14, 8, kInt64Min, kInt64Max},
+    {0x15, 8, kInt64Min, kInt64Max},
+    {0x50, 1, -128, 127},
+    {0x51, 2, -32768, 32767},
+    {0x52, 4, INT32_MIN, INT32_MAX},
+    {0x53, 6, -kInt48Max - 1, kInt48Max},
+    {0x54, 8, kInt64Min, kInt64Max},
+    {0x55, 1, -128, 127},
+    {0x56, 2, -32768, 32767},
+    {0x57, 4, INT32_MIN, INT32_MAX},
+    {0x58, 6, -kInt48Max - 1, kInt48Max},
+    {0x59, 8, kInt64Min, kInt64Max},
+    {0x5A, 2, 0, 65535},
+    {0x5B, 2, 0, 65535},
 };
 
 TEST(FieldStorage, EveryIntegerTypeRoundTripsItsRangeAndRefusesOneBeyond) {
@@ -92,11 +102,10 @@ TEST(FieldStorage, SizesAndClassesFollowTheTypeTable) {
         int typeClass;
     };
     const Case cases[] = {
-        {0x00, 0, kClassOther},    {0x01, 1, kClassOther},   {0x07, 2, kClassDate},
-        {0x0E, 16, kClassOther},   {0x15, 8, kClassNumeric}, {0x16, 1, kClassOther},
-        {0x5A, 2, kClassDate},     {0x5B, 2, kClassTime},    {0x5E, 12, kClassOther},
-        {0x80, 1, kClassText},     {0x81, 1, kClassText},    {0x83, 19, kClassOther},
-        {0x87, 16, kClassOther},   {0x88, 0, kClassOther},
+        {0x00, 0, kClassOther},   {0x01, 1, kClassOther}, {0x07, 2, kClassDate}, {0x0E, 16, kClassOther},
+        {0x15, 8, kClassNumeric}, {0x16, 1, kClassOther}, {0x5A, 2, kClassDate}, {0x5B, 2, kClassTime},
+        {0x5E, 12, kClassOther},  {0x80, 1, kClassText},  {0x81, 1, kClassText}, {0x83, 19, kClassOther},
+        {0x87, 16, kClassOther},  {0x88, 0, kClassOther},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeSize(c.type), c.size) << c.type;

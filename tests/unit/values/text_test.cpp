@@ -29,7 +29,8 @@ TEST(Text, TrimsInPlace) {
         TrimSide side;
         const char* expected;
     };
-    for (const Case& c : {Case{TrimSide::kBoth, "a b"}, Case{TrimSide::kLeft, "a b \r\n"}, Case{TrimSide::kRight, "\t a b"}}) {
+    for (const Case& c :
+         {Case{TrimSide::kBoth, "a b"}, Case{TrimSide::kLeft, "a b \r\n"}, Case{TrimSide::kRight, "\t a b"}}) {
         char text[] = "\t a b \r\n";
         EXPECT_STREQ(TrimInPlace(text, c.side), c.expected);
     }
@@ -55,7 +56,7 @@ TEST(Text, JustifiesByMode) {
         {"Привет мир", 6, kJustifyCentre, "Привет"},
         {"abcdefgh", 6, kJustifyRight, "abcdefgh"},
         {" \t ", 6, kJustifyRight, ""},
-        {"  ab ", 6, 3, "  ab "},                   // unknown mode: unchanged
+        {"  ab ", 6, 3, "  ab "},  // unknown mode: unchanged
     };
     for (const Case& c : cases) {
         char buffer[64];

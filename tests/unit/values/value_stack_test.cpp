@@ -46,17 +46,17 @@ TEST(ValueStack, ArithmeticTakesTheFirstPushedAsLeftOperand) {
         int64_t result;
     };
     const Case cases[] = {
-        {1, 1, 2, 1, Op::kAdd, 1, 3},                                      // 0.1 + 0.2 = 0.3
-        {1'000'000'000'000, 0, 1, 2, Op::kAdd, 2, 100'000'000'000'001},    // 10^12 + 0.01
+        {1, 1, 2, 1, Op::kAdd, 1, 3},                                    // 0.1 + 0.2 = 0.3
+        {1'000'000'000'000, 0, 1, 2, Op::kAdd, 2, 100'000'000'000'001},  // 10^12 + 0.01
         {-550, 2, 225, 2, Op::kAdd, 2, -325},
-        {2, 0, 7125, 3, Op::kSub, 3, -5125},                               // 2 - 7.125
-        {11, 1, 11, 1, Op::kMul, 2, 121},                                  // 1.1 * 1.1
+        {2, 0, 7125, 3, Op::kSub, 3, -5125},  // 2 - 7.125
+        {11, 1, 11, 1, Op::kMul, 2, 121},     // 1.1 * 1.1
         {-15, 1, 3, 0, Op::kMul, 1, -45},
-        {10, 0, 3, 0, Op::kDiv, 2, 333},                                   // second by top
+        {10, 0, 3, 0, Op::kDiv, 2, 333},  // second by top
         {20, 0, 3, 0, Op::kDiv, 2, 667},
         {-20, 0, 3, 0, Op::kDiv, 2, -667},
         {3, 0, 10, 0, Op::kDiv, 1, 3},
-        {std::numeric_limits<int64_t>::max(), 0, 1, 18, Op::kDiv, 0, 0},   // quotient too wide for 18 decimals
+        {std::numeric_limits<int64_t>::max(), 0, 1, 18, Op::kDiv, 0, 0},  // quotient too wide for 18 decimals
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " op " << c.right);
@@ -252,7 +252,7 @@ TEST(ValueStack, PopConvertsToTheReceivingField) {
         }
         EXPECT_EQ(stack.size(), 0u);
         int64_t stored = 0;
-        const std::string value = c.targetType == kText ? std::string(target)
+        const std::string value = c.targetType == kText                             ? std::string(target)
                                   : ReadStoredInteger(target, c.targetType, stored) ? std::to_string(stored)
                                                                                     : "unreadable";
         EXPECT_EQ(value, c.expected);

@@ -73,9 +73,9 @@ enum TableKind : uint8_t {
 // duplicates, then n 0-based positions in the fields list.
 struct TableDescr : FdHead {
     uint8_t tableKind = kTableFile;
-    void* openTable = nullptr;  // the platform's open-table object; null while closed
+    void* openTable = nullptr;        // the platform's open-table object; null while closed
     MeroFD* const* fields = nullptr;  // null-terminated
-    const char* file = nullptr;  // table file under a catalogue alias, e.g. "QZSRV:DAT\\RUBFIN.DT"
+    const char* file = nullptr;       // table file under a catalogue alias, e.g. "QZSRV:DAT\\RUBFIN.DT"
     const uint8_t* indexes = nullptr;
     const void* furtherDefinition = nullptr;
     uint16_t headerSize = 16;
@@ -115,14 +115,13 @@ constexpr FieldList<N> FieldsOf(MeroFD (&fields)[N]) {
 
 // The given fields, in order.
 template <class... Fields>
-    requires(std::is_same_v<Fields, MeroFD> && ...)
-constexpr FieldList<sizeof...(Fields)> FieldsOf(Fields&... fields) {
+requires(std::is_same_v<Fields, MeroFD>&&...) constexpr FieldList<sizeof...(Fields)> FieldsOf(Fields&... fields) {
     return {{&fields..., nullptr}};
 }
 
 // A table descriptor over static fields and index definitions.
-constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind,
-                                     MeroFD* const* fields, const char* file, const uint8_t* indexes) {
+constexpr TableDescr TableDefinition(const char* name, const char* caption, TableKind kind, MeroFD* const* fields,
+                                     const char* file, const uint8_t* indexes) {
     TableDescr table;
     table.name = name;
     table.caption = caption;

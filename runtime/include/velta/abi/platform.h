@@ -241,8 +241,8 @@ class IMeroDataManager : public IMeroUnknown {
 public:
     // A data-field descriptor with storage of its own; 0 on success. The two further values come
     // in reverse order.
-    virtual int CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further2,
-                         int further1, MeroFD** out) = 0;
+    virtual int CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further2, int further1,
+                         MeroFD** out) = 0;
     // Frees a descriptor this data manager created; 0 when it did.
     virtual int FreeBase(void* object) = 0;
     // An SQL data set over the result columns `fields` (null-terminated, not owned): a table

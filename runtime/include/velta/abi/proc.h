@@ -10,11 +10,11 @@
 
 #include "velta/abi/records.h"
 
-#define VELTA_PROCEDURE(module_, name_, ...)                    \
-    struct name_ {                                               \
-        using Signature = __VA_ARGS__;                           \
-        static constexpr const char* kModule = #module_;         \
-        static constexpr const char* kName = #name_;             \
+#define VELTA_PROCEDURE(module_, name_, ...)             \
+    struct name_ {                                       \
+        using Signature = __VA_ARGS__;                   \
+        static constexpr const char* kModule = #module_; \
+        static constexpr const char* kName = #name_;     \
     }
 
 namespace velta {
@@ -24,7 +24,7 @@ constexpr bool kIsInteger = std::is_integral_v<T> || std::is_enum_v<T>;
 
 template <class R, class... A>
 constexpr uintptr_t SignatureWord() {
-    if constexpr (kIsInteger<R> && ((kIsInteger<A> || std::is_pointer_v<A>) && ...)) {
+    if constexpr (kIsInteger<R> && ((kIsInteger<A> || std::is_pointer_v<A>)&&...)) {
         uintptr_t pointers = 0;
         int bit = kSignaturePointerShift;
         ((pointers |= std::is_pointer_v<A> ? uintptr_t{1} << bit : 0, ++bit), ...);

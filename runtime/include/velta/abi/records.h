@@ -16,7 +16,7 @@ struct SystemInfo {
     uint8_t currencyByte = 0;
     uint32_t flags = 0;
     char* sharedText = nullptr;  // 65,534 bytes, a 16-bit length first
-    uint32_t serverType = 1;  // 2 Oracle, else Microsoft SQL Server
+    uint32_t serverType = 1;     // 2 Oracle, else Microsoft SQL Server
     uint8_t developer = 0;
     uint8_t language = 1;  // 2 Ukrainian, else Russian
     uint32_t multiSite = 0;

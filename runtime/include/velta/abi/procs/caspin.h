@@ -12,13 +12,13 @@ namespace velta::decl::caspin {
 // The header of a document card, as the script module reads and writes it.
 struct DocCard {
     int16_t docCode = 0;
-    void* record = nullptr;    // the value of the document's record number
-    uint32_t script = 0;       // the reference f_CaspinDoc_PreTransScript_ gave
+    void* record = nullptr;  // the value of the document's record number
+    uint32_t script = 0;     // the reference f_CaspinDoc_PreTransScript_ gave
     void* entries = nullptr;
     int16_t capacity = 0;
     int16_t one = 1;
-    int32_t stage = 0;         // of the current run
-    uint8_t* refuse = nullptr; // the script sets it to stop the operation
+    int32_t stage = 0;          // of the current run
+    uint8_t* refuse = nullptr;  // the script sets it to stop the operation
     uint8_t* option = nullptr;
     uint8_t* changed = nullptr;
 };

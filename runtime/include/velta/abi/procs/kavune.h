@@ -14,7 +14,6 @@ namespace velta::decl::kavune {
 // (terminator included, never cut inside a character); answers 1.
 VELTA_PROCEDURE(KAVUNE, s_GetDfmDict_, int(const char* text, char* output, size_t size));
 
-
 // Menus: sets (set != 0) or clears flag bits of a menu item of the current form; the item is its
 // command code and menu 0 is the form's own.
 enum MenuFlag : uint32_t { kMenuDisabled = 3, kMenuChecked = 8, kMenuHidden = 16 };
@@ -28,7 +27,8 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(uint32_t grid, int event, intptr_t dat
 // s_Cmb_AddItem_ an item; picking an item writes its text into the value buffer (`width` bytes with
 // the terminator), the control's field and the item's value field, then the form gets 60107.
 using ComboFill = int (*)(uint32_t control);
-VELTA_PROCEDURE(KAVUNE, f_cmbAddUsrCombo_, int(uint32_t second, uint32_t control, ComboFill fill, char* value, int width));
+VELTA_PROCEDURE(KAVUNE, f_cmbAddUsrCombo_,
+                int(uint32_t second, uint32_t control, ComboFill fill, char* value, int width));
 VELTA_PROCEDURE(KAVUNE, s_Cmb_AddItem_,
                 int(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2));
 // The 0-based position of the item picked last, or -1.
@@ -42,7 +42,8 @@ VELTA_PROCEDURE(KAVUNE, f_HintClose_, int());
 
 // The progress indicator: opened with a message code or a literal title, advanced, closed. The
 // byte is the caller's and starts at 0; further arguments travel as one pointer.
-VELTA_PROCEDURE(KAVUNE, s_SprInitIndic2_, int(uint32_t code, int32_t first, int32_t second, uint8_t* byte, va_list args));
+VELTA_PROCEDURE(KAVUNE, s_SprInitIndic2_,
+                int(uint32_t code, int32_t first, int32_t second, uint8_t* byte, va_list args));
 VELTA_PROCEDURE(KAVUNE, s_InitIndic2_, int(const char* title, int32_t count, uint8_t* byte, va_list args));
 VELTA_PROCEDURE(KAVUNE, s_RedrawIndic_, int(int32_t position, const void* args));
 VELTA_PROCEDURE(KAVUNE, s_TermIndic_, int());

@@ -37,7 +37,6 @@ VELTA_PROCEDURE(QUENTAR, s_ListObject_Delete_, int(ListObject* list, void* eleme
 VELTA_PROCEDURE(QUENTAR, s_ListObject_Repack_, int(ListObject* list));
 VELTA_PROCEDURE(QUENTAR, s_ListObject_Destroy_, int(ListObject* list));
 
-
 // Task states: a module's saved state per user and task, read when its window starts and written
 // back when it ends (under the task code of SystemInfo), or loaded (save 0) and saved (save 1)
 // under a given user and task. Answer 1; a state never saved reads as it was given.
@@ -58,8 +57,16 @@ VELTA_PROCEDURE(QUENTAR, s_ClearMarks_, int(uint32_t markers));
 // The document service runs documents through a fixed phase protocol (docs/document-service.md);
 // a document may open another while its own form runs, and the inner one ends before the outer.
 enum DocMode : int32_t { kDocView = 0, kDocNew = 1, kDocEdit = 2, kDocCopy = 3, kDocDelete = 4 };
-enum DocPhase : int { kPhaseLocate = 0, kPhaseLoad = 1, kPhaseSave = 2, kPhaseDelete = 3, kPhaseCopy = 4,
-                      kPhaseAfterSave = 5, kPhaseValidate = 6, kPhaseFollow = 18 };
+enum DocPhase : int {
+    kPhaseLocate = 0,
+    kPhaseLoad = 1,
+    kPhaseSave = 2,
+    kPhaseDelete = 3,
+    kPhaseCopy = 4,
+    kPhaseAfterSave = 5,
+    kPhaseValidate = 6,
+    kPhaseFollow = 18
+};
 struct DocRequest {
     int32_t mode = kDocView;
     int32_t docCode = 0;
@@ -70,9 +77,9 @@ using DocCallback = int (*)(int phase, uint32_t record);
 // callerKey names the document in `data`, the data set it is shown in; `own` is the document's
 // own table when `data` is the caller's data set (with a current record), else null. 0 while the
 // same request block is open already.
-VELTA_PROCEDURE(QUENTAR, s_InitDoc_, int(DocRequest* request, int* saved, DocCallback callback, MeroBFrame* frame,
-                                         FormHandler handler, uint32_t record, MeroFD* callerKey, TableDescr* data,
-                                         TableDescr* own));
+VELTA_PROCEDURE(QUENTAR, s_InitDoc_,
+                int(DocRequest* request, int* saved, DocCallback callback, MeroBFrame* frame, FormHandler handler,
+                    uint32_t record, MeroFD* callerKey, TableDescr* data, TableDescr* own));
 // 1 when the document was saved (or deleted), 0 when not or refused.
 VELTA_PROCEDURE(QUENTAR, s_ProcessDoc_, int());
 VELTA_PROCEDURE(QUENTAR, s_TermDoc_, int());

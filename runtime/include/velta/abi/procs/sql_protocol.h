@@ -19,7 +19,8 @@ namespace velta::decl::kavune {
 
 // One SQL protocol record: the milliseconds a statement took, its name and text, the module that
 // ran it and the rows it gave; 1 when written.
-VELTA_PROCEDURE(KAVUNE, s_WriteSqlProt_, int(uint32_t milliseconds, const char* statementName, const char* text,
-                                             IMeroModule* module, int reserved, int64_t rows));
+VELTA_PROCEDURE(KAVUNE, s_WriteSqlProt_,
+                int(uint32_t milliseconds, const char* statementName, const char* text, IMeroModule* module,
+                    int reserved, int64_t rows));
 
 }  // namespace velta::decl::kavune
