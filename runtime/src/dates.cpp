@@ -15,9 +15,8 @@ const char* const kPartNames[] = {"XDay", "XMonth", "XYear"};
 uint16_t x_Date(uint16_t date, int part, const char* sourceFile, unsigned line) {
     const bool knownPart = part >= kDatePartDay && part <= kDatePartYear;
     if (date == 0) {
-        if (knownPart)
-            VELTA_REPORT("x_Date", kReportAlways)
-            ("Error", "%s\npDt == 0\nВызов в %s, стр. %u", kPartNames[part - 1], sourceFile, line);
+        if (knownPart) VELTA_REPORT("x_Date", kReportAlways)
+        ("Error", "%s\npDt == 0\nВызов в %s, стр. %u", kPartNames[part - 1], sourceFile, line);
         return 0;
     }
     if (!knownPart) {

@@ -47,9 +47,8 @@ void CheckValueStack() {
 }
 
 void CheckLinkCount() {
-    if (EnvLinkCount() != 0)
-        VELTA_REPORT("s_SysCheckExitModule", kReportAlways)
-        (kExitTitle, "%s\nНарушен баланс EnvLink/EnvUnlink: %d", g_moduleRecord.code, int{EnvLinkCount()});
+    if (EnvLinkCount() != 0) VELTA_REPORT("s_SysCheckExitModule", kReportAlways)
+    (kExitTitle, "%s\nНарушен баланс EnvLink/EnvUnlink: %d", g_moduleRecord.code, int{EnvLinkCount()});
 }
 
 void CheckConstructors() {
@@ -71,9 +70,8 @@ void ReportOpenTables(IModuleLinkInterface& link) {
         for (uint32_t j = 1; link.Item(page * kLinkPageSize + j, &object) == 0; ++j) {
             if (object == nullptr || object->kind != kFdTable) continue;
             const auto* table = static_cast<const TableDescr*>(object);
-            if (table->openTable != nullptr)
-                VELTA_REPORT("_CheckCloseBase", kReportAlways)
-                (kExitTitle, "%s\nНе закрыта база %s", name ? name : "", table->name);
+            if (table->openTable != nullptr) VELTA_REPORT("_CheckCloseBase", kReportAlways)
+            (kExitTitle, "%s\nНе закрыта база %s", name ? name : "", table->name);
         }
     }
 }

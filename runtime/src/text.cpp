@@ -263,10 +263,9 @@ void* XGetMemPrm(size_t size, const char* sourceFile, int line) {
         return nullptr;
     }
     void* block = std::malloc(size);
-    if (block == nullptr)
-        VELTA_REPORT("XGetMemPrm", kReportAlways)
-        ("Error", "XGetMem( %d ):\nНет памяти\nВызов в модуле %s\nFile: %s, Line: %d", static_cast<int>(size),
-         g_moduleRecord.code, sourceFile, line);
+    if (block == nullptr) VELTA_REPORT("XGetMemPrm", kReportAlways)
+    ("Error", "XGetMem( %d ):\nНет памяти\nВызов в модуле %s\nFile: %s, Line: %d", static_cast<int>(size),
+     g_moduleRecord.code, sourceFile, line);
     return block;
 }
 

@@ -108,9 +108,8 @@ void Pop(SaveMap<Save>& saves, TableDescr* table) {
 template <class Save>
 bool CheckStateMap(SaveMap<Save>& saves) {
     const bool left = !saves.empty();
-    if (left)
-        VELTA_REPORT("s_CheckBaseStt", kReportAlways)
-        ("s_CheckBaseStt", "Не восстановлено состояние БД %s", saves.begin()->first.c_str());
+    if (left) VELTA_REPORT("s_CheckBaseStt", kReportAlways)
+    ("s_CheckBaseStt", "Не восстановлено состояние БД %s", saves.begin()->first.c_str());
     saves.clear();
     return !left;
 }
@@ -130,8 +129,8 @@ int s_StoreBaseSttPrm(TableDescr* table, const char* sourceFile, unsigned line) 
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     if (table->tableKind == kTableFile && info != nullptr && info->developer != 0)
         VELTA_REPORT("s_StoreBaseSttPrm", kReportAlways)
-        ("Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code,
-         g_moduleRecord.author, sourceFile, line);
+    ("Внимание", "вредоносный код  Tabl %s  \nМодуль %s (%s)\nFile: %s, Line: %u", table->name, g_moduleRecord.code,
+     g_moduleRecord.author, sourceFile, line);
     return Store(StateSaves(), table, 0, Caller{"s_StoreBaseSttPrm", sourceFile, line},
                  [](PositionHandle handle) { return handle; });
 }
