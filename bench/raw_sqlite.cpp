@@ -1,80 +1,101 @@
 #include "raw_sqlite.h"
 
+#include <benchmark/benchmark.h>
+
 #include <stdexcept>
-#include <string>
 
 namespace velta::bench {
 
-RawTable::RawTable(const std::filesystem::path& file) {
+std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t count) {
+    return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) + " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(first + count - 1) + ") INSERT INTO " + qualifiedTable +
+           " (Rcd, RecRcd, Sm) SELECT i, i % 1000, i / 100.0 FROM n";
+}
+
+RawTable::RawTable(const std::filesystem::path& file, const std::string& name) : name_(name) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    Execute(
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS raw (bookmark INTEGER PRIMARY KEY, rcd INTEGER, rec_rcd INTEGER, sm REAL);"
-        "CREATE UNIQUE INDEX IF NOT EXISTS raw_1 ON raw (rcd);"
-        "CREATE INDEX IF NOT EXISTS raw_2 ON raw (rec_rcd, rcd, bookmark);");
-    scan_ = Prepare("SELECT rcd, rec_rcd, sm FROM raw ORDER BY rec_rcd, rcd, bookmark");
-    key_ = Prepare("SELECT rcd, rec_rcd, sm FROM raw WHERE rcd = ?1");
-    insert_ = Prepare("INSERT INTO raw (rcd, rec_rcd, sm) VALUES (?1, ?2, ?3)");
+    const std::string table = "\"" + name + "\"";
+    // Word for word what the service creates for the benchmark's descriptor.
+    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE " + table +
+            " (\"bookmark\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Rcd\" INTEGER NOT NULL DEFAULT 0,"
+            " \"RecRcd\" INTEGER NOT NULL DEFAULT 0, \"Sm\" REAL NOT NULL DEFAULT 0);"
+            " CREATE UNIQUE INDEX \"" + name + "_index1\" ON " + table + " (\"Rcd\");"
+            " CREATE INDEX \"" + name + "_index2\" ON " + table + " (\"RecRcd\", \"Rcd\")");
+    const std::string columns = "SELECT bookmark, Rcd, RecRcd, Sm FROM " + table;
+    scan_ = Prepare(columns + " ORDER BY RecRcd, Rcd, bookmark");
+    part_ = Prepare(columns + " WHERE RecRcd = ?1 ORDER BY Rcd, bookmark");
+    key_ = Prepare(columns + " WHERE Rcd = ?1");
+    insert_ = Prepare("INSERT INTO " + table + " (Rcd, RecRcd, Sm) VALUES (?1, ?2, ?3)");
+    update_ = Prepare("UPDATE " + table + " SET Sm = ?2 WHERE Rcd = ?1");
+    delete_ = Prepare("DELETE FROM " + table + " WHERE Rcd = ?1");
 }
 
 RawTable::~RawTable() {
-    for (sqlite3_stmt* statement : {scan_, key_, insert_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {scan_, part_, key_, insert_, update_, delete_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-sqlite3_stmt* RawTable::Prepare(const char* sql) {
+sqlite3_stmt* RawTable::Prepare(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
     return statement;
 }
 
-void RawTable::Execute(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+void RawTable::Execute(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
 }
 
-void RawTable::Seed(int64_t rows) {
-    const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(rows) +
-                            ") INSERT INTO raw (rcd, rec_rcd, sm) SELECT i, i % 1000, i / 100.0 FROM n";
-    Execute(sql.c_str());
-}
-
-int64_t RawTable::ScanByIndex() {
+// Every column is fetched as the service fetches it into the record.
+int64_t RawTable::ReadAll(sqlite3_stmt* statement) {
     int64_t rows = 0;
-    Row row;
-    while (sqlite3_step(scan_) == SQLITE_ROW) {
-        row.rcd = sqlite3_column_int(scan_, 0);
-        row.recRcd = sqlite3_column_int(scan_, 1);
-        row.sum = static_cast<int64_t>(sqlite3_column_double(scan_, 2) * 100);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_int64(statement, 0));
+        benchmark::DoNotOptimize(sqlite3_column_int(statement, 1));
+        benchmark::DoNotOptimize(sqlite3_column_int(statement, 2));
+        benchmark::DoNotOptimize(sqlite3_column_double(statement, 3));
         ++rows;
     }
-    sqlite3_reset(scan_);
+    sqlite3_reset(statement);
     return rows;
 }
 
-bool RawTable::ReadKey(int32_t rcd, Row& out) {
-    sqlite3_bind_int(key_, 1, rcd);
-    const bool found = sqlite3_step(key_) == SQLITE_ROW;
-    if (found) {
-        out.rcd = sqlite3_column_int(key_, 0);
-        out.recRcd = sqlite3_column_int(key_, 1);
-        out.sum = static_cast<int64_t>(sqlite3_column_double(key_, 2) * 100);
-    }
-    sqlite3_reset(key_);
-    return found;
+int64_t RawTable::ScanByIndex() { return ReadAll(scan_); }
+
+int64_t RawTable::ScanPart(int32_t part) {
+    sqlite3_bind_int(part_, 1, part);
+    return ReadAll(part_);
 }
 
-void RawTable::InsertInOneTransaction(int32_t first, int64_t rows) {
-    Execute("BEGIN IMMEDIATE");
-    for (int64_t i = 0; i < rows; ++i) {
-        sqlite3_bind_int(insert_, 1, static_cast<int>(first + i));
-        sqlite3_bind_int(insert_, 2, static_cast<int>((first + i) % 1000));
-        sqlite3_bind_double(insert_, 3, static_cast<double>(first + i) / 100.0);
-        if (sqlite3_step(insert_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_reset(insert_);
-    }
-    Execute("COMMIT");
+bool RawTable::ReadKey(int32_t rcd) {
+    sqlite3_bind_int(key_, 1, rcd);
+    return ReadAll(key_) == 1;
+}
+
+bool RawTable::Change(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (code != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+    return sqlite3_changes(db_) == 1;
+}
+
+void RawTable::Insert(int32_t rcd) {
+    sqlite3_bind_int(insert_, 1, rcd);
+    sqlite3_bind_int(insert_, 2, rcd % 1000);
+    sqlite3_bind_double(insert_, 3, rcd / 100.0);
+    Change(insert_);
+}
+
+bool RawTable::UpdateSum(int32_t rcd, double sum) {
+    sqlite3_bind_int(update_, 1, rcd);
+    sqlite3_bind_double(update_, 2, sum);
+    return Change(update_);
+}
+
+bool RawTable::Delete(int32_t rcd) {
+    sqlite3_bind_int(delete_, 1, rcd);
+    return Change(delete_);
 }
 
 }  // namespace velta::bench

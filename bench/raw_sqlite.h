@@ -1,42 +1,53 @@
-// The benchmarks' yardstick: the same table and work done with SQLite prepared statements alone.
+// The benchmarks' yardstick: the table service's own table definition, worked with SQLite prepared
+// statements alone, as a careful SQLite user would.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace velta::bench {
 
-struct Row {
-    int32_t rcd = 0;
-    int32_t recRcd = 0;
-    int64_t sum = 0;
-};
+// Rows numbered `first` .. `first + count - 1`: Rcd = n, RecRcd = n % 1000, Sm = n / 100.
+std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t count);
 
 class RawTable {
 public:
-    // A database of its own with the engine's settings: WAL, full sync.
-    explicit RawTable(const std::filesystem::path& file);
+    // A database of its own with the service's settings (WAL, full sync) holding table `name`
+    // created as the service creates it.
+    RawTable(const std::filesystem::path& file, const std::string& name);
     ~RawTable();
     RawTable(const RawTable&) = delete;
     RawTable& operator=(const RawTable&) = delete;
 
-    void Seed(int64_t rows);
-    // Reads every row in the order of (recRcd, rcd); answers the rows read.
+    void Execute(const std::string& sql);
+    const std::string& Name() const { return name_; }
+
+    // Reads every row in the order of index 2 (RecRcd, Rcd); answers the rows read.
     int64_t ScanByIndex();
-    bool ReadKey(int32_t rcd, Row& out);
-    // Inserts rows with record numbers from `first` on, in one transaction.
-    void InsertInOneTransaction(int32_t first, int64_t rows);
+    // The same within the part RecRcd = part.
+    int64_t ScanPart(int32_t part);
+    bool ReadKey(int32_t rcd);
+    // The writes run inside a transaction the caller opened.
+    void Insert(int32_t rcd);
+    bool UpdateSum(int32_t rcd, double sum);
+    bool Delete(int32_t rcd);
 
 private:
-    sqlite3_stmt* Prepare(const char* sql);
-    void Execute(const char* sql);
+    sqlite3_stmt* Prepare(const std::string& sql);
+    int64_t ReadAll(sqlite3_stmt* statement);
+    bool Change(sqlite3_stmt* statement);
 
+    std::string name_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* scan_ = nullptr;
+    sqlite3_stmt* part_ = nullptr;
     sqlite3_stmt* key_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
 };
 
 }  // namespace velta::bench

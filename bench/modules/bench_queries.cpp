@@ -2,6 +2,7 @@
 #include "bench_queries_exports.h"
 #include "velta/module.h"
 #include "velta/query.h"
+#include "velta/tables.h"
 
 VELTA_MODULE_RECORD("BenchQueries", "BENCH QUERIES", "BCH", Direct)
 
@@ -26,7 +27,15 @@ void Fill() {
     g_query.Params().Add(&g_minField);
 }
 int Prepare(const char* name, const char* text) { return g_query.Prepare(name, text, 1); }
-int Execute(uint8_t a, uint8_t b) { return g_query.Execute(a, b); }
+int Execute(uint8_t a, uint8_t b) {
+    if (g_query.Execute(a, b) != 1) return -1;
+    auto* rows = g_query.DataSet();
+    if (!rows) return 0;
+    int read = 0;
+    velta::rt::XTop(rows);
+    while (velta::rt::XNext(rows) != 0) ++read;
+    return read;
+}
 int Close() { return g_query.Close(); }
 
 const velta::ExportEntry kExports[] = {velta::ExportOf<q::q_Min_>(Min),         velta::ExportOf<q::q_Fill_>(Fill),
