@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_queries_exports.h"
 #include "bench_options.h"
+#include "bench_queries_exports.h"
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"

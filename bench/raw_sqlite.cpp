@@ -19,8 +19,11 @@ RawTable::RawTable(const std::filesystem::path& file, const std::string& name) :
     Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE " + table +
             " (\"bookmark\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Rcd\" INTEGER NOT NULL DEFAULT 0,"
             " \"RecRcd\" INTEGER NOT NULL DEFAULT 0, \"Sm\" REAL NOT NULL DEFAULT 0);"
-            " CREATE UNIQUE INDEX \"" + name + "_index1\" ON " + table + " (\"Rcd\");"
-            " CREATE INDEX \"" + name + "_index2\" ON " + table + " (\"RecRcd\", \"Rcd\")");
+            " CREATE UNIQUE INDEX \"" +
+            name + "_index1\" ON " + table +
+            " (\"Rcd\");"
+            " CREATE INDEX \"" +
+            name + "_index2\" ON " + table + " (\"RecRcd\", \"Rcd\")");
     const std::string columns = "SELECT bookmark, Rcd, RecRcd, Sm FROM " + table;
     scan_ = Prepare(columns + " ORDER BY RecRcd, Rcd, bookmark");
     part_ = Prepare(columns + " WHERE RecRcd = ?1 ORDER BY Rcd, bookmark");

@@ -191,7 +191,9 @@ private:
     std::string RemoveAdded(const std::string& table) const {
         return "DELETE FROM " + table + " WHERE Rcd > " + std::to_string(rows_);
     }
-    std::string ReAdd(const std::string& table) const { return RemoveAdded(table) + ";" + SeedSql(table, rows_ + 1, work_); }
+    std::string ReAdd(const std::string& table) const {
+        return RemoveAdded(table) + ";" + SeedSql(table, rows_ + 1, work_);
+    }
     std::string RawName() const { return "\"" + table_.name + "\""; }
 
     std::pair<Side, Side> Insert() {
