@@ -12,6 +12,11 @@ std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t co
            " (Rcd, RecRcd, Sm) SELECT i, i % 1000, i / 100.0 FROM n";
 }
 
+std::string DefinitionSql(const std::string& schema) {
+    return "SELECT group_concat(sql, ';') FROM (SELECT sql FROM \"" + schema +
+           "\".sqlite_master WHERE tbl_name = ?1 ORDER BY name)";
+}
+
 RawTable::RawTable(const std::filesystem::path& file, const std::string& name) : name_(name) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     const std::string table = "\"" + name + "\"";
@@ -62,6 +67,18 @@ int64_t RawTable::ReadAll(sqlite3_stmt* statement) {
     }
     sqlite3_reset(statement);
     return rows;
+}
+
+std::string RawTable::Definition() {
+    sqlite3_stmt* statement = Prepare(DefinitionSql("main"));
+    sqlite3_bind_text(statement, 1, name_.c_str(), -1, SQLITE_TRANSIENT);
+    std::string definition;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        if (const unsigned char* text = sqlite3_column_text(statement, 0))
+            definition = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+    return definition;
 }
 
 int64_t RawTable::ScanByIndex() { return ReadAll(scan_); }

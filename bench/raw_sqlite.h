@@ -13,6 +13,9 @@ namespace velta::bench {
 // Rows numbered `first` .. `first + count - 1`: Rcd = n, RecRcd = n % 1000, Sm = n / 100.
 std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t count);
 
+// Answers, for table ?1 of `schema`, the SQL that created it and its indexes, in one text.
+std::string DefinitionSql(const std::string& schema);
+
 class RawTable {
 public:
     // A database of its own with the service's settings (WAL, full sync) holding table `name`
@@ -24,6 +27,7 @@ public:
 
     void Execute(const std::string& sql);
     const std::string& Name() const { return name_; }
+    std::string Definition();
 
     // Reads every row in the order of index 2 (RecRcd, Rcd); answers the rows read.
     int64_t ScanByIndex();

@@ -89,6 +89,13 @@ public:
         storage::Table& table = *host_.service->TableOf(&table_.descriptor);
         qualified_ = "\"" + table.Location().schema + "\".\"" + table_.name + "\"";
         raw_ = std::make_unique<RawTable>(host_.root / ("raw-" + std::to_string(rows) + ".db"), table_.name);
+        // A yardstick on another table would measure something else.
+        storage::Statement definition = Database().Prepare(DefinitionSql(table.Location().schema));
+        definition.Bind(1, table_.name);
+        const std::string service = definition.Step() ? std::get<std::string>(definition.Column(0)) : "";
+        if (service != raw_->Definition())
+            throw std::runtime_error("the raw table differs from the service's:\n" + service + "\n" +
+                                     raw_->Definition());
         ServiceSql(SeedSql(qualified_, 1, rows_));
         raw_->Execute(SeedSql("\"" + table_.name + "\"", 1, rows_));
         std::mt19937 random(42);
