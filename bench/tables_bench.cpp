@@ -18,6 +18,7 @@
 #include "bench_options.h"
 #include "core/host.h"
 #include "paired_runs.h"
+#include "peak_memory.h"
 #include "platform/platform.h"
 #include "raw_sqlite.h"
 #include "tables/base_service.h"
@@ -117,6 +118,7 @@ public:
         cache_ = cache;
         Report("keyed read", KeyedRead());
         Report("scan", Scan());
+        ReportScanMemory();
         Report("scan part", ScanParts());
         Report("insert", Insert());
         Report("update", Update());
@@ -126,6 +128,16 @@ public:
 private:
     void Report(const char* work, std::pair<Side, Side> sides) {
         PrintResult(work, rows_, cache_, RunPairs(sides.first, sides.second, kPairs));
+    }
+
+    // After the timed scans the page cache is as full as the scan makes it: what is left is the
+    // scan's own memory.
+    void ReportScanMemory() {
+        const auto [service, raw] = Scan();
+        const int64_t serviceKib = PeakGrowthKib(service.run);
+        const int64_t rawKib = PeakGrowthKib(raw.run);
+        std::printf("%-14s %9lld %-9s %9lld KiB %8lld KiB\n", "scan peak", static_cast<long long>(rows_), cache_,
+                    static_cast<long long>(serviceKib), static_cast<long long>(rawKib));
     }
 
     TableDescr* Descr() { return &table_.descriptor; }
