@@ -116,9 +116,9 @@ public:
 
     void RunAll(const char* cache) {
         cache_ = cache;
+        ReportScanMemory();
         Report("keyed read", KeyedRead());
         Report("scan", Scan());
-        ReportScanMemory();
         Report("scan part", ScanParts());
         Report("insert", Insert());
         Report("update", Update());
@@ -130,8 +130,8 @@ private:
         PrintResult(work, rows_, cache_, RunPairs(sides.first, sides.second, kPairs));
     }
 
-    // After the timed scans the page cache is as full as the scan makes it: what is left is the
-    // scan's own memory.
+    // Before any timed run, so that memory freed by earlier runs does not hide the scan's; each
+    // side's growth includes filling its own page cache, alike on both.
     void ReportScanMemory() {
         const auto [service, raw] = Scan();
         const int64_t serviceKib = PeakGrowthKib(service.run);
