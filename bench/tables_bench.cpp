@@ -2,7 +2,8 @@
 // alternating pairs: keyed reads, index scans of the whole table and within parts, and inserts,
 // updates of one non-key field and deletes in one transaction each. Every case runs at 10^4 and
 // 10^5 rows (10^6 too with --large) with a page cache that holds the table and one that does not.
-// Prints each case's median times and the median of the pairs' ratios service/raw.
+// Prints each case's median times and the median of the pairs' ratios service/raw, and how far
+// each side's memory rises during a whole scan.
 #include <unistd.h>
 
 #include <algorithm>
