@@ -96,16 +96,19 @@ SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
 }
 
 void ReadColumn(sqlite3_stmt* statement, int column, SqlValue& value) {
-    switch (sqlite3_column_type(statement, column)) {
+    // One call under the connection's mutex; the value's own accessors take none, which is safe
+    // while one thread uses the connection, as every connection of the host is used.
+    sqlite3_value* read = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(read)) {
         case SQLITE_INTEGER:
-            value = sqlite3_column_int64(statement, column);
+            value = sqlite3_value_int64(read);
             return;
         case SQLITE_FLOAT:
-            value = sqlite3_column_double(statement, column);
+            value = sqlite3_value_double(read);
             return;
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(read));
+            const auto size = static_cast<size_t>(sqlite3_value_bytes(read));
             if (auto* kept = std::get_if<std::string>(&value)) {
                 kept->assign(text, size);
             } else {
@@ -114,8 +117,8 @@ void ReadColumn(sqlite3_stmt* statement, int column, SqlValue& value) {
             return;
         }
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(read));
+            const auto size = static_cast<size_t>(sqlite3_value_bytes(read));
             if (auto* kept = std::get_if<Blob>(&value)) {
                 kept->bytes.assign(bytes, bytes + size);
             } else {
