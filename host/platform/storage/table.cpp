@@ -235,7 +235,7 @@ bool Table::Move(const TableDescr& caller, bool forward, ScanHold hold) {
         if (found) {
             ReadInto(statement, spare_);
             binding.Load(spare_.values);
-            if (!cursor_.anchor) cursor_.anchor.emplace();
+            if (!cursor_.anchor) cursor_.anchor = Anchor{};
             cursor_.anchor->probe = false;
             std::swap(cursor_.anchor->row, spare_);
             cursor_.place = Place::kOn;
