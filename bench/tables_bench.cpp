@@ -3,7 +3,8 @@
 // updates of one non-key field and deletes in one transaction each. Every case runs at 10^4 and
 // 10^5 rows (10^6 too with --large) with a page cache that holds the table and one that does not.
 // Prints each case's median times and the median of the pairs' ratios service/raw, and how far
-// each side's memory rises during a whole scan.
+// each side's memory rises during a whole scan. The service's scans run inside one call into a
+// module, as a module's loop does, so each scan steps one statement over one snapshot.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "bench_options.h"
 #include "core/host.h"
+#include "core/module_call.h"
 #include "paired_runs.h"
 #include "peak_memory.h"
 #include "platform/platform.h"
@@ -176,6 +178,7 @@ private:
     std::pair<Side, Side> Scan() {
         return {{nullptr,
                  [this] {
+                     host::ModuleCall call(*host_.host);
                      host_.service->SetIndex(Descr(), 2);
                      host_.service->Part(Descr(), 0, 0);
                      host_.service->Top(Descr());
@@ -190,6 +193,7 @@ private:
         const int64_t perPart = rows_ / 1000;
         return {{nullptr,
                  [this, perPart] {
+                     host::ModuleCall call(*host_.host);
                      host_.service->SetIndex(Descr(), 2);
                      for (int32_t part = 0; part < kParts; ++part) {
                          table_.recRcd = part;

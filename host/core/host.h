@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "module_call.h"
 #include "transcript.h"
 #include "velta/abi/records.h"
 
@@ -66,6 +67,7 @@ public:
 
     const HostConfig& config() const { return config_; }
     Transcript& transcript() { return transcript_; }
+    ModuleCalls& moduleCalls() { return moduleCalls_; }
     SystemInfo& systemInfo() { return systemInfo_; }
     SystemLayer& system() { return *system_; }
     Platform& platform() { return *platform_; }
@@ -99,6 +101,7 @@ private:
 
     HostConfig config_;
     Transcript transcript_;
+    ModuleCalls moduleCalls_;
     SystemInfo systemInfo_;
     std::unique_ptr<char[]> sharedText_;
     std::unique_ptr<SystemLayer> system_;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host.h"
+#include "module_call.h"
 
 namespace velta::host {
 
@@ -30,6 +31,11 @@ Loader::Loaded* Loader::Lookup(const std::string& code) {
 
 const Loader::Loaded* Loader::Lookup(const std::string& code) const { return const_cast<Loader*>(this)->Lookup(code); }
 
+int Loader::CallDllMain(DllMain dllMain, void* image, int reason) {
+    ModuleCall call(host_);
+    return dllMain(image, reason, nullptr);
+}
+
 int Loader::Load(const std::string& code) {
     if (!IsModuleCode(code)) {
         host_.transcript().Note("module name " + code + " is not a module code (letters, digits, underscore)");
@@ -48,15 +54,14 @@ int Loader::Load(const std::string& code) {
         return 0;
     }
     void* image = images_.LoadLibrary(path.c_str());
-    auto dllMain =
-        image ? reinterpret_cast<int (*)(void*, int, void*)>(images_.GetProcAddress(image, "DllMain")) : nullptr;
+    auto dllMain = image ? reinterpret_cast<DllMain>(images_.GetProcAddress(image, "DllMain")) : nullptr;
     if (dllMain == nullptr) {
         host_.transcript().Note("module " + code + " cannot be loaded: " + images_.LastLoadError());
         if (image != nullptr) images_.FreeLibrary(image);
         return 0;
     }
     modules_.push_back({code, image, dllMain, 1, {}});
-    if (dllMain(image, kProcessAttach, nullptr) == 0) {
+    if (CallDllMain(dllMain, image, kProcessAttach) == 0) {
         Remove(code);
         host_.transcript().Note("module " + code + " refused to start");
         images_.FreeLibrary(image);
@@ -85,7 +90,7 @@ void Loader::ReleaseImports(const std::string& importer) {
 
 void Loader::Close(const std::string& code) {
     Loaded closing = Remove(code);
-    closing.dllMain(closing.image, kProcessDetach, nullptr);
+    CallDllMain(closing.dllMain, closing.image, kProcessDetach);
     images_.FreeLibrary(closing.image);
     host_.transcript().Note("unloaded " + closing.code);
     ReleaseImports(closing.code);

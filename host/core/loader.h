@@ -49,13 +49,16 @@ public:
     int LoadCount(const std::string& code) const;
 
 private:
+    using DllMain = int (*)(void*, int, void*);
     struct Loaded {
         std::string code;
         void* image;
-        int (*dllMain)(void*, int, void*);
+        DllMain dllMain;
         int count;
         std::set<std::string, CaseLess> importers;
     };
+    // The module's entry, called as the host calls into any module (see module_call.h).
+    int CallDllMain(DllMain dllMain, void* image, int reason);
     Loaded* Lookup(const std::string& code);
     const Loaded* Lookup(const std::string& code) const;
     // Takes the module out of the list.

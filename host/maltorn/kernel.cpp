@@ -5,6 +5,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "core/module_call.h"
 #include "system/system_layer.h"
 #include "tables/table_procedures.h"
 #include "windows/window_system.h"
@@ -47,6 +48,7 @@ bool Kernel::SendCommand(const std::string& module, int command, int argument) {
         commandCallbacks_.erase(it);
         return false;
     }
+    ModuleCall call(host_);
     it->second(command, argument);
     return true;
 }

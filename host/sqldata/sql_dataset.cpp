@@ -86,6 +86,7 @@ sql::SqlValue LiteralArgument(const std::string& text) {
 
 // The temporary table that holds the rows, with the statements that refill it.
 struct SqlDataset::Rows {
+    storage::Connection* connection = nullptr;
     sqlite3* db = nullptr;
     std::string table;
     sqlite3_stmt* begin = nullptr;  // the refill is one write of the temporary database
@@ -148,7 +149,7 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     rewrite_ = sql_.rewrites().Get(text_);
     if (!rewrite_->ok()) return Fail(rewrite_->error);
     try {
-        db_ = host_.tables().Catalogue().DataSource(dataSource_).Handle();
+        connection_ = &host_.tables().Catalogue().DataSource(dataSource_);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -160,10 +161,10 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     // of a batch may depend on each other and are prepared as they run.
     if (rewrite_->statements.size() != 1 || rewrite_->inSavepoint) return 0;
     const std::string& statement = rewrite_->statements.front();
-    if (sqlite3_prepare_v2(db_, statement.c_str(), static_cast<int>(statement.size()), &statement_, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection_->Handle(), statement.c_str(), static_cast<int>(statement.size()), &statement_,
+                           nullptr) != SQLITE_OK) {
         FinalizeStatement();
-        return Fail(sqlite3_errmsg(db_));
+        return Fail(sqlite3_errmsg(connection_->Handle()));
     }
     return 0;
 }
@@ -199,15 +200,17 @@ int SqlDataset::BindParams(int kind, MeroFD* const* params) {
 }
 
 int SqlDataset::Execute(int, int) {
-    if (!rewrite_ || !rewrite_->ok() || db_ == nullptr) return Fail("no statement text");
+    if (!rewrite_ || !rewrite_->ok() || connection_ == nullptr) return Fail("no statement text");
     error_.clear();
+    // The text may write or end a transaction: no scan of the connection may hold its snapshot.
+    connection_->ResetScans();
     try {
         if (rewrite_->call) {
             RunCall();
         } else if (statement_ != nullptr) {
             RunSingle();
         } else {
-            std::string failure = sql::RunStatements(db_, *rewrite_, [this](sqlite3_stmt* statement) {
+            std::string failure = sql::RunStatements(connection_->Handle(), *rewrite_, [this](sqlite3_stmt* statement) {
                 BindParameters(statement, params_);
                 return std::string();
             });
@@ -234,7 +237,7 @@ void SqlDataset::RunSingle() {
             row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
     }
     if (step != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(db_);
+        std::string message = sqlite3_errmsg(connection_->Handle());
         sqlite3_reset(statement_);
         throw storage::StorageError(message);
     }
@@ -253,7 +256,7 @@ void SqlDataset::RunCall() {
         const MeroFD* field = FindParameter(params_, argument);
         arguments.push_back(field ? ToCallArgument(storage::ReadField(*field)) : sql::SqlValue(nullptr));
     }
-    sql::ProcedureResult result = sql_.procedures().Call(db_, rewrite_->call->name, arguments);
+    sql::ProcedureResult result = sql_.procedures().Call(connection_->Handle(), rewrite_->call->name, arguments);
     if (!result.error.empty()) throw storage::StorageError(result.error);
     std::vector<std::vector<storage::SqlValue>> rows;
     for (const auto& row : result.rows) {
@@ -271,6 +274,7 @@ void SqlDataset::EnsureResultTable() {
     descriptor_.openTable = static_cast<IMeroTable*>(this);  // the service set its own object
     storage::Table* table = service.TableOf(&descriptor_);
     auto rows = std::make_unique<Rows>();
+    rows->connection = &table->Database();
     rows->db = table->Database().Handle();
     rows->table = storage::QualifiedName(table->Location().schema, table->Name());
     std::string columns, markers;
@@ -304,6 +308,7 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns,
         sqlite3_reset(statement);
         if (step != SQLITE_DONE) throw storage::StorageError(sqlite3_errmsg(rows_->db));
     };
+    rows_->connection->ResetScans();  // the refill writes the table a scan may be reading
     run(rows_->begin);
     try {
         run(rows_->clear);

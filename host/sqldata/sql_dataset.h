@@ -12,6 +12,7 @@
 #include "core/com_object.h"
 #include "sql/rewrite.h"
 #include "sqldata/parameter_binding.h"
+#include "storage/connection.h"
 #include "storage/sql_value.h"
 #include "velta/abi/platform.h"
 
@@ -63,9 +64,9 @@ private:
     std::string dataSource_;
     std::string text_;
     std::shared_ptr<const sql::RewriteResult> rewrite_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* statement_ = nullptr;  // the prepared text when it is one statement
-    std::unique_ptr<Rows> rows_;         // the result table once rows were taken
+    storage::Connection* connection_ = nullptr;  // of the data source
+    sqlite3_stmt* statement_ = nullptr;          // the prepared text when it is one statement
+    std::unique_ptr<Rows> rows_;                 // the result table once rows were taken
     bool executed_ = false;
     std::string error_;
 };

@@ -54,10 +54,20 @@ struct BaseServiceObject::OpenEntry {
     bool handlerEnabled = true;
 };
 
-BaseServiceObject::BaseServiceObject(Host& host) : host_(host) {}
+// A scan keeps its statement, and so a read snapshot, only while a module's call runs: back in
+// the host every scan ends, so checkpoints go on and the next move sees what others committed.
+BaseServiceObject::BaseServiceObject(Host& host) : host_(host) {
+    host_.moduleCalls().OnBackInHost(this, [this] {
+        if (catalogue_) catalogue_->ResetScans();
+    });
+}
 
 // Descriptors still open belong to libraries that are gone by now: only the engine's side closes.
-BaseServiceObject::~BaseServiceObject() = default;
+BaseServiceObject::~BaseServiceObject() { host_.moduleCalls().Forget(this); }
+
+storage::ScanHold BaseServiceObject::Hold() const {
+    return host_.moduleCalls().Inside() ? storage::ScanHold::kKeep : storage::ScanHold::kEnd;
+}
 
 storage::Catalogue& BaseServiceObject::Catalogue() {
     if (!catalogue_) catalogue_ = std::make_unique<storage::Catalogue>(CatalogueOf(host_.config()));
@@ -174,10 +184,10 @@ int BaseServiceObject::Bottom(TableDescr* table) {
     return OnTable("Bottom", table, [&](storage::Table& t) { return t.Bottom(), 1; });
 }
 int BaseServiceObject::Next(TableDescr* table) {
-    return OnTable("Next", table, [&](storage::Table& t) { return t.Next(*table) ? 1 : 0; });
+    return OnTable("Next", table, [&](storage::Table& t) { return t.Next(*table, Hold()) ? 1 : 0; });
 }
 int BaseServiceObject::Prev(TableDescr* table) {
-    return OnTable("Prev", table, [&](storage::Table& t) { return t.Prev(*table) ? 1 : 0; });
+    return OnTable("Prev", table, [&](storage::Table& t) { return t.Prev(*table, Hold()) ? 1 : 0; });
 }
 int BaseServiceObject::StepBack(TableDescr* table) {
     return OnTable("StepBack", table, [&](storage::Table& t) { return t.StepBack() ? 1 : 0; });

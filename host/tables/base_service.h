@@ -91,6 +91,8 @@ private:
     template <class Work>
     auto Reported(const char* operation, const TableDescr* table, Work work) -> decltype(work());
     OpenEntry* EntryOf(const TableDescr* table) const;
+    // Whether a move keeps its scan open: only inside a call into a module.
+    storage::ScanHold Hold() const;
     int OpenWith(const char* operation, TableDescr* table, uint32_t flags);
 
     Host& host_;

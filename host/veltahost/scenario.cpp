@@ -4,6 +4,7 @@
 
 #include "core/linker.h"
 #include "core/loader.h"
+#include "core/module_call.h"
 #include "maltorn/boxes.h"
 #include "system/system_layer.h"
 #include "windows/window_system.h"
@@ -121,6 +122,7 @@ bool ScenarioRunner::Exports(const std::vector<std::string>& words) {
         image ? reinterpret_cast<int (*)(ModuleDescriptor**)>(host_.system().GetProcAddress(image, "StartVelta"))
               : nullptr;
     ModuleDescriptor* record = nullptr;
+    ModuleCall call(host_);
     if (startVelta == nullptr || !startVelta(&record) || record == nullptr)
         return Fail("module " + words[1] + " hands out no module record");
     for (const ExportEntry* entry = record->exports.list; entry && (entry->name || entry->procedure); ++entry)
@@ -150,7 +152,12 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
             return Fail(name + " takes a pointer as argument " + std::to_string(i + 1) + ": only 0 can be passed");
     }
     dataInUse_ = true;
-    host_.transcript().Answer(Answered(CallWithIntegers(procedure.address, arguments), procedure.signature));
+    Wide answer = 0;
+    {
+        ModuleCall call(host_);
+        answer = CallWithIntegers(procedure.address, arguments);
+    }
+    host_.transcript().Answer(Answered(answer, procedure.signature));
     const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
     return ScriptPlayed() && answered;
 }

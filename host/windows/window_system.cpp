@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/host.h"
+#include "core/module_call.h"
 #include "platform/platform.h"
 #include "values/text.h"
 #include "velta/abi/procs/kavune.h"
@@ -125,6 +126,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
 
 int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
     host_.transcript().Note("form " + form.name + ": event " + std::to_string(event));
+    ModuleCall call(host_);
     switch (form.callback.kind) {
         case kCallbackFunction:
             return reinterpret_cast<FormHandler>(form.callback.target)(event, argument);

@@ -136,4 +136,8 @@ Table* Catalogue::Find(const TableDescr& descriptor) {
     return found == tables_.end() ? nullptr : found->second.get();
 }
 
+void Catalogue::ResetScans() {
+    for (auto& [name, connection] : connections_) connection->ResetScans();
+}
+
 }  // namespace velta::storage

@@ -63,6 +63,9 @@ public:
     // The open table of the descriptor's name, or null.
     Table* Find(const TableDescr& descriptor);
 
+    // Resets the open scans of every connection (see open_scan.h).
+    void ResetScans();
+
     RecordLocks& Locks() { return locks_; }
     MemoStore& Memos();
 

@@ -74,26 +74,31 @@ void Connection::SetJournal(std::string_view schema) {
 Statement Connection::Prepare(std::string_view sql) {
     auto found = cache_.find(sql);
     if (found != cache_.end() && !found->second->inUse) {
-        return Statement(db_, found->second->statement, &found->second->inUse);
+        return Statement(*this, found->second->statement, &found->second->inUse);
     }
     sqlite3_stmt* statement = nullptr;
     const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK) {
         throw StorageError(std::string(sqlite3_errmsg(db_)) + " in: " + std::string(sql));
     }
-    if (found != cache_.end()) return Statement(db_, statement, nullptr, true);
+    if (found != cache_.end()) return Statement(*this, statement, nullptr, true);
     auto& cached = cache_.emplace(std::string(sql), std::make_unique<Cached>()).first->second;
     cached->statement = statement;
-    return Statement(db_, statement, &cached->inUse);
+    return Statement(*this, statement, &cached->inUse);
 }
 
 void Connection::Execute(std::string_view sql) {
+    ResetScans();
     char* error = nullptr;
     if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
         throw StorageError(message + " in: " + std::string(sql));
     }
+}
+
+void Connection::ResetScans() {
+    while (!scans_.empty()) scans_.back()->Reset();
 }
 
 std::string Connection::SavepointName() const { return "velta_level_" + std::to_string(levels_.size()); }

@@ -1,5 +1,7 @@
 // One SQLite connection of the catalogue: WAL journal, full sync on commit, a busy timeout, the
-// platform's SQL functions and collation, cached statements and nested transactions.
+// platform's SQL functions and collation, cached statements, nested transactions and the table
+// scans whose statements are open. Before a write or a transaction statement every open scan is
+// reset, so no scan keeps a snapshot that the write would have to build on.
 #pragma once
 
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/open_scan.h"
 #include "storage/statement.h"
 
 namespace velta::storage {
@@ -37,6 +40,11 @@ public:
     Statement Prepare(std::string_view sql);
     // Runs statements without parameters or results.
     void Execute(std::string_view sql);
+
+    // Resets every open scan of the connection (see open_scan.h).
+    void ResetScans();
+    void Register(OpenScan& scan) { scans_.push_back(&scan); }
+    void Unregister(OpenScan& scan) { std::erase(scans_, &scan); }
 
     // Transactions nest: the outermost is an immediate transaction, inner ones are savepoints.
     // Commit and Rollback answer false when no transaction of ours is open.
@@ -68,6 +76,7 @@ private:
     std::chrono::milliseconds busyTimeout_;
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
     std::vector<Level> levels_;
+    std::vector<OpenScan*> scans_;
 };
 
 }  // namespace velta::storage

@@ -39,6 +39,10 @@ private:
     std::string table_;
     std::vector<BoundField> fields_;
     std::vector<std::optional<size_t>> fieldOfColumn_;
+    // Where each field converts to in `scratch_` before Load copies it: a scan loads every row,
+    // so the conversion space is kept rather than allocated per row.
+    std::vector<size_t> offsets_;
+    mutable std::vector<unsigned char> scratch_;
 };
 
 }  // namespace velta::storage

@@ -3,18 +3,20 @@
 #include <string>
 #include <utility>
 
+#include "storage/connection.h"
 #include "storage/storage_error.h"
 #include "storage/write_faults.h"
 
 namespace velta::storage {
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* statement, bool* inUse, bool owned)
-    : db_(db), statement_(statement), inUse_(inUse), owned_(owned) {
+Statement::Statement(Connection& connection, sqlite3_stmt* statement, bool* inUse, bool owned)
+    : connection_(&connection), db_(connection.Handle()), statement_(statement), inUse_(inUse), owned_(owned) {
     if (inUse_) *inUse_ = true;
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_),
+    : connection_(other.connection_),
+      db_(other.db_),
       statement_(std::exchange(other.statement_, nullptr)),
       inUse_(std::exchange(other.inUse_, nullptr)),
       owned_(std::exchange(other.owned_, false)) {}
@@ -54,8 +56,10 @@ bool Statement::RunUnlessDuplicate() {
 }
 
 int Statement::StepOnce() {
-    if (sqlite3_stmt_busy(statement_) == 0 && sqlite3_stmt_readonly(statement_) == 0)
+    if (sqlite3_stmt_busy(statement_) == 0 && sqlite3_stmt_readonly(statement_) == 0) {
+        connection_->ResetScans();
         CountWrite(db_, sqlite3_sql(statement_));
+    }
     return sqlite3_step(statement_);
 }
 
@@ -86,22 +90,44 @@ void BindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
 }
 
 SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
+    SqlValue value;
+    ReadColumn(statement, column, value);
+    return value;
+}
+
+void ReadColumn(sqlite3_stmt* statement, int column, SqlValue& value) {
+    // One call under the connection's mutex; the value's own accessors take none, which is safe
+    // while one thread uses the connection, as every connection of the host is used.
+    sqlite3_value* read = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(read)) {
         case SQLITE_INTEGER:
-            return sqlite3_column_int64(statement, column);
+            value = sqlite3_value_int64(read);
+            return;
         case SQLITE_FLOAT:
-            return sqlite3_column_double(statement, column);
+            value = sqlite3_value_double(read);
+            return;
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(read));
+            const auto size = static_cast<size_t>(sqlite3_value_bytes(read));
+            if (auto* kept = std::get_if<std::string>(&value)) {
+                kept->assign(text, size);
+            } else {
+                value = std::string(text, size);
+            }
+            return;
         }
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
-            return Blob{std::vector<unsigned char>(bytes, bytes + size)};
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(read));
+            const auto size = static_cast<size_t>(sqlite3_value_bytes(read));
+            if (auto* kept = std::get_if<Blob>(&value)) {
+                kept->bytes.assign(bytes, bytes + size);
+            } else {
+                value = Blob{std::vector<unsigned char>(bytes, bytes + size)};
+            }
+            return;
         }
         default:
-            return std::monostate{};
+            value = std::monostate{};
     }
 }
 

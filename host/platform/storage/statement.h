@@ -10,21 +10,26 @@
 
 namespace velta::storage {
 
+class Connection;
+
 // Binds one value at a position numbered from 1. Throws StorageError with SQLite's message and the
 // statement's text when SQLite refuses the value (a position out of range, a text over the limit).
 void BindValue(sqlite3_stmt* statement, int index, const SqlValue& value);
 
 // A result column's value as SQLite holds it.
 SqlValue ColumnValue(sqlite3_stmt* statement, int column);
+// The same into `value`, whose text or bytes storage is reused.
+void ReadColumn(sqlite3_stmt* statement, int column, SqlValue& value);
 
 // Resets the statement and throws StorageError with the message of its failed call and its text.
 [[noreturn]] void FailStatement(sqlite3_stmt* statement, int code);
 
 class Statement {
 public:
-    // Takes over a statement prepared on `db`. `inUse`, when given, is the flag of a cached
-    // statement: set while this object lives, so a cache never hands out one statement twice.
-    Statement(sqlite3* db, sqlite3_stmt* statement, bool* inUse = nullptr, bool owned = false);
+    // Takes over a statement prepared on the connection. `inUse`, when given, is the flag of a
+    // cached statement: set while this object lives, so a cache never hands out one statement
+    // twice.
+    Statement(Connection& connection, sqlite3_stmt* statement, bool* inUse = nullptr, bool owned = false);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     ~Statement();
@@ -40,11 +45,13 @@ public:
 
     int64_t ColumnInt(int column) const;
     SqlValue Column(int column) const;
+    void ReadColumn(int column, SqlValue& value) const { storage::ReadColumn(statement_, column, value); }
 
 private:
-    // One step; a write counts once, as it starts.
+    // One step; a write resets the connection's open scans and counts once, as it starts.
     int StepOnce();
 
+    Connection* connection_;
     sqlite3* db_;
     sqlite3_stmt* statement_;
     bool* inUse_;

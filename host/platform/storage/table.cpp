@@ -30,7 +30,8 @@ Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
       location_(std::move(location)),
       locks_(locks),
       qualified_(QualifiedName(location_.schema, schema_.name)),
-      selectList_(QuoteIdentifier(kBookmarkColumn)) {
+      selectList_(QuoteIdentifier(kBookmarkColumn)),
+      scan_(*location_.connection) {
     for (const auto& column : schema_.columns) {
         quotedColumns_.push_back(QuoteIdentifier(column.name));
         selectList_ += ", " + quotedColumns_.back();
@@ -48,15 +49,21 @@ void Table::Attach(const TableDescr& descriptor) {
 bool Table::Detach(const TableDescr& descriptor) {
     auto found = callers_.find(&descriptor);
     if (found == callers_.end()) return false;
-    if (--found->second.opens == 0) callers_.erase(found);
+    if (--found->second.opens == 0) {
+        if (lastDescriptor_ == &descriptor) lastDescriptor_ = nullptr;
+        callers_.erase(found);
+    }
     return true;
 }
 
 const RecordBinding& Table::BindingOf(const TableDescr& caller) const {
+    if (lastDescriptor_ == &caller) return lastCaller_->binding;
     auto found = callers_.find(&caller);
     if (found == callers_.end()) {
         throw StorageError("table " + Name() + " was not opened with the descriptor the call names");
     }
+    lastDescriptor_ = &caller;
+    lastCaller_ = &found->second;
     return found->second.binding;
 }
 
@@ -153,11 +160,8 @@ bool Table::SetRange(const TableDescr& caller, unsigned n) {
 // Reading ---------------------------------------------------------------------------------------
 
 Table::Row Table::ReadRow(const Statement& statement) const {
-    Row row{statement.ColumnInt(0), {}};
-    row.values.reserve(schema_.columns.size());
-    for (size_t i = 0; i < schema_.columns.size(); ++i) {
-        row.values.push_back(statement.Column(static_cast<int>(i + 1)));
-    }
+    Row row;
+    ReadInto(statement, row);
     return row;
 }
 
@@ -189,11 +193,18 @@ void Table::Top() { cursor_.place = Place::kTop; }
 
 void Table::Bottom() { cursor_.place = Place::kBottom; }
 
-bool Table::Move(const TableDescr& caller, bool forward) {
-    BindingOf(caller);
+bool Table::Continues(bool forward) const {
+    const Place place = cursor_.place;
+    return scan_.Holds() && scanned_.forward == forward && cursor_.anchor && !cursor_.anchor->probe &&
+           cursor_.anchor->row.bookmark == scanned_.last &&
+           (place == Place::kOn || place == (forward ? Place::kAfter : Place::kBefore)) &&
+           scanned_.index == cursor_.index && scanned_.part == cursor_.part && scanned_.range == cursor_.range;
+}
+
+Statement& Table::Seek(bool forward) {
+    scan_.Reset();  // its statement goes back to the cache before the same text is asked for
     SqlFilter filter = Restrictions();
     const Place place = cursor_.place;
-    if (place == (forward ? Place::kBottom : Place::kTop)) return false;
     if (place == Place::kOn || place == Place::kBefore || place == Place::kAfter) {
         // From the gap before the anchor a forward read includes the anchor; from the gap after
         // it a backward read does.
@@ -201,15 +212,49 @@ bool Table::Move(const TableDescr& caller, bool forward) {
         const char* op = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
         filter.AddRowComparison(OrderColumns(), op, AnchorKey());
     }
-    if (Take(caller, ReadFirst(filter, !forward))) return true;
-    cursor_.place = forward ? Place::kBottom : Place::kTop;
-    cursor_.anchor.reset();
-    return false;
+    Statement statement = Database().Prepare("SELECT " + selectList_ + " FROM " + qualified_ + filter.Where() +
+                                             OrderBy(OrderColumns(), !forward));
+    filter.Bind(statement);
+    scanned_ = Scanned{cursor_.index, cursor_.part, cursor_.range, forward, kProbeBookmark};
+    return scan_.Start(std::move(statement));
 }
 
-bool Table::Next(const TableDescr& caller) { return Move(caller, true); }
+void Table::ReadInto(const Statement& statement, Row& row) const {
+    row.bookmark = statement.ColumnInt(0);
+    row.values.resize(schema_.columns.size());
+    for (size_t i = 0; i < row.values.size(); ++i) statement.ReadColumn(static_cast<int>(i + 1), row.values[i]);
+}
 
-bool Table::Prev(const TableDescr& caller) { return Move(caller, false); }
+bool Table::Move(const TableDescr& caller, bool forward, ScanHold hold) {
+    const RecordBinding& binding = BindingOf(caller);
+    if (cursor_.place == (forward ? Place::kBottom : Place::kTop)) return false;
+    bool found = false;
+    try {
+        Statement& statement = Continues(forward) ? *scan_.Current() : Seek(forward);
+        found = statement.Step();
+        if (found) {
+            ReadInto(statement, spare_);
+            binding.Load(spare_.values);
+            if (!cursor_.anchor) cursor_.anchor = Anchor{};
+            cursor_.anchor->probe = false;
+            std::swap(cursor_.anchor->row, spare_);
+            cursor_.place = Place::kOn;
+            scanned_.last = cursor_.anchor->row.bookmark;
+        } else {
+            cursor_.place = forward ? Place::kBottom : Place::kTop;
+            cursor_.anchor.reset();
+        }
+    } catch (...) {
+        scan_.Reset();
+        throw;
+    }
+    if (!found || hold == ScanHold::kEnd) scan_.Reset();
+    return found;
+}
+
+bool Table::Next(const TableDescr& caller, ScanHold hold) { return Move(caller, true, hold); }
+
+bool Table::Prev(const TableDescr& caller, ScanHold hold) { return Move(caller, false, hold); }
 
 bool Table::StepBack() {
     if (cursor_.place != Place::kOn && cursor_.place != Place::kBefore && cursor_.place != Place::kAfter) {

@@ -6,6 +6,11 @@
 // Order within an index is the order of its key fields, then the bookmark; without an index it
 // is the bookmark alone. Moves answer true when a record was read into the caller's fields and
 // false at the ends, and leave the fields alone when they answer false.
+//
+// A move seeks from the position with one statement over the rows in order. Asked to, it keeps
+// that statement open (see open_scan.h), and the next move in the same direction steps it instead
+// of seeking again, as long as the cursor is still exactly where the statement left it; anything
+// else seeks again.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "storage/connection.h"
+#include "storage/open_scan.h"
 #include "storage/record_binding.h"
 #include "storage/record_locks.h"
 #include "storage/sql_filter.h"
@@ -43,6 +49,10 @@ enum class PositionState : uint32_t {
 };
 
 using PositionHandle = uint64_t;
+
+// What a move does with its statement: ends it, so the next move reads afresh, or keeps it for
+// the next move (only while a module's call runs: an open statement holds a read snapshot).
+enum class ScanHold { kEnd, kKeep };
 
 class Table {
 public:
@@ -80,8 +90,10 @@ public:
 
     void Top();
     void Bottom();
-    bool Next(const TableDescr& caller);
-    bool Prev(const TableDescr& caller);
+    bool Next(const TableDescr& caller, ScanHold hold = ScanHold::kEnd);
+    bool Prev(const TableDescr& caller, ScanHold hold = ScanHold::kEnd);
+    // Ends the scan's statement; the next move seeks from the position.
+    void EndScan() { scan_.Reset(); }
     // After a read, the next Next (StepBack) or Prev (StepForward) reads the same record again.
     bool StepBack();
     bool StepForward();
@@ -159,6 +171,7 @@ private:
     struct Restriction {
         std::vector<size_t> columns;
         std::vector<SqlValue> values;
+        bool operator==(const Restriction&) const = default;
     };
     struct Cursor {
         uint32_t index = 0;
@@ -170,6 +183,14 @@ private:
     struct Caller {
         RecordBinding binding;
         size_t opens = 0;
+    };
+    // What the open scan's statement was sought for, and the last row it gave.
+    struct Scanned {
+        uint32_t index = 0;
+        Restriction part;
+        Restriction range;
+        bool forward = true;
+        int64_t last = 0;
     };
 
     const RecordBinding& BindingOf(const TableDescr& caller) const;
@@ -184,7 +205,11 @@ private:
     std::optional<Row> ReadByBookmark(int64_t bookmark) const;
     Row ReadRow(const Statement& statement) const;
     bool Take(const TableDescr& caller, std::optional<Row> row);
-    bool Move(const TableDescr& caller, bool forward);
+    bool Move(const TableDescr& caller, bool forward, ScanHold hold);
+    // Whether stepping the open scan gives what seeking from the position would.
+    bool Continues(bool forward) const;
+    Statement& Seek(bool forward);
+    void ReadInto(const Statement& statement, Row& row) const;
     LockKey KeyOf(int64_t bookmark) const;
 
     TableSchema schema_;
@@ -194,7 +219,13 @@ private:
     std::string selectList_;
     std::vector<std::string> quotedColumns_;
     std::map<const TableDescr*, Caller> callers_;
+    // The last caller found: a scan names the same one on every move.
+    mutable const Caller* lastCaller_ = nullptr;
+    mutable const TableDescr* lastDescriptor_ = nullptr;
     Cursor cursor_;
+    OpenScan scan_;
+    Scanned scanned_;
+    Row spare_;  // the storage the next scanned row is read into
     std::map<PositionHandle, Cursor> saved_;
     PositionHandle nextHandle_ = 1;
     uint32_t flags_ = 0;
