@@ -1,5 +1,6 @@
 #include "storage/record_binding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "storage/field_codec.h"
@@ -22,7 +23,11 @@ RecordBinding::RecordBinding(const TableDescr& descriptor, const TableSchema& sc
         }
         fieldOfColumn_[*column] = fields_.size();
         fields_.push_back({&field, *column});
+        offsets_.push_back(scratch_.size());
+        scratch_.resize(scratch_.size() + StorageBytes(field));
     }
+    coversEveryColumn_ = std::all_of(fieldOfColumn_.begin(), fieldOfColumn_.end(),
+                                     [](const std::optional<size_t>& field) { return field.has_value(); });
 }
 
 const BoundField* RecordBinding::FieldOf(size_t column) const {
@@ -40,16 +45,11 @@ SqlValue RecordBinding::Value(size_t column) const {
 }
 
 void RecordBinding::Load(const std::vector<SqlValue>& row) const {
-    std::vector<std::vector<unsigned char>> converted;
-    converted.reserve(fields_.size());
-    for (const auto& bound : fields_) {
-        converted.emplace_back(StorageBytes(*bound.field));
-        WriteField(row.at(bound.column), *bound.field, converted.back().data());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        WriteField(row.at(fields_[i].column), *fields_[i].field, scratch_.data() + offsets_[i]);
     }
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!converted[i].empty()) {
-            std::memcpy(fields_[i].field->storage, converted[i].data(), converted[i].size());
-        }
+        std::memcpy(fields_[i].field->storage, scratch_.data() + offsets_[i], StorageBytes(*fields_[i].field));
     }
 }
 
