@@ -130,26 +130,37 @@ TEST_F(WritesTest, ThePositionFollowsTheWrittenRecordInTheCurrentOrder) {
     }
 }
 
-// A table made elsewhere may declare a column otherwise than the service would: the number
-// column holds integers here, so a number text of digits is stored as an integer and sorts
-// before every text.
+// A table made elsewhere may declare a column otherwise than the service would: here a 64-bit key
+// goes into a REAL column, which stores 2^60 + 1 and 2^60 - 1 as 2^60. The position must stand
+// where the database put the record, not where the values written would have put it.
 TEST_F(WritesTest, TheRecordWrittenIsPlacedAsTheDatabaseStoredIt) {
-    catalogue()
-        .DataSource("DSQ=QZSRV:DAT")
-        .Execute(
-            "CREATE TABLE RubFin (bookmark INTEGER PRIMARY KEY, RubFin_Rcd INTEGER, RubFin_RecRcd INTEGER,"
-            " RubFin_Dt TEXT, RubFin_NmrR INTEGER, RubFin_Sm REAL)");
-    Seed();
-    table_->SetIndex(3);
-    rubfin_.Set(7, 10, 0, "7");
-    ASSERT_TRUE(table_->Insert(rubfin_));
-    EXPECT_FALSE(table_->Prev(rubfin_));
+    constexpr int64_t kBig = int64_t{1} << 60;
+    static constexpr uint8_t kIndexes[] = {1, 1, 0x41, 0};
+    int64_t key = 0;
+    MeroFD field = DataField("Big_Key", &key, kTypeInt64);
+    MeroFD* fields[] = {&field, nullptr};
+    TableDescr big{};
+    big.name = "Big";
+    big.kind = kFdTable;
+    big.fields = fields;
+    big.file = "QZSRV:DAT\\BIG.DT";
+    big.indexes = kIndexes;
+    catalogue().DataSource("DSQ=QZSRV:DAT").Execute("CREATE TABLE Big (bookmark INTEGER PRIMARY KEY, Big_Key REAL)");
+    Table& table = catalogue().Open(big);
+    table.SetIndex(1);
+    key = kBig;
+    ASSERT_TRUE(table.Insert(big));
+    const int64_t first = *table.Bookmark();
+    key = kBig + 1;
+    ASSERT_TRUE(table.Insert(big));
+    const int64_t second = *table.Bookmark();
 
-    ASSERT_TRUE(Find(1, 2, 0));
-    table_->SetIndex(3);
-    rubfin_.SetNumber("1");
-    ASSERT_TRUE(table_->Update(rubfin_));
-    EXPECT_FALSE(table_->Prev(rubfin_));
+    ASSERT_TRUE(table.Prev(big));  // from the second record, stored as 2^60 too
+    EXPECT_EQ(*table.Bookmark(), first);
+    key = kBig - 1;
+    ASSERT_TRUE(table.Update(big));
+    ASSERT_TRUE(table.Next(big));
+    EXPECT_EQ(*table.Bookmark(), second);
 }
 
 }  // namespace
