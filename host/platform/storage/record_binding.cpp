@@ -48,6 +48,7 @@ void RecordBinding::Load(const std::vector<SqlValue>& row) const {
     for (size_t i = 0; i < fields_.size(); ++i) {
         WriteField(row.at(fields_[i].column), *fields_[i].field, scratch_.data() + offsets_[i]);
     }
+    if (scratch_.empty()) return;  // fields without bytes: nothing to copy
     for (size_t i = 0; i < fields_.size(); ++i) {
         std::memcpy(fields_[i].field->storage, scratch_.data() + offsets_[i], StorageBytes(*fields_[i].field));
     }
