@@ -1,8 +1,6 @@
 #include "storage/exact_amount.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace velta::storage {
@@ -23,11 +21,11 @@ std::optional<double> ScaledToDouble(int64_t scaled, unsigned decimals) {
     if (decimals > kMaxDecimals || scaled > kMaxExactScaled || scaled < -kMaxExactScaled) {
         return std::nullopt;
     }
-    // strtod rounds a decimal text correctly, so this is the nearest double, not the result of a
-    // division that rounds twice.
-    char text[48];
-    std::snprintf(text, sizeof text, "%lldE-%u", static_cast<long long>(scaled), decimals);
-    return std::strtod(text, nullptr);
+    // Both operands are exact doubles (|scaled| < 2^53, 10^decimals <= 10^18 < 10^23), and IEEE
+    // division rounds its exact quotient once: this is the nearest double to scaled / 10^decimals.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    return static_cast<double>(scaled) / kPowers[decimals];
 }
 
 std::optional<int64_t> DoubleToScaled(double value, unsigned decimals) {

@@ -1,5 +1,6 @@
 #include "storage/record_binding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "storage/field_codec.h"
@@ -26,6 +27,8 @@ RecordBinding::RecordBinding(const TableDescr& descriptor, const TableSchema& sc
         scratch_.resize(scratch_.size() + StorageBytes(field));
     }
     offsets_.push_back(scratch_.size());
+    coversEveryColumn_ = std::all_of(fieldOfColumn_.begin(), fieldOfColumn_.end(),
+                                     [](const std::optional<size_t>& field) { return field.has_value(); });
 }
 
 const BoundField* RecordBinding::FieldOf(size_t column) const {

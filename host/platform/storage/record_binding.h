@@ -26,6 +26,8 @@ public:
     const std::vector<BoundField>& Fields() const { return fields_; }
     const BoundField* FieldOf(size_t column) const;
     size_t ColumnCount() const { return fieldOfColumn_.size(); }
+    // Whether every column of the table has a field here.
+    bool CoversEveryColumn() const { return coversEveryColumn_; }
 
     // The column value of the field bound to `column`. Throws StorageError when none is bound.
     SqlValue Value(size_t column) const;
@@ -39,6 +41,7 @@ private:
     std::string table_;
     std::vector<BoundField> fields_;
     std::vector<std::optional<size_t>> fieldOfColumn_;
+    bool coversEveryColumn_ = false;
     // Where each field converts to in `scratch_` before Load copies it: a scan loads every row,
     // so the conversion space is kept rather than allocated per row.
     std::vector<size_t> offsets_;

@@ -23,6 +23,18 @@ bool IsEmptyValue(const SqlValue& value, ColumnKind kind) {
     return value == EmptyValue(kind);
 }
 
+std::vector<std::string> QuotedColumns(const TableSchema& schema) {
+    std::vector<std::string> quoted;
+    for (const auto& column : schema.columns) quoted.push_back(QuoteIdentifier(column.name));
+    return quoted;
+}
+
+std::string SelectList(const std::vector<std::string>& quotedColumns) {
+    std::string list = QuoteIdentifier(kBookmarkColumn);
+    for (const auto& column : quotedColumns) list += ", " + column;
+    return list;
+}
+
 }  // namespace
 
 Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
@@ -30,13 +42,10 @@ Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
       location_(std::move(location)),
       locks_(locks),
       qualified_(QualifiedName(location_.schema, schema_.name)),
-      selectList_(QuoteIdentifier(kBookmarkColumn)),
-      scan_(*location_.connection) {
-    for (const auto& column : schema_.columns) {
-        quotedColumns_.push_back(QuoteIdentifier(column.name));
-        selectList_ += ", " + quotedColumns_.back();
-    }
-}
+      selectList_(SelectList(QuotedColumns(schema_))),
+      quotedColumns_(QuotedColumns(schema_)),
+      texts_(qualified_, quotedColumns_, selectList_),
+      scan_(*location_.connection) {}
 
 void Table::Attach(const TableDescr& descriptor) {
     auto found = callers_.find(&descriptor);
@@ -174,9 +183,23 @@ std::optional<Table::Row> Table::ReadFirst(const SqlFilter& filter, bool descend
 }
 
 std::optional<Table::Row> Table::ReadByBookmark(int64_t bookmark) const {
-    SqlFilter filter;
-    filter.Add(QuoteIdentifier(kBookmarkColumn) + " = ?", {bookmark});
-    return ReadFirst(filter, false);
+    Statement select = Database().Prepare(texts_.ByBookmark());
+    select.Bind(1, bookmark);
+    if (!select.Step()) return std::nullopt;
+    return ReadRow(select);
+}
+
+void Table::CollectRestrictions() const {
+    equal_.clear();
+    params_.clear();
+    for (const Restriction* restriction : {&cursor_.part, &cursor_.range}) {
+        equal_.insert(equal_.end(), restriction->columns.begin(), restriction->columns.end());
+        params_.insert(params_.end(), restriction->values.begin(), restriction->values.end());
+    }
+}
+
+void Table::BindParams(Statement& statement, size_t count) const {
+    for (size_t i = 0; i < count; ++i) statement.Bind(static_cast<int>(i + 1), params_[i]);
 }
 
 bool Table::Take(const TableDescr& caller, std::optional<Row> row) {
@@ -300,22 +323,24 @@ PositionState Table::State() const {
 
 bool Table::GetKey(const TableDescr& caller) {
     const RecordBinding& binding = BindingOf(caller);
-    const std::vector<size_t> keyColumns = KeyColumns();
-    if (keyColumns.empty()) return false;
-    std::vector<std::string> columns;
-    std::vector<SqlValue> key;
+    const IndexDefinition* index = Index();
+    if (!index) return false;
+    const std::vector<size_t>& keyColumns = index->columns;
+    CollectRestrictions();
+    const size_t restricted = params_.size();
     size_t significant = 1;
     for (size_t k = 0; k < keyColumns.size(); ++k) {
-        columns.push_back(quotedColumns_[keyColumns[k]]);
-        key.push_back(binding.Value(keyColumns[k]));
-        if (!IsEmptyValue(key.back(), schema_.columns[keyColumns[k]].kind)) significant = k + 1;
+        params_.push_back(binding.Value(keyColumns[k]));
+        if (!IsEmptyValue(params_.back(), schema_.columns[keyColumns[k]].kind)) significant = k + 1;
     }
-    SqlFilter filter = Restrictions();
-    filter.AddEquals({columns.begin(), columns.begin() + static_cast<ptrdiff_t>(significant)},
-                     {key.begin(), key.begin() + static_cast<ptrdiff_t>(significant)});
-    if (Take(caller, ReadFirst(filter, false))) return true;
+    equal_.insert(equal_.end(), keyColumns.begin(), keyColumns.begin() + static_cast<ptrdiff_t>(significant));
+    {
+        Statement select = Database().Prepare(texts_.Where(TableTexts::Kind::kFirst, equal_, keyColumns));
+        BindParams(select, restricted + significant);
+        if (select.Step()) return Take(caller, ReadRow(select));
+    }
     Row probe{kProbeBookmark, std::vector<SqlValue>(schema_.columns.size())};
-    for (size_t k = 0; k < keyColumns.size(); ++k) probe.values[keyColumns[k]] = key[k];
+    for (size_t k = 0; k < keyColumns.size(); ++k) probe.values[keyColumns[k]] = std::move(params_[restricted + k]);
     cursor_.anchor = Anchor{std::move(probe), true};
     cursor_.place = Place::kBefore;
     return false;
@@ -325,16 +350,11 @@ bool Table::KeyExists(const TableDescr& caller, uint32_t number) const {
     const IndexDefinition* index = schema_.Index(number);
     if (!index) return false;
     const RecordBinding& binding = BindingOf(caller);
-    std::vector<std::string> columns;
-    std::vector<SqlValue> key;
-    for (size_t column : index->columns) {
-        columns.push_back(quotedColumns_[column]);
-        key.push_back(binding.Value(column));
-    }
-    SqlFilter filter;
-    filter.AddEquals(columns, key);
-    Statement exists = Database().Prepare("SELECT 1 FROM " + qualified_ + filter.Where() + " LIMIT 1");
-    filter.Bind(exists);
+    equal_ = index->columns;
+    params_.clear();
+    for (size_t column : index->columns) params_.push_back(binding.Value(column));
+    Statement exists = Database().Prepare(texts_.Where(TableTexts::Kind::kExists, equal_));
+    BindParams(exists, params_.size());
     return exists.Step();
 }
 
@@ -352,24 +372,38 @@ bool Table::GotoBookmark(const TableDescr& caller, int64_t bookmark) { return Ta
 
 // Changes ---------------------------------------------------------------------------------------
 
+bool Table::StoredAsBound() {
+    if (affinities_.size() != schema_.columns.size()) {
+        affinities_ = ColumnAffinities(Database(), location_.schema, schema_);
+    }
+    for (size_t i = 0; i < equal_.size(); ++i) {
+        if (!KeepsAsBound(affinities_[equal_[i]], params_[i])) return false;
+    }
+    return true;
+}
+
 bool Table::Insert(const TableDescr& caller) {
     const RecordBinding& binding = BindingOf(caller);
-    std::string columns;
-    std::string markers;
-    std::vector<SqlValue> values;
+    equal_.clear();
+    params_.clear();
     for (const auto& bound : binding.Fields()) {
-        columns += (values.empty() ? "" : ", ") + quotedColumns_[bound.column];
-        markers += values.empty() ? "?" : ", ?";
-        values.push_back(ReadField(*bound.field));
+        equal_.push_back(bound.column);
+        params_.push_back(ReadField(*bound.field));
     }
-    const std::string sql = values.empty()
-                                ? "INSERT INTO " + qualified_ + " DEFAULT VALUES"
-                                : "INSERT INTO " + qualified_ + " (" + columns + ") VALUES (" + markers + ")";
-    Statement insert = Database().Prepare(sql);
-    for (size_t i = 0; i < values.size(); ++i) insert.Bind(static_cast<int>(i + 1), values[i]);
-    if (!insert.RunUnlessDuplicate()) return false;
+    {
+        Statement insert = Database().Prepare(texts_.Insert(equal_));
+        BindParams(insert, params_.size());
+        if (!insert.RunUnlessDuplicate()) return false;
+    }
     const int64_t bookmark = sqlite3_last_insert_rowid(Database().Handle());
-    cursor_.anchor = Anchor{*ReadByBookmark(bookmark), false};
+    if (binding.CoversEveryColumn() && StoredAsBound()) {
+        // The values bound are the record as stored: no need to read it back.
+        Row row{bookmark, std::vector<SqlValue>(schema_.columns.size())};
+        for (size_t i = 0; i < equal_.size(); ++i) row.values[equal_[i]] = std::move(params_[i]);
+        cursor_.anchor = Anchor{std::move(row), false};
+    } else {
+        cursor_.anchor = Anchor{*ReadByBookmark(bookmark), false};
+    }
     cursor_.place = Place::kOn;
     return true;
 }
@@ -378,36 +412,54 @@ bool Table::Update(const TableDescr& caller) {
     const RecordBinding& binding = BindingOf(caller);
     const auto bookmark = Bookmark();
     if (!bookmark || binding.Fields().empty()) return false;
-    std::string assignments;
-    std::vector<SqlValue> values;
+    // Only the columns whose values differ from the record as read are written: indexes of the
+    // others stay untouched, and another station's change to another column of the row survives.
+    std::vector<SqlValue>& current = cursor_.anchor->row.values;
+    equal_.clear();
+    params_.clear();
     for (const auto& bound : binding.Fields()) {
-        assignments += (values.empty() ? "" : ", ") + quotedColumns_[bound.column] + " = ?";
-        values.push_back(ReadField(*bound.field));
+        SqlValue value = ReadField(*bound.field);
+        if (value == current[bound.column]) continue;
+        equal_.push_back(bound.column);
+        params_.push_back(std::move(value));
     }
-    values.emplace_back(*bookmark);
-    Statement update = Database().Prepare("UPDATE " + qualified_ + " SET " + assignments + " WHERE " +
-                                          QuoteIdentifier(kBookmarkColumn) + " = ?");
-    for (size_t i = 0; i < values.size(); ++i) update.Bind(static_cast<int>(i + 1), values[i]);
-    if (!update.RunUnlessDuplicate() || sqlite3_changes(Database().Handle()) == 0) return false;
+    // Nothing differs: the record already holds what the caller wants, which is a success without
+    // a write (even when another station has deleted it meanwhile, as no write would find out).
+    if (equal_.empty()) return true;
+    params_.emplace_back(*bookmark);
+    {
+        Statement update = Database().Prepare(texts_.Update(equal_));
+        BindParams(update, params_.size());
+        if (!update.RunUnlessDuplicate() || sqlite3_changes(Database().Handle()) == 0) return false;
+    }
     // The key may have changed: the position follows the record.
-    if (auto row = ReadByBookmark(*bookmark)) cursor_.anchor = Anchor{std::move(*row), false};
+    if (StoredAsBound()) {
+        for (size_t i = 0; i < equal_.size(); ++i) current[equal_[i]] = std::move(params_[i]);
+    } else if (auto row = ReadByBookmark(*bookmark)) {
+        cursor_.anchor = Anchor{std::move(*row), false};
+    }
+    // Saved positions on the record compare later updates with what it now holds.
+    for (auto& [handle, saved] : saved_) {
+        if (saved.anchor && !saved.anchor->probe && saved.anchor->row.bookmark == *bookmark) {
+            saved.anchor->row = cursor_.anchor->row;
+        }
+    }
     return true;
 }
 
 bool Table::Delete() {
     const auto bookmark = Bookmark();
     if (!bookmark) return false;
-    Statement remove =
-        Database().Prepare("DELETE FROM " + qualified_ + " WHERE " + QuoteIdentifier(kBookmarkColumn) + " = ?");
+    Statement remove = Database().Prepare(texts_.Delete());
     remove.Bind(1, *bookmark).Run();
     cursor_.place = Place::kAfter;
     return sqlite3_changes(Database().Handle()) > 0;
 }
 
 int64_t Table::DeleteAll() {
-    const SqlFilter filter = Restrictions();
-    Statement remove = Database().Prepare("DELETE FROM " + qualified_ + filter.Where());
-    filter.Bind(remove);
+    CollectRestrictions();
+    Statement remove = Database().Prepare(texts_.Where(TableTexts::Kind::kDeleteAll, equal_));
+    BindParams(remove, params_.size());
     remove.Run();
     cursor_.place = Place::kNone;
     cursor_.anchor.reset();
@@ -445,16 +497,16 @@ bool Table::FreePosition(PositionHandle handle) { return saved_.erase(handle) > 
 // Counts ----------------------------------------------------------------------------------------
 
 int64_t Table::CountAll() const {
-    Statement count = Database().Prepare("SELECT COUNT(*) FROM " + qualified_);
+    Statement count = Database().Prepare(texts_.CountAll());
     count.Step();
     return count.ColumnInt(0);
 }
 
 int64_t Table::Count(int64_t limit) const {
-    const SqlFilter filter = Restrictions();
-    Statement count = Database().Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM " + qualified_ + filter.Where() +
-                                         " LIMIT " + std::to_string(limit > 0 ? limit : -1) + ")");
-    filter.Bind(count);
+    CollectRestrictions();
+    params_.emplace_back(limit > 0 ? limit : int64_t{-1});
+    Statement count = Database().Prepare(texts_.Where(TableTexts::Kind::kCount, equal_));
+    BindParams(count, params_.size());
     count.Step();
     return count.ColumnInt(0);
 }

@@ -21,12 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/column_affinity.h"
 #include "storage/connection.h"
 #include "storage/open_scan.h"
 #include "storage/record_binding.h"
 #include "storage/record_locks.h"
 #include "storage/sql_filter.h"
 #include "storage/table_schema.h"
+#include "storage/table_texts.h"
 #include "velta/abi/fd.h"
 
 namespace velta::storage {
@@ -203,6 +205,12 @@ private:
 
     std::optional<Row> ReadFirst(const SqlFilter& filter, bool descending) const;
     std::optional<Row> ReadByBookmark(int64_t bookmark) const;
+    // Puts the columns and values of the part and the range into `equal_` and `params_`.
+    void CollectRestrictions() const;
+    // Binds the first `count` of `params_` from parameter 1 on.
+    void BindParams(Statement& statement, size_t count) const;
+    // Whether the columns `equal_` names store the first of `params_` as they are.
+    bool StoredAsBound();
     Row ReadRow(const Statement& statement) const;
     bool Take(const TableDescr& caller, std::optional<Row> row);
     bool Move(const TableDescr& caller, bool forward, ScanHold hold);
@@ -218,6 +226,12 @@ private:
     std::string qualified_;
     std::string selectList_;
     std::vector<std::string> quotedColumns_;
+    mutable TableTexts texts_;
+    // Of the columns as the database declares them, read on the first write.
+    std::vector<Affinity> affinities_;
+    // Columns and parameter values of the call in progress, kept to spare allocations.
+    mutable std::vector<size_t> equal_;
+    mutable std::vector<SqlValue> params_;
     std::map<const TableDescr*, Caller> callers_;
     // The last caller found: a scan names the same one on every move.
     mutable const Caller* lastCaller_ = nullptr;
