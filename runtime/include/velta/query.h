@@ -33,7 +33,7 @@ public:
     TElementaryQuery(const TElementaryQuery&) = delete;
     TElementaryQuery& operator=(const TElementaryQuery&) = delete;
 
-    // Closes and frees the data set and empties the five lists; answers 1.
+    // Closes and frees the data set and the system parameters and empties the five lists; answers 1.
     virtual int Close();
     // 1 when the statement ran; a failure is reported with the server's message.
     virtual int Execute(uint8_t flagA, uint8_t flagB);
@@ -57,6 +57,7 @@ public:
 private:
     int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource, uint8_t flag);
     int Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB);
+    void WriteSystemParams(const SystemInfo* info);
     void Report(const char* operation, const char* statementName, const char* message);
 
     FdList fields_;
@@ -64,6 +65,10 @@ private:
     FdList outParams_;
     FdList inOutParams_;
     FdList bindCols_;
+    // SQL_STATION, SQL_USER, SQL_FIRM, SQL_CDSTE, SQL_LNGWIN (null where the data manager refused one),
+    // owned from their first execution to Close, and the list of those made.
+    MeroFD* systemFields_[5] = {};
+    FdList systemParams_;
     TableDescr* dataSet_ = nullptr;
     uint8_t optOut_ = 0;
 };
