@@ -242,8 +242,7 @@ void SqlDataset::RunSingle() {
         resolved_.Resolve(statement_, params_);
         resolvedNow_ = true;
     }
-    sqlite3_reset(statement_);
-    resolved_.Bind(statement_);
+    resolved_.Bind(statement_);  // every run below resets the statement when it ends
     std::vector<std::vector<storage::SqlValue>> rows;
     int step;
     while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
@@ -302,14 +301,20 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<s
         columnMatch_.clear();
         for (const storage::Column& column : result.Schema().columns)
             columnMatch_.push_back(ColumnNamed(columns, column.name.c_str()));
+        matchInOrder_ = columnMatch_.size() == columns.size();
+        for (size_t c = 0; c < columnMatch_.size(); ++c)
+            matchInOrder_ = matchInOrder_ && columnMatch_[c] == static_cast<int>(c);
     }
-    std::vector<std::vector<storage::SqlValue>> table(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        table[r].reserve(columnMatch_.size());
-        for (int c : columnMatch_)
-            table[r].push_back(c >= 0 ? std::move(rows[r][static_cast<size_t>(c)]) : storage::SqlValue());
+    if (!matchInOrder_) {
+        for (auto& row : rows) {
+            std::vector<storage::SqlValue> ordered;
+            ordered.reserve(columnMatch_.size());
+            for (int c : columnMatch_)
+                ordered.push_back(c >= 0 ? std::move(row[static_cast<size_t>(c)]) : storage::SqlValue());
+            row = std::move(ordered);
+        }
     }
-    result.Replace(std::move(table), sql_.heldRowLimit());
+    result.Replace(std::move(rows), sql_.heldRowLimit());
 }
 
 void SqlDataset::FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row) {

@@ -73,6 +73,7 @@ private:
     bool ready_ = false;                 // the text was taken and can run
     std::vector<std::string> matchedColumns_;
     std::vector<int> columnMatch_;  // for each column of the result table, the result column of matchedColumns_
+    bool matchInOrder_ = false;     // every column is the result column of its place
     bool executed_ = false;
     std::string error_;
 };

@@ -68,8 +68,10 @@ void TElementaryQuery::Report(const char* operation, const char* statementName, 
 }
 
 int TElementaryQuery::Close() {
+    // After detach (a query left open until the library unloads) the data manager is gone and has
+    // freed whatever it made, these descriptors too.
     for (MeroFD*& fd : systemFields_) {
-        if (fd != nullptr) DmFreeFD(fd);
+        if (fd != nullptr && g_meroModule != nullptr) DmFreeFD(fd);
         fd = nullptr;
     }
     systemParams_.Clear();
