@@ -9,7 +9,6 @@
 #include "sql/statement_runner.h"
 #include "sqldata/sql_data.h"
 #include "storage/field_codec.h"
-#include "storage/sql_text.h"
 #include "storage/statement.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"

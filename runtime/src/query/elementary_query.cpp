@@ -75,6 +75,7 @@ int TElementaryQuery::Close() {
         fd = nullptr;
     }
     systemParams_.Clear();
+    listsBound_ = false;
     if (dataSet_ != nullptr) {
         if (g_meroBaseService != nullptr) g_meroBaseService->Close(dataSet_);
         DmFreeBase(dataSet_);
@@ -125,21 +126,33 @@ int TElementaryQuery::SetUp(const char* statementName, const char* text, const c
 int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
     DatasetRef dataset(dataSet_);
     if (!dataset) return 0;
-    dataset->ClearParams(0);
-    if (dataset->BindParams(kSqlParamIn, params_.Items()) != 0 ||
-        dataset->BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
-        dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0) {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    if (optOut_ == 0) WriteSystemParams(info);
+    if (!BindLists(*dataset.get())) {
         Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
         return 0;
-    }
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (optOut_ == 0) {
-        WriteSystemParams(info);
-        dataset->BindParams(kSqlParamIn, systemParams_.Items());
     }
     const int answer = Run(*dataset.get(), info, flagA, flagB);
     if (answer == 0) Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
     return answer;
+}
+
+// Hands the parameter lists to the data set unless it holds them as they are since the last
+// execution; false when it refuses one.
+bool TElementaryQuery::BindLists(IMeroDataset& dataset) {
+    const ListVersions versions = {params_.Version(), outParams_.Version(), inOutParams_.Version(),
+                                   optOut_ == 0 ? systemParams_.Version() : 0};
+    if (listsBound_ && versions == boundVersions_) return true;
+    listsBound_ = false;
+    dataset.ClearParams(0);
+    if (dataset.BindParams(kSqlParamIn, params_.Items()) != 0 ||
+        dataset.BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
+        dataset.BindParams(kSqlParamInOut, inOutParams_.Items()) != 0 ||
+        (optOut_ == 0 && dataset.BindParams(kSqlParamIn, systemParams_.Items()) != 0))
+        return false;
+    boundVersions_ = versions;
+    listsBound_ = true;
+    return true;
 }
 
 // The system parameters are made on the first execution that binds them and kept until Close;
