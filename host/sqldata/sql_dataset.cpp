@@ -206,15 +206,16 @@ int SqlDataset::BindParams(int kind, MeroFD* const* params) {
     }
     if (pendingCount_ == pending_.size()) pending_.emplace_back();
     pending_[pendingCount_++] = std::move(list);
+    pendingChanged_ = true;
     return 0;
 }
 
 int SqlDataset::Execute(int, int) {
     if (!ready_) return Fail("no statement text");
     error_.clear();
-    const auto bound = pending_.begin() + static_cast<ptrdiff_t>(pendingCount_);
-    if (!std::equal(pending_.begin(), bound, params_.begin(), params_.end())) {
-        params_.assign(pending_.begin(), bound);
+    if (pendingChanged_ || pendingCount_ != params_.size()) {
+        params_.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingCount_));
+        pendingChanged_ = false;
         resolvedNow_ = false;
     }
     try {

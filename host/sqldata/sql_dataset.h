@@ -62,6 +62,7 @@ private:
     std::vector<ParameterList> params_;   // of the last execution
     std::vector<ParameterList> pending_;  // of the next one, as the caller binds them: the first pendingCount_
     size_t pendingCount_ = 0;
+    bool pendingChanged_ = false;  // a list other than the one in its place was bound since the last execution
     ResolvedParameters resolved_;  // params_ matched to statement_
     bool resolvedNow_ = false;
     std::string dataSource_;
