@@ -18,7 +18,6 @@ namespace velta::host {
 struct ParameterList {
     int kind = 0;
     std::vector<MeroFD*> fields;
-    bool operator==(const ParameterList&) const = default;
 };
 
 // The descriptor named `name` (a leading ':' or '@' ignored) among the lists that carry values in
