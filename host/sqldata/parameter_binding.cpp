@@ -31,31 +31,63 @@ const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string
     return nullptr;
 }
 
-std::string ParameterRefusal(const MeroFD& field, int kind) {
-    const std::string name = field.name != nullptr ? field.name : "(unnamed)";
-    const std::string refused = "parameter " + name + " cannot be bound: ";
+namespace {
+
+std::string_view NameOf(const MeroFD& field) { return field.name != nullptr ? field.name : "(unnamed)"; }
+
+std::string Refused(const MeroFD& field, std::string_view reason) {
+    return "parameter " + std::string(NameOf(field)) + " cannot be bound: " + std::string(reason);
+}
+
+}  // namespace
+
+std::string TypeRefusal(const MeroFD& field) {
     if (storage::KindOf(field) == storage::ColumnKind::kBlob && storage::StorageBytes(field) == 0)
-        return refused + "unknown type " + std::to_string(field.type);
-    if (kind == kSqlParamOut) return {};
+        return Refused(field, "unknown type " + std::to_string(field.type));
+    return {};
+}
+
+std::string ParameterRefusal(const MeroFD& field, int kind) {
+    if (std::string refusal = TypeRefusal(field); !refusal.empty() || kind == kSqlParamOut) return refusal;
     try {
         storage::ReadField(field);
     } catch (const storage::StorageError& e) {
         // The codec names the field itself; the parameter's name is said once.
         std::string_view reason = e.what();
-        if (const std::string own = "field " + name + ": "; reason.starts_with(own)) reason.remove_prefix(own.size());
-        return refused + std::string(reason);
+        if (const std::string own = "field " + std::string(NameOf(field)) + ": "; reason.starts_with(own))
+            reason.remove_prefix(own.size());
+        return Refused(field, reason);
     }
     return {};
 }
 
-void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists) {
+storage::SqlValue ParameterValue(const MeroFD& field) {
+    try {
+        return storage::ReadField(field);
+    } catch (const storage::StorageError&) {
+        throw storage::StorageError(ParameterRefusal(field, kSqlParamIn));
+    }
+}
+
+void ResolvedParameters::Resolve(sqlite3_stmt* statement, const std::vector<ParameterList>& lists) {
+    sqlite3_clear_bindings(statement);
+    bound_.clear();
     const int count = sqlite3_bind_parameter_count(statement);
     for (int index = 1; index <= count; ++index) {
         const char* name = sqlite3_bind_parameter_name(statement, index);
         if (name == nullptr) continue;
-        const MeroFD* field = FindParameter(lists, name);
-        if (field != nullptr) storage::BindValue(statement, index, storage::ReadField(*field));
+        if (const MeroFD* field = FindParameter(lists, name)) bound_.emplace_back(index, field);
     }
+}
+
+void ResolvedParameters::Bind(sqlite3_stmt* statement) const {
+    for (const auto& [index, field] : bound_) storage::BindValue(statement, index, ParameterValue(*field));
+}
+
+void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists) {
+    ResolvedParameters parameters;
+    parameters.Resolve(statement, lists);
+    parameters.Bind(statement);
 }
 
 }  // namespace velta::host

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/sql_value.h"
@@ -28,9 +29,27 @@ const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string
 // A type the data set does not know is refused for every kind, a value that does not convert for the kinds
 // that carry values in.
 std::string ParameterRefusal(const MeroFD& field, int kind);
+// The part of the refusal that does not depend on the value: a type the data set does not know.
+std::string TypeRefusal(const MeroFD& field);
+// The value of a parameter that carries one in. Throws StorageError with its refusal when it does
+// not convert.
+storage::SqlValue ParameterValue(const MeroFD& field);
 
-// Binds every named parameter of the statement. Throws StorageError for a value that does not
-// convert or that SQLite refuses.
+// The named parameters of one prepared statement matched to their descriptors once, so that an
+// execution only reads and binds the values.
+class ResolvedParameters {
+public:
+    // Matches the statement's parameters against `lists`; the ones no descriptor has are NULL.
+    void Resolve(sqlite3_stmt* statement, const std::vector<ParameterList>& lists);
+    // Binds the descriptors' values. Throws StorageError for a value that does not convert (with the
+    // parameter's refusal) or that SQLite refuses.
+    void Bind(sqlite3_stmt* statement) const;
+
+private:
+    std::vector<std::pair<int, const MeroFD*>> bound_;  // parameter index, descriptor
+};
+
+// Resolves and binds at once, for a statement that runs once.
 void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists);
 
 }  // namespace velta::host

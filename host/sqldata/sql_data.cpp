@@ -6,6 +6,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "sqldata/sql_dataset.h"
+#include "tables/result_rows.h"
 #include "velta/abi/procs/maltorn_sql.h"
 
 namespace velta::host {
@@ -18,7 +19,7 @@ SqlData& Current() { return Host::Current()->sqlData(); }
 
 }  // namespace
 
-SqlData::SqlData(Host& host) : host_(host), protocol_(host) {
+SqlData::SqlData(Host& host) : host_(host), protocol_(host), heldRowLimit_(ResultRows::kHeldLimit) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
     maltorn.Add<m::s_SetReadNolock_, &SqlData::SetReadNolock>();
     maltorn.Add<m::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();

@@ -31,6 +31,10 @@ public:
     // False when `object` is no data set's descriptor.
     bool FreeDataset(const void* object);
     size_t DatasetCount() const { return datasets_.size(); }
+    // Results of at most this many rows are held in memory (ResultRows::kHeldLimit unless a test
+    // sets another).
+    size_t heldRowLimit() const { return heldRowLimit_; }
+    void setHeldRowLimit(size_t rows) { heldRowLimit_ = rows; }
 
     // Procedure bodies, reached through the linker.
     // SQLite readers never wait for writers (WAL), so reading without locks is what happens anyway.
@@ -46,6 +50,7 @@ private:
     SqlProtocol protocol_;
     std::map<const TableDescr*, std::unique_ptr<SqlDataset>> datasets_;
     uint64_t serial_ = 0;
+    size_t heldRowLimit_;
 };
 
 }  // namespace velta::host

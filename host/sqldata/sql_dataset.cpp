@@ -2,30 +2,35 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "core/host.h"
 #include "sql/statement_runner.h"
 #include "sqldata/sql_data.h"
 #include "storage/field_codec.h"
-#include "storage/sql_text.h"
 #include "storage/statement.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "tables/result_rows.h"
 
 namespace velta::host {
 
 namespace {
 
-// For each of the data set's fields, the result column of its name, or -1.
+// The result column of that name, or -1.
+int ColumnNamed(const std::vector<std::string>& columns, const char* name) {
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (strcasecmp(columns[c].c_str(), name) == 0) return static_cast<int>(c);
+    return -1;
+}
+
+// For each of the fields, the result column of its name, or -1.
 std::vector<int> MatchColumns(const std::vector<MeroFD*>& fields, const std::vector<std::string>& columns) {
     std::vector<int> match;
     for (const MeroFD* field : fields) {
         if (field == nullptr) break;
-        int found = -1;
-        for (size_t c = 0; c < columns.size() && found < 0; ++c)
-            if (strcasecmp(columns[c].c_str(), field->name) == 0) found = static_cast<int>(c);
-        match.push_back(found);
+        match.push_back(ColumnNamed(columns, field->name));
     }
     return match;
 }
@@ -57,6 +62,15 @@ storage::SqlValue FromCallResult(const sql::SqlValue& value) {
     return std::visit(Convert{}, value);
 }
 
+// Whether `params` (null-terminated) is the list of that kind.
+bool SameList(const ParameterList& list, int kind, MeroFD* const* params) {
+    if (list.kind != kind) return false;
+    size_t i = 0;
+    for (; params != nullptr && params[i] != nullptr; ++i)
+        if (i == list.fields.size() || list.fields[i] != params[i]) return false;
+    return i == list.fields.size();
+}
+
 // A literal argument of a {call ...}: a number or a quoted text; anything else is passed as text.
 sql::SqlValue LiteralArgument(const std::string& text) {
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
@@ -84,22 +98,6 @@ sql::SqlValue LiteralArgument(const std::string& text) {
 
 }  // namespace
 
-// The temporary table that holds the rows, with the statements that refill it.
-struct SqlDataset::Rows {
-    storage::Connection* connection = nullptr;
-    sqlite3* db = nullptr;
-    std::string table;
-    sqlite3_stmt* begin = nullptr;  // the refill is one write of the temporary database
-    sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* end = nullptr;
-    std::vector<storage::SqlValue> empty;  // of each field
-
-    ~Rows() {
-        for (sqlite3_stmt* statement : {begin, clear, insert, end}) sqlite3_finalize(statement);
-    }
-};
-
 SqlDataset::SqlDataset(Host& host, SqlData& sql, std::string statementName, std::string tableName,
                        MeroFD* const* fields)
     : host_(host), sql_(sql), statementName_(std::move(statementName)), tableName_(std::move(tableName)) {
@@ -114,7 +112,6 @@ SqlDataset::SqlDataset(Host& host, SqlData& sql, std::string statementName, std:
 }
 
 SqlDataset::~SqlDataset() {
-    rows_.reset();
     if (host_.tables().IsOpen(&descriptor_)) host_.tables().Close(&descriptor_);
     FinalizeStatement();
 }
@@ -122,6 +119,8 @@ SqlDataset::~SqlDataset() {
 void SqlDataset::FinalizeStatement() {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    columns_.clear();
+    resolvedNow_ = false;
 }
 
 HRESULT SqlDataset::QueryInterface(const Guid& iid, void** out) {
@@ -142,8 +141,11 @@ int SqlDataset::Fail(std::string message) {
 
 int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     if (dataSource == nullptr || text == nullptr || *text == '\0') return Fail("no statement text");
-    FinalizeStatement();
     executed_ = false;
+    // The same text again keeps its prepared statement and its parameters' matching.
+    if (ready_ && text_ == text && dataSource_ == dataSource) return 0;
+    ready_ = false;
+    FinalizeStatement();
     dataSource_ = dataSource;
     text_ = text;
     rewrite_ = sql_.rewrites().Get(text_);
@@ -153,24 +155,25 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (rewrite_->call) {
-        return sql_.procedures().Find(rewrite_->call->name) ? 0
-                                                            : Fail("unknown server procedure " + rewrite_->call->name);
-    }
+    if (rewrite_->call && !sql_.procedures().Find(rewrite_->call->name))
+        return Fail("unknown server procedure " + rewrite_->call->name);
     // One statement is prepared now, so that a text the server refuses fails here; the statements
     // of a batch may depend on each other and are prepared as they run.
-    if (rewrite_->statements.size() != 1 || rewrite_->inSavepoint) return 0;
-    const std::string& statement = rewrite_->statements.front();
-    if (sqlite3_prepare_v2(connection_->Handle(), statement.c_str(), static_cast<int>(statement.size()), &statement_,
-                           nullptr) != SQLITE_OK) {
-        FinalizeStatement();
-        return Fail(sqlite3_errmsg(connection_->Handle()));
+    if (!rewrite_->call && rewrite_->statements.size() == 1 && !rewrite_->inSavepoint) {
+        const std::string& statement = rewrite_->statements.front();
+        if (sqlite3_prepare_v2(connection_->Handle(), statement.c_str(), static_cast<int>(statement.size()),
+                               &statement_, nullptr) != SQLITE_OK) {
+            FinalizeStatement();
+            return Fail(sqlite3_errmsg(connection_->Handle()));
+        }
+        columns_ = ColumnNames(statement_);
     }
+    ready_ = true;
     return 0;
 }
 
 int SqlDataset::BindCols(MeroFD* const* columns) {
-    if (rows_) return 0;  // the result table's columns are fixed by now
+    if (host_.tables().IsOpen(&descriptor_)) return 0;  // the result table's columns are fixed by now
     fields_.pop_back();
     for (MeroFD* const* entry = columns; entry != nullptr && *entry != nullptr; ++entry) {
         bool known = false;
@@ -183,27 +186,40 @@ int SqlDataset::BindCols(MeroFD* const* columns) {
 }
 
 int SqlDataset::ClearParams(int) {
-    params_.clear();
+    pendingCount_ = 0;
     return 0;
 }
 
 int SqlDataset::BindParams(int kind, MeroFD* const* params) {
     if (kind != kSqlParamIn && kind != kSqlParamInOut && kind != kSqlParamOut)
         return Fail("unknown parameter kind " + std::to_string(kind));
+    // Most executions bind the lists of the previous one, whose types were checked then; values are
+    // checked as they are bound.
+    if (pendingCount_ < pending_.size() && SameList(pending_[pendingCount_], kind, params)) {
+        ++pendingCount_;
+        return 0;
+    }
     ParameterList list{kind, {}};
     for (MeroFD* const* entry = params; entry != nullptr && *entry != nullptr; ++entry) {
-        if (std::string refusal = ParameterRefusal(**entry, kind); !refusal.empty()) return Fail(std::move(refusal));
+        if (std::string refusal = TypeRefusal(**entry); !refusal.empty()) return Fail(std::move(refusal));
         list.fields.push_back(*entry);
     }
-    params_.push_back(std::move(list));
+    if (pendingCount_ == pending_.size()) pending_.emplace_back();
+    pending_[pendingCount_++] = std::move(list);
+    pendingChanged_ = true;
     return 0;
 }
 
 int SqlDataset::Execute(int, int) {
-    if (!rewrite_ || !rewrite_->ok() || connection_ == nullptr) return Fail("no statement text");
+    if (!ready_) return Fail("no statement text");
     error_.clear();
     // The text may write or end a transaction: no scan of the connection may hold its snapshot.
     connection_->ResetScans();
+    if (pendingChanged_ || pendingCount_ != params_.size()) {
+        params_.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingCount_));
+        pendingChanged_ = false;
+        resolvedNow_ = false;
+    }
     try {
         if (rewrite_->call) {
             RunCall();
@@ -224,16 +240,17 @@ int SqlDataset::Execute(int, int) {
 }
 
 void SqlDataset::RunSingle() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    BindParameters(statement_, params_);
-    const bool hasRows = sqlite3_column_count(statement_) > 0;
-    std::vector<std::string> columns = hasRows ? ColumnNames(statement_) : std::vector<std::string>{};
+    if (!resolvedNow_) {
+        resolved_.Resolve(statement_, params_);
+        resolvedNow_ = true;
+    }
+    resolved_.Bind(statement_);  // every run below resets the statement when it ends
     std::vector<std::vector<storage::SqlValue>> rows;
     int step;
     while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
         std::vector<storage::SqlValue>& row = rows.emplace_back();
-        for (size_t c = 0; c < columns.size(); ++c)
+        row.reserve(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c)
             row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
     }
     if (step != SQLITE_DONE) {
@@ -242,7 +259,7 @@ void SqlDataset::RunSingle() {
         throw storage::StorageError(message);
     }
     sqlite3_reset(statement_);
-    if (hasRows) TakeRows(columns, rows);
+    if (!columns_.empty()) TakeRows(columns_, std::move(rows));
 }
 
 void SqlDataset::RunCall() {
@@ -254,7 +271,7 @@ void SqlDataset::RunCall() {
             continue;
         }
         const MeroFD* field = FindParameter(params_, argument);
-        arguments.push_back(field ? ToCallArgument(storage::ReadField(*field)) : sql::SqlValue(nullptr));
+        arguments.push_back(field ? ToCallArgument(ParameterValue(*field)) : sql::SqlValue(nullptr));
     }
     sql::ProcedureResult result = sql_.procedures().Call(connection_->Handle(), rewrite_->call->name, arguments);
     if (!result.error.empty()) throw storage::StorageError(result.error);
@@ -263,70 +280,43 @@ void SqlDataset::RunCall() {
         auto& converted = rows.emplace_back();
         for (const auto& value : row) converted.push_back(FromCallResult(value));
     }
-    TakeRows(result.columns, rows);
+    TakeRows(result.columns, std::move(rows));
 }
 
-void SqlDataset::EnsureResultTable() {
-    if (rows_) return;
+ResultRows& SqlDataset::Result() {
     BaseServiceObject& service = host_.tables();
+    if (ResultRows* result = service.ResultOf(&descriptor_)) return *result;
     if (service.OpenEx(&descriptor_, kOpenTemporaryTable) == 0)
         throw storage::StorageError("the result table of " + statementName_ + " cannot be opened");
     descriptor_.openTable = static_cast<IMeroTable*>(this);  // the service set its own object
-    storage::Table* table = service.TableOf(&descriptor_);
-    auto rows = std::make_unique<Rows>();
-    rows->connection = &table->Database();
-    rows->db = table->Database().Handle();
-    rows->table = storage::QualifiedName(table->Location().schema, table->Name());
-    std::string columns, markers;
-    for (const MeroFD* field : fields_) {
-        if (field == nullptr) break;
-        columns += (columns.empty() ? "" : ", ") + storage::QuoteIdentifier(field->name);
-        markers += markers.empty() ? "?" : ", ?";
-        rows->empty.push_back(storage::EmptyValue(storage::KindOf(*field)));
-    }
-    const std::string clear = "DELETE FROM " + rows->table;
-    const std::string insert = "INSERT INTO " + rows->table + " (" + columns + ") VALUES (" + markers + ")";
-    const std::pair<const std::string, sqlite3_stmt**> statements[] = {{"SAVEPOINT velta_rows", &rows->begin},
-                                                                       {clear, &rows->clear},
-                                                                       {insert, &rows->insert},
-                                                                       {"RELEASE velta_rows", &rows->end}};
-    for (const auto& [text, statement] : statements)
-        if (sqlite3_prepare_v2(rows->db, text.c_str(), -1, statement, nullptr) != SQLITE_OK)
-            throw storage::StorageError(sqlite3_errmsg(rows->db));
-    rows_ = std::move(rows);
+    return *service.ResultOf(&descriptor_);
 }
 
-// Rows replace the previous execution's; each field takes the column of its name, or stays empty.
-void SqlDataset::TakeRows(const std::vector<std::string>& columns,
-                          const std::vector<std::vector<storage::SqlValue>>& rows) {
+// Rows replace the previous execution's; each column of the result table takes the result column
+// of its name, or stays empty.
+void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows) {
     if (!rows.empty()) FillOutputs(columns, rows.front());
     if (fields_.size() == 1) return;  // no columns wanted
-    EnsureResultTable();
-    const std::vector<int> match = MatchColumns(fields_, columns);
-    auto run = [this](sqlite3_stmt* statement) {
-        const int step = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (step != SQLITE_DONE) throw storage::StorageError(sqlite3_errmsg(rows_->db));
-    };
-    rows_->connection->ResetScans();  // the refill writes the table a scan may be reading
-    run(rows_->begin);
-    try {
-        run(rows_->clear);
-        for (const auto& row : rows) {
-            for (size_t f = 0; f < match.size(); ++f) {
-                const storage::SqlValue* value = match[f] >= 0 ? &row[static_cast<size_t>(match[f])] : nullptr;
-                // The result table's columns hold no NULL: a missing value is the field's empty one.
-                if (value == nullptr || std::holds_alternative<std::monostate>(*value)) value = &rows_->empty[f];
-                storage::BindValue(rows_->insert, static_cast<int>(f) + 1, *value);
-            }
-            run(rows_->insert);
-        }
-    } catch (...) {
-        sqlite3_exec(rows_->db, "ROLLBACK TO velta_rows; RELEASE velta_rows", nullptr, nullptr, nullptr);
-        throw;
+    ResultRows& result = Result();
+    if (columns != matchedColumns_) {
+        matchedColumns_ = columns;
+        columnMatch_.clear();
+        for (const storage::Column& column : result.Schema().columns)
+            columnMatch_.push_back(ColumnNamed(columns, column.name.c_str()));
+        matchInOrder_ = columnMatch_.size() == columns.size();
+        for (size_t c = 0; c < columnMatch_.size(); ++c)
+            matchInOrder_ = matchInOrder_ && columnMatch_[c] == static_cast<int>(c);
     }
-    run(rows_->end);
-    host_.tables().Top(&descriptor_);
+    if (!matchInOrder_) {
+        for (auto& row : rows) {
+            std::vector<storage::SqlValue> ordered;
+            ordered.reserve(columnMatch_.size());
+            for (int c : columnMatch_)
+                ordered.push_back(c >= 0 ? std::move(row[static_cast<size_t>(c)]) : storage::SqlValue());
+            row = std::move(ordered);
+        }
+    }
+    result.Replace(std::move(rows), sql_.heldRowLimit());
 }
 
 void SqlDataset::FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row) {

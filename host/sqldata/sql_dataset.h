@@ -1,6 +1,7 @@
 // An SQL data set: a named statement on a data source, its parameters, and the rows of its last
-// execution materialised in a temporary table that the table service reads like any other, so
-// navigation, counting and indexes defined on the result work as on tables.
+// execution in a temporary table that the table service reads like any other, so navigation,
+// counting and indexes defined on the result work as on tables (a small result is held in memory
+// until an operation needs it in the table: tables/result_rows.h).
 #pragma once
 
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 namespace velta::host {
 
 class Host;
+class ResultRows;
 class SqlData;
 
 class SqlDataset final : public SharedObject<IMeroDataset> {
@@ -43,14 +45,12 @@ public:
     const char* LastError() override { return error_.c_str(); }
 
 private:
-    struct Rows;
-
     // Answers 1 after keeping the message of a failure.
     int Fail(std::string message);
     void RunSingle();
     void RunCall();
-    void TakeRows(const std::vector<std::string>& columns, const std::vector<std::vector<storage::SqlValue>>& rows);
-    void EnsureResultTable();
+    void TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows);
+    ResultRows& Result();
     void FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row);
     void FinalizeStatement();
 
@@ -59,14 +59,23 @@ private:
     std::string statementName_;
     std::string tableName_;
     TableDescr descriptor_;
-    std::vector<MeroFD*> fields_;  // the data set's columns, null-terminated
-    std::vector<ParameterList> params_;
+    std::vector<MeroFD*> fields_;         // the data set's columns, null-terminated
+    std::vector<ParameterList> params_;   // of the last execution
+    std::vector<ParameterList> pending_;  // of the next one, as the caller binds them: the first pendingCount_
+    size_t pendingCount_ = 0;
+    bool pendingChanged_ = false;  // a list other than the one in its place was bound since the last execution
+    ResolvedParameters resolved_;  // params_ matched to statement_
+    bool resolvedNow_ = false;
     std::string dataSource_;
     std::string text_;
     std::shared_ptr<const sql::RewriteResult> rewrite_;
     storage::Connection* connection_ = nullptr;  // of the data source
     sqlite3_stmt* statement_ = nullptr;          // the prepared text when it is one statement
-    std::unique_ptr<Rows> rows_;                 // the result table once rows were taken
+    std::vector<std::string> columns_;           // its result columns
+    bool ready_ = false;                         // the text was taken and can run
+    std::vector<std::string> matchedColumns_;
+    std::vector<int> columnMatch_;  // for each column of the result table, the result column of matchedColumns_
+    bool matchInOrder_ = false;     // every column is the result column of its place
     bool executed_ = false;
     std::string error_;
 };

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/host.h"
+#include "tables/result_rows.h"
 
 namespace velta::host {
 
@@ -52,6 +53,7 @@ struct BaseServiceObject::OpenEntry {
     uint64_t order = 0;
     TableHandler handler = nullptr;
     bool handlerEnabled = true;
+    std::unique_ptr<ResultRows> result;  // of an SQL result table
 };
 
 // A scan keeps its statement, and so a read snapshot, only while a module's call runs: back in
@@ -100,7 +102,25 @@ auto BaseServiceObject::OnTable(const char* operation, TableDescr* table, Work w
     -> decltype(work(std::declval<storage::Table&>())) {
     OpenEntry* entry = EntryOf(table);
     if (entry == nullptr) return {};
-    return Reported(operation, table, [&] { return work(entry->table); });
+    return Reported(operation, table, [&] {
+        if (entry->result) entry->result->Spill();
+        return work(entry->table);
+    });
+}
+
+template <class Held, class Work>
+auto BaseServiceObject::OnRows(const char* operation, TableDescr* table, Held held, Work work)
+    -> decltype(work(std::declval<storage::Table&>())) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr || !entry->result || !entry->result->Held()) return OnTable(operation, table, work);
+    return Reported(operation, table, [&] { return held(*entry->result); });
+}
+
+ResultRows* BaseServiceObject::ResultOf(TableDescr* table) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr) return nullptr;
+    if (!entry->result) entry->result = std::make_unique<ResultRows>(entry->table, *table);
+    return entry->result.get();
 }
 
 HRESULT BaseServiceObject::QueryInterface(const Guid& iid, void** out) {
@@ -178,16 +198,22 @@ int BaseServiceObject::Range(TableDescr* table, int, unsigned n) {
     return OnTable("Range", table, [&](storage::Table& t) { return t.SetRange(*table, n) ? 1 : 0; });
 }
 int BaseServiceObject::Top(TableDescr* table) {
-    return OnTable("Top", table, [&](storage::Table& t) { return t.Top(), 1; });
+    return OnRows(
+        "Top", table, [](ResultRows& r) { return r.Top(), 1; }, [](storage::Table& t) { return t.Top(), 1; });
 }
 int BaseServiceObject::Bottom(TableDescr* table) {
-    return OnTable("Bottom", table, [&](storage::Table& t) { return t.Bottom(), 1; });
+    return OnRows(
+        "Bottom", table, [](ResultRows& r) { return r.Bottom(), 1; }, [](storage::Table& t) { return t.Bottom(), 1; });
 }
 int BaseServiceObject::Next(TableDescr* table) {
-    return OnTable("Next", table, [&](storage::Table& t) { return t.Next(*table, Hold()) ? 1 : 0; });
+    return OnRows(
+        "Next", table, [](ResultRows& r) { return r.Next() ? 1 : 0; },
+        [&](storage::Table& t) { return t.Next(*table, Hold()) ? 1 : 0; });
 }
 int BaseServiceObject::Prev(TableDescr* table) {
-    return OnTable("Prev", table, [&](storage::Table& t) { return t.Prev(*table, Hold()) ? 1 : 0; });
+    return OnRows(
+        "Prev", table, [](ResultRows& r) { return r.Prev() ? 1 : 0; },
+        [&](storage::Table& t) { return t.Prev(*table, Hold()) ? 1 : 0; });
 }
 int BaseServiceObject::StepBack(TableDescr* table) {
     return OnTable("StepBack", table, [&](storage::Table& t) { return t.StepBack() ? 1 : 0; });
@@ -196,19 +222,26 @@ int BaseServiceObject::StepForward(TableDescr* table) {
     return OnTable("StepForward", table, [&](storage::Table& t) { return t.StepForward() ? 1 : 0; });
 }
 int BaseServiceObject::HasRecord(TableDescr* table) {
-    return OnTable("HasRecord", table, [&](storage::Table& t) { return t.HasRecord() ? 1 : 0; });
+    return OnRows(
+        "HasRecord", table, [](ResultRows& r) { return r.HasRecord() ? 1 : 0; },
+        [](storage::Table& t) { return t.HasRecord() ? 1 : 0; });
 }
 int BaseServiceObject::LoadCurrent(TableDescr* table) {
-    return OnTable("LoadCurrent", table, [&](storage::Table& t) { return t.LoadCurrent(*table) ? 1 : 0; });
+    return OnRows(
+        "LoadCurrent", table, [](ResultRows& r) { return r.LoadCurrent() ? 1 : 0; },
+        [&](storage::Table& t) { return t.LoadCurrent(*table) ? 1 : 0; });
 }
 int BaseServiceObject::Unposition(TableDescr* table) {
     return OnTable("Unposition", table, [&](storage::Table& t) { return t.Unposition() ? 1 : 0; });
 }
 uint32_t BaseServiceObject::PosState(TableDescr* table) {
-    return OnTable("PosState", table, [&](storage::Table& t) { return static_cast<uint32_t>(t.State()); });
+    return OnRows(
+        "PosState", table, [](ResultRows& r) { return static_cast<uint32_t>(r.State()); },
+        [](storage::Table& t) { return static_cast<uint32_t>(t.State()); });
 }
 int64_t BaseServiceObject::Count(TableDescr* table, int) {
-    return OnTable("Count", table, [&](storage::Table& t) { return t.Count(); });
+    return OnRows(
+        "Count", table, [](ResultRows& r) { return r.Count(); }, [](storage::Table& t) { return t.Count(); });
 }
 int BaseServiceObject::Insert(TableDescr* table) {
     return OnTable("Insert", table, [&](storage::Table& t) { return t.Insert(*table) ? 1 : 0; });
@@ -232,10 +265,14 @@ int BaseServiceObject::RestRecBuf(TableDescr* table, const void* copy) {
     return OnTable("RestRecBuf", table, [&](storage::Table& t) { return t.RestoreRecordBuffer(*table, copy) ? 1 : 0; });
 }
 int64_t BaseServiceObject::Bookmark(TableDescr* table) {
-    return OnTable("Bookmark", table, [&](storage::Table& t) { return t.Bookmark().value_or(0); });
+    return OnRows(
+        "Bookmark", table, [](ResultRows& r) { return r.Bookmark().value_or(0); },
+        [](storage::Table& t) { return t.Bookmark().value_or(0); });
 }
 int BaseServiceObject::GotoBookmark(TableDescr* table, int64_t bookmark) {
-    return OnTable("GotoBookmark", table, [&](storage::Table& t) { return t.GotoBookmark(*table, bookmark) ? 1 : 0; });
+    return OnRows(
+        "GotoBookmark", table, [&](ResultRows& r) { return r.GotoBookmark(bookmark) ? 1 : 0; },
+        [&](storage::Table& t) { return t.GotoBookmark(*table, bookmark) ? 1 : 0; });
 }
 // Every save keeps index, restrictions and position, whatever its mode asks for at least.
 int BaseServiceObject::SavePos(TableDescr* table, PositionHandle* handle, int) {

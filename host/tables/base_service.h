@@ -16,6 +16,7 @@
 namespace velta::host {
 
 class Host;
+class ResultRows;
 
 class BaseServiceObject final : public SharedObject<IMeroBaseService> {
 public:
@@ -30,6 +31,9 @@ public:
     std::vector<TableDescr*> OpenTablesOf(const std::filesystem::path& moduleFile) const;
     // Closes what a module's library left open: its descriptors go with the library.
     void CloseTablesOf(const std::filesystem::path& moduleFile);
+    // The rows of an open SQL result table, made on first use and dropped when it closes; while
+    // they are held in memory they serve the plain moves. Null when the descriptor is not open.
+    ResultRows* ResultOf(TableDescr* table);
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Open(TableDescr* table, uint32_t mode) override;
@@ -90,6 +94,10 @@ private:
         -> decltype(work(std::declval<storage::Table&>()));
     template <class Work>
     auto Reported(const char* operation, const TableDescr* table, Work work) -> decltype(work());
+    // As OnTable, but `held` serves the call when the table's result rows are held in memory.
+    template <class Held, class Work>
+    auto OnRows(const char* operation, TableDescr* table, Held held, Work work)
+        -> decltype(work(std::declval<storage::Table&>()));
     OpenEntry* EntryOf(const TableDescr* table) const;
     // Whether a move keeps its scan open: only inside a call into a module.
     storage::ScanHold Hold() const;

@@ -3,6 +3,7 @@
 // that is read like any table (XTop, XNext, the fields' storage).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +22,12 @@ public:
     MeroFD* const* Items() const { return items_.data(); }
     // Array elements, the terminator included.
     uint32_t Count() const { return static_cast<uint32_t>(items_.size()); }
+    // Changes with every Add and Clear, never back to an earlier value.
+    uint64_t Version() const { return version_; }
 
 private:
     std::vector<MeroFD*> items_{nullptr};
+    uint64_t version_ = 0;
 };
 
 class TElementaryQuery {
@@ -33,7 +37,7 @@ public:
     TElementaryQuery(const TElementaryQuery&) = delete;
     TElementaryQuery& operator=(const TElementaryQuery&) = delete;
 
-    // Closes and frees the data set and empties the five lists; answers 1.
+    // Closes and frees the data set and the system parameters and empties the five lists; answers 1.
     virtual int Close();
     // 1 when the statement ran; a failure is reported with the server's message.
     virtual int Execute(uint8_t flagA, uint8_t flagB);
@@ -57,6 +61,8 @@ public:
 private:
     int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource, uint8_t flag);
     int Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB);
+    void WriteSystemParams(const SystemInfo* info);
+    bool BindLists(IMeroDataset& dataset);
     void Report(const char* operation, const char* statementName, const char* message);
 
     FdList fields_;
@@ -64,6 +70,14 @@ private:
     FdList outParams_;
     FdList inOutParams_;
     FdList bindCols_;
+    // SQL_STATION, SQL_USER, SQL_FIRM, SQL_CDSTE, SQL_LNGWIN (null where the data manager refused one),
+    // owned from their first execution to Close, and the list of those made.
+    MeroFD* systemFields_[5] = {};
+    FdList systemParams_;
+    // The lists' versions when the data set took them (the system list's only when bound).
+    using ListVersions = std::array<uint64_t, 4>;
+    ListVersions boundVersions_{};
+    bool listsBound_ = false;
     TableDescr* dataSet_ = nullptr;
     uint8_t optOut_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "linker_internal.h"
@@ -42,32 +43,7 @@ private:
     IMeroDataset* dataset_ = nullptr;
 };
 
-// The five system parameters of one execution, created through the data manager and freed with it.
-class SystemParams {
-public:
-    explicit SystemParams(const SystemInfo* info) {
-        const int32_t values[] = {static_cast<int32_t>(XGetStation()), info ? static_cast<int32_t>(info->user) : 0,
-                                  info ? static_cast<int32_t>(info->firm) : 0,
-                                  info ? static_cast<int32_t>(info->site) : 0,
-                                  info ? static_cast<int32_t>(info->language) : 0};
-        static constexpr const char* kNames[] = {"SQL_STATION", "SQL_USER", "SQL_FIRM", "SQL_CDSTE", "SQL_LNGWIN"};
-        for (size_t i = 0; i < 5; ++i) {
-            MeroFD* fd = DmCreateFD(kTypeInt32, 0, 0, kNames[i], 0, 0);
-            if (fd == nullptr) continue;
-            *static_cast<int32_t*>(fd->storage) = values[i];
-            list_.Add(fd);
-        }
-    }
-    ~SystemParams() {
-        for (MeroFD* const* fd = list_.Items(); *fd != nullptr; ++fd) DmFreeFD(*fd);
-    }
-    SystemParams(const SystemParams&) = delete;
-    SystemParams& operator=(const SystemParams&) = delete;
-    MeroFD* const* Items() const { return list_.Items(); }
-
-private:
-    FdList list_;
-};
+constexpr const char* kSystemParamNames[] = {"SQL_STATION", "SQL_USER", "SQL_FIRM", "SQL_CDSTE", "SQL_LNGWIN"};
 
 void WriteProtocol(const char* format, ...) {
     static rt::Proxy<decl::quentar::s_WriteProtocol_> writeProtocol;
@@ -92,6 +68,14 @@ void TElementaryQuery::Report(const char* operation, const char* statementName, 
 }
 
 int TElementaryQuery::Close() {
+    // After detach (a query left open until the library unloads) the data manager is gone and has
+    // freed whatever it made, these descriptors too.
+    for (MeroFD*& fd : systemFields_) {
+        if (fd != nullptr && g_meroModule != nullptr) DmFreeFD(fd);
+        fd = nullptr;
+    }
+    systemParams_.Clear();
+    listsBound_ = false;
     if (dataSet_ != nullptr) {
         if (g_meroBaseService != nullptr) g_meroBaseService->Close(dataSet_);
         DmFreeBase(dataSet_);
@@ -142,32 +126,58 @@ int TElementaryQuery::SetUp(const char* statementName, const char* text, const c
 int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
     DatasetRef dataset(dataSet_);
     if (!dataset) return 0;
-    dataset->ClearParams(0);
-    if (dataset->BindParams(kSqlParamIn, params_.Items()) != 0 ||
-        dataset->BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
-        dataset->BindParams(kSqlParamInOut, inOutParams_.Items()) != 0) {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    if (optOut_ == 0) WriteSystemParams(info);
+    if (!BindLists(*dataset.get())) {
         Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
         return 0;
     }
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    int answer;
-    if (optOut_ != 0) {
-        answer = Run(*dataset.get(), info, flagA, flagB);
-    } else {
-        SystemParams system(info);
-        dataset->BindParams(kSqlParamIn, system.Items());
-        answer = Run(*dataset.get(), info, flagA, flagB);
-    }
+    const int answer = Run(*dataset.get(), info, flagA, flagB);
     if (answer == 0) Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
     return answer;
 }
 
+// Hands the parameter lists to the data set unless it holds them as they are since the last
+// execution; false when it refuses one.
+bool TElementaryQuery::BindLists(IMeroDataset& dataset) {
+    const ListVersions versions = {params_.Version(), outParams_.Version(), inOutParams_.Version(),
+                                   optOut_ == 0 ? systemParams_.Version() : 0};
+    if (listsBound_ && versions == boundVersions_) return true;
+    listsBound_ = false;
+    dataset.ClearParams(0);
+    if (dataset.BindParams(kSqlParamIn, params_.Items()) != 0 ||
+        dataset.BindParams(kSqlParamOut, outParams_.Items()) != 0 ||
+        dataset.BindParams(kSqlParamInOut, inOutParams_.Items()) != 0 ||
+        (optOut_ == 0 && dataset.BindParams(kSqlParamIn, systemParams_.Items()) != 0))
+        return false;
+    boundVersions_ = versions;
+    listsBound_ = true;
+    return true;
+}
+
+// The system parameters are made on the first execution that binds them and kept until Close;
+// each execution writes the values of the moment.
+void TElementaryQuery::WriteSystemParams(const SystemInfo* info) {
+    if (systemParams_.Count() == 1) {
+        for (size_t i = 0; i < std::size(kSystemParamNames); ++i) {
+            systemFields_[i] = DmCreateFD(kTypeInt32, 0, 0, kSystemParamNames[i], 0, 0);
+            if (systemFields_[i] != nullptr) systemParams_.Add(systemFields_[i]);
+        }
+    }
+    const int32_t values[] = {static_cast<int32_t>(XGetStation()), info ? static_cast<int32_t>(info->user) : 0,
+                              info ? static_cast<int32_t>(info->firm) : 0, info ? static_cast<int32_t>(info->site) : 0,
+                              info ? static_cast<int32_t>(info->language) : 0};
+    for (size_t i = 0; i < std::size(values); ++i)
+        if (systemFields_[i] != nullptr) *static_cast<int32_t*>(systemFields_[i]->storage) = values[i];
+}
+
 // Executes; in debug mode the statement is timed and its text goes to the protocol.
 int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB) {
-    const uint64_t start = g_meroFormat != nullptr ? g_meroFormat->Milliseconds() : 0;
+    const bool debug = info != nullptr && (info->flags & kSystemFlagDebug) != 0;
+    const uint64_t start = debug && g_meroFormat != nullptr ? g_meroFormat->Milliseconds() : 0;
     const int answer = dataset.Execute(flagA, flagB) == 0 ? 1 : 0;
     const char* text = nullptr;
-    if (info == nullptr || (info->flags & kSystemFlagDebug) == 0 || dataset.StatementText(&text) == 0) return answer;
+    if (!debug || dataset.StatementText(&text) == 0) return answer;
     if ((LinkerFlags() & kLinkerFlagSqlProtocol) != 0) {
         const uint64_t elapsed = g_meroFormat != nullptr ? g_meroFormat->Milliseconds() - start : 0;
         const int64_t rows = g_meroBaseService != nullptr ? g_meroBaseService->Count(dataSet_, 4) : 0;

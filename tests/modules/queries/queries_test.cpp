@@ -6,58 +6,12 @@
 #include <string>
 
 #include "core/transcript.h"
-#include "host_fixture.h"
 #include "platform/objects.h"
-#include "platform/platform.h"
-#include "queries_exports.h"
+#include "queries_fixture.h"
 #include "sqldata/sql_data.h"
-#include "storage/catalogue.h"
-#include "tables/base_service.h"
 
 namespace velta::test {
 namespace {
-
-namespace q = decl::test_queries;
-
-constexpr const char* kSelect =
-    "SELECT /*NOLOCK*/ Id AS Item_Id, Name AS item_name, :SQL_STATION AS ITEM_STATION FROM Items "
-    "WHERE Id >= :Item_Min ORDER BY Id";
-
-class QueriesTest : public HostTest {
-protected:
-    void Start(host::HostConfig config = TestConfig()) {
-        config.developer = true;
-        config.station = 42;
-        config.firm = 7;
-        StartHost(config);
-        ASSERT_EQ(Host().loader().Load("TestQueries"), 1);
-        Sql("CREATE TABLE Items (bookmark INTEGER PRIMARY KEY, Id INTEGER, Name TEXT COLLATE VNOCASE, "
-            "Dt TEXT DEFAULT '1876-12-31')");
-        Sql("INSERT INTO Items (Id, Name) VALUES (1, 'Перший'), (2, 'Другий  '), (3, 'third')");
-        Call<q::q_Fill_>();
-    }
-    void Sql(const std::string& text) { Host().platform().baseService().Catalogue().WorkConnection().Execute(text); }
-
-    std::string Rows() {
-        char out[1024];
-        Call<q::q_Rows_>(out, static_cast<int>(sizeof out));
-        return out;
-    }
-    std::string ExecAndRead(const char* text, int32_t min = 0) {
-        *Call<q::q_Min_>() = min;
-        EXPECT_EQ(Call<q::q_Prepare_>("QItems", text), 1);
-        EXPECT_EQ(Call<q::q_Execute_>(1, 1), 1);
-        const std::string rows = Rows();
-        Call<q::q_Close_>();
-        Call<q::q_Fill_>();
-        return rows;
-    }
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : Boxes()) texts.push_back(box.text.substr(0, box.text.find("\n\nOwner: ")));
-        return texts;
-    }
-};
 
 TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
     Start();
@@ -126,15 +80,34 @@ TEST_F(QueriesTest, ASecondPrepareWithoutCloseAnswersZeroAndKeepsTheFirstStateme
     EXPECT_EQ(Rows(), "1 Перший 42\n2 Другий   42\n3 third 42\n");
 }
 
+// The five system parameters are made once per data set and freed with it.
 TEST_F(QueriesTest, ManyExecutionsLeaveNoDescriptorsOrDataSetsBehind) {
     Start();
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
     const auto* manager = static_cast<host::DataManagerObject*>(Call<q::q_DataManager_>());
-    EXPECT_EQ(manager->DescriptorCount(), 0u);
+    EXPECT_EQ(manager->DescriptorCount(), 5u);
     EXPECT_EQ(Host().sqlData().DatasetCount(), 1u);
     Call<q::q_Close_>();
+    EXPECT_EQ(manager->DescriptorCount(), 0u);
     EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
+TEST_F(QueriesTest, TheSystemParametersTakeTheValuesOfEachExecution) {
+    Start();
+    constexpr const char* kSystem =
+        "SELECT :SQL_USER * 1000000 + :SQL_FIRM * 1000 + :SQL_CDSTE * 10 + :SQL_LNGWIN AS Item_Id, "
+        ":SQL_STATION AS Item_Station";
+    ASSERT_EQ(Call<q::q_Prepare_>("QSystem", kSystem), 1);
+    SystemInfo& info = Host().systemInfo();
+    for (uint32_t user : {5u, 6u}) {
+        info.user = user;
+        info.firm = user + 10;
+        info.site = user + 1;
+        info.language = 2;
+        ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        EXPECT_EQ(Rows(), std::to_string(user * 1000000 + (user + 10) * 1000 + (user + 1) * 10 + 2) + "  42\n");
+    }
 }
 
 TEST_F(QueriesTest, AnOptedOutQueryBindsNoSystemParameter) {
@@ -143,6 +116,29 @@ TEST_F(QueriesTest, AnOptedOutQueryBindsNoSystemParameter) {
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
     ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
     EXPECT_EQ(Rows(), "1 Перший 0\n2 Другий   0\n3 third 0\n");
+    EXPECT_EQ(static_cast<host::DataManagerObject*>(Call<q::q_DataManager_>())->DescriptorCount(), 0u);
+}
+
+// The parameters are matched to a new text again, even when the lists stay the same.
+TEST_F(QueriesTest, ANewTextBindsItsOwnParameters) {
+    Start();
+    int32_t max = 2;
+    MeroFD maxField = DataField("Item_Max", &max, kTypeInt32);
+    Call<q::q_AddParam_>(&maxField);
+    *Call<q::q_Min_>() = 3;
+    ASSERT_EQ(Call<q::q_Prepare_>("QItems", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min ORDER BY Id"), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "3  0\n");
+    IMeroDataset* dataset = nullptr;
+    ASSERT_EQ(static_cast<IMeroTable*>(Call<q::q_DataSet_>()->openTable)
+                  ->QueryInterface(IID_IMeroDataset, reinterpret_cast<void**>(&dataset)),
+              S_OK);
+    ASSERT_EQ(dataset->SetText(Call<q::q_DataSource_>(),
+                               "SELECT Id AS Item_Id FROM Items WHERE Id <= :Item_Max ORDER BY Id", 0),
+              0);
+    dataset->Release();
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "1  0\n2  0\n");
 }
 
 TEST_F(QueriesTest, AFailingStatementShowsItsReportAndAnswersZero) {
