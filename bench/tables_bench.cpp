@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -102,9 +103,11 @@ public:
                                      raw_->Definition());
         ServiceSql(SeedSql(qualified_, 1, rows_));
         raw_->Execute(SeedSql("\"" + table_.name + "\"", 1, rows_));
-        std::mt19937 random(42);
-        std::uniform_int_distribution<int32_t> key(1, static_cast<int32_t>(rows_));
-        for (int64_t i = 0; i < work_; ++i) keys_.push_back(key(random));
+        // Distinct keys in random order: with repeats some updates would find nothing to change.
+        keys_.resize(static_cast<size_t>(rows_));
+        std::iota(keys_.begin(), keys_.end(), 1);
+        std::shuffle(keys_.begin(), keys_.end(), std::mt19937(42));
+        keys_.resize(static_cast<size_t>(work_));
     }
     ~Sides() { host_.service->Close(&table_.descriptor); }
     Sides(const Sides&) = delete;
