@@ -204,8 +204,8 @@ protected:
         book.type = kTypeSum;
         book.storage = &bookValue;
         const uint32_t handle = Call<decl::peldor::f_StartEntTrans_>(&book);
-        Call<decl::peldor::f_Entry_LoadDocTail_>(handle,
-                                                 CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode));
+        Call<decl::peldor::f_Entry_LoadDocTail_>(
+            handle, CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode), nullptr);
         ASSERT_EQ(Call<decl::peldor::f_CommitEntTrans_>(handle), 1);
     }
     std::vector<std::string> Analytics() {
