@@ -33,47 +33,36 @@ constexpr uint16_t kStandardResources = 216;
 constexpr int kPostedInFull = 2;
 constexpr uint32_t kRefreshBit = 5;
 
+// The values of "pRubFin": the obligation's columns, the sum of its lines, the accounts.
 struct PostingValues {
-    int32_t rcd;
-    int32_t recRcd;
-    uint16_t dt;
-    int32_t ptnRcd;
-    int16_t bnkRcd;
-    int8_t stt;
-    int32_t shtRcd;
-    int32_t nmrR;
-    uint16_t regDat;
-    uint16_t rgDocDt;
-    char regNum[TextBytes(100)];
-    int8_t dcTpNum;
-    int32_t dcRcd;
-    int16_t cdDoc;
+    ob::RubFinRecord obligation;
     int64_t kekvSm;
     char sch[TextBytes(50)];
     char schZbl[TextBytes(50)];
 };
 PostingValues g_values;
 PostingValues& v = g_values;
+ob::RubFinRecord& o = g_values.obligation;
 
 MeroFD g_kekvSumField = StoredField("FINOB_KEKVSM", "Сумма разноски по КЕКВ", &v.kekvSm, ob::kSum);
 MeroFD g_schField = TextField("SCH", "Счет обязательств организации", v.sch);
 MeroFD g_schZblField = TextField("SCH_ZBL", "Счет задолженности организации", v.schZbl);
 // The result fields of "pRubFin", in the order of its columns.
 MeroFD g_obligationFields[] = {
-    StoredField("FINOB_RCD", nullptr, &v.rcd, ob::kInt32),
-    StoredField("FINOB_RECRCD", nullptr, &v.recRcd, ob::kInt32),
-    StoredField("FINOB_DT", nullptr, &v.dt, ob::kDate),
-    StoredField("FINOB_PTNRCD", nullptr, &v.ptnRcd, ob::kInt32),
-    StoredField("FINOB_BNKRCD", nullptr, &v.bnkRcd, ob::kInt16),
-    StoredField("FINOB_STT", nullptr, &v.stt, ob::kInt8),
-    StoredField("FINOB_SHTRCD", nullptr, &v.shtRcd, ob::kInt32),
-    StoredField("FINOB_NMRR", nullptr, &v.nmrR, ob::kInt32),
-    StoredField("FINOB_REGDAT", nullptr, &v.regDat, ob::kDate),
-    StoredField("FINOB_RGDOCDT", nullptr, &v.rgDocDt, ob::kDate),
-    TextField("FINOB_REGNUM", nullptr, v.regNum),
-    StoredField("FINOB_DCTPNUM", nullptr, &v.dcTpNum, ob::kInt8),
-    StoredField("FINOB_DCRCD", nullptr, &v.dcRcd, ob::kInt32),
-    StoredField("FINOB_CDDOC", nullptr, &v.cdDoc, ob::kInt16),
+    StoredField("FINOB_RCD", nullptr, &o.rcd, ob::kInt32),
+    StoredField("FINOB_RECRCD", nullptr, &o.recRcd, ob::kInt32),
+    StoredField("FINOB_DT", nullptr, &o.dt, ob::kDate),
+    StoredField("FINOB_PTNRCD", nullptr, &o.ptnRcd, ob::kInt32),
+    StoredField("FINOB_BNKRCD", nullptr, &o.bnkRcd, ob::kInt16),
+    StoredField("FINOB_STT", nullptr, &o.stt, ob::kInt8),
+    StoredField("FINOB_SHTRCD", nullptr, &o.shtRcd, ob::kInt32),
+    StoredField("FINOB_NMRR", nullptr, &o.nmrR, ob::kInt32),
+    StoredField("FINOB_REGDAT", nullptr, &o.regDat, ob::kDate),
+    StoredField("FINOB_RGDOCDT", nullptr, &o.rgDocDt, ob::kDate),
+    TextField("FINOB_REGNUM", nullptr, o.regNum),
+    StoredField("FINOB_DCTPNUM", nullptr, &o.dcTpNum, ob::kInt8),
+    StoredField("FINOB_DCRCD", nullptr, &o.dcRcd, ob::kInt32),
+    StoredField("FINOB_CDDOC", nullptr, &o.cdDoc, ob::kInt16),
 };
 
 rt::Proxy<q::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;

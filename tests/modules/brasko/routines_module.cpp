@@ -85,6 +85,7 @@ int ScrkSums(const int32_t* kekv, const int64_t* sums, int count, int64_t* group
     if (velta::rt::XOpenEx(lines, 2) == 0) return 0;
     for (int i = 0; i < count; ++i) {
         ob::g_kekvLine = {};
+        ob::g_kekvLine.rcd = i + 1;  // unique in TRubFKEK
         ob::g_kekvLine.kekRcd = kekv[i];
         ob::g_kekvLine.sm = sums[i];
         velta::rt::XInsert(lines);
