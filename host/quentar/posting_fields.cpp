@@ -1,6 +1,7 @@
 #include "posting_fields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "core/host.h"

@@ -151,6 +151,13 @@ void RfoPostingsCommand() {
     g_editor.postingsFromForm = 0;
 }
 
+void DropPreparedPostings() {
+    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<p::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
+    f_Entry_ClearPrwFull_(0, ob::g_rubRec.cdDoc, 0, 1, 1, 0);
+    f_Entry_DelAllTO_();
+}
+
 std::vector<FdHead*> PostingFieldEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD& field : g_obligationFields) entries.push_back(&field);

@@ -15,6 +15,9 @@ void EditRfoPostings(uint8_t refresh);
 // The form's postings command: the document's postings are loaded for the editor first.
 void RfoPostingsCommand();
 
+// When the document closes, the postings prepared for it are dropped.
+void DropPreparedPostings();
+
 // The entries of the dictionary _FNO_PRFD: the fields of "pRubFin" and the organisation's accounts.
 std::vector<FdHead*> PostingFieldEntries();
 

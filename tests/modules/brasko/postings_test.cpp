@@ -72,11 +72,11 @@ TEST_F(PostingsTest, TheEditorGetsItsFourteenArgumentsFromTheFormAndTheSave) {
             ASSERT_EQ(Call<decl::peldor::f_CommitEntTrans_>(handle), 1);
         }
         EXPECT_EQ(EditWithPostings(), 1);
-        EXPECT_EQ(
-            PeldorCalls("f_Entry_"),
-            (std::vector<std::string>{"f_Entry_Load_(311, 7, 0, 0)", "f_Entry_Load_(311, 7, 0, 0)", EditorCall(c.flags),
-                                      "f_Entry_ChangeDoc_(1)", "f_Entry_SaveParm_(ptr)", EditorCall(c.flags + 32),
-                                      "f_Entry_SaveParm_(ptr)", "f_Entry_ChangeDoc_(0)"}));
+        EXPECT_EQ(PeldorCalls("f_Entry_"),
+                  (std::vector<std::string>{"f_Entry_Load_(311, 7, 0, 0)", "f_Entry_Load_(311, 7, 0, 0)",
+                                            EditorCall(c.flags), "f_Entry_ChangeDoc_(1)", "f_Entry_SaveParm_(ptr)",
+                                            EditorCall(c.flags + 32), "f_Entry_SaveParm_(ptr)", "f_Entry_ChangeDoc_(0)",
+                                            "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)", "f_Entry_DelAllTO_()"}));
     }
 }
 
@@ -118,7 +118,8 @@ TEST_F(PostingsTest, ANewObligationOpensNoEditorAndTakesTheServersDate) {
     Script().Press(kPostingsCommand).Press(kEventEsc);
     EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 0);
     Script().Clear();
-    EXPECT_EQ(PeldorCalls("f_Entry_"), (std::vector<std::string>{"f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)"}));
+    const std::string cleared = "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)";
+    EXPECT_EQ(PeldorCalls("f_Entry_"), (std::vector<std::string>{cleared, cleared, "f_Entry_DelAllTO_()"}));
     EXPECT_EQ(CountCalls("MALTORN.s_GetSrvDateTime_(0)"), 1u);
 
     ASSERT_EQ(Insert(), 1);
