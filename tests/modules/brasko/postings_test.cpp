@@ -9,7 +9,6 @@ namespace velta::test {
 namespace {
 
 constexpr int kPostingsCommand = 274;
-constexpr int kNewLine = 60468;
 
 class PostingsTest : public BraskoTest {
 protected:
@@ -29,9 +28,7 @@ protected:
     }
     int Insert() {
         Host().transcript().Clear();
-        Script().Type("registration", "ДР-1").Press(kNewLine);
-        Script().Type("line", "900").Type("sum", "10.00").Press(kEventOk);
-        Script().Press(kEventOk);
+        ScriptObligation("", "10.00");
         const int answer = Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr);
         Script().Clear();
         return answer;
