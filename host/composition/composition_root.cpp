@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "jorval/chart_of_accounts.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/window_library.h"
 #include "maltorn/boxes.h"
@@ -16,6 +17,7 @@
 #include "quentar/document_service.h"
 #include "quentar/list_objects.h"
 #include "quentar/module_state.h"
+#include "quentar/posting_fields.h"
 #include "quentar/record_marks.h"
 #include "quentar/system_names.h"
 #include "sqldata/sql_data.h"
@@ -73,12 +75,16 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     dataSets_ = std::make_unique<DataSets>(*this);
     moduleState_ = std::make_unique<ModuleState>(*this);
     recordMarks_ = std::make_unique<RecordMarks>(*this);
+    postingFields_ = std::make_unique<PostingFields>(*this);
+    chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
     system_->LoadPlatformEnvironment();
 }
 
 Host::~Host() {
     loader_->UnloadAll();
     sqlData_.reset();  // its statements go before the catalogue's connections
+    chartOfAccounts_.reset();
+    postingFields_.reset();
     recordMarks_.reset();
     moduleState_.reset();
     dataSets_.reset();

@@ -35,6 +35,8 @@ class PrePostingScripts;
 class DataSets;
 class ModuleState;
 class RecordMarks;
+class PostingFields;
+class ChartOfAccounts;
 
 struct HostConfig {
     std::filesystem::path dataRoot = "velta-data";
@@ -88,6 +90,7 @@ public:
     DataSets& dataSets() { return *dataSets_; }
     ModuleState& moduleState() { return *moduleState_; }
     RecordMarks& recordMarks() { return *recordMarks_; }
+    PostingFields& postingFields() { return *postingFields_; }
 
     // What ends the process in place of the system's termination. The default writes the
     // transcript to standard error (unless it was echoed) and exits with the code.
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<DataSets> dataSets_;
     std::unique_ptr<ModuleState> moduleState_;
     std::unique_ptr<RecordMarks> recordMarks_;
+    std::unique_ptr<PostingFields> postingFields_;
+    std::unique_ptr<ChartOfAccounts> chartOfAccounts_;
     std::function<void(int)> terminateHook_;
     bool echoing_ = false;
 };

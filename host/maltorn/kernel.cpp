@@ -7,6 +7,7 @@
 #include "core/loader.h"
 #include "core/module_call.h"
 #include "system/system_layer.h"
+#include "tables/server_date.h"
 #include "tables/table_procedures.h"
 #include "windows/window_system.h"
 
@@ -28,6 +29,7 @@ Kernel::Kernel(Host& host) : host_(host) {
     maltorn.Add<m::s_GetDornInfo_, &Kernel::GetDornInfo>();
     maltorn.Add<m::s_SysMsgBox_, &Kernel::SysMsgBox>();
     AddTableProcedures(maltorn);
+    AddServerDate(maltorn);
     maltorn.Add<m::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
     maltorn.Add<m::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
     maltorn.Add<m::s_MM_LoadModule_, &Kernel::LoadModule>();

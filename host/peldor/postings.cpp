@@ -24,6 +24,12 @@ Postings::Postings(Host& host) : host_(host) {
     peldor.Add<p::f_Entry_ShowTransHint_, &Postings::ShowTransHint>();
     peldor.Add<p::f_Entry_DocState_, &Postings::EntryDocState>();
     peldor.Add<p::f_Entry_GetDocStt_, &Postings::EntryGetDocStt>();
+    peldor.Add<p::f_Entry_Load_, &Postings::EntryLoad>();
+    peldor.Add<p::f_Entry_ClearPrwFull_, &Postings::ClearPrwFull>();
+    peldor.Add<p::f_Entry_DelAllTO_, &Postings::DelAllTO>();
+    peldor.Add<p::f_Entry_ChangeDoc_, &Postings::ChangeDoc>();
+    peldor.Add<p::f_Entry_SaveParm_, &Postings::SaveParm>();
+    peldor.Add<p::f_Entry_EditOpr_, &Postings::EditOpr>();
 }
 
 Postings::Transaction* Postings::Open(uint32_t handle) {
@@ -84,17 +90,48 @@ int Postings::Change(uint32_t handle, const CEntDocTail& tail, int state) {
     return 1;
 }
 
-int Postings::LoadDocTail(uint32_t handle, CEntDocTail tail) { return Current().Change(handle, tail, 1); }
-int Postings::UnloadDocTail(uint32_t handle, CEntDocTail tail) { return Current().Change(handle, tail, 0); }
+constexpr int kPostedInFull = 2;
+
+int Postings::LoadDocTail(uint32_t handle, CEntDocTail tail, UndoList*) {
+    return Current().Change(handle, tail, kPostedInFull);
+}
+int Postings::UnloadDocTail(uint32_t handle, CEntDocTail tail, UndoList*) { return Current().Change(handle, tail, 0); }
 
 int Postings::ShowTransHint(uint32_t handle) {
     Current().host_.transcript().Note("posting transaction " + std::to_string(handle) + " done");
     return 1;
 }
 
-int Postings::EntryDocState(uint16_t kind, uint32_t record) { return Current().DocState(kind, record); }
+int Postings::EntryDocState(uint16_t kind, uint32_t record) { return Current().DocState(kind, record) != 0 ? 1 : 0; }
 int Postings::EntryGetDocStt(int16_t docCode, int32_t record, int) {
     return Current().DocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record));
+}
+
+// The editor's document is the one the form works on: loading and dropping its postings are
+// recorded in the call log only.
+int Postings::EntryLoad(int16_t, int32_t, int, int) { return 1; }
+int Postings::ClearPrwFull(int, int16_t, int, int, int, int) { return 1; }
+int Postings::DelAllTO() { return 1; }
+int Postings::ChangeDoc(int) { return 1; }
+
+int Postings::SaveParm(const PostingParams* params) {
+    if (params == nullptr) return 0;
+    SavedParams saved{*params, params->regNum != nullptr ? params->regNum : "", "", 0};
+    if (params->sum != nullptr && params->sum->storage != nullptr) {
+        saved.sumField = params->sum->name != nullptr ? params->sum->name : "";
+        saved.sum = *static_cast<const int64_t*>(params->sum->storage);
+    }
+    Current().savedParams_ = std::move(saved);
+    return 1;
+}
+
+int Postings::EditOpr(uint32_t, int16_t, char*, uint16_t, uint8_t, uint8_t, int, MeroFD*, int, int, int32_t*, int,
+                      int32_t, int) {
+    std::deque<int>& answers = Current().editorAnswers_;
+    if (answers.empty()) return 0;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 }  // namespace velta::host

@@ -1,10 +1,14 @@
 // PELDOR's posting transactions and the posting state of each document. A document's postings
-// load into a transaction and reach the ledger when it commits; a rollback, or a release of a
-// transaction left open, discards them. Tests can make the next commits fail.
+// load into a transaction and reach the ledger when it commits (posted in full, state 2); a
+// rollback, or a release of a transaction left open, discards them. Tests can make the next commits
+// fail. The typical-operation editor answers what a test scripted (0 when nothing is), and the
+// posting parameters a document saved are kept for tests to read.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,14 @@ namespace velta {
 // How the call log shows a document tail.
 inline std::string CallArg(const CEntDocTail& tail) {
     return "tail " + std::to_string(tail.kind) + "/" + std::to_string(tail.record);
+}
+// The call log shows each undo record by its caption.
+inline std::string CallArg(UndoList* list) {
+    if (list == nullptr) return "null";
+    std::string out = "undo[";
+    for (uint32_t i = 0; i < list->count; ++i)
+        out += (i == 0 ? "" : ", ") + std::string(list->records[i] != nullptr ? list->records[i]->Caption() : "null");
+    return out + "]";
 }
 
 }  // namespace velta
@@ -31,16 +43,33 @@ public:
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }
     int DocState(uint16_t kind, uint32_t record) const;
+    // The answers of the next calls of the typical-operation editor, in order.
+    void ScriptEditor(std::deque<int> answers) { editorAnswers_ = std::move(answers); }
+    // The last posting parameters saved, with their registration number and sum copied.
+    struct SavedParams {
+        PostingParams record;
+        std::string regNum;
+        std::string sumField;
+        int64_t sum;
+    };
+    const std::optional<SavedParams>& savedParams() const { return savedParams_; }
 
     static uint32_t StartEntTrans(MeroFD* book);
     static uint8_t CommitEntTrans(uint32_t handle);
     static uint8_t RollbackEntTrans(uint32_t handle);
     static int ReleaseEntTrans(uint32_t handle);
-    static int LoadDocTail(uint32_t handle, CEntDocTail tail);
-    static int UnloadDocTail(uint32_t handle, CEntDocTail tail);
+    static int LoadDocTail(uint32_t handle, CEntDocTail tail, UndoList* undo);
+    static int UnloadDocTail(uint32_t handle, CEntDocTail tail, UndoList* undo);
     static int ShowTransHint(uint32_t handle);
     static int EntryDocState(uint16_t kind, uint32_t record);
     static int EntryGetDocStt(int16_t docCode, int32_t record, int reserved);
+    static int EntryLoad(int16_t docCode, int32_t record, int, int);
+    static int ClearPrwFull(int, int16_t docCode, int, int, int, int);
+    static int DelAllTO();
+    static int ChangeDoc(int open);
+    static int SaveParm(const PostingParams* params);
+    static int EditOpr(uint32_t flags, int16_t docCode, char* regNum, uint16_t date, uint8_t nationalCurrency,
+                       uint8_t currencyByte, int, MeroFD* sum, int, int, int32_t* operation, int, int32_t record, int);
 
 private:
     using DocKey = std::pair<uint16_t, uint32_t>;
@@ -57,6 +86,8 @@ private:
     std::map<DocKey, int> docStates_;
     uint32_t nextHandle_ = 1;
     int failingCommits_ = 0;
+    std::deque<int> editorAnswers_;
+    std::optional<SavedParams> savedParams_;
 };
 
 }  // namespace velta::host

@@ -19,6 +19,8 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_MarkRecord_, &RecordMarks::MarkRecord>();
     quentar.Add<q::s_SizeMarker_, &RecordMarks::SizeMarker>();
     quentar.Add<q::s_ClearMarks_, &RecordMarks::ClearMarks>();
+    quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
+    quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
 }
 
 int RecordMarks::MarkRecord(uint32_t markers, TableDescr* table, int mark, int) {
@@ -45,7 +47,32 @@ int RecordMarks::SizeMarker(uint32_t markers, int) {
 
 int RecordMarks::ClearMarks(uint32_t markers) {
     Current().sets_.erase(markers);
+    Current().iterations_.erase(markers);
     return 1;
+}
+
+int RecordMarks::Give(uint32_t markers, std::set<Record>::const_iterator it, int64_t* bookmark) {
+    if (it == sets_[markers].end()) {
+        iterations_.erase(markers);
+        return 0;
+    }
+    iterations_[markers] = *it;
+    *bookmark = it->second;
+    return 1;
+}
+
+int RecordMarks::GetFirstMark(uint32_t markers, int64_t* bookmark) {
+    RecordMarks& self = Current();
+    if (bookmark == nullptr) return 0;
+    return self.Give(markers, self.sets_[markers].cbegin(), bookmark);
+}
+
+// Marks are ordered, so a mark added or removed during the walk does not make it repeat one.
+int RecordMarks::GetNextMark(uint32_t markers, int64_t* bookmark) {
+    RecordMarks& self = Current();
+    auto last = self.iterations_.find(markers);
+    if (bookmark == nullptr || last == self.iterations_.end()) return 0;
+    return self.Give(markers, self.sets_[markers].upper_bound(last->second), bookmark);
 }
 
 }  // namespace velta::host

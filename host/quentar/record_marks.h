@@ -20,12 +20,18 @@ public:
     static int MarkRecord(uint32_t markers, TableDescr* table, int mark, int reserved);
     static int SizeMarker(uint32_t markers, int reserved);
     static int ClearMarks(uint32_t markers);
+    static int GetFirstMark(uint32_t markers, int64_t* bookmark);
+    static int GetNextMark(uint32_t markers, int64_t* bookmark);
 
 private:
     using Record = std::pair<const TableDescr*, int64_t>;
 
+    // Gives the mark of the set at `it`, or 0 at its end, and keeps it as the iteration's place.
+    int Give(uint32_t markers, std::set<Record>::const_iterator it, int64_t* bookmark);
+
     Host& host_;
     std::map<uint32_t, std::set<Record>> sets_;
+    std::map<uint32_t, Record> iterations_;  // the mark each set's iteration gave last
 };
 
 }  // namespace velta::host

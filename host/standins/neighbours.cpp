@@ -40,18 +40,25 @@ int64_t Micro(const storage::SqlValue& value) {
 storage::Connection& Database() { return host::Host::Current()->platform().baseService().Catalogue().WorkConnection(); }
 
 // Variant 0: the months of the date's year up to its month; found when any row of the year, fund
-// and KPKV exists.
+// and KPKV exists. An estimate that has no row for the code but rows for other codes of the code's
+// shortened-KEKV group (payek) is kept by group: its plan is the group's, and by-group becomes 1.
 MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
-                           uint8_t*, uint8_t* found, uint8_t*, const char*) {
+                           uint8_t*, uint8_t* found, uint8_t* byGroup, const char*) {
     const values::CalendarDay day = values::SplitDate(*date);
     storage::Statement rows = Database().Prepare(
-        "SELECT count(*), total(CASE WHEN Ksh_Kekv = ? AND Ksh_Receiver = ? AND Ksh_Month <= ? THEN Ksh_Sm END) "
-        "FROM EstimateRows WHERE Ksh_Year = ? AND Ksh_Fund = ? AND Ksh_Kpkv = ?");
+        "WITH grp AS (SELECT payek_cd FROM payek WHERE PayEK_RcdSCRK <> 0 AND PayEK_RcdSCRK = "
+        "(SELECT min(PayEK_RcdSCRK) FROM payek WHERE payek_cd = ?1)) "
+        "SELECT count(*), count(CASE WHEN Ksh_Kekv = ?1 THEN 1 END), "
+        "total(CASE WHEN Ksh_Kekv = ?1 AND Ksh_Receiver = ?2 AND Ksh_Month <= ?3 THEN Ksh_Sm END), "
+        "total(CASE WHEN Ksh_Kekv IN (SELECT payek_cd FROM grp) AND Ksh_Receiver = ?2 AND Ksh_Month <= ?3 "
+        "THEN Ksh_Sm END), count(CASE WHEN Ksh_Kekv IN (SELECT payek_cd FROM grp) THEN 1 END) "
+        "FROM EstimateRows WHERE Ksh_Year = ?4 AND Ksh_Fund = ?5 AND Ksh_Kpkv = ?6");
     rows.Bind(1, std::string(kekv)).Bind(2, int64_t{*receiver}).Bind(3, int64_t{day.month});
     rows.Bind(4, int64_t{day.year}).Bind(5, int64_t{*fund}).Bind(6, std::string(kpkv));
     rows.Step();
     *found = rows.ColumnInt(0) != 0 ? 1 : 0;
-    g_planSum = Micro(rows.Column(1));
+    *byGroup = rows.ColumnInt(1) == 0 && rows.ColumnInt(4) != 0 ? 1 : 0;
+    g_planSum = Micro(rows.Column(*byGroup != 0 ? 3 : 2));
     return &g_planField;
 }
 

@@ -9,6 +9,7 @@
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
+#include "postings_editor.h"
 #include "velta/dictionaries.h"
 
 namespace velta::brasko {
@@ -72,7 +73,7 @@ Dictionary g_stPls("_ST_PLS", {});
 Dictionary g_stOsb("_ST_OSB", {});
 Dictionary g_stClc("_ST_CLC", {});
 Dictionary g_dogBud("_DOG_BUD", {});
-Dictionary g_fnoPrfd("_FNO_PRFD", {});
+Dictionary g_fnoPrfd("_FNO_PRFD", PostingFieldEntries());
 
 }  // namespace
 

@@ -11,10 +11,13 @@
 #include "named_query.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
+#include "posting_params.h"
 #include "statements.h"
 #include "validation.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/procs/peldor.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -84,9 +87,21 @@ void PrepareNewObligation() {
     rt::XClearRecord(rubFin);
     f.recRcd = ob::g_rubRec.rcd;
     maltorn::s_InsertRecordPrm_(rubFin, __FILE_NAME__, __LINE__);
-    if (g_cargo.defaultDate != 0) f.dt = ob::g_rubRec.dtRub;
+    f.dt = g_cargo.defaultDate != 0 ? ob::g_rubRec.dtRub : maltorn::s_GetSrvDateTime_(0);
     f.ptnRcd = ob::g_rubRec.kAgRcd;
     NextRfoRegisterNumber();
+}
+
+// The postings of a stored obligation are loaded for the editor; a new one starts without any.
+void LoadPostings() {
+    static rt::Proxy<decl::peldor::f_Entry_Load_> f_Entry_Load_;
+    static rt::Proxy<decl::peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    const ob::RubFinRecord& f = ob::g_rubFin;
+    if (f.cdDoc != 0) {
+        f_Entry_Load_(f.cdDoc, f.rcd, 0, 0);
+    } else {
+        f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0);
+    }
 }
 
 int Load() {
@@ -100,10 +115,12 @@ int Load() {
     } else if (g_editor.request.mode == kRfoNew) {
         PrepareNewObligation();
     }
+    g_editor.postingsFromForm = 0;
     if (g_editor.copyPending != 0) {
         CopyTRubFKEK();
     } else {
         LoadTRubFKEK();
+        LoadPostings();
     }
     PositionCommitment(f.recRcd);
     g_named.commitmentDate = g_named.registerDate;

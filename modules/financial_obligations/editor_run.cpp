@@ -11,6 +11,7 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "postings_editor.h"
 #include "statements.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
@@ -135,6 +136,7 @@ int RunEditor(int32_t commitment) {
                    inCaller ? rubFin : nullptr) != 0) {
         s_ProcessDoc_();
         s_TermDoc_();
+        DropPreparedPostings();
     }
     if (copy) {
         g_editor.copyPending = 0;

@@ -40,6 +40,7 @@ struct EditorState {
     int16_t analyticsCardMode;  // the organisation keeps analytic cards
     int saved;                  // the document service's saved cell
     int32_t savedRcd;           // RubFin_Rcd of the obligation the run saved last, 0 for none
+    uint8_t postingsFromForm;   // the form's postings editor is open
 };
 
 extern EditorState g_editor;

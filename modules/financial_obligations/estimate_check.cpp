@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kekv_groups.h"
 #include "messages.h"
 #include "named_fields.h"
 #include "named_query.h"
@@ -104,6 +105,9 @@ EstimateVerdict CheckLines() {
     rt::XSelectIndex(lines, 1);
     g_taken = 0;
     ReadEstimateCodes();
+    ob::FillScrkSums(sql::kKekvGroup, ob::g_tmKekvTable, lines,
+                     {ob::FieldOf(*lines, "RubFKEK_KEKRcd"), &ob::g_kekvSmField, ob::FieldOf(*lines, "RubFKEK_RcdSCRK"),
+                      ob::FieldOf(*lines, "RubFKEK_SmSCRK")});
 
     const int fundCode = std::atoi(g_codes.fund);
     if (fundCode == 0 || fundCode == 2 || fundCode == 3 || fundCode == 9) return EstimateVerdict::kAllowed;

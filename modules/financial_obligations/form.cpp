@@ -2,6 +2,7 @@
 
 #include "kekv_page.h"
 #include "obligation_save.h"
+#include "postings_editor.h"
 #include "velta/module.h"
 
 namespace velta::brasko {
@@ -26,6 +27,10 @@ int ObligationFormHandler(int event, intptr_t argument) {
     if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kDateControl) {
         NextRfoRegisterNumber();  // obligations of one date share its register number
         return 0;
+    }
+    if (event == kRfoPostingsCommand) {
+        RfoPostingsCommand();
+        return 1;
     }
     return KekvPageProc(event);
 }

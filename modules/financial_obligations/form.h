@@ -8,6 +8,8 @@
 namespace velta::brasko {
 
 constexpr uint32_t kDateControl = 0x6000001;
+// The postings command: the typical-operation editor of the obligation.
+constexpr int kRfoPostingsCommand = 274;
 constexpr uint32_t kNumberControl = 0x6000007;
 constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;

@@ -8,6 +8,7 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "posting_params.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/dates.h"
@@ -116,6 +117,7 @@ bool SaveObligation() {
     EstimateVerdict estimate = EstimateVerdict::kAllowed;
     switch (WriteInTransaction(estimate)) {
         case SaveStop::kNone:
+            f_SaveFinPrwExt_();
             g_editor.copyPending = 0;
             return true;
         case SaveStop::kCommitmentUnknown:

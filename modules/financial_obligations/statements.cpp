@@ -39,10 +39,15 @@ const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
 const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
 const Statement kOrphanAnalytics = Named("qFinAnlGone");
 const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+const Statement kKekvGroup = Named("qw");
+const Statement kAccountParams = Named("qwSchZb");
+const Statement kPostingSum = Named("pRubFinSm");
+const Statement kPostingFields = Named("pRubFin");
 
 const Statement* const kAll[] = {&kRegisterDay,     &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
                                  &kEstimateParams,  &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
                                  &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
-                                 &kOrphanAnalytics, &kDuplicateGroups,  nullptr};
+                                 &kOrphanAnalytics, &kDuplicateGroups,  &kKekvGroup,     &kAccountParams,
+                                 &kPostingSum,      &kPostingFields,    nullptr};
 
 }  // namespace velta::brasko::sql

@@ -29,6 +29,11 @@ extern const Statement kGroupCardSums;
 extern const Statement kStaleCardGroups;
 extern const Statement kOrphanAnalytics;
 extern const Statement kDuplicateGroups;
+extern const Statement kKekvGroup;      // qw: the shortened-KEKV group of a KEKV record
+extern const Statement kAccountParams;  // qwSchZb: the organisation's obligation accounts
+extern const Statement kPostingSum;     // pRubFinSm: the sum of the obligation's stored lines
+// pRubFin: the obligation's columns under their posting-template names, with the sum of its lines.
+extern const Statement kPostingFields;
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -26,6 +26,7 @@ namespace ob = obligations;
 
 inline uint16_t Day(int day, int month, int year) { return values::MakeDate(day, month, year); }
 constexpr int64_t kMicro = 1000000;  // one unit of a 6-decimal sum
+constexpr int kNewLine = 60468;      // the obligation form's new KEKV line command
 
 struct StoredSetting {
     const char* name;
@@ -129,6 +130,15 @@ protected:
             "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) "
             "VALUES ('0611010', '2210', 12345, 0, 2026, 1, " +
             std::string(januarySum) + ")");
+    }
+
+    // The form's script for a new obligation: its date (empty: the one it opens with) and
+    // registration, one KEKV line of the commitment's line 900 with the sum, then OK.
+    void ScriptObligation(const std::string& date, const std::string& sum = "250.50") {
+        if (!date.empty()) Script().Type("date", date);
+        Script().Type("registration", "ДР-1").Press(kNewLine);
+        Script().Type("line", "900").Type("sum", sum).Press(kEventOk);
+        Script().Press(kEventOk);
     }
 
     // The settings row of obligation documents with these values in its block.

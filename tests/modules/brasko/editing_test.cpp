@@ -14,7 +14,6 @@
 namespace velta::test {
 namespace {
 
-constexpr int kNewLine = 60468;
 constexpr int kStageDelete = 4;
 
 class EditingTest : public BraskoTest {
@@ -22,14 +21,6 @@ protected:
     void SetUp() override {
         Start();
         SeedCommitment();
-    }
-
-    // The form's script for a new obligation: its date and registration, one KEKV line of the
-    // commitment's line 900 with the sum, then OK.
-    void ScriptNewObligation(const std::string& date, const std::string& sum = "250.50") {
-        Script().Type("date", date).Type("registration", "ДР-1").Press(kNewLine);
-        Script().Type("line", "900").Type("sum", sum).Press(kEventOk);
-        Script().Press(kEventOk);
     }
 
     int Insert(int32_t* newRcd = nullptr) { return Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, newRcd, nullptr); }
@@ -56,7 +47,7 @@ protected:
 };
 
 TEST_F(EditingTest, InsertWritesTheObligationItsLineAndTheAudit) {
-    ScriptNewObligation("02.03.2026");
+    ScriptObligation("02.03.2026");
     int32_t newRcd = -1;
     EXPECT_EQ(Insert(&newRcd), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
@@ -104,7 +95,7 @@ TEST_F(EditingTest, ObligationsOfOneDateShareTheRegisterNumberAndALaterDateTakes
     for (const Case& c :
          {Case{"02.03.2026", "100|2026-03-02|4|311|ДР-1"}, Case{"05.03.2026", "100|2026-03-05|5|311|ДР-1"}}) {
         SCOPED_TRACE(c.date);
-        ScriptNewObligation(c.date);
+        ScriptObligation(c.date);
         int32_t saved = 0;
         ASSERT_EQ(Insert(&saved), 1);
         EXPECT_EQ(Obligations().back(), std::to_string(saved) + "|" + c.row);
@@ -204,8 +195,8 @@ protected:
         book.type = kTypeSum;
         book.storage = &bookValue;
         const uint32_t handle = Call<decl::peldor::f_StartEntTrans_>(&book);
-        Call<decl::peldor::f_Entry_LoadDocTail_>(handle,
-                                                 CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode));
+        Call<decl::peldor::f_Entry_LoadDocTail_>(
+            handle, CEntDocTail(static_cast<uint32_t>(rcd), ob::kObligationDocCode), nullptr);
         ASSERT_EQ(Call<decl::peldor::f_CommitEntTrans_>(handle), 1);
     }
     std::vector<std::string> Analytics() {

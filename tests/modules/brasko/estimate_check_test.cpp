@@ -32,9 +32,10 @@ protected:
                                std::to_string(account) + "')");
     }
     // Saves obligation 7 with one line of the sum; the answer of the editor.
-    int SaveWithLine(int64_t sum) {
+    int SaveWithLine(int64_t sum) { return SaveWithLines({{20, 40, sum}}); }
+    int SaveWithLines(const std::vector<KekvLineSeed>& lines) {
         Database().Execute("DELETE FROM RubFin WHERE RubFin_Rcd = 7; DELETE FROM RubFKEK WHERE RubFKEK_FinRcd = 7");
-        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, sum}});
+        SeedObligation(7, Day(2, 3, 2026), 4, lines);
         Host().transcript().Clear();
         Script().Press(kEventOk).Press(kEventEsc);
         const int answer = Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
@@ -71,6 +72,25 @@ TEST_F(EstimateCheckTest, WithoutAnEstimateOfTheYearTheSaveIsRefused) {
     EXPECT_EQ(SaveWithLine(kMicro), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Сохранение невозможно. | Не найдена смета по КПК и фонду на 2026 год!"}));
+}
+
+// The estimate names only KEKV 2230 of the group of 2210 and 2240: each line alone fits the plan,
+// their group total does not.
+TEST_F(EstimateCheckTest, AnEstimateKeptByGroupIsCheckedOnTheGroupTotal) {
+    Database().Execute(
+        "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 9, '2210'), (41, 9, '2240'),"
+        " (42, 9, '2230');"
+        "DELETE FROM EstimateRows;"
+        "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
+        "('0611010', '2230', 12345, 0, 2026, 1, 1050)");
+    EXPECT_EQ(SaveWithLines({{20, 40, 300 * kMicro}, {24, 41, 150 * kMicro}}), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SaveWithLines({{20, 40, 300 * kMicro}, {24, 41, 200 * kMicro}}), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Сохранение невозможно. | КЭКР 2210  сумма остатка сметных назначений \r\nменьше суммы "
+                              "текущего обязательства! \r\nСумма плана ассигнований ( 1 050.00 ) < 1 100.00(Сума "
+                              "взятых фин. обязательств ( 600.00 )\r\n + сумма текущего обязательства ( 500.00 ) "
+                              ")\r\nСохранение невозможно!"}));
 }
 
 }  // namespace

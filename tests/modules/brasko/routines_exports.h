@@ -16,5 +16,16 @@ VELTA_PROCEDURE(TestObligationRoutines, f_SaveSettings_, int());
 VELTA_PROCEDURE(TestObligationRoutines, f_Cargo_, obligations::ObligationCargo*());
 VELTA_PROCEDURE(TestObligationRoutines, f_SettingFields_, MeroFD* const*());
 VELTA_PROCEDURE(TestObligationRoutines, f_UpdRfoSm_, void(int32_t payment));
+// Lines of these KEKV records and sums (6 decimals) into TRubFKEK, then the group sums; each line's
+// group sum lands in groupSums in the order of the KEKV records. The number of lines read back.
+// PostRfoDocuments on RubFin with the current obligation and the marked ones (mark set 1705), to
+// post (1) or unpost (0); the RubFin_Rcd current afterwards.
+VELTA_PROCEDURE(TestObligationRoutines, f_PostRfo_,
+                int32_t(int32_t current, const int32_t* marked, int count, uint8_t direction));
+// An undo record of state for a list record whose RUBFIN_MB is 9, the record deleted first when
+// gone; undo (redo 0) or redo. The record's mark lands in mark (0xFF when gone); the undo's answer.
+VELTA_PROCEDURE(TestObligationRoutines, f_UndoMark_, int(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark));
+VELTA_PROCEDURE(TestObligationRoutines, f_ScrkSums_,
+                int(const int32_t* kekv, const int64_t* sums, int count, int64_t* groupSums));
 
 }  // namespace velta::decl::test_obligation_routines

@@ -1,11 +1,17 @@
 // TestObligationRoutines: the settings write-back and the payment-group sums of the obligation
 // library, callable by name, with a module state of their own.
 #include "document_settings.h"
+#include "kekv_groups.h"
 #include "obligation_tables.h"
 #include "payment_group_sums.h"
+#include "post_documents.h"
 #include "routines_exports.h"
 #include "statements.h"
+#include "table_definition.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
+#include "velta/proc.h"
+#include "velta/tables.h"
 
 VELTA_MODULE_RECORD("TestObligationRoutines", "TEST OBLIGATION ROUTINES", "TST", Direct)
 
@@ -28,8 +34,75 @@ void UpdRfoSm(int32_t payment) {
                  payment);
 }
 
+constexpr uint32_t kMarkSet = 1705;
+
+bool PositionObligation(int32_t rcd) {
+    velta::rt::XSelectIndex(&ob::g_rubFinTable, 1);
+    ob::g_rubFin.rcd = rcd;
+    return velta::rt::XFastGetKey(&ob::g_rubFinTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+int32_t PostRfo(int32_t current, const int32_t* marked, int count, uint8_t direction) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecord_> s_MarkRecord_;
+    for (int i = 0; i < count; ++i)
+        if (PositionObligation(marked[i])) s_MarkRecord_(kMarkSet, &ob::g_rubFinTable, 1, 0);
+    if (!PositionObligation(current)) return 0;
+    ob::PostRfoDocuments({direction, 1, &ob::g_rubFinTable, nullptr, kMarkSet, nullptr});
+    return velta::rt::XLoadCurrent(&ob::g_rubFinTable) != 0 ? ob::g_rubFin.rcd : 0;
+}
+
+// A list whose records carry the posted mark.
+struct ListRow {
+    int32_t rcd;
+    uint8_t posted;
+};
+ListRow g_listRow;
+velta::MeroFD g_listRcdField = ob::StoredField("tRfoList_Rcd", nullptr, &g_listRow.rcd, ob::kInt32);
+velta::MeroFD g_listMarkField = ob::StoredField("RUBFIN_MB", "Признак в гл.журн.", &g_listRow.posted, ob::kByte);
+constexpr velta::FieldList g_listFields = velta::FieldsOf(g_listRcdField, g_listMarkField);
+velta::TableDescr g_listTable =
+    ob::TableDefinition("tRfoList_TST", nullptr, velta::kTableTemporary, g_listFields, nullptr, nullptr);
+
+int UndoMark(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark) {
+    velta::TableDescr* list = &g_listTable;
+    if (velta::rt::XOpenEx(list, 2) == 0) return -1;
+    g_listRow = {1, 9};
+    velta::rt::XInsert(list);
+    velta::rt::XTop(list);
+    velta::rt::XNext(list);
+    velta::TableDescr* cell = list;
+    ob::CRubFinUndo undo(&cell, velta::rt::XBookmark(list), state);
+    if (gone != 0) velta::rt::XDelete(list);
+    const int answer = redo != 0 ? undo.Redo() : undo.Undo();
+    velta::rt::XTop(list);
+    *mark = velta::rt::XNext(list) != 0 ? g_listRow.posted : 0xFF;
+    velta::rt::XClose(list);
+    return answer;
+}
+
+int ScrkSums(const int32_t* kekv, const int64_t* sums, int count, int64_t* groupSums) {
+    velta::TableDescr* lines = &ob::g_tRubFkekTable;
+    if (velta::rt::XOpenEx(lines, 2) == 0) return 0;
+    for (int i = 0; i < count; ++i) {
+        ob::g_kekvLine = {};
+        ob::g_kekvLine.rcd = i + 1;  // unique in TRubFKEK
+        ob::g_kekvLine.kekRcd = kekv[i];
+        ob::g_kekvLine.sm = sums[i];
+        velta::rt::XInsert(lines);
+    }
+    velta::rt::XSelectIndex(lines, 1);
+    ob::FillScrkSums(sql::kKekvGroup, ob::g_tmKekvTable, lines,
+                     {ob::FieldOf(*lines, "RubFKEK_KEKRcd"), &ob::g_kekvSmField, ob::FieldOf(*lines, "RubFKEK_RcdSCRK"),
+                      ob::FieldOf(*lines, "RubFKEK_SmSCRK")});
+    int read = 0;
+    velta::rt::XTop(lines);
+    while (read < count && velta::rt::XNext(lines) != 0) groupSums[read++] = ob::g_kekvLine.smScrk;
+    velta::rt::XClose(lines);
+    return read;
+}
+
 velta::TableDescr* const g_lifetimeTables[] = {&ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
-                                               &ob::g_finAnlTable, &ob::g_rfoGrpTable};
+                                               &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_rubFinTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_LoadSettings_>(LoadSettings),
@@ -37,9 +110,14 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Cargo_>(Cargo),
     velta::ExportOf<r::f_SettingFields_>(SettingFields),
     velta::ExportOf<r::f_UpdRfoSm_>(UpdRfoSm),
+    velta::ExportOf<r::f_ScrkSums_>(ScrkSums),
+    velta::ExportOf<r::f_PostRfo_>(PostRfo),
+    velta::ExportOf<r::f_UndoMark_>(UndoMark),
     {},
 };
 
 }  // namespace
+
+velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_TST");
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_lifetimeTables};

@@ -83,5 +83,19 @@ TEST_F(RoutinesTest, UpdRfoSmAlignsGroupSumsAndDropsStaleAndDuplicateRows) {
               (std::vector<std::string>{"1|1", "311|7"}));
 }
 
+// Two groups and a lone line, in the order of their KEKV records: the last lookup (the lone line's)
+// finds no group, and still every line of a group carries the group's total.
+TEST_F(RoutinesTest, FillScrkSumsGivesEachLineItsOwnGroupsTotal) {
+    Database().Execute(
+        "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 9, '2210'), (41, 9, '2240'),"
+        " (42, 8, '2110'), (43, 8, '2120'), (44, 0, '2800')");
+    const int32_t kekv[] = {40, 41, 42, 43, 44};
+    const int64_t sums[] = {70 * kMicro, 30 * kMicro, 45 * kMicro, 5 * kMicro, 25 * kMicro};
+    int64_t groupSums[5] = {};
+    ASSERT_EQ(Call<r::f_ScrkSums_>(kekv, sums, 5, groupSums), 5);
+    EXPECT_EQ(std::vector<int64_t>(std::begin(groupSums), std::end(groupSums)),
+              (std::vector<int64_t>{100 * kMicro, 100 * kMicro, 50 * kMicro, 50 * kMicro, 25 * kMicro}));
+}
+
 }  // namespace
 }  // namespace velta::test

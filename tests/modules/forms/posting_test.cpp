@@ -18,15 +18,15 @@ protected:
 TEST_F(PostingTest, GuardLeftOpenCommitsAndReleases) {
     EXPECT_EQ(Call<f::f_Post_>(0), 0);
     EXPECT_EQ(PeldorCalls(),
-              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7)",
+              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_CommitEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
-    EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 1);
+    EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 2);
 }
 
 TEST_F(PostingTest, RolledBackGuardOnlyReleases) {
     Call<f::f_Post_>(1);
     EXPECT_EQ(PeldorCalls(),
-              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7)",
+              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_RollbackEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
     EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 0);
 }
@@ -39,7 +39,7 @@ TEST_F(PostingTest, SecondCommitAnswersFalseWithoutACall) {
 TEST_F(PostingTest, ExceptionInsideRollsBackAndReleases) {
     EXPECT_EQ(Call<f::f_Post_>(3), -1);
     EXPECT_EQ(PeldorCalls(),
-              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7)",
+              (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_RollbackEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
     EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 0);
 }

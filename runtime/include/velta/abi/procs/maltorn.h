@@ -10,6 +10,8 @@ namespace velta::decl::maltorn {
 
 VELTA_PROCEDURE(MALTORN, s_GetDornInfo_, SystemInfo*());
 VELTA_PROCEDURE(MALTORN, s_SysMsgBox_, int(const char* title, const char* text));
+// The database server's date (platform day number); the argument is not read.
+VELTA_PROCEDURE(MALTORN, s_GetSrvDateTime_, uint16_t(int reserved));
 VELTA_PROCEDURE(MALTORN, s_OpenBase_, int(TableDescr* table, int argument, int mode, const char* module));
 VELTA_PROCEDURE(MALTORN, s_CloseBase_, int(TableDescr* table, int argument, const char* module));
 

@@ -53,6 +53,17 @@ VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
 VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table, int mark, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_SizeMarker_, int(uint32_t markers, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_ClearMarks_, int(uint32_t markers));
+// The marks of a set in order: 1 and the bookmark of the first (next) marked record, 0 after the last.
+VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmark));
+VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));
+
+// Posting templates: a field section of a kind, filled from a field dictionary file of the
+// resources (docs/posting-fields.md); a resource run brackets a postings editor with its two
+// 4-byte resource flag sets.
+VELTA_PROCEDURE(QUENTAR, s_PrgSet_AddFldSectionSpr_, int(int kind, int reserved));
+VELTA_PROCEDURE(QUENTAR, s_PrgSet_LoadFldPic_, int(int section, const char* file, int reserved1, int reserved2));
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunInit_, int(uint32_t* first, uint32_t* second));
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunTerm_, int());
 
 // The document service runs documents through a fixed phase protocol (docs/document-service.md);
 // a document may open another while its own form runs, and the inner one ends before the outer.

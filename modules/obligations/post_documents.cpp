@@ -1,0 +1,120 @@
+#include "post_documents.h"
+
+#include "obligation_tables.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/boxes.h"
+#include "velta/indicator.h"
+#include "velta/procs/peldor.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+#include "velta/values.h"
+
+namespace velta::obligations {
+namespace {
+
+namespace p = decl::peldor;
+namespace q = decl::quentar;
+
+constexpr int kPostedInFull = 2;
+constexpr int kAnswerYes = 60417;
+constexpr uint32_t kIndicatorMessage = 459265;
+
+rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<p::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
+rt::Proxy<p::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
+rt::Proxy<p::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
+rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
+rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
+rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
+rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
+rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+
+int DocState() { return f_Entry_GetDocStt_(kObligationDocCode, g_rubFin.rcd, 0); }
+
+// The obligation of the list's current record, found in RubFin by its key.
+bool FindObligation(TableDescr* base) {
+    if (base == &g_rubFinTable) return rt::XLoadCurrent(base) != 0;
+    rt::XFldAssign(&g_rubFinRcdField, FieldOf(*base, "RubFin_Rcd"));
+    rt::XSelectIndex(&g_rubFinTable, 1);
+    return rt::XFastGetKey(&g_rubFinTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+// Loads or unloads the postings of the obligation at one mark; false when it cannot be reached.
+// A marked obligation already in the target state is left alone: loading it again would post
+// it twice.
+void ProcessMark(TableDescr** baseCell, int64_t bookmark, bool post, uint32_t handle) {
+    TableDescr* base = *baseCell;
+    if (rt::XGotoBookmark(base, bookmark) == 0 || !FindObligation(base)) return;
+    const int state = DocState();
+    if ((post && state == kPostedInFull) || (!post && state == 0)) return;
+    CEntDocTail tail(static_cast<uint32_t>(g_rubFin.rcd), static_cast<uint16_t>(g_rubFin.cdDoc));
+    CRubFinUndo undo(baseCell, rt::XBookmark(base), static_cast<uint8_t>(state));
+    UNDO::CUndoI* records[] = {&undo};
+    UndoList list{records, 1};
+    if (post) {
+        f_Entry_LoadDocTail_(handle, tail, &list);
+    } else {
+        f_Entry_UnloadDocTail_(handle, tail, &list);
+    }
+}
+
+// Only yes commits again: no, cancel, or a question that could not be shown (0) roll the whole
+// transaction back, so a commit that keeps failing cannot hold the user for ever.
+void CommitWithRetry(CEntTrans& transaction) {
+    while (!transaction.Commit()) {
+        if (rt::XQueryBoxStr("Внимание", "Повторить попытку?", 0, 0) != kAnswerYes) {
+            transaction.Rollback();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void PostRfoDocuments(RfoPostRequest request) {
+    TableDescr* base = request.base;
+    if (base == nullptr || rt::XHasRecord(base) == 0) return;
+    rt::ScopeState keep(base);
+    if (rt::XGotoBookmark(base, rt::XBookmark(base)) == 0 || !FindObligation(base)) return;
+    int marks = s_SizeMarker_(request.markSet, 1);
+    const int state = DocState();
+    const bool post = (request.direction & 0xFF) == 1;
+    if ((post && state == kPostedInFull) || (!post && state == 0)) return;
+    const int mode = post ? (marks != 0 ? 3 : 1) : (marks != 0 ? 4 : 2);
+    if (marks == 0) {
+        s_MarkRecord_(request.markSet, base, 1, 0);
+        marks = 1;
+    }
+    {
+        CEntTrans transaction;
+        if (transaction.Handle() != 0) {
+            CIndic indicator(kIndicatorMessage, mode, marks);
+            int seen = 0;
+            int64_t bookmark = 0;
+            for (int more = s_GetFirstMark_(request.markSet, &bookmark); more != 0;
+                 more = s_GetNextMark_(request.markSet, &bookmark)) {
+                ProcessMark(&request.base, bookmark, post, transaction.Handle());
+                CIndic::Redraw(++seen);
+            }
+            CIndic::Close();
+            CommitWithRetry(transaction);
+            f_Entry_ShowTransHint_(transaction.Handle());
+        }
+        s_ClearMarks_(request.markSet);
+    }
+}
+
+const char* CRubFinUndo::Caption() { return "Состояние документа"; }
+
+int CRubFinUndo::SetMark(uint8_t mark) {
+    TableDescr* base = *baseCell_;
+    MeroFD* field = base != nullptr ? FieldOf(*base, "RUBFIN_MB") : nullptr;
+    if (field == nullptr || rt::XGotoBookmark(base, bookmark_) == 0) return 0;
+    *static_cast<uint8_t*>(field->storage) = mark;
+    return rt::XUpdate(base);
+}
+
+int CRubFinUndo::Undo() { return SetMark(state_); }
+int CRubFinUndo::Redo() { return SetMark(state_ == 0 ? 1 : 0); }
+
+}  // namespace velta::obligations

@@ -1,0 +1,16 @@
+// Procedures of the host's accounting module JORVAL.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::jorval {
+
+// The code of an account of the chart of accounts into a text field; 1 when found. The further
+// arguments are 0, 1, 0, 0, 0, 0.
+VELTA_PROCEDURE(JORVAL, f_Pls_Read_,
+                int(int16_t* account, MeroFD* code, int a3, int a4, int a5, int a6, int a7, int a8));
+
+}  // namespace velta::decl::jorval

@@ -1,0 +1,181 @@
+// The postings of a financial obligation: PELDOR's typical-operation editor from the form and from
+// the save, the posting parameters the save hands over, and the organisation's accounts.
+#include "peldor/postings.h"
+#include "brasko_fixture.h"
+#include "core/loader.h"
+#include "platform/dictionary_registry.h"
+#include "quentar/posting_fields.h"
+#include "velta/abi/procs/quentar.h"
+
+namespace velta::test {
+namespace {
+
+constexpr int kPostingsCommand = 274;
+
+class PostingsTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}, {22, 41, 50 * kMicro}});
+        Database().Execute("UPDATE RubFin SET RubFin_PtnRcd = 33, RubFin_RcdTo = 12 WHERE RubFin_Rcd = 7");
+    }
+    // Edits obligation 7: the postings command, then OK.
+    int EditWithPostings() {
+        Host().transcript().Clear();
+        Script().Press(kPostingsCommand).Press(kEventOk).Press(kEventOk);
+        const int answer = Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
+        Script().Clear();
+        return answer;
+    }
+    int Insert() {
+        Host().transcript().Clear();
+        ScriptObligation("", "10.00");
+        const int answer = Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr);
+        Script().Clear();
+        return answer;
+    }
+    std::vector<std::string> PeldorCalls(const std::string& prefix = "") const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.rfind("PELDOR." + prefix, 0) == 0 && call.find("GetDocStt") == std::string::npos)
+                calls.push_back(call.substr(7));
+        return calls;
+    }
+    std::string EditorCall(int flags) const {
+        return "f_Entry_EditOpr_(" + std::to_string(flags) + ", 311, \"Р-7\", " + std::to_string(Day(2, 3, 2026)) +
+               ", 0, 0, 0, FINOB_KEKVSM, 0, 1, ptr, 0, 7, 0)";
+    }
+    std::string Account(const char* name) {
+        FdHead* field = Host().platform().dictionaries().Find(name);
+        return field != nullptr ? static_cast<const char*>(static_cast<MeroFD*>(field)->storage) : "?";
+    }
+};
+
+// Flags 3, or 0 for a document posted in full; the save's refresh adds 32.
+TEST_F(PostingsTest, TheEditorGetsItsFourteenArgumentsFromTheFormAndTheSave) {
+    struct Case {
+        bool posted;
+        int flags;
+    };
+    for (const Case& c : {Case{false, 3}, Case{true, 0}}) {
+        SCOPED_TRACE(c.flags);
+        if (c.posted) {
+            int64_t bookValue = 1;
+            MeroFD book;
+            book.name = "lPlsBook";
+            book.type = kTypeSum;
+            book.storage = &bookValue;
+            const uint32_t handle = Call<decl::peldor::f_StartEntTrans_>(&book);
+            Call<decl::peldor::f_Entry_LoadDocTail_>(handle, CEntDocTail(7, 311), nullptr);
+            ASSERT_EQ(Call<decl::peldor::f_CommitEntTrans_>(handle), 1);
+        }
+        EXPECT_EQ(EditWithPostings(), 1);
+        EXPECT_EQ(PeldorCalls("f_Entry_"),
+                  (std::vector<std::string>{"f_Entry_Load_(311, 7, 0, 0)", "f_Entry_Load_(311, 7, 0, 0)",
+                                            EditorCall(c.flags), "f_Entry_ChangeDoc_(1)", "f_Entry_SaveParm_(ptr)",
+                                            EditorCall(c.flags + 32), "f_Entry_SaveParm_(ptr)", "f_Entry_ChangeDoc_(0)",
+                                            "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)", "f_Entry_DelAllTO_()"}));
+    }
+}
+
+TEST_F(PostingsTest, TheSaveHandsPeldorThePostingParameters) {
+    Host().systemInfo().nationalCurrency = 4;
+    ASSERT_EQ(EditWithPostings(), 1);
+    ASSERT_TRUE(Host().postings().savedParams().has_value());
+    const auto& saved = *Host().postings().savedParams();
+    EXPECT_EQ(int16_t{saved.record.docCode}, 311);  // copies: the record is packed
+    EXPECT_EQ(int32_t{saved.record.record}, 7);
+    EXPECT_EQ(saved.regNum, "Р-7");
+    EXPECT_EQ(uint16_t{saved.record.date}, Day(2, 3, 2026));
+    EXPECT_EQ(saved.record.nationalCurrency, 4);
+    EXPECT_EQ(saved.sumField, "sFinRstSmSh");
+    EXPECT_EQ(saved.sum, 150 * kMicro);
+    EXPECT_EQ(int32_t{saved.record.operation}, 12);
+    EXPECT_EQ(int16_t{saved.record.firstKind}, 0);
+    EXPECT_EQ(int32_t{saved.record.firstValue}, 0);
+    EXPECT_EQ(int16_t{saved.record.secondKind}, 2);
+    EXPECT_EQ(int32_t{saved.record.secondValue}, 33);
+    EXPECT_EQ(uint32_t{saved.record.user}, Host().systemInfo().firm);
+}
+
+// An answer of 2 from the form's editor stays: the save's refresh answering 1 does not hide it.
+TEST_F(PostingsTest, RewrittenPostingsMakeTheEditorRunAnswerTwo) {
+    Host().postings().ScriptEditor({2, 1});
+    EXPECT_EQ(EditWithPostings(), 2);
+    Host().postings().ScriptEditor({1, 1});
+    EXPECT_EQ(EditWithPostings(), 1);
+    Host().postings().ScriptEditor({2});
+    EXPECT_EQ(Insert(), 2);
+}
+
+// A new obligation is not stored: its postings are cleared at load and the command opens no
+// editor, but the organisation's accounts are still read. Without sRubNstRdDt it opens on the
+// server's date.
+TEST_F(PostingsTest, ANewObligationOpensNoEditorAndTakesTheServersDate) {
+    Host().transcript().Clear();
+    Script().Press(kPostingsCommand).Press(kEventEsc);
+    EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 0);
+    Script().Clear();
+    const std::string cleared = "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)";
+    EXPECT_EQ(PeldorCalls("f_Entry_"), (std::vector<std::string>{cleared, cleared, "f_Entry_DelAllTO_()"}));
+    EXPECT_EQ(CountCalls("MALTORN.s_GetSrvDateTime_(0)"), 1u);
+
+    ASSERT_EQ(Insert(), 1);
+    EXPECT_EQ(Rows("SELECT RubFin_Dt = date('now') FROM RubFin WHERE RubFin_Rcd <> 7", 1),
+              (std::vector<std::string>{"1"}));
+}
+
+// SCH and SCH_ZBL come from the organisation's parameters through the chart of accounts; an
+// organisation without them leaves both empty, never the previous organisation's.
+TEST_F(PostingsTest, TheAccountsAreTheObligationsOrganisations) {
+    Database().Execute(
+        "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_Sch', '11'), (5, 'X60_SchZab', "
+        "'12');"
+        "INSERT INTO Pls (Pls_Rcd, Pls_Cd) VALUES (11, '2211'), (12, '6211')");
+    EditWithPostings();
+    EXPECT_EQ(Account("SCH"), "2211");
+    EXPECT_EQ(Account("SCH_ZBL"), "6211");
+    EXPECT_EQ(CountCalls("JORVAL.f_Pls_Read_(ptr, SCH, 0, 1, 0, 0, 0, 0)"), 2u);
+
+    Database().Execute("UPDATE RubD2 SET RubD_OuRcd = 6");
+    EditWithPostings();
+    EXPECT_EQ(Account("SCH"), "");
+    EXPECT_EQ(Account("SCH_ZBL"), "");
+}
+
+// The posting templates' fields come from the field dictionary file; a file that cannot be read
+// is noted, answered 0 and leaves the section empty.
+TEST_F(PostingsTest, TheFieldDictionaryIsLoadedIntoItsSection) {
+    namespace q = decl::quentar;
+    const int section = Call<q::s_PrgSet_AddFldSectionSpr_>(9986, 1);
+    ASSERT_EQ(Call<q::s_PrgSet_LoadFldPic_>(section, "FIN\\_FNO_PRFD.PIC", 0, 1), 1);
+    const std::vector<std::string>& fields = Host().postingFields().Section(section);
+    ASSERT_EQ(fields.size(), 17u);
+    EXPECT_EQ(fields.front(), "FINOB_RCD");
+    EXPECT_EQ(fields.back(), "SCH_ZBL");
+
+    const int other = Call<q::s_PrgSet_AddFldSectionSpr_>(9986, 1);
+    EXPECT_EQ(Call<q::s_PrgSet_LoadFldPic_>(other, "FIN\\_NONE.PIC", 0, 1), 0);
+    EXPECT_TRUE(Host().postingFields().Section(other).empty());
+    const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "field dictionary FIN\\_NONE.PIC cannot be read"), notes.end());
+}
+
+class PostingsDebugTest : public PostingsTest {
+protected:
+    void Configure(host::HostConfig& config) override { config.debug = true; }
+};
+
+// In debug mode each resource run is counted as a pair; runs from the form and from the save end
+// before the module unloads, so its exit checks report nothing.
+TEST_F(PostingsDebugTest, NoExitReportAtUnload) {
+    ASSERT_EQ(EditWithPostings(), 1);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunInit_(ptr, ptr)"), 2u);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunTerm_()"), 2u);
+    Host().loader().Unload("Brasko");
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
+}
+
+}  // namespace
+}  // namespace velta::test
