@@ -8,6 +8,7 @@
 #include "module_settings.h"
 #include "obligation_tables.h"
 #include "pending_procedures.h"
+#include "selection.h"
 #include "table_definition.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"

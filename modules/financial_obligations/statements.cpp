@@ -39,10 +39,12 @@ const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
 const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
 const Statement kOrphanAnalytics = Named("qFinAnlGone");
 const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+const Statement kSelectionList = Named("RubFinSelSQL");
+const Statement kSelectionBreakdown = Named("RubFKEKSelSQL");
 
-const Statement* const kAll[] = {&kRegisterDay,     &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
-                                 &kEstimateParams,  &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
-                                 &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
-                                 &kOrphanAnalytics, &kDuplicateGroups,  nullptr};
+const Statement* const kAll[] = {
+    &kRegisterDay,     &kPaymentDocuments, &kKekvLines,       &kRegisterNumbers,    &kEstimateParams, &kTakenByCode,
+    &kTakenByGroup,    &kStoreAccount,     &kContractAccount, &kGroupArticleSums,   &kGroupCardSums,  &kStaleCardGroups,
+    &kOrphanAnalytics, &kDuplicateGroups,  &kSelectionList,   &kSelectionBreakdown, nullptr};
 
 }  // namespace velta::brasko::sql

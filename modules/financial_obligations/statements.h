@@ -29,6 +29,10 @@ extern const Statement kGroupCardSums;
 extern const Statement kStaleCardGroups;
 extern const Statement kOrphanAnalytics;
 extern const Statement kDuplicateGroups;
+// The selection list: obligations by the sFinPrm* filter with their sums; and the KEKV lines of
+// one obligation with their article codes, for the list's breakdown text.
+extern const Statement kSelectionList;       // RubFinSelSQL
+extern const Statement kSelectionBreakdown;  // RubFKEKSelSQL
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -48,6 +48,11 @@ VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
 constexpr size_t kReportCargoSize = 1024;
 VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
 
+// Resource runs: a module starts one with its two resource flag sets before running host
+// resources (scripts, postings) and ends it after.
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunInit_, int(uint32_t* first, uint32_t* second));
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunTerm_, int());
+
 // Record marks: numbered sets of marked records, a record named by its table and its bookmark.
 // s_MarkRecord_ marks (mark 1) or unmarks (0) the table's current record; 0 without one.
 VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table, int mark, int reserved));
