@@ -1,6 +1,5 @@
 // Guarded positioning, opening, counting and insertion (run-time unit SYSLB092).
 #include <cstdlib>
-#include <cstring>
 
 #include "service_call.h"
 #include "velta/error.h"
@@ -180,16 +179,6 @@ int XGotoBookmark(TableDescr* table, int64_t bookmark) { return ServiceCall<&S::
 int XIsOpen(TableDescr* table) { return ServiceCall<&S::IsOpen>(table); }
 const char* XDocText(int64_t handle) { return ServiceCall<&S::DocText>(handle); }
 int XBaseOp23(TableDescr* table) { return ServiceCall<&S::Op23>(table); }
-
-int DsrxRowGetField(TableDescr* table, const char* name, MeroFD** out) {
-    if (table == nullptr || name == nullptr || out == nullptr || XHasRecord(table) == 0) return 0;
-    for (MeroFD* const* field = table->fields; field != nullptr && *field != nullptr; ++field)
-        if ((*field)->name != nullptr && std::strcmp((*field)->name, name) == 0) {
-            *out = *field;
-            return 1;
-        }
-    return 0;
-}
 
 ScopeRecBuf::ScopeRecBuf(TableDescr* table) : table_(table) {
     if (table_ != nullptr) copy_ = XSaveRecBuf(table_);
