@@ -89,7 +89,7 @@ MeroFD g_lineFields[] = {
     ob::StoredField("KEKV_Sm", nullptr, &g_line.sum, ob::kSum),
 };
 
-uint8_t g_savedState[kStateSize];
+alignas(int32_t) uint8_t g_savedState[kStateSize];  // the list reads two cells of it
 k::DsrxList g_list;
 std::optional<ob::NamedQuery> g_rows;  // the list's statement while the form runs
 int32_t g_chosen;                      // the obligation accepted last
