@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "values/value_stack.h"
 
 namespace velta::host {
 
@@ -11,6 +12,22 @@ namespace c = decl::caspin;
 
 PrePostingScripts& Current() { return Host::Current()->prePostingScripts(); }
 
+// Each exchange field starts with the document's value, assigned as fields are assigned.
+void PrimeExchangeFields(c::DocCard& card) {
+    if (card.entries == nullptr) return;
+    for (int16_t i = 0; i < card.capacity; ++i) {
+        const c::DocCardEntry& entry = card.entries[i];
+        if (entry.value == nullptr || entry.exchange == nullptr) continue;
+        const MeroFD& from = *entry.value;
+        const MeroFD& to = *entry.exchange;
+        values::ValueStack stack;
+        values::Status status = stack.Push(from.storage, from.type, from.decimals, from.length);
+        if (status == values::Status::kOk) status = stack.Pop(to.storage, to.type, to.decimals, to.length);
+        if (status != values::Status::kOk)
+            Host::Current()->transcript().Note(std::string("script card: ") + entry.name + " cannot take the value");
+    }
+}
+
 }  // namespace
 
 PrePostingScripts::PrePostingScripts(Host& host) {
@@ -18,6 +35,12 @@ PrePostingScripts::PrePostingScripts(Host& host) {
     caspin.Add<c::f_CaspinDoc_PreTransScript_, &PrePostingScripts::PreTransScript>();
     caspin.Add<c::f_CaspinDoc_RunPreTrScript_, &PrePostingScripts::RunPreTrScript>();
     caspin.Add<c::f_CaspinDoc_DelPreTransScript_, &PrePostingScripts::DelPreTransScript>();
+}
+
+c::DocCardEntry* PrePostingScripts::Entry(c::DocCard& card, const std::string& name) {
+    for (int16_t i = 0; card.entries != nullptr && i < card.capacity; ++i)
+        if (name == card.entries[i].name) return &card.entries[i];
+    return nullptr;
 }
 
 // Every document code has its script; its reference is the code.
@@ -29,8 +52,12 @@ int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script
 
 int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent, c::DocPresent) {
     if (card == nullptr) return 0;
-    if (card->refuse != nullptr && Current().refusals_.count({card->docCode, card->stage}) != 0) *card->refuse = 1;
-    return 1;
+    PrePostingScripts& self = Current();
+    PrimeExchangeFields(*card);
+    if (card->refuse != nullptr && self.refusals_.count({card->docCode, card->stage}) != 0) *card->refuse = 1;
+    auto script = self.scripts_.find(card->docCode);
+    if (script == self.scripts_.end()) return 1;
+    return script->second(*card) ? 1 : 0;
 }
 
 int PrePostingScripts::DelPreTransScript(int16_t, uint8_t, uint32_t, int) { return 1; }

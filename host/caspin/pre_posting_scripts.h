@@ -1,9 +1,13 @@
 // CASPIN's pre-posting scripts, as far as document modules rely on them: a script runs at a stage
-// of a document's life and may refuse it. Tests (and scenarios) say at which stages of which
-// document code the script refuses.
+// of a document's life over the document's card. Before it runs, each exchange field of the card
+// holds the document's value; the script may change exchange values, set the changed or the
+// refuse byte, or fail. Tests (and scenarios) write the script of a document code, or say at which
+// stages it refuses.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,12 +27,20 @@ namespace velta::host {
 
 class Host;
 
+// A written script: false when it fails.
+using PrePostingScript = std::function<bool(decl::caspin::DocCard& card)>;
+
 class PrePostingScripts {
 public:
     explicit PrePostingScripts(Host& host);
 
     // The script of the document code refuses at the stage from now on.
     void RefuseAt(int16_t docCode, int32_t stage) { refusals_.insert({docCode, stage}); }
+    // The script of the document code from now on.
+    void Write(int16_t docCode, PrePostingScript script) { scripts_[docCode] = std::move(script); }
+
+    // The card's entry of that name, or null.
+    static decl::caspin::DocCardEntry* Entry(decl::caspin::DocCard& card, const std::string& name);
 
     static int PreTransScript(int16_t docCode, uint8_t editorByte, uint32_t* script, int option);
     static int RunPreTrScript(decl::caspin::DocCard* card, decl::caspin::DocPresent present,
@@ -37,6 +49,7 @@ public:
 
 private:
     std::set<std::pair<int16_t, int32_t>> refusals_;
+    std::map<int16_t, PrePostingScript> scripts_;
 };
 
 }  // namespace velta::host

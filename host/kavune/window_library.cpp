@@ -19,11 +19,10 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 
 }  // namespace
 
-WindowLibrary::WindowLibrary(Host& host) : host_(host) {
+WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
     kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
-    kavune.Add<k::s_DSRX_Proc_, &WindowLibrary::DsrxProc>();
     kavune.Add<k::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
     kavune.Add<k::s_InitIndic2_, &WindowLibrary::InitIndic2>();
     kavune.Add<k::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
@@ -32,6 +31,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host) {
     kavune.Add<k::f_cmbAddUsrCombo_, &WindowLibrary::CmbAddUsrCombo>();
     kavune.Add<k::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
     kavune.Add<k::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
+    kavune.Add<k::s_Cmb_ReadItemID_, &WindowLibrary::CmbReadItemID>();
     kavune.Add<k::f_HintOpen_, &WindowLibrary::HintOpen>();
     kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
     kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
@@ -65,10 +65,6 @@ int WindowLibrary::MnuItemFlag(int, int item, uint32_t bits, int set) {
 
 uint32_t WindowLibrary::BmGetActiveID(uint32_t, MeroBFrame* frame) { return CurrentHost().windows().ActivePage(frame); }
 
-int WindowLibrary::DsrxProc(uint32_t grid, int event, intptr_t) {
-    return grid != 0 && static_cast<uint32_t>(event) == grid ? 1 : 0;
-}
-
 int WindowLibrary::SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t*, va_list) {
     Note("indicator opened: message " + std::to_string(code) + " (" + std::to_string(first) + ", " +
          std::to_string(second) + ")");
@@ -101,6 +97,8 @@ int WindowLibrary::CmbAddItem(int, uint32_t control, int, const char* item, Mero
 }
 
 int WindowLibrary::CmbReadItem(int) { return CurrentHost().windows().PickedItem(); }
+
+int WindowLibrary::CmbReadItemID(uint32_t, int) { return CurrentHost().windows().PickedItem(); }
 
 int WindowLibrary::HintOpen(const char* title) {
     Note(std::string("hint opened: ") + (title ? title : ""));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/com_object.h"
+#include "kavune/data_source_lists.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
@@ -26,13 +27,13 @@ public:
     explicit WindowLibrary(Host& host);
 
     const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
+    DataSourceLists& lists() { return lists_; }
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) override;
 
     static int MnuItemFlag(int menu, int item, uint32_t bits, int set);
     static uint32_t BmGetActiveID(uint32_t bookmark, MeroBFrame* frame);
-    static int DsrxProc(uint32_t grid, int event, intptr_t data);
     static int SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t* byte, va_list args);
     static int InitIndic2(const char* title, int32_t count, uint8_t* byte, va_list args);
     static int RedrawIndic(int32_t position, const void* args);
@@ -42,6 +43,7 @@ public:
     static int CmbAddItem(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField,
                           int reserved2);
     static int CmbReadItem(int reserved);
+    static int CmbReadItemID(uint32_t control, int reserved);
     static int HintOpen(const char* title);
     static int HintStr(const char* text);
     static int HintClear();
@@ -50,6 +52,7 @@ public:
 
 private:
     Host& host_;
+    DataSourceLists lists_;
     std::vector<ProtocolRecord> protocol_;
 };
 

@@ -16,7 +16,7 @@ ModuleState& Self() { return Host::Current()->moduleState(); }
 
 }  // namespace
 
-ModuleState::ModuleState(Host& host) : host_(host) {
+ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().HostModule("QUENTAR")) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
     quentar.Add<q::s_InitModule_, &ModuleState::InitModule>();
     quentar.Add<q::s_TermModule_, &ModuleState::TermModule>();

@@ -1,5 +1,5 @@
-// QUENTAR's module state: task states kept per user and task for the process's life, and the
-// report parameter record of the running print job.
+// QUENTAR's module state: task states kept per user and task for the process's life, the
+// report parameter record of the running print job, and the resource runs.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "quentar/resource_runs.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
@@ -19,6 +20,7 @@ public:
     explicit ModuleState(Host& host);
 
     std::array<uint8_t, decl::quentar::kReportCargoSize>& reportCargo() { return reportCargo_; }
+    ResourceRuns& resourceRuns() { return resourceRuns_; }
 
     static int InitModule(void* state, uint32_t size, int, int);
     static int TermModule(void* state, uint32_t size, int);
@@ -34,6 +36,7 @@ private:
     Host& host_;
     std::map<Key, std::vector<uint8_t>> taskStates_;
     std::array<uint8_t, decl::quentar::kReportCargoSize> reportCargo_{};
+    ResourceRuns resourceRuns_;
 };
 
 }  // namespace velta::host

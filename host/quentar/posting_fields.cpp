@@ -28,8 +28,6 @@ PostingFields::PostingFields(Host& host) : host_(host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
     quentar.Add<q::s_PrgSet_AddFldSectionSpr_, &PostingFields::AddFldSectionSpr>();
     quentar.Add<q::s_PrgSet_LoadFldPic_, &PostingFields::LoadFldPic>();
-    quentar.Add<q::s_PrgResSTS_RunInit_, &PostingFields::RunInit>();
-    quentar.Add<q::s_PrgResSTS_RunTerm_, &PostingFields::RunTerm>();
 }
 
 int PostingFields::AddFldSectionSpr(int, int) {
@@ -67,19 +65,6 @@ bool PostingFields::Load(int section, const std::string& file) {
     }
     sections_[section] = std::move(names);
     return true;
-}
-
-int PostingFields::RunInit(uint32_t* first, uint32_t* second) {
-    if (first == nullptr || second == nullptr) return 0;
-    ++Current().openRuns_;
-    return 1;
-}
-
-int PostingFields::RunTerm() {
-    PostingFields& self = Current();
-    if (self.openRuns_ == 0) return 0;
-    --self.openRuns_;
-    return 1;
 }
 
 }  // namespace velta::host

@@ -1,5 +1,5 @@
 // QUENTAR's posting-template services: field sections filled from field dictionary files of the
-// resources (docs/posting-fields.md) and the resource runs that bracket a postings editor.
+// resources (docs/posting-fields.md).
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,9 @@ public:
 
     // The names of the fields loaded into a section, in file order.
     const std::vector<std::string>& Section(int section) { return sections_[section]; }
-    // Resource runs started and not yet ended.
-    int openRuns() const { return openRuns_; }
 
     static int AddFldSectionSpr(int kind, int reserved);
     static int LoadFldPic(int section, const char* file, int reserved1, int reserved2);
-    static int RunInit(uint32_t* first, uint32_t* second);
-    static int RunTerm();
 
 private:
     bool Load(int section, const std::string& file);
@@ -31,7 +27,6 @@ private:
     Host& host_;
     std::map<int, std::vector<std::string>> sections_;
     int nextSection_ = 1;
-    int openRuns_ = 0;
 };
 
 }  // namespace velta::host

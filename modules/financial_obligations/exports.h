@@ -23,7 +23,7 @@ VELTA_PROCEDURE(Brasko, f_RubFinSelDoc_,
                 int32_t(int32_t document, int32_t counterparty, uint8_t account, uint16_t minimumDate));
 VELTA_PROCEDURE(Brasko, f_RubFinSelDocEx_, int32_t());
 VELTA_PROCEDURE(Brasko, f_CreateRubFinLnk_, void(int32_t payment, int32_t obligation));
-// Fills the caller's two 4-byte resource flag sets for the flags.
+// Both 4-byte flag sets hold bit 0 and the bits the flags select.
 VELTA_PROCEDURE(Brasko, f_Fin_StdRes_Init_, void(uint32_t* first, uint32_t* second, uint16_t flags));
 // 1 when the settings row exists; 0 without it or for a null record.
 VELTA_PROCEDURE(Brasko, s_LoadBAcCargoFinOb_, int(obligations::ObligationCargo* cargo, int32_t unused));

@@ -9,6 +9,7 @@
 #include "obligation_tables.h"
 #include "pending_procedures.h"
 #include "posting_params.h"
+#include "selection.h"
 #include "table_definition.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"

@@ -44,10 +44,14 @@ const Statement kAccountParams = Named("qwSchZb");
 const Statement kPostingSum = Named("pRubFinSm");
 const Statement kPostingFields = Named("pRubFin");
 
-const Statement* const kAll[] = {&kRegisterDay,     &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
-                                 &kEstimateParams,  &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
-                                 &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
-                                 &kOrphanAnalytics, &kDuplicateGroups,  &kKekvGroup,     &kAccountParams,
-                                 &kPostingSum,      &kPostingFields,    nullptr};
+const Statement kSelectionList = Named("RubFinSelSQL");
+const Statement kSelectionBreakdown = Named("RubFKEKSelSQL");
+
+const Statement* const kAll[] = {
+    &kRegisterDay,   &kPaymentDocuments, &kKekvLines,       &kRegisterNumbers, &kEstimateParams,
+    &kTakenByCode,   &kTakenByGroup,     &kStoreAccount,    &kContractAccount, &kGroupArticleSums,
+    &kGroupCardSums, &kStaleCardGroups,  &kOrphanAnalytics, &kDuplicateGroups, &kKekvGroup,
+    &kAccountParams, &kPostingSum,       &kPostingFields,   &kSelectionList,   &kSelectionBreakdown,
+    nullptr};
 
 }  // namespace velta::brasko::sql

@@ -34,6 +34,10 @@ extern const Statement kAccountParams;  // qwSchZb: the organisation's obligatio
 extern const Statement kPostingSum;     // pRubFinSm: the sum of the obligation's stored lines
 // pRubFin: the obligation's columns under their posting-template names, with the sum of its lines.
 extern const Statement kPostingFields;
+// The selection list: obligations by the sFinPrm* filter with their sums; and the KEKV lines of
+// one obligation with their article codes, for the list's breakdown text.
+extern const Statement kSelectionList;       // RubFinSelSQL
+extern const Statement kSelectionBreakdown;  // RubFKEKSelSQL
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -23,6 +23,8 @@ public:
     bool Next();
     // Reads the last row; false when there is none.
     bool Last();
+    // The rows of the last run, read like a table.
+    TableDescr* DataSet() { return query_.DataSet(); }
 
 private:
     const Statement& statement_;

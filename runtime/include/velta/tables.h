@@ -63,6 +63,10 @@ int XIsOpen(TableDescr* table);
 const char* XDocText(int64_t handle);
 int XBaseOp23(TableDescr* table);
 
+// The field of that name in the current record of a table (a list's row); 1 with `out` set to it,
+// else 0.
+int DsrxRowGetField(TableDescr* table, const char* name, MeroFD** out);
+
 // Keeps a table's record buffer for a scope and writes it back on every exit path.
 class ScopeRecBuf {
 public:

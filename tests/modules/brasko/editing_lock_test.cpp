@@ -19,7 +19,8 @@ const std::string kLocked = "Блокировка | Запись таблицы 
 const Channel* g_parent = nullptr;
 
 // Station 2 stops in the save of its editor, with the obligation loaded, until the parent says.
-int WaitInSave(decl::caspin::DocCard*, decl::caspin::DocPresent, decl::caspin::DocPresent) {
+int WaitInSave(decl::caspin::DocCard* card, decl::caspin::DocPresent, decl::caspin::DocPresent) {
+    if (card->stage != 3) return 1;  // the script runs on field changes too
     g_parent->Send(kEditing);
     g_parent->Receive();
     return 1;

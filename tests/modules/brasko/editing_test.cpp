@@ -148,7 +148,8 @@ TEST_F(EditingTest, ViewingOrAMissingObligationSavesNothing) {
 
 // A second editor, asked for while the first saves, is refused; the first goes on.
 int g_nested = -1;
-int NestedRun(decl::caspin::DocCard*, decl::caspin::DocPresent, decl::caspin::DocPresent) {
+int NestedRun(decl::caspin::DocCard* card, decl::caspin::DocPresent, decl::caspin::DocPresent) {
+    if (card->stage != 3) return 1;  // the script runs on field changes too
     auto edit = reinterpret_cast<brasko::f_RubFinEdtDoc_::Signature*>(
         host::Host::Current()->linker().Find("Brasko", "f_RubFinEdtDoc_"));
     auto insert = reinterpret_cast<brasko::f_RubFinInsDoc_::Signature*>(

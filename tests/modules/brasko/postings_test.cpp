@@ -167,12 +167,13 @@ protected:
     void Configure(host::HostConfig& config) override { config.debug = true; }
 };
 
-// In debug mode each resource run is counted as a pair; runs from the form and from the save end
-// before the module unloads, so its exit checks report nothing.
+// In debug mode each resource run is counted as a pair; runs from the postings command, the
+// save's pre-posting script and the save's postings end before the module unloads, so its exit
+// checks report nothing.
 TEST_F(PostingsDebugTest, NoExitReportAtUnload) {
     ASSERT_EQ(EditWithPostings(), 1);
-    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunInit_(ptr, ptr)"), 2u);
-    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunTerm_()"), 2u);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunInit_(ptr, ptr)"), 3u);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunTerm_()"), 3u);
     Host().loader().Unload("Brasko");
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
 }

@@ -36,9 +36,12 @@ TEST_F(FormsTest, PickingAnItemTheComboLacksFailsTheScript) {
 
 TEST_F(FormsTest, GridProcessorConsumesOnlyTheGridsOwnEvents) {
     constexpr uint32_t kGrid = kFirstGridControl;
-    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(kGrid, static_cast<int>(kGrid), intptr_t{3}), 1);
-    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(kGrid, int{kEventOk}, intptr_t{0}), 0);
-    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(0u, 0, intptr_t{0}), 0);
+    decl::kavune::DsrxList list;
+    list.grid = kGrid;
+    decl::kavune::DsrxList none;
+    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(&list, static_cast<int>(kGrid), intptr_t{3}), 1);
+    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(&list, int{kEventOk}, intptr_t{0}), 0);
+    EXPECT_EQ(Call<decl::kavune::s_DSRX_Proc_>(&none, 0, intptr_t{0}), 0);
 }
 
 TEST_F(FormsTest, HintsAreNoted) {

@@ -9,12 +9,21 @@
 
 namespace velta::decl::caspin {
 
+// One named entry of a card: the field holding the document's value and, for what the script may
+// change, the exchange field that receives the script's value (null when none).
+struct DocCardEntry {
+    MeroFD* value = nullptr;
+    MeroFD* exchange = nullptr;
+    char name[32] = {};  // 31 characters and the terminator
+};
+constexpr int16_t kDocCardCapacity = 45;
+
 // The header of a document card, as the script module reads and writes it.
 struct DocCard {
     int16_t docCode = 0;
     void* record = nullptr;  // the value of the document's record number
     uint32_t script = 0;     // the reference f_CaspinDoc_PreTransScript_ gave
-    void* entries = nullptr;
+    DocCardEntry* entries = nullptr;
     int16_t capacity = 0;
     int16_t one = 1;
     int32_t stage = 0;          // of the current run

@@ -20,8 +20,31 @@ enum MenuFlag : uint32_t { kMenuDisabled = 3, kMenuChecked = 8, kMenuHidden = 16
 VELTA_PROCEDURE(KAVUNE, s_Mnu_ItemFlag_, int(int menu, int item, uint32_t bits, int set));
 // The identifier of the active page of a bookmark control.
 VELTA_PROCEDURE(KAVUNE, s_Bm_GetActiveID_, uint32_t(uint32_t bookmark, MeroBFrame* frame));
-// The grid processor: a grid's own events (its row moves) are consumed with a non-zero answer.
-VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(uint32_t grid, int event, intptr_t data));
+// Data-source lists: a grid that shows the rows of a data set. The caller keeps the record for the
+// list's life and hands it to every call.
+struct DsrxList {
+    MeroBFrame* frame = nullptr;
+    uint32_t grid = 0;
+    int32_t task = 0;
+    int32_t twenty = 20;
+    int32_t* firstState = nullptr;  // cells of the caller's saved state
+    int32_t* secondState = nullptr;
+    int32_t reserved = 0;
+    TableDescr* dataSet = nullptr;  // the rows the list shows
+    int32_t one = 1;
+};
+// Called for each row the list reads, with the row's number and the data set positioned on it.
+using DsrxReadRow = int (*)(int32_t row, TableDescr* rowObject);
+// Non-zero when the list could be set up over its data set.
+VELTA_PROCEDURE(KAVUNE, s_DSRX_InitEx_, int(DsrxList* list, IMeroModule* module));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetReadCallbackProc_, int(DsrxList* list, DsrxReadRow read));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetUniqueKeys_, int(DsrxList* list, const char* keys));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetBaseSynonym_, int(DsrxList* list, const char* synonym));
+// Reads the rows anew, calling the read callback for each.
+VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
+// The list's own events (a row picked in its grid) are consumed with a non-zero answer.
+VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t data));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
 
 // Combo boxes. A user combo is filled through its callback each time the user opens it, one
 // s_Cmb_AddItem_ an item; picking an item writes its text into the value buffer (`width` bytes with
@@ -33,6 +56,8 @@ VELTA_PROCEDURE(KAVUNE, s_Cmb_AddItem_,
                 int(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2));
 // The 0-based position of the item picked last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItem_, int(int reserved));
+// The identifier of the combo's current item: the position of the item picked last, or -1.
+VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItemID_, int(uint32_t control, int reserved));
 
 // The hint window: opened with a title, lines added, cleared, closed.
 VELTA_PROCEDURE(KAVUNE, f_HintOpen_, int(const char* title));

@@ -48,6 +48,11 @@ VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
 constexpr size_t kReportCargoSize = 1024;
 VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
 
+// Resource runs: a module starts one with its two resource flag sets before running host
+// resources (scripts, postings) and ends it after.
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunInit_, int(uint32_t* first, uint32_t* second));
+VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunTerm_, int());
+
 // Record marks: numbered sets of marked records, a record named by its table and its bookmark.
 // s_MarkRecord_ marks (mark 1) or unmarks (0) the table's current record; 0 without one.
 VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table, int mark, int reserved));
@@ -58,12 +63,9 @@ VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmar
 VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));
 
 // Posting templates: a field section of a kind, filled from a field dictionary file of the
-// resources (docs/posting-fields.md); a resource run brackets a postings editor with its two
-// 4-byte resource flag sets.
+// resources (docs/posting-fields.md).
 VELTA_PROCEDURE(QUENTAR, s_PrgSet_AddFldSectionSpr_, int(int kind, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_PrgSet_LoadFldPic_, int(int section, const char* file, int reserved1, int reserved2));
-VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunInit_, int(uint32_t* first, uint32_t* second));
-VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunTerm_, int());
 
 // The document service runs documents through a fixed phase protocol (docs/document-service.md);
 // a document may open another while its own form runs, and the inner one ends before the outer.

@@ -1,0 +1,100 @@
+#include "data_source_lists.h"
+
+#include "core/host.h"
+#include "core/procedure_table.h"
+#include "kavune/window_library.h"
+#include "tables/base_service.h"
+#include "velta/abi/fd.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace k = decl::kavune;
+
+Host& CurrentHost() { return *Host::Current(); }
+
+// The row's text fields as the read callback left them.
+std::string RowText(const TableDescr& rows, int32_t row) {
+    std::string text = "list row " + std::to_string(row) + ":";
+    for (MeroFD* const* field = rows.fields; field != nullptr && *field != nullptr; ++field)
+        if ((*field)->type == kTypeText && (*field)->storage != nullptr)
+            text += std::string(" ") + (*field)->name + "=" + static_cast<const char*>((*field)->storage);
+    return text;
+}
+
+}  // namespace
+
+DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
+    kavune.Add<k::s_DSRX_InitEx_, &DataSourceLists::InitEx>();
+    kavune.Add<k::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
+    kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
+    kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
+    kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
+    kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
+    kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
+}
+
+DataSourceLists::List* DataSourceLists::Find(k::DsrxList* list) {
+    auto& lists = CurrentHost().windowLibrary().lists().lists_;
+    auto found = lists.find(list);
+    return found != lists.end() ? &found->second : nullptr;
+}
+
+// A list needs its grid and the data set whose rows it shows.
+int DataSourceLists::InitEx(k::DsrxList* list, IMeroModule*) {
+    if (list == nullptr || list->grid == 0 || list->dataSet == nullptr) return 0;
+    CurrentHost().windowLibrary().lists().lists_[list] = {};
+    return 1;
+}
+
+int DataSourceLists::SetReadCallbackProc(k::DsrxList* list, k::DsrxReadRow read) {
+    List* found = Find(list);
+    if (found == nullptr) return 0;
+    found->read = read;
+    return 1;
+}
+
+int DataSourceLists::SetUniqueKeys(k::DsrxList* list, const char* keys) {
+    List* found = Find(list);
+    if (found == nullptr || keys == nullptr) return 0;
+    found->keys = keys;
+    return 1;
+}
+
+int DataSourceLists::SetBaseSynonym(k::DsrxList* list, const char* synonym) {
+    List* found = Find(list);
+    if (found == nullptr || synonym == nullptr) return 0;
+    found->synonym = synonym;
+    return 1;
+}
+
+// Reads every row, then stands before the first, as a list does before the user picks one.
+int DataSourceLists::Refresh(k::DsrxList* list, int) {
+    List* found = Find(list);
+    if (found == nullptr) return 0;
+    BaseServiceObject& tables = CurrentHost().tables();
+    TableDescr* rows = list->dataSet;
+    tables.Top(rows);
+    for (int32_t row = 1; tables.Next(rows) != 0; ++row) {
+        if (found->read != nullptr) found->read(row, rows);
+        CurrentHost().transcript().Note(RowText(*rows, row));
+    }
+    tables.Top(rows);
+    return 1;
+}
+
+// A row picked in the list's grid (1 the first) becomes the data set's current row.
+int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
+    if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid) return 0;
+    if (Find(list) != nullptr) {
+        BaseServiceObject& tables = CurrentHost().tables();
+        tables.Top(list->dataSet);
+        for (intptr_t row = 0; row < data && tables.Next(list->dataSet) != 0;) ++row;
+    }
+    return 1;
+}
+
+int DataSourceLists::Term(k::DsrxList* list) { return CurrentHost().windowLibrary().lists().lists_.erase(list) != 0; }
+
+}  // namespace velta::host
