@@ -9,8 +9,10 @@
 #include "core/loader.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/window_library.h"
+#include "lantem/organisations.h"
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
+#include "norgai/analytics_rows.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
 #include "quentar/document_service.h"
@@ -73,6 +75,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     dataSets_ = std::make_unique<DataSets>(*this);
     moduleState_ = std::make_unique<ModuleState>(*this);
     recordMarks_ = std::make_unique<RecordMarks>(*this);
+    RegisterAnalyticsRows(*this);
+    RegisterOrganisations(*this);
     system_->LoadPlatformEnvironment();
 }
 

@@ -8,7 +8,6 @@ void f_CreateRubFinLnk_(int32_t, int32_t) {}
 void f_Fin_StdRes_Init_(uint32_t, uint32_t, uint16_t) {}
 uint8_t f_IsBnkInGrp_(int32_t) { return 0; }
 void f_UpdateRfoGrpEdit_(int32_t, int32_t, int32_t) {}
-void f_ReloadRfoAnl_() {}
 void f_SetBnkDocLst_() {}
 void f_SaveFinPrwExt_() {}
 

@@ -13,7 +13,6 @@ void f_CreateRubFinLnk_(int32_t payment, int32_t obligation);
 void f_Fin_StdRes_Init_(uint32_t first, uint32_t second, uint16_t flags);
 uint8_t f_IsBnkInGrp_(int32_t payment);
 void f_UpdateRfoGrpEdit_(int32_t payment, int32_t obligation, int32_t phase);
-void f_ReloadRfoAnl_();
 void f_SetBnkDocLst_();
 void f_SaveFinPrwExt_();
 

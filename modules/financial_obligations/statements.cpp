@@ -39,10 +39,15 @@ const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
 const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
 const Statement kOrphanAnalytics = Named("qFinAnlGone");
 const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+const Statement kPaidByCard = Named("FinAnlSQL");
+const Statement kObligationCardTree = Named("XAnlSQL");
+const Statement kCommitmentCardTree = Named("XAnlSQLRec");
 
-const Statement* const kAll[] = {&kRegisterDay,     &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
-                                 &kEstimateParams,  &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
-                                 &kContractAccount, &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
-                                 &kOrphanAnalytics, &kDuplicateGroups,  nullptr};
+const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,   &kKekvLines,
+                                 &kRegisterNumbers,    &kEstimateParams,     &kTakenByCode,
+                                 &kTakenByGroup,       &kStoreAccount,       &kContractAccount,
+                                 &kGroupArticleSums,   &kGroupCardSums,      &kStaleCardGroups,
+                                 &kOrphanAnalytics,    &kDuplicateGroups,    &kPaidByCard,
+                                 &kObligationCardTree, &kCommitmentCardTree, nullptr};
 
 }  // namespace velta::brasko::sql

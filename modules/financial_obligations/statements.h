@@ -29,6 +29,13 @@ extern const Statement kGroupCardSums;
 extern const Statement kStaleCardGroups;
 extern const Statement kOrphanAnalytics;
 extern const Statement kDuplicateGroups;
+// The paid sum per analytic card of the obligation, as kind 1: executed bank documents linked to it
+// alone, and its payment-group rows on cards of its own distribution.
+extern const Statement kPaidByCard;  // FinAnlSQL
+// Every card of the obligation's (or of the legal commitment's) distribution and its ancestors up to
+// ten levels of XANL, each once with its parent.
+extern const Statement kObligationCardTree;  // XAnlSQL
+extern const Statement kCommitmentCardTree;  // XAnlSQLRec
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];
