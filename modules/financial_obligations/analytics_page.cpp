@@ -67,6 +67,7 @@ void LoadRfoAnalytics() {
     ReadCardMode();
     if (g_editor.request.mode == kRfoEdit && g_editor.copyPending == 0) LoadCommitmentCards();
     LoadRfoAnl();
+    if (g_editor.request.mode == kRfoNew) FixAnlTreeParents();
 }
 
 bool SaveRfoAnl() { return f_SaveFinAnl_(ob::kObligationDocCode, ob::g_rubFin.rcd, 0) != 0; }

@@ -34,8 +34,8 @@ struct AnalyticsEdit {
     int64_t sumMP;  // tFinAnl_SumMP: the limit per card
     uint8_t flg;    // tFinAnl_Flg: the limit per card is in force
     uint8_t treeMode;
-    int64_t paidTotal;  // sRfoAnl_PaidI
-    int64_t restTotal;  // sRfoAnl_RestI
+    int64_t paidTotal;      // sRfoAnl_PaidI
+    int64_t restTotal;      // sRfoAnl_RestI
     int64_t commitmentMax;  // sRub_FinAnlMax: the legal commitment's total on its cards
 };
 

@@ -194,6 +194,15 @@ void LimitAnlTreeByKEKV(const char* code, uint8_t level, uint8_t target, int64_t
     }
 }
 
+uint8_t DeepestAnlTreeLevel() {
+    rt::ScopeState keep(&g_anlTreeTable);
+    for (int level = kTreeLevels; level >= 1; --level) {
+        SelectLevel(level);
+        if (rt::XNext(&g_anlTreeTable) != 0) return static_cast<uint8_t>(level);
+    }
+    return 0;
+}
+
 void FixAnlTreeParents() { ApplyParents(sql::kCommitmentCardTree, ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd")); }
 
 }  // namespace velta::brasko

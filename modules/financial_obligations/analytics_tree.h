@@ -16,6 +16,9 @@ void RebuildRfoAnlTree();
 // level) and takes the difference off the card's ancestors; parent 0 filters nothing.
 void LimitAnlTreeByKEKV(const char* code, uint8_t level, uint8_t target, int64_t amount, int64_t parent);
 
+// The deepest level of the tree's nodes, 0 for an empty tree.
+uint8_t DeepestAnlTreeLevel();
+
 // The parents of the legal commitment's cards and their ancestors.
 void FixAnlTreeParents();
 
