@@ -7,7 +7,10 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "dezorav/values.h"
+#include "hadrel/card_engine.h"
 #include "kavune/form_dictionary.h"
+#include "kavune/outline.h"
 #include "kavune/window_library.h"
 #include "lantem/organisations.h"
 #include "maltorn/boxes.h"
@@ -77,6 +80,9 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     RegisterAnalyticsRows(*this);
     RegisterOrganisations(*this);
+    RegisterCardEngine(*this);
+    RegisterCurrencyValues(*this);
+    RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }
 

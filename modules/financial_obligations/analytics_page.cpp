@@ -1,10 +1,13 @@
 #include "analytics_page.h"
 
+#include "analytics_card_form.h"
 #include "analytics_tables.h"
 #include "analytics_tree.h"
 #include "editor_state.h"
+#include "form.h"
 #include "obligation_tables.h"
 #include "table_definition.h"
+#include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/proxies.h"
@@ -18,6 +21,10 @@ namespace ob = obligations;
 rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
 rt::Proxy<decl::norgai::f_LoadFinAnl_> f_LoadFinAnl_;
 rt::Proxy<decl::norgai::f_SaveFinAnl_> f_SaveFinAnl_;
+rt::Proxy<decl::hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
+rt::Proxy<decl::hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
+rt::Proxy<decl::hadrel::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
+rt::Proxy<decl::hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 
 // The organisation's field table: its analytic card file is the editor's card switch.
 MeroFD g_cardFileField = ob::StoredField("Uno60_AnlCrd", nullptr, &g_editor.analyticsCardMode, ob::kInt16);
@@ -61,20 +68,63 @@ void LoadCommitmentCards() {
     }
 }
 
+MeroFD* TreeField(const char* name) { return ob::FieldOf(g_anlTreeTable, name); }
+
+// The engine takes the card list, the tree and its fields, and builds the tree from TFinAnl.
+void BindEngine() {
+    namespace h = decl::hadrel;
+    h::AnlEditState* context = &g_anlContext;
+    const h::AnlListBinding list = {&ob::g_tFinAnlTable, FinAnlListEvent, ObligationForm(), kCardsGrid};
+    f_AnlCrd_Operate_(context, h::kAnlBindList, &list);
+    const h::AnlTreeBinding tree = {nullptr,
+                                    &g_anlTreeTable,
+                                    TreeField("VFAnlT_Lvl"),
+                                    TreeField("VFAnlT_Own"),
+                                    TreeField("VFAnlT_CdOwn"),
+                                    TreeField("VFAnlT_Cd"),
+                                    TreeField("VFAnlT_Nm"),
+                                    TreeField("VFAnlT_RcdR"),
+                                    TreeField("VFAnlT_Rcd"),
+                                    TreeField("VFAnlT_NmOwn")};
+    f_AnlCrd_OperateTrans_(context, h::kAnlBindTree, &tree);
+    f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
+    f_AnlCrd_OperateTrans_(context, h::kAnlBuildTree, reinterpret_cast<const void*>(FinAnlCardWalk));
+}
+
+void UnbindEngine() {
+    f_AnlCrd_Operate_(&g_anlContext, decl::hadrel::kAnlUnbindList, nullptr);
+    f_AnlCrd_OperateTrans_(&g_anlContext, decl::hadrel::kAnlUnbindTree, nullptr);
+}
+
 }  // namespace
+
+AnalyticsEngine::~AnalyticsEngine() {
+    if (g_anlContext.created == 0) return;
+    UnbindEngine();
+    f_AnlCrd_Destroy_(&g_anlContext);
+    g_anlContext = {};
+}
 
 void LoadRfoAnalytics() {
     ReadCardMode();
     if (g_editor.request.mode == kRfoEdit && g_editor.copyPending == 0) LoadCommitmentCards();
     LoadRfoAnl();
     if (g_editor.request.mode == kRfoNew) FixAnlTreeParents();
+    g_anlContext = {};
+    f_AnlCrd_Create_(&g_anlContext, g_editor.analyticsCardMode, 0);
+    BindEngine();
+    RebuildRfoAnlTree();
 }
 
 bool SaveRfoAnl() { return f_SaveFinAnl_(ob::kObligationDocCode, ob::g_rubFin.rcd, 0) != 0; }
 
 // Only while an editor holds the distribution.
 void f_ReloadRfoAnl_() {
-    if (rt::XIsOpen(&ob::g_tFinAnlTable) != 0) LoadRfoAnl();
+    if (rt::XIsOpen(&ob::g_tFinAnlTable) == 0) return;
+    UnbindEngine();
+    LoadRfoAnl();
+    BindEngine();
+    RebuildRfoAnlTree();
 }
 
 }  // namespace velta::brasko

@@ -8,6 +8,15 @@ namespace velta::brasko {
 // commitment's sums per card; the distribution of the obligation with its paid and tree sums.
 void LoadRfoAnalytics();
 
+// Closes the card engine of the editor run, when the load created it.
+class AnalyticsEngine {
+public:
+    AnalyticsEngine() = default;
+    ~AnalyticsEngine();
+    AnalyticsEngine(const AnalyticsEngine&) = delete;
+    AnalyticsEngine& operator=(const AnalyticsEngine&) = delete;
+};
+
 // The distribution of the saved obligation into FinAnl; false when it was not written.
 bool SaveRfoAnl();
 

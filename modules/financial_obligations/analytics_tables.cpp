@@ -1,5 +1,6 @@
 #include "analytics_tables.h"
 
+#include <cstring>
 #include <utility>
 
 #include "obligation_tables.h"
@@ -10,6 +11,7 @@ namespace velta::brasko {
 
 AnalyticsTreeRecord g_anlTree;
 AnalyticsEdit g_anlEdit;
+decl::hadrel::AnlEditState g_anlContext;
 
 namespace {
 
@@ -39,10 +41,40 @@ constexpr FieldList g_treeList = FieldsOf(g_treeFields);
 // 1 Lvl, Own, Cd; 2 Lvl, Own, Nm, SmP; 3 Rcd; all with duplicates.
 constexpr uint8_t kTreeIndexes[] = {3, 1, Duplicates(3), 1, 2, 3, 2, Duplicates(4), 1, 2, 6, 10, 3, Duplicates(1), 4};
 
+AnalyticsEdit& e = g_anlEdit;
+MeroFD g_editFields[] = {
+    StoredField("tFinAnl_Sm", nullptr, &e.sm, kSum),
+    StoredField("tFinAnl_SmE", nullptr, &e.smE, kSum),
+    StoredField("tFinAnl_SmAnl", nullptr, &e.smAnl, kSum),
+    StoredField("tFinAnl_SmOst", nullptr, &e.smOst, kSum),
+    StoredField("tFinAnl_SumM", nullptr, &e.sumM, kSum),
+    StoredField("tFinAnl_SumMP", nullptr, &e.sumMP, kSum),
+    StoredField("tFinAnl_Flg", nullptr, &e.flg, kInt8),
+    TextField("tFinAnl_CrdNm", nullptr, e.cardName),
+    StoredField("sRfoAnl_Paid", nullptr, &e.rowPaid, kSum),
+    StoredField("sRfoAnl_Rest", nullptr, &e.rowRest, kSum),
+    StoredField("sRfoAnl_PaidI", nullptr, &e.paidTotal, kSum),
+    StoredField("sRfoAnl_RestI", nullptr, &e.restTotal, kSum),
+    StoredField("sRub_FinAnlMax", nullptr, &e.commitmentMax, kSum),
+};
+
 }  // namespace
+
+MeroFD* AnalyticsField(const char* name) {
+    for (MeroFD& field : g_editFields)
+        if (std::strcmp(field.name, name) == 0) return &field;
+    return nullptr;
+}
 
 TableDescr g_anlTreeTable =
     TableDefinition("SysVFAnlT", "БД трансформации аналитики", kTableTemporary, g_treeList, nullptr, kTreeIndexes);
+
+std::vector<FdHead*> AnalyticsDictionaryEntries() {
+    std::vector<FdHead*> entries = {&g_anlTreeTable};
+    for (MeroFD& field : g_treeFields) entries.push_back(&field);
+    for (MeroFD& field : g_editFields) entries.push_back(&field);
+    return entries;
+}
 
 AnalyticsTables::AnalyticsTables() {
     // The tree opens as the card engine's data set.

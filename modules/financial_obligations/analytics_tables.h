@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/procs/hadrel.h"
 #include "velta/abi/utf8.h"
 
 namespace velta::brasko {
@@ -37,6 +39,10 @@ struct AnalyticsEdit {
     int64_t paidTotal;      // sRfoAnl_PaidI
     int64_t restTotal;      // sRfoAnl_RestI
     int64_t commitmentMax;  // sRub_FinAnlMax: the legal commitment's total on its cards
+    // Display fields of the page's current row.
+    char cardName[TextBytes(320)];  // tFinAnl_CrdNm
+    int64_t rowPaid;                // sRfoAnl_Paid
+    int64_t rowRest;                // sRfoAnl_Rest
 };
 
 constexpr int kTreeLevels = 10;
@@ -44,6 +50,13 @@ constexpr int kTreeLevels = 10;
 extern AnalyticsTreeRecord g_anlTree;
 extern TableDescr g_anlTreeTable;
 extern AnalyticsEdit g_anlEdit;
+// The card engine's context of the page and the card form.
+extern decl::hadrel::AnlEditState g_anlContext;
+
+// The module fields of the edit and of the page's row, by name; null for another name.
+MeroFD* AnalyticsField(const char* name);
+// SysVFAnlT and the analytics fields, for the module's analytics dictionary.
+std::vector<FdHead*> AnalyticsDictionaryEntries();
 
 // TFinAnl and SysVFAnlT open, and empty, for an editor run.
 class AnalyticsTables {

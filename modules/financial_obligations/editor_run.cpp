@@ -1,6 +1,7 @@
 // f_RubFinInsDoc_ and f_RubFinEdtDoc_: the obligation editor run under the document service.
 #include <optional>
 
+#include "analytics_page.h"
 #include "analytics_tables.h"
 #include "document_callback.h"
 #include "document_card.h"
@@ -118,6 +119,7 @@ int RunEditor(int32_t commitment) {
     rt::XSelectIndex(&ob::g_rubKekvTable, 2);
     WorkingLines lines;
     AnalyticsTables analytics;
+    AnalyticsEngine engine;
     PositionCommitment(commitment);
     ReadRegisterDay();
     FillRfoDocCard();

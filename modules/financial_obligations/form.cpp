@@ -1,8 +1,13 @@
 #include "form.h"
 
+#include "analytics_card_form.h"
+#include "analytics_commands.h"
+#include "analytics_tables.h"
 #include "kekv_page.h"
 #include "obligation_save.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
+#include "velta/proxies.h"
 
 namespace velta::brasko {
 namespace {
@@ -13,6 +18,12 @@ public:
 };
 
 Frame g_obligationForm("FIN\\wRubFinForm");
+
+constexpr uint32_t kPages = 0x1000001;
+constexpr uint32_t kAnalyticsPage = 0x2000003;
+constexpr int kEventRowChanged = 60480;
+
+rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 
 }  // namespace
 
@@ -27,7 +38,13 @@ int ObligationFormHandler(int event, intptr_t argument) {
         NextRfoRegisterNumber();  // obligations of one date share its register number
         return 0;
     }
-    return KekvPageProc(event);
+    if (s_Bm_GetActiveID_(kPages, &g_obligationForm) != kAnalyticsPage) return KekvPageProc(event);
+    // A row picked in the tree's grid is the card list's row change.
+    if (event == static_cast<int>(kCardsGrid)) {
+        FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
+        event = kEventRowChanged;
+    }
+    return AnlPageProc(event, argument);
 }
 
 }  // namespace velta::brasko

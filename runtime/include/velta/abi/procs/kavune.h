@@ -20,6 +20,8 @@ enum MenuFlag : uint32_t { kMenuDisabled = 3, kMenuChecked = 8, kMenuHidden = 16
 VELTA_PROCEDURE(KAVUNE, s_Mnu_ItemFlag_, int(int menu, int item, uint32_t bits, int set));
 // The identifier of the active page of a bookmark control.
 VELTA_PROCEDURE(KAVUNE, s_Bm_GetActiveID_, uint32_t(uint32_t bookmark, MeroBFrame* frame));
+// Outlines: the tree of the outline's context shows its node on the level.
+VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
 // The grid processor: a grid's own events (its row moves) are consumed with a non-zero answer.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(uint32_t grid, int event, intptr_t data));
 
