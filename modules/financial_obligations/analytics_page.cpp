@@ -1,12 +1,19 @@
 #include "analytics_page.h"
 
+#include <string>
+
 #include "analytics_card_form.h"
 #include "analytics_tables.h"
 #include "analytics_tree.h"
 #include "editor_state.h"
 #include "form.h"
+#include "module_settings.h"
+#include "named_fields.h"
+#include "named_query.h"
 #include "obligation_tables.h"
+#include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/norgai.h"
@@ -21,6 +28,7 @@ namespace ob = obligations;
 rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
 rt::Proxy<decl::norgai::f_LoadFinAnl_> f_LoadFinAnl_;
 rt::Proxy<decl::norgai::f_SaveFinAnl_> f_SaveFinAnl_;
+rt::Proxy<decl::gribal::s_SprF2_GetCdN_> s_SprF2_GetCdN_;
 rt::Proxy<decl::hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
 rt::Proxy<decl::hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
 rt::Proxy<decl::hadrel::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
@@ -34,6 +42,27 @@ void ReadCardMode() {
     g_editor.analyticsCardMode = 0;
     int16_t organisation = ob::g_rubRec.rcdOu;
     if (organisation != 0) f_ReadOu_(&organisation, nullptr, 0, g_organisationFields, 0, 0, 6, 0, 0, 0);
+}
+
+// The level of KEKV codes in the organisation's card file: of the KEKV dictionary (type 29) or of
+// the settings' KEKV dictionary (its number + 1000); 0 when the card file has none.
+void ReadKekvLevel() {
+    constexpr int32_t kKekvDictionaryType = 29, kDictionaryBase = 1000;
+    g_named.anlKekvLevel = 0;
+    const ob::ObligationCargo& c = g_cargo;
+    if (c.kekvCode == 0 && c.kekvDictionary == 0) return;
+    static int32_t type, cardFile;
+    static MeroFD typeField = ob::StoredField("KEKVAnlType", nullptr, &type, ob::kInt32);
+    static MeroFD cardFileField = ob::StoredField("RfoAnlCrdMode", nullptr, &cardFile, ob::kInt32);
+    cardFile = g_editor.analyticsCardMode;
+    if (c.kekvDictionary != 0) {
+        type = kKekvDictionaryType;
+    } else {
+        const int number = s_SprF2_GetCdN_(std::to_string(c.kekvCode).c_str());
+        type = number != 0 ? number + kDictionaryBase : 0;
+    }
+    ob::NamedQuery query(sql::kKekvCardLevel, {&cardFileField, &typeField}, {NamedField("gAnlKEKVLev")});
+    if (query.Run()) query.Next();
 }
 
 void LoadRfoAnl() {
@@ -107,6 +136,7 @@ AnalyticsEngine::~AnalyticsEngine() {
 
 void LoadRfoAnalytics() {
     ReadCardMode();
+    ReadKekvLevel();
     if (g_editor.request.mode == kRfoEdit && g_editor.copyPending == 0) LoadCommitmentCards();
     LoadRfoAnl();
     if (g_editor.request.mode == kRfoNew) FixAnlTreeParents();

@@ -42,12 +42,13 @@ const Statement kDuplicateGroups = Named("UpdRfoSmDup");
 const Statement kPaidByCard = Named("FinAnlSQL");
 const Statement kObligationCardTree = Named("XAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQLRec");
+const Statement kKekvCardLevel = Named("KEKVAnlLev");
 
 const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,   &kKekvLines,
                                  &kRegisterNumbers,    &kEstimateParams,     &kTakenByCode,
                                  &kTakenByGroup,       &kStoreAccount,       &kContractAccount,
                                  &kGroupArticleSums,   &kGroupCardSums,      &kStaleCardGroups,
                                  &kOrphanAnalytics,    &kDuplicateGroups,    &kPaidByCard,
-                                 &kObligationCardTree, &kCommitmentCardTree, nullptr};
+                                 &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel, nullptr};
 
 }  // namespace velta::brasko::sql

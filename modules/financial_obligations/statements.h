@@ -36,6 +36,8 @@ extern const Statement kPaidByCard;  // FinAnlSQL
 // ten levels of XANL, each once with its parent.
 extern const Statement kObligationCardTree;  // XAnlSQL
 extern const Statement kCommitmentCardTree;  // XAnlSQLRec
+// The level of KEKV codes in the organisation's analytic card file, for a type of level.
+extern const Statement kKekvCardLevel;  // KEKVAnlLev
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -2,6 +2,7 @@
 // through the card form "FIN\wFinAnlEdit" and HADREL's card engine, and what the editor saves.
 #include "brasko_fixture.h"
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/gribal.h"
 
 namespace velta::test {
 namespace {
@@ -124,6 +125,44 @@ TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {
     EXPECT_EQ(Saved(), (std::vector<std::string>{"31|70.00", "32|40.00"}));
     EXPECT_EQ(CardForms(), 2u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+int g_dictionaryNumber = 0;
+int DictionaryNumber(const char*) { return g_dictionaryNumber; }
+
+// The level of KEKV codes in the organisation's card file (3), read when the editor opens: of the
+// KEKV dictionary (type 29) or of the settings' dictionary (GRIBAL's number + 1000).
+TEST_F(AnalyticsPageTest, TheKekvLevelOfTheCardFileIsReadWhenTheEditorOpens) {
+    struct Case {
+        const char* name;
+        int64_t kekvCode;
+        int64_t kekvDictionary;
+        int dictionaryNumber;
+        int level;
+    };
+    const Case cases[] = {
+        {"no KEKV settings", 0, 0, 7, 0},
+        {"the KEKV dictionary", 0, 1, 7, 2},
+        {"the settings' dictionary", 2210, 0, 7, 4},
+        {"a dictionary GRIBAL does not know", 2210, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Database().Execute(
+            "DELETE FROM PrdDocUsr; INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Type, AnlCrdR_Nmr) VALUES "
+            "(3, 29, 2), (3, 1007, 4), (4, 29, 5), (4, 1007, 6)");
+        SaveSettings({{"sRubNstRdCont", 0x11, 1},
+                      {"sRubNstKEKVCd", 0x12, c.kekvCode},
+                      {"sRubNstRdAnlS", 0x11, c.kekvDictionary}});
+        g_dictionaryNumber = c.dictionaryNumber;
+        Host().linker().HostModule("GRIBAL").Replace<decl::gribal::s_SprF2_GetCdN_>(DictionaryNumber);
+        Saved();
+        auto* level = static_cast<MeroFD*>(Host().platform().dictionaries().Find("gAnlKEKVLev"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(*static_cast<int8_t*>(level->storage), c.level);
+    }
 }
 
 TEST_F(AnalyticsPageTest, SumsCopiedByTheCurrencyModuleKeepTheCurrencysDecimals) {
