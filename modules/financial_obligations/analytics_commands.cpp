@@ -11,6 +11,7 @@
 #include "form.h"
 #include "module_settings.h"
 #include "named_fields.h"
+#include "neighbour_procedures.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
@@ -47,6 +48,7 @@ constexpr uint8_t kByKekvOnly = 1;  // sRubNstRdCont: lines are added and delete
 rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+rt::Proxy<decl::savrel::f_GetCurUrAnlDataset_> f_GetCurUrAnlDataset_;
 
 struct PageState {
     uint8_t treeMode;  // a line is edited from the tree
@@ -76,6 +78,28 @@ void TakeCardLimit() {
     e.flg = found ? 1 : 0;
 }
 
+// While the legal commitment's form is open, an edited obligation may take the commitment's unpaid
+// rest on the card on top of what it holds there.
+void TakeCommitmentRest() {
+    AnalyticsEdit& e = g_anlEdit;
+    TableDescr* commitment = f_GetCurUrAnlDataset_();
+    if (commitment == nullptr || g_editor.request.mode != kRfoEdit) return;
+    rt::ScopeState keep(commitment);
+    rt::ScopeRecBuf keepNode(&g_anlTreeTable);
+    rt::XSelectIndex(commitment, 3);
+    CopyFieldsByName(commitment, &g_anlTreeTable);
+    static int64_t rest;
+    static MeroFD restField = ob::StoredField("VFAnlT_SmR", nullptr, &rest, ob::kSum);
+    const MeroFD* commitmentRest = ob::FieldOf(*commitment, "VFAnlT_SmR");
+    if (rt::XFastGetKey(commitment, __FILE_NAME__, __LINE__) == 0 || commitmentRest == nullptr ||
+        !rt::XFldAssign(&restField, commitmentRest)) {
+        e.sumMP = 0;
+        e.flg = 0;
+        return;
+    }
+    e.sumMP = rest + g_anlTree.sm;
+}
+
 // The most the obligation may distribute over its cards.
 void SetDistributableSum() {
     AnalyticsEdit& e = g_anlEdit;
@@ -90,6 +114,7 @@ void EditLine(bool edit) {
         g_page.treeMode = 1;
         if (!OnCard()) return;
         TakeCardLimit();
+        if (g_anlEdit.flg != 0) TakeCommitmentRest();
     }
     if (!MayChange()) return;
     if (!edit && g_cargo.distributionControl != kByKekvOnly) return;
@@ -146,6 +171,15 @@ void ShowSum(const char* target, const char* source) {
 }
 
 }  // namespace
+
+int CopyFieldsByName(TableDescr* target, TableDescr* source) {
+    for (MeroFD* const* from = source->fields; *from != nullptr; ++from) {
+        MeroFD* const* to = target->fields;
+        while (*to != nullptr && rt::XStrColl((*to)->name, (*from)->name) != 0) ++to;
+        if (*to != nullptr) rt::XFldAssign(*to, *from);
+    }
+    return 1;
+}
 
 void ShowAnlRow() {
     const h::AnlEditState& context = g_anlContext;

@@ -1,6 +1,7 @@
 // The analytics page of the obligation form: its commands on the tree of cards (grid 0x9000003)
 // through the card form "FIN\wFinAnlEdit" and HADREL's card engine, and what the editor saves.
 #include "brasko_fixture.h"
+#include "savrel_analytics_fake.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/gribal.h"
 
@@ -125,6 +126,32 @@ TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {
     EXPECT_EQ(Saved(), (std::vector<std::string>{"31|70.00", "32|40.00"}));
     EXPECT_EQ(CardForms(), 2u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// With the legal commitment's form open, card 31 may take the commitment's unpaid rest on it on
+// top of the obligation's 60; a card the commitment's tree lacks has no limit of its own.
+TEST_F(AnalyticsPageTest, AnOpenCommitmentLimitsACardToItsRestOnTheCard) {
+    struct Case {
+        const char* name;
+        int64_t commitmentCard;
+        const char* typed;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"rest 20 on the card", 31, "90", {"31|80.00", "32|40.00"}},
+        {"the card not in the commitment's tree", 33, "110", {"31|110.00", "32|40.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SavrelAnalyticsFake savrel(Host());
+        ASSERT_TRUE(savrel.IsOpen());
+        ASSERT_TRUE(savrel.AddCard(c.commitmentCard, 100 * kMicro, 20 * kMicro));
+        OnRow(kCard31).Press(kEdit).Type("sum", c.typed).Press(kEventOk);
+        EXPECT_EQ(Saved(), c.saved);
+        EXPECT_TRUE(Boxes().empty());
+    }
 }
 
 int g_dictionaryNumber = 0;
