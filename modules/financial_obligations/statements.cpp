@@ -44,11 +44,10 @@ const Statement kObligationCardTree = Named("XAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQLRec");
 const Statement kKekvCardLevel = Named("KEKVAnlLev");
 
-const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,   &kKekvLines,
-                                 &kRegisterNumbers,    &kEstimateParams,     &kTakenByCode,
-                                 &kTakenByGroup,       &kStoreAccount,       &kContractAccount,
-                                 &kGroupArticleSums,   &kGroupCardSums,      &kStaleCardGroups,
-                                 &kOrphanAnalytics,    &kDuplicateGroups,    &kPaidByCard,
-                                 &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel, nullptr};
+const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments, &kKekvLines,     &kRegisterNumbers,
+                                 &kEstimateParams,     &kTakenByCode,      &kTakenByGroup,  &kStoreAccount,
+                                 &kContractAccount,    &kGroupArticleSums, &kGroupCardSums, &kStaleCardGroups,
+                                 &kOrphanAnalytics,    &kDuplicateGroups,  &kPaidByCard,    &kObligationCardTree,
+                                 &kCommitmentCardTree, &kKekvCardLevel,    nullptr};
 
 }  // namespace velta::brasko::sql

@@ -119,6 +119,24 @@ TEST_F(AnalyticsPageTest, CommandsOnANodeOrOutsideTheTreeDoNothing) {
     }
 }
 
+// The row shown: its level's name and the path's title, its sum, paid sum and rest in the
+// currency's decimals.
+TEST_F(AnalyticsPageTest, ThePickedRowIsShownWithItsLevelAndSums) {
+    Database().Execute(
+        "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Stt) VALUES (500, 311, 7, 1);"
+        "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) "
+        "VALUES (1, 500, 0, 31, 12.344)");
+    OnRow(kCard31);
+    Saved();
+    auto field = [&](const char* name) { return static_cast<MeroFD*>(Host().platform().dictionaries().Find(name)); };
+    const std::string name = static_cast<const char*>(field("tFinAnl_CrdNm")->storage);
+    EXPECT_EQ(name, "Уровень 3" + std::string(41, ' ') + " 031 Бумага");
+    std::vector<int64_t> sums;
+    for (const char* sum : {"tFinAnl_Sm", "sRfoAnl_Paid", "sRfoAnl_Rest"})
+        sums.push_back(*static_cast<int64_t*>(field(sum)->storage));
+    EXPECT_EQ(sums, (std::vector<int64_t>{60 * kMicro, 12340000, 47660000}));
+}
+
 // The card search of the form moves the engine to the top; a cancelled form leaves the tree on the
 // card it was opened on, so a second edit opens the same card.
 TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {
