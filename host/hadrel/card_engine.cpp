@@ -14,6 +14,7 @@
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
 #include "values/text.h"
+#include "velta/abi/procs/hadrel.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -36,16 +37,12 @@ struct Bindings {
     h::AnlTreeBinding tree{};
 };
 
-CardEngineView g_view;
 std::map<const h::AnlEditState*, Bindings> g_engines;
 uint8_t g_nodeFlags = 0;
 
 BaseServiceObject& Tables() { return Host::Current()->platform().baseService(); }
 
-Bindings& Of(h::AnlEditState* context) {
-    g_view.context = context;
-    return g_engines[context];
-}
+Bindings& Of(h::AnlEditState* context) { return g_engines[context]; }
 
 template <class T>
 T& Cell(MeroFD* field) {
@@ -179,7 +176,6 @@ int Create(h::AnlEditState* context, int16_t cardFile, int32_t) {
 
 int Destroy(h::AnlEditState* context) {
     g_engines.erase(context);
-    if (g_view.context == context) g_view.context = nullptr;
     if (context != nullptr) context->created = 0;
     return 1;
 }
@@ -313,16 +309,8 @@ int Find(h::AnlEditState* context, int, int, int, int) {
 
 }  // namespace
 
-int64_t CardEngineView::CurrentNode() const {
-    auto it = g_engines.find(context);
-    return it != g_engines.end() && it->second.tree.rcd != nullptr ? Cell<int64_t>(it->second.tree.rcd) : 0;
-}
-
-const CardEngineView& CardEngine() { return g_view; }
-
 void RegisterCardEngine(Host& host) {
     g_engines.clear();
-    g_view = {};
     ProcedureTable& hadrel = host.linker().HostModule("HADREL");
     hadrel.Add<h::f_AnlCrd_Create_, &Create>();
     hadrel.Add<h::f_AnlCrd_Destroy_, &Destroy>();

@@ -90,6 +90,20 @@ TEST_F(AnalyticsPageTest, TheCommandsOfThePageChangeTheDistribution) {
          1,
          kUnchanged,
          {over}},
+        {"new line without a card",
+         kCard31,
+         [](host::UiScript& s) { s.Press(kNew).Type("sum", "10").Press(kEventOk).Press(kEventCancel); },
+         1,
+         kUnchanged,
+         {"Сообщение | Аналитическая карточка не принята: не указана карточка"}},
+        {"new line on a card of the distribution",
+         kCard31,
+         [](host::UiScript& s) {
+             s.Press(kNew).Type("card", "31").Type("sum", "10").Press(kEventOk).Press(kEventCancel);
+         },
+         1,
+         kUnchanged,
+         {"Сообщение | Эта аналитическая карточка уже есть в разноске"}},
         {"delete a card", kCard32, [](host::UiScript& s) { s.Press(kDelete); }, 0, {"31|60.00"}, {}},
     };
     for (const PageCase& c : cases) {
