@@ -7,11 +7,16 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "dezorav/values.h"
+#include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
 #include "kavune/form_dictionary.h"
+#include "kavune/outline.h"
 #include "kavune/window_library.h"
+#include "lantem/organisations.h"
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
+#include "norgai/analytics_rows.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
 #include "quentar/document_service.h"
@@ -77,6 +82,11 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     postingFields_ = std::make_unique<PostingFields>(*this);
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
+    RegisterAnalyticsRows(*this);
+    RegisterOrganisations(*this);
+    RegisterCardEngine(*this);
+    RegisterCurrencyValues(*this);
+    RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }
 

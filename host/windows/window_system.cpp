@@ -20,6 +20,7 @@ struct WindowSystem::Form {
     std::map<int, uint32_t> menuFlags;
     uint32_t focus = 0;
     uint32_t activePage = 0;
+    uint32_t grid = 0;  // the grid the script or the module acted on last
     bool ended = false;
     int endCode = kEventCancel;
 };
@@ -178,6 +179,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     form.focus = control->definition.id;
+    if (control->definition.kind == "grid") form.grid = control->definition.id;
     switch (action.kind) {
         case Kind::Type:
             control->text = action.text;
@@ -341,8 +343,10 @@ void WindowSystem::RedrawControl(MeroBFrame*, uint32_t control) { Log("RedrawCon
 MeroBFrame* WindowSystem::CurrentFrame() { return forms_.empty() ? nullptr : forms_.back()->frame; }
 uint32_t WindowSystem::FocusControl() { return forms_.empty() ? 0 : forms_.back()->focus; }
 
+// The grid acted on last; before any, the form's first.
 uint32_t WindowSystem::CurrentGrid(int) {
     if (forms_.empty()) return 0;
+    if (forms_.back()->grid != 0) return forms_.back()->grid;
     for (auto& control : forms_.back()->controls)
         if (control->definition.kind == "grid") return control->definition.id;
     return 0;
@@ -406,7 +410,11 @@ uint8_t WindowSystem::Op336(MeroFD*, intptr_t) { return 0; }
 
 void WindowSystem::SetFocus(MeroBFrame* frame, uint32_t control, const char*, int) {
     Log("SetFocus", Hex(control));
-    if (Form* form = FormOf(frame); form != nullptr && Find(frame, control) != nullptr) form->focus = control;
+    Form* form = FormOf(frame);
+    Control* found = Find(frame, control);
+    if (form == nullptr || found == nullptr) return;
+    form->focus = control;
+    if (found->definition.kind == "grid") form->grid = control;
 }
 
 void WindowSystem::BindControl(MeroBFrame* frame, uint32_t control, MeroFD* field) {

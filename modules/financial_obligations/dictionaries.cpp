@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "analytics_tables.h"
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
@@ -60,7 +61,7 @@ std::vector<FdHead*> RubBasEntries() {
 Dictionary g_rubBas("_RUB_BAS", RubBasEntries());
 Dictionary g_banBas("_BAN_BAS", TablesWithFields({&ob::g_bnkDocRTable}));
 Dictionary g_rubFun("_RUB_FUN", {});
-Dictionary g_stAnl("_ST_ANL", {});
+Dictionary g_stAnl("_ST_ANL", AnalyticsDictionaryEntries());
 Dictionary g_stFcl("_ST_FCL", {});
 Dictionary g_sklClFn("_SKLCLFN", {});
 Dictionary g_accPlFn("_ACCPLFN", {});

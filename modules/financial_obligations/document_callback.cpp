@@ -1,5 +1,6 @@
 #include "document_callback.h"
 
+#include "analytics_page.h"
 #include "audit.h"
 #include "document_card.h"
 #include "editor_state.h"
@@ -123,6 +124,7 @@ int Load() {
         LoadPostings();
     }
     PositionCommitment(f.recRcd);
+    LoadRfoAnalytics();
     g_named.commitmentDate = g_named.registerDate;
     g_editor.request.counterparty = f.ptnRcd;
     g_editor.request.account = f.shtRcd;

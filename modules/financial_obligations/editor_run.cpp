@@ -1,6 +1,8 @@
 // f_RubFinInsDoc_ and f_RubFinEdtDoc_: the obligation editor run under the document service.
 #include <optional>
 
+#include "analytics_page.h"
+#include "analytics_tables.h"
 #include "document_callback.h"
 #include "document_card.h"
 #include "editor_procedures.h"
@@ -117,6 +119,8 @@ int RunEditor(int32_t commitment) {
     rt::ScopeState keepCommitmentLines(&ob::g_rubKekvTable, 2);
     rt::XSelectIndex(&ob::g_rubKekvTable, 2);
     WorkingLines lines;
+    AnalyticsTables analytics;
+    AnalyticsEngine engine;
     PositionCommitment(commitment);
     ReadRegisterDay();
     FillRfoDocCard();

@@ -31,6 +31,7 @@ struct EditorState {
     int32_t editable;         // 1 new or copy, else the caller's mode (0 view, 1 edit)
     TableDescr* callerData;   // the caller's data set, or null
     uint8_t modified;         // changed in the form since loading
+    uint8_t anlReload;        // RfoAnlReload: the analytics page shows its cards anew
     uint8_t postingsChanged;  // the postings editor answered 2 in this run
     uint8_t editorOpen;       // f_RubFinEdtDoc_ is running
     int32_t defaultCounterparty;

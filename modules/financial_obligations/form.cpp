@@ -1,11 +1,16 @@
 #include "form.h"
 
+#include "analytics_card_form.h"
+#include "analytics_commands.h"
+#include "analytics_tables.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "kekv_page.h"
 #include "obligation_save.h"
 #include "postings_editor.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
+#include "velta/proxies.h"
 
 namespace velta::brasko {
 namespace {
@@ -16,6 +21,12 @@ public:
 };
 
 Frame g_obligationForm("FIN\\wRubFinForm");
+
+constexpr uint32_t kPages = 0x1000001;
+constexpr uint32_t kAnalyticsPage = 0x2000003;
+constexpr int kEventRowChanged = 60480;
+
+rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 
 }  // namespace
 
@@ -62,7 +73,13 @@ int ObligationFormHandler(int event, intptr_t argument) {
         RfoPostingsCommand();
         return 1;
     }
-    return KekvPageProc(event);
+    if (s_Bm_GetActiveID_(kPages, &g_obligationForm) != kAnalyticsPage) return KekvPageProc(event);
+    // A row picked in the tree's grid is the card list's row change.
+    if (event == static_cast<int>(kCardsGrid)) {
+        FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
+        event = kEventRowChanged;
+    }
+    return AnlPageProc(event, argument);
 }
 
 }  // namespace velta::brasko

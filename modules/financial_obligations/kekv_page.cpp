@@ -1,5 +1,6 @@
 #include "kekv_page.h"
 
+#include "analytics_tree.h"
 #include "editor_state.h"
 #include "form.h"
 #include "kekv_breakdown.h"
@@ -143,6 +144,11 @@ void AddLine() {
     line.kekNpp = g_named.lineNumber;
     line.smRest = line.sm - line.smOpl;
     rt::XInsert(lines);
+    if (g_named.anlKekvLevel != 0) {
+        // The cards under the line's KEKV code take no more than the line.
+        LimitAnlTreeByKEKV(line.kekvCd, static_cast<uint8_t>(g_named.anlKekvLevel), DeepestAnlTreeLevel(), line.sm, 0);
+        RebuildRfoAnlTree();
+    }
     CalcTRubFKEKTotals();
 }
 

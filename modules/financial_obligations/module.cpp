@@ -1,6 +1,7 @@
 // Brasko: the procedure library of the register of financial obligations. Its record, export
 // list, lifetime tables and start-up steps.
 #include "velta/module.h"
+#include "analytics_page.h"
 #include "dictionaries.h"
 #include "editor_procedures.h"
 #include "exports.h"

@@ -43,3 +43,11 @@ static_assert(sizeof(KekvLineInfo) == 37 && offsetof(KekvLineInfo, commitment) =
 VELTA_PROCEDURE(Keltrin, f_RubKEKVGetInfo_, int(int32_t line, KekvLineInfo* info));
 
 }  // namespace velta::decl::keltrin
+
+namespace velta::decl::savrel {
+
+// The legal commitment's analytics tree (fields as SysVFAnlT, VFAnlT_SmR its unpaid rest per card)
+// while its form is open, else null.
+VELTA_PROCEDURE(Savrel, f_GetCurUrAnlDataset_, TableDescr*());
+
+}  // namespace velta::decl::savrel

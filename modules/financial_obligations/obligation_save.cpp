@@ -1,5 +1,6 @@
 #include "obligation_save.h"
 
+#include "analytics_page.h"
 #include "document_callback.h"
 #include "editor_state.h"
 #include "estimate_check.h"
@@ -99,7 +100,7 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
         if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
     }
     const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0 : rt::XInsertRecord(rubFin) != 0;
-    if (!written || !ReplaceKekvLines() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
+    if (!written || !ReplaceKekvLines() || !SaveRfoAnl() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
     return SaveStop::kNone;
 }
 

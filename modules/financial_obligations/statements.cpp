@@ -47,11 +47,16 @@ const Statement kPostingFields = Named("pRubFin");
 const Statement kSelectionList = Named("RubFinSelSQL");
 const Statement kSelectionBreakdown = Named("RubFKEKSelSQL");
 
+const Statement kPaidByCard = Named("FinAnlSQL");
+const Statement kObligationCardTree = Named("XAnlSQL");
+const Statement kCommitmentCardTree = Named("XAnlSQLRec");
+const Statement kKekvCardLevel = Named("KEKVAnlLev");
+
 const Statement* const kAll[] = {
-    &kRegisterDay,   &kPaymentDocuments, &kKekvLines,       &kRegisterNumbers, &kEstimateParams,
-    &kTakenByCode,   &kTakenByGroup,     &kStoreAccount,    &kContractAccount, &kGroupArticleSums,
-    &kGroupCardSums, &kStaleCardGroups,  &kOrphanAnalytics, &kDuplicateGroups, &kKekvGroup,
-    &kAccountParams, &kPostingSum,       &kPostingFields,   &kSelectionList,   &kSelectionBreakdown,
-    nullptr};
+    &kRegisterDay,   &kPaymentDocuments,   &kKekvLines,          &kRegisterNumbers, &kEstimateParams,
+    &kTakenByCode,   &kTakenByGroup,       &kStoreAccount,       &kContractAccount, &kGroupArticleSums,
+    &kGroupCardSums, &kStaleCardGroups,    &kOrphanAnalytics,    &kDuplicateGroups, &kKekvGroup,
+    &kAccountParams, &kPostingSum,         &kPostingFields,      &kSelectionList,   &kSelectionBreakdown,
+    &kPaidByCard,    &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel,   nullptr};
 
 }  // namespace velta::brasko::sql

@@ -38,6 +38,15 @@ extern const Statement kPostingFields;
 // one obligation with their article codes, for the list's breakdown text.
 extern const Statement kSelectionList;       // RubFinSelSQL
 extern const Statement kSelectionBreakdown;  // RubFKEKSelSQL
+// The paid sum per analytic card of the obligation, as kind 1: executed bank documents linked to it
+// alone, and its payment-group rows on cards of its own distribution.
+extern const Statement kPaidByCard;  // FinAnlSQL
+// Every card of the obligation's (or of the legal commitment's) distribution and its ancestors up to
+// ten levels of XANL, each once with its parent.
+extern const Statement kObligationCardTree;  // XAnlSQL
+extern const Statement kCommitmentCardTree;  // XAnlSQLRec
+// The level of KEKV codes in the organisation's analytic card file, for a type of level.
+extern const Statement kKekvCardLevel;  // KEKVAnlLev
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -92,7 +92,9 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
         {5, "Insert RubFKEK: database or disk is full in: INSERT", {lineReport, kNotSaved, kLeaveUnsaved}},
         {6, "s_InsertRecordPrm_ RubFKEK: database or disk is full in: UPDATE", {lineReport, kNotSaved, kLeaveUnsaved}},
         {7, "Insert RubFKEK: database or disk is full in: INSERT", {lineReport, kNotSaved, kLeaveUnsaved}},
-        {8, "CommitTrans RubFin: database or disk is full in: COMMIT", {kNotSaved, kLeaveUnsaved}},
+        {8, "NORGAI f_SaveFinAnl_: database or disk is full in: DELETE", {kNotSaved, kLeaveUnsaved}},
+        {9, "NORGAI f_SaveFinAnl_: database or disk is full in: INSERT", {kNotSaved, kLeaveUnsaved}},
+        {10, "CommitTrans RubFin: database or disk is full in: COMMIT", {kNotSaved, kLeaveUnsaved}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.write);

@@ -12,6 +12,7 @@ struct ValidationCase {
     int64_t distribution;
     const char* russian;
     const char* ukrainian;
+    int64_t cards = -1;  // the obligation's analytic-card total (one card), -1: the organisation keeps no cards
 };
 
 const ValidationCase kCases[] = {
@@ -26,6 +27,20 @@ const ValidationCase kCases[] = {
      "Не виконана розноска по КЕКВам"},
     {"no KEKV line, distributed by cards without cards", 4, Day(2, 3, 2026), false, 2,
      "Отсутствует разноска по КЭКРам!", "Відсутня розноска по КЕКВам!"},
+    {"cards above the KEKV lines, distributed by both", 4, Day(2, 3, 2026), true, 3,
+     "Сумма по аналитическим карточкам не должна быть больше \r\nсуммы по КЭКРам!",
+     "Сума по аналітичним карточкам не повинна бути більша \r\nза суму по КЕКВам", 150},
+    {"no card line, distributed by cards", 4, Day(2, 3, 2026), true, 2,
+     "Не выполнена разноска по аналитической картотеке!", "Не виконана розноска по аналітичній картотеці!", 0},
+    {"cards below the KEKV lines, distributed by both", 4, Day(2, 3, 2026), true, 3,
+     "Разноска выполнена неправильно: не совпадает сумма разноски по КЭКРам \r\nс суммой разноски по "
+     "аналитической картотеке!",
+     "Розноска виконана неправильно: не співпадає сума розноски по КЕКВам \r\nз сумою розноски по аналітичній "
+     "картотеці!",
+     80},
+    {"KEKV lines above the cards, distributed by cards", 4, Day(2, 3, 2026), true, 2,
+     "Сумма по КЭКРам не должна быть больше \r\nсуммы по аналитическим карточкам!",
+     "Сума по КЕКВам не повинна бути більша \r\nза суму по аналітичним карточкам!", 80},
 };
 
 class ValidationTest : public BraskoTest {
@@ -37,6 +52,11 @@ protected:
         std::vector<KekvLineSeed> lines;
         if (c.withLine) lines.push_back({20, 40, 100 * kMicro});
         SeedObligation(7, c.date, c.number, lines);
+        if (c.cards < 0) return;
+        Database().Execute("INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_AnlCrd', '3')");
+        if (c.cards == 0) return;
+        ob::g_finAnl = {ob::kObligationDocCode, 7, 0, 31, c.cards * kMicro};
+        ASSERT_EQ(Service().Insert(&ob::g_finAnlTable), 1);
     }
 };
 

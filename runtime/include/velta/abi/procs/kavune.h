@@ -45,6 +45,8 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t data));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
+// Outlines: the tree of the outline's context shows its node on the level.
+VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
 
 // Combo boxes. A user combo is filled through its callback each time the user opens it, one
 // s_Cmb_AddItem_ an item; picking an item writes its text into the value buffer (`width` bytes with

@@ -1,0 +1,72 @@
+#include "organisations.h"
+
+#include <cstdlib>
+#include <string>
+#include <variant>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "storage/storage_error.h"
+#include "tables/base_service.h"
+#include "velta/abi/procs/lantem.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace l = decl::lantem;
+
+// An integer parameter into a field of an integer type; false for a field of another type.
+bool PutInteger(MeroFD& field, int64_t value) {
+    switch (field.type) {
+        case kTypeInt16:
+            *static_cast<int16_t*>(field.storage) = static_cast<int16_t>(value);
+            return true;
+        case kTypeInt32:
+            *static_cast<int32_t*>(field.storage) = static_cast<int32_t>(value);
+            return true;
+        case kTypeInt64:
+            *static_cast<int64_t*>(field.storage) = value;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Parameters are kept as text; a text that is not a number reads as 0.
+int64_t Integer(const storage::SqlValue& value) {
+    if (const auto* number = std::get_if<int64_t>(&value)) return *number;
+    if (const auto* text = std::get_if<std::string>(&value)) return std::strtoll(text->c_str(), nullptr, 10);
+    return 0;
+}
+
+// A parameter the organisation does not have leaves its field 0.
+uint8_t ReadOu(int16_t* organisation, MeroFD*, int32_t, MeroFD* const* fields, int32_t, int32_t, int32_t, int32_t,
+               int32_t, int32_t) {
+    if (organisation == nullptr) return 0;
+    Host& host = *Host::Current();
+    storage::Connection& connection = host.tables().Catalogue().WorkConnection();
+    try {
+        storage::Statement exists = connection.Prepare("SELECT 1 FROM SOu WHERE Ou_Rcd = ?1");
+        if (!exists.Bind(1, int64_t{*organisation}).Step()) return 0;
+        for (MeroFD* const* field = fields; field != nullptr && *field != nullptr; ++field) {
+            storage::Statement value =
+                connection.Prepare("SELECT OuParm_Val FROM SOuParam WHERE OuParm_Ou = ?1 AND OuParm_Id = ?2");
+            value.Bind(1, int64_t{*organisation}).Bind(2, std::string((*field)->name));
+            const int64_t number = value.Step() ? Integer(value.Column(0)) : 0;
+            if (!PutInteger(**field, number))
+                host.transcript().Note(std::string("LANTEM f_ReadOu_: field ") + (*field)->name + " is not an integer");
+        }
+        return 1;
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("LANTEM f_ReadOu_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterOrganisations(Host& host) { host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>(); }
+
+}  // namespace velta::host

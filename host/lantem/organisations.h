@@ -1,0 +1,11 @@
+// LANTEM's organisation reader, as far as document modules rely on it: an organisation of SOu and
+// its parameters in SOuParam, one row per parameter name.
+#pragma once
+
+namespace velta::host {
+
+class Host;
+
+void RegisterOrganisations(Host& host);
+
+}  // namespace velta::host

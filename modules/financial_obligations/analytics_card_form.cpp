@@ -1,0 +1,272 @@
+#include "analytics_card_form.h"
+
+#include "analytics_rest.h"
+#include "analytics_tables.h"
+#include "form.h"
+#include "obligation_tables.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/boxes.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+#include "velta/values.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+namespace h = decl::hadrel;
+
+constexpr uint32_t kCardControl = 0x6000002;
+constexpr uint32_t kCardNameControl = 0x6000003;
+constexpr uint32_t kSumControl = 0x6000004;
+constexpr uint32_t kCardsGridControl = 0x9000001;
+constexpr int kEventCardChanged = 60123;
+constexpr int kCommandPickCard = 317;
+constexpr uint32_t kCardMessages = 460289;
+
+rt::Proxy<h::f_AnlCrd_Trans_ToObj_> f_AnlCrd_Trans_ToObj_;
+rt::Proxy<h::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
+rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<h::f_AnlCrd_FindOnBase_> f_AnlCrd_FindOnBase_;
+rt::Proxy<h::f_AnlCrd_InsertOnBase_> f_AnlCrd_InsertOnBase_;
+rt::Proxy<h::f_AnlCrd_BOSCard_> f_AnlCrd_BOSCard_;
+rt::Proxy<h::f_AnlCrd_Find_> f_AnlCrd_Find_;
+rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+rt::Proxy<decl::dezorav::f_PutValSm_> f_PutValSm_;
+
+class CardForm final : public MeroBFrame {
+public:
+    CardForm() : MeroBFrame("FIN\\wFinAnlEdit", &rt::g_meroModule) {}
+};
+CardForm g_cardForm;
+
+// The editor's state for one run of the form.
+struct CardFormRun {
+    uint8_t treeMode;
+    uint8_t result;
+    int64_t openedCard;  // the card edited when the form opened
+};
+CardFormRun g_run;
+
+TableDescr* Lines() { return &ob::g_tFinAnlTable; }
+
+// Positions TFinAnl on the card's row; false when the card has none.
+bool FindLine(int64_t card) {
+    rt::XSelectIndex(Lines(), 1);
+    ob::g_finAnl.rcdAnl = card;
+    return rt::XGetKey(Lines(), __FILE_NAME__, __LINE__) != 0;
+}
+
+// Positions the tree on the node, restoring the tree's index; false when there is none.
+bool FindTreeNode(int64_t node) {
+    const uint32_t index = rt::XCurIndex(&g_anlTreeTable);
+    rt::XSelectIndex(&g_anlTreeTable, 3);
+    g_anlTree.rcd = node;
+    const bool found = rt::XGetKey(&g_anlTreeTable, __FILE_NAME__, __LINE__) != 0;
+    rt::XSelectIndex(&g_anlTreeTable, index);
+    return found;
+}
+
+void Show(uint32_t control, bool shown) {
+    rt::g_meroWindow->ShowControl(&g_cardForm, control, shown ? 1 : 0, __FILE_NAME__, __LINE__);
+}
+
+void OpenCardForm() {
+    AnalyticsEdit& e = g_anlEdit;
+    g_run.openedCard = 0;
+    f_GetValSm_(nullptr, AnalyticsField("tFinAnl_SmE"), nullptr);
+    bool fromLine = false;
+    if (g_run.treeMode != 0) {
+        g_run.openedCard = g_anlTree.rcd;
+        rt::ScopeState keep(Lines());
+        fromLine = FindLine(g_run.openedCard);
+        if (fromLine) e.smE = ob::g_finAnl.sm;
+    }
+    if (!fromLine) e.smE = e.smOst;
+    Show(kCardsGridControl, g_run.treeMode == 0);
+    if (g_run.treeMode == 0) {
+        FocusControl(&g_cardForm, kCardControl);
+        return;
+    }
+    for (uint32_t control : {kCardControl, kCardNameControl}) {
+        rt::g_meroWindow->EnableControl(&g_cardForm, control, 0, __FILE_NAME__, __LINE__);
+        Show(control, false);
+    }
+    FocusControl(&g_cardForm, kSumControl);
+}
+
+int CheckFinAnlLine() {
+    if (f_AnlCrd_Operate_(&g_anlContext, h::kAnlCheckCard, nullptr) != 0) {
+        char reason[TextBytes(50)] = "";
+        h::AnlReasonBlock block = {0, static_cast<int32_t>(sizeof reason), reason};
+        f_AnlCrd_Operate_(&g_anlContext, h::kAnlReason, &block);
+        maltorn::s_MessBox_(kCardMessages, 1, reason);
+        FocusControl(&g_cardForm, kCardControl);
+        return 0;
+    }
+    if (g_run.treeMode == 0 && f_AnlCrd_FindOnBase_(&g_anlContext, 0, 0, 0, 0, 0, 1, 0) != 0) {
+        maltorn::s_MessBox_(kCardMessages, 2);
+        return 0;
+    }
+    if (CalcFinAnlRest(g_run.treeMode) == 0) {
+        FocusControl(&g_cardForm, kSumControl);
+        return 0;
+    }
+    return 1;
+}
+
+int FinAnlEditForm(int event, intptr_t argument) {
+    const int mode = g_run.treeMode != 0 ? 0 : 1;
+    if (f_AnlCrd_BOSCard_(&g_anlContext, &g_cardForm, event, argument, mode, 0, 0) != 0) return 1;
+    switch (event) {
+        case kEventOpened:
+            OpenCardForm();
+            break;
+        case kEventFieldChanged:
+            if (static_cast<uint32_t>(argument) == kSumControl && g_anlEdit.flg != 0) {
+                LimitFinAnlEdit();
+                rt::g_meroWindow->RedrawControl(&g_cardForm, kSumControl);
+            }
+            break;
+        case kEventCardChanged:
+            g_run.result = 1;
+            break;
+        case kEventOk:
+            if (CheckFinAnlLine() != 0) {
+                rt::XEndForm(kEventOk);
+            } else {
+                rt::g_meroWindow->RefreshControl(&g_cardForm, kCardsGridControl);
+            }
+            break;
+        case kEventCancel:
+            g_anlEdit.smE = 0;
+            rt::XEndForm(kEventCancel);
+            break;
+        case static_cast<int>(kCardsGridControl):
+            if (rt::g_meroWindow->FocusControl() == kCardControl) rt::g_meroWindow->PostCommand(kCommandPickCard);
+            break;
+        case static_cast<int>(kSumControl):
+            f_AnlCrd_Find_(&g_anlContext, 0, 0, 1, 1);
+            FocusControl(&g_cardForm, kSumControl);
+            rt::g_meroWindow->AcceptInput(&g_cardForm);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// The line's new amount into TFinAnl; an existing line hands its old amount back in tFinAnl_Sm.
+void WriteLine(int64_t card) {
+    AnalyticsEdit& e = g_anlEdit;
+    MeroFD* lineSum = ob::FieldOf(*Lines(), "FinAnl_Sm");
+    MeroFD* editSum = AnalyticsField("tFinAnl_Sm");
+    if (!FindLine(card)) {
+        rt::XClearRecord(Lines());
+        ob::g_finAnl.rcdAnl = card;
+        // A sum is never lost to a missing currency module.
+        if (f_PutValSm_(nullptr, lineSum, editSum) == 0) rt::XFldAssign(lineSum, editSum);
+        rt::XInsert(Lines());
+        return;
+    }
+    const int64_t old = ob::g_finAnl.sm;
+    ob::g_finAnl.sm = e.sm;
+    rt::XUpdate(Lines());
+    e.sm = old;
+}
+
+int64_t RefreshFinAnlList() {
+    h::AnlEditState* context = &g_anlContext;
+    f_AnlCrd_Trans_ToObj_(context);
+    f_AnlCrd_OperateTrans_(context, h::kAnlPrepareSearch, nullptr);
+    if (f_AnlCrd_FindOnBase_(context, 0, 0, 0, 0, 1, 1, 0) == 0 &&
+        f_AnlCrd_FindOnBase_(context, 0, 0, 0, 1, 1, 1, 0) == 0)
+        f_AnlCrd_InsertOnBase_(context, 0, 0, 0, 0);
+    const int64_t card = context->card;
+    if (g_run.treeMode != 0 && card != g_run.openedCard && FindLine(g_run.openedCard)) rt::XDelete(Lines());
+    WriteLine(card);
+    context->cells[0] = context->cells[1] = 0;
+    f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
+    const h::AnlUpdateBlock block = {0, FinAnlCardWalk};
+    return f_AnlCrd_OperateTrans_(context, g_run.treeMode != 0 ? h::kAnlUpdateTree : h::kAnlUpdateCards, &block);
+}
+
+void AddLineToNode(uint8_t flags) {
+    if ((flags & 1) != 0) g_anlTree.sm = 0;
+    if ((flags & 2) != 0) g_anlTree.sm -= g_anlEdit.sm;
+    g_anlTree.sm += ob::g_finAnl.sm;
+    rt::XUpdate(&g_anlTreeTable);
+}
+
+// The TFinAnl row of the current node, or of the card TFinAnl held before; 0 when none.
+int64_t FindNodeLine() {
+    const int64_t previous = ob::g_finAnl.rcdAnl;
+    if (FindLine(g_anlTree.rcd)) return 1;
+    FindTreeNode(previous);
+    return FindLine(previous) ? 1 : 0;
+}
+
+void DeleteNodeLine() {
+    const int64_t card = ob::g_finAnl.rcdAnl;
+    if (card != g_anlTree.rcd) {
+        FindTreeNode(card);
+        FindLine(card);
+    }
+    rt::XDelete(Lines());
+}
+
+}  // namespace
+
+int f_RunAnlForm(h::AnlWalk, uint8_t treeMode) {
+    AnalyticsEdit& e = g_anlEdit;
+    g_run = {treeMode, 0, 0};
+    if (treeMode != 0) rt::XLoadCurrent(&g_anlTreeTable);
+    CalcFinAnlRest(treeMode);
+    const CFormCallback callback(FinAnlEditForm);
+    if (rt::XRunForm(&g_cardForm, &callback, &rt::g_meroModule) == kEventOk) {
+        e.sm = e.smE;
+        e.smE = 0;
+        RefreshFinAnlList();
+        return g_run.result;
+    }
+    e.smE = 0;
+    g_run.result = 0;
+    return 0;
+}
+
+int64_t FinAnlCardWalk(h::AnlEditState* context, int request) {
+    switch (request) {
+        case h::kWalkNone:
+            return 1;
+        case h::kWalkAddLine:
+            AddLineToNode(context->nodeFlags != nullptr ? *context->nodeFlags : 0);
+            return 1;
+        case h::kWalkTakeLine:
+            g_anlTree.sm -= ob::g_finAnl.sm;
+            rt::XUpdate(&g_anlTreeTable);
+            return 1;
+        case h::kWalkTop:
+            rt::XTop(Lines());
+            return 1;
+        case h::kWalkNext:
+            return rt::XNext(Lines()) != 0 ? ob::g_finAnl.rcdAnl : 0;
+        case h::kWalkFindLine:
+            return FindNodeLine();
+        case h::kWalkDeleteLine:
+            DeleteNodeLine();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int64_t FinAnlListEvent(h::AnlEditState* context, int event, intptr_t argument) {
+    if (event == 42 || event == 43) return 0;
+    const h::AnlListEventBlock block = {event, argument};
+    return f_AnlCrd_Operate_(context, h::kAnlListEvent, &block);
+}
+
+}  // namespace velta::brasko

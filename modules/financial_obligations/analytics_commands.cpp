@@ -1,0 +1,236 @@
+#include "analytics_commands.h"
+
+#include <optional>
+#include <string>
+
+#include "analytics_card_form.h"
+#include "analytics_rest.h"
+#include "analytics_tables.h"
+#include "analytics_tree.h"
+#include "editor_state.h"
+#include "form.h"
+#include "module_settings.h"
+#include "named_fields.h"
+#include "neighbour_procedures.h"
+#include "obligation_tables.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/controls.h"
+#include "velta/module.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+#include "velta/values.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+namespace h = decl::hadrel;
+
+constexpr int kEventRefresh = 7774;
+constexpr int kEventFocusIn = 60105;
+constexpr int kEventPageShown = 60108;
+constexpr int kEventPageLeft = 60109;
+constexpr int kEventPageLeftAlt = 60469;
+constexpr int kCommandFocusTree = 5516;
+constexpr int kFocusTreeOption = 4;
+constexpr int kEventRowChanged = 60480;
+constexpr int kCommandEdit = 318;
+constexpr int kCommandNew = 60468;
+constexpr int kCommandDelete = 60467;
+constexpr uint32_t kTreeControl = 0x6000016;
+constexpr uint32_t kTreeNeighbour = 0x6000017;
+constexpr int16_t kCommitmentKind = 314;
+constexpr uint8_t kByKekvOnly = 1;  // sRubNstRdCont: lines are added and deleted on the page
+
+rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
+rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+rt::Proxy<decl::savrel::f_GetCurUrAnlDataset_> f_GetCurUrAnlDataset_;
+
+struct PageState {
+    uint8_t treeMode;  // a line is edited from the tree
+    uint8_t focus;     // the tree control has the focus
+};
+PageState g_page;
+
+bool OnCard() { return g_anlContext.levels != 0 && g_anlContext.level == g_anlContext.levels; }
+
+bool MayChange() { return rt::XCurGrid() == kCardsGrid && ob::g_rubFin.stt != 1 && g_editor.editable != 0; }
+
+void RefreshTree() { rt::XRefreshCtl(ObligationForm(), kCardsGrid); }
+
+void FocusTree() { rt::g_meroWindow->SendCommandEx(kCommandFocusTree, kFocusTreeOption); }
+
+// The limit per card: the legal commitment's sum on the card, when it has one.
+void TakeCardLimit() {
+    AnalyticsEdit& e = g_anlEdit;
+    TableDescr* sums = &ob::g_rubAnlTable;
+    rt::ScopeState keep(sums);
+    rt::XSelectIndex(sums, 1);
+    ob::g_rubAnl.cdDoc = kCommitmentKind;
+    ob::g_rubAnl.docRcd = 0;
+    ob::g_rubAnl.rcdAnl = g_anlTree.rcd;
+    const bool found = rt::XGetKey(sums, __FILE_NAME__, __LINE__) != 0;
+    e.sumMP = found ? ob::g_rubAnl.sm : 0;
+    e.flg = found ? 1 : 0;
+}
+
+// While the legal commitment's form is open, an edited obligation may take the commitment's unpaid
+// rest on the card on top of what it holds there.
+void TakeCommitmentRest() {
+    AnalyticsEdit& e = g_anlEdit;
+    TableDescr* commitment = f_GetCurUrAnlDataset_();
+    if (commitment == nullptr || g_editor.request.mode != kRfoEdit) return;
+    rt::ScopeState keep(commitment);
+    rt::ScopeRecBuf keepNode(&g_anlTreeTable);
+    rt::XSelectIndex(commitment, 3);
+    CopyFieldsByName(commitment, &g_anlTreeTable);
+    static int64_t rest;
+    static MeroFD restField = ob::StoredField("VFAnlT_SmR", nullptr, &rest, ob::kSum);
+    const MeroFD* commitmentRest = ob::FieldOf(*commitment, "VFAnlT_SmR");
+    if (rt::XFastGetKey(commitment, __FILE_NAME__, __LINE__) == 0 || commitmentRest == nullptr ||
+        !rt::XFldAssign(&restField, commitmentRest)) {
+        e.sumMP = 0;
+        e.flg = 0;
+        return;
+    }
+    e.sumMP = rest + g_anlTree.sm;
+}
+
+// The most the obligation may distribute over its cards.
+void SetDistributableSum() {
+    AnalyticsEdit& e = g_anlEdit;
+    const int64_t commitment = e.commitmentMax;
+    e.sumM = g_cargo.distributionControl == kByKekvOnly && commitment == 0 ? g_named.kekvTotal : commitment;
+}
+
+// Edits the current card (edit) or adds a card (new line) through the card form; the engine's
+// navigation and the tree's position come back whatever the form answered.
+void EditLine(bool edit) {
+    if (edit) {
+        g_page.treeMode = 1;
+        if (!OnCard()) return;
+        TakeCardLimit();
+        if (g_anlEdit.flg != 0) TakeCommitmentRest();
+    }
+    if (!MayChange()) return;
+    if (!edit && g_cargo.distributionControl != kByKekvOnly) return;
+    SetDistributableSum();
+    const h::AnlEditState copy = g_anlContext;
+    {
+        rt::ScopeState keepTree(&g_anlTreeTable);
+        std::optional<rt::ScopeState> keepList;
+        if (g_anlContext.cardList != nullptr) keepList.emplace(g_anlContext.cardList);
+        if (f_RunAnlForm(FinAnlCardWalk, g_page.treeMode) != 0) {
+            g_anlContext = copy;
+            g_editor.anlReload = 1;
+            g_editor.modified = 1;
+            g_page.treeMode = 0;
+            RebuildRfoAnlTree();
+        }
+        g_anlContext = copy;
+        if (g_editor.anlReload != 0) {
+            s_Otl_MakeVisible_(&g_anlContext, g_anlContext.level);
+            FocusTree();
+        }
+    }
+    FocusTree();
+    g_page.treeMode = 0;
+}
+
+void DeleteLine() {
+    if (rt::XWndQuery70(0) != 0 || g_editor.editable == 0 || g_cargo.distributionControl != kByKekvOnly) return;
+    if (rt::XCurGrid() != kCardsGrid || ob::g_rubFin.stt != 0 || rt::XHasRecord(&g_anlTreeTable) == 0 || !OnCard())
+        return;
+    f_AnlCrd_OperateTrans_(&g_anlContext, h::kAnlRemoveCard, reinterpret_cast<const void*>(FinAnlCardWalk));
+    g_editor.anlReload = 1;
+    // The rest against the document's amount, not against whatever an earlier edit left.
+    SetDistributableSum();
+    CalcFinAnlRest(g_page.treeMode);
+    g_editor.modified = 1;
+    RebuildRfoAnlTree();
+    RefreshTree();
+}
+
+// The text padded with blanks to the width in characters.
+std::string Justified(const char* text, size_t width) {
+    std::string padded(text);
+    size_t characters = 0;
+    for (unsigned char c : padded) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    if (characters < width) padded.append(width - characters, ' ');
+    return padded;
+}
+
+void ShowSum(const char* target, const char* source) {
+    MeroFD* to = AnalyticsField(target);
+    const MeroFD* from = ob::FieldOf(g_anlTreeTable, source);
+    if (f_GetValSm_(nullptr, to, from) == 0) rt::XFldAssign(to, from);
+}
+
+}  // namespace
+
+int CopyFieldsByName(TableDescr* target, TableDescr* source) {
+    for (MeroFD* const* from = source->fields; *from != nullptr; ++from) {
+        MeroFD* const* to = target->fields;
+        while (*to != nullptr && rt::XStrColl((*to)->name, (*from)->name) != 0) ++to;
+        if (*to != nullptr) rt::XFldAssign(*to, *from);
+    }
+    return 1;
+}
+
+void ShowAnlRow() {
+    const h::AnlEditState& context = g_anlContext;
+    const int level = context.level;
+    const bool known = level >= 1 && level <= h::kAnlLevels;
+    const std::string text =
+        known ? Justified(context.levelNames[level - 1], 50) + " " + context.levelTitles[level - 1] : std::string();
+    rt::XFormatField(AnalyticsField("tFinAnl_CrdNm"), "%s", text.c_str());
+    ShowSum("tFinAnl_Sm", "VFAnlT_Sm");
+    ShowSum("sRfoAnl_Paid", "VFAnlT_SmP");
+    ShowSum("sRfoAnl_Rest", "VFAnlT_SmR");
+}
+
+int AnlPageProc(int event, intptr_t argument) {
+    switch (event) {
+        case kEventRefresh:
+            g_page.treeMode = 0;
+            RefreshTree();
+            break;
+        case kEventFocusIn:
+            g_page.focus = static_cast<uint32_t>(argument) == kTreeControl ? 1 : 0;
+            break;
+        case kEventPageLeft:
+        case kEventPageLeftAlt:
+            g_page.focus = 0;
+            FocusControl(ObligationForm(), kCardsGrid);
+            break;
+        case kCommandFocusTree:
+            FocusControl(ObligationForm(), kTreeNeighbour);
+            FocusControl(ObligationForm(), kTreeControl);
+            break;
+        case kEventPageShown:
+            g_page.focus = 0;
+            ShowAnlRow();
+            break;
+        case kEventRowChanged:
+            ShowAnlRow();
+            break;
+        case kCommandEdit:
+            EditLine(true);
+            break;
+        case kCommandNew:
+            EditLine(false);
+            break;
+        case kCommandDelete:
+            DeleteLine();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace velta::brasko

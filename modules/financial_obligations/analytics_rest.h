@@ -1,0 +1,19 @@
+// The distributed total and the rest of an obligation's analytic cards while one line is edited.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::brasko {
+
+// Kernel message of an over-distribution: the distributed total exceeds the document's amount.
+constexpr uint32_t kOverDistributed = 397568;
+
+// Sums TFinAnl (in tree mode without the current tree node's row) plus the edited amount into the
+// distributed total and the rest; 1 when the total stays within the document's amount, else 0
+// after the message.
+int CalcFinAnlRest(uint8_t treeMode);
+
+// The edited amount capped at the limit per card, when a limit is in force and the two share a sign.
+void LimitFinAnlEdit();
+
+}  // namespace velta::brasko

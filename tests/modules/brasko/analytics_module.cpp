@@ -1,0 +1,51 @@
+// TestObligationAnalytics: Brasko's analytics sums and checks over a module state of their own, so
+// a test sets the edit fields and the tables directly.
+#include <optional>
+
+#include "analytics_exports.h"
+#include "analytics_rest.h"
+#include "analytics_tree.h"
+#include "velta/module.h"
+
+VELTA_MODULE_RECORD("TestObligationAnalytics", "TEST OBLIGATION ANALYTICS", "TSA", Direct)
+
+namespace {
+
+namespace a = velta::decl::test_obligation_analytics;
+namespace ob = velta::obligations;
+namespace brasko = velta::brasko;
+
+std::optional<brasko::AnalyticsTables> g_tables;
+
+a::AnalyticsData g_data = {&brasko::g_anlEdit, &brasko::g_named,    &brasko::g_anlTreeTable,
+                           &brasko::g_anlTree, &ob::g_tFinAnlTable, &ob::g_finAnl,
+                           &ob::g_rubAnlTable, &ob::g_rubAnl,       &ob::g_rubFin};
+
+a::AnalyticsData* Data() { return &g_data; }
+void LoadRfoAnl() {
+    brasko::LoadRfoAnlPaid();
+    brasko::RebuildRfoAnlTree();
+}
+
+void Init() { g_tables.emplace(); }
+void Term() { g_tables.reset(); }
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<a::f_Data_>(Data),
+    velta::ExportOf<a::f_CalcFinAnlRest_>(brasko::CalcFinAnlRest),
+    velta::ExportOf<a::f_LimitFinAnlEdit_>(brasko::LimitFinAnlEdit),
+    velta::ExportOf<a::f_LoadRfoAnl_>(LoadRfoAnl),
+    velta::ExportOf<a::f_LimitAnlTreeByKEKV_>(brasko::LimitAnlTreeByKEKV),
+    {},
+};
+
+}  // namespace
+
+velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl_TSA");
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports,
+    .init = Init,
+    .term = Term,
+    .temporaryTable = &velta::obligations::g_rubAnlTable,
+};

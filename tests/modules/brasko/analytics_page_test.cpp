@@ -1,0 +1,247 @@
+// The analytics page of the obligation form: its commands on the tree of cards (grid 0x9000003)
+// through the card form "FIN\wFinAnlEdit" and HADREL's card engine, and what the editor saves.
+#include "brasko_fixture.h"
+#include "savrel_analytics_fake.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/gribal.h"
+
+namespace velta::test {
+namespace {
+
+constexpr int kEdit = 318, kNew = 60468, kDelete = 60467, kFind = 0x6000004;
+constexpr const char* kCardForm = "form FIN\\wFinAnlEdit opened";
+
+// The tree in the order of the grid: 1 "2210", 2 "01", 3 card 31, 4 card 32 (card 33 only in the
+// card file).
+enum Row { kTop = 1, kGroup = 2, kCard31 = 3, kCard32 = 4 };
+
+class AnalyticsPageTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        Database().Execute(
+            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_AnlCrd', '3');"
+            "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM) VALUES (10, 0, '2210', 'Предметы'), "
+            "(20, 10, '01', 'Канцелярия'), (31, 20, '031', 'Бумага'), (32, 20, '032', 'Папки'), "
+            "(33, 20, '033', 'Ручки')");
+        SaveSettings({{"sRubNstRdCont", 0x11, 1}});
+        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});
+        // The legal commitment holds 100 on card 31 and 50 on card 33: the obligation may
+        // distribute 150, and card 31 takes at most 100.
+        for (auto [kind, document, card, sum] : {std::tuple{311, 7, 31, 60}, std::tuple{311, 7, 32, 40},
+                                                 std::tuple{35, 100, 31, 100}, std::tuple{35, 100, 33, 50}}) {
+            ob::g_finAnl = {static_cast<int16_t>(kind), document, 0, card, sum * kMicro};
+            ASSERT_EQ(Service().Insert(&ob::g_finAnlTable), 1);
+        }
+    }
+    // The page shown with the tree's row picked.
+    host::UiScript& OnRow(int row) { return Script().Page("analytics-page").Select("analytics", row); }
+    // Saves the obligation; its distribution as stored.
+    std::vector<std::string> Saved() {
+        Script().Press(kEventOk);
+        EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
+        return Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 311 ORDER BY 1", 2);
+    }
+    size_t CardForms() {
+        auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        return static_cast<size_t>(std::count(notes.begin(), notes.end(), kCardForm));
+    }
+};
+
+const std::vector<std::string> kUnchanged = {"31|60.00", "32|40.00"};
+
+struct PageCase {
+    const char* name;
+    int row;
+    std::function<void(host::UiScript&)> script;
+    size_t cardForms;
+    std::vector<std::string> saved;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(AnalyticsPageTest, TheCommandsOfThePageChangeTheDistribution) {
+    const std::string over = "Сообщение | Сумма разноски аналитики превышает сумму документа";
+    const PageCase cases[] = {
+        // 40 + 100 stays within 150: the edited card's own 60 is not counted again.
+        {"edit a card",
+         kCard31,
+         [](host::UiScript& s) { s.Press(kEdit).Type("sum", "100").Press(kEventOk); },
+         1,
+         {"31|100.00", "32|40.00"},
+         {}},
+        {"edit a card above its limit",
+         kCard31,
+         [](host::UiScript& s) { s.Press(kEdit).Type("sum", "130").Press(kEventOk); },
+         1,
+         {"31|100.00", "32|40.00"},
+         {}},
+        {"new card",
+         kCard31,
+         [](host::UiScript& s) { s.Press(kNew).Type("card", "33").Type("sum", "50").Press(kEventOk); },
+         1,
+         {"31|60.00", "32|40.00", "33|50.00"},
+         {}},
+        {"new card above the amount",
+         kCard31,
+         [](host::UiScript& s) {
+             s.Press(kNew).Type("card", "33").Type("sum", "60").Press(kEventOk).Press(kEventCancel);
+         },
+         1,
+         kUnchanged,
+         {over}},
+        {"new line without a card",
+         kCard31,
+         [](host::UiScript& s) { s.Press(kNew).Type("sum", "10").Press(kEventOk).Press(kEventCancel); },
+         1,
+         kUnchanged,
+         {"Сообщение | Аналитическая карточка не принята: не указана карточка"}},
+        {"new line on a card of the distribution",
+         kCard31,
+         [](host::UiScript& s) {
+             s.Press(kNew).Type("card", "31").Type("sum", "10").Press(kEventOk).Press(kEventCancel);
+         },
+         1,
+         kUnchanged,
+         {"Сообщение | Эта аналитическая карточка уже есть в разноске"}},
+        {"delete a card", kCard32, [](host::UiScript& s) { s.Press(kDelete); }, 0, {"31|60.00"}, {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.script(OnRow(c.row));
+        EXPECT_EQ(Saved(), c.saved);
+        EXPECT_EQ(CardForms(), c.cardForms);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
+TEST_F(AnalyticsPageTest, CommandsOnANodeOrOutsideTheTreeDoNothing) {
+    const std::function<void()> scripts[] = {
+        [&] { OnRow(kGroup).Press(kEdit).Press(kDelete); },
+        [&] { OnRow(kTop).Press(kEdit); },
+        // The KEKV grid is the current one: the page's commands do not reach the tree.
+        [&] { OnRow(kCard31).Select("kekv", 1).Page("analytics-page").Press(kEdit).Press(kDelete); },
+    };
+    for (const auto& script : scripts) {
+        TearDown();
+        SetUp();
+        script();
+        EXPECT_EQ(Saved(), kUnchanged);
+        EXPECT_EQ(CardForms(), 0u);
+    }
+}
+
+// The row shown: its level's name and the path's title, its sum, paid sum and rest in the
+// currency's decimals.
+TEST_F(AnalyticsPageTest, ThePickedRowIsShownWithItsLevelAndSums) {
+    Database().Execute(
+        "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Stt) VALUES (500, 311, 7, 1);"
+        "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) "
+        "VALUES (1, 500, 0, 31, 12.344)");
+    OnRow(kCard31);
+    Saved();
+    auto field = [&](const char* name) { return static_cast<MeroFD*>(Host().platform().dictionaries().Find(name)); };
+    const std::string name = static_cast<const char*>(field("tFinAnl_CrdNm")->storage);
+    EXPECT_EQ(name, "Уровень 3" + std::string(41, ' ') + " 031 Бумага");
+    std::vector<int64_t> sums;
+    for (const char* sum : {"tFinAnl_Sm", "sRfoAnl_Paid", "sRfoAnl_Rest"})
+        sums.push_back(*static_cast<int64_t*>(field(sum)->storage));
+    EXPECT_EQ(sums, (std::vector<int64_t>{60 * kMicro, 12340000, 47660000}));
+}
+
+// The card search of the form moves the engine to the top; a cancelled form leaves the tree on the
+// card it was opened on, so a second edit opens the same card.
+TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {
+    OnRow(kCard31).Press(kEdit).Press(kFind).Press(kEventCancel).Press(kEdit).Type("sum", "70").Press(kEventOk);
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"31|70.00", "32|40.00"}));
+    EXPECT_EQ(CardForms(), 2u);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// With the legal commitment's form open, card 31 may take the commitment's unpaid rest on it on
+// top of the obligation's 60; a card the commitment's tree lacks has no limit of its own.
+TEST_F(AnalyticsPageTest, AnOpenCommitmentLimitsACardToItsRestOnTheCard) {
+    struct Case {
+        const char* name;
+        int64_t commitmentCard;
+        const char* typed;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"rest 20 on the card", 31, "90", {"31|80.00", "32|40.00"}},
+        {"the card not in the commitment's tree", 33, "110", {"31|110.00", "32|40.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SavrelAnalyticsFake savrel(Host());
+        ASSERT_TRUE(savrel.IsOpen());
+        ASSERT_TRUE(savrel.AddCard(c.commitmentCard, 100 * kMicro, 20 * kMicro));
+        OnRow(kCard31).Press(kEdit).Type("sum", c.typed).Press(kEventOk);
+        EXPECT_EQ(Saved(), c.saved);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+int g_dictionaryNumber = 0;
+int DictionaryNumber(const char*) { return g_dictionaryNumber; }
+
+// The level of KEKV codes in the organisation's card file (3), read when the editor opens: of the
+// KEKV dictionary (type 29) or of the settings' dictionary (GRIBAL's number + 1000).
+TEST_F(AnalyticsPageTest, TheKekvLevelOfTheCardFileIsReadWhenTheEditorOpens) {
+    struct Case {
+        const char* name;
+        int64_t kekvCode;
+        int64_t kekvDictionary;
+        int dictionaryNumber;
+        int level;
+    };
+    const Case cases[] = {
+        {"no KEKV settings", 0, 0, 7, 0},
+        {"the KEKV dictionary", 0, 1, 7, 2},
+        {"the settings' dictionary", 2210, 0, 7, 4},
+        {"a dictionary GRIBAL does not know", 2210, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Database().Execute(
+            "DELETE FROM PrdDocUsr; INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Type, AnlCrdR_Nmr) VALUES "
+            "(3, 29, 2), (3, 1007, 4), (4, 29, 5), (4, 1007, 6)");
+        SaveSettings({{"sRubNstRdCont", 0x11, 1},
+                      {"sRubNstKEKVCd", 0x12, c.kekvCode},
+                      {"sRubNstRdAnlS", 0x11, c.kekvDictionary}});
+        g_dictionaryNumber = c.dictionaryNumber;
+        Host().linker().HostModule("GRIBAL").Replace<decl::gribal::s_SprF2_GetCdN_>(DictionaryNumber);
+        Saved();
+        auto* level = static_cast<MeroFD*>(Host().platform().dictionaries().Find("gAnlKEKVLev"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(*static_cast<int8_t*>(level->storage), c.level);
+    }
+}
+
+TEST_F(AnalyticsPageTest, SumsCopiedByTheCurrencyModuleKeepTheCurrencysDecimals) {
+    struct Case {
+        int64_t source;  // 6 decimals
+        int answer;
+        int64_t target;
+    };
+    for (const Case& c : {Case{12345678, 1, 12350000}, Case{-5000, 1, -10000}, Case{7, 1, 0}}) {
+        int64_t source = c.source, target = -1;
+        MeroFD from = DataField("from", &source, kTypeSum, 0, 6), to = DataField("to", &target, kTypeSum, 0, 6);
+        EXPECT_EQ(Call<decl::dezorav::f_PutValSm_>(nullptr, &to, &from), c.answer);
+        EXPECT_EQ(target, c.target) << c.source;
+    }
+    int32_t notASum = 0;
+    int64_t sum = 1;
+    MeroFD from = DataField("from", &sum, kTypeSum, 0, 6), to = DataField("to", &notASum, kTypeInt32);
+    EXPECT_EQ(Call<decl::dezorav::f_GetValSm_>(nullptr, &to, &from), 0);
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note).back(), "DEZORAV: not a sum field");
+}
+
+}  // namespace
+}  // namespace velta::test
