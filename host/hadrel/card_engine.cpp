@@ -26,7 +26,6 @@ namespace h = decl::hadrel;
 constexpr int kEventOpened = 60101;
 constexpr int kEventFieldChanged = 60107;
 constexpr int kEventCardChanged = 60123;
-constexpr int kEventRowChanged = 60480;
 constexpr uint32_t kCardControl = 0x6000002;
 constexpr uint32_t kSumControl = 0x6000004;
 constexpr uint8_t kStartFromZero = 1, kTakePrevious = 2;

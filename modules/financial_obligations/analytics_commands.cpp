@@ -36,7 +36,6 @@ constexpr int kEventPageLeft = 60109;
 constexpr int kEventPageLeftAlt = 60469;
 constexpr int kCommandFocusTree = 5516;
 constexpr int kFocusTreeOption = 4;
-constexpr int kEventRowChanged = 60480;
 constexpr int kCommandEdit = 318;
 constexpr int kCommandNew = 60468;
 constexpr int kCommandDelete = 60467;

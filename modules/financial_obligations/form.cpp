@@ -24,7 +24,6 @@ Frame g_obligationForm("FIN\\wRubFinForm");
 
 constexpr uint32_t kPages = 0x1000001;
 constexpr uint32_t kAnalyticsPage = 0x2000003;
-constexpr int kEventRowChanged = 60480;
 
 rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 

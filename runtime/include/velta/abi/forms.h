@@ -19,6 +19,7 @@ enum FormEvent : int {
     kEventClosing = 60102,
     kEventFieldChanged = 60107,
     kEventOk = 60417,
+    kEventRowChanged = 60480,  // a grid's current row moved
     kEventNo = 60418,
     kEventCancel = 60423,
 };
