@@ -423,9 +423,9 @@ bool Table::Update(const TableDescr& caller) {
         equal_.push_back(bound.column);
         params_.push_back(std::move(value));
     }
-    // Nothing differs: the record already holds what the caller wants, which is a success without
-    // a write (even when another station has deleted it meanwhile, as no write would find out).
-    if (equal_.empty()) return true;
+    // Nothing differs: the record already holds what the caller wants, a success without a write,
+    // unless another station has deleted it meanwhile.
+    if (equal_.empty()) return ReadByBookmark(*bookmark).has_value();
     params_.emplace_back(*bookmark);
     {
         Statement update = Database().Prepare(texts_.Update(equal_));

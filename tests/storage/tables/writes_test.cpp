@@ -78,6 +78,29 @@ TEST_F(WritesTest, AnUpdateThatChangesNothingWritesNothingAndSucceeds) {
     EXPECT_EQ(Row(2), "by SQL 2.0");
 }
 
+// Writing nothing must not hide that the record is gone: the update fails as any update of a
+// deleted record does.
+TEST_F(WritesTest, AnUpdateThatChangesNothingFailsWhenAnotherStationDeletedTheRecord) {
+    ChildProcess station2([this](const Channel& parent) {
+        if (parent.Receive() != kGo) return 1;
+        Catalogue catalogue(Config(2));
+        RubFinTable rubfin;
+        Table& table = catalogue.Open(rubfin);
+        table.SetIndex(1);
+        rubfin.rcd = 4;
+        parent.Send(table.GetKey(rubfin) && table.Delete() ? 1 : 0);
+        return 0;
+    });
+    Seed();
+    ASSERT_TRUE(Find(1, 4, 0));
+
+    station2.channel().Send(kGo);
+    ASSERT_EQ(station2.channel().Receive(), 1);
+    EXPECT_EQ(station2.Wait(), 0);
+
+    EXPECT_FALSE(table_->Update(rubfin_));
+}
+
 TEST_F(WritesTest, AnUpdateAfterARestoredPositionComparesWithTheRecordAsLastWritten) {
     Seed();
     ASSERT_TRUE(Find(1, 2, 0));
