@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "dezorav/counterparties.h"
 #include "dezorav/values.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
@@ -29,6 +30,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "weskas/document_kinds.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -86,6 +88,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterOrganisations(*this);
     RegisterCardEngine(*this);
     RegisterCurrencyValues(*this);
+    RegisterCounterparties(*this);
+    RegisterDocumentKinds(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

@@ -9,6 +9,7 @@
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "values/text.h"
 #include "velta/abi/procs/lantem.h"
 
 namespace velta::host {
@@ -17,7 +18,13 @@ namespace {
 
 namespace l = decl::lantem;
 
-// An integer parameter into a field of an integer type; false for a field of another type.
+// Parameters are kept as text; a text that is not a number reads as 0.
+int64_t Integer(const storage::SqlValue& value) {
+    if (const auto* number = std::get_if<int64_t>(&value)) return *number;
+    if (const auto* text = std::get_if<std::string>(&value)) return std::strtoll(text->c_str(), nullptr, 10);
+    return 0;
+}
+
 bool PutInteger(MeroFD& field, int64_t value) {
     switch (field.type) {
         case kTypeInt16:
@@ -34,29 +41,36 @@ bool PutInteger(MeroFD& field, int64_t value) {
     }
 }
 
-// Parameters are kept as text; a text that is not a number reads as 0.
-int64_t Integer(const storage::SqlValue& value) {
-    if (const auto* number = std::get_if<int64_t>(&value)) return *number;
-    if (const auto* text = std::get_if<std::string>(&value)) return std::strtoll(text->c_str(), nullptr, 10);
-    return 0;
+// A parameter into a text field, or its integer value into a field of an integer type; false
+// for a field of another type.
+bool PutParameter(MeroFD& field, const storage::SqlValue& value) {
+    if (field.type == kTypeText) {
+        const auto* text = std::get_if<std::string>(&value);
+        values::CopyStr(static_cast<char*>(field.storage), text != nullptr ? text->c_str() : "", field.length);
+        return true;
+    }
+    return PutInteger(field, Integer(value));
 }
 
-// A parameter the organisation does not have leaves its field 0.
-uint8_t ReadOu(int16_t* organisation, MeroFD*, int32_t, MeroFD* const* fields, int32_t, int32_t, int32_t, int32_t,
+// A parameter the organisation does not have leaves its field 0 or empty; the name goes into the
+// name field when one is given.
+uint8_t ReadOu(int16_t* organisation, MeroFD* name, int32_t, MeroFD* const* fields, int32_t, int32_t, int32_t, int32_t,
                int32_t, int32_t) {
     if (organisation == nullptr) return 0;
     Host& host = *Host::Current();
     storage::Connection& connection = host.tables().Catalogue().WorkConnection();
     try {
-        storage::Statement exists = connection.Prepare("SELECT 1 FROM SOu WHERE Ou_Rcd = ?1");
+        storage::Statement exists = connection.Prepare("SELECT Ou_Nm FROM SOu WHERE Ou_Rcd = ?1");
         if (!exists.Bind(1, int64_t{*organisation}).Step()) return 0;
+        if (name != nullptr && !PutParameter(*name, exists.Column(0)))
+            host.transcript().Note("LANTEM f_ReadOu_: the name field is not a text");
         for (MeroFD* const* field = fields; field != nullptr && *field != nullptr; ++field) {
             storage::Statement value =
                 connection.Prepare("SELECT OuParm_Val FROM SOuParam WHERE OuParm_Ou = ?1 AND OuParm_Id = ?2");
             value.Bind(1, int64_t{*organisation}).Bind(2, std::string((*field)->name));
-            const int64_t number = value.Step() ? Integer(value.Column(0)) : 0;
-            if (!PutInteger(**field, number))
-                host.transcript().Note(std::string("LANTEM f_ReadOu_: field ") + (*field)->name + " is not an integer");
+            if (!PutParameter(**field, value.Step() ? value.Column(0) : storage::SqlValue{}))
+                host.transcript().Note(std::string("LANTEM f_ReadOu_: field ") + (*field)->name +
+                                       " is neither a text nor an integer");
         }
         return 1;
     } catch (const std::exception& error) {

@@ -1,12 +1,35 @@
-// The form fields of the obligation that only its script card names: the organisation's name, the
-// commitment's date, the counterparty and its bank.
+// The obligation form's header fields, which its script card names too: the organisation's name,
+// the legal commitment's base document, the obligation's state, the counterparty and its bank.
 #pragma once
 
+#include <span>
+
 #include "velta/abi/fd.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::brasko {
 
-// The card field of that name; null for a name the card does not keep.
+struct HeaderValues {
+    char ouName[TextBytes(100)];                     // sRubD_OuNm
+    char docTypeName[decl::quentar::kSysNameBytes];  // sRub_DcTpNm
+    char docCode[TextBytes(100)];                    // sRub_DcCd
+    uint16_t docDate;                                // sRub_DcDate
+    char state[TextBytes(20)];                       // sRub_FinStt
+    int32_t counterparty;                            // sRub_KAgRcdF
+    char counterpartyCode[TextBytes(20)];            // sRub_KAgCdF
+    char counterpartyName[TextBytes(100)];           // sRub_KAgNm
+    char counterpartyEgr[TextBytes(20)];             // sRub_KAgEg
+    char bankCode[TextBytes(20)];                    // sRub_FinBnkCd
+    char bankName[TextBytes(100)];                   // sRub_FinBnkNm
+    char account[TextBytes(30)];                     // sRub_FinShtNm
+};
+
+extern HeaderValues g_header;
+
+// The header field of that name; null for a name the header does not keep.
 MeroFD* CardField(const char* name);
+// All of them, for the module's dictionary.
+std::span<MeroFD> CardFields();
 
 }  // namespace velta::brasko

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics_tables.h"
+#include "card_fields.h"
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
@@ -54,6 +55,7 @@ std::vector<FdHead*> RubBasEntries() {
                           &ob::g_tRubFkekTable, &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable,
                           &ob::g_finAnlTable, &ob::g_tFinAnlTable, &ob::g_prdDocUsrTable});
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
+    for (MeroFD& field : CardFields()) entries.push_back(&field);
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }

@@ -2,9 +2,11 @@
 
 #include "analytics_page.h"
 #include "audit.h"
+#include "counterparty.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "exports.h"
+#include "header_fields.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
 #include "module_settings.h"
@@ -125,9 +127,10 @@ int Load() {
     }
     PositionCommitment(f.recRcd);
     LoadRfoAnalytics();
-    g_named.commitmentDate = g_named.registerDate;
+    FillRfoHeaderFields();
     g_editor.request.counterparty = f.ptnRcd;
     g_editor.request.account = f.shtRcd;
+    ReadRfoCounterparty();
     if (g_editor.request.mode == kRfoNew) f.shtRcd = 0;
     ReadBaseDocumentAccount();
     return 1;
@@ -135,6 +138,7 @@ int Load() {
 
 // The save is answered as done only when the obligation's row was written.
 int SaveRfoDocument() {
+    SnapshotRfoCounterparty();
     ob::g_rubFin.cdDoc = ob::kObligationDocCode;
     if (ScriptRefuses(obligations::kStageSave)) return 0;
     if (!SaveObligation()) return 0;
@@ -147,6 +151,7 @@ int SaveRfoDocument() {
 int PrepareNextRfoDocument() {
     PositionCommitment(ob::g_rubRec.rcd);
     g_settings.Load(g_cargo);
+    ClearRfoHeaderFields();
     PrepareNewObligation();
     return 1;
 }

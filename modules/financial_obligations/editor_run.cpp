@@ -8,6 +8,7 @@
 #include "editor_procedures.h"
 #include "editor_state.h"
 #include "form.h"
+#include "header_fields.h"
 #include "messages.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -87,16 +88,6 @@ public:
     WorkingLines(const WorkingLines&) = delete;
     WorkingLines& operator=(const WorkingLines&) = delete;
 };
-
-// A commitment without a register day leaves them empty, never the previous run's.
-void ReadRegisterDay() {
-    g_named.registerDate = 0;
-    g_named.registerYear = 0;
-    g_named.registerOuRcd = 0;
-    obligations::NamedQuery query(sql::kRegisterDay, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DRcd")},
-                                  {NamedField("RubDDate"), NamedField("RubDYear"), NamedField("RubDOuRcd")});
-    if (query.Run()) query.Next();
-}
 
 q::DocMode ServiceMode() {
     switch (g_editor.request.mode) {

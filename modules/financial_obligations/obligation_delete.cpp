@@ -1,14 +1,22 @@
 // f_RubFinDelDoc_: deleting a financial obligation with its KEKV lines and analytics rows.
 #include "audit.h"
+#include "card_fields.h"
+#include "counterparty.h"
+#include "document_callback.h"
 #include "document_card.h"
 #include "editor_procedures.h"
 #include "editor_state.h"
+#include "header_fields.h"
 #include "messages.h"
+#include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
+#include "table_definition.h"
+#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
+#include "velta/abi/procs/weskas.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
@@ -27,6 +35,32 @@ constexpr Bilingual kHasPostings = {"Нельзя удалять докумен�
 constexpr Bilingual kDatedWord = {"от", "від"};
 
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
+rt::Proxy<decl::weskas::f_FindDoc_> f_FindDoc_;
+
+// The organisation of the register day: its name, its bank account and its card switch.
+void ReadCardOrganisation() {
+    static MeroFD account = ob::TextField("Uno60_BSch", nullptr, g_named.cardBnkAccOu);
+    static MeroFD cards = ob::StoredField("Uno60_AnlCrd", nullptr, &g_editor.analyticsCardMode, ob::kInt16);
+    static constexpr FieldList fields = FieldsOf(account, cards);
+    constexpr int32_t kOrganisationMode = 6;
+    g_named.cardBnkAccOu[0] = '\0';
+    g_editor.analyticsCardMode = 0;
+    int16_t organisation = g_named.registerOuRcd;
+    if (organisation != 0)
+        f_ReadOu_(&organisation, CardField("sRubD_OuNm"), 0, fields, 0, 0, kOrganisationMode, 0, 0, 0);
+}
+
+// The delete's script sees the header of the obligation being deleted, also when no editor runs:
+// its legal commitment's register day, organisation and base document, and its counterparty.
+void FillDeletedHeader() {
+    rt::ScopeState keepCommitments(&ob::g_rubRecTable);
+    PositionCommitment(ob::g_rubFin.recRcd);
+    ReadRegisterDay();
+    FillRfoHeaderFields();
+    ReadCardOrganisation();
+    ReadRfoCounterparty();
+}
 
 bool HasPaymentDocuments() {
     obligations::NamedQuery query(sql::kPaymentDocuments, {&ob::g_rubFinRcdField},
@@ -57,7 +91,10 @@ void DeleteBreakdowns(int32_t obligation) {
 bool DeleteLocked() {
     TableDescr* rubFin = &ob::g_rubFinTable;
     FillRfoDocCard();
+    const int16_t editorCardMode = g_editor.analyticsCardMode;
+    FillDeletedHeader();
     const bool refused = ScriptRefuses(obligations::kStageDelete);
+    g_editor.analyticsCardMode = editorCardMode;
     DelDocPreTrScript();
     if (refused) {
         maltorn::s_UnlockRecordPrm_(rubFin, __FILE_NAME__, __LINE__);
@@ -67,7 +104,8 @@ bool DeleteLocked() {
     rt::TableTransaction transaction(rubFin);
     DeleteBreakdowns(deleted.rcd);
     if (maltorn::s_UnlockDeletePrm_(rubFin, __FILE_NAME__, __LINE__) == 0 || transaction.Commit() == 0) return false;
-    const char* docTypeName = "";  // WESKAS names document types; the stand-in host has none
+    char docTypeName[decl::weskas::kDocNameBytes] = "";
+    f_FindDoc_(deleted.cdDoc, 0, docTypeName);
     WriteAudit(kAuditDeleted, deleted.rcd, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),
                static_cast<int>(deleted.dt));
     return true;

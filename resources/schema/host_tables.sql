@@ -1,5 +1,5 @@
 -- The host's tables: counterparties, contracts, store and bank documents, payment codes,
--- organisations, their parameters and dictionaries. A module's descriptor may describe part of one
+-- organisations, their parameters and dictionaries, document kinds. A module's descriptor may describe part of one
 -- (Brasko's BnkDocR: the link columns); the table here has every column of such a descriptor.
 CREATE TABLE PtnRk (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Ptn_Type INTEGER, Ptn_Cd TEXT COLLATE VNOCASE,
   Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE);
@@ -14,7 +14,7 @@ CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_C
   BnkDoc_RcdLnk2 INTEGER, BnkDoc_Stt INTEGER, BnkDoc_KPKVK INTEGER);
 CREATE TABLE payek (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,
   payek_cd TEXT COLLATE VNOCASE);
-CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER);
+CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER, Ou_Nm TEXT COLLATE VNOCASE);
 CREATE TABLE SOuParam (bookmark INTEGER PRIMARY KEY, OuParm_Ou INTEGER, OuParm_Id TEXT COLLATE VNOCASE,
   OuParm_Val TEXT COLLATE VNOCASE);
 CREATE TABLE CrtParm (bookmark INTEGER PRIMARY KEY, CrtParm_Id TEXT COLLATE VNOCASE,
@@ -29,3 +29,4 @@ CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd
 CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE);
 CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT);
+CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);

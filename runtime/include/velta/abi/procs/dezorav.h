@@ -1,8 +1,12 @@
-// Procedures of the host's currency module DEZORAV: sums in a currency's decimals.
+// Procedures of the host's currency and counterparty module DEZORAV: sums in a currency's
+// decimals, counterparties and their settlement accounts.
 #pragma once
+
+#include <cstdint>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::decl::dezorav {
 
@@ -11,5 +15,31 @@ namespace velta::decl::dezorav {
 VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The source's sum, rounded to the currency's decimals, into the target; non-zero on success.
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
+
+constexpr size_t kRegistrationCodeChars = 15;  // a legal entity's registration code
+constexpr size_t kPersonalCodeChars = 25;      // a person's tax number
+constexpr size_t kAccountNumberChars = 30;
+
+// What f_Ptn_Read_ tells of a counterparty besides its code and name.
+struct PartnerRecord {
+    uint8_t legalEntity;  // selects the identification code: 1 the registration code, else the personal one
+    char personalCode[TextBytes(kPersonalCodeChars)];
+    char registrationCode[TextBytes(kRegistrationCodeChars)];
+};
+
+// A counterparty's settlement account as f_Ptn_ReadSomething_ reads it.
+struct PartnerAccountRecord {
+    int32_t account;
+    char number[TextBytes(kAccountNumberChars)];
+};
+
+// Mode 0: the counterparty of that id; its code and name into the text fields (either may be
+// null) and the rest into the record (may be null). Non-zero when found; nothing is written when not.
+VELTA_PROCEDURE(DEZORAV, f_Ptn_Read_,
+                int(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode, PartnerRecord* record));
+// The counterparty's settlement account of that id into the record; non-zero when found.
+VELTA_PROCEDURE(DEZORAV, f_Ptn_ReadSomething_,
+                int(int32_t* counterparty, int32_t reserved2, int32_t* account, int32_t reserved4,
+                    PartnerAccountRecord* record));
 
 }  // namespace velta::decl::dezorav

@@ -1,0 +1,90 @@
+#include "counterparties.h"
+
+#include <string>
+#include <variant>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "tables/base_service.h"
+#include "values/text.h"
+#include "velta/abi/procs/dezorav.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace d = decl::dezorav;
+
+constexpr int64_t kLegalEntity = 1;  // Ptn_Type of a legal entity; 0 a person
+
+std::string Text(const storage::SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
+// A text into a text field, cut to its width; a field that is not text is told and left alone.
+void PutText(MeroFD* field, const std::string& text, const char* procedure) {
+    if (field == nullptr) return;
+    if (field->type != kTypeText || field->storage == nullptr) {
+        Host::Current()->transcript().Note(std::string("DEZORAV ") + procedure + ": field " +
+                                           (field->name != nullptr ? field->name : "?") + " is not a text");
+        return;
+    }
+    values::CopyStr(static_cast<char*>(field->storage), text.c_str(), field->length);
+}
+
+storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
+
+int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode, d::PartnerRecord* record) {
+    Host& host = *Host::Current();
+    if (counterparty == nullptr) return 0;
+    if (mode != 0) {  // finding by code is not kept here
+        host.transcript().Note("DEZORAV f_Ptn_Read_: mode " + std::to_string(mode) + " is not supported");
+        return 0;
+    }
+    try {
+        storage::Statement row =
+            Store().Prepare("SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn FROM PtnRk WHERE Ptn_Rcd = ?1");
+        if (!row.Bind(1, int64_t{*counterparty}).Step()) return 0;
+        PutText(code, Text(row.Column(1)), "f_Ptn_Read_");
+        PutText(name, Text(row.Column(2)), "f_Ptn_Read_");
+        if (record != nullptr) {
+            *record = {};
+            record->legalEntity = row.ColumnInt(0) == kLegalEntity ? 1 : 0;
+            values::CopyStr(record->registrationCode, Text(row.Column(3)).c_str(), d::kRegistrationCodeChars);
+            values::CopyStr(record->personalCode, Text(row.Column(4)).c_str(), d::kPersonalCodeChars);
+        }
+        return 1;
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("DEZORAV f_Ptn_Read_: ") + error.what());
+        return 0;
+    }
+}
+
+int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t, d::PartnerAccountRecord* record) {
+    Host& host = *Host::Current();
+    if (counterparty == nullptr || account == nullptr || record == nullptr) return 0;
+    try {
+        storage::Statement row =
+            Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
+        if (!row.Bind(1, int64_t{*counterparty}).Bind(2, int64_t{*account}).Step()) return 0;
+        *record = {};
+        record->account = *account;
+        values::CopyStr(record->number, Text(row.Column(0)).c_str(), d::kAccountNumberChars);
+        return 1;
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("DEZORAV f_Ptn_ReadSomething_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterCounterparties(Host& host) {
+    ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
+    dezorav.Add<d::f_Ptn_Read_, &ReadPartner>();
+    dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
+}
+
+}  // namespace velta::host
