@@ -62,6 +62,8 @@ int XGotoBookmark(TableDescr* table, int64_t bookmark);
 int XIsOpen(TableDescr* table);
 const char* XDocText(int64_t handle);
 int XBaseOp23(TableDescr* table);
+// Stores a text with its 16-bit length first as the text of a text block.
+int XBaseOp37(TableDescr* table, const char* text);
 
 // The field of that name in the current record of a table (a list's row); 1 with `out` set to it,
 // else 0.

@@ -179,6 +179,7 @@ int XGotoBookmark(TableDescr* table, int64_t bookmark) { return ServiceCall<&S::
 int XIsOpen(TableDescr* table) { return ServiceCall<&S::IsOpen>(table); }
 const char* XDocText(int64_t handle) { return ServiceCall<&S::DocText>(handle); }
 int XBaseOp23(TableDescr* table) { return ServiceCall<&S::Op23>(table); }
+int XBaseOp37(TableDescr* table, const char* text) { return ServiceCall<&S::Op37>(table, text); }
 
 ScopeRecBuf::ScopeRecBuf(TableDescr* table) : table_(table) {
     if (table_ != nullptr) copy_ = XSaveRecBuf(table_);
