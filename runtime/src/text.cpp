@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "tables/service_call.h"
 #include "velta/abi/utf8.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
@@ -373,9 +372,9 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize) {
 int XMemoAssign(TableDescr* destination, TableDescr* source) {
     if (source != nullptr) {
         int64_t place = 0;
-        const int64_t handle = ServiceCall<&IMeroBaseService::Op128>(source, &place);
+        const int64_t handle = XBaseOp128(source, &place);
         if (destination != nullptr)
-            ServiceCall<&IMeroBaseService::Op126>(destination, handle, source);
+            XBaseOp126(destination, handle, source);
         else
             ToSharedText(handle != 0 ? XDocText(handle) : nullptr);
         return 1;
