@@ -36,6 +36,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
     kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
     kavune.Add<k::f_HintClose_, &WindowLibrary::HintClose>();
+    kavune.Add<k::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
     host.system().SetHostExport(kLibraryImage, "GetProtInterface",
                                 reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
 }
@@ -119,5 +120,8 @@ int WindowLibrary::HintClose() {
     Note("hint closed");
     return 1;
 }
+
+// Headless grids draw nothing: the call log keeps the style asked for.
+int WindowLibrary::SetRecordStyle(int, uint32_t, int) { return 1; }
 
 }  // namespace velta::host

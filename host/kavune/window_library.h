@@ -48,6 +48,7 @@ public:
     static int HintStr(const char* text);
     static int HintClear();
     static int HintClose();
+    static int SetRecordStyle(int reserved, uint32_t grid, int style);
     static HRESULT GetProtInterface(IMeroProtocol** out);
 
 private:

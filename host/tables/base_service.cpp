@@ -2,10 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "core/host.h"
 #include "tables/result_rows.h"
+#include "tables/text_blocks.h"
 
 namespace velta::host {
 
@@ -253,6 +256,8 @@ int BaseServiceObject::Delete(TableDescr* table) {
     return OnTable("Delete", table, [&](storage::Table& t) { return t.Delete() ? 1 : 0; });
 }
 int64_t BaseServiceObject::DeleteAll(TableDescr* table) {
+    if (int64_t* handle = TextBlockHandle(table))
+        return Reported("DeleteAll", table, [&]() -> int64_t { return EmptyBlock(Catalogue().Memos(), *handle); });
     return OnTable("DeleteAll", table, [&](storage::Table& t) { return t.DeleteAll(); });
 }
 int BaseServiceObject::ClearRecord(TableDescr* table) {
@@ -330,6 +335,41 @@ int BaseServiceObject::CommitTrans(TableDescr* table) {
 }
 int BaseServiceObject::RollbackTrans(TableDescr* table) {
     return OnTable("RollbackTrans", table, [&](storage::Table& t) { return t.Database().Rollback() ? 1 : 0; });
+}
+
+int BaseServiceObject::Op37(TableDescr* block, const char* text) {
+    int64_t* handle = TextBlockHandle(block);
+    if (handle == nullptr || text == nullptr) return 0;
+    return Reported("Op37", block, [&] {
+        uint16_t length = 0;
+        std::memcpy(&length, text, sizeof length);
+        if (length < sizeof length) throw std::invalid_argument("a text shorter than its length word");
+        StoreBlockText(Catalogue().Memos(), *handle, std::string_view(text + sizeof length, length - sizeof length));
+        return 1;
+    });
+}
+
+int64_t BaseServiceObject::Op128(TableDescr* block, int64_t* place) {
+    const int64_t* handle = TextBlockHandle(block);
+    const int64_t value = handle != nullptr ? *handle : 0;
+    if (place != nullptr) *place = value;
+    return value;
+}
+
+int BaseServiceObject::Op126(TableDescr* block, int64_t handle, TableDescr*) {
+    int64_t* own = TextBlockHandle(block);
+    if (own == nullptr) return 0;
+    return Reported("Op126", block, [&] {
+        storage::MemoStore& memos = Catalogue().Memos();
+        if (handle == 0) {
+            EmptyBlock(memos, *own);
+        } else if (handle != *own) {
+            auto text = memos.Text(handle);
+            if (!text) throw std::invalid_argument("no stored text " + std::to_string(handle));
+            StoreBlockText(memos, *own, *text);
+        }
+        return 1;
+    });
 }
 
 }  // namespace velta::host

@@ -83,6 +83,9 @@ public:
     int BeginTrans(TableDescr* table) override;
     int CommitTrans(TableDescr* table) override;
     int RollbackTrans(TableDescr* table) override;
+    int Op37(TableDescr* block, const char* text) override;
+    int64_t Op128(TableDescr* block, int64_t* place) override;
+    int Op126(TableDescr* block, int64_t handle, TableDescr* source) override;
 
 private:
     struct OpenEntry;

@@ -8,6 +8,7 @@
 #include "analytics_tables.h"
 #include "analytics_tree.h"
 #include "editor_state.h"
+#include "field_copy.h"
 #include "form.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -43,9 +44,12 @@ constexpr uint32_t kTreeControl = 0x6000016;
 constexpr uint32_t kTreeNeighbour = 0x6000017;
 constexpr int16_t kCommitmentKind = 314;
 constexpr uint8_t kByKekvOnly = 1;  // sRubNstRdCont: lines are added and deleted on the page
+constexpr int kCardRowStyle = 1;
+constexpr int kNodeRowStyle = 514;
 
 rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
+rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 rt::Proxy<decl::savrel::f_GetCurUrAnlDataset_> f_GetCurUrAnlDataset_;
 
@@ -171,15 +175,6 @@ void ShowSum(const char* target, const char* source) {
 
 }  // namespace
 
-int CopyFieldsByName(TableDescr* target, TableDescr* source) {
-    for (MeroFD* const* from = source->fields; *from != nullptr; ++from) {
-        MeroFD* const* to = target->fields;
-        while (*to != nullptr && rt::XStrColl((*to)->name, (*from)->name) != 0) ++to;
-        if (*to != nullptr) rt::XFldAssign(*to, *from);
-    }
-    return 1;
-}
-
 void ShowAnlRow() {
     const h::AnlEditState& context = g_anlContext;
     const int level = context.level;
@@ -190,6 +185,7 @@ void ShowAnlRow() {
     ShowSum("tFinAnl_Sm", "VFAnlT_Sm");
     ShowSum("sRfoAnl_Paid", "VFAnlT_SmP");
     ShowSum("sRfoAnl_Rest", "VFAnlT_SmR");
+    s_SetRecordStyle_(0, kCardsGrid, OnCard() ? kCardRowStyle : kNodeRowStyle);
 }
 
 int AnlPageProc(int event, intptr_t argument) {

@@ -11,11 +11,7 @@ namespace velta::brasko {
 // The page's handler; always 0.
 int AnlPageProc(int event, intptr_t argument);
 
-// Every field of the source into the target's field of the same name (the first, in the
-// platform's collation); fields without a namesake are skipped. Always 1.
-int CopyFieldsByName(TableDescr* target, TableDescr* source);
-
-// The display fields of the current tree row.
+// The display fields of the current tree row and the style of its row.
 void ShowAnlRow();
 
 }  // namespace velta::brasko

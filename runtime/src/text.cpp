@@ -13,6 +13,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/source_file.h"
+#include "velta/tables.h"
 #include "velta/values.h"
 
 namespace velta::rt {
@@ -107,6 +108,27 @@ int StrDFormFault(const char* format, ...) {
     const std::string text = FormatText(format, args);
     va_end(args);
     return VELTA_REPORT("_StrDForm", kReportAlways)("Error", "%s", text.c_str());
+}
+
+char* SharedText() {
+    SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr ? info->sharedText : nullptr;
+}
+
+// Copies a stored text into the shared text buffer, as many bytes as its length word says and at
+// most kMemoMaxBytes; without a text (or with a shorter word) the buffer is left empty. Answers
+// the length taken.
+uint16_t ToSharedText(const void* memo) {
+    uint16_t length = 0;
+    if (memo != nullptr) std::memcpy(&length, memo, sizeof length);
+    length = static_cast<uint16_t>(std::min<size_t>(length, kMemoMaxBytes));
+    char* shared = SharedText();
+    if (shared == nullptr) return length;
+    if (length < 2)
+        std::memset(shared, 0, 2);
+    else
+        MemCpy(shared, memo, length);
+    return length;
 }
 
 }  // namespace
@@ -323,16 +345,8 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize) {
     if (output == nullptr || outputSize == 0) return output;
     output[0] = '\0';
     if (memo == nullptr) return output;
-    uint16_t length = 0;
-    std::memcpy(&length, memo, sizeof length);
-    length = static_cast<uint16_t>(std::min<size_t>(length, kMemoMaxBytes));
-    SystemInfo* info = maltorn::s_GetDornInfo_();
-    char* shared = info != nullptr ? info->sharedText : nullptr;
-    if (length < 2) {
-        if (shared != nullptr) std::memset(shared, 0, 2);
-        return output;
-    }
-    if (shared != nullptr) MemCpy(shared, memo, length);
+    const uint16_t length = ToSharedText(memo);
+    if (length < 2) return output;
     const char* text = static_cast<const char*>(memo) + 2;
     const size_t textBytes = length - 2u;
     size_t written = 0;
@@ -352,6 +366,28 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize) {
     }
     output[written] = '\0';
     return output;
+}
+
+// With both blocks the table service copies the text; a missing block is the shared text buffer.
+int XMemoAssign(TableDescr* destination, TableDescr* source) {
+    if (source != nullptr) {
+        int64_t place = 0;
+        const int64_t handle = XBaseOp128(source, &place);
+        if (destination != nullptr)
+            XBaseOp126(destination, handle, source);
+        else
+            ToSharedText(handle != 0 ? XDocText(handle) : nullptr);
+        return 1;
+    }
+    const char* shared = SharedText();
+    if (destination == nullptr || shared == nullptr) return 1;
+    uint16_t length = 0;
+    std::memcpy(&length, shared, sizeof length);
+    if (length > 2)
+        XBaseOp37(destination, shared);
+    else
+        XDeleteAll(destination);
+    return 1;
 }
 
 }  // namespace velta::rt

@@ -56,6 +56,10 @@ constexpr size_t kMemoLineChars = 254;
 // returns dropped, line feeds as blanks, at most kMemoLineChars characters and `outputSize` bytes
 // with the terminator. The text also goes to the shared text buffer.
 char* s_MemoToLine(const void* memo, char* output, size_t outputSize);
+// Copies a stored document text between text blocks (kTableText); without a source the shared text
+// buffer is the source (a text of at most its length word empties the destination), without a
+// destination it receives the source's text. Always 1.
+int XMemoAssign(TableDescr* destination, TableDescr* source);
 
 }  // namespace velta::rt
 

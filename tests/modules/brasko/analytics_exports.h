@@ -30,6 +30,7 @@ VELTA_PROCEDURE(TestObligationAnalytics, f_CalcFinAnlRest_, int(uint8_t treeMode
 VELTA_PROCEDURE(TestObligationAnalytics, f_LimitFinAnlEdit_, void());
 // LoadRfoAnlPaid, then RebuildRfoAnlTree.
 VELTA_PROCEDURE(TestObligationAnalytics, f_LoadRfoAnl_, void());
+VELTA_PROCEDURE(TestObligationAnalytics, f_CopyFieldsByName_, int(TableDescr* target, TableDescr* source));
 VELTA_PROCEDURE(TestObligationAnalytics, f_LimitAnlTreeByKEKV_,
                 void(const char* code, uint8_t level, uint8_t target, int64_t amount, int64_t parent));
 

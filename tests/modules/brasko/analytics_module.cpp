@@ -5,6 +5,7 @@
 #include "analytics_exports.h"
 #include "analytics_rest.h"
 #include "analytics_tree.h"
+#include "field_copy.h"
 #include "velta/module.h"
 
 VELTA_MODULE_RECORD("TestObligationAnalytics", "TEST OBLIGATION ANALYTICS", "TSA", Direct)
@@ -36,6 +37,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<a::f_LimitFinAnlEdit_>(brasko::LimitFinAnlEdit),
     velta::ExportOf<a::f_LoadRfoAnl_>(LoadRfoAnl),
     velta::ExportOf<a::f_LimitAnlTreeByKEKV_>(brasko::LimitAnlTreeByKEKV),
+    velta::ExportOf<a::f_CopyFieldsByName_>(brasko::CopyFieldsByName),
     {},
 };
 

@@ -151,6 +151,17 @@ TEST_F(AnalyticsPageTest, ThePickedRowIsShownWithItsLevelAndSums) {
     EXPECT_EQ(sums, (std::vector<int64_t>{60 * kMicro, 12340000, 47660000}));
 }
 
+// A card's row is drawn plain, a node's row as a group row.
+TEST_F(AnalyticsPageTest, TheRowStyleTellsCardsFromNodes) {
+    OnRow(kCard31).Select("analytics", kGroup).Select("analytics", kCard32);
+    Saved();
+    std::vector<std::string> styles;
+    for (const std::string& call : Calls())
+        if (call.starts_with("KAVUNE.s_SetRecordStyle_")) styles.push_back(call);
+    const std::string style = "KAVUNE.s_SetRecordStyle_(0, 150994947, ";  // grid 0x9000003
+    EXPECT_EQ(styles, (std::vector<std::string>{style + "1)", style + "514)", style + "1)"}));
+}
+
 // The card search of the form moves the engine to the top; a cancelled form leaves the tree on the
 // card it was opened on, so a second edit opens the same card.
 TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {

@@ -190,3 +190,41 @@ TEST_F(AnalyticsTest, TheKekvCapLowersOnlyCardsAboveItAndTheirAncestors) {
 
 }  // namespace
 }  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+// Fields go by name: data fields by value, text blocks by a copy of their text; a source field
+// without a namesake is skipped and a target field without one keeps its value.
+TEST_F(AnalyticsTest, CopyFieldsByNameCopiesValuesAndTexts) {
+    storage::MemoStore& memos = Service().Catalogue().Memos();
+    int32_t rcd = 7, onlySource = 3, targetRcd = 0, onlyTarget = 9;
+    int64_t sum = 1250000, targetSum = 0, note = memos.Add("заметка"), targetNote = 0;
+    MeroFD noteCell = DataField("Handle", &note, kTypeInt64),
+           targetNoteCell = DataField("Handle", &targetNote, kTypeInt64);
+    const auto noteFields = FieldsOf(noteCell), targetNoteFields = FieldsOf(targetNoteCell);
+    TableDescr noteBlock = TableDefinition("Note", nullptr, kTableText, noteFields, nullptr, nullptr);
+    TableDescr targetNoteBlock = TableDefinition("Note", nullptr, kTableText, targetNoteFields, nullptr, nullptr);
+    MeroFD sourceFields[] = {DataField("VFAnlT_Rcd", &rcd, kTypeInt32), DataField("VFAnlT_Sm", &sum, kTypeSum, 0, 6),
+                             DataField("Only_Source", &onlySource, kTypeInt32)};
+    MeroFD targetFields[] = {DataField("Only_Target", &onlyTarget, kTypeInt32),
+                             DataField("VFAnlT_Sm", &targetSum, kTypeSum, 0, 6),
+                             DataField("VFAnlT_Rcd", &targetRcd, kTypeInt32)};
+    auto block = [](TableDescr& table) { return static_cast<MeroFD*>(static_cast<FdHead*>(&table)); };
+    MeroFD* sourceList[] = {&sourceFields[0], &sourceFields[1], block(noteBlock), &sourceFields[2], nullptr};
+    MeroFD* targetList[] = {&targetFields[0], block(targetNoteBlock), &targetFields[1], &targetFields[2], nullptr};
+    TableDescr source = TableDefinition("Source", nullptr, kTableArray, sourceList, nullptr, nullptr);
+    TableDescr target = TableDefinition("Target", nullptr, kTableArray, targetList, nullptr, nullptr);
+
+    EXPECT_EQ(Call<a::f_CopyFieldsByName_>(&target, &source), 1);
+    EXPECT_EQ(targetRcd, 7);
+    EXPECT_EQ(targetSum, 1250000);
+    EXPECT_EQ(onlyTarget, 9);
+    ASSERT_NE(targetNote, 0);
+    EXPECT_NE(targetNote, note);
+    EXPECT_EQ(memos.Text(targetNote), "заметка");
+    EXPECT_EQ(memos.Text(note), "заметка");
+}
+
+}  // namespace
+}  // namespace velta::test

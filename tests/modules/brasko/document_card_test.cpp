@@ -1,6 +1,7 @@
 // The obligation's script card and what the script's changes do to the obligation, by stage.
 #include "brasko_fixture.h"
 #include "caspin/pre_posting_scripts.h"
+#include "maltorn/boxes.h"
 
 namespace velta::test {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 namespace c = decl::caspin;
 
 constexpr int kCommandPost = 1947;
+constexpr int kStageDelete = 4;
 
 class DocumentCardTest : public BraskoTest {
 protected:
@@ -32,7 +34,11 @@ protected:
                 calls.push_back(call);
         return calls;
     }
-    std::string Stored() { return Rows("SELECT RubFin_Dt, RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 2).at(0); }
+    // The obligation's date and number as stored, or as the audit of its deletion names them.
+    std::string Stored() {
+        const auto rows = Rows("SELECT RubFin_Dt, RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 2);
+        return rows.empty() ? Audit().back() : rows.at(0);
+    }
 };
 
 std::string Name(const MeroFD* field) { return field != nullptr ? field->name : "-"; }
@@ -116,6 +122,7 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStage) {
          "2026-03-02|СКРИПТ",
          {}},
         {"date at the save", 3, true, true, [](host::UiScript&) {}, "2026-03-02|Р-7", {}},
+        {"date at the delete", 4, true, true, [](host::UiScript&) {}, "30 401 7  №Р-7 от 02.03.2026", {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -129,8 +136,13 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStage) {
             return true;
         });
         test.ui(Script());
-        Script().Press(kEventOk);
-        EXPECT_EQ(Edit(), 1);
+        if (test.stage == kStageDelete) {
+            Host().boxes().PushAnswer(kEventOk);
+            EXPECT_EQ(Call<brasko::f_RubFinDelDoc_>(7, uint8_t{0}), 1);
+        } else {
+            Script().Press(kEventOk);
+            EXPECT_EQ(Edit(), 1);
+        }
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(Stored(), test.stored);
         EXPECT_EQ(FormCalls(), test.told);

@@ -31,6 +31,21 @@ TEST_F(SelectionTest, AnAcceptedRowIsTheAnswerAndEscAnswersZeroAfterIt) {
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
+// Before a row is picked the list has no current row: OK and Enter accept nothing, neither the
+// obligation accepted in the run before nor the row the list read last.
+TEST_F(SelectionTest, OkOrEnterWithoutACurrentRowAcceptsNothing) {
+    SeedObligation(7, Day(2, 3, 2026), 4, {});
+    SeedObligation(8, Day(3, 3, 2026), 5, {});
+    Script().Select("list", 1).Press(kEventOk);
+    ASSERT_EQ(Select(), 7);
+    for (int key : {kEventOk, kEventEnterAlt}) {
+        SCOPED_TRACE(key);
+        Script().Press(key).Press(kEventEsc);
+        EXPECT_EQ(Select(), 0);
+    }
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
 // Each piece is "line/code=sum "; the field keeps the first 255 characters, Cyrillic letters whole.
 TEST_F(SelectionTest, TheBreakdownIsCutAtTheFieldsLengthNeverInsideACharacter) {
     std::vector<KekvLineSeed> lines;

@@ -182,6 +182,59 @@ TEST_F(FieldsTest, MemoAsOneLine) {
     EXPECT_EQ(std::string(Host().systemInfo().sharedText, memo.size()), memo);
 }
 
+// A text block: one stored text, by the handle in its one field.
+struct TextBlock {
+    int64_t handle = 0;
+    MeroFD cell = DataField("Handle", &handle, kTypeInt64);
+    FieldList<1> fields = FieldsOf(cell);
+    TableDescr table = TableDefinition("TextBlock", nullptr, kTableText, fields, nullptr, nullptr);
+};
+
+// Between two blocks the text is copied, into a text of the destination's own; a missing block is
+// the shared text buffer.
+TEST_F(FieldsTest, MemoAssignCopiesStoredTexts) {
+    char* shared = Host().systemInfo().sharedText;
+    auto put = [&](const std::string& memo) { std::memcpy(shared, memo.data(), memo.size()); };
+    auto taken = [&] {
+        uint16_t length = 0;
+        std::memcpy(&length, shared, 2);
+        return std::string(shared, std::max<uint16_t>(length, 2));
+    };
+    auto assign = [this](TextBlock* destination, TextBlock* source) {
+        return Call<f::XMemoAssign>(destination ? &destination->table : nullptr, source ? &source->table : nullptr);
+    };
+    const std::string first = Memo("первый\r\nтекст");
+    TextBlock a, b;
+    put(first);
+    EXPECT_EQ(assign(&a, nullptr), 1);
+    EXPECT_NE(a.handle, 0);
+    put(Memo("x"));
+    EXPECT_EQ(assign(nullptr, &a), 1);
+    EXPECT_EQ(taken(), first);
+
+    EXPECT_EQ(assign(&b, &a), 1);
+    EXPECT_NE(b.handle, 0);
+    EXPECT_NE(b.handle, a.handle);
+    put(Memo("второй"));
+    assign(&a, nullptr);  // the copy keeps its text
+    assign(nullptr, &b);
+    EXPECT_EQ(taken(), first);
+    assign(nullptr, &a);
+    EXPECT_EQ(taken(), Memo("второй"));
+
+    // Only a length word empties the destination, and so does a source without a text.
+    put(Memo(""));
+    assign(&a, nullptr);
+    EXPECT_EQ(a.handle, 0);
+    assign(&b, &a);
+    EXPECT_EQ(b.handle, 0);
+    put(first);
+    assign(nullptr, &b);
+    EXPECT_EQ(taken(), std::string(2, '\0'));
+    EXPECT_EQ(assign(nullptr, nullptr), 1);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(FieldsTest, MisuseMessagesOfCopiesAndLookups) {
     char buffer[4];
     EXPECT_EQ(Call<f::MemCpyT>(static_cast<void*>(buffer), static_cast<const void*>(nullptr), size_t{4}, "a.cpp", 5),

@@ -136,5 +136,40 @@ TEST_F(HostTest, AParameterBlockGivesBackTheFieldsItSharesWithTheReader) {
     EXPECT_EQ(Call<m::s_SaveRkBlk_>(&blockField, savedList), 0);
 }
 
+// A text block keeps its text by the handle in its first field; the service refuses a descriptor
+// that is none and a text shorter than its own length word, and notes why.
+TEST_F(HostTest, TextBlocksHoldOneStoredTextAndRefuseWhatTheyCannotHold) {
+    StartHost();
+    host::BaseServiceObject& service = Host().platform().baseService();
+    int64_t handle = 0;
+    int32_t narrow = 0;
+    MeroFD cell = DataField("Handle", &handle, kTypeInt64), narrowCell = DataField("Handle", &narrow, kTypeInt32);
+    const auto cells = FieldsOf(cell);
+    const auto narrowCells = FieldsOf(narrowCell);
+    TableDescr block = TableDefinition("Note", nullptr, kTableText, cells, nullptr, nullptr);
+    TableDescr temporary = TableDefinition("Note", nullptr, kTableTemporary, cells, nullptr, nullptr);
+    TableDescr narrowBlock = TableDefinition("Note", nullptr, kTableText, narrowCells, nullptr, nullptr);
+    const char text[] = {4, 0, 'a', 'b'};
+    const char cut[] = {1, 0};
+    EXPECT_EQ(service.Op37(&temporary, text), 0);
+    EXPECT_EQ(service.Op37(&narrowBlock, text), 0);
+    EXPECT_EQ(service.Op37(&block, cut), 0);
+    EXPECT_EQ(service.Op126(&block, 999, nullptr), 0);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note),
+              (std::vector<std::string>{"table service: Op37 Note: a text shorter than its length word",
+                                        "table service: Op126 Note: no stored text 999"}));
+
+    ASSERT_EQ(service.Op37(&block, text), 1);
+    int64_t place = 0;
+    EXPECT_EQ(service.Op128(&block, &place), handle);
+    EXPECT_EQ(place, handle);
+    EXPECT_EQ(std::string(service.DocText(handle) + 2), "ab");
+    EXPECT_EQ(service.DeleteAll(&block), 1);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(service.DocText(place), nullptr);
+    EXPECT_EQ(service.DeleteAll(&block), 0);
+}
+
 }  // namespace
 }  // namespace velta::test

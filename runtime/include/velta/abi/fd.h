@@ -60,6 +60,7 @@ struct MeroFD : FdHead {
 enum TableKind : uint8_t {
     kTableArray = 0,
     kTableFile = 1,
+    kTableText = 2,  // a text block: one stored document text, its handle in the one field
     kTableTemporary = 3,
     kTableStructure = 4,
     kTableBlock5 = 5,

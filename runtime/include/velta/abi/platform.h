@@ -207,7 +207,7 @@ public:
     virtual int Insert(TableDescr* table) = 0;
     virtual int Update(TableDescr* table) = 0;
     virtual int Delete(TableDescr* table) = 0;
-    // Deletes every record within the restrictions; answers how many.
+    // Deletes every record within the restrictions; answers how many. A text block loses its text.
     virtual int64_t DeleteAll(TableDescr* table) = 0;
     virtual int ClearRecord(TableDescr* table) = 0;
     // A copy of the descriptor's fields from the C allocator; the caller frees it.
@@ -232,6 +232,14 @@ public:
     virtual int BeginTrans(TableDescr* table) = 0;
     virtual int CommitTrans(TableDescr* table) = 0;
     virtual int RollbackTrans(TableDescr* table) = 0;
+    // Text blocks (kTableText): the first field of the block holds the 64-bit handle of its text
+    // (0: none). Op37 stores a text with its 16-bit length first as the block's text; 1 when done.
+    virtual int Op37(TableDescr* block, const char* text) = 0;
+    // The handle of the block's text, also written to `place`; 0 when it has none.
+    virtual int64_t Op128(TableDescr* block, int64_t* place) = 0;
+    // Stores a copy of the text of `handle` (taken from `source` by Op128) as the block's text, so
+    // that changing one later leaves the other; a handle of 0 empties the block. 1 when done.
+    virtual int Op126(TableDescr* block, int64_t handle, TableDescr* source) = 0;
 
 protected:
     ~IMeroBaseService() = default;

@@ -47,6 +47,8 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t da
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
 // Outlines: the tree of the outline's context shows its node on the level.
 VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
+// The display style of a grid's rows in the current form (1 plain).
+VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
 
 // Combo boxes. A user combo is filled through its callback each time the user opens it, one
 // s_Cmb_AddItem_ an item; picking an item writes its text into the value buffer (`width` bytes with
