@@ -38,22 +38,30 @@ protected:
         return row.Step() ? std::get<std::string>(row.Column(0)) : "";
     }
 
+    // The other station, once told to go: finds record `rcd` by number, applies `change` and
+    // answers whether both worked.
+    template <class Change>
+    ChildProcess OtherStation(int32_t rcd, Change change) {
+        return ChildProcess([this, rcd, change](const Channel& parent) {
+            if (parent.Receive() != kGo) return 1;
+            Catalogue catalogue(Config(2));
+            RubFinTable rubfin;
+            Table& table = catalogue.Open(rubfin);
+            table.SetIndex(1);
+            rubfin.rcd = rcd;
+            parent.Send(table.GetKey(rubfin) && change(table, rubfin) ? 1 : 0);
+            return 0;
+        });
+    }
+
     RubFinTable rubfin_;
     Table* table_ = nullptr;
 };
 
 TEST_F(WritesTest, AnUpdateKeepsAnotherStationsChangeToAnotherColumnOfTheRecord) {
-    ChildProcess station2([this](const Channel& parent) {
-        if (parent.Receive() != kGo) return 1;
-        Catalogue catalogue(Config(2));
-        RubFinTable rubfin;
-        Table& table = catalogue.Open(rubfin);
-        table.SetIndex(1);
-        rubfin.rcd = 3;
-        if (!table.GetKey(rubfin)) return 1;
+    ChildProcess station2 = OtherStation(3, [](Table& table, RubFinTable& rubfin) {
         rubfin.SetNumber("theirs");
-        parent.Send(table.Update(rubfin) ? 1 : 0);
-        return 0;
+        return table.Update(rubfin);
     });
     Seed();
     ASSERT_TRUE(Find(1, 3, 0));  // read before the other station changes the number
@@ -81,16 +89,7 @@ TEST_F(WritesTest, AnUpdateThatChangesNothingWritesNothingAndSucceeds) {
 // Writing nothing must not hide that the record is gone: the update fails as any update of a
 // deleted record does.
 TEST_F(WritesTest, AnUpdateThatChangesNothingFailsWhenAnotherStationDeletedTheRecord) {
-    ChildProcess station2([this](const Channel& parent) {
-        if (parent.Receive() != kGo) return 1;
-        Catalogue catalogue(Config(2));
-        RubFinTable rubfin;
-        Table& table = catalogue.Open(rubfin);
-        table.SetIndex(1);
-        rubfin.rcd = 4;
-        parent.Send(table.GetKey(rubfin) && table.Delete() ? 1 : 0);
-        return 0;
-    });
+    ChildProcess station2 = OtherStation(4, [](Table& table, RubFinTable&) { return table.Delete(); });
     Seed();
     ASSERT_TRUE(Find(1, 4, 0));
 
