@@ -1,5 +1,7 @@
 // Text and date functions of the run time: justification, formatting into fields with its checks,
 // parts of dates, the one-line form of a stored text, and the misuse messages.
+#include <algorithm>
+
 #include "field_fixture.h"
 #include "values/dates.h"
 #include "velta/abi/utf8.h"
@@ -194,7 +196,7 @@ struct TextBlock {
 // the shared text buffer.
 TEST_F(FieldsTest, MemoAssignCopiesStoredTexts) {
     char* shared = Host().systemInfo().sharedText;
-    auto put = [&](const std::string& memo) { std::memcpy(shared, memo.data(), memo.size()); };
+    auto put = [&](const std::string& memo) { std::copy(memo.begin(), memo.end(), shared); };
     auto taken = [&] {
         uint16_t length = 0;
         std::memcpy(&length, shared, 2);
