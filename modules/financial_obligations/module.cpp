@@ -8,6 +8,7 @@
 #include "kekv_breakdown.h"
 #include "module_settings.h"
 #include "obligation_tables.h"
+#include "payment_links.h"
 #include "pending_procedures.h"
 #include "posting_params.h"
 #include "selection.h"

@@ -52,11 +52,25 @@ const Statement kObligationCardTree = Named("XAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQLRec");
 const Statement kKekvCardLevel = Named("KEKVAnlLev");
 
-const Statement* const kAll[] = {
-    &kRegisterDay,   &kPaymentDocuments,   &kKekvLines,          &kRegisterNumbers, &kEstimateParams,
-    &kTakenByCode,   &kTakenByGroup,       &kStoreAccount,       &kContractAccount, &kGroupArticleSums,
-    &kGroupCardSums, &kStaleCardGroups,    &kOrphanAnalytics,    &kDuplicateGroups, &kKekvGroup,
-    &kAccountParams, &kPostingSum,         &kPostingFields,      &kSelectionList,   &kSelectionBreakdown,
-    &kPaidByCard,    &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel,   nullptr};
+const Statement kPaymentGroup = Named("BnkGrpSQL");
+const Statement kPaymentOtherGroup = Named("BnkGrpOther");
+const Statement kDeleteGroup = Named("DRfoGrpSQL");
+const Statement kGroupOnPaymentKekv = Named("UBnkDocSPay");
+const Statement kGroupOnPaymentCards = Named("UBnkDocAnl");
+const Statement kCardsToPayment = Named("IBnkDocAnl");
+const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
+const Statement kSumAfterConnect = Named("getSumAfterConnect");
+
+const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,    &kKekvLines,
+                                 &kRegisterNumbers,    &kEstimateParams,      &kTakenByCode,
+                                 &kTakenByGroup,       &kStoreAccount,        &kContractAccount,
+                                 &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
+                                 &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
+                                 &kAccountParams,      &kPostingSum,          &kPostingFields,
+                                 &kSelectionList,      &kSelectionBreakdown,  &kPaidByCard,
+                                 &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
+                                 &kPaymentGroup,       &kPaymentOtherGroup,   &kDeleteGroup,
+                                 &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
+                                 &kCardsToPaymentUpTo, &kSumAfterConnect,     nullptr};
 
 }  // namespace velta::brasko::sql

@@ -47,6 +47,19 @@ extern const Statement kObligationCardTree;  // XAnlSQL
 extern const Statement kCommitmentCardTree;  // XAnlSQLRec
 // The level of KEKV codes in the organisation's analytic card file, for a type of level.
 extern const Statement kKekvCardLevel;  // KEKVAnlLev
+// Payment links: whether a payment has group rows (of any obligation, or of others than one
+// obligation), deleting group rows, adding or taking away a pair's group shares on the payment's
+// KEKV and card breakdowns, and per article of the payment what the obligation's line keeps after it.
+extern const Statement kPaymentGroup;         // BnkGrpSQL
+extern const Statement kPaymentOtherGroup;    // BnkGrpSQL, the form against one pair
+extern const Statement kDeleteGroup;          // DRfoGrpSQL
+extern const Statement kGroupOnPaymentKekv;   // UBnkDocSPay
+extern const Statement kGroupOnPaymentCards;  // UBnkDocAnl
+// The obligation's cards the payment lacks, each with its unpaid rest (not counting the payment's
+// own group rows), at most pSm in the second form; an overpaid card gets no row.
+extern const Statement kCardsToPayment;      // IBnkDocAnl
+extern const Statement kCardsToPaymentUpTo;  // IBnkDocAnl with pSm
+extern const Statement kSumAfterConnect;     // getSumAfterConnect
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -27,5 +27,16 @@ VELTA_PROCEDURE(TestObligationRoutines, f_PostRfo_,
 VELTA_PROCEDURE(TestObligationRoutines, f_UndoMark_, int(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark));
 VELTA_PROCEDURE(TestObligationRoutines, f_ScrkSums_,
                 int(const int32_t* kekv, const int64_t* sums, int count, int64_t* groupSums));
+// The payment links; CheckSumAfterConnect reads the pair from BnkDoc_Rcd and RubFin_Rcd, set first.
+VELTA_PROCEDURE(TestObligationRoutines, f_IsBnkInGrp_, uint8_t(int32_t payment));
+VELTA_PROCEDURE(TestObligationRoutines, f_IsBnkInOtherGrp_, uint8_t(int32_t payment, int32_t obligation));
+VELTA_PROCEDURE(TestObligationRoutines, f_DelRfoGrp_, void(int32_t payment, int32_t obligation));
+VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocSPay_, void(int32_t payment, int32_t obligation, uint8_t sign));
+VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocAnl_, void(int32_t payment, int32_t obligation, uint8_t sign));
+// InsBnkDocAnl with an amount of *amount (6 decimals), or without one when amount is null.
+VELTA_PROCEDURE(TestObligationRoutines, f_InsBnkDocAnl_,
+                void(int32_t payment, int32_t obligation, const int64_t* amount));
+VELTA_PROCEDURE(TestObligationRoutines, f_CheckSumAfterConnect_, uint8_t(int32_t payment, int32_t obligation));
+VELTA_PROCEDURE(TestObligationRoutines, f_UpdateRfoGrpEdit_, void(int32_t payment, int32_t obligation, int32_t phase));
 
 }  // namespace velta::decl::test_obligation_routines

@@ -4,6 +4,7 @@
 #include "kekv_groups.h"
 #include "obligation_tables.h"
 #include "payment_group_sums.h"
+#include "payment_links.h"
 #include "post_documents.h"
 #include "routines_exports.h"
 #include "statements.h"
@@ -104,6 +105,19 @@ int ScrkSums(const int32_t* kekv, const int64_t* sums, int count, int64_t* group
 velta::TableDescr* const g_lifetimeTables[] = {&ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
                                                &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_rubFinTable};
 
+void InsBnkDocAnl(int32_t payment, int32_t obligation, const int64_t* amount) {
+    static int64_t sum;
+    static velta::MeroFD sumField = ob::StoredField("pSm", nullptr, &sum, ob::kSum);
+    if (amount != nullptr) sum = *amount;
+    velta::brasko::InsBnkDocAnl(payment, obligation, amount != nullptr ? &sumField : nullptr);
+}
+
+uint8_t CheckSumAfterConnect(int32_t payment, int32_t obligation) {
+    ob::g_bnkDoc.rcd = payment;
+    ob::g_rubFin.rcd = obligation;
+    return velta::brasko::CheckSumAfterConnect();
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_LoadSettings_>(LoadSettings),
     velta::ExportOf<r::f_SaveSettings_>(SaveSettings),
@@ -113,6 +127,14 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ScrkSums_>(ScrkSums),
     velta::ExportOf<r::f_PostRfo_>(PostRfo),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    velta::ExportOf<r::f_IsBnkInGrp_>(velta::brasko::f_IsBnkInGrp_),
+    velta::ExportOf<r::f_IsBnkInOtherGrp_>(velta::brasko::IsBnkInOtherGrp),
+    velta::ExportOf<r::f_DelRfoGrp_>(velta::brasko::DelRfoGrp),
+    velta::ExportOf<r::f_UpdBnkDocSPay_>(velta::brasko::UpdBnkDocSPay),
+    velta::ExportOf<r::f_UpdBnkDocAnl_>(velta::brasko::UpdBnkDocAnl),
+    velta::ExportOf<r::f_InsBnkDocAnl_>(InsBnkDocAnl),
+    velta::ExportOf<r::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
+    velta::ExportOf<r::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
     {},
 };
 
