@@ -174,14 +174,6 @@ Table::Row Table::ReadRow(const Statement& statement) const {
     return row;
 }
 
-std::optional<Table::Row> Table::ReadFirst(const SqlFilter& filter, bool descending) const {
-    Statement select = Database().Prepare("SELECT " + selectList_ + " FROM " + qualified_ + filter.Where() +
-                                          OrderBy(OrderColumns(), descending) + " LIMIT 1");
-    filter.Bind(select);
-    if (!select.Step()) return std::nullopt;
-    return ReadRow(select);
-}
-
 std::optional<Table::Row> Table::ReadByBookmark(int64_t bookmark) const {
     Statement select = Database().Prepare(texts_.ByBookmark());
     select.Bind(1, bookmark);

@@ -203,7 +203,6 @@ private:
     SqlFilter Restrictions() const;
     std::optional<Restriction> RestrictionOf(const TableDescr& caller, unsigned n) const;
 
-    std::optional<Row> ReadFirst(const SqlFilter& filter, bool descending) const;
     std::optional<Row> ReadByBookmark(int64_t bookmark) const;
     // Puts the columns and values of the part and the range into `equal_` and `params_`.
     void CollectRestrictions() const;
