@@ -56,6 +56,7 @@ Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
     maltorn.Add<m::s_QueryBoxStr_, &Boxes::QueryBoxStr>();
     maltorn.Add<m::s_MessBox_, &Boxes::MessBox>();
     maltorn.Add<m::s_QueryBox_, &Boxes::QueryBox>();
+    maltorn.Add<m::s_InquiryBox_, &Boxes::InquiryBox>();
 }
 
 int Boxes::Show(const char* title, const char* format, va_list args) {
@@ -64,7 +65,11 @@ int Boxes::Show(const char* title, const char* format, va_list args) {
 }
 
 int Boxes::Ask(const char* title, const char* format, va_list args) {
-    Show(title, format, args);
+    return Ask(title, values::FormatStd(format, args));
+}
+
+int Boxes::Ask(const char* title, const std::string& text) {
+    host_.transcript().Box(title ? title : "", text);
     if (answers_.empty()) {
         unanswered_ = true;
         host_.transcript().Note("question unanswered: " + std::to_string(m::kAnswerCancel));
@@ -99,6 +104,11 @@ int Boxes::MessBox(uint32_t group, int number, va_list args) {
 
 int Boxes::QueryBox(uint32_t group, int number, va_list args) {
     return Current().Ask(Translated(kCodedTitle).c_str(), Translated(Current().Message(group, number)).c_str(), args);
+}
+
+// The options only shape the box; the message is shown as the file holds it.
+int Boxes::InquiryBox(uint32_t group, int number, va_list) {
+    return Current().Ask(Translated(kCodedTitle).c_str(), Translated(Current().Message(group, number)));
 }
 
 }  // namespace velta::host

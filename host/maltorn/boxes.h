@@ -30,10 +30,12 @@ public:
     static int QueryBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args);
     static int MessBox(uint32_t group, int number, va_list args);
     static int QueryBox(uint32_t group, int number, va_list args);
+    static int InquiryBox(uint32_t group, int number, va_list options);
 
 private:
     int Show(const char* title, const char* format, va_list args);
     int Ask(const char* title, const char* format, va_list args);
+    int Ask(const char* title, const std::string& text);
     // The format of a coded message; a code the file lacks is noted and shown by its code.
     std::string Message(uint32_t group, int number);
 

@@ -103,4 +103,12 @@ int s_QueryBox_(uint32_t group, int number, ...) {
     return answer;
 }
 
+int s_InquiryBox_(uint32_t group, int number, ...) {
+    va_list options;
+    va_start(options, number);
+    int answer = CodedBox<decl::maltorn::s_InquiryBox_>(group, number, options);
+    va_end(options);
+    return answer;
+}
+
 }  // namespace velta::maltorn

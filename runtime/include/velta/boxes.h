@@ -23,5 +23,7 @@ namespace velta::maltorn {
 // The kernel's coded boxes with their format arguments.
 int s_MessBox_(uint32_t group, int number, ...);
 int s_QueryBox_(uint32_t group, int number, ...);
+// A coded question; the further arguments are the kernel's box options.
+int s_InquiryBox_(uint32_t group, int number, ...);
 
 }  // namespace velta::maltorn

@@ -19,5 +19,7 @@ VELTA_PROCEDURE(MALTORN, s_QueryBoxStr_,
 // Boxes of the kernel's message file: a message group and a number within it.
 VELTA_PROCEDURE(MALTORN, s_MessBox_, int(uint32_t group, int number, va_list args));
 VELTA_PROCEDURE(MALTORN, s_QueryBox_, int(uint32_t group, int number, va_list args));
+// A coded question whose further arguments choose the box's buttons and icon, not format values.
+VELTA_PROCEDURE(MALTORN, s_InquiryBox_, int(uint32_t group, int number, va_list options));
 
 }  // namespace velta::decl::maltorn
