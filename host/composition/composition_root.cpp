@@ -2,7 +2,9 @@
 // services above it that it calls back.
 #include <stdexcept>
 
+#include "brisel/attachments.h"
 #include "brisel/data_sets.h"
+#include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
 #include "core/host.h"
 #include "core/linker.h"
@@ -80,6 +82,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     postings_ = std::make_unique<Postings>(*this);
     prePostingScripts_ = std::make_unique<PrePostingScripts>(*this);
     dataSets_ = std::make_unique<DataSets>(*this);
+    attachments_ = std::make_unique<Attachments>(*this);
+    userFields_ = std::make_unique<UserFields>(*this);
     moduleState_ = std::make_unique<ModuleState>(*this);
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     postingFields_ = std::make_unique<PostingFields>(*this);
@@ -101,6 +105,8 @@ Host::~Host() {
     postingFields_.reset();
     recordMarks_.reset();
     moduleState_.reset();
+    userFields_.reset();
+    attachments_.reset();
     dataSets_.reset();
     prePostingScripts_.reset();
     postings_.reset();

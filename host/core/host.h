@@ -33,6 +33,8 @@ class DocumentService;
 class Postings;
 class PrePostingScripts;
 class DataSets;
+class Attachments;
+class UserFields;
 class ModuleState;
 class RecordMarks;
 class PostingFields;
@@ -88,6 +90,8 @@ public:
     Postings& postings() { return *postings_; }
     PrePostingScripts& prePostingScripts() { return *prePostingScripts_; }
     DataSets& dataSets() { return *dataSets_; }
+    Attachments& attachments() { return *attachments_; }
+    UserFields& userFields() { return *userFields_; }
     ModuleState& moduleState() { return *moduleState_; }
     RecordMarks& recordMarks() { return *recordMarks_; }
     PostingFields& postingFields() { return *postingFields_; }
@@ -124,6 +128,8 @@ private:
     std::unique_ptr<Postings> postings_;
     std::unique_ptr<PrePostingScripts> prePostingScripts_;
     std::unique_ptr<DataSets> dataSets_;
+    std::unique_ptr<Attachments> attachments_;
+    std::unique_ptr<UserFields> userFields_;
     std::unique_ptr<ModuleState> moduleState_;
     std::unique_ptr<RecordMarks> recordMarks_;
     std::unique_ptr<PostingFields> postingFields_;

@@ -16,6 +16,7 @@
 #include "obligation_tables.h"
 #include "posting_params.h"
 #include "statements.h"
+#include "user_fields.h"
 #include "validation.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/procs/maltorn.h"
@@ -109,6 +110,7 @@ void LoadPostings() {
 
 int Load() {
     ob::RubFinRecord& f = ob::g_rubFin;
+    LoadRfoUserFields();
     if (g_editor.request.mode == kRfoCopy) {
         StartCopy();
         g_editor.request.mode = kRfoNew;

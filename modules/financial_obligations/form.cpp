@@ -3,11 +3,14 @@
 #include "analytics_card_form.h"
 #include "analytics_commands.h"
 #include "analytics_tables.h"
+#include "attachments_page.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "kekv_page.h"
+#include "menu_states.h"
 #include "obligation_save.h"
 #include "postings_editor.h"
+#include "user_fields.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -60,6 +63,11 @@ int ScriptStageOf(int event) {
 }
 
 int ObligationFormHandler(int event, intptr_t argument) {
+    if (AttachPageProc(event, argument) != 0) return 1;
+    if (UserFieldsPageProc(event, argument) != 0) return 1;
+    if (event == kEventOpened) OpenRfoAttachments(argument);
+    if (event == kEventClosing) ReleaseRfoAttachments();
+    if (event == kEventMenuStates) UpdateRfoMenuStates();
     if (const int stage = ScriptStageOf(event); stage != 0) {
         const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
         if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;

@@ -1,9 +1,11 @@
 #include "obligation_save.h"
 
 #include "analytics_page.h"
+#include "attachments_page.h"
 #include "document_callback.h"
 #include "editor_state.h"
 #include "estimate_check.h"
+#include "estimate_link.h"
 #include "messages.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -12,6 +14,7 @@
 #include "posting_params.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "user_fields.h"
 #include "velta/dates.h"
 #include "velta/error.h"
 #include "velta/procs/maltorn.h"
@@ -44,6 +47,32 @@ void SetNoteDate() {
     }
 }
 
+// Opens a table for a scope when it is closed, and closes it again.
+class OpenForScope {
+public:
+    explicit OpenForScope(TableDescr* table)
+        : table_(table), opened_(rt::XIsOpen(table) == 0 && rt::XOpenEx(table, 2) != 0) {}
+    ~OpenForScope() {
+        if (opened_) rt::XClose(table_);
+    }
+    OpenForScope(const OpenForScope&) = delete;
+    OpenForScope& operator=(const OpenForScope&) = delete;
+
+private:
+    TableDescr* table_;
+    bool opened_;
+};
+
+// A line not yet tied to a line of the legal commitment gets the commitment's line of its KEKV,
+// when the commitment has one (tmKEKV is on its KEKV index).
+void LinkCommitmentLine(ob::KekvLineRecord& line) {
+    if (line.rkRcd != 0) return;
+    TableDescr* commitmentLines = &ob::g_tmKekvTable;
+    rt::ScopeRecBuf keep(commitmentLines);
+    ob::g_commitmentKekv.kekRcd = line.kekRcd;
+    if (rt::XFastGetKey(commitmentLines, __FILE_NAME__, __LINE__) != 0) line.rkRcd = ob::g_commitmentKekv.rcd;
+}
+
 // The lines of the obligation are written anew from TRubFKEK. A line whose number another
 // obligation's line holds (a copy's source) gets a fresh one: saving never rewrites a line of
 // another obligation.
@@ -54,6 +83,9 @@ bool ReplaceKekvLines() {
     const ob::RubFinRecord& f = ob::g_rubFin;
     rt::ScopeState keepStored(stored);
     rt::ScopeState keepWorking(working);
+    OpenForScope commitmentOpen(&ob::g_tmKekvTable);
+    rt::ScopeState keepCommitment(&ob::g_tmKekvTable);
+    rt::XSelectIndex(&ob::g_tmKekvTable, 2);
 
     rt::XSelectIndex(stored, 2);
     line.finRcd = f.rcd;
@@ -72,6 +104,7 @@ bool ReplaceKekvLines() {
         if (line.year == 0) line.year = g_named.registerYear;
         line.date = f.date;
         if (line.rcd != 0 && rt::XKeyExists(stored, 1) != 0) line.rcd = 0;
+        LinkCommitmentLine(line);
         if (rt::XInsertRecord(stored) == 0) {
             rt::ErrorCallback report = VELTA_REPORT("_SaveDoc", 0);
             if (report) report(rt::g_moduleRecord.author, "Ошибка вставки записи в RubFKEK, функция _SaveDoc");
@@ -100,7 +133,9 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
         if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
     }
     const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0 : rt::XInsertRecord(rubFin) != 0;
-    if (!written || !ReplaceKekvLines() || !SaveRfoAnl() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
+    if (!written) return SaveStop::kWriteFailed;
+    SaveRfoEstimateLink();
+    if (!ReplaceKekvLines() || !SaveRfoAnl() || transaction.Commit() == 0) return SaveStop::kWriteFailed;
     return SaveStop::kNone;
 }
 
@@ -119,6 +154,8 @@ bool SaveObligation() {
     switch (WriteInTransaction(estimate)) {
         case SaveStop::kNone:
             f_SaveFinPrwExt_();
+            SaveRfoAttachments();
+            SaveRfoUserFields();
             g_editor.copyPending = 0;
             return true;
         case SaveStop::kCommitmentUnknown:

@@ -1,15 +1,12 @@
 #include "velta/protocol.h"
 
-#include "system_access.h"
+#include "library_interface.h"
 
 namespace velta::rt {
 
 IMeroProtocol* GetProtInterface() {
-    const SystemApi* sys = Sys();
-    void* image = sys ? sys->GetModuleHandle("kavune") : nullptr;
-    auto get = image ? reinterpret_cast<GetProtInterfaceFn>(sys->GetProcAddress(image, "GetProtInterface")) : nullptr;
     IMeroProtocol* protocol = nullptr;
-    if (get == nullptr || get(&protocol) != 0) return nullptr;
+    if (LoadLibraryInterface("kavune", "GetProtInterface", &protocol) != S_OK) return nullptr;
     return protocol;
 }
 

@@ -396,6 +396,28 @@ protected:
 
 using GetProtInterfaceFn = HRESULT (*)(IMeroProtocol** out);
 
+// The attachment service's view of one document's attached files (BRISEL's export
+// GetAttachInterface). Changes stay with the interface until Store writes them.
+class IMeroAttach : public IMeroUnknown {
+public:
+    // Reads the attachments of the document; the title names the register. 1 when they were read.
+    virtual int Open(int reserved, int docCode, uint32_t record, const char* title) = 0;
+    // An event of the form while the attachments page is active; non-zero when it was handled.
+    virtual int HandleCommand(MeroBFrame* frame, int event, intptr_t argument, uint32_t page) = 0;
+    // Non-zero when the attachments changed since the last call.
+    virtual int Refresh() = 0;
+    // Writes the attachments for the document they belong to; 1 when they were written.
+    virtual int Store() = 0;
+    // Binds the document (its number may have been given at the save) and, with show 1, reads
+    // its stored attachments anew. 1 when they were read.
+    virtual int Reload(int reserved, int docCode, uint32_t record, int show) = 0;
+
+protected:
+    ~IMeroAttach() = default;
+};
+
+using GetAttachInterfaceFn = HRESULT (*)(IMeroAttach** out);
+
 // Identifiers of the platform's classes and interfaces.
 inline constexpr Guid CLSID_MeroCore = {0x5a1e0001, 0x7e1a, 0x4c00, {0x90, 0x11, 0, 0, 0, 0, 0, 0x01}};
 inline constexpr Guid CLSID_MeroDB = {0x5a1e0002, 0x7e1a, 0x4c00, {0x90, 0x11, 0, 0, 0, 0, 0, 0x02}};
@@ -415,6 +437,7 @@ inline constexpr Guid IID_IMeroWindow = {0x5a1e100b, 0x7e1a, 0x4c00, {0x90, 0x12
 // The window library's control interface, as weak references resolve it.
 inline constexpr Guid IID_IMeroProtocol = {0x5a1e100d, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0d}};
 inline constexpr Guid IID_KavuneControl = {0x5a1e100c, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0c}};
+inline constexpr Guid IID_IMeroAttach = {0x5a1e100f, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0f}};
 inline constexpr Guid IID_IMeroDataset = {0x5a1e100e, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0e}};
 
 // Names of the platform libraries in the platform directory, and of the host's own images.

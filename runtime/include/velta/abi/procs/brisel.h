@@ -1,7 +1,10 @@
 // Procedures of the host's module BRISEL.
 #pragma once
 
+#include <cstdint>
+
 #include "velta/abi/fd.h"
+#include "velta/abi/forms.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::brisel {
@@ -12,5 +15,21 @@ VELTA_PROCEDURE(BRISEL, s_UF_GenerateFD_, int(TableDescr* table, const char* nam
 VELTA_PROCEDURE(BRISEL, s_UF_DestroyFD_, int(TableDescr* table, const char* name));
 // Non-zero when a data set of the table's name exists.
 VELTA_PROCEDURE(BRISEL, s_UF_Present_, int(TableDescr* table));
+
+// The user fields of a table's records: the data set of the table's name holds the values of one
+// record at a time. Read and clear fill it, save writes it for a record number; 1 when done.
+VELTA_PROCEDURE(BRISEL, s_UF_ReadDataset_, int(int reserved, TableDescr* table));
+VELTA_PROCEDURE(BRISEL, s_UF_ClearDataset_, int(TableDescr* table));
+VELTA_PROCEDURE(BRISEL, s_UF_SaveDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
+// Ends the data sets' temporary editing block before a read or a save.
+VELTA_PROCEDURE(BRISEL, s_UF_TmpDisTmpBlk_, int());
+// The editor of the values on a page of a form: linked to the table's data set, the page's grid
+// and controls and the command that edits the current value; unlinked when the page goes.
+VELTA_PROCEDURE(BRISEL, s_UF_LinkEdit_,
+                int(TableDescr* table, MeroBFrame* frame, uint32_t grid, uint32_t first, uint32_t second,
+                    uint32_t third, int editCommand, uint32_t fourth));
+VELTA_PROCEDURE(BRISEL, s_UF_UnlinkEdit_, int());
+// An event of the form while the editor's page is active; non-zero when it was consumed.
+VELTA_PROCEDURE(BRISEL, s_UF_ProcEdit_, int(int event, intptr_t argument));
 
 }  // namespace velta::decl::brisel
