@@ -40,7 +40,9 @@ HRESULT AttachmentView::QueryInterface(const Guid& iid, void** out) {
 
 void AttachmentView::Note(const std::string& text) { service_.host_.transcript().Note("attachments: " + text); }
 
+// A read that fails leaves no files: those of another document are never taken for this one.
 bool AttachmentView::Read() {
+    files_.clear();
     std::vector<std::string> read;
     try {
         storage::Statement rows = Database(service_.host_)

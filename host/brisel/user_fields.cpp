@@ -72,10 +72,13 @@ bool UserFields::Save(const std::string& dataSet, int64_t record) {
     });
 }
 
+// A read that fails leaves the data set empty: values of another record are never taken for this one.
 int UserFields::ReadDataset(int, TableDescr* table) {
+    const std::string name = NameOf(table);
+    if (name.empty()) return 0;
+    Current().values_[name].clear();
     int64_t record = 0;
-    if (NameOf(table).empty() || !RecordOf(table, record)) return 0;
-    return Current().Read(NameOf(table), record) ? 1 : 0;
+    return RecordOf(table, record) && Current().Read(name, record) ? 1 : 0;
 }
 
 int UserFields::ClearDataset(TableDescr* table) {

@@ -9,6 +9,7 @@
 #include "brasko_fixture.h"
 #include "core/linker.h"
 #include "system/system_layer.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kelvos.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -126,6 +127,39 @@ TEST_F(ObligationFormTest, UserFieldsAreSavedWithTheObligationAndReadWithIt) {
     ScriptObligation("02.03.2026");
     EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 1);
     EXPECT_TRUE(Host().userFields().Values("RubFin").empty());
+}
+
+// A read that fails leaves the data set empty, so another record's values are never saved for this one.
+TEST_F(ObligationFormTest, AFailedReadOfUserFieldsLeavesNoValuesOfAnotherRecord) {
+    Database().Execute(
+        "INSERT INTO UsrFldVal (UsrFld_Set, UsrFld_Rcd, UsrFld_Name, UsrFld_Val) VALUES ('RubFin', 7, "
+        "'Договор', 'Д-7')");
+    ob::g_rubFin.rcd = 7;
+    ASSERT_EQ(Call<decl::brisel::s_UF_ReadDataset_>(0, &ob::g_rubFinTable), 1);
+    EXPECT_EQ(Host().userFields().Values("RubFin"), (std::map<std::string, std::string>{{"Договор", "Д-7"}}));
+
+    Database().Execute("DROP TABLE UsrFldVal");
+    ob::g_rubFin.rcd = 8;
+    EXPECT_EQ(Call<decl::brisel::s_UF_ReadDataset_>(0, &ob::g_rubFinTable), 0);
+    EXPECT_TRUE(Host().userFields().Values("RubFin").empty());
+    EXPECT_TRUE(
+        Noted("BRISEL s_UF_ReadDataset_: no such table: UsrFldVal in: SELECT UsrFld_Name, UsrFld_Val FROM UsrFldVal "
+              "WHERE UsrFld_Set = ?1 AND UsrFld_Rcd = ?2"));
+}
+
+// A view bound to another document whose attachments cannot be read shows none, so a later store
+// never gives it the files of the document shown before.
+TEST_F(ObligationFormTest, AFailedReadOfAttachmentsLeavesNoFilesOfAnotherDocument) {
+    Database().Execute("INSERT INTO DocAttach (Attach_CdDoc, Attach_DocRcd, Attach_Name) VALUES (311, 7, 'акт.pdf')");
+    IMeroAttach* view = nullptr;
+    ASSERT_EQ(host::Attachments::GetAttachInterface(&view), S_OK);
+    EXPECT_EQ(view->Open(0, 311, 7, "Финансовые обязательства"), 1);
+    Database().Execute("ALTER TABLE DocAttach RENAME TO DocAttachAway");
+    EXPECT_EQ(view->Reload(0, 311, 8, 1), 0);
+    Database().Execute("ALTER TABLE DocAttachAway RENAME TO DocAttach");
+    EXPECT_EQ(view->Store(), 1);
+    view->Release();
+    EXPECT_EQ(Attached(), (std::vector<std::string>{"311|7|акт.pdf"}));
 }
 
 int32_t g_linkEstimate, g_linkRecord, g_linkKind;
