@@ -62,8 +62,10 @@ void SaveRfoAttachments() {
 int AttachPageProc(int event, intptr_t argument) {
     MeroBFrame* form = ObligationForm();
     if (g_attachOn == 0 || rt::XBmActivePage(form, kPages) != kAttachPage) return 0;
-    // Saving is the form's own, never the page's.
-    if (event != kSaveItem && g_attach->HandleCommand(form, event, argument, kAttachPage) != 0) {
+    // Saving is the form's own, never the page's; the closing is offered but never consumed, so the
+    // form's closing steps (the release of this interface among them) always run.
+    if (event != kSaveItem && g_attach->HandleCommand(form, event, argument, kAttachPage) != 0 &&
+        event != kEventClosing) {
         if (g_attach->Refresh() != 0) g_editor.modified = 1;
         return 1;
     }

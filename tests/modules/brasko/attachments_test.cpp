@@ -103,6 +103,49 @@ TEST_F(ObligationFormTest, AttachmentsNotSavedAreForgottenWhenTheFormCloses) {
     EXPECT_EQ(Host().attachments().live(), 0);
 }
 
+// The events an attachment interface was offered; it claims the form's closing as handled.
+class RecordingView final : public host::OwnedObject<IMeroAttach> {
+public:
+    RecordingView() { ++Live(); }
+    ~RecordingView() override { --Live(); }
+    RecordingView(const RecordingView&) = delete;
+    RecordingView& operator=(const RecordingView&) = delete;
+    static std::vector<int>& Events() {
+        static std::vector<int> events;
+        return events;
+    }
+    static int& Live() {
+        static int live = 0;
+        return live;
+    }
+    static HRESULT Get(IMeroAttach** out) {
+        *out = new RecordingView;
+        return S_OK;
+    }
+    HRESULT QueryInterface(const Guid&, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    int Open(int, int, uint32_t, const char*) override { return 1; }
+    int HandleCommand(MeroBFrame*, int event, intptr_t, uint32_t) override {
+        Events().push_back(event);
+        return event == kEventClosing ? 1 : 0;
+    }
+    int Refresh() override { return 0; }
+    int Store() override { return 1; }
+    int Reload(int, int, uint32_t, int) override { return 1; }
+};
+
+// The closing is offered to the page, but the form's own closing still runs and releases it.
+TEST_F(ObligationFormTest, TheSaveCommandIsNeverOfferedToTheAttachmentsPageAndTheClosingReleasesIt) {
+    Host().system().SetHostExport("brisel", "GetAttachInterface", reinterpret_cast<void*>(&RecordingView::Get));
+    RecordingView::Events().clear();
+    Script().Page("attachments-page").Press(316).Press(kAttachAdd).Press(kEventEsc);
+    Edit(7, 1);
+    EXPECT_EQ(RecordingView::Events(), (std::vector<int>{kEventOpened, 0x1fae, kAttachAdd, kEventEsc, kEventClosing}));
+    EXPECT_EQ(RecordingView::Live(), 0);
+}
+
 TEST_F(ObligationFormTest, WithoutTheAttachmentServiceThePageIsHidden) {
     Host().system().RemoveHostExport("brisel", "GetAttachInterface");
     Script().Page("attachments-page").Press(kEventEsc);
