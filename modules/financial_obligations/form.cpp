@@ -5,6 +5,7 @@
 #include "analytics_tables.h"
 #include "document_card.h"
 #include "editor_state.h"
+#include "kekv_breakdown.h"
 #include "kekv_page.h"
 #include "obligation_save.h"
 #include "postings_editor.h"
@@ -64,6 +65,7 @@ int ObligationFormHandler(int event, intptr_t argument) {
         const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
         if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;
     }
+    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kBaseDocumentControl) TakeBaseDocumentSum();
     if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kDateControl) {
         NextRfoRegisterNumber();  // obligations of one date share its register number
         return 0;

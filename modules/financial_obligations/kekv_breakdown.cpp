@@ -1,17 +1,21 @@
 #include "kekv_breakdown.h"
 
 #include "editor_state.h"
+#include "form.h"
+#include "module_settings.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/gribal.h"
+#include "velta/controls.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "velta/values.h"
 
 namespace velta::brasko {
 namespace {
@@ -21,6 +25,7 @@ namespace ob = obligations;
 MeroFD* Working(const char* name) { return ob::FieldOf(ob::g_tRubFkekTable, name); }
 
 rt::Proxy<decl::gribal::s_SP_Read_> s_SP_Read_;
+rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
 
 // The number after the largest line number of the obligations of the organisation, date and
 // register number; 1 when they have none.
@@ -131,6 +136,35 @@ void CalcTRubFKEKTotals() {
         v.kekvPaidTotal += ob::g_kekvLine.smOpl;
         v.kekvRestTotal += ob::g_kekvLine.smRest;
     }
+}
+
+bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
+    info = {};
+    info.commitment = ob::g_rubRec.rcd;
+    info.obligation = ob::g_rubFin.rcd;
+    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
+}
+
+void TakeBaseDocumentSum() {
+    const int64_t documentSum = g_named.smDoc;
+    if (g_cargo.sumFromBaseDocument == 0 || documentSum == 0) return;
+    TableDescr* lines = &ob::g_tRubFkekTable;
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    {
+        rt::ScopeState keep(lines);
+        rt::XTop(lines);
+        if (rt::XNext(lines) == 0 || line.smOpl != 0) return;
+        decl::keltrin::KekvLineInfo info;
+        if (CommitmentLineInfo(info) && info.rest != nullptr) rt::XFldAssign(&ob::g_kekvSmField, info.rest);
+        if (line.sm == 0) return;
+        // The line never exceeds the commitment's rest, nor the document it rests on.
+        if (documentSum < line.sm) line.sm = documentSum;
+        line.smRest = line.sm;
+        rt::XUpdate(lines);
+    }
+    if (rt::XHasRecord(lines) != 0) rt::XLoadCurrent(lines);  // the buffer shows the current line again
+    CalcTRubFKEKTotals();
+    rt::XRefreshCtl(ObligationForm(), kKekvGrid);
 }
 
 int HasKekvLines() { return rt::YSize(&ob::g_tRubFkekTable); }

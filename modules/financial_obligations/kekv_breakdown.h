@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "neighbour_procedures.h"
+
 namespace velta::brasko {
 
 // Fills TRubFKEK with the stored lines of the obligation in the RubFin buffer, then the totals.
@@ -21,6 +23,12 @@ void CalcTRubFKEKTotals();
 // sRub_KEKVCd and sRub_KEKVNm of the line's KEKV, the code trimmed as the loader gives it; both
 // empty when the dictionary lacks the KEKV.
 void ReadKekvCodeAndName();
+// The legal commitment's line of the line in the buffer as Keltrin tells it; false when Keltrin
+// does not know it.
+bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info);
+// The first line takes the base document's sum tSmDoc when the settings ask for it, at most the
+// unpaid rest of its legal commitment's line; a line already paid keeps its sum.
+void TakeBaseDocumentSum();
 // 1 when TRubFKEK holds a row.
 int HasKekvLines();
 

@@ -64,10 +64,6 @@ struct LineDialogSums {
 };
 LineDialogSums g_dialogSums;
 
-uint8_t g_headerUnlocked;  // RfoHeaderUnlocked
-
-rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
-
 TableDescr* Lines() { return &ob::g_tRubFkekTable; }
 bool HasCurrentLine() { return rt::XHasRecord(Lines()) != 0; }
 bool OnKekvGrid() { return rt::XCurGrid() == kKekvGrid; }
@@ -98,14 +94,6 @@ void ShowKekvRow() {
 void RefreshKekvGrid() {
     CalcTRubFKEKTotals();
     rt::XRefreshCtl(ObligationForm(), kKekvGrid);
-}
-
-// The legal commitment's line as Keltrin tells it; false when Keltrin does not know it.
-bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
-    info = {};
-    info.commitment = ob::g_rubRec.rcd;
-    info.obligation = ob::g_rubFin.rcd;
-    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
 }
 
 // The legal commitment's line chosen: its KEKV, number and organisation, its unpaid rest as the
@@ -296,12 +284,13 @@ int KekvPageProc(int event) {
 }
 
 void ToggleRfoHeaderLock(uint8_t flag) {
-    if (flag != 0 && g_headerUnlocked != 0) return;
+    uint8_t& unlocked = g_editor.headerUnlocked;
+    if (flag != 0 && unlocked != 0) return;
     int enabled = flag != 0 && ob::g_rubFin.stt == 1 ? 0 : 1;
     if (flag == 0) {
-        g_headerUnlocked = g_headerUnlocked == 0 ? 1 : 0;
-        rt::XMnuItemCheck(kHeaderMenu, kHeaderLockMenu, g_headerUnlocked);
-        enabled = g_headerUnlocked;
+        unlocked = unlocked == 0 ? 1 : 0;
+        rt::XMnuItemCheck(kHeaderMenu, kHeaderLockMenu, unlocked);
+        enabled = unlocked;
     }
     if (g_editor.editable == 0) enabled = 0;
     for (const uint32_t control : kHeaderControls) XEnableCtl(ObligationForm(), control, enabled);

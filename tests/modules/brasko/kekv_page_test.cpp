@@ -132,5 +132,30 @@ TEST_F(KekvPageTest, TheHeaderLockTogglesTheHeaderOnlyInAnEditableRun) {
     }
 }
 
+// Choosing the base document gives the first line the document's sum, at most the unpaid rest of
+// the commitment's line (5000.00 on line 900).
+TEST_F(KekvPageTest, TheBaseDocumentsSumGoesToTheFirstLineUpToTheCommitmentsRest) {
+    struct Case {
+        int64_t substitute;  // sRubNstRpFnSDc
+        int64_t documentSum;
+        const char* line;
+    };
+    const Case cases[] = {{1, 250, "7|3|250.00"}, {1, 6000, "7|3|5000.00"}, {0, 250, "7|3|100.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.substitute) + "/" + std::to_string(c.documentSum));
+        TearDown();
+        SetUp();
+        SaveSettings({{"sRubNstRpFnSDc", 0x11, c.substitute}});
+        SeedLine();
+        auto* documentSum = static_cast<MeroFD*>(Host().platform().dictionaries().Find("tSmDoc"));
+        ASSERT_NE(documentSum, nullptr);
+        *static_cast<int64_t*>(documentSum->storage) = c.documentSum * kMicro;
+        Script().Type("base-document", "55").Press(kEventOk);
+        EXPECT_EQ(Edit(), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.line});
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
