@@ -70,11 +70,15 @@ void WriteText(MeroFD* field, const std::string& text) {
     if (field != nullptr) std::snprintf(static_cast<char*>(field->storage), 4u * field->length + 1, "%s", text.c_str());
 }
 
-// The commitment's line as RubKEKV holds it; its rest is its whole sum (no payments here).
+// The commitment's line as RubKEKV holds it, unless withdrawn; its rest is its sum less what the
+// commitment's other obligations took of its KEKV (the given obligation's own lines do not count).
 int RubKEKVGetInfo(int32_t line, decl::keltrin::KekvLineInfo* info) {
     storage::Statement row = Database().Prepare(
-        "SELECT RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_RcdOU, RubKEK_KEKSm FROM RubKEKV WHERE RubKEK_Rcd = ?");
-    row.Bind(1, int64_t{line});
+        "SELECT RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_RcdOU, RubKEK_KEKSm - (SELECT total(RubFKEK_Sm) FROM RubFKEK "
+        "INNER JOIN RubFin ON RubFin_Rcd = RubFKEK_FinRcd WHERE RubFKEK_RecRcd = RubKEK_RecRcd AND RubFin_RecRcd = "
+        "RubKEK_RecRcd AND RubFKEK_KEKRcd = RubKEK_KEKRcd AND RubFKEK_FinRcd <> ?2) FROM RubKEKV "
+        "WHERE RubKEK_Rcd = ?1 AND RubKEK_Otz = 0");
+    row.Bind(1, int64_t{line}).Bind(2, int64_t{info->obligation});
     if (!row.Step()) return 0;
     info->kekv = static_cast<int32_t>(row.ColumnInt(0));
     info->lineNumber = static_cast<int16_t>(row.ColumnInt(1));

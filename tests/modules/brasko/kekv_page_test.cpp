@@ -132,6 +132,39 @@ TEST_F(KekvPageTest, TheHeaderLockTogglesTheHeaderOnlyInAnEditableRun) {
     }
 }
 
+// The commitment's line 900 holds 5000.00, of which obligations 7 and 8 took 4100.00; a withdrawn
+// line is not known to Keltrin and leaves the sum unchecked.
+TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
+    struct Case {
+        const char* sum;
+        bool withdrawn;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"900.01",
+         false,
+         {"Внимание! | Сумма разноски по шифру не может\r\nпревышать 900.00!", "Внимание | Сохранить изменения?"}},
+        {"900", false, {}},
+        {"6000", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        TearDown();
+        SetUp();
+        SeedLine();
+        SeedObligation(8, Day(2, 3, 2026), 4, {{21, 40, 4000 * kMicro}});
+        if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 900");
+        Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine).Type("line", "900");
+        Script().Type("sum", c.sum).Press(kEventOk);
+        // A refused line is given up, and so is the obligation.
+        if (!c.boxes.empty()) Script().Press(kEventEsc).Answer(kEventNo);
+        Script().Press(c.boxes.empty() ? kEventOk : kEventEsc);
+        EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), c.boxes.empty() ? 1 : 0);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
 // Choosing the base document gives the first line the document's sum, at most the unpaid rest of
 // the commitment's line (5000.00 on line 900).
 TEST_F(KekvPageTest, TheBaseDocumentsSumGoesToTheFirstLineUpToTheCommitmentsRest) {
