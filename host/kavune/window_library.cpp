@@ -23,6 +23,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
     kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
+    kavune.Add<k::s_Bm_Select_, &WindowLibrary::BmSelect>();
     kavune.Add<k::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
     kavune.Add<k::s_InitIndic2_, &WindowLibrary::InitIndic2>();
     kavune.Add<k::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
@@ -65,6 +66,10 @@ int WindowLibrary::MnuItemFlag(int, int item, uint32_t bits, int set) {
 }
 
 uint32_t WindowLibrary::BmGetActiveID(uint32_t, MeroBFrame* frame) { return CurrentHost().windows().ActivePage(frame); }
+
+int WindowLibrary::BmSelect(MeroBFrame* frame, uint32_t, uint32_t page) {
+    return CurrentHost().windows().SelectPage(frame, page) ? 1 : 0;
+}
 
 int WindowLibrary::SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t*, va_list) {
     Note("indicator opened: message " + std::to_string(code) + " (" + std::to_string(first) + ", " +

@@ -451,6 +451,15 @@ uint32_t WindowSystem::ActivePage(MeroBFrame* frame) {
     return form ? form->activePage : 0;
 }
 
+bool WindowSystem::SelectPage(MeroBFrame* frame, uint32_t page) {
+    Log("SelectPage", Hex(page));
+    Form* form = FormOf(frame);
+    Control* found = Find(frame, page);
+    if (form == nullptr || found == nullptr || found->definition.kind != "page") return false;
+    form->activePage = page;
+    return true;
+}
+
 void WindowSystem::SetMenuFlags(int command, uint32_t bits, bool set) {
     if (forms_.empty()) return;
     uint32_t& flags = forms_.back()->menuFlags[command];

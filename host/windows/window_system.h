@@ -70,6 +70,9 @@ public:
     int PickedItem() const { return pickedItem_; }
     // The active page of the form's bookmark control; 0 when it has none.
     uint32_t ActivePage(MeroBFrame* frame);
+    // Makes the page of the frame's form (null: the current form) the active one; false when the
+    // form has no such page.
+    bool SelectPage(MeroBFrame* frame, uint32_t page);
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int RunForm(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) override;

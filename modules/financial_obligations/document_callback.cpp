@@ -18,12 +18,12 @@
 #include "statements.h"
 #include "user_fields.h"
 #include "validation.h"
+#include "velta/abi/procs/beltro.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/peldor.h"
 #include "velta/proxies.h"
-#include "velta/saved_state.h"
 #include "velta/tables.h"
 
 namespace velta::brasko {
@@ -42,44 +42,25 @@ void StartCopy() {
     g_editor.request.savedHeader = 0;
 }
 
-// The copy's lines: the source's, each with a fresh number, owned by the copy, numbered on.
-void CopyTRubFKEK() {
-    TableDescr* stored = &ob::g_rubFkekTable;
-    TableDescr* working = &ob::g_tRubFkekTable;
-    ob::KekvLineRecord& line = ob::g_kekvLine;
-    rt::ScopeState keep(stored);
-    rt::XDeleteAll(working);
-    rt::XSelectIndex(stored, 2);
-    line.finRcd = g_editor.copySource;
-    rt::XPart(stored, 1, __FILE_NAME__, __LINE__);
-    rt::XTop(stored);
-    int16_t number = 0;
-    while (rt::XNext(stored) != 0) {
-        line.rcd = maltorn::s_InsertRecordPrm_(stored, __FILE_NAME__, __LINE__);
-        line.year = g_named.registerYear;
-        line.finRcd = ob::g_rubFin.rcd;
-        line.recRcd = ob::g_rubRec.rcd;
-        line.kekNpp = ++number;
-        line.smOpl = 0;
-        line.smRest = line.sm;
-        ReadKekvCodeAndName();
-        rt::XInsert(working);
-    }
-    CalcTRubFKEKTotals();
-}
+constexpr int8_t kBaseAccount = 16;  // an account of the trade system
 
 // The counterparty account named in the base document of the legal commitment.
 void ReadBaseDocumentAccount() {
+    static rt::Proxy<decl::beltro::s_GetAccPrm_> s_GetAccPrm_;
     g_named.docPtnSch = 0;
     if (g_cargo.checkAccount == 0) return;
     const int8_t type = ob::g_rubRec.dcTpNum;
     const sql::Statement* statement = type == 1 || type == 3 ? &sql::kStoreAccount
                                       : type == 9            ? &sql::kContractAccount
                                                              : nullptr;
-    if (statement == nullptr) return;
-    obligations::NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")},
-                                  {NamedField("gsDocPtnSch")});
-    if (query.Run()) query.Next();
+    if (type == kBaseAccount) {
+        decl::beltro::AccountRecord account{};
+        if (s_GetAccPrm_(ob::g_rubRec.dcRcd, &account) != 0) g_named.docPtnSch = account.counterpartyAccount;
+    } else if (statement != nullptr) {
+        obligations::NamedQuery query(*statement, {ob::FieldOf(ob::g_rubRecTable, "RubRec_DcRcd")},
+                                      {NamedField("gsDocPtnSch")});
+        if (query.Run()) query.Next();
+    }
     if (g_named.docPtnSch != 0 && g_editor.request.mode == kRfoNew) ob::g_rubFin.shtRcd = g_named.docPtnSch;
 }
 

@@ -42,7 +42,8 @@ struct EditorState {
     int saved;                  // the document service's saved cell
     int32_t savedRcd;           // RubFin_Rcd of the obligation the run saved last, 0 for none
     uint8_t postingsFromForm;   // the form's postings editor is open
-    uint8_t editPosted;         // RfoEditPosted: the user allowed editing posted and closed documents
+    uint8_t editPosted;         // RfoEditPosted: the user allowed editing a posted or closed obligation
+    uint8_t headerUnlocked;     // RfoHeaderUnlocked: the user unlocked the form's header
 };
 
 extern EditorState g_editor;

@@ -6,6 +6,7 @@
 #include "attachments_page.h"
 #include "document_card.h"
 #include "editor_state.h"
+#include "kekv_breakdown.h"
 #include "kekv_page.h"
 #include "menu_states.h"
 #include "obligation_save.h"
@@ -72,6 +73,7 @@ int ObligationFormHandler(int event, intptr_t argument) {
         const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
         if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;
     }
+    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kBaseDocumentControl) TakeBaseDocumentSum();
     if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kDateControl) {
         NextRfoRegisterNumber();  // obligations of one date share its register number
         return 0;

@@ -13,6 +13,7 @@ constexpr int kRfoPostingsCommand = 274;
 constexpr uint32_t kAccountControl = 0x6000002;
 constexpr uint32_t kCounterpartyControl = 0x6000009;
 constexpr uint32_t kNumberControl = 0x6000007;
+constexpr uint32_t kBaseDocumentControl = 0x600005a;
 constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
 

@@ -7,15 +7,17 @@
 #include "messages.h"
 #include "named_fields.h"
 #include "neighbour_procedures.h"
+#include "obligation_save.h"
 #include "obligation_tables.h"
 #include "table_definition.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
+#include "velta/controls.h"
 #include "velta/forms.h"
+#include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
-#include "velta/saved_state.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 
@@ -29,8 +31,17 @@ using ob::StoredField;
 constexpr int kNewLine = 60468;
 constexpr int kDeleteLine = 60467;
 constexpr int kDeleteLineKey = 322;
+constexpr int kEditLine = 318;
+constexpr int kRefreshGrid = 7777;
+constexpr int kHeaderLock = 343;
+constexpr int kHeaderLockMenu = 353;
+constexpr int kDialogStates = 60105;
 constexpr uint32_t kLineControl = 0x6000001;  // the legal commitment's KEKV line
+constexpr uint32_t kLineNameControl = 0x6000002;
 constexpr uint32_t kSumControl = 0x6000003;
+constexpr int kHeaderMenu = 4026;
+constexpr uint32_t kHeaderControls[] = {0x6000001, 0x6000002, 0x6000007, 0x6000009,
+                                        0x6000064, 0x600005a, 0x600005b, 0x60000c8};
 
 constexpr Bilingual kZeroSum = {"Сумма разноски по КЭКРу не может равняться нулю!",
                                 "Сума розноски по КЕКВу не може дорівнювати нулю!"};
@@ -45,27 +56,44 @@ public:
 };
 LineDialog g_lineDialog;
 
-rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
+// The line dialog's sums besides sRub_KEKVSm: sRub_KEKVPaid, sRub_KEKVRest, sRub_KOwP.
+struct LineDialogSums {
+    int64_t paid;
+    int64_t rest;
+    int64_t prepaid;
+};
+LineDialogSums g_dialogSums;
 
-bool MayChangeLines() { return g_editor.editable != 0 && ob::g_rubFin.stt != 1; }
+TableDescr* Lines() { return &ob::g_tRubFkekTable; }
+bool HasCurrentLine() { return rt::XHasRecord(Lines()) != 0; }
+bool OnKekvGrid() { return rt::XCurGrid() == kKekvGrid; }
 
-// The next line number: after the last line of the breakdown, 1 for the first.
-int16_t NextKekvLineNo() {
-    TableDescr* lines = &ob::g_tRubFkekTable;
-    rt::ScopeRecBuf keepBuffer(lines);
-    rt::ScopeState keep(lines);
-    rt::XSelectIndex(lines, 2);
-    rt::XBottom(lines);
-    const int16_t last = rt::XPrev(lines) != 0 ? ob::g_kekvLine.kekNpp : int16_t{0};
-    return static_cast<int16_t>(last + 1);
+// A closed obligation's lines change only after the user allowed editing it.
+bool MayAddLine() {
+    return g_editor.editPosted != 0 || (OnKekvGrid() && ob::g_rubFin.stt != 1 && g_editor.editable != 0);
+}
+bool MayEditLine() {
+    return HasCurrentLine() && (g_editor.editPosted != 0 || (OnKekvGrid() && g_editor.editable != 0));
+}
+bool MayDeleteLine() { return HasCurrentLine() && MayAddLine(); }
+
+void ClearKekvLineSums() {
+    g_named.lineSum = 0;
+    g_dialogSums = {};
 }
 
-// The legal commitment's line as Keltrin tells it; false when Keltrin does not know it.
-bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
-    info = {};
-    info.commitment = ob::g_rubRec.rcd;
-    info.obligation = ob::g_rubFin.rcd;
-    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
+// The current line shown in the dialog's fields.
+void ShowKekvRow() {
+    const ob::KekvLineRecord& line = ob::g_kekvLine;
+    ClearKekvLineSums();
+    g_named.lineNumber = line.kekNpp;
+    g_named.lineSum = line.sm;
+    g_dialogSums = {line.smOpl, line.smRest, line.owP};
+}
+
+void RefreshKekvGrid() {
+    CalcTRubFKEKTotals();
+    rt::XRefreshCtl(ObligationForm(), kKekvGrid);
 }
 
 // The legal commitment's line chosen: its KEKV, number and organisation, its unpaid rest as the
@@ -73,6 +101,7 @@ bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
 void TakeCommitmentLine() {
     ob::KekvLineRecord& line = ob::g_kekvLine;
     if (line.rkRcd == 0) return;
+    ClearKekvLineSums();
     decl::keltrin::KekvLineInfo info;
     if (!CommitmentLineInfo(info)) return;
     line.kekvNmr = info.lineNumber;
@@ -117,62 +146,154 @@ int CheckKekvLine() {
     return 1;
 }
 
+// A closed obligation's line dialog is read-only unless the user allowed editing it; an existing
+// line keeps its KEKV.
+void EnableKekvLineDlg() {
+    const int editable = g_editor.editPosted == 0 && ob::g_rubFin.stt == 1 ? 0 : 1;
+    XEnableCtl(&g_lineDialog, kLineControl, editable);
+    XEnableCtl(&g_lineDialog, kSumControl, editable);
+    XShowCtl(&g_lineDialog, kLineNameControl, editable == 0 ? 1 : 0);
+    if (!HasCurrentLine()) return;
+    for (const uint32_t control : {kLineControl, kLineNameControl}) {
+        XShowCtl(&g_lineDialog, control, 0);
+        XEnableCtl(&g_lineDialog, control, 0);
+    }
+}
+
+void OpenLineDialog() {
+    EnableKekvLineDlg();
+    const bool newLine = !HasCurrentLine();
+    if (newLine && g_named.lineNumber == 0) g_named.lineNumber = NextKekvLineNo();
+    if (newLine) ob::g_kekvLine.date = NoteDateFor(ob::g_rubFin.dt);
+    FocusControl(&g_lineDialog, newLine ? kLineControl : kSumControl);
+}
+
 int LineDialogEvent(int event, intptr_t argument) {
-    if (event == kEventOpened && g_named.lineNumber == 0) g_named.lineNumber = NextKekvLineNo();
-    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kLineControl) TakeCommitmentLine();
-    if (event == kEventOk && CheckKekvLine() != 0) rt::XEndForm(kEventOk);
-    if (event == kEventCancel || event == kEventEsc) rt::XEndForm(kEventCancel);
+    const auto control = static_cast<uint32_t>(argument);
+    switch (event) {
+        case kEventOpened:
+            OpenLineDialog();
+            break;
+        case kDialogStates:
+            EnableKekvLineDlg();
+            rt::XMnuItemEnable(0, kEventOk, g_named.lineNumber != 0 ? 1 : 0);
+            break;
+        case kEventFieldChanged:
+            if (control == kLineControl || control == kLineNameControl) TakeCommitmentLine();
+            break;
+        case kEventOk:
+            if (CheckKekvLine() != 0) rt::XEndForm(kEventOk);
+            break;
+        case kEventCancel:
+        case kEventEsc:
+            rt::XEndForm(kEventCancel);
+            break;
+        default:
+            break;
+    }
     return 0;
 }
 
-void AddLine() {
-    TableDescr* lines = &ob::g_tRubFkekTable;
-    ob::KekvLineRecord& line = ob::g_kekvLine;
-    rt::XUnposition(lines);
-    rt::XClearRecord(lines);
-    g_named.lineSum = 0;
-    g_named.lineNumber = 0;
+bool RunLineDialog() {
     const CFormCallback callback(LineDialogEvent);
-    if (rt::XRunForm(&g_lineDialog, &callback, &rt::g_meroModule) != kEventOk) return;
+    return rt::XRunForm(&g_lineDialog, &callback, &rt::g_meroModule) == kEventOk;
+}
+
+// The dialog's values into the line in the buffer; the rest follows the sum and what was paid.
+void TakeDialogValues() {
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    line.sm = g_named.lineSum;
+    line.smOpl = g_dialogSums.paid;
+    line.owP = g_dialogSums.prepaid;
+    line.kekNpp = g_named.lineNumber;
+    line.smRest = line.sm - line.smOpl;
+}
+
+void EditLine() {
+    ShowKekvRow();
+    if (RunLineDialog()) {
+        g_editor.modified = 1;
+        TakeDialogValues();
+        rt::XUpdate(Lines());
+    } else {
+        rt::XLoadCurrent(Lines());  // the dialog's changes to the buffer are dropped
+    }
+    RefreshKekvGrid();
+}
+
+void AddLine() {
+    ob::KekvLineRecord& line = ob::g_kekvLine;
+    rt::XUnposition(Lines());
+    rt::XClearRecord(Lines());
+    ClearKekvLineSums();
+    g_named.lineNumber = 0;
+    if (!RunLineDialog()) return;
     g_editor.modified = 1;
     line.rcd = maltorn::s_InsertRecordPrm_(&ob::g_rubFkekTable, __FILE_NAME__, __LINE__);
     line.year = g_named.registerYear;
     line.finRcd = ob::g_rubFin.rcd;
     line.recRcd = ob::g_rubRec.rcd;
-    line.sm = g_named.lineSum;
-    line.smOpl = 0;
-    line.kekNpp = g_named.lineNumber;
-    line.smRest = line.sm - line.smOpl;
-    rt::XInsert(lines);
+    TakeDialogValues();
+    rt::XInsert(Lines());
     if (g_named.anlKekvLevel != 0) {
         // The cards under the line's KEKV code take no more than the line.
         LimitAnlTreeByKEKV(line.kekvCd, static_cast<uint8_t>(g_named.anlKekvLevel), DeepestAnlTreeLevel(), line.sm, 0);
         RebuildRfoAnlTree();
     }
-    CalcTRubFKEKTotals();
+    RefreshKekvGrid();
 }
 
 void DeleteLine() {
-    TableDescr* lines = &ob::g_tRubFkekTable;
-    if (rt::XHasRecord(lines) == 0) return;
-    if (maltorn::s_QueryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return;
+    if (maltorn::s_InquiryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return;
     g_editor.modified = 1;
-    rt::XDelete(lines);
-    CalcTRubFKEKTotals();
+    rt::XDelete(Lines());
+    RefreshKekvGrid();
 }
 
 }  // namespace
 
 int KekvPageProc(int event) {
-    if (event == kNewLine && MayChangeLines()) {
-        AddLine();
-        return 1;
+    switch (event) {
+        case kRefreshGrid:
+            rt::XRefreshCtl(ObligationForm(), kKekvGrid);
+            return 1;
+        case kEventRowChanged:
+            ShowKekvRow();
+            return 1;
+        case kEditLine:
+        case static_cast<int>(kKekvGrid):
+            if (!MayEditLine()) return 0;
+            EditLine();
+            return 1;
+        case kDeleteLine:
+        case kDeleteLineKey:
+            if (!MayDeleteLine()) return 0;
+            DeleteLine();
+            return 1;
+        case kNewLine:
+            if (!MayAddLine()) return 0;
+            AddLine();
+            return 1;
+        case kHeaderLock:
+        case kHeaderLockMenu:
+            ToggleRfoHeaderLock(0);
+            return 1;
+        default:
+            return 0;
     }
-    if ((event == kDeleteLine || event == kDeleteLineKey) && MayChangeLines()) {
-        DeleteLine();
-        return 1;
+}
+
+void ToggleRfoHeaderLock(uint8_t flag) {
+    uint8_t& unlocked = g_editor.headerUnlocked;
+    if (flag != 0 && unlocked != 0) return;
+    int enabled = flag != 0 && ob::g_rubFin.stt == 1 ? 0 : 1;
+    if (flag == 0) {
+        unlocked = unlocked == 0 ? 1 : 0;
+        rt::XMnuItemCheck(kHeaderMenu, kHeaderLockMenu, unlocked);
+        enabled = unlocked;
     }
-    return 0;
+    if (g_editor.editable == 0) enabled = 0;
+    for (const uint32_t control : kHeaderControls) XEnableCtl(ObligationForm(), control, enabled);
 }
 
 }  // namespace velta::brasko

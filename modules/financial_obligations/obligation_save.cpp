@@ -39,12 +39,7 @@ enum class SaveStop { kNone, kCommitmentUnknown, kEstimate, kWriteFailed };
 
 void SetNoteDate() {
     ob::RubFinRecord& f = ob::g_rubFin;
-    if (f.date != 0 || g_cargo.autoNoteDate == 0) return;
-    if (g_cargo.useFixedNoteDate == 0) {
-        f.date = rt::XDateAdd(f.dt, g_cargo.autoNoteDays);
-    } else if (f.dt <= g_cargo.autoNoteFixedDate) {
-        f.date = g_cargo.autoNoteFixedDate;
-    }
+    if (f.date == 0) f.date = NoteDateFor(f.dt);
 }
 
 // Opens a table for a scope when it is closed, and closes it again.
@@ -140,6 +135,12 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
 }
 
 }  // namespace
+
+uint16_t NoteDateFor(uint16_t obligationDate) {
+    if (g_cargo.autoNoteDate == 0) return 0;
+    if (g_cargo.useFixedNoteDate == 0) return rt::XDateAdd(obligationDate, g_cargo.autoNoteDays);
+    return obligationDate <= g_cargo.autoNoteFixedDate ? g_cargo.autoNoteFixedDate : uint16_t{0};
+}
 
 bool SaveObligation() {
     ob::RubFinRecord& f = ob::g_rubFin;

@@ -28,6 +28,8 @@ consteval Statement Named(const char* name) {
 const Statement kRegisterDay = Named("RubDSQL");
 const Statement kPaymentDocuments = Named("BnkDocSQL");
 const Statement kKekvLines = Named("RubFKEKSQL");
+const Statement kLastKekvLineNo = Named("RubFKEKSQLMax");
+const Statement kFinancingSource = Named("qUpdKPKVK");
 const Statement kRegisterNumbers = Named("RubFinSQL");
 const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
@@ -61,16 +63,13 @@ const Statement kCardsToPayment = Named("IBnkDocAnl");
 const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
 const Statement kSumAfterConnect = Named("getSumAfterConnect");
 
-const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,    &kKekvLines,
-                                 &kRegisterNumbers,    &kEstimateParams,      &kTakenByCode,
-                                 &kTakenByGroup,       &kStoreAccount,        &kContractAccount,
-                                 &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
-                                 &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
-                                 &kAccountParams,      &kPostingSum,          &kPostingFields,
-                                 &kSelectionList,      &kSelectionBreakdown,  &kPaidByCard,
-                                 &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
-                                 &kPaymentGroup,       &kPaymentOtherGroup,   &kDeleteGroup,
-                                 &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
-                                 &kCardsToPaymentUpTo, &kSumAfterConnect,     nullptr};
+const Statement* const kAll[] = {
+    &kRegisterDay,        &kPaymentDocuments,   &kKekvLines,          &kRegisterNumbers,     &kEstimateParams,
+    &kTakenByCode,        &kTakenByGroup,       &kStoreAccount,       &kContractAccount,     &kGroupArticleSums,
+    &kGroupCardSums,      &kStaleCardGroups,    &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
+    &kAccountParams,      &kPostingSum,         &kPostingFields,      &kSelectionList,       &kSelectionBreakdown,
+    &kPaidByCard,         &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel,       &kPaymentGroup,
+    &kPaymentOtherGroup,  &kDeleteGroup,        &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
+    &kCardsToPaymentUpTo, &kSumAfterConnect,    &kLastKekvLineNo,     &kFinancingSource,     nullptr};
 
 }  // namespace velta::brasko::sql

@@ -13,6 +13,10 @@ extern const Statement kPaymentDocuments;  // BnkDocSQL
 // the KEKV: the save writes back what was loaded, so no line may be left out), the legal
 // commitment's line number, and the sums paid by executed payment documents.
 extern const Statement kKekvLines;  // RubFKEKSQL, the loader
+// The largest line number of the obligations of one organisation, date and register number.
+extern const Statement kLastKekvLineNo;  // RubFKEKSQL, the numbering
+// A payment's source of financing, set once: BnkDoc_KPKVK := :BnkDoc_KPKVK where it is 0.
+extern const Statement kFinancingSource;  // qUpdKPKVK
 // Per other date, the largest register number of the date; every obligation of the date itself.
 extern const Statement kRegisterNumbers;  // RubFinSQL
 extern const Statement kEstimateParams;   // qwGetParams

@@ -9,6 +9,8 @@
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/proxies.h"
 #include "velta/tables.h"
 
 namespace velta::brasko {
@@ -45,8 +47,17 @@ bool SmallerOrOtherSign(int64_t first, int64_t second) {
     return (first < 0 ? -first : first) < (second < 0 ? -second : second);
 }
 
+constexpr uint32_t kPagesControl = 0x1000001;
+constexpr uint32_t kKekvPage = 0x2000001;
+constexpr uint32_t kCardsPage = 0x2000003;
+
+rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;
+
 int Refuse(const Bilingual& text, uint32_t focus) {
     ShowWarning(text);
+    // A grid lies on its page, which is shown first so that the user sees what is missing.
+    if (focus == kKekvGrid) s_Bm_Select_(ObligationForm(), kPagesControl, kKekvPage);
+    if (focus == kCardsGrid) s_Bm_Select_(ObligationForm(), kPagesControl, kCardsPage);
     FocusControl(ObligationForm(), focus);
     return 0;
 }

@@ -5,6 +5,10 @@
 namespace velta::test {
 namespace {
 
+// Brasko's table of the legal commitment's KEKV lines; temporary tables are one per name in the
+// process, so rows written here are the ones Brasko reads.
+TableDescr g_braskoCommitmentLines = ob::CommitmentKekvTable("tmKEKV_FIN");
+
 class KekvLinesTest : public BraskoTest {
 protected:
     void SetUp() override {
@@ -39,6 +43,31 @@ TEST_F(KekvLinesTest, ACopiedLineIsCheckedUnderItsOwnKekv) {
                               "обязательств ( 5.00 )\r\n + сумма текущего обязательства ( 5.00 ) )\r\nСохранение "
                               "невозможно!"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"20|7|41|5.00", "21|8|40|100.00"}));
+}
+
+// The copy takes no more than the commitment's unpaid rest of each KEKV, keeps the link to the
+// commitment's line, and numbers its lines after those of its date and register number.
+TEST_F(KekvLinesTest, ACopyIsCappedByTheCommitmentsRestAndKeepsItsLinks) {
+    SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 500 * kMicro}, {21, 41, 500 * kMicro}});
+    Database().Execute(
+        "UPDATE RubFKEK SET RubFKEK_RKRcd = 900, RubFKEK_KEKNpp = 1 WHERE RubFKEK_Rcd = 20;"
+        "UPDATE RubFKEK SET RubFKEK_RKRcd = 901, RubFKEK_KEKNpp = 2 WHERE RubFKEK_Rcd = 21;");
+    ASSERT_EQ(Service().Open(&g_braskoCommitmentLines, 2), 1);
+    for (auto [kekv, line, rest] : {std::tuple{40, 900, 310}, std::tuple{41, 901, 600}}) {
+        ob::g_commitmentKekv = {};
+        ob::g_commitmentKekv.kekRcd = kekv;
+        ob::g_commitmentKekv.rcd = line;
+        ob::g_commitmentKekv.rest = rest * kMicro;
+        ASSERT_EQ(Service().Insert(&g_braskoCommitmentLines), 1);
+    }
+    Script().Type("registration", "Копия").Press(kEventOk);
+    EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{2}, nullptr), 1);
+    Service().Close(&g_braskoCommitmentLines);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT RubFKEK_FinRcd, RubFKEK_KEKRcd, RubFKEK_RKRcd, RubFKEK_KEKNpp, RubFKEK_Sm FROM RubFKEK "
+                   "WHERE RubFKEK_FinRcd <> 7 ORDER BY RubFKEK_KEKRcd",
+                   5),
+              (std::vector<std::string>{"8|40|900|3|310.00", "8|41|901|4|500.00"}));
 }
 
 }  // namespace

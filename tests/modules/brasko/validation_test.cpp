@@ -12,8 +12,12 @@ struct ValidationCase {
     int64_t distribution;
     const char* russian;
     const char* ukrainian;
-    int64_t cards = -1;  // the obligation's analytic-card total (one card), -1: the organisation keeps no cards
+    int64_t cards = -1;          // the obligation's analytic-card total (one card), -1: the organisation keeps no cards
+    const char* page = nullptr;  // the page shown with the refusal, none when a header control is meant
 };
+
+constexpr const char* kKekvPage = "0x2000001";
+constexpr const char* kCardsPage = "0x2000003";
 
 const ValidationCase kCases[] = {
     {"no register number", 0, Day(2, 3, 2026), true, 1, "Не введен номер финансового обязательства!",
@@ -24,23 +28,24 @@ const ValidationCase kCases[] = {
      "Дата финансового обязательства не может быть\r\nменьше даты юридического обязательства!",
      "Дата фінансового зобов'язання не може бути\r\nменша від дати юридичного зобов'язання!"},
     {"no KEKV line, distributed by KEKV", 4, Day(2, 3, 2026), false, 1, "Не выполнена разноска по КЭКРам!",
-     "Не виконана розноска по КЕКВам"},
+     "Не виконана розноска по КЕКВам", -1, kKekvPage},
     {"no KEKV line, distributed by cards without cards", 4, Day(2, 3, 2026), false, 2,
-     "Отсутствует разноска по КЭКРам!", "Відсутня розноска по КЕКВам!"},
+     "Отсутствует разноска по КЭКРам!", "Відсутня розноска по КЕКВам!", -1, kKekvPage},
     {"cards above the KEKV lines, distributed by both", 4, Day(2, 3, 2026), true, 3,
      "Сумма по аналитическим карточкам не должна быть больше \r\nсуммы по КЭКРам!",
-     "Сума по аналітичним карточкам не повинна бути більша \r\nза суму по КЕКВам", 150},
+     "Сума по аналітичним карточкам не повинна бути більша \r\nза суму по КЕКВам", 150, kCardsPage},
     {"no card line, distributed by cards", 4, Day(2, 3, 2026), true, 2,
-     "Не выполнена разноска по аналитической картотеке!", "Не виконана розноска по аналітичній картотеці!", 0},
+     "Не выполнена разноска по аналитической картотеке!", "Не виконана розноска по аналітичній картотеці!", 0,
+     kCardsPage},
     {"cards below the KEKV lines, distributed by both", 4, Day(2, 3, 2026), true, 3,
      "Разноска выполнена неправильно: не совпадает сумма разноски по КЭКРам \r\nс суммой разноски по "
      "аналитической картотеке!",
      "Розноска виконана неправильно: не співпадає сума розноски по КЕКВам \r\nз сумою розноски по аналітичній "
      "картотеці!",
-     80},
+     80, kCardsPage},
     {"KEKV lines above the cards, distributed by cards", 4, Day(2, 3, 2026), true, 2,
      "Сумма по КЭКРам не должна быть больше \r\nсуммы по аналитическим карточкам!",
-     "Сума по КЕКВам не повинна бути більша \r\nза суму по аналітичним карточкам!", 80},
+     "Сума по КЕКВам не повинна бути більша \r\nза суму по аналітичним карточкам!", 80, kKekvPage},
 };
 
 class ValidationTest : public BraskoTest {
@@ -71,6 +76,10 @@ TEST_F(ValidationTest, EachFailingCheckShowsItsMessageAndKeepsTheEditorOpen) {
                 language == 2 ? std::string("Увага! | ") + c.ukrainian : std::string("Внимание! | ") + c.russian;
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected});
             EXPECT_FALSE(Host().windows().TakeScriptFailure());
+            for (const char* page : {kKekvPage, kCardsPage}) {
+                const bool shown = c.page != nullptr && std::string(c.page) == page;
+                EXPECT_EQ(CountCalls(std::string("window.SelectPage(") + page + ")"), shown ? 1u : 0u) << page;
+            }
             TearDown();
         }
     }

@@ -20,6 +20,8 @@ enum MenuFlag : uint32_t { kMenuDisabled = 3, kMenuChecked = 8, kMenuHidden = 16
 VELTA_PROCEDURE(KAVUNE, s_Mnu_ItemFlag_, int(int menu, int item, uint32_t bits, int set));
 // The identifier of the active page of a bookmark control.
 VELTA_PROCEDURE(KAVUNE, s_Bm_GetActiveID_, uint32_t(uint32_t bookmark, MeroBFrame* frame));
+// Shows a page of a bookmark control of the frame (null: the current form).
+VELTA_PROCEDURE(KAVUNE, s_Bm_Select_, int(MeroBFrame* frame, uint32_t bookmark, uint32_t page));
 // Data-source lists: a grid that shows the rows of a data set. The caller keeps the record for the
 // list's life and hands it to every call.
 struct DsrxList {

@@ -1,0 +1,115 @@
+// The base document of the legal commitment names the counterparty's account of a new obligation:
+// a store document, or an account of the trade system (type 16); and Keltrin's combos as the
+// stand-ins give them until Keltrin is built.
+#include "brasko_fixture.h"
+#include "neighbour_procedures.h"
+
+namespace velta::test {
+namespace {
+
+namespace keltrin = decl::keltrin;
+
+class BaseDocumentTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        Database().Execute(
+            "INSERT INTO SklNk (SklNk_Rcd, SklNk_KAgSch) VALUES (55, '66');"
+            "INSERT INTO SklAcc (SklAcc_Rcd, SklAcc_KAgRcd, SklAcc_Dt, SklAcc_KAgSch) "
+            "VALUES (55, 12, '2026-02-20', 77);"
+            "INSERT INTO PtnRk (Ptn_Rcd, Ptn_CdOKPO) VALUES (12, '12345678');");
+    }
+    void BaseDocument(int type, int document) {
+        Database().Execute("UPDATE RubRec SET RubRec_DcTpNum = " + std::to_string(type) +
+                           ", RubRec_DcRcd = " + std::to_string(document));
+    }
+};
+
+TEST_F(BaseDocumentTest, ANewObligationTakesTheAccountItsBaseDocumentNames) {
+    struct Case {
+        int type;
+        int document;
+        const char* account;
+    };
+    const Case cases[] = {{16, 55, "77"}, {1, 55, "66"}, {16, 56, "0"}, {5, 55, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.document));
+        TearDown();
+        SetUp();
+        SaveSettings({{"sRubNstPtnSch", 0x11, 1}});
+        BaseDocument(c.type, c.document);
+        ScriptObligation("02.03.2026");
+        EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Rows("SELECT RubFin_ShtRcd FROM RubFin", 1), std::vector<std::string>{c.account});
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+TEST_F(BaseDocumentTest, AnObligationWithAnotherAccountThanItsTradeAccountIsSavedWithAWarning) {
+    SaveSettings({{"sRubNstPtnSch", 0x11, 1}});
+    BaseDocument(16, 55);
+    SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});
+    Database().Execute("UPDATE RubFin SET RubFin_ShtRcd = 5");
+    Script().Press(kEventOk);
+    EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Внимание! | Расчетный счет контрагента\r\nне соответствует р/с в документе-основания!"});
+    EXPECT_EQ(Rows("SELECT RubFin_ShtRcd FROM RubFin", 1), std::vector<std::string>{"5"});
+}
+
+TEST_F(BaseDocumentTest, TheKekvComboOffersOnlyLinesNotWithdrawn) {
+    EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(100), 1);
+    EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(101), 0);
+    Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1");
+    EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(100), 0);
+}
+
+TEST_F(BaseDocumentTest, TheKekvComboClearsItsLineOnClearAndOnAnEmptyCode) {
+    struct Case {
+        int message;
+        int answer;
+        int32_t line;
+    };
+    const Case cases[] = {{keltrin::kComboClear, 1, 0},
+                          {keltrin::kComboEdited, 0, 0},
+                          {keltrin::kComboShow, 0, 900},
+                          {keltrin::kComboSelect, 0, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        int32_t line = 900;
+        keltrin::KekvComboData data{&line, 100, 0, nullptr};
+        EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(c.message, 0u, 0u, &data), c.answer);
+        EXPECT_EQ(line, c.line);
+    }
+    EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(keltrin::kComboClear, 0u, 0u, nullptr), 0);
+}
+
+// The registration code arrives in a text of its own width; a kind of document the stand-in does
+// not keep leaves the caller's values.
+TEST_F(BaseDocumentTest, TheBaseDocumentComboShowsATradeAccountsCounterparty) {
+    struct Case {
+        int8_t type;
+        int32_t counterparty;
+        uint16_t date;
+        std::string code;
+    };
+    const Case cases[] = {{3, 12, Day(20, 2, 2026), "12345678"}, {16, -1, 1, "-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        int8_t type = c.type;
+        int32_t document = 55, counterparty = -1;
+        uint16_t date = 1;
+        uint8_t numbering = 0;
+        char code[TextBytes(keltrin::kRegistrationCodeChars)] = "-";
+        Call<keltrin::f_cmbAddItemRDFin_>(0x600005au, 0u, &type, &document, 0, &counterparty, code, &date, &numbering,
+                                          uint16_t{0}, nullptr);
+        EXPECT_EQ(counterparty, c.counterparty);
+        EXPECT_EQ(date, c.date);
+        EXPECT_EQ(std::string(code), c.code);
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
