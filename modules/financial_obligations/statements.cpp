@@ -60,17 +60,24 @@ const Statement kGroupOnPaymentCards = Named("UBnkDocAnl");
 const Statement kCardsToPayment = Named("IBnkDocAnl");
 const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
 const Statement kSumAfterConnect = Named("getSumAfterConnect");
+const Statement kBankJournals = Named("JRSQL");
 
-const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,    &kKekvLines,
-                                 &kRegisterNumbers,    &kEstimateParams,      &kTakenByCode,
-                                 &kTakenByGroup,       &kStoreAccount,        &kContractAccount,
-                                 &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
-                                 &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
-                                 &kAccountParams,      &kPostingSum,          &kPostingFields,
-                                 &kSelectionList,      &kSelectionBreakdown,  &kPaidByCard,
-                                 &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
-                                 &kPaymentGroup,       &kPaymentOtherGroup,   &kDeleteGroup,
-                                 &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
-                                 &kCardsToPaymentUpTo, &kSumAfterConnect,     nullptr};
+const Statement* const kAll[] = {&kRegisterDay,         &kPaymentDocuments,
+                                 &kKekvLines,           &kRegisterNumbers,
+                                 &kEstimateParams,      &kTakenByCode,
+                                 &kTakenByGroup,        &kStoreAccount,
+                                 &kContractAccount,     &kGroupArticleSums,
+                                 &kGroupCardSums,       &kStaleCardGroups,
+                                 &kOrphanAnalytics,     &kDuplicateGroups,
+                                 &kKekvGroup,           &kAccountParams,
+                                 &kPostingSum,          &kPostingFields,
+                                 &kSelectionList,       &kSelectionBreakdown,
+                                 &kPaidByCard,          &kObligationCardTree,
+                                 &kCommitmentCardTree,  &kKekvCardLevel,
+                                 &kPaymentGroup,        &kPaymentOtherGroup,
+                                 &kDeleteGroup,         &kGroupOnPaymentKekv,
+                                 &kGroupOnPaymentCards, &kCardsToPayment,
+                                 &kCardsToPaymentUpTo,  &kSumAfterConnect,
+                                 &kBankJournals,        nullptr};
 
 }  // namespace velta::brasko::sql

@@ -60,6 +60,8 @@ extern const Statement kGroupOnPaymentCards;  // UBnkDocAnl
 extern const Statement kCardsToPayment;      // IBnkDocAnl
 extern const Statement kCardsToPaymentUpTo;  // IBnkDocAnl with pSm
 extern const Statement kSumAfterConnect;     // getSumAfterConnect
+// The organisation's journals of a business process and document code, the preferred one first.
+extern const Statement kBankJournals;  // JRSQL
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -1,5 +1,5 @@
 -- The host's tables: counterparties, contracts, store and bank documents, payment codes,
--- organisations, their parameters and dictionaries, document kinds. A module's descriptor may describe part of one
+-- organisations, their parameters and dictionaries, document kinds, document journals. A module's descriptor may describe part of one
 -- (Brasko's BnkDocR: the link columns); the table here has every column of such a descriptor.
 CREATE TABLE PtnRk (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Ptn_Type INTEGER, Ptn_Cd TEXT COLLATE VNOCASE,
   Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE);
@@ -30,3 +30,5 @@ CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COL
 CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
+CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
+  JR_Nm TEXT COLLATE VNOCASE);

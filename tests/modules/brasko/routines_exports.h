@@ -38,5 +38,7 @@ VELTA_PROCEDURE(TestObligationRoutines, f_InsBnkDocAnl_,
                 void(int32_t payment, int32_t obligation, const int64_t* amount));
 VELTA_PROCEDURE(TestObligationRoutines, f_CheckSumAfterConnect_, uint8_t(int32_t payment, int32_t obligation));
 VELTA_PROCEDURE(TestObligationRoutines, f_UpdateRfoGrpEdit_, void(int32_t payment, int32_t obligation, int32_t phase));
+VELTA_PROCEDURE(TestObligationRoutines, f_FindBnkJournal_,
+                int16_t(uint8_t process, int16_t docCode, int16_t organisation, int16_t preferred));
 
 }  // namespace velta::decl::test_obligation_routines

@@ -1,5 +1,6 @@
 // TestObligationRoutines: the settings write-back and the payment-group sums of the obligation
 // library, callable by name, with a module state of their own.
+#include "bank_journal.h"
 #include "document_settings.h"
 #include "kekv_groups.h"
 #include "obligation_tables.h"
@@ -135,6 +136,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_InsBnkDocAnl_>(InsBnkDocAnl),
     velta::ExportOf<r::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
     velta::ExportOf<r::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
+    velta::ExportOf<r::f_FindBnkJournal_>(velta::brasko::FindBnkJournal),
     {},
 };
 
