@@ -3,6 +3,7 @@
 #include "analytics_card_form.h"
 #include "analytics_commands.h"
 #include "analytics_tables.h"
+#include "connect_payment.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "kekv_page.h"
@@ -72,6 +73,7 @@ int ObligationFormHandler(int event, intptr_t argument) {
         RfoPostingsCommand();
         return 1;
     }
+    if (event == kLinkPaymentCommand) return LinkPaymentCommand();
     if (s_Bm_GetActiveID_(kPages, &g_obligationForm) != kAnalyticsPage) return KekvPageProc(event);
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {

@@ -1,0 +1,137 @@
+// Command 317 of the obligation form: a payment chosen in NORGAI's selection joins the obligation.
+// Obligation 7 has the lines 20 (article 40, 320.00) and 21 (article 41, 260.00), nothing paid;
+// payment 50 of 500.00 pays no obligation.
+#include "brasko_fixture.h"
+#include "norgai/payment_selection.h"
+#include "refused_writes.h"
+
+namespace velta::test {
+namespace {
+
+constexpr int kLink = 317;
+constexpr int kEdit = 1, kView = 0;
+const std::string kDistributed = "Внимание | В П/П создана разноска по ст. ДДС, на сумму 500.00";
+const std::string kChangeAmount = "Внимание | Изменить сумму платежного документа на остаток оплаты по Фин.Об.?";
+
+class ConnectPaymentTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        SaveSettings({{"sRubNstRdCont", 0x11, 1}});
+        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 320 * kMicro}, {21, 41, 260 * kMicro}});
+        Database().Execute(
+            "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Sm) VALUES"
+            " (50, 1, 0, 0, 500)");
+    }
+    // Links payment 50 in a run of the mode, with the answers to the run's questions, then leaves.
+    void Link(std::initializer_list<int> answers, int mode = kEdit, int32_t payment = 50) {
+        host::QueuePaymentChoice(payment);
+        for (int answer : answers) Script().Answer(answer);  // for the questions the command asks
+        Script().Press(kLink).Press(kEventEsc);
+        Call<brasko::f_RubFinEdtDoc_>(7, 0, static_cast<uint8_t>(mode), nullptr);
+    }
+    std::vector<std::string> Payment() {
+        return Rows("SELECT BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Sm FROM BnkDocR WHERE BnkDoc_Rcd = 50", 3);
+    }
+    std::vector<std::string> Breakdown() {
+        return Rows("SELECT FDocSPay_CdDoc, FDocSPay_Art, FDocSPay_Sm FROM FDocSPay WHERE FDocSPay_Rcd = 50 ORDER BY 2",
+                    3);
+    }
+    std::vector<std::string> Groups() {
+        return Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp ORDER BY 3", 4);
+    }
+    size_t CallsOf(const std::string& procedure) {
+        size_t count = 0;
+        for (const std::string& call : Calls()) count += call.starts_with(procedure + "(") ? 1 : 0;
+        return count;
+    }
+    size_t Recounts() { return CountCalls("WESKAN.f_BankDocChangeSm_(50, 0)"); }
+};
+
+TEST_F(ConnectPaymentTest, AFreePaymentKeepsItsAmountOrTakesTheFullRests) {
+    const struct {
+        const char* name;
+        int answer;
+        std::vector<std::string> breakdown, groups, payment, boxes;
+        size_t recounts;
+    } cases[] = {
+        // Kept: 500.00 spread in line order, each line at most its rest.
+        {"no",
+         kEventNo,
+         {"1|40|320.00", "1|41|180.00"},
+         {"7|50|40|320.00", "7|50|41|180.00"},
+         {"525|0|500.00"},
+         {kChangeAmount, kDistributed},
+         0},
+        {"yes",
+         kEventOk,
+         {"1|40|320.00", "1|41|260.00"},
+         {"7|50|40|320.00", "7|50|41|260.00"},
+         {"525|0|580.00"},
+         {kChangeAmount},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database().Execute(
+            "DELETE FROM FDocSPay; DELETE FROM RfoGrp;"
+            "UPDATE BnkDocR SET BnkDoc_DocLnk2 = 0, BnkDoc_Sm = 500");
+        Host().transcript().Clear();
+        Link({c.answer});
+        EXPECT_EQ(Breakdown(), c.breakdown);
+        EXPECT_EQ(Groups(), c.groups);
+        EXPECT_EQ(Payment(), c.payment);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Recounts(), c.recounts);
+    }
+}
+
+TEST_F(ConnectPaymentTest, APaymentOfAForeignArticleIsRefusedUnlessItsAmountChanges) {
+    Database().Execute(
+        "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 99, 500)");
+    Link({kEventNo});
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Внимание! | Не найден КЭКР в связанном фин. об. или сумма разноски по КЭКР в платежном "
+                              "документе превышает таковую в фин. об.!",
+                              kChangeAmount, "Внимание! | Изменения не были сохранены!"}));
+    EXPECT_EQ(Breakdown(), (std::vector<std::string>{"1|99|500.00"}));
+    EXPECT_EQ(Groups(), std::vector<std::string>{});
+    EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+}
+
+// The link writes in one transaction: a statement failing in its middle leaves nothing of it.
+TEST_F(ConnectPaymentTest, AStatementFailingMidLinkChangesNothing) {
+    Database().Execute(
+        "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 40, 10)");
+    RefuseWrites(Database(), "RfoGrp", "INSERT");
+    Link({kEventOk});
+    EXPECT_EQ(Breakdown(), (std::vector<std::string>{"1|40|10.00"}));
+    EXPECT_EQ(Groups(), std::vector<std::string>{});
+    EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+    EXPECT_EQ(Recounts(), 0u);
+}
+
+// A view-only run never links; a chosen payment that cannot be read is not linked either.
+TEST_F(ConnectPaymentTest, NoLinkWithoutAnEditableRunOrAReadablePayment) {
+    const struct {
+        const char* name;
+        int mode;
+        int32_t payment;
+        size_t selections;
+    } cases[] = {
+        {"missing payment", kEdit, 51, 1}, {"view only", kView, 50, 0},  // last: its choice stays queued
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().transcript().Clear();
+        Link({}, c.mode, c.payment);
+        EXPECT_EQ(CallsOf("NORGAI.b_DocSelFinProc_"), c.selections);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(Breakdown(), std::vector<std::string>{});
+        EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
