@@ -87,6 +87,55 @@ TEST_F(ConnectPaymentTest, AFreePaymentKeepsItsAmountOrTakesTheFullRests) {
     }
 }
 
+// A payment that pays obligation 8 alone with 100.00 on article 40, or obligation 7 itself, joins a
+// group: what it paid becomes the group rows of the obligation it paid.
+TEST_F(ConnectPaymentTest, APaymentOfOneObligationJoinsAGroup) {
+    const std::string addRest = "Внимание | Прибавить остаток оплаты по Фин.Об. к сумме платежного документа?";
+    const struct {
+        const char* name;
+        int32_t paid;
+        int answer;
+        std::vector<std::string> breakdown, groups, payment, boxes;
+        size_t recounts;
+    } cases[] = {
+        // Kept: the 400.00 it has not given to obligation 8 spread over obligation 7's rests.
+        {"kept",
+         8,
+         kEventNo,
+         {"1|40|420.00", "1|41|80.00"},
+         {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|80.00"},
+         {"525|0|500.00"},
+         {addRest, "Внимание | В П/П создана разноска по ст. ДДС, на сумму 400.00"},
+         0},
+        {"rests added",
+         8,
+         kEventOk,
+         {"1|40|420.00", "1|41|260.00"},
+         {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|260.00"},
+         {"525|0|680.00"},
+         {addRest},
+         1},
+        {"this obligation's", 7, kEventOk, {"1|40|100.00"}, {"7|50|40|100.00"}, {"525|0|500.00"}, {addRest}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database().Execute(
+            "DELETE FROM FDocSPay; DELETE FROM RfoGrp;"
+            "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 40, 100);"
+            "UPDATE BnkDocR SET BnkDoc_DocLnk2 = 311, BnkDoc_RcdLnk2 = " +
+            std::to_string(c.paid) + ", BnkDoc_Sm = 500");
+        Host().transcript().Clear();
+        Link({c.answer});
+        EXPECT_EQ(Breakdown(), c.breakdown);
+        EXPECT_EQ(
+            Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp ORDER BY bookmark", 4),
+            c.groups);
+        EXPECT_EQ(Payment(), c.payment);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Recounts(), c.recounts);
+    }
+}
+
 TEST_F(ConnectPaymentTest, APaymentOfAForeignArticleIsRefusedUnlessItsAmountChanges) {
     Database().Execute(
         "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 99, 500)");
