@@ -149,16 +149,34 @@ TEST_F(ConnectPaymentTest, APaymentOfAForeignArticleIsRefusedUnlessItsAmountChan
     EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
 }
 
-// The link writes in one transaction: a statement failing in its middle leaves nothing of it.
+// The link writes in one transaction: a statement failing in its middle, or at its end after the
+// payment's amount was recounted, leaves nothing of it and is reported.
 TEST_F(ConnectPaymentTest, AStatementFailingMidLinkChangesNothing) {
+    const struct {
+        const char* table;
+        const char* change;
+        const char* statement;
+        size_t recounts;
+    } cases[] = {
+        {"BnkDocR", "UPDATE OF BnkDoc_DocLnk2", "BnkDocLnksUpd", 1},
+        {"RfoGrp", "INSERT", "IRfoGrpSPay", 0},  // the refusals add up: this one fails before the other
+    };
     Database().Execute(
         "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 40, 10)");
-    RefuseWrites(Database(), "RfoGrp", "INSERT");
-    Link({kEventOk});
-    EXPECT_EQ(Breakdown(), (std::vector<std::string>{"1|40|10.00"}));
-    EXPECT_EQ(Groups(), std::vector<std::string>{});
-    EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
-    EXPECT_EQ(Recounts(), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Host().transcript().Clear();
+        RefuseWrites(Database(), c.table, c.change);
+        Link({kEventOk});
+        EXPECT_EQ(Breakdown(), (std::vector<std::string>{"1|40|10.00"}));
+        EXPECT_EQ(Groups(), std::vector<std::string>{});
+        EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+        EXPECT_EQ(Recounts(), c.recounts);
+        ASSERT_EQ(Boxes().size(), 2u);
+        EXPECT_EQ(Boxes()[1].title, "Error");
+        EXPECT_EQ(Boxes()[1].text.substr(0, Boxes()[1].text.find("\n\n")),
+                  std::string("SQL statement ") + c.statement + " failed:\nrefused");
+    }
 }
 
 // A view-only run never links; a chosen payment that cannot be read is not linked either.
