@@ -15,8 +15,9 @@ const std::string kChangeAmount = "Внимание | Изменить сумм�
 
 class ConnectPaymentTest : public BraskoTest {
 protected:
+    explicit ConnectPaymentTest(uint8_t language = 1) : language_(language) {}
     void SetUp() override {
-        Start();
+        Start(language_);
         SeedCommitment();
         SaveSettings({{"sRubNstRdCont", 0x11, 1}});
         SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 320 * kMicro}, {21, 41, 260 * kMicro}});
@@ -47,6 +48,18 @@ protected:
         return count;
     }
     size_t Recounts() { return CountCalls("WESKAN.f_BankDocChangeSm_(50, 0)"); }
+    void PayForeignArticle() {
+        Database().Execute(
+            "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 99, 500)");
+    }
+
+private:
+    uint8_t language_;
+};
+
+class UkrainianConnectPaymentTest : public ConnectPaymentTest {
+protected:
+    UkrainianConnectPaymentTest() : ConnectPaymentTest(2) {}
 };
 
 TEST_F(ConnectPaymentTest, AFreePaymentKeepsItsAmountOrTakesTheFullRests) {
@@ -137,8 +150,7 @@ TEST_F(ConnectPaymentTest, APaymentOfOneObligationJoinsAGroup) {
 }
 
 TEST_F(ConnectPaymentTest, APaymentOfAForeignArticleIsRefusedUnlessItsAmountChanges) {
-    Database().Execute(
-        "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 50, 99, 500)");
+    PayForeignArticle();
     Link({kEventNo});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                               "Внимание! | Не найден КЭКР в связанном фин. об. или сумма разноски по КЭКР в платежном "
@@ -147,6 +159,51 @@ TEST_F(ConnectPaymentTest, APaymentOfAForeignArticleIsRefusedUnlessItsAmountChan
     EXPECT_EQ(Breakdown(), (std::vector<std::string>{"1|99|500.00"}));
     EXPECT_EQ(Groups(), std::vector<std::string>{});
     EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+}
+
+TEST_F(UkrainianConnectPaymentTest, TheRefusalSpeaksUkrainian) {
+    PayForeignArticle();
+    Link({kEventNo});
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Увага! | Не знайдено КЕКВ в пов'язаному фін. зоб. або сума розноски по КЕКВ у платіжному "
+                  "документі перевищує таку в фін. зоб.!",
+                  "Увага! | Змінити суму платіжного документу на залишок оплати по фін.зоб.?",
+                  "Увага! | Зміни не було збережено!"}));
+    EXPECT_EQ(Payment(), (std::vector<std::string>{"0|0|500.00"}));
+}
+
+// Distribution by analytic cards: the obligation's cards 31 (60.00) and 32 (40.00). A payment of
+// nothing that carries card 33 loses it and takes the cards' full rests; its amount follows them.
+class ConnectPaymentByCardsTest : public BraskoTest {
+protected:
+    void SetUp() override {
+        Start();
+        SeedCommitment();
+        Database().Execute(
+            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_AnlCrd', '3');"
+            "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM) VALUES (10, 0, '2210', 'Предметы'), "
+            "(31, 10, '031', 'Бумага'), (32, 10, '032', 'Папки');"
+            "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Sm) VALUES"
+            " (50, 1, 0, 0, 0);"
+            "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES"
+            " (311, 7, 0, 31, 60), (311, 7, 0, 32, 40), (1, 50, 0, 33, 5)");
+        SaveSettings({{"sRubNstRdCont", 0x11, 2}});
+        SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});
+    }
+};
+
+TEST_F(ConnectPaymentByCardsTest, APaymentOfNothingTakesTheCardsFullRests) {
+    host::QueuePaymentChoice(50);
+    Script().Answer(kEventOk).Press(kLink).Press(kEventEsc);
+    Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{kEdit}, nullptr);
+    EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 1 ORDER BY 1", 2),
+              (std::vector<std::string>{"31|60.00", "32|40.00"}));
+    EXPECT_EQ(Rows("SELECT RfoGrp_ArtRcd, RfoGrp_AnlRcd, RfoGrp_Sm FROM RfoGrp ORDER BY 1, 2", 3),
+              (std::vector<std::string>{"0|31|60.00", "0|32|40.00", "40|0|100.00"}));
+    EXPECT_EQ(Rows("SELECT BnkDoc_DocLnk2, BnkDoc_Sm FROM BnkDocR", 2), (std::vector<std::string>{"525|100.00"}));
+    EXPECT_EQ(CountCalls("NORGAI.f_DelFinAnl_(1, 50, 0)"), 1u);
+    EXPECT_EQ(CountCalls("WESKAN.f_BankDocChangeSm_(50, 1)"), 1u);
 }
 
 // The link writes in one transaction: a statement failing in its middle, or at its end after the
