@@ -40,7 +40,20 @@ protected:
                     3);
     }
     std::vector<std::string> Groups() {
-        return Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp ORDER BY 3", 4);
+        return Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp ORDER BY bookmark", 4);
+    }
+    // What a link left: the payment's KEKV rows, the group rows, the payment, the boxes shown and
+    // the recounts of its amount.
+    struct Outcome {
+        std::vector<std::string> breakdown, groups, payment, boxes;
+        size_t recounts;
+    };
+    void ExpectOutcome(const Outcome& outcome) {
+        EXPECT_EQ(Breakdown(), outcome.breakdown);
+        EXPECT_EQ(Groups(), outcome.groups);
+        EXPECT_EQ(Payment(), outcome.payment);
+        EXPECT_EQ(BoxTexts(), outcome.boxes);
+        EXPECT_EQ(Recounts(), outcome.recounts);
     }
     size_t CallsOf(const std::string& procedure) {
         size_t count = 0;
@@ -66,24 +79,19 @@ TEST_F(ConnectPaymentTest, AFreePaymentKeepsItsAmountOrTakesTheFullRests) {
     const struct {
         const char* name;
         int answer;
-        std::vector<std::string> breakdown, groups, payment, boxes;
-        size_t recounts;
+        Outcome outcome;
     } cases[] = {
         // Kept: 500.00 spread in line order, each line at most its rest.
         {"no",
          kEventNo,
-         {"1|40|320.00", "1|41|180.00"},
-         {"7|50|40|320.00", "7|50|41|180.00"},
-         {"525|0|500.00"},
-         {kChangeAmount, kDistributed},
-         0},
+         {{"1|40|320.00", "1|41|180.00"},
+          {"7|50|40|320.00", "7|50|41|180.00"},
+          {"525|0|500.00"},
+          {kChangeAmount, kDistributed},
+          0}},
         {"yes",
          kEventOk,
-         {"1|40|320.00", "1|41|260.00"},
-         {"7|50|40|320.00", "7|50|41|260.00"},
-         {"525|0|580.00"},
-         {kChangeAmount},
-         1},
+         {{"1|40|320.00", "1|41|260.00"}, {"7|50|40|320.00", "7|50|41|260.00"}, {"525|0|580.00"}, {kChangeAmount}, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,11 +100,7 @@ TEST_F(ConnectPaymentTest, AFreePaymentKeepsItsAmountOrTakesTheFullRests) {
             "UPDATE BnkDocR SET BnkDoc_DocLnk2 = 0, BnkDoc_Sm = 500");
         Host().transcript().Clear();
         Link({c.answer});
-        EXPECT_EQ(Breakdown(), c.breakdown);
-        EXPECT_EQ(Groups(), c.groups);
-        EXPECT_EQ(Payment(), c.payment);
-        EXPECT_EQ(BoxTexts(), c.boxes);
-        EXPECT_EQ(Recounts(), c.recounts);
+        ExpectOutcome(c.outcome);
     }
 }
 
@@ -108,27 +112,26 @@ TEST_F(ConnectPaymentTest, APaymentOfOneObligationJoinsAGroup) {
         const char* name;
         int32_t paid;
         int answer;
-        std::vector<std::string> breakdown, groups, payment, boxes;
-        size_t recounts;
+        Outcome outcome;
     } cases[] = {
         // Kept: the 400.00 it has not given to obligation 8 spread over obligation 7's rests.
         {"kept",
          8,
          kEventNo,
-         {"1|40|420.00", "1|41|80.00"},
-         {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|80.00"},
-         {"525|0|500.00"},
-         {addRest, "Внимание | В П/П создана разноска по ст. ДДС, на сумму 400.00"},
-         0},
+         {{"1|40|420.00", "1|41|80.00"},
+          {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|80.00"},
+          {"525|0|500.00"},
+          {addRest, "Внимание | В П/П создана разноска по ст. ДДС, на сумму 400.00"},
+          0}},
         {"rests added",
          8,
          kEventOk,
-         {"1|40|420.00", "1|41|260.00"},
-         {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|260.00"},
-         {"525|0|680.00"},
-         {addRest},
-         1},
-        {"this obligation's", 7, kEventOk, {"1|40|100.00"}, {"7|50|40|100.00"}, {"525|0|500.00"}, {addRest}, 0},
+         {{"1|40|420.00", "1|41|260.00"},
+          {"8|50|40|100.00", "7|50|40|320.00", "7|50|41|260.00"},
+          {"525|0|680.00"},
+          {addRest},
+          1}},
+        {"this obligation's", 7, kEventOk, {{"1|40|100.00"}, {"7|50|40|100.00"}, {"525|0|500.00"}, {addRest}, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,13 +142,7 @@ TEST_F(ConnectPaymentTest, APaymentOfOneObligationJoinsAGroup) {
             std::to_string(c.paid) + ", BnkDoc_Sm = 500");
         Host().transcript().Clear();
         Link({c.answer});
-        EXPECT_EQ(Breakdown(), c.breakdown);
-        EXPECT_EQ(
-            Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp ORDER BY bookmark", 4),
-            c.groups);
-        EXPECT_EQ(Payment(), c.payment);
-        EXPECT_EQ(BoxTexts(), c.boxes);
-        EXPECT_EQ(Recounts(), c.recounts);
+        ExpectOutcome(c.outcome);
     }
 }
 
