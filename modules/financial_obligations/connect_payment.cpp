@@ -1,6 +1,5 @@
 #include "connect_payment.h"
 
-#include <cstring>
 #include <optional>
 
 #include "analytics_page.h"
