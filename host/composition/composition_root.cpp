@@ -20,6 +20,7 @@
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
+#include "norgai/payment_selection.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
 #include "quentar/document_service.h"
@@ -32,6 +33,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
 #include "windows/window_system.h"
 
@@ -89,11 +91,13 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     postingFields_ = std::make_unique<PostingFields>(*this);
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
     RegisterAnalyticsRows(*this);
+    RegisterPaymentSelection(*this);
     RegisterOrganisations(*this);
     RegisterCardEngine(*this);
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
     RegisterDocumentKinds(*this);
+    RegisterBankDocuments(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

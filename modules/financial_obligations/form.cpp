@@ -4,6 +4,7 @@
 #include "analytics_commands.h"
 #include "analytics_tables.h"
 #include "attachments_page.h"
+#include "connect_payment.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "kekv_breakdown.h"
@@ -82,6 +83,7 @@ int ObligationFormHandler(int event, intptr_t argument) {
         RfoPostingsCommand();
         return 1;
     }
+    if (event == kLinkPaymentCommand) return LinkPaymentCommand();
     if (s_Bm_GetActiveID_(kPages, &g_obligationForm) != kAnalyticsPage) return KekvPageProc(event);
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {

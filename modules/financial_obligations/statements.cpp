@@ -62,14 +62,32 @@ const Statement kGroupOnPaymentCards = Named("UBnkDocAnl");
 const Statement kCardsToPayment = Named("IBnkDocAnl");
 const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
 const Statement kSumAfterConnect = Named("getSumAfterConnect");
+const Statement kBankJournals = Named("JRSQL");
+const Statement kPaymentLinks = Named("BnkDocLnks");
+const Statement kSetPaymentLinks = Named("BnkDocLnksUpd");
+const Statement kDeleteKekvRows = Named("FDocSPayDel");
+const Statement kCountPaymentCards = Named("qCntAnlRec");
+const Statement kKekvToPayment = Named("IBnkDocSPay");
+const Statement kKekvToPaymentUpTo = Named("IBnkDocSPaySm");
+const Statement kKekvGroupRows = Named("IRfoGrpSPay");
+const Statement kKekvGroupRowsFrom = Named("IRfoGrpSPaySm");
+const Statement kKekvGroupRowsCopied = Named("IRfoGrpSPayCopy");
+const Statement kCardGroupRows = Named("IRfoGrpAnl");
+const Statement kCardGroupRowsFrom = Named("IRfoGrpAnlSm");
+const Statement kCardGroupRowsCopied = Named("IRfoGrpAnlCopy");
+const Statement kKekvLinesForPayment = Named("FDocSPaySQL");
+const Statement kPaymentAccount = Named("OuParmSQL");
 
 const Statement* const kAll[] = {
-    &kRegisterDay,        &kPaymentDocuments,   &kKekvLines,          &kRegisterNumbers,     &kEstimateParams,
-    &kTakenByCode,        &kTakenByGroup,       &kStoreAccount,       &kContractAccount,     &kGroupArticleSums,
-    &kGroupCardSums,      &kStaleCardGroups,    &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
-    &kAccountParams,      &kPostingSum,         &kPostingFields,      &kSelectionList,       &kSelectionBreakdown,
-    &kPaidByCard,         &kObligationCardTree, &kCommitmentCardTree, &kKekvCardLevel,       &kPaymentGroup,
-    &kPaymentOtherGroup,  &kDeleteGroup,        &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
-    &kCardsToPaymentUpTo, &kSumAfterConnect,    &kLastKekvLineNo,     &kFinancingSource,     nullptr};
+    &kRegisterDay,        &kPaymentDocuments,    &kKekvLines,           &kRegisterNumbers,     &kEstimateParams,
+    &kTakenByCode,        &kTakenByGroup,        &kStoreAccount,        &kContractAccount,     &kGroupArticleSums,
+    &kGroupCardSums,      &kStaleCardGroups,     &kOrphanAnalytics,     &kDuplicateGroups,     &kKekvGroup,
+    &kAccountParams,      &kPostingSum,          &kPostingFields,       &kSelectionList,       &kSelectionBreakdown,
+    &kPaidByCard,         &kObligationCardTree,  &kCommitmentCardTree,  &kKekvCardLevel,       &kPaymentGroup,
+    &kPaymentOtherGroup,  &kDeleteGroup,         &kGroupOnPaymentKekv,  &kGroupOnPaymentCards, &kCardsToPayment,
+    &kCardsToPaymentUpTo, &kSumAfterConnect,     &kLastKekvLineNo,      &kFinancingSource,     &kBankJournals,
+    &kPaymentLinks,       &kSetPaymentLinks,     &kDeleteKekvRows,      &kCountPaymentCards,   &kKekvToPayment,
+    &kKekvToPaymentUpTo,  &kKekvGroupRows,       &kKekvGroupRowsFrom,   &kKekvGroupRowsCopied, &kCardGroupRows,
+    &kCardGroupRowsFrom,  &kCardGroupRowsCopied, &kKekvLinesForPayment, &kPaymentAccount,      nullptr};
 
 }  // namespace velta::brasko::sql

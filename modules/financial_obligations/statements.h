@@ -64,6 +64,32 @@ extern const Statement kGroupOnPaymentCards;  // UBnkDocAnl
 extern const Statement kCardsToPayment;      // IBnkDocAnl
 extern const Statement kCardsToPaymentUpTo;  // IBnkDocAnl with pSm
 extern const Statement kSumAfterConnect;     // getSumAfterConnect
+// A payment's link columns, read and written; its KEKV rows of a kind deleted (of one article, or
+// all with article 0); the number of its card rows.
+extern const Statement kPaymentLinks;       // BnkDocLnks
+extern const Statement kSetPaymentLinks;    // BnkDocLnks, the update
+extern const Statement kDeleteKekvRows;     // FDocSPaySQL, the delete
+extern const Statement kCountPaymentCards;  // qCntAnlRec
+// The obligation's articles the payment carries in no kind, each with its unpaid rest (not counting
+// the payment itself); with pSm, pSm where the rest is larger or nothing is paid yet.
+extern const Statement kKekvToPayment;      // IBnkDocSPay
+extern const Statement kKekvToPaymentUpTo;  // IBnkDocSPay with pSm
+// Group rows of a pair per KEKV line or card of the obligation: its unpaid rest (no negative one);
+// with pSm, in line order from what pSm leaves after the payment's other group rows of the kind,
+// each at most its rest; or copied from the payment's own kind-1 rows.
+extern const Statement kKekvGroupRows;        // IRfoGrpSPay
+extern const Statement kKekvGroupRowsFrom;    // IRfoGrpSPay with pSm
+extern const Statement kKekvGroupRowsCopied;  // IRfoGrpSPay, the copy
+extern const Statement kCardGroupRows;        // IRfoGrpAnl
+extern const Statement kCardGroupRowsFrom;    // IRfoGrpAnl with pSm
+extern const Statement kCardGroupRowsCopied;  // IRfoGrpAnl, the copy
+// The obligation's KEKV lines in line order with what a document of a kind carries of each article,
+// the line's rest not counting the document, and the number of obligations the document pays.
+extern const Statement kKekvLinesForPayment;  // FDocSPaySQL
+// The organisation's parameter X60_BSch: the account payments are chosen by.
+extern const Statement kPaymentAccount;  // OuParmSQL
+// The organisation's journals of a business process and document code, the preferred one first.
+extern const Statement kBankJournals;  // JRSQL
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -1,5 +1,5 @@
 -- The host's tables: counterparties, contracts, store and bank documents, payment codes,
--- organisations, their parameters and dictionaries, document kinds. A module's descriptor may describe part of one
+-- organisations, their parameters and dictionaries, document kinds, document journals. A module's descriptor may describe part of one
 -- (Brasko's BnkDocR: the link columns); the table here has every column of such a descriptor.
 CREATE TABLE PtnRk (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Ptn_Type INTEGER, Ptn_Cd TEXT COLLATE VNOCASE,
   Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE);
@@ -13,7 +13,7 @@ CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSc
 CREATE TABLE SklAcc (bookmark INTEGER PRIMARY KEY, SklAcc_Rcd INTEGER, SklAcc_KAgRcd INTEGER, SklAcc_Dt TEXT,
   SklAcc_KAgSch INTEGER);
 CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_CdDoc INTEGER, BnkDoc_DocLnk2 INTEGER,
-  BnkDoc_RcdLnk2 INTEGER, BnkDoc_Stt INTEGER, BnkDoc_KPKVK INTEGER);
+  BnkDoc_RcdLnk2 INTEGER, BnkDoc_Stt INTEGER, BnkDoc_KPKVK INTEGER, BnkDoc_Sm REAL);
 CREATE TABLE payek (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,
   payek_cd TEXT COLLATE VNOCASE);
 CREATE TABLE SOu (bookmark INTEGER PRIMARY KEY, Ou_Rcd INTEGER, Ou_CdSte INTEGER, Ou_Nm TEXT COLLATE VNOCASE);
@@ -23,7 +23,7 @@ CREATE TABLE CrtParm (bookmark INTEGER PRIMARY KEY, CrtParm_Id TEXT COLLATE VNOC
   CrtParm_Val TEXT COLLATE VNOCASE);
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER);
 CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,
-  SprSp_Nm TEXT COLLATE VNOCASE);
+  SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER);
 CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,
   CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
   CrtSch_ifnRCD INTEGER);
@@ -32,3 +32,5 @@ CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COL
 CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
+CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
+  JR_Nm TEXT COLLATE VNOCASE);

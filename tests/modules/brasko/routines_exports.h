@@ -30,13 +30,29 @@ VELTA_PROCEDURE(TestObligationRoutines, f_ScrkSums_,
 // The payment links; CheckSumAfterConnect reads the pair from BnkDoc_Rcd and RubFin_Rcd, set first.
 VELTA_PROCEDURE(TestObligationRoutines, f_IsBnkInGrp_, uint8_t(int32_t payment));
 VELTA_PROCEDURE(TestObligationRoutines, f_IsBnkInOtherGrp_, uint8_t(int32_t payment, int32_t obligation));
-VELTA_PROCEDURE(TestObligationRoutines, f_DelRfoGrp_, void(int32_t payment, int32_t obligation));
-VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocSPay_, void(int32_t payment, int32_t obligation, uint8_t sign));
-VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocAnl_, void(int32_t payment, int32_t obligation, uint8_t sign));
-// InsBnkDocAnl with an amount of *amount (6 decimals), or without one when amount is null.
+VELTA_PROCEDURE(TestObligationRoutines, f_DelRfoGrp_, bool(int32_t payment, int32_t obligation));
+VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocSPay_, bool(int32_t payment, int32_t obligation, uint8_t sign));
+VELTA_PROCEDURE(TestObligationRoutines, f_UpdBnkDocAnl_, bool(int32_t payment, int32_t obligation, uint8_t sign));
+// The routines that take an amount field, with an amount of *amount (6 decimals), or without one
+// when amount is null.
 VELTA_PROCEDURE(TestObligationRoutines, f_InsBnkDocAnl_,
-                void(int32_t payment, int32_t obligation, const int64_t* amount));
+                bool(int32_t payment, int32_t obligation, const int64_t* amount));
+VELTA_PROCEDURE(TestObligationRoutines, f_InsBnkDocSPay_,
+                bool(int32_t payment, int32_t obligation, const int64_t* amount));
+VELTA_PROCEDURE(TestObligationRoutines, f_InsRfoGrpSPay_,
+                bool(int32_t payment, int32_t obligation, const int64_t* amount));
+VELTA_PROCEDURE(TestObligationRoutines, f_InsRfoGrpAnl_,
+                bool(int32_t payment, int32_t obligation, const int64_t* amount));
+VELTA_PROCEDURE(TestObligationRoutines, f_CopyBnkDocSPayToGrp_, bool(int32_t payment, int32_t obligation));
+VELTA_PROCEDURE(TestObligationRoutines, f_CopyBnkDocAnlToGrp_, bool(int32_t payment, int32_t obligation));
+// ReadBnkDocLnks: its answer, and the link columns it read into kind and linked.
+VELTA_PROCEDURE(TestObligationRoutines, f_ReadBnkDocLnks_, uint8_t(int32_t payment, int16_t* kind, int32_t* linked));
+VELTA_PROCEDURE(TestObligationRoutines, f_SetBnkDocLnks_, bool(int32_t payment, int32_t linked, int16_t kind));
+VELTA_PROCEDURE(TestObligationRoutines, f_DeleteFDocSPay_, bool(int16_t kind, int32_t document, int32_t article));
+VELTA_PROCEDURE(TestObligationRoutines, f_CountBnkDocAnl_, int32_t(int32_t payment));
 VELTA_PROCEDURE(TestObligationRoutines, f_CheckSumAfterConnect_, uint8_t(int32_t payment, int32_t obligation));
 VELTA_PROCEDURE(TestObligationRoutines, f_UpdateRfoGrpEdit_, void(int32_t payment, int32_t obligation, int32_t phase));
+VELTA_PROCEDURE(TestObligationRoutines, f_FindBnkJournal_,
+                int16_t(uint8_t process, int16_t docCode, int16_t organisation, int16_t preferred));
 
 }  // namespace velta::decl::test_obligation_routines

@@ -1,5 +1,6 @@
 // TestObligationRoutines: the settings write-back and the payment-group sums of the obligation
 // library, callable by name, with a module state of their own.
+#include "bank_journal.h"
 #include "document_settings.h"
 #include "kekv_groups.h"
 #include "obligation_tables.h"
@@ -105,11 +106,20 @@ int ScrkSums(const int32_t* kekv, const int64_t* sums, int count, int64_t* group
 velta::TableDescr* const g_lifetimeTables[] = {&ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_fDocSPayTable,
                                                &ob::g_finAnlTable,    &ob::g_rfoGrpTable,  &ob::g_rubFinTable};
 
-void InsBnkDocAnl(int32_t payment, int32_t obligation, const int64_t* amount) {
+// A routine that takes an amount field, called with *amount in the field pSm or with none.
+template <bool (*routine)(int32_t, int32_t, velta::MeroFD*)>
+bool WithAmount(int32_t payment, int32_t obligation, const int64_t* amount) {
     static int64_t sum;
     static velta::MeroFD sumField = ob::StoredField("pSm", nullptr, &sum, ob::kSum);
     if (amount != nullptr) sum = *amount;
-    velta::brasko::InsBnkDocAnl(payment, obligation, amount != nullptr ? &sumField : nullptr);
+    return routine(payment, obligation, amount != nullptr ? &sumField : nullptr);
+}
+
+uint8_t ReadBnkDocLnks(int32_t payment, int16_t* kind, int32_t* linked) {
+    const uint8_t found = velta::brasko::ReadBnkDocLnks(payment);
+    *kind = ob::g_bnkDoc.docLnk2;
+    *linked = ob::g_bnkDoc.rcdLnk2;
+    return found;
 }
 
 uint8_t CheckSumAfterConnect(int32_t payment, int32_t obligation) {
@@ -132,9 +142,19 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DelRfoGrp_>(velta::brasko::DelRfoGrp),
     velta::ExportOf<r::f_UpdBnkDocSPay_>(velta::brasko::UpdBnkDocSPay),
     velta::ExportOf<r::f_UpdBnkDocAnl_>(velta::brasko::UpdBnkDocAnl),
-    velta::ExportOf<r::f_InsBnkDocAnl_>(InsBnkDocAnl),
+    velta::ExportOf<r::f_InsBnkDocAnl_>(WithAmount<velta::brasko::InsBnkDocAnl>),
+    velta::ExportOf<r::f_InsBnkDocSPay_>(WithAmount<velta::brasko::InsBnkDocSPay>),
+    velta::ExportOf<r::f_InsRfoGrpSPay_>(WithAmount<velta::brasko::InsRfoGrpSPay>),
+    velta::ExportOf<r::f_InsRfoGrpAnl_>(WithAmount<velta::brasko::InsRfoGrpAnl>),
+    velta::ExportOf<r::f_CopyBnkDocSPayToGrp_>(velta::brasko::CopyBnkDocSPayToGrp),
+    velta::ExportOf<r::f_CopyBnkDocAnlToGrp_>(velta::brasko::CopyBnkDocAnlToGrp),
+    velta::ExportOf<r::f_ReadBnkDocLnks_>(ReadBnkDocLnks),
+    velta::ExportOf<r::f_SetBnkDocLnks_>(velta::brasko::SetBnkDocLnks),
+    velta::ExportOf<r::f_DeleteFDocSPay_>(velta::brasko::DeleteFDocSPay),
+    velta::ExportOf<r::f_CountBnkDocAnl_>(velta::brasko::CountBnkDocAnl),
     velta::ExportOf<r::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
     velta::ExportOf<r::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
+    velta::ExportOf<r::f_FindBnkJournal_>(velta::brasko::FindBnkJournal),
     {},
 };
 

@@ -1,9 +1,11 @@
-// Procedures of the host's analytics module NORGAI: a document's distribution over analytic cards,
-// between the stored FinAnl rows and the editor's working table TFinAnl.
+// Procedures of the host's module NORGAI: a document's distribution over analytic cards, between
+// the stored FinAnl rows and the editor's working table TFinAnl; the choice of a payment document
+// and the protocol of a payment's changes.
 #pragma once
 
 #include <cstdint>
 
+#include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::norgai {
@@ -12,5 +14,32 @@ namespace velta::decl::norgai {
 VELTA_PROCEDURE(NORGAI, f_LoadFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
 // The FinAnl rows of the document := the rows of TFinAnl; non-zero on success.
 VELTA_PROCEDURE(NORGAI, f_SaveFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
+
+// The payment selection's request: the module's values by address, the answer cells filled.
+struct DocSelFinBlock {
+    uint8_t marker;                 // 1
+    const int16_t* one;             // a value 1
+    const int16_t* journal;         // the journal the selection starts in
+    const char* accountName;        // sRub_FinShtNm
+    int32_t* chosen;                // 0 before the call: the chosen payment's BnkDoc_Rcd
+    const uint16_t* date;           // the obligation's date
+    MeroFD* amount;                 // a sum field: the chosen payment's amount
+    const int32_t* counterparty;    // the obligation's counterparty
+    const char* paymentAccount;     // the organisation's payment account, or null
+    const int16_t* obligationKind;  // 311
+    const int32_t* obligation;      // RubFin_Rcd
+    int32_t organisation;
+};
+
+// Non-zero when the user chose a payment: its record and amount are then in the block's cells.
+VELTA_PROCEDURE(NORGAI, b_DocSelFinProc_, int(int command, int reserved1, int reserved2, DocSelFinBlock* block));
+// Deletes the document's FinAnl rows of the kind; non-zero on success.
+VELTA_PROCEDURE(NORGAI, f_DelFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
+// The protocol of a payment's changes: opened, one payment's change begun, its kind, ended, closed.
+VELTA_PROCEDURE(NORGAI, f_CDP_EntryBnkDoc_, int());
+VELTA_PROCEDURE(NORGAI, f_CDP_BegBnkDoc_, int(int32_t payment));
+VELTA_PROCEDURE(NORGAI, f_CDP_BnkDocChg_, int(int change));
+VELTA_PROCEDURE(NORGAI, f_CDP_EndBnkDoc_, int(int reserved));
+VELTA_PROCEDURE(NORGAI, f_CDP_ExitBnkDoc_, int());
 
 }  // namespace velta::decl::norgai

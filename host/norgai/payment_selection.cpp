@@ -1,0 +1,91 @@
+#include "payment_selection.h"
+
+#include <cmath>
+#include <deque>
+#include <string>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "storage/storage_error.h"
+#include "tables/base_service.h"
+#include "velta/abi/procs/norgai.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace n = decl::norgai;
+
+// The choices queued for the host that runs; registering the procedures starts an empty queue.
+std::deque<int32_t> g_choices;
+
+storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
+
+void Note(const std::string& text) { Host::Current()->transcript().Note("NORGAI " + text); }
+
+// The payment's amount in the field's scale; false when the row is missing or the field no sum.
+bool ReadAmount(int32_t payment, MeroFD* amount) {
+    if (amount == nullptr || amount->type != kTypeSum || amount->storage == nullptr) return false;
+    storage::Statement row = Store().Prepare("SELECT BnkDoc_Sm FROM BnkDocR WHERE BnkDoc_Rcd = ?");
+    row.Bind(1, int64_t{payment});
+    if (!row.Step()) return false;
+    const storage::SqlValue value = row.Column(0);
+    double sum = 0;
+    if (const auto* real = std::get_if<double>(&value)) sum = *real;
+    if (const auto* integer = std::get_if<int64_t>(&value)) sum = static_cast<double>(*integer);
+    *static_cast<int64_t*>(amount->storage) = std::llround(sum * std::pow(10.0, amount->decimals));
+    return true;
+}
+
+int SelectPayment(int, int, int, n::DocSelFinBlock* block) {
+    if (g_choices.empty() || block == nullptr || block->chosen == nullptr) return 0;
+    const int32_t payment = g_choices.front();
+    g_choices.pop_front();
+    *block->chosen = payment;
+    try {
+        if (!ReadAmount(payment, block->amount))
+            Note("b_DocSelFinProc_: no amount of payment " + std::to_string(payment));
+    } catch (const storage::StorageError& error) {
+        Note(std::string("b_DocSelFinProc_: ") + error.what());
+    }
+    return 1;
+}
+
+// In the caller's transaction when one is open, so that its rollback takes the deletion back.
+uint8_t DeleteAnalytics(int16_t docKind, int32_t document, int32_t) {
+    try {
+        Store()
+            .Prepare("DELETE FROM FinAnl WHERE FinAnl_CdDoc = ? AND FinAnl_DocRcd = ?")
+            .Bind(1, int64_t{docKind})
+            .Bind(2, int64_t{document})
+            .Run();
+        return 1;
+    } catch (const storage::StorageError& error) {
+        Note(std::string("f_DelFinAnl_: ") + error.what());
+        return 0;
+    }
+}
+
+// The change protocol: each step only answers done; the call log keeps it.
+int ProtocolStep() { return 1; }
+int ProtocolStepWith(int) { return 1; }
+int ProtocolStepFor(int32_t) { return 1; }
+
+}  // namespace
+
+void RegisterPaymentSelection(Host& host) {
+    g_choices.clear();
+    ProcedureTable& norgai = host.linker().HostModule("NORGAI");
+    norgai.Add<n::b_DocSelFinProc_, &SelectPayment>();
+    norgai.Add<n::f_DelFinAnl_, &DeleteAnalytics>();
+    norgai.Add<n::f_CDP_EntryBnkDoc_, &ProtocolStep>();
+    norgai.Add<n::f_CDP_BegBnkDoc_, &ProtocolStepFor>();
+    norgai.Add<n::f_CDP_BnkDocChg_, &ProtocolStepWith>();
+    norgai.Add<n::f_CDP_EndBnkDoc_, &ProtocolStepWith>();
+    norgai.Add<n::f_CDP_ExitBnkDoc_, &ProtocolStep>();
+}
+
+void QueuePaymentChoice(int32_t payment) { g_choices.push_back(payment); }
+
+}  // namespace velta::host

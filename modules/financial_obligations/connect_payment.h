@@ -1,0 +1,19 @@
+// Linking a payment document chosen in NORGAI's selection to the obligation being edited: the
+// payment joins the obligation's payment group, its breakdowns follow the obligation's unpaid rests,
+// and on the user's word its amount covers them.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::brasko {
+
+constexpr int kLinkPaymentCommand = 317;
+
+// 1 when a payment was chosen and linked; 0 when the run may not change the obligation, nothing
+// was chosen, the chosen payment cannot be read, the user refused, or a write failed (then all of
+// the link is rolled back).
+uint8_t ConnectBnkDoc();
+// The form's command: links a payment and consumes the event.
+int LinkPaymentCommand();
+
+}  // namespace velta::brasko

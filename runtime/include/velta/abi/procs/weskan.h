@@ -1,0 +1,14 @@
+// Procedures of the host's payment-document module WESKAN.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/proc.h"
+
+namespace velta::decl::weskan {
+
+// The payment's amount := the sum of its kind-1 breakdown: by KEKV (mode 0) or by analytic cards
+// (mode 1); non-zero on success.
+VELTA_PROCEDURE(WESKAN, f_BankDocChangeSm_, int(int32_t payment, int mode));
+
+}  // namespace velta::decl::weskan
