@@ -64,6 +64,30 @@ uint8_t IsBnkInOtherGrp(int32_t payment, int32_t obligation) {
     return query.Run() && query.Next() ? 1 : 0;
 }
 
+uint8_t ReadBnkDocLnks(int32_t payment) {
+    static MeroFD* const kind = FieldOf(obligations::g_bnkDocRTable, "BnkDoc_DocLnk2");
+    static MeroFD* const linked = FieldOf(obligations::g_bnkDocRTable, "BnkDoc_RcdLnk2");
+    obligations::g_bnkDoc.rcd = payment;
+    NamedQuery query(sql::kPaymentLinks, {PaymentField()}, {kind, linked});
+    return query.Run() && query.Next() ? 1 : 0;
+}
+
+bool SetBnkDocLnks(int32_t payment, int32_t linked, int16_t kind) {
+    static MeroFD* const kindField = FieldOf(obligations::g_bnkDocRTable, "BnkDoc_DocLnk2");
+    static MeroFD* const linkedField = FieldOf(obligations::g_bnkDocRTable, "BnkDoc_RcdLnk2");
+    rt::XPushFld(PaymentField());
+    rt::XPushFld(kindField);
+    rt::XPushFld(linkedField);
+    obligations::g_bnkDoc.rcd = payment;
+    obligations::g_bnkDoc.docLnk2 = kind;
+    obligations::g_bnkDoc.rcdLnk2 = linked;
+    const bool ran = NamedQuery(sql::kSetPaymentLinks, {kindField, linkedField, PaymentField()}, {}).Run();
+    rt::XPopFld(linkedField);
+    rt::XPopFld(kindField);
+    rt::XPopFld(PaymentField());
+    return ran;
+}
+
 void DelRfoGrp(int32_t payment, int32_t obligation) { RunOnPair(sql::kDeleteGroup, payment, obligation); }
 
 void UpdBnkDocSPay(int32_t payment, int32_t obligation, uint8_t sign) {

@@ -9,10 +9,19 @@
 
 namespace velta::brasko {
 
+// The link kinds of a payment (BnkDoc_DocLnk2): none, paying one obligation, a group member.
+constexpr int16_t kNoLink = 0;
+constexpr int16_t kSingleLink = 311;
+constexpr int16_t kGroupLink = 525;
+
 // 1 when the payment has a group row; leaves RfoGrp_BnkRcd = payment.
 uint8_t IsBnkInGrp(int32_t payment);
 // 1 when the payment has group rows that DelRfoGrp(payment, obligation) would keep.
 uint8_t IsBnkInOtherGrp(int32_t payment, int32_t obligation);
+// 1 when the payment's BnkDocR row exists: its link columns are then in BnkDoc_DocLnk2 and
+// BnkDoc_RcdLnk2; leaves BnkDoc_Rcd = payment.
+uint8_t ReadBnkDocLnks(int32_t payment);
+bool SetBnkDocLnks(int32_t payment, int32_t linked, int16_t kind);
 // Deletes the pair's group rows; with obligation 0 the payment's, with payment 0 the obligation's,
 // with both 0 none.
 void DelRfoGrp(int32_t payment, int32_t obligation);

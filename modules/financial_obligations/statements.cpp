@@ -61,23 +61,24 @@ const Statement kCardsToPayment = Named("IBnkDocAnl");
 const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
 const Statement kSumAfterConnect = Named("getSumAfterConnect");
 const Statement kBankJournals = Named("JRSQL");
+const Statement kPaymentLinks = Named("BnkDocLnks");
+const Statement kSetPaymentLinks = Named("BnkDocLnksUpd");
+const Statement kBankDocuments = Named("BnkDocRSQL");
+const Statement kObligationState = Named("RubFinStt");
+const Statement kSourceOfFinance = Named("qUpdKPKVK");
 
-const Statement* const kAll[] = {&kRegisterDay,         &kPaymentDocuments,
-                                 &kKekvLines,           &kRegisterNumbers,
-                                 &kEstimateParams,      &kTakenByCode,
-                                 &kTakenByGroup,        &kStoreAccount,
-                                 &kContractAccount,     &kGroupArticleSums,
-                                 &kGroupCardSums,       &kStaleCardGroups,
-                                 &kOrphanAnalytics,     &kDuplicateGroups,
-                                 &kKekvGroup,           &kAccountParams,
-                                 &kPostingSum,          &kPostingFields,
-                                 &kSelectionList,       &kSelectionBreakdown,
-                                 &kPaidByCard,          &kObligationCardTree,
-                                 &kCommitmentCardTree,  &kKekvCardLevel,
-                                 &kPaymentGroup,        &kPaymentOtherGroup,
-                                 &kDeleteGroup,         &kGroupOnPaymentKekv,
-                                 &kGroupOnPaymentCards, &kCardsToPayment,
-                                 &kCardsToPaymentUpTo,  &kSumAfterConnect,
-                                 &kBankJournals,        nullptr};
+const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,    &kKekvLines,
+                                 &kRegisterNumbers,    &kEstimateParams,      &kTakenByCode,
+                                 &kTakenByGroup,       &kStoreAccount,        &kContractAccount,
+                                 &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
+                                 &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
+                                 &kAccountParams,      &kPostingSum,          &kPostingFields,
+                                 &kSelectionList,      &kSelectionBreakdown,  &kPaidByCard,
+                                 &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
+                                 &kPaymentGroup,       &kPaymentOtherGroup,   &kDeleteGroup,
+                                 &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
+                                 &kCardsToPaymentUpTo, &kSumAfterConnect,     &kBankJournals,
+                                 &kPaymentLinks,       &kSetPaymentLinks,     &kBankDocuments,
+                                 &kObligationState,    &kSourceOfFinance,     nullptr};
 
 }  // namespace velta::brasko::sql

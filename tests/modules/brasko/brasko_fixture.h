@@ -51,8 +51,10 @@ protected:
         Configure(config);
         StartHost(config);
         standins::RegisterNeighbours(Host());
-        ASSERT_EQ(Host().loader().Load(module), 1);
+        // The host's tables exist before the module opens those it shares with them (BnkDocR), so
+        // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
+        ASSERT_EQ(Host().loader().Load(module), 1);
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
     void TearDown() override {
