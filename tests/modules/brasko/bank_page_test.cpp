@@ -88,12 +88,6 @@ protected:
     std::vector<std::string> PaymentKekv() {
         return Rows("SELECT FDocSPay_Rcd, FDocSPay_Sm FROM FDocSPay ORDER BY 1", 2);
     }
-    std::vector<std::string> CallsOf(const std::string& prefix) {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) calls.push_back(call);
-        return calls;
-    }
 };
 
 // 250.00 paid singly and 75.00 through the group count; a payment of another obligation or of
@@ -129,7 +123,9 @@ TEST_F(BankPageTest, APostedPaymentIsNeverUnlinked) {
     };
     const Case cases[] = {
         {1, {kUnlinkQuestion, "Внимание! | Документ проведен в ГК, удаление запрещено!"}},
-        {2, {"", "Увага! | Документ проведений в ГК, видалення заборонено!"}},
+        {2,
+         {"Повідомлення | Видалити зв'язок платіжного документа з фін. зобов'язанням?",
+          "Увага! | Документ проведений в ГК, видалення заборонено!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
@@ -139,10 +135,7 @@ TEST_F(BankPageTest, APostedPaymentIsNeverUnlinked) {
         Host().postings().SetDocState(801, 500, 2);
         OnRow(1, [](host::UiScript& s) { s.Answer(kYes).Press(kUnlink); });
         EXPECT_EQ(Links(), std::vector<std::string>{"500|311|7"});
-        std::vector<std::string> boxes = BoxTexts();
-        ASSERT_EQ(boxes.size(), 2u);
-        if (c.language == 2) boxes[0].clear();  // the kernel's question in the interface language
-        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(BoxTexts(), c.boxes);
     }
 }
 
@@ -383,6 +376,27 @@ TEST_F(BankPageTest, OpeningAPaymentShowsWhatItsEditorSaved) {
         EXPECT_EQ(CallsOf("NORGAI.f_LoadBankDoc_"), std::vector<std::string>{c.call});
         EXPECT_EQ(Total(), c.total);
     }
+}
+
+// Another module that links a payment while the editor runs has the list refreshed by name.
+std::vector<int64_t> g_totals;
+int LinkAnotherPayment(int32_t, int, decl::norgai::BnkDocOpenRequest*) {
+    auto* host = host::Host::Current();
+    host->tables().Catalogue().WorkConnection().Execute(
+        "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Stt, BnkDoc_Sm, BnkDoc_CdSte) "
+        "VALUES (503, 311, 7, 1, 40, 0)");
+    reinterpret_cast<brasko::f_SetBnkDocLst_::Signature*>(host->linker().Find("Brasko", "f_SetBnkDocLst_"))();
+    auto* total = static_cast<MeroFD*>(host->platform().dictionaries().Find("sRub_DcSm0"));
+    g_totals.push_back(*static_cast<int64_t*>(total->storage));
+    return 1;
+}
+
+TEST_F(BankPageTest, AnotherModuleRefreshesTheListByName) {
+    g_totals.clear();
+    Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_LoadBankDoc_>(LinkAnotherPayment);
+    SeedPayment(500, 311, 7, "250");
+    OnRow(1, [](host::UiScript& s) { s.Press(kOpen); });
+    EXPECT_EQ(g_totals, std::vector<int64_t>{290 * kMicro});
 }
 
 // Posted payments are drawn as such, payments without status as inactive.

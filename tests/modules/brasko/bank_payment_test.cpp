@@ -46,12 +46,6 @@ protected:
         Call<brasko::s_LoadBAcCargoFinOb_>(&cargo, int32_t{0});
         return cargo.lastJournal;
     }
-    std::vector<std::string> CallsOf(const std::string& prefix) {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) calls.push_back(call);
-        return calls;
-    }
 };
 
 // The journal proposed, the journal the payment gets, and the last journal the settings keep.

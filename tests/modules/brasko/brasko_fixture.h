@@ -183,6 +183,14 @@ protected:
         return rows;
     }
 
+    // The call-log lines of the procedure calls that start with the prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.starts_with(prefix)) calls.push_back(call);
+        return calls;
+    }
+
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& box : Boxes()) texts.push_back(box.title + " | " + box.text);
