@@ -135,7 +135,8 @@ TEST_F(BankPaymentTest, AFailedWriteCreatesNoPayment) {
     EXPECT_TRUE(CallsOf("NORGAI.f_LoadBankDoc_").empty());
 }
 
-// A new obligation is saved first: it gets no payment from its own editor run.
+// An obligation with changes not saved yet gets no payment: a payment is written against the
+// stored obligation.
 TEST_F(BankPaymentTest, AChangedObligationGetsNoPayment) {
     Settings(9, 4);
     Script().Type("registration", "Р-новый");
