@@ -13,6 +13,7 @@
 #include "dezorav/values.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
+#include "jorval/finance_settings.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
 #include "kavune/window_library.h"
@@ -20,9 +21,11 @@
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
+#include "norgai/bank_document_editor.h"
 #include "norgai/payment_selection.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
+#include "porvek6/journals.h"
 #include "quentar/document_service.h"
 #include "quentar/list_objects.h"
 #include "quentar/module_state.h"
@@ -33,6 +36,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
 #include "windows/window_system.h"
@@ -98,6 +102,10 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCounterparties(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
+    RegisterBankDocumentCreation(*this);
+    RegisterBankDocumentEditor(*this);
+    RegisterFinanceSettings(*this);
+    RegisterJournals(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

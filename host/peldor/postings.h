@@ -43,6 +43,9 @@ public:
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }
     int DocState(uint16_t kind, uint32_t record) const;
+    // The posting state of a document posted by another module: a payment document keeps its state
+    // under its document code + 800.
+    void SetDocState(uint16_t kind, uint32_t record, int state) { docStates_[{kind, record}] = state; }
     // The answers of the next calls of the typical-operation editor, in order.
     void ScriptEditor(std::deque<int> answers) { editorAnswers_ = std::move(answers); }
     // The last posting parameters saved, with their registration number and sum copied.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics_tables.h"
+#include "bank_list.h"
 #include "card_fields.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -56,6 +57,7 @@ std::vector<FdHead*> RubBasEntries() {
                           &ob::g_finAnlTable, &ob::g_tFinAnlTable, &ob::g_prdDocUsrTable});
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
     for (MeroFD& field : CardFields()) entries.push_back(&field);
+    for (MeroFD* field : BankPageFields()) entries.push_back(field);
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }

@@ -4,6 +4,8 @@
 #include "analytics_commands.h"
 #include "analytics_tables.h"
 #include "attachments_page.h"
+#include "bank_list.h"
+#include "bank_page.h"
 #include "connect_payment.h"
 #include "document_card.h"
 #include "editor_state.h"
@@ -84,7 +86,10 @@ int ObligationFormHandler(int event, intptr_t argument) {
         return 1;
     }
     if (event == kLinkPaymentCommand) return LinkPaymentCommand();
-    if (s_Bm_GetActiveID_(kPages, &g_obligationForm) != kAnalyticsPage) return KekvPageProc(event);
+    if (event == kEventOpened) PrepareBnkDocList();
+    const uint32_t page = s_Bm_GetActiveID_(kPages, &g_obligationForm);
+    if (page == kBankPage) return BnkPageProc(event, argument);
+    if (page != kAnalyticsPage) return KekvPageProc(event);
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {
         FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);

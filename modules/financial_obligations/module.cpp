@@ -2,6 +2,7 @@
 // list, lifetime tables and start-up steps.
 #include "velta/module.h"
 #include "analytics_page.h"
+#include "bank_list.h"
 #include "dictionaries.h"
 #include "editor_procedures.h"
 #include "exports.h"
@@ -42,7 +43,10 @@ rt::ConstructorProxy<decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_G
 rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD_, rt::CountAt::Before> s_UF_DestroyFD_;
 
 void Init() { s_UF_GenerateFD_(nullptr, kDataSetName, 0); }
-void Term() { s_UF_DestroyFD_(nullptr, kDataSetName); }
+void Term() {
+    CloseBnkDocList();
+    s_UF_DestroyFD_(nullptr, kDataSetName);
+}
 
 const ExportEntry g_exports[] = {
     ExportOf<d::f_RubFinInsDoc_>(f_RubFinInsDoc_),

@@ -3,6 +3,5 @@
 namespace velta::brasko {
 
 void f_CreateRubFinLnk_(int32_t, int32_t) {}
-void f_SetBnkDocLst_() {}
 
 }  // namespace velta::brasko

@@ -8,6 +8,5 @@
 namespace velta::brasko {
 
 void f_CreateRubFinLnk_(int32_t payment, int32_t obligation);
-void f_SetBnkDocLst_();
 
 }  // namespace velta::brasko

@@ -77,17 +77,22 @@ const Statement kCardGroupRowsFrom = Named("IRfoGrpAnlSm");
 const Statement kCardGroupRowsCopied = Named("IRfoGrpAnlCopy");
 const Statement kKekvLinesForPayment = Named("FDocSPaySQL");
 const Statement kPaymentAccount = Named("OuParmSQL");
+const Statement kBankDocuments = Named("BnkDocRSQL");
+const Statement kObligationState = Named("RubFinStt");
 
 const Statement* const kAll[] = {
-    &kRegisterDay,        &kPaymentDocuments,    &kKekvLines,           &kRegisterNumbers,     &kEstimateParams,
-    &kTakenByCode,        &kTakenByGroup,        &kStoreAccount,        &kContractAccount,     &kGroupArticleSums,
-    &kGroupCardSums,      &kStaleCardGroups,     &kOrphanAnalytics,     &kDuplicateGroups,     &kKekvGroup,
-    &kAccountParams,      &kPostingSum,          &kPostingFields,       &kSelectionList,       &kSelectionBreakdown,
-    &kPaidByCard,         &kObligationCardTree,  &kCommitmentCardTree,  &kKekvCardLevel,       &kPaymentGroup,
-    &kPaymentOtherGroup,  &kDeleteGroup,         &kGroupOnPaymentKekv,  &kGroupOnPaymentCards, &kCardsToPayment,
-    &kCardsToPaymentUpTo, &kSumAfterConnect,     &kLastKekvLineNo,      &kFinancingSource,     &kBankJournals,
-    &kPaymentLinks,       &kSetPaymentLinks,     &kDeleteKekvRows,      &kCountPaymentCards,   &kKekvToPayment,
-    &kKekvToPaymentUpTo,  &kKekvGroupRows,       &kKekvGroupRowsFrom,   &kKekvGroupRowsCopied, &kCardGroupRows,
-    &kCardGroupRowsFrom,  &kCardGroupRowsCopied, &kKekvLinesForPayment, &kPaymentAccount,      nullptr};
+    &kRegisterDay,         &kPaymentDocuments,   &kKekvLines,           &kRegisterNumbers,
+    &kEstimateParams,      &kTakenByCode,        &kTakenByGroup,        &kStoreAccount,
+    &kContractAccount,     &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
+    &kOrphanAnalytics,     &kDuplicateGroups,    &kKekvGroup,           &kAccountParams,
+    &kPostingSum,          &kPostingFields,      &kSelectionList,       &kSelectionBreakdown,
+    &kPaidByCard,          &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
+    &kPaymentGroup,        &kPaymentOtherGroup,  &kDeleteGroup,         &kGroupOnPaymentKekv,
+    &kGroupOnPaymentCards, &kCardsToPayment,     &kCardsToPaymentUpTo,  &kSumAfterConnect,
+    &kLastKekvLineNo,      &kFinancingSource,    &kBankJournals,        &kPaymentLinks,
+    &kSetPaymentLinks,     &kDeleteKekvRows,     &kCountPaymentCards,   &kKekvToPayment,
+    &kKekvToPaymentUpTo,   &kKekvGroupRows,      &kKekvGroupRowsFrom,   &kKekvGroupRowsCopied,
+    &kCardGroupRows,       &kCardGroupRowsFrom,  &kCardGroupRowsCopied, &kKekvLinesForPayment,
+    &kPaymentAccount,      &kBankDocuments,      &kObligationState,     nullptr};
 
 }  // namespace velta::brasko::sql

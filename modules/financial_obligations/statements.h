@@ -90,6 +90,14 @@ extern const Statement kKekvLinesForPayment;  // FDocSPaySQL
 extern const Statement kPaymentAccount;  // OuParmSQL
 // The organisation's journals of a business process and document code, the preferred one first.
 extern const Statement kBankJournals;  // JRSQL
+// A payment's link columns, read and written.
+extern const Statement kPaymentLinks;     // BnkDocLnks
+extern const Statement kSetPaymentLinks;  // BnkDocLnks, the update
+// The bank page's list: the payments linked to the obligation alone or through its payment group,
+// of the site pCdSte; and the obligation's closed state, written alone.
+extern const Statement kBankDocuments;    // BnkDocRSQL
+extern const Statement kObligationState;  // RubFinStt
+// A new payment's source of financing, unless it has one.
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

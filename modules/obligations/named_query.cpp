@@ -4,6 +4,12 @@
 
 namespace velta::obligations {
 
+namespace {
+unsigned g_failures = 0;
+}  // namespace
+
+unsigned StatementFailures() { return g_failures; }
+
 NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,
                        std::initializer_list<MeroFD*> results)
     : statement_(statement) {
@@ -15,7 +21,9 @@ NamedQuery::~NamedQuery() { query_.Close(); }
 
 bool NamedQuery::Run(uint8_t flagA, uint8_t flagB) {
     started_ = false;
-    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
+    const bool ran = query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
+    if (!ran) ++g_failures;
+    return ran;
 }
 
 bool NamedQuery::Next() {

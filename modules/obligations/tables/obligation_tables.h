@@ -146,6 +146,13 @@ struct BnkDocRecord {
     int16_t docLnk2;  // 311 single link, 525 group member, 0 none
     int32_t rcdLnk2;
     int8_t stt;  // 1 executed
+    // The columns the bank page lists and the bank-document module writes.
+    int16_t jrnRcd;  // journal of the payment
+    char docNmr[TextBytes(20)];
+    uint16_t docDat;
+    int64_t sm;
+    int32_t cdSte;  // site of the payment, 0 in a single-site installation
+    int32_t kpkvk;  // source of financing
 };
 
 struct RfoGrpRecord {

@@ -18,7 +18,13 @@ MeroFD g_bnkFields[] = {
     StoredField("BnkDoc_CdDoc", "Код документа", &g_bnkDoc.cdDoc, kInt16),
     StoredField("BnkDoc_DocLnk2", "Тип второй связи", &g_bnkDoc.docLnk2, kInt16),
     StoredField("BnkDoc_RcdLnk2", "Rcd второй связи", &g_bnkDoc.rcdLnk2, kInt32),
-    StoredField("BnkDoc_Stt", "Состояние", &g_bnkDoc.stt, kInt8),
+    StoredField("BnkDoc_Stt", "Статус документа", &g_bnkDoc.stt, kInt8),
+    StoredField("BnkDoc_JrnRcd", "Журнал", &g_bnkDoc.jrnRcd, kInt16),
+    TextField("BnkDoc_DocNmr", "Номер документа", g_bnkDoc.docNmr),
+    StoredField("BnkDoc_DocDat", "Дата документа", &g_bnkDoc.docDat, kDate),
+    StoredField("BnkDoc_Sm", "Сумма", &g_bnkDoc.sm, kSum),
+    StoredField("BnkDoc_CdSte", "Код площадки", &g_bnkDoc.cdSte, kInt32),
+    StoredField("BnkDoc_KPKVK", "Источник финансирования", &g_bnkDoc.kpkvk, kInt32),
 };
 constexpr FieldList g_bnkList = FieldsOf(g_bnkFields);
 constexpr uint8_t kBnkIndexes[] = {1, 1, Unique(1), 0};

@@ -51,8 +51,10 @@ protected:
         Configure(config);
         StartHost(config);
         standins::RegisterNeighbours(Host());
-        ASSERT_EQ(Host().loader().Load(module), 1);
+        // The host's tables exist before the module opens those it shares with them (BnkDocR), so
+        // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
+        ASSERT_EQ(Host().loader().Load(module), 1);
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
     void TearDown() override {
@@ -179,6 +181,14 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+
+    // The call-log lines of the procedure calls that start with the prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.starts_with(prefix)) calls.push_back(call);
+        return calls;
     }
 
     std::vector<std::string> BoxTexts() const {

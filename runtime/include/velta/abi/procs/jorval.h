@@ -13,4 +13,17 @@ namespace velta::decl::jorval {
 VELTA_PROCEDURE(JORVAL, f_Pls_Read_,
                 int(int16_t* account, MeroFD* code, int a3, int a4, int a5, int a6, int a7, int a8));
 
+// The accounting's finance settings as far as documents read them: the value new payment documents
+// carry.
+#pragma pack(push, 1)
+struct FinanceSettings {
+    uint8_t reserved[10];
+    int32_t paymentSetting;
+};
+#pragma pack(pop)
+static_assert(sizeof(FinanceSettings) == 14);
+
+// The finance settings; null when they cannot be read.
+VELTA_PROCEDURE(JORVAL, f_Acc_GetInfo_, const FinanceSettings*());
+
 }  // namespace velta::decl::jorval

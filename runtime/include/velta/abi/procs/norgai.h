@@ -42,4 +42,19 @@ VELTA_PROCEDURE(NORGAI, f_CDP_BnkDocChg_, int(int change));
 VELTA_PROCEDURE(NORGAI, f_CDP_EndBnkDoc_, int(int reserved));
 VELTA_PROCEDURE(NORGAI, f_CDP_ExitBnkDoc_, int());
 
+// Which payment document the editor opens: its document code and journal, the rest 0.
+#pragma pack(push, 1)
+struct BnkDocOpenRequest {
+    int16_t docCode;
+    int16_t journal;
+    uint8_t reserved[30];
+};
+#pragma pack(pop)
+static_assert(sizeof(BnkDocOpenRequest) == 34);
+// The payment document's editor: mode 0 just created, 1 editable, 2 view only; it saves what the
+// user saved. Non-zero when the editor ran.
+VELTA_PROCEDURE(NORGAI, f_LoadBankDoc_, int(int32_t payment, int mode, BnkDocOpenRequest* request));
+// With 1 the next editor run treats its document as not saved yet.
+VELTA_PROCEDURE(NORGAI, f_SetBnkDocNeedSave_, int(int needSave));
+
 }  // namespace velta::decl::norgai
