@@ -31,6 +31,7 @@
 #include "system/system_layer.h"
 #include "tables/base_service.h"
 #include "weskas/document_kinds.h"
+#include "weskas/document_links.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -90,6 +91,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
     RegisterDocumentKinds(*this);
+    RegisterDocumentLinks(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

@@ -42,6 +42,7 @@ struct EditorState {
     int saved;                  // the document service's saved cell
     int32_t savedRcd;           // RubFin_Rcd of the obligation the run saved last, 0 for none
     uint8_t postingsFromForm;   // the form's postings editor is open
+    uint8_t editPosted;         // RfoEditPosted: the user allowed editing a posted or closed obligation
 };
 
 extern EditorState g_editor;

@@ -15,12 +15,14 @@ constexpr uint32_t kCounterpartyControl = 0x6000009;
 constexpr uint32_t kNumberControl = 0x6000007;
 constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
+constexpr uint32_t kBanControl = 0x8000001;      // RubFin_ZprPbk: not to be published
+constexpr uint32_t kMaskingControl = 0x8000002;  // RubFin_MskPrsD: personal data masked
 
 MeroBFrame* ObligationForm();
 // The focus of the running form goes to its control.
 void FocusControl(MeroBFrame* frame, uint32_t control);
-// The module's handler of the obligation form: the script's stages of the form and the KEKV page.
-// 1 when it consumed the event.
-int ObligationFormHandler(int event, intptr_t argument);
+// The handler of the obligation form: the script's stages, then the handler of the page shown, then
+// the form's own events. 1 when it consumed the event.
+int RfoDocFormProc(int event, intptr_t argument);
 
 }  // namespace velta::brasko

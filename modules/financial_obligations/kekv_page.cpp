@@ -47,7 +47,7 @@ LineDialog g_lineDialog;
 
 rt::Proxy<decl::keltrin::f_RubKEKVGetInfo_> f_RubKEKVGetInfo_;
 
-bool MayChangeLines() { return g_editor.editable != 0 && ob::g_rubFin.stt != 1; }
+bool MayChangeLines() { return g_editor.editPosted != 0 || (g_editor.editable != 0 && ob::g_rubFin.stt != 1); }
 
 // The next line number: after the last line of the breakdown, 1 for the first.
 int16_t NextKekvLineNo() {

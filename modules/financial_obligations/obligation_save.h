@@ -7,6 +7,8 @@ namespace velta::brasko {
 // Writes the obligation in the record buffer and its lines from TRubFKEK in one transaction,
 // after the checks that guard the write; false, after a message, when nothing was stored.
 bool SaveObligation();
+// A warning only, when the settings check the account and the base document names another one.
+void WarnOnRfoAccountMismatch();
 // RubFin_NmrR := the register number proposed for the obligation's date and organisation.
 void NextRfoRegisterNumber();
 

@@ -51,6 +51,7 @@ const Statement kPaidByCard = Named("FinAnlSQL");
 const Statement kObligationCardTree = Named("XAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQLRec");
 const Statement kKekvCardLevel = Named("KEKVAnlLev");
+const Statement kEstimateKvk = Named("qwKVK");
 
 const Statement kPaymentGroup = Named("BnkGrpSQL");
 const Statement kPaymentOtherGroup = Named("BnkGrpOther");
@@ -61,16 +62,22 @@ const Statement kCardsToPayment = Named("IBnkDocAnl");
 const Statement kCardsToPaymentUpTo = Named("IBnkDocAnlSm");
 const Statement kSumAfterConnect = Named("getSumAfterConnect");
 
-const Statement* const kAll[] = {&kRegisterDay,        &kPaymentDocuments,    &kKekvLines,
-                                 &kRegisterNumbers,    &kEstimateParams,      &kTakenByCode,
-                                 &kTakenByGroup,       &kStoreAccount,        &kContractAccount,
-                                 &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
-                                 &kOrphanAnalytics,    &kDuplicateGroups,     &kKekvGroup,
-                                 &kAccountParams,      &kPostingSum,          &kPostingFields,
-                                 &kSelectionList,      &kSelectionBreakdown,  &kPaidByCard,
-                                 &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
-                                 &kPaymentGroup,       &kPaymentOtherGroup,   &kDeleteGroup,
-                                 &kGroupOnPaymentKekv, &kGroupOnPaymentCards, &kCardsToPayment,
-                                 &kCardsToPaymentUpTo, &kSumAfterConnect,     nullptr};
+const Statement* const kAll[] = {&kRegisterDay,         &kPaymentDocuments,
+                                 &kKekvLines,           &kRegisterNumbers,
+                                 &kEstimateParams,      &kTakenByCode,
+                                 &kTakenByGroup,        &kStoreAccount,
+                                 &kContractAccount,     &kGroupArticleSums,
+                                 &kGroupCardSums,       &kStaleCardGroups,
+                                 &kOrphanAnalytics,     &kDuplicateGroups,
+                                 &kKekvGroup,           &kAccountParams,
+                                 &kPostingSum,          &kPostingFields,
+                                 &kSelectionList,       &kSelectionBreakdown,
+                                 &kPaidByCard,          &kObligationCardTree,
+                                 &kCommitmentCardTree,  &kKekvCardLevel,
+                                 &kPaymentGroup,        &kPaymentOtherGroup,
+                                 &kDeleteGroup,         &kGroupOnPaymentKekv,
+                                 &kGroupOnPaymentCards, &kCardsToPayment,
+                                 &kCardsToPaymentUpTo,  &kSumAfterConnect,
+                                 &kEstimateKvk,         nullptr};
 
 }  // namespace velta::brasko::sql

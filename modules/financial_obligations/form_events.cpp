@@ -1,0 +1,99 @@
+#include "form_events.h"
+
+#include "audit.h"
+#include "editor_state.h"
+#include "form.h"
+#include "form_lifecycle.h"
+#include "messages.h"
+#include "obligation_save.h"
+#include "obligation_tables.h"
+#include "postings_editor.h"
+#include "publication_ban.h"
+#include "velta/abi/procs/weskas.h"
+#include "velta/boxes.h"
+#include "velta/controls.h"
+#include "velta/proxies.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+
+constexpr int kCommandEditPosted = 14;
+constexpr int kCommandDocumentLinks = 300;
+constexpr int kCommandKeep = 319;
+
+constexpr Bilingual kEditPostedTitle = {"Внимание", "Увага!"};
+constexpr Bilingual kEditPostedQuestion = {"Включить режим редактирования на проведенных и закрытых документах?",
+                                           "Ввімкнути режим редагування на проведених та закритих документах?"};
+constexpr Bilingual kClosedUnsavedAudit = {"Финансовое обязательство №%d Дата: %v",
+                                           "Фінансове зобов'язання №%d Дата: %v"};
+
+rt::Proxy<decl::weskas::f_VisualDocumentsLinks_> f_VisualDocumentsLinks_;
+
+// Only a run that may change the obligation asks; a view never edits a posted one.
+void AllowEditingPosted() {
+    if (g_editor.editable == 0) return;
+    if (rt::XQueryBoxStr(InLanguage(kEditPostedTitle), InLanguage(kEditPostedQuestion), 0, 0) == kEventOk)
+        g_editor.editPosted = 1;
+}
+
+// An existing obligation left without a save is audited as closed with its register number.
+void AuditClosedUnsaved() {
+    const ob::RubFinRecord& f = ob::g_rubFin;
+    if (g_editor.savedRcd != 0 || g_editor.request.mode == kRfoNew) return;
+    WriteAudit(kAuditClosedUnsaved, f.rcd, InLanguage(kClosedUnsavedAudit), f.nmrR, static_cast<int>(f.dt));
+}
+
+void FieldExit(uint32_t control) {
+    g_editor.modified = 1;
+    switch (control) {
+        case kDateControl:
+            NextRfoRegisterNumber();  // obligations of one date share its register number
+            rt::XRedrawCtl(nullptr, kNumberControl);
+            break;
+        case kAccountControl:
+            if (ob::g_rubFin.shtRcd != 0) WarnOnRfoAccountMismatch();
+            break;
+        case kBanControl:
+        case kMaskingControl:
+            KeepBanAndMaskingApart(control);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RfoFormEvent(int event, intptr_t argument) {
+    switch (event) {
+        case kEventOpened:
+            OpenRfoForm();
+            return 0;
+        case kEventClosing:
+            CloseRfoForm();
+            return 0;
+        case kEventFieldChanged:
+            FieldExit(static_cast<uint32_t>(argument));
+            return 0;
+        case kRfoPostingsCommand:
+            RfoPostingsCommand();
+            return 1;
+        case kCommandEditPosted:
+            AllowEditingPosted();
+            return 0;
+        case kEventEsc:
+            AuditClosedUnsaved();
+            return 0;
+        case kCommandDocumentLinks:
+            f_VisualDocumentsLinks_(ob::g_rubFin.rcd, ob::kObligationDocCode);
+            return 0;
+        case kCommandKeep:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace velta::brasko
