@@ -30,6 +30,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "gribal/article_dictionary.h"
 #include "weskas/document_kinds.h"
 #include "weskas/document_links.h"
 #include "windows/window_system.h"
@@ -92,6 +93,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCounterparties(*this);
     RegisterDocumentKinds(*this);
     RegisterDocumentLinks(*this);
+    RegisterArticleDictionary(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

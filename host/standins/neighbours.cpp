@@ -1,15 +1,12 @@
 #include "standins/neighbours.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "core/linker.h"
 #include "neighbour_procedures.h"
 #include "platform/platform.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
-#include "velta/abi/procs/gribal.h"
 
 namespace velta::standins {
 namespace {
@@ -62,10 +59,6 @@ MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, i
     return &g_planField;
 }
 
-void WriteText(MeroFD* field, const std::string& text) {
-    if (field != nullptr) std::snprintf(static_cast<char*>(field->storage), 4u * field->length + 1, "%s", text.c_str());
-}
-
 // The commitment's line as RubKEKV holds it; its rest is its whole sum (no payments here).
 int RubKEKVGetInfo(int32_t line, decl::keltrin::KekvLineInfo* info) {
     storage::Statement row = Database().Prepare(
@@ -80,21 +73,11 @@ int RubKEKVGetInfo(int32_t line, decl::keltrin::KekvLineInfo* info) {
     return 1;
 }
 
-int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
-    storage::Statement row = Database().Prepare("SELECT SprSp_Cd, SprSp_Nm FROM SprSpp WHERE SprSp_Rcd = ?");
-    row.Bind(1, int64_t{*record});
-    if (!row.Step()) return 0;
-    WriteText(code, std::get<std::string>(row.Column(0)));
-    WriteText(name, std::get<std::string>(row.Column(1)));
-    return 1;
-}
-
 }  // namespace
 
 void RegisterNeighbours(host::Host& host) {
     host.linker().HostModule("Molvex").Replace<decl::molvex::KshSumYearOnParams_>(KshSumYearOnParams);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetInfo_>(RubKEKVGetInfo);
-    host.linker().HostModule("GRIBAL").Replace<decl::gribal::s_SP_Read_>(SpRead);
 }
 
 }  // namespace velta::standins

@@ -1,6 +1,8 @@
 #include "form_events.h"
 
 #include "audit.h"
+#include "card_fields.h"
+#include "counterparty.h"
 #include "editor_state.h"
 #include "form.h"
 #include "form_lifecycle.h"
@@ -9,6 +11,7 @@
 #include "obligation_tables.h"
 #include "postings_editor.h"
 #include "publication_ban.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -20,6 +23,7 @@ namespace {
 namespace ob = obligations;
 
 constexpr int kCommandEditPosted = 14;
+constexpr int kCommandClearField = 32;
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
 
@@ -30,6 +34,7 @@ constexpr Bilingual kClosedUnsavedAudit = {"Финансовое обязате�
                                            "Фінансове зобов'язання №%d Дата: %v"};
 
 rt::Proxy<decl::weskas::f_VisualDocumentsLinks_> f_VisualDocumentsLinks_;
+rt::Proxy<decl::kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
 
 // Only a run that may change the obligation asks; a view never edits a posted one.
 void AllowEditingPosted() {
@@ -45,6 +50,31 @@ void AuditClosedUnsaved() {
     WriteAudit(kAuditClosedUnsaved, f.rcd, InLanguage(kClosedUnsavedAudit), f.nmrR, static_cast<int>(f.dt));
 }
 
+void ClearAccountTexts() {
+    HeaderValues& h = g_header;
+    h.account[0] = h.bankName[0] = h.bankCode[0] = '\0';
+}
+
+// The counterparty picked becomes the obligation's; its account combo reads its item anew.
+void TakeCounterparty() {
+    ob::g_rubFin.ptnRcd = g_header.counterparty;
+    ReadRfoCounterparty();
+    s_Cmb_ReadItemID_(kAccountControl, 0);
+    rt::XRefreshForm(nullptr);
+}
+
+// Clearing the account, or the counterparty with its account, leaves the obligation without them.
+void ClearFocusedField() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    const uint32_t focus = rt::XFocusCtl();
+    if (focus != kAccountControl && focus != kCounterpartyControl) return;
+    g_editor.modified = 1;
+    if (focus == kCounterpartyControl) f.ptnRcd = 0;
+    f.shtRcd = 0;
+    ClearAccountTexts();
+    rt::XRefreshForm(nullptr);
+}
+
 void FieldExit(uint32_t control) {
     g_editor.modified = 1;
     switch (control) {
@@ -54,6 +84,9 @@ void FieldExit(uint32_t control) {
             break;
         case kAccountControl:
             if (ob::g_rubFin.shtRcd != 0) WarnOnRfoAccountMismatch();
+            break;
+        case kCounterpartyControl:
+            TakeCounterparty();
             break;
         case kBanControl:
         case kMaskingControl:
@@ -85,6 +118,9 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kEventEsc:
             AuditClosedUnsaved();
+            return 0;
+        case kCommandClearField:
+            ClearFocusedField();
             return 0;
         case kCommandDocumentLinks:
             f_VisualDocumentsLinks_(ob::g_rubFin.rcd, ob::kObligationDocCode);

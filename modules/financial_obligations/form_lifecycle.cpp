@@ -1,13 +1,16 @@
 #include "form_lifecycle.h"
 
 #include "analytics_page.h"
+#include "card_fields.h"
 #include "editor_state.h"
 #include "form.h"
 #include "kekv_prefill.h"
+#include "named_fields.h"
 #include "obligation_tables.h"
 #include "publication_ban.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/proxies.h"
+#include "velta/text.h"
 
 namespace velta::brasko {
 namespace {
@@ -22,6 +25,15 @@ rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
 rt::Proxy<q::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
 rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+
+// The organisation and the day of the register the obligation is entered in; the window system
+// translates the caption for the Ukrainian interface.
+void SetCaption() {
+    char caption[TextBytes(rt::kCaptionChars)];
+    rt::XSPrintf(caption, sizeof caption, "Финансовое обязательство по счету: %s Дата: %v", g_header.ouName,
+                 static_cast<int>(g_named.registerDate));
+    rt::XSetCaption(ObligationForm(), caption);
+}
 
 void UnmarkCommitment() {
     s_DeleteMarkedRecordsFromServer_(kCommitmentMarks);
@@ -41,6 +53,7 @@ void OpenRfoForm() {
     FocusControl(ObligationForm(), kNumberControl);
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
+    SetCaption();
     MarkCommitment();
 }
 

@@ -51,8 +51,10 @@ protected:
 };
 
 TEST_F(FormTest, OpeningAnObligationLoadsTheCommitmentsAnalyticsFirst) {
+    Database().Execute("UPDATE SOu SET Ou_Nm = 'Школа 5' WHERE Ou_Rcd = 5");
     Script().Press(kEventEsc);
     EXPECT_EQ(Edit(1), 0);
+    EXPECT_EQ(CountCalls("window.SetCaption(\"Финансовое обязательство по счету: Школа 5 Дата: 01.03.2026\")"), 1u);
     const size_t commitment = Position("NORGAI.f_LoadFinAnl_(35, 100, 0)");
     const size_t obligation = Position("NORGAI.f_LoadFinAnl_(311, 7, 0)");
     ASSERT_NE(commitment, std::string::npos);
@@ -213,6 +215,34 @@ TEST_F(FormTest, AnAccountOtherThanTheBaseDocumentsIsOnlyWarnedAbout) {
         EXPECT_EQ(BoxTexts(), c.boxes);
         EXPECT_EQ(Rows("SELECT RubFin_ShtRcd FROM RubFin WHERE RubFin_Rcd = 7", 1),
                   std::vector<std::string>{c.account});
+    }
+}
+
+TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
+    Database().Execute(
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, Ptn_CdOKPO, Ptn_RepNm) VALUES (8, 1, 'П-8', '11111111', "
+        "'Первый'), (9, 1, 'П-9', '22222222', 'Второй')");
+    struct Case {
+        const char* name;
+        std::function<void(host::UiScript&)> script;
+        const char* stored;  // RubFin_PtnRcd|RubFin_ShtRcd|RubFin_PtnCd
+    };
+    const Case cases[] = {
+        {"another counterparty", [](host::UiScript& s) { s.Type("counterparty", "9"); }, "9|0|П-9"},
+        {"the account cleared", [](host::UiScript& s) { s.Type("account", "66").Press(32); }, "8|0|П-8"},
+        {"the counterparty cleared", [](host::UiScript& s) { s.Type("account", "66").Type("counterparty", "8").Press(32); },
+         "0|0|"},
+        {"a field without clearing", [](host::UiScript& s) { s.Type("registration", "Р-8").Press(32); }, "8|0|П-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database().Execute("UPDATE RubFin SET RubFin_PtnRcd = 8, RubFin_ShtRcd = 0");
+        c.script(Script());
+        Script().Press(kEventOk);
+        EXPECT_EQ(Edit(1), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Rows("SELECT RubFin_PtnRcd, RubFin_ShtRcd, RubFin_PtnCd FROM RubFin WHERE RubFin_Rcd = 7", 3),
+                  std::vector<std::string>{c.stored});
     }
 }
 
