@@ -15,6 +15,9 @@ constexpr uint32_t kCounterpartyControl = 0x6000009;
 constexpr uint32_t kNumberControl = 0x6000007;
 constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
+constexpr uint32_t kBaseTypeControl = 0x6000064;
+constexpr uint32_t kBaseDocumentControl = 0x600005a;
+constexpr uint32_t kBaseDetailsControl = 0x600005b;
 constexpr uint32_t kBanControl = 0x8000001;      // RubFin_ZprPbk: not to be published
 constexpr uint32_t kMaskingControl = 0x8000002;  // RubFin_MskPrsD: personal data masked
 

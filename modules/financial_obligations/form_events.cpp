@@ -1,6 +1,7 @@
 #include "form_events.h"
 
 #include "audit.h"
+#include "base_document.h"
 #include "card_fields.h"
 #include "counterparty.h"
 #include "editor_state.h"
@@ -87,6 +88,15 @@ void FieldExit(uint32_t control) {
             break;
         case kCounterpartyControl:
             TakeCounterparty();
+            break;
+        case kBaseTypeControl:
+            ResetRfoBaseDocument();
+            break;
+        case kBaseDocumentControl:
+            TakeRfoBaseDocument();
+            break;
+        case kBaseDetailsControl:
+            ProposeRfoRegistrationDate();
             break;
         case kBanControl:
         case kMaskingControl:

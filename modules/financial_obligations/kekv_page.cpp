@@ -60,14 +60,6 @@ int16_t NextKekvLineNo() {
     return static_cast<int16_t>(last + 1);
 }
 
-// The legal commitment's line as Keltrin tells it; false when Keltrin does not know it.
-bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
-    info = {};
-    info.commitment = ob::g_rubRec.rcd;
-    info.obligation = ob::g_rubFin.rcd;
-    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
-}
-
 // The legal commitment's line chosen: its KEKV, number and organisation, its unpaid rest as the
 // proposed sum, and the code and name of the KEKV.
 void TakeCommitmentLine() {
@@ -162,6 +154,13 @@ void DeleteLine() {
 }
 
 }  // namespace
+
+bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
+    info = {};
+    info.commitment = ob::g_rubRec.rcd;
+    info.obligation = ob::g_rubFin.rcd;
+    return f_RubKEKVGetInfo_(ob::g_kekvLine.rkRcd, &info) != 0;
+}
 
 int KekvPageProc(int event) {
     if (event == kNewLine && MayChangeLines()) {
