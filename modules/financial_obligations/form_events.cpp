@@ -84,7 +84,9 @@ void FieldExit(uint32_t control) {
             rt::XRedrawCtl(nullptr, kNumberControl);
             break;
         case kAccountControl:
-            if (ob::g_rubFin.shtRcd != 0) WarnOnRfoAccountMismatch();
+            if (ob::g_rubFin.shtRcd == 0) break;
+            WarnOnRfoAccountMismatch();
+            ReadRfoAccountBank();
             break;
         case kCounterpartyControl:
             TakeCounterparty();

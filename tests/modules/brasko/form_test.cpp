@@ -200,21 +200,24 @@ TEST_F(FormTest, AnAccountOtherThanTheBaseDocumentsIsOnlyWarnedAbout) {
     const std::string warning = "Внимание! | Расчетный счет контрагента\r\nне соответствует р/с в документе-основания!";
     SaveSettings({{"sRubNstPtnSch", 0x11, 1}});
     Database().Execute(
-        "UPDATE RubRec SET RubRec_DcTpNum = 1, RubRec_DcRcd = 12;"
-        "INSERT INTO SklNk (SklNk_Rcd, SklNk_KAgSch) VALUES (12, '55')");
+        "UPDATE RubRec SET RubRec_DcTpNum = 1, RubRec_DcRcd = 12; UPDATE RubFin SET RubFin_PtnRcd = 8;"
+        "INSERT INTO SklNk (SklNk_Rcd, SklNk_KAgSch) VALUES (12, '55');"
+        "INSERT INTO ptnschk (ptn_rcd, PtnSch_Rcd, PtnSch_Nsc, PtnSch_Bnk) VALUES (8, 66, 'UA66', 3), (8, 55, 'UA55', "
+        "4)");
     struct Case {
         const char* account;
         std::vector<std::string> boxes;  // at the field, then at the save
+        const char* stored;              // RubFin_ShtRcd|RubFin_BnkRcd
     };
-    const Case cases[] = {{"66", {warning, warning}}, {"55", {}}};
+    const Case cases[] = {{"66", {warning, warning}, "66|3"}, {"55", {}, "55|4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);
         Host().transcript().Clear();
         Script().Type("account", c.account).Press(kEventOk);
         EXPECT_EQ(Edit(1), 1);
         EXPECT_EQ(BoxTexts(), c.boxes);
-        EXPECT_EQ(Rows("SELECT RubFin_ShtRcd FROM RubFin WHERE RubFin_Rcd = 7", 1),
-                  std::vector<std::string>{c.account});
+        EXPECT_EQ(Rows("SELECT RubFin_ShtRcd, RubFin_BnkRcd FROM RubFin WHERE RubFin_Rcd = 7", 2),
+                  std::vector<std::string>{c.stored});
     }
 }
 
