@@ -21,10 +21,6 @@ public:
 
 Frame g_obligationForm("FIN\\wRubFinForm");
 
-constexpr uint32_t kPages = 0x1000001;
-constexpr uint32_t kKekvPage = 0x2000001;
-constexpr uint32_t kAnalyticsPage = 0x2000003;
-
 rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 
 // Runs the script at a stage of the form; true when it refused what the form was about to do.

@@ -9,6 +9,7 @@
 #include "obligation_tables.h"
 #include "publication_ban.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/controls.h"
 #include "velta/proxies.h"
 #include "velta/text.h"
 
@@ -51,6 +52,8 @@ void MarkCommitment() {
 
 void OpenRfoForm() {
     FocusControl(ObligationForm(), kNumberControl);
+    // Analytic cards only where the organisation keeps them.
+    rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
     SetCaption();

@@ -124,6 +124,22 @@ TEST_F(PrefillTest, ANewObligationTakesEachUnpaidLineOfTheCommitmentOnlyWithTheS
     }
 }
 
+TEST_F(FormTest, TheAnalyticsPageIsOfferedOnlyWhereTheOrganisationKeepsCards) {
+    struct Case {
+        const char* cardFile;  // Uno60_AnlCrd of the organisation, none when null
+        const char* state;
+    };
+    for (const Case& c : {Case{nullptr, "disabled"}, Case{"3", "enabled"}}) {
+        SCOPED_TRACE(c.state);
+        if (c.cardFile != nullptr)
+            Database().Execute("INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_AnlCrd', '" +
+                               std::string(c.cardFile) + "')");
+        Script().Expect("analytics-page", c.state).Press(kEventEsc);
+        EXPECT_EQ(Edit(1), 0);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
 TEST_F(FormTest, TheRunLeavesNoLinesInTheWorkingBreakdown) {
     // Another reader keeps the working table while the run ends.
     ASSERT_EQ(Service().Open(&ob::g_tRubFkekTable, 2), 1);
