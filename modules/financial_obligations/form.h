@@ -21,6 +21,7 @@ constexpr uint32_t kCardsGrid = 0x9000003;
 constexpr uint32_t kBaseTypeControl = 0x6000064;
 constexpr uint32_t kBaseDocumentControl = 0x600005a;
 constexpr uint32_t kBaseDetailsControl = 0x600005b;
+constexpr uint32_t kPurposeControl = 0x60000c8;  // RubFin_Nazn, shown as its text
 constexpr uint32_t kBanControl = 0x8000001;      // RubFin_ZprPbk: not to be published
 constexpr uint32_t kMaskingControl = 0x8000002;  // RubFin_MskPrsD: personal data masked
 

@@ -64,10 +64,17 @@ void TakeCounterparty() {
     rt::XRefreshForm(nullptr);
 }
 
-// Clearing the account, or the counterparty with its account, leaves the obligation without them.
+// Clearing the payment purpose, the account, or the counterparty with its account, leaves the
+// obligation without them.
 void ClearFocusedField() {
     ob::RubFinRecord& f = ob::g_rubFin;
     const uint32_t focus = rt::XFocusCtl();
+    if (focus == kPurposeControl) {
+        g_editor.modified = 1;
+        f.nazn = 0;
+        rt::XRedrawCtl(nullptr, kPurposeControl);
+        return;
+    }
     if (focus != kAccountControl && focus != kCounterpartyControl) return;
     g_editor.modified = 1;
     if (focus == kCounterpartyControl) f.ptnRcd = 0;

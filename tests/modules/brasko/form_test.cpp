@@ -244,24 +244,26 @@ TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
     struct Case {
         const char* name;
         std::function<void(host::UiScript&)> script;
-        const char* stored;  // RubFin_PtnRcd|RubFin_ShtRcd|RubFin_PtnCd
+        const char* stored;  // RubFin_PtnRcd|RubFin_ShtRcd|RubFin_PtnCd|RubFin_Nazn
     };
     const Case cases[] = {
-        {"another counterparty", [](host::UiScript& s) { s.Type("counterparty", "9"); }, "9|0|П-9"},
-        {"the account cleared", [](host::UiScript& s) { s.Type("account", "66").Press(32); }, "8|0|П-8"},
+        {"another counterparty", [](host::UiScript& s) { s.Type("counterparty", "9"); }, "9|0|П-9|5"},
+        {"the account cleared", [](host::UiScript& s) { s.Type("account", "66").Press(32); }, "8|0|П-8|5"},
+        {"the purpose cleared", [](host::UiScript& s) { s.Type("purpose", "").Press(32); }, "8|0|П-8|0"},
         {"the counterparty cleared",
-         [](host::UiScript& s) { s.Type("account", "66").Type("counterparty", "8").Press(32); }, "0|0|"},
-        {"a field without clearing", [](host::UiScript& s) { s.Type("registration", "Р-8").Press(32); }, "8|0|П-8"},
+         [](host::UiScript& s) { s.Type("account", "66").Type("counterparty", "8").Press(32); }, "0|0||5"},
+        {"a field without clearing", [](host::UiScript& s) { s.Type("registration", "Р-8").Press(32); }, "8|0|П-8|5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Database().Execute("UPDATE RubFin SET RubFin_PtnRcd = 8, RubFin_ShtRcd = 0");
+        Database().Execute("UPDATE RubFin SET RubFin_PtnRcd = 8, RubFin_ShtRcd = 0, RubFin_Nazn = 5");
         c.script(Script());
         Script().Press(kEventOk);
         EXPECT_EQ(Edit(1), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
-        EXPECT_EQ(Rows("SELECT RubFin_PtnRcd, RubFin_ShtRcd, RubFin_PtnCd FROM RubFin WHERE RubFin_Rcd = 7", 3),
-                  std::vector<std::string>{c.stored});
+        EXPECT_EQ(
+            Rows("SELECT RubFin_PtnRcd, RubFin_ShtRcd, RubFin_PtnCd, RubFin_Nazn FROM RubFin WHERE RubFin_Rcd = 7", 4),
+            std::vector<std::string>{c.stored});
     }
 }
 
