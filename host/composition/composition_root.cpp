@@ -11,6 +11,7 @@
 #include "core/loader.h"
 #include "dezorav/counterparties.h"
 #include "dezorav/values.h"
+#include "gribal/article_dictionary.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
@@ -39,6 +40,7 @@
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
+#include "weskas/document_links.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -106,6 +108,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterBankDocumentEditor(*this);
     RegisterFinanceSettings(*this);
     RegisterJournals(*this);
+    RegisterDocumentLinks(*this);
+    RegisterArticleDictionary(*this);
     RegisterOutlines(*this);
     system_->LoadPlatformEnvironment();
 }

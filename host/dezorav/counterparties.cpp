@@ -67,11 +67,12 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
     if (counterparty == nullptr || account == nullptr || record == nullptr) return 0;
     try {
         storage::Statement row =
-            Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
+            Store().Prepare("SELECT PtnSch_Nsc, PtnSch_Bnk FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
         if (!row.Bind(1, int64_t{*counterparty}).Bind(2, int64_t{*account}).Step()) return 0;
         *record = {};
         record->account = *account;
         values::CopyStr(record->number, Text(row.Column(0)).c_str(), d::kAccountNumberChars);
+        record->bank = static_cast<int16_t>(row.ColumnInt(1));
         return 1;
     } catch (const std::exception& error) {
         host.transcript().Note(std::string("DEZORAV f_Ptn_ReadSomething_: ") + error.what());

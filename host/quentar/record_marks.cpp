@@ -2,7 +2,11 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "core/transcript.h"
 #include "platform/platform.h"
+#include "storage/catalogue.h"
+#include "storage/storage_error.h"
+#include "tables/base_service.h"
 
 namespace velta::host {
 
@@ -21,6 +25,9 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_ClearMarks_, &RecordMarks::ClearMarks>();
     quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
     quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
+    quentar.Add<q::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
+    quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
 }
 
 int RecordMarks::MarkRecord(uint32_t markers, TableDescr* table, int mark, int) {
@@ -73,6 +80,58 @@ int RecordMarks::GetNextMark(uint32_t markers, int64_t* bookmark) {
     auto last = self.iterations_.find(markers);
     if (bookmark == nullptr || last == self.iterations_.end()) return 0;
     return self.Give(markers, self.sets_[markers].upper_bound(last->second), bookmark);
+}
+
+int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, int mark) {
+    if (first > last) return 0;
+    std::set<Record>& set = Current().sets_[markers];
+    for (int64_t number = first; number <= last; ++number) {
+        if (mark != 0) {
+            set.insert({nullptr, number});
+        } else {
+            set.erase({nullptr, number});
+        }
+    }
+    return 1;
+}
+
+int RecordMarks::PutMarkedRecordsToServer(uint32_t markers) {
+    return Current().WriteToServer(markers, true, "s_PutMarkedRecordsToServer_") ? 1 : 0;
+}
+
+int RecordMarks::DeleteMarkedRecordsFromServer(uint32_t markers) {
+    return Current().WriteToServer(markers, false, "s_DeleteMarkedRecordsFromServer_") ? 1 : 0;
+}
+
+// The server keeps the set as the station put it last, written whole or not at all.
+bool RecordMarks::WriteToServer(uint32_t markers, bool put, const char* procedure) {
+    storage::Connection& server = host_.platform().baseService().Catalogue().WorkConnection();
+    const int64_t station = host_.config().station;
+    try {
+        server.Begin();
+        try {
+            server.Prepare("DELETE FROM SrvMarks WHERE Mark_Set = ? AND Mark_Station = ?")
+                .Bind(1, int64_t{markers})
+                .Bind(2, station)
+                .Run();
+            for (const Record& record : put ? sets_[markers] : std::set<Record>{}) {
+                if (record.first != nullptr) continue;
+                server.Prepare("INSERT INTO SrvMarks (Mark_Set, Mark_Station, Mark_Rcd) VALUES (?, ?, ?)")
+                    .Bind(1, int64_t{markers})
+                    .Bind(2, station)
+                    .Bind(3, record.second)
+                    .Run();
+            }
+        } catch (...) {
+            server.Rollback();
+            throw;
+        }
+        if (server.Commit()) return true;
+        host_.transcript().Note(std::string("QUENTAR ") + procedure + ": commit failed");
+    } catch (const storage::StorageError& e) {
+        host_.transcript().Note(std::string("QUENTAR ") + procedure + ": " + e.what());
+    }
+    return false;
 }
 
 }  // namespace velta::host

@@ -22,12 +22,20 @@ public:
     static int ClearMarks(uint32_t markers);
     static int GetFirstMark(uint32_t markers, int64_t* bookmark);
     static int GetNextMark(uint32_t markers, int64_t* bookmark);
+    static int MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, int mark);
+    static int PutMarkedRecordsToServer(uint32_t markers);
+    static int DeleteMarkedRecordsFromServer(uint32_t markers);
 
 private:
+    // A record marked by its number has no table.
     using Record = std::pair<const TableDescr*, int64_t>;
 
     // Gives the mark of the set at `it`, or 0 at its end, and keeps it as the iteration's place.
     int Give(uint32_t markers, std::set<Record>::const_iterator it, int64_t* bookmark);
+
+    // The station's rows of the set on the server are replaced by its marks by number (put) or
+    // deleted; false, reported, when the server refused.
+    bool WriteToServer(uint32_t markers, bool put, const char* procedure);
 
     Host& host_;
     std::map<uint32_t, std::set<Record>> sets_;

@@ -1,8 +1,6 @@
 #include "standins/neighbours.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "core/linker.h"
 #include "neighbour_procedures.h"
@@ -11,7 +9,6 @@
 #include "tables/base_service.h"
 #include "values/dates.h"
 #include "values/text.h"
-#include "velta/abi/procs/gribal.h"
 #include "velta/abi/utf8.h"
 #include "windows/window_system.h"
 
@@ -153,15 +150,6 @@ void CmbAddItemRDFin(uint32_t, uint32_t, int8_t* type, int32_t* document, int32_
     values::CopyToBuffer(registrationCode, TextBytes(decl::keltrin::kRegistrationCodeChars), text ? *text : "");
 }
 
-int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
-    storage::Statement row = Database().Prepare("SELECT SprSp_Cd, SprSp_Nm FROM SprSpp WHERE SprSp_Rcd = ?");
-    row.Bind(1, int64_t{*record});
-    if (!row.Step()) return 0;
-    WriteText(code, std::get<std::string>(row.Column(0)));
-    WriteText(name, std::get<std::string>(row.Column(1)));
-    return 1;
-}
-
 }  // namespace
 
 void RegisterNeighbours(host::Host& host) {
@@ -170,7 +158,6 @@ void RegisterNeighbours(host::Host& host) {
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetSize_>(RubKEKVGetSize);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::b_RubKEKVProc_>(RubKEKVProc);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_cmbAddItemRDFin_>(CmbAddItemRDFin);
-    host.linker().HostModule("GRIBAL").Replace<decl::gribal::s_SP_Read_>(SpRead);
     RegisterTradeAccounts(host);
 }
 

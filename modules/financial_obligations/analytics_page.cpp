@@ -127,12 +127,14 @@ void UnbindEngine() {
 
 }  // namespace
 
-AnalyticsEngine::~AnalyticsEngine() {
+void ReleaseRfoAnlEngine() {
     if (g_anlContext.created == 0) return;
     UnbindEngine();
     f_AnlCrd_Destroy_(&g_anlContext);
     g_anlContext = {};
 }
+
+AnalyticsEngine::~AnalyticsEngine() { ReleaseRfoAnlEngine(); }
 
 void LoadRfoAnalytics() {
     ReadCardMode();

@@ -50,4 +50,10 @@ void SnapshotRfoCounterparty() {
         rt::XSetFldText(account, found.number);
 }
 
+void ReadRfoAccountBank() {
+    ob::RubFinRecord& f = ob::g_rubFin;
+    d::PartnerAccountRecord found{};
+    if (f_Ptn_ReadSomething_(&f.ptnRcd, 0, &f.shtRcd, 0, &found) != 0) f.bnkRcd = found.bank;
+}
+
 }  // namespace velta::brasko

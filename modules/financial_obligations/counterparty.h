@@ -10,5 +10,7 @@ bool ReadRfoCounterparty();
 // RubFin_PtnCd, RubFin_PtnNm, RubFin_PtnEg and RubFin_PtnAcc from the counterparty and its
 // account. A counterparty or account DEZORAV no longer knows keeps its texts; none clears them.
 void SnapshotRfoCounterparty();
+// RubFin_BnkRcd := the bank of the obligation's account, when DEZORAV knows the account.
+void ReadRfoAccountBank();
 
 }  // namespace velta::brasko

@@ -26,7 +26,6 @@ constexpr int kCommandScriptFailed = 1910;
 constexpr int kEventControlChanged = 60123;
 constexpr uint32_t kBaseTypeCombo = 0x6000064;
 constexpr uint32_t kPagesControl = 0x1000001;
-constexpr uint32_t kKekvPage = 0x2000001;
 constexpr uint32_t kCardsPage = 0x2000003;
 constexpr uint16_t kResourceFlags = 216;
 

@@ -76,7 +76,8 @@ public:
     EnvLink& operator=(const EnvLink&) = delete;
 };
 
-// TRubFKEK is open, and empty, for the run.
+// TRubFKEK is open, and empty, for the run; emptied at its end, so no later reader by id 0 takes the
+// closed obligation's lines for an open one.
 class WorkingLines {
 public:
     WorkingLines() {
@@ -84,7 +85,10 @@ public:
         rt::XDeleteAll(&ob::g_tRubFkekTable);
         rt::XSelectIndex(&ob::g_tRubFkekTable, 1);
     }
-    ~WorkingLines() { rt::XClose(&ob::g_tRubFkekTable); }
+    ~WorkingLines() {
+        rt::XDeleteAll(&ob::g_tRubFkekTable);
+        rt::XClose(&ob::g_tRubFkekTable);
+    }
     WorkingLines(const WorkingLines&) = delete;
     WorkingLines& operator=(const WorkingLines&) = delete;
 };
@@ -126,7 +130,7 @@ int RunEditor(int32_t commitment) {
     const bool inCaller = caller != nullptr && rt::XHasRecord(caller) != 0;
     MeroFD* callerKey = caller != nullptr ? ob::FieldOf(*caller, "RubFin_Rcd") : nullptr;
     if (callerKey == nullptr) callerKey = ob::FieldOf(*rubFin, "RubFin_Rcd");
-    if (s_InitDoc_(&request, &g_editor.saved, RfoDocCallback, ObligationForm(), ObligationFormHandler,
+    if (s_InitDoc_(&request, &g_editor.saved, RfoDocCallback, ObligationForm(), RfoDocFormProc,
                    static_cast<uint32_t>(g_editor.request.recordId), callerKey, inCaller ? caller : rubFin,
                    inCaller ? rubFin : nullptr) != 0) {
         s_ProcessDoc_();

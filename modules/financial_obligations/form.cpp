@@ -4,16 +4,11 @@
 #include "analytics_commands.h"
 #include "analytics_tables.h"
 #include "attachments_page.h"
-#include "bank_list.h"
 #include "bank_page.h"
-#include "connect_payment.h"
 #include "document_card.h"
 #include "editor_state.h"
-#include "kekv_breakdown.h"
+#include "form_events.h"
 #include "kekv_page.h"
-#include "menu_states.h"
-#include "obligation_save.h"
-#include "postings_editor.h"
 #include "user_fields.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
@@ -29,18 +24,7 @@ public:
 
 Frame g_obligationForm("FIN\\wRubFinForm");
 
-constexpr uint32_t kPages = 0x1000001;
-constexpr uint32_t kAnalyticsPage = 0x2000003;
-
 rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
-
-}  // namespace
-
-MeroBFrame* ObligationForm() { return &g_obligationForm; }
-
-void FocusControl(MeroBFrame* frame, uint32_t control) {
-    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(frame, control, __FILE_NAME__, __LINE__);
-}
 
 // Runs the script at a stage of the form; true when it refused what the form was about to do.
 bool FormScriptRefuses(obligations::ScriptStage stage, uint8_t refuse) {
@@ -66,36 +50,53 @@ int ScriptStageOf(int event) {
     }
 }
 
-int ObligationFormHandler(int event, intptr_t argument) {
-    if (AttachPageProc(event, argument) != 0) return 1;
-    if (UserFieldsPageProc(event, argument) != 0) return 1;
-    if (event == kEventOpened) OpenRfoAttachments(argument);
-    if (event == kEventClosing) ReleaseRfoAttachments();
-    if (event == kEventMenuStates) UpdateRfoMenuStates();
-    if (const int stage = ScriptStageOf(event); stage != 0) {
-        const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
-        if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;
-    }
-    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kBaseDocumentControl) TakeBaseDocumentSum();
-    if (event == kEventFieldChanged && static_cast<uint32_t>(argument) == kDateControl) {
-        NextRfoRegisterNumber();  // obligations of one date share its register number
-        return 0;
-    }
-    if (event == kRfoPostingsCommand) {
-        RfoPostingsCommand();
-        return 1;
-    }
-    if (event == kLinkPaymentCommand) return LinkPaymentCommand();
-    if (event == kEventOpened) PrepareBnkDocList();
-    const uint32_t page = s_Bm_GetActiveID_(kPages, &g_obligationForm);
-    if (page == kBankPage) return BnkPageProc(event, argument);
-    if (page != kAnalyticsPage) return KekvPageProc(event);
+int KekvPage(int event, intptr_t) { return KekvPageProc(event); }
+
+int AnalyticsPage(int event, intptr_t argument) {
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {
         FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
         event = kEventRowChanged;
     }
     return AnlPageProc(event, argument);
+}
+
+using PageProc = int (*)(int event, intptr_t argument);
+
+// The handler of each page of the form; a page without one leaves its events to the form.
+PageProc PageProcOf(uint32_t page) {
+    switch (page) {
+        case kKekvPage:
+            return KekvPage;
+        case kAnalyticsPage:
+            return AnalyticsPage;
+        case kBankPage:
+            return BnkPageProc;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+MeroBFrame* ObligationForm() { return &g_obligationForm; }
+
+void FocusControl(MeroBFrame* frame, uint32_t control) {
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(frame, control, __FILE_NAME__, __LINE__);
+}
+
+// The attachments and user fields see every event first: they serve their pages and their own
+// commands wherever they come from.
+int RfoDocFormProc(int event, intptr_t argument) {
+    if (AttachPageProc(event, argument) != 0 || UserFieldsPageProc(event, argument) != 0) return 1;
+    if (const int stage = ScriptStageOf(event); stage != 0) {
+        const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
+        if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;
+    }
+    if (const PageProc page = PageProcOf(s_Bm_GetActiveID_(kPages, &g_obligationForm));
+        page != nullptr && page(event, argument) != 0)
+        return 1;
+    return RfoFormEvent(event, argument);
 }
 
 }  // namespace velta::brasko

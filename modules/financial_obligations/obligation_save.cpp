@@ -142,10 +142,14 @@ uint16_t NoteDateFor(uint16_t obligationDate) {
     return obligationDate <= g_cargo.autoNoteFixedDate ? g_cargo.autoNoteFixedDate : uint16_t{0};
 }
 
+void WarnOnRfoAccountMismatch() {
+    if (g_cargo.checkAccount != 0 && g_named.docPtnSch != 0 && g_named.docPtnSch != ob::g_rubFin.shtRcd)
+        ShowWarning(kAccountMismatch);
+}
+
 bool SaveObligation() {
     ob::RubFinRecord& f = ob::g_rubFin;
-    if (g_cargo.checkAccount != 0 && g_named.docPtnSch != 0 && g_named.docPtnSch != f.shtRcd)
-        ShowWarning(kAccountMismatch);
+    WarnOnRfoAccountMismatch();
     if (const SystemInfo* info = maltorn::s_GetDornInfo_()) f.cdUsr = static_cast<int32_t>(info->user);
     SetNoteDate();
     f.err = 0;

@@ -11,6 +11,8 @@ namespace velta::brasko {
 bool SaveObligation();
 // The note date the settings give an obligation of that date; 0 when they give none.
 uint16_t NoteDateFor(uint16_t obligationDate);
+// A warning only, when the settings check the account and the base document names another one.
+void WarnOnRfoAccountMismatch();
 // RubFin_NmrR := the register number proposed for the obligation's date and organisation.
 void NextRfoRegisterNumber();
 

@@ -53,6 +53,7 @@ const Statement kPaidByCard = Named("FinAnlSQL");
 const Statement kObligationCardTree = Named("XAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQLRec");
 const Statement kKekvCardLevel = Named("KEKVAnlLev");
+const Statement kEstimateKvk = Named("qwKVK");
 
 const Statement kPaymentGroup = Named("BnkGrpSQL");
 const Statement kPaymentOtherGroup = Named("BnkGrpOther");
@@ -80,19 +81,58 @@ const Statement kPaymentAccount = Named("OuParmSQL");
 const Statement kBankDocuments = Named("BnkDocRSQL");
 const Statement kObligationState = Named("RubFinStt");
 
-const Statement* const kAll[] = {
-    &kRegisterDay,         &kPaymentDocuments,   &kKekvLines,           &kRegisterNumbers,
-    &kEstimateParams,      &kTakenByCode,        &kTakenByGroup,        &kStoreAccount,
-    &kContractAccount,     &kGroupArticleSums,   &kGroupCardSums,       &kStaleCardGroups,
-    &kOrphanAnalytics,     &kDuplicateGroups,    &kKekvGroup,           &kAccountParams,
-    &kPostingSum,          &kPostingFields,      &kSelectionList,       &kSelectionBreakdown,
-    &kPaidByCard,          &kObligationCardTree, &kCommitmentCardTree,  &kKekvCardLevel,
-    &kPaymentGroup,        &kPaymentOtherGroup,  &kDeleteGroup,         &kGroupOnPaymentKekv,
-    &kGroupOnPaymentCards, &kCardsToPayment,     &kCardsToPaymentUpTo,  &kSumAfterConnect,
-    &kLastKekvLineNo,      &kFinancingSource,    &kBankJournals,        &kPaymentLinks,
-    &kSetPaymentLinks,     &kDeleteKekvRows,     &kCountPaymentCards,   &kKekvToPayment,
-    &kKekvToPaymentUpTo,   &kKekvGroupRows,      &kKekvGroupRowsFrom,   &kKekvGroupRowsCopied,
-    &kCardGroupRows,       &kCardGroupRowsFrom,  &kCardGroupRowsCopied, &kKekvLinesForPayment,
-    &kPaymentAccount,      &kBankDocuments,      &kObligationState,     nullptr};
+const Statement* const kAll[] = {&kRegisterDay,
+                                 &kPaymentDocuments,
+                                 &kKekvLines,
+                                 &kRegisterNumbers,
+                                 &kEstimateParams,
+                                 &kTakenByCode,
+                                 &kTakenByGroup,
+                                 &kStoreAccount,
+                                 &kContractAccount,
+                                 &kGroupArticleSums,
+                                 &kGroupCardSums,
+                                 &kStaleCardGroups,
+                                 &kOrphanAnalytics,
+                                 &kDuplicateGroups,
+                                 &kKekvGroup,
+                                 &kAccountParams,
+                                 &kPostingSum,
+                                 &kPostingFields,
+                                 &kSelectionList,
+                                 &kSelectionBreakdown,
+                                 &kPaidByCard,
+                                 &kObligationCardTree,
+                                 &kCommitmentCardTree,
+                                 &kKekvCardLevel,
+                                 &kPaymentGroup,
+                                 &kPaymentOtherGroup,
+                                 &kDeleteGroup,
+                                 &kGroupOnPaymentKekv,
+                                 &kGroupOnPaymentCards,
+                                 &kCardsToPayment,
+                                 &kCardsToPaymentUpTo,
+                                 &kSumAfterConnect,
+                                 &kLastKekvLineNo,
+                                 &kFinancingSource,
+                                 &kBankJournals,
+                                 &kPaymentLinks,
+                                 &kSetPaymentLinks,
+                                 &kDeleteKekvRows,
+                                 &kCountPaymentCards,
+                                 &kKekvToPayment,
+                                 &kKekvToPaymentUpTo,
+                                 &kKekvGroupRows,
+                                 &kKekvGroupRowsFrom,
+                                 &kKekvGroupRowsCopied,
+                                 &kCardGroupRows,
+                                 &kCardGroupRowsFrom,
+                                 &kCardGroupRowsCopied,
+                                 &kKekvLinesForPayment,
+                                 &kPaymentAccount,
+                                 &kBankDocuments,
+                                 &kObligationState,
+                                 &kEstimateKvk,
+                                 nullptr};
 
 }  // namespace velta::brasko::sql

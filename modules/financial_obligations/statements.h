@@ -51,6 +51,8 @@ extern const Statement kObligationCardTree;  // XAnlSQL
 extern const Statement kCommitmentCardTree;  // XAnlSQLRec
 // The level of KEKV codes in the organisation's analytic card file, for a type of level.
 extern const Statement kKekvCardLevel;  // KEKVAnlLev
+// The KVK code of the organisation's estimate account (of the site, in multi-site mode).
+extern const Statement kEstimateKvk;  // qwKVK, the KVK form of qw
 // Payment links: whether a payment has group rows (of any obligation, or of others than one
 // obligation), deleting group rows, adding or taking away a pair's group shares on the payment's
 // KEKV and card breakdowns, and per article of the payment what the obligation's line keeps after it.

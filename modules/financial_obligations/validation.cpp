@@ -48,7 +48,6 @@ bool SmallerOrOtherSign(int64_t first, int64_t second) {
 }
 
 constexpr uint32_t kPagesControl = 0x1000001;
-constexpr uint32_t kKekvPage = 0x2000001;
 constexpr uint32_t kCardsPage = 0x2000003;
 
 rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;

@@ -106,7 +106,9 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
         EXPECT_EQ(Stored(), before);
         EXPECT_EQ(Database().TransactionDepth(), 0u);
         EXPECT_EQ(BoxesWithoutOwner(), c.boxes);
-        EXPECT_TRUE(Audit().empty());
+        // No save is audited; each run left unsaved is, as closed.
+        EXPECT_EQ(Audit(), std::vector<std::string>(static_cast<size_t>(&c - cases + 1),
+                                                    "27 401 7 Финансовое обязательство №4 Дата: 02.03.2026"));
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
     // Nothing of the failures stays behind: the same station then saves, whole.
@@ -114,7 +116,10 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
     Script().Type("registration", "Новый").Press(kEventOk);
     EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
     EXPECT_EQ(Stored(), (std::vector<std::string>{"7|Новый", "20|7|100.00", "21|7|30.00"}));
-    EXPECT_EQ(Audit(), (std::vector<std::string>{"31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026"}));
+    // After the closed runs, the one save.
+    const std::vector<std::string> audit = Audit();
+    EXPECT_EQ(audit.size(), std::size(cases) + 1);
+    EXPECT_EQ(audit.back(), "31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026");
 }
 
 // A new obligation: whichever write of its save fails, the last being its commit, it is stored

@@ -31,6 +31,7 @@ struct PartnerRecord {
 struct PartnerAccountRecord {
     int32_t account;
     char number[TextBytes(kAccountNumberChars)];
+    int16_t bank;  // the bank that keeps the account
 };
 
 // Mode 0: the counterparty of that id; its code and name into the text fields (either may be

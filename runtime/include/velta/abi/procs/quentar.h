@@ -58,6 +58,11 @@ VELTA_PROCEDURE(QUENTAR, s_PrgResSTS_RunTerm_, int());
 VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table, int mark, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_SizeMarker_, int(uint32_t markers, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_ClearMarks_, int(uint32_t markers));
+// Marks (mark 1) or unmarks (0) the records numbered first to last, of no table; the server's list of
+// a set holds the station's record numbers put to it, which other stations read.
+VELTA_PROCEDURE(QUENTAR, s_MarkRecordAbs_, int(uint32_t markers, int32_t first, int32_t last, int mark));
+VELTA_PROCEDURE(QUENTAR, s_PutMarkedRecordsToServer_, int(uint32_t markers));
+VELTA_PROCEDURE(QUENTAR, s_DeleteMarkedRecordsFromServer_, int(uint32_t markers));
 // The marks of a set in order: 1 and the bookmark of the first (next) marked record, 0 after the last.
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmark));
 VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));

@@ -17,6 +17,8 @@ constexpr size_t kDocNameBytes = TextBytes(kDocNameChars);
 // The short name of the document kind into a place of kDocNameBytes; non-zero when the kind is
 // known, else the place is emptied.
 VELTA_PROCEDURE(WESKAS, f_FindDoc_, int(int16_t docKind, int32_t reserved, char* name));
+// Shows the payment documents linked to the document of that kind and record; answers 1.
+VELTA_PROCEDURE(WESKAS, f_VisualDocumentsLinks_, int(int32_t record, int16_t docKind));
 
 // What a new payment document is made of: the fields in the order and widths the bank-document
 // module reads them, addresses at native width; bytes not named are 0.

@@ -1,0 +1,74 @@
+#include "form_lifecycle.h"
+
+#include "analytics_page.h"
+#include "attachments_page.h"
+#include "bank_list.h"
+#include "card_fields.h"
+#include "editor_state.h"
+#include "form.h"
+#include "kekv_prefill.h"
+#include "named_fields.h"
+#include "obligation_tables.h"
+#include "publication_ban.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/controls.h"
+#include "velta/proxies.h"
+#include "velta/text.h"
+
+namespace velta::brasko {
+namespace {
+
+namespace ob = obligations;
+namespace q = decl::quentar;
+
+// While the form is open the legal commitment is the one record of this set on the server.
+constexpr uint32_t kCommitmentMarks = 3805;
+
+rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
+rt::Proxy<q::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
+rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
+rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+
+// The organisation and the day of the register the obligation is entered in; the window system
+// translates the caption for the Ukrainian interface.
+void SetCaption() {
+    char caption[TextBytes(rt::kCaptionChars)];
+    rt::XSPrintf(caption, sizeof caption, "Финансовое обязательство по счету: %s Дата: %v", g_header.ouName,
+                 static_cast<int>(g_named.registerDate));
+    rt::XSetCaption(ObligationForm(), caption);
+}
+
+void UnmarkCommitment() {
+    s_DeleteMarkedRecordsFromServer_(kCommitmentMarks);
+    s_ClearMarks_(kCommitmentMarks);
+}
+
+void MarkCommitment() {
+    UnmarkCommitment();
+    const int32_t commitment = ob::g_rubFin.recRcd;
+    s_MarkRecordAbs_(kCommitmentMarks, commitment, commitment, 1);
+    s_PutMarkedRecordsToServer_(kCommitmentMarks);
+}
+
+}  // namespace
+
+void OpenRfoForm(intptr_t argument) {
+    FocusControl(ObligationForm(), kNumberControl);
+    // Analytic cards only where the organisation keeps them.
+    rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);
+    EnableRfoPublicationBan();
+    PrefillRfoKekvLines();
+    SetCaption();
+    MarkCommitment();
+    OpenRfoAttachments(argument);
+    PrepareBnkDocList();
+}
+
+void CloseRfoForm() {
+    ReleaseRfoAnlEngine();
+    g_editor.editPosted = 0;
+    UnmarkCommitment();
+    ReleaseRfoAttachments();
+}
+
+}  // namespace velta::brasko
