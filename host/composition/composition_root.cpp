@@ -15,6 +15,7 @@
 #include "kavune/outline.h"
 #include "kavune/window_library.h"
 #include "lantem/organisations.h"
+#include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
@@ -91,6 +92,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCounterparties(*this);
     RegisterDocumentKinds(*this);
     RegisterOutlines(*this);
+    RegisterAllTables(*this);
     system_->LoadPlatformEnvironment();
 }
 
