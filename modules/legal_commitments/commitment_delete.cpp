@@ -1,5 +1,6 @@
 // UobDelete: a legal commitment with its KEKV lines and analytics rows, after the user, the
 // postings, its financial obligations and its script have agreed.
+#include "analytics_rows.h"
 #include "bilingual.h"
 #include "commitment_card.h"
 #include "commitment_routines.h"
@@ -67,15 +68,7 @@ void DeleteBreakdowns(int32_t commitment) {
     rt::XRange(lines, 1, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(lines);
     rt::XRange(lines, 0, __FILE_NAME__, __LINE__);
-
-    TableDescr* analytics = &ob::g_finAnlTable;
-    rt::ScopeState keepAnalytics(analytics);
-    rt::XSelectIndex(analytics, 1);
-    ob::g_finAnl.cdDoc = ob::kCommitmentDocCode;
-    ob::g_finAnl.docRcd = commitment;
-    rt::XPart(analytics, 2, __FILE_NAME__, __LINE__);
-    rt::XDeleteAll(analytics);
-    rt::XPart(analytics, 0, __FILE_NAME__, __LINE__);
+    ob::DeleteAnalyticsRows(ob::kCommitmentDocCode, commitment);
 }
 
 }  // namespace

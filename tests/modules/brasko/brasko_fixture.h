@@ -181,6 +181,15 @@ protected:
         return rows;
     }
 
+    // The posting module's calls of the run but the state queries, without the module's name.
+    std::vector<std::string> PeldorCalls() const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.rfind("PELDOR.", 0) == 0 && call.find("GetDocStt") == std::string::npos)
+                calls.push_back(call.substr(7));
+        return calls;
+    }
+
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& box : Boxes()) texts.push_back(box.title + " | " + box.text);

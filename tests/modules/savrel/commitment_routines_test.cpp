@@ -243,13 +243,6 @@ protected:
         for (uint32_t rcd : {100u, 101u, 102u, 103u}) states.push_back(Host().postings().DocState(35, rcd));
         return states;
     }
-    std::vector<std::string> PeldorCalls() const {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.rfind("PELDOR.", 0) == 0 && call.find("GetDocStt") == std::string::npos)
-                calls.push_back(call.substr(7));
-        return calls;
-    }
 };
 
 TEST_F(CloseOpenTest, ThreeMarkedCommitmentsCloseAndOpenInOneTransaction) {
