@@ -1,6 +1,7 @@
 // Savrel: the editor of legal commitments. Its record, export list, lifetime tables and start-up
 // steps.
 #include "velta/module.h"
+#include "dictionaries.h"
 #include "exports.h"
 #include "obligation_tables.h"
 #include "pending_procedures.h"
@@ -48,6 +49,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::savrel::g_exports,
     .lifetimeTables = velta::savrel::g_lifetimeTables,
     .linkAtStartup = true,
+    .linkedDictionaries = velta::savrel::g_linkedDictionaries,
     .init = velta::savrel::Init,
     .term = velta::savrel::Term,
     .temporaryTable = &velta::obligations::g_tmKekvTable,  // the editor's KEKV lines, for the module's life

@@ -30,5 +30,17 @@ TEST_F(SavrelTest, OpensItsTablesAndUnloadsWithoutAnExitReport) {
     EXPECT_EQ(Host().linker().Exports("Savrel"), std::vector<std::string>{});
 }
 
+TEST_F(SavrelTest, LinksItsTwoDictionariesWithTheirFields) {
+    StartSavrel();
+    std::vector<std::string> linked;
+    for (const std::string& call : Calls())
+        if (call.starts_with("env.LinkDictionary Savrel")) linked.push_back(call);
+    EXPECT_EQ(linked, (std::vector<std::string>{"env.LinkDictionary Savrel _URO_PRFD 2",
+                                                "env.LinkDictionary Savrel _RUBRU 2"}));
+    // A posting field, a working field and a setting, found by name as the script language does.
+    for (const char* name : {"UROB_DCSM", "sRubNstRdAnlL", "sRubCtrlSumSmt"})
+        EXPECT_NE(Host().platform().dictionaries().Find(name), nullptr) << name;
+}
+
 }  // namespace
 }  // namespace velta::test

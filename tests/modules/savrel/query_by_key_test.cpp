@@ -74,5 +74,26 @@ TEST_F(QueryByKeyTest, IndexZeroReadsTheFirstRowAndAMissingIndexReadsNone) {
     EXPECT_EQ(Statements(), std::vector<std::string>{"QKey_T2|select P,Q,R,S from T2"});
 }
 
+TEST_F(QueryByKeyTest, AnotherModulesBaseIsFoundByTheModulesNameInAnyCase) {
+    struct Case {
+        const char* module;
+        const char* base;
+        const char* found;  // the base's own name, "-" for none
+    };
+    const Case cases[] = {
+        {"maltorn", "AllTables", "AllTables"},
+        {"MALTORN", "NoSuchBase", "-"},
+        {"Nobody", "AllTables", "-"},
+        {"testsavrelroutines", "RubRec", "RubRec"},
+        // A base named with its module's suffix, when no base has the name itself.
+        {"TestSavrelRoutines", "tmKEKV", "tmKEKV_SVT"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.module) + "." + test.base);
+        const TableDescr* base = Call<sr::f_FindModuleBase_>(test.module, test.base);
+        EXPECT_EQ(base != nullptr ? std::string(base->name) : "-", test.found);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

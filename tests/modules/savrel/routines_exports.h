@@ -29,6 +29,7 @@ namespace velta::decl::test_savrel_routines {
 
 VELTA_PROCEDURE(TestSavrelRoutines, f_State_, test::SavrelState*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_QueryByKey_, int(TableDescr* table, uint8_t index));
+VELTA_PROCEDURE(TestSavrelRoutines, f_FindModuleBase_, TableDescr*(const char* module, const char* base));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Exchange_, void(int32_t mode, int32_t direction));
 VELTA_PROCEDURE(TestSavrelRoutines, f_WriteRecord_, int(uint8_t isNew, uint32_t flags));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silent));

@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
+#include "velta/module_base.h"
 #include "velta/proc.h"
 #include "velta/tables.h"
 
@@ -62,10 +63,15 @@ velta::TableDescr* const g_lifetimeTables[] = {&ob::g_rubDTable,      &ob::g_rub
                                                &ob::g_prdDocUsrTable, &ob::g_rubFinTable, &ob::g_finAnlTable};
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_State_>(State),          velta::ExportOf<r::f_QueryByKey_>(QueryByKey),
-    velta::ExportOf<r::f_Exchange_>(Exchange),    velta::ExportOf<r::f_WriteRecord_>(sv::UobWriteRecord),
-    velta::ExportOf<r::f_Delete_>(sv::UobDelete), velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
-    velta::ExportOf<r::f_UndoMark_>(UndoMark),    {},
+    velta::ExportOf<r::f_State_>(State),
+    velta::ExportOf<r::f_QueryByKey_>(QueryByKey),
+    velta::ExportOf<r::f_FindModuleBase_>(velta::rt::XFindModuleBase),
+    velta::ExportOf<r::f_Exchange_>(Exchange),
+    velta::ExportOf<r::f_WriteRecord_>(sv::UobWriteRecord),
+    velta::ExportOf<r::f_Delete_>(sv::UobDelete),
+    velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
+    velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    {},
 };
 
 }  // namespace
