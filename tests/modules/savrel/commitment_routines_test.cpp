@@ -116,6 +116,7 @@ TEST_F(CommitmentRoutinesTest, ANewCommitmentIsStoredWithItsLinesOrNotAtAll) {
 // Deleting
 
 int Posted(int16_t, int32_t, int) { return 2; }
+int RefuseDelete(TableDescr*, const char*, int) { return 0; }
 
 enum Signal : int64_t { kSeeded = 1, kLocked = 2, kDone = 3 };
 
@@ -173,6 +174,17 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
                  *card.refuse = 1;
                  return true;
              });
+         },
+         0,
+         {question},
+         1},
+        // The record refuses to go after its lines and analytics rows went: they come back.
+        {"record not deleted",
+         100,
+         kYes,
+         [this] {
+             Host().prePostingScripts().Write(35, [](c::DocCard&) { return true; });
+             Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_UnlockDeletePrm_>(RefuseDelete);
          },
          0,
          {question},
