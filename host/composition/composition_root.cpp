@@ -19,6 +19,7 @@
 #include "kavune/outline.h"
 #include "kavune/window_library.h"
 #include "lantem/organisations.h"
+#include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
@@ -111,6 +112,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);
     RegisterOutlines(*this);
+    RegisterAllTables(*this);
     system_->LoadPlatformEnvironment();
 }
 

@@ -18,6 +18,7 @@ HRESULT EnvObject::RegisterModule(void* instance, const char* code, PIC* diction
     const char* fileName = platform_.host().system().GetModuleFileName(instance);
     platform_.dictionaries().Register(code, dictionaries);
     *out = new ModuleObject(platform_, code, fileName ? fileName : "");
+    platform_.modules().Add(*out);
     platform_.host().transcript().Call(std::string("env.RegisterModule ") + code);
     return S_OK;
 }
@@ -57,6 +58,14 @@ int EnvObject::FindFD(const char* name, FdHead** out) {
     if (out == nullptr) return 1;
     *out = platform_.dictionaries().Find(name);
     return *out != nullptr ? 0 : 1;
+}
+
+int EnvObject::GetModule(uint32_t index, IMeroModule** out) {
+    if (out == nullptr) return 1;
+    *out = platform_.modules().At(index);
+    if (*out == nullptr) return 1;
+    (*out)->AddRef();
+    return 0;
 }
 
 int ModuleLinkObject::LinkDictionary(uint32_t dictionary, int mode) {

@@ -1,5 +1,7 @@
-// A module's link interface lists the module's open tables in pages, as the exit checks read them.
+// A module's link interface lists the module's open tables in pages, as the exit checks read them,
+// and finds them by name.
 #include "core/host.h"
+#include "module_list.h"
 #include "objects.h"
 #include "platform.h"
 #include "system/system_layer.h"
@@ -42,6 +44,28 @@ int ModuleLinkObject::Item(uint32_t position, FdHead** object) {
     if (index >= tables.size()) return 1;
     *object = tables[index];
     return 0;
+}
+
+namespace {
+
+int FindOpenTable(Platform& platform, const std::string& code, const char* name, bool suffixed, TableDescr** out) {
+    if (name == nullptr || out == nullptr) return 1;
+    for (TableDescr* table : OpenTablesOfModule(platform, code))
+        if (table->name != nullptr && BaseNameMatches(table->name, name, suffixed)) {
+            *out = table;
+            return 0;
+        }
+    return 1;
+}
+
+}  // namespace
+
+int ModuleLinkObject::FindBase(const char* name, TableDescr** out) {
+    return FindOpenTable(platform_, code_, name, false, out);
+}
+
+int ModuleLinkObject::FindBaseEx(const char* name, TableDescr** out) {
+    return FindOpenTable(platform_, code_, name, true, out);
 }
 
 }  // namespace velta::host

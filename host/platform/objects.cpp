@@ -41,6 +41,7 @@ HRESULT ModuleObject::LinkInterface(IModuleLinkInterface** out) {
 }
 
 ModuleObject::~ModuleObject() {
+    platform_.modules().Remove(this);
     platform_.dictionaries().Forget(code_);
     platform_.baseService().CloseTablesOf(fileName_);
 }

@@ -99,6 +99,7 @@ public:
     HRESULT CreateDataManager(IMeroModule* module, int mode, IMeroDataManager** out) override;
     HRESULT LinkModule(IModuleLinkInterface* link, int attach) override;
     int FindFD(const char* name, FdHead** out) override;
+    int GetModule(uint32_t index, IMeroModule** out) override;
 
 private:
     Platform& platform_;
@@ -129,6 +130,8 @@ public:
     int LinkDictionary(uint32_t dictionary, int mode) override;
     int Page(uint32_t index, uint32_t* number) override;
     int Item(uint32_t position, FdHead** object) override;
+    int FindBase(const char* name, TableDescr** out) override;
+    int FindBaseEx(const char* name, TableDescr** out) override;
     const std::string& code() const { return code_; }
 
 private:

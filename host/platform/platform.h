@@ -10,6 +10,7 @@
 
 #include "core/names.h"
 #include "dictionary_registry.h"
+#include "module_list.h"
 #include "velta/abi/platform.h"
 
 namespace velta::host {
@@ -40,6 +41,8 @@ public:
 
     Host& host() { return host_; }
     DictionaryRegistry& dictionaries() { return dictionaries_; }
+    // The modules the environment lists.
+    ModuleList& modules() { return modules_; }
     // The host's table service, which the platform hands out.
     BaseServiceObject& baseService();
 
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<FormatObject> format_;
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
+    ModuleList modules_;
 };
 
 }  // namespace velta::host

@@ -20,24 +20,7 @@ namespace {
 
 namespace ob = obligations;
 
-// A dictionary {next, header, entries..., null}, registered with the chain when built.
-class Dictionary {
-public:
-    Dictionary(const char* name, const std::vector<FdHead*>& entries) {
-        header_.name = name;
-        header_.kind = kFdDictionary;
-        chain_.push_back(nullptr);
-        chain_.push_back(&header_);
-        chain_.insert(chain_.end(), entries.begin(), entries.end());
-        chain_.push_back(nullptr);
-        rt::DictionaryRegistration{chain_.data()};
-    }
-    PIC* Chain() { return chain_.data(); }
-
-private:
-    FdHead header_;
-    std::vector<PIC> chain_;
-};
+using rt::Dictionary;
 
 // Each table, then those of its fields not listed yet.
 std::vector<FdHead*> TablesWithFields(std::initializer_list<TableDescr*> tables) {

@@ -1,17 +1,13 @@
-// Texts shown in the interface language: Russian, or Ukrainian when the host says so.
+// Texts shown in the interface language, as the obligation modules share them.
 #pragma once
+
+#include "bilingual.h"
 
 namespace velta::brasko {
 
-struct Bilingual {
-    const char* russian;
-    const char* ukrainian;
-};
-
-bool UkrainianInterface();
-const char* InLanguage(const Bilingual& text);
-
-// "Внимание!" / "Увага!" over the text; line breaks are written as backslash-n.
-void ShowWarning(const Bilingual& text);
+using obligations::Bilingual;
+using obligations::InLanguage;
+using obligations::ShowWarning;
+using obligations::UkrainianInterface;
 
 }  // namespace velta::brasko

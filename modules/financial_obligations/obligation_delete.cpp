@@ -1,4 +1,5 @@
 // f_RubFinDelDoc_: deleting a financial obligation with its KEKV lines and analytics rows.
+#include "analytics_rows.h"
 #include "audit.h"
 #include "card_fields.h"
 #include "counterparty.h"
@@ -76,14 +77,7 @@ void DeleteBreakdowns(int32_t obligation) {
     rt::XPart(lines, 1, __FILE_NAME__, __LINE__);
     rt::XDeleteAll(lines);
     rt::XPart(lines, 0, __FILE_NAME__, __LINE__);
-
-    TableDescr* analytics = &ob::g_finAnlTable;
-    rt::ScopeState keep(analytics);
-    rt::XSelectIndex(analytics, 1);
-    ob::g_finAnl.cdDoc = ob::kObligationDocCode;
-    ob::g_finAnl.docRcd = obligation;
-    rt::XPart(analytics, 2, __FILE_NAME__, __LINE__);
-    rt::XDeleteAll(analytics);
+    ob::DeleteAnalyticsRows(ob::kObligationDocCode, obligation);
 }
 
 // The locked current obligation goes with its breakdowns in one transaction; false when the

@@ -1,27 +1,15 @@
 #include "statements.h"
 
-#include <string_view>
-
 namespace velta::brasko::sql {
 
 namespace {
 
-struct StoredText {
-    std::string_view name;
-    const char* text;
-};
-
 // resources/sql/Brasko.tsv, compiled in at build time.
-constexpr StoredText kTexts[] = {
+constexpr obligations::StoredText kTexts[] = {
 #include "Brasko_statements.inc"
 };
 
-// The statement of that name in Brasko.tsv; a name the file lacks stops the build here.
-consteval Statement Named(const char* name) {
-    for (const StoredText& stored : kTexts)
-        if (stored.name == name) return {name, stored.text};
-    throw "resources/sql/Brasko.tsv has no statement of this name";
-}
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
 
 }  // namespace
 

@@ -29,7 +29,7 @@ rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
 rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
 
-int DocState() { return f_Entry_GetDocStt_(kObligationDocCode, g_rubFin.rcd, 0); }
+int DocState(const PostedKind& kind) { return f_Entry_GetDocStt_(kind.docCode, *kind.record, 0); }
 
 // The obligation of the list's current record, found in RubFin by its key.
 bool FindObligation(TableDescr* base) {
@@ -39,16 +39,16 @@ bool FindObligation(TableDescr* base) {
     return rt::XFastGetKey(&g_rubFinTable, __FILE_NAME__, __LINE__) != 0;
 }
 
-// Loads or unloads the postings of the obligation at one mark; false when it cannot be reached.
-// A marked obligation already in the target state is left alone: loading it again would post
-// it twice.
-void ProcessMark(TableDescr** baseCell, int64_t bookmark, bool post, uint32_t handle) {
+// Loads or unloads the postings of the document at one mark; nothing when it cannot be reached.
+// A marked document already in the target state is left alone: loading it again would post it
+// twice.
+void ProcessMark(TableDescr** baseCell, int64_t bookmark, bool post, uint32_t handle, const PostedKind& kind) {
     TableDescr* base = *baseCell;
-    if (rt::XGotoBookmark(base, bookmark) == 0 || !FindObligation(base)) return;
-    const int state = DocState();
+    if (rt::XGotoBookmark(base, bookmark) == 0 || !kind.find(base)) return;
+    const int state = DocState(kind);
     if ((post && state == kPostedInFull) || (!post && state == 0)) return;
-    CEntDocTail tail(static_cast<uint32_t>(g_rubFin.rcd), static_cast<uint16_t>(g_rubFin.cdDoc));
-    CRubFinUndo undo(baseCell, rt::XBookmark(base), static_cast<uint8_t>(state));
+    CEntDocTail tail(static_cast<uint32_t>(*kind.record), static_cast<uint16_t>(*kind.recordDocCode));
+    CDocMarkUndo undo(baseCell, rt::XBookmark(base), static_cast<uint8_t>(state), kind.markField);
     UNDO::CUndoI* records[] = {&undo};
     UndoList list{records, 1};
     if (post) {
@@ -71,13 +71,13 @@ void CommitWithRetry(CEntTrans& transaction) {
 
 }  // namespace
 
-void PostRfoDocuments(RfoPostRequest request) {
+void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind) {
     TableDescr* base = request.base;
     if (base == nullptr || rt::XHasRecord(base) == 0) return;
     rt::ScopeState keep(base);
-    if (rt::XGotoBookmark(base, rt::XBookmark(base)) == 0 || !FindObligation(base)) return;
+    if (rt::XGotoBookmark(base, rt::XBookmark(base)) == 0 || !kind.find(base)) return;
     int marks = s_SizeMarker_(request.markSet, 1);
-    const int state = DocState();
+    const int state = DocState(kind);
     const bool post = (request.direction & 0xFF) == 1;
     if ((post && state == kPostedInFull) || (!post && state == 0)) return;
     const int mode = post ? (marks != 0 ? 3 : 1) : (marks != 0 ? 4 : 2);
@@ -91,9 +91,10 @@ void PostRfoDocuments(RfoPostRequest request) {
             CIndic indicator(kIndicatorMessage, mode, marks);
             int seen = 0;
             int64_t bookmark = 0;
+            TableDescr* cell = base;  // the undo records' base cell, for the transaction's life
             for (int more = s_GetFirstMark_(request.markSet, &bookmark); more != 0;
                  more = s_GetNextMark_(request.markSet, &bookmark)) {
-                ProcessMark(&request.base, bookmark, post, transaction.Handle());
+                ProcessMark(&cell, bookmark, post, transaction.Handle(), kind);
                 CIndic::Redraw(++seen);
             }
             CIndic::Close();
@@ -104,17 +105,23 @@ void PostRfoDocuments(RfoPostRequest request) {
     }
 }
 
-const char* CRubFinUndo::Caption() { return "Состояние документа"; }
+void PostRfoDocuments(RfoPostRequest request) {
+    static constexpr PostedKind kObligations = {kObligationDocCode, FindObligation, &g_rubFin.rcd, &g_rubFin.cdDoc,
+                                                "RUBFIN_MB"};
+    PostMarkedDocuments(request, kObligations);
+}
 
-int CRubFinUndo::SetMark(uint8_t mark) {
+const char* CDocMarkUndo::Caption() { return "Состояние документа"; }
+
+int CDocMarkUndo::SetMark(uint8_t mark) {
     TableDescr* base = *baseCell_;
-    MeroFD* field = base != nullptr ? FieldOf(*base, "RUBFIN_MB") : nullptr;
+    MeroFD* field = base != nullptr ? FieldOf(*base, markField_) : nullptr;
     if (field == nullptr || rt::XGotoBookmark(base, bookmark_) == 0) return 0;
     *static_cast<uint8_t*>(field->storage) = mark;
     return rt::XUpdate(base);
 }
 
-int CRubFinUndo::Undo() { return SetMark(state_); }
-int CRubFinUndo::Redo() { return SetMark(state_ == 0 ? 1 : 0); }
+int CDocMarkUndo::Undo() { return SetMark(state_); }
+int CDocMarkUndo::Redo() { return SetMark(state_ == 0 ? 1 : 0); }
 
 }  // namespace velta::obligations

@@ -52,6 +52,16 @@ DictionaryRegistration::DictionaryRegistration(PIC* dictionary) {
     DictionaryChain() = dictionary;
 }
 
+Dictionary::Dictionary(const char* name, const std::vector<FdHead*>& entries) {
+    header_.name = name;
+    header_.kind = kFdDictionary;
+    chain_.push_back(nullptr);
+    chain_.push_back(&header_);
+    chain_.insert(chain_.end(), entries.begin(), entries.end());
+    chain_.push_back(nullptr);
+    DictionaryRegistration{chain_.data()};
+}
+
 void XLinkPicList(PIC* const* dictionaries) {
     maltorn::s_MM_LinkPicReg_(g_moduleRecord.code, dictionaries);
     for (size_t i = 0; dictionaries[i] != nullptr; ++i) {

@@ -38,11 +38,14 @@ int64_t Start(Connection& connection, const std::string& counters, const Table& 
 }  // namespace
 
 std::optional<size_t> RecordNumberColumn(const TableSchema& schema) {
-    const IndexDefinition* first = schema.Index(1);
-    if (first && first->unique && first->columns.size() == 1 &&
-        schema.columns[first->columns[0]].kind == ColumnKind::kInteger)
-        return first->columns[0];
-    return std::nullopt;
+    const IndexDefinition* numbering = nullptr;
+    for (const IndexDefinition& index : schema.indexes)
+        if (index.unique && index.columns.size() == 1 &&
+            schema.columns[index.columns[0]].kind == ColumnKind::kInteger &&
+            (numbering == nullptr || index.number < numbering->number))
+            numbering = &index;
+    if (numbering == nullptr) return std::nullopt;
+    return numbering->columns[0];
 }
 
 std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number) {

@@ -2,6 +2,8 @@
 // data fields. A dictionary is a static array { next, header (kind 0x0F), entries..., nullptr }.
 #pragma once
 
+#include <vector>
+
 #include "velta/abi/fd.h"
 
 namespace velta::rt {
@@ -13,6 +15,20 @@ PIC*& DictionaryChain();
 // that it runs while the library loads.
 struct DictionaryRegistration {
     explicit DictionaryRegistration(PIC* dictionary);
+};
+
+// A dictionary built while the library loads, from its name and entries, and put on the chain;
+// define one per dictionary at namespace scope.
+class Dictionary {
+public:
+    Dictionary(const char* name, const std::vector<FdHead*>& entries);
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+    PIC* Chain() { return chain_.data(); }
+
+private:
+    FdHead header_;
+    std::vector<PIC> chain_;
 };
 
 // The operations take a null-terminated list of dictionaries.

@@ -54,6 +54,7 @@ protected:
         // The host's tables exist before the module opens those it shares with them (BnkDocR), so
         // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
+        BeforeLoad();
         ASSERT_EQ(Host().loader().Load(module), 1);
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
@@ -66,6 +67,8 @@ protected:
 
     // What a test changes in the host's configuration before the host starts.
     virtual void Configure(host::HostConfig&) {}
+    // What a test changes in the host's tables before the module opens its own.
+    virtual void BeforeLoad() {}
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
@@ -188,6 +191,14 @@ protected:
         std::vector<std::string> calls;
         for (const std::string& call : Calls())
             if (call.starts_with(prefix)) calls.push_back(call);
+        return calls;
+    }
+    // The posting module's calls of the run but the state queries, without the module's name.
+    std::vector<std::string> PeldorCalls() const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.rfind("PELDOR.", 0) == 0 && call.find("GetDocStt") == std::string::npos)
+                calls.push_back(call.substr(7));
         return calls;
     }
 

@@ -24,14 +24,6 @@ protected:
         Host().transcript().Clear();
         return Call<r::f_PostRfo_>(current, marked.data(), static_cast<int>(marked.size()), direction);
     }
-    // The posting calls of the run, without their resolutions.
-    std::vector<std::string> PeldorCalls() const {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.rfind("PELDOR.", 0) == 0 && call.find("GetDocStt") == std::string::npos)
-                calls.push_back(call.substr(7));
-        return calls;
-    }
     std::vector<int> States() {
         std::vector<int> states;
         for (uint32_t rcd : {7u, 8u, 9u, 10u}) states.push_back(Host().postings().DocState(311, rcd));

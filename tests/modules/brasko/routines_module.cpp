@@ -7,6 +7,7 @@
 #include "payment_group_sums.h"
 #include "payment_links.h"
 #include "post_documents.h"
+#include "posted_mark_list.h"
 #include "routines_exports.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -54,11 +55,7 @@ int32_t PostRfo(int32_t current, const int32_t* marked, int count, uint8_t direc
 }
 
 // A list whose records carry the posted mark.
-struct ListRow {
-    int32_t rcd;
-    uint8_t posted;
-};
-ListRow g_listRow;
+velta::test::PostedMarkRow g_listRow;
 velta::MeroFD g_listRcdField = ob::StoredField("tRfoList_Rcd", nullptr, &g_listRow.rcd, ob::kInt32);
 velta::MeroFD g_listMarkField = ob::StoredField("RUBFIN_MB", "Признак в гл.журн.", &g_listRow.posted, ob::kByte);
 constexpr velta::FieldList g_listFields = velta::FieldsOf(g_listRcdField, g_listMarkField);
@@ -66,20 +63,7 @@ velta::TableDescr g_listTable =
     ob::TableDefinition("tRfoList_TST", nullptr, velta::kTableTemporary, g_listFields, nullptr, nullptr);
 
 int UndoMark(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark) {
-    velta::TableDescr* list = &g_listTable;
-    if (velta::rt::XOpenEx(list, 2) == 0) return -1;
-    g_listRow = {1, 9};
-    velta::rt::XInsert(list);
-    velta::rt::XTop(list);
-    velta::rt::XNext(list);
-    velta::TableDescr* cell = list;
-    ob::CRubFinUndo undo(&cell, velta::rt::XBookmark(list), state);
-    if (gone != 0) velta::rt::XDelete(list);
-    const int answer = redo != 0 ? undo.Redo() : undo.Undo();
-    velta::rt::XTop(list);
-    *mark = velta::rt::XNext(list) != 0 ? g_listRow.posted : 0xFF;
-    velta::rt::XClose(list);
-    return answer;
+    return velta::test::UndoOnPostedMarkList<ob::CRubFinUndo>(&g_listTable, g_listRow, state, redo, gone, mark);
 }
 
 int ScrkSums(const int32_t* kekv, const int64_t* sums, int count, int64_t* groupSums) {

@@ -302,6 +302,10 @@ public:
     // Both answer 0 when there is one.
     virtual int Page(uint32_t index, uint32_t* number) = 0;
     virtual int Item(uint32_t position, FdHead** object) = 0;
+    // A base (table) of the module by its name; 0 and the base when found. FindBaseEx also finds a
+    // base that carries the module's suffix after the name ("tmKEKV" finds "tmKEKV_FIN").
+    virtual int FindBase(const char* name, TableDescr** out) = 0;
+    virtual int FindBaseEx(const char* name, TableDescr** out) = 0;
 
 protected:
     ~IModuleLinkInterface() = default;
@@ -327,6 +331,9 @@ public:
     virtual HRESULT LinkModule(IModuleLinkInterface* link, int attach) = 0;
     // A descriptor of a linked dictionary by name; 0 and the descriptor when found.
     virtual int FindFD(const char* name, FdHead** out) = 0;
+    // Module number `index` (from 0) of those the environment knows, with a reference added; 0 when
+    // there is one, non-zero past the last.
+    virtual int GetModule(uint32_t index, IMeroModule** out) = 0;
 
 protected:
     ~IMeroEnv() = default;

@@ -1,9 +1,9 @@
-#include "messages.h"
+#include "bilingual.h"
 
 #include "velta/boxes.h"
 #include "velta/procs/maltorn.h"
 
-namespace velta::brasko {
+namespace velta::obligations {
 
 bool UkrainianInterface() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -17,4 +17,4 @@ void ShowWarning(const Bilingual& text) {
     rt::XMessBoxStr(InLanguage(kTitle), InLanguage(text), 0, 0);  // constant texts, no directives
 }
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations

@@ -1,0 +1,22 @@
+#include "statements.h"
+
+namespace velta::savrel::sql {
+
+namespace {
+
+// resources/sql/Savrel.tsv, compiled in at build time.
+constexpr obligations::StoredText kTexts[] = {
+#include "Savrel_statements.inc"
+};
+
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+
+}  // namespace
+
+const Statement kRegisterNumber = Named("RubD2SQL");
+const Statement kKekvLines = Named("RubKEKVSQL");
+const Statement kKekvGroup = Named("qw");
+
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines, &kKekvGroup, nullptr};
+
+}  // namespace velta::savrel::sql

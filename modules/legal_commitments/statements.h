@@ -1,0 +1,20 @@
+// The named SQL statements of Savrel: their texts are those of resources/sql/Savrel.tsv, compiled in.
+#pragma once
+
+#include "statement.h"
+
+namespace velta::savrel::sql {
+
+using obligations::Statement;
+
+extern const Statement kRegisterNumber;  // RubD2SQL: the largest register number of the organisation's year
+// Every KEKV line of the commitment with its code and name (empty when the dictionary lacks the
+// KEKV: the next store writes back what was loaded, so no line may be left out), the sum of the
+// commitment's financial obligations on the line's KEKV as paid, and the rest.
+extern const Statement kKekvLines;  // RubKEKVSQL
+extern const Statement kKekvGroup;  // qw: the shortened-KEKV group of a KEKV record
+
+// Every statement above, null-terminated.
+extern const Statement* const kAll[];
+
+}  // namespace velta::savrel::sql

@@ -1,0 +1,43 @@
+// The procedures of the test module TestSavrelRoutines: Savrel's shared commitment routines
+// callable by name, on the module's own tables and working fields, which the tests reach through
+// f_State_.
+#pragma once
+
+#include <cstdint>
+
+#include "commitment_header.h"
+#include "obligation_tables.h"
+#include "velta/abi/fd.h"
+#include "velta/proc.h"
+
+namespace velta::test {
+
+// The module's record buffers and tables.
+struct SavrelState {
+    obligations::RubRecRecord* rubRec;
+    obligations::RubDRecord* rubD;
+    obligations::CommitmentKekvRecord* line;
+    obligations::CommitmentHeader* header;
+    TableDescr* rubRecTable;
+    TableDescr* rubDTable;
+    TableDescr* lines;  // tmKEKV
+};
+
+}  // namespace velta::test
+
+namespace velta::decl::test_savrel_routines {
+
+VELTA_PROCEDURE(TestSavrelRoutines, f_State_, test::SavrelState*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_QueryByKey_, int(TableDescr* table, uint8_t index));
+VELTA_PROCEDURE(TestSavrelRoutines, f_FindModuleBase_, TableDescr*(const char* module, const char* base));
+VELTA_PROCEDURE(TestSavrelRoutines, f_Exchange_, void(int32_t mode, int32_t direction));
+VELTA_PROCEDURE(TestSavrelRoutines, f_WriteRecord_, int(uint8_t isNew, uint32_t flags));
+VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silent));
+// UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
+VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
+                void(int32_t current, const int32_t* marked, int count, uint8_t close));
+// A CRubRecUndo of state for a list record whose RUBREC_MB is 9, the record deleted first when
+// gone; undo (redo 0) or redo. The record's mark lands in mark (0xFF when gone); the undo's answer.
+VELTA_PROCEDURE(TestSavrelRoutines, f_UndoMark_, int(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark));
+
+}  // namespace velta::decl::test_savrel_routines

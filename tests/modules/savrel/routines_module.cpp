@@ -1,0 +1,82 @@
+// TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
+#include "commitment_exchange.h"
+#include "commitment_routines.h"
+#include "obligation_tables.h"
+#include "post_documents.h"
+#include "posted_mark_list.h"
+#include "query_by_key.h"
+#include "routines_exports.h"
+#include "statements.h"
+#include "table_definition.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/module.h"
+#include "velta/module_base.h"
+#include "velta/proc.h"
+#include "velta/tables.h"
+
+VELTA_MODULE_RECORD("TestSavrelRoutines", "TEST SAVREL ROUTINES", "TST", Direct)
+
+namespace {
+
+namespace r = velta::decl::test_savrel_routines;
+namespace ob = velta::obligations;
+namespace sv = velta::savrel;
+
+velta::test::SavrelState* State() {
+    static velta::test::SavrelState state = {&ob::g_rubRec,           &ob::g_rubD,        &ob::g_commitmentKekv,
+                                             &ob::g_commitmentHeader, &ob::g_rubRecTable, &ob::g_rubDTable,
+                                             &ob::g_tmKekvTable};
+    return &state;
+}
+
+int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
+void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
+
+constexpr uint32_t kMarkList = 1704;
+
+bool PositionCommitment(int32_t rcd) {
+    velta::rt::XSelectIndex(&ob::g_rubRecTable, 2);
+    ob::g_rubRec.rcd = rcd;
+    return velta::rt::XFastGetKey(&ob::g_rubRecTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+void CloseOpen(int32_t current, const int32_t* marked, int count, uint8_t close) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecord_> s_MarkRecord_;
+    for (int i = 0; i < count; ++i)
+        if (PositionCommitment(marked[i])) s_MarkRecord_(kMarkList, &ob::g_rubRecTable, 1, 0);
+    if (PositionCommitment(current)) sv::UobCloseOpen(close, 1, &ob::g_rubRecTable, kMarkList);
+}
+
+// A list whose records carry the posted mark.
+velta::test::PostedMarkRow g_listRow;
+velta::MeroFD g_listRcdField = ob::StoredField("tRubList_Rcd", nullptr, &g_listRow.rcd, ob::kInt32);
+velta::MeroFD g_listMarkField = ob::StoredField("RUBREC_MB", "Признак в гл.журн.", &g_listRow.posted, ob::kByte);
+constexpr velta::FieldList g_listFields = velta::FieldsOf(g_listRcdField, g_listMarkField);
+velta::TableDescr g_listTable =
+    ob::TableDefinition("tRubList_TST", nullptr, velta::kTableTemporary, g_listFields, nullptr, nullptr);
+
+int UndoMark(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark) {
+    return velta::test::UndoOnPostedMarkList<ob::CRubRecUndo>(&g_listTable, g_listRow, state, redo, gone, mark);
+}
+
+velta::TableDescr* const g_lifetimeTables[] = {&ob::g_rubDTable,      &ob::g_rubRecTable, &ob::g_rubKekvTable,
+                                               &ob::g_prdDocUsrTable, &ob::g_rubFinTable, &ob::g_finAnlTable};
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<r::f_State_>(State),
+    velta::ExportOf<r::f_QueryByKey_>(QueryByKey),
+    velta::ExportOf<r::f_FindModuleBase_>(velta::rt::XFindModuleBase),
+    velta::ExportOf<r::f_Exchange_>(Exchange),
+    velta::ExportOf<r::f_WriteRecord_>(sv::UobWriteRecord),
+    velta::ExportOf<r::f_Delete_>(sv::UobDelete),
+    velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
+    velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    {},
+};
+
+}  // namespace
+
+velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_SVT");
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};
