@@ -34,7 +34,7 @@ int16_t FindBnkJournal(uint8_t process, int16_t docCode, int16_t organisation, i
     obligations::NamedQuery query(sql::kBankJournals,
                                   {&g_processField, &g_docCodeField, &g_organisationField, &g_preferredField},
                                   {&g_journalField, &g_rankField});
-    return query.Run() && query.Next() ? g_journal.journal : 0;
+    return query.Run() && query.Next() ? g_journal.journal : int16_t{0};
 }
 
 }  // namespace velta::brasko
