@@ -9,6 +9,8 @@
 #include "tables/base_service.h"
 #include "values/text.h"
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -80,12 +82,52 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
     }
 }
 
+int Offer(Host& host, uint32_t control) {
+    storage::Statement rows = Store().Prepare("SELECT Ptn_Rcd FROM PtnRk ORDER BY Ptn_Rcd");
+    while (rows.Step())
+        if (!host.windows().AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return 0;
+    return 1;
+}
+
+int ShowCode(const d::PartnerComboBlock& block) {
+    storage::Statement row = Store().Prepare("SELECT Ptn_Cd FROM PtnRk WHERE Ptn_Rcd = ?1");
+    const bool found = row.Bind(1, int64_t{*block.counterparty}).Step();
+    if (block.code != nullptr)
+        values::CopyStr(block.code, found ? Text(row.Column(0)).c_str() : "", d::kPartnerCodeChars);
+    return found ? 1 : 0;
+}
+
+int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::PartnerComboBlock* block) {
+    namespace k = decl::kavune;
+    Host& host = *Host::Current();
+    if (block == nullptr || block->counterparty == nullptr) return 0;
+    try {
+        switch (message) {
+            case k::kComboSelect:
+                return Offer(host, codeControl != 0 ? codeControl : nameControl);
+            case k::kComboEdited:
+            case k::kComboShow:
+                return ShowCode(*block);
+            case k::kComboClear:
+                *block->counterparty = 0;
+                ShowCode(*block);
+                return 1;
+            default:
+                return 0;
+        }
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("DEZORAV b_PtnFinProc_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterCounterparties(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
     dezorav.Add<d::f_Ptn_Read_, &ReadPartner>();
     dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
+    dezorav.Add<d::b_PtnFinProc_, &PartnerCombo>();
 }
 
 }  // namespace velta::host

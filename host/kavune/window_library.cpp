@@ -30,6 +30,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<k::s_TermIndic_, &WindowLibrary::TermIndic>();
     kavune.Add<k::s_CheckUserBreak_, &WindowLibrary::CheckUserBreak>();
     kavune.Add<k::f_cmbAddUsrCombo_, &WindowLibrary::CmbAddUsrCombo>();
+    kavune.Add<k::f_cmbRemoveItem_, &WindowLibrary::CmbRemoveItem>();
     kavune.Add<k::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
     kavune.Add<k::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
     kavune.Add<k::s_Cmb_ReadItemID_, &WindowLibrary::CmbReadItemID>();
@@ -94,17 +95,26 @@ int WindowLibrary::TermIndic() {
 
 int WindowLibrary::CheckUserBreak(uint32_t, int) { return CurrentHost().windows().TakeUserBreak() ? 1 : 0; }
 
-int WindowLibrary::CmbAddUsrCombo(uint32_t, uint32_t control, k::ComboFill fill, char* value, int width) {
-    return CurrentHost().windows().RegisterCombo(control, fill, value, width) ? 1 : 0;
+int WindowLibrary::CmbAddUsrCombo(uint32_t codeControl, uint32_t nameControl, k::ComboProc proc, const void* block,
+                                  int size) {
+    return CurrentHost().windows().RegisterCombo(codeControl, nameControl, proc, block, size) ? 1 : 0;
 }
+
+int WindowLibrary::CmbRemoveItem(int, uint32_t control) { return CurrentHost().windows().RemoveCombo(control) ? 1 : 0; }
 
 int WindowLibrary::CmbAddItem(int, uint32_t control, int, const char* item, MeroFD* valueField, int) {
     return CurrentHost().windows().AddComboItem(control, item, valueField) ? 1 : 0;
 }
 
-int WindowLibrary::CmbReadItem(int) { return CurrentHost().windows().PickedItem(); }
+int WindowLibrary::CmbReadItem(int) {
+    CurrentHost().windows().ShowComboItems();
+    return CurrentHost().windows().PickedItem();
+}
 
-int WindowLibrary::CmbReadItemID(uint32_t, int) { return CurrentHost().windows().PickedItem(); }
+int WindowLibrary::CmbReadItemID(uint32_t control, int) {
+    CurrentHost().windows().ShowComboItems(control);
+    return CurrentHost().windows().PickedItem();
+}
 
 int WindowLibrary::HintOpen(const char* title) {
     Note(std::string("hint opened: ") + (title ? title : ""));

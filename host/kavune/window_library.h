@@ -40,7 +40,9 @@ public:
     static int RedrawIndic(int32_t position, const void* args);
     static int TermIndic();
     static int CheckUserBreak(uint32_t code, int ask);
-    static int CmbAddUsrCombo(uint32_t second, uint32_t control, decl::kavune::ComboFill fill, char* value, int width);
+    static int CmbAddUsrCombo(uint32_t codeControl, uint32_t nameControl, decl::kavune::ComboProc proc,
+                              const void* block, int size);
+    static int CmbRemoveItem(int reserved, uint32_t control);
     static int CmbAddItem(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField,
                           int reserved2);
     static int CmbReadItem(int reserved);

@@ -8,6 +8,7 @@
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
 #include "values/text.h"
+#include "velta/abi/procs/kavune.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -46,46 +47,56 @@ std::string TextOf(const storage::SqlValue& value) {
     return text != nullptr ? *text : std::string();
 }
 
-int Fill(Host& host, const p::JournalComboBlock& block, uint32_t control) {
+// The field that shows the journal's name: the name control's, else the code control's.
+MeroFD* NameField(Host& host, uint32_t codeControl, uint32_t nameControl) {
+    return host.windows().ControlFD(nullptr, nameControl != 0 ? nameControl : codeControl);
+}
+
+int Offer(Host& host, const p::JournalComboBlock& block, uint32_t control) {
     storage::Statement rows = Journals(host, block);
     while (rows.Step())
         if (!host.windows().AddComboItem(control, TextOf(rows.Column(1)).c_str(), nullptr)) return 0;
     return 1;
 }
 
-int Read(Host& host, const p::JournalComboBlock& block, char* name) {
-    if (name == nullptr) return 0;
-    name[0] = '\0';
+int Show(Host& host, const p::JournalComboBlock& block, MeroFD* name) {
+    std::string shown;
     storage::Statement rows = Journals(host, block);
-    while (rows.Step())
-        if (rows.ColumnInt(0) == *block.journal) {
-            values::CopyStr(name, TextOf(rows.Column(1)).c_str(), kJournalNameChars);
-            return 1;
-        }
-    return 0;
+    while (shown.empty() && rows.Step())
+        if (rows.ColumnInt(0) == *block.journal) shown = TextOf(rows.Column(1));
+    if (name != nullptr) values::CopyStr(static_cast<char*>(name->storage), shown.c_str(), kJournalNameChars);
+    return shown.empty() ? 0 : 1;
 }
 
-int Pick(Host& host, const p::JournalComboBlock& block, intptr_t position) {
+int Choose(Host& host, const p::JournalComboBlock& block, const MeroFD* name) {
+    if (name == nullptr) return 0;
+    const std::string shown = static_cast<const char*>(name->storage);
     storage::Statement rows = Journals(host, block);
-    for (intptr_t row = 0; rows.Step(); ++row)
-        if (row == position) {
+    while (rows.Step())
+        if (TextOf(rows.Column(1)) == shown) {
             *block.journal = static_cast<int16_t>(rows.ColumnInt(0));
             return 1;
         }
     return 0;
 }
 
-int ProcCmb(p::JournalComboBlock* block, int message, intptr_t argument) {
+int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, p::JournalComboBlock* block) {
+    namespace k = decl::kavune;
     if (block == nullptr || block->docCode == nullptr || block->journal == nullptr) return 0;
     Host& host = *Host::Current();
+    MeroFD* name = NameField(host, codeControl, nameControl);
     try {
         switch (message) {
-            case p::kJournalFill:
-                return Fill(host, *block, static_cast<uint32_t>(argument));
-            case p::kJournalRead:
-                return Read(host, *block, reinterpret_cast<char*>(argument));
-            case p::kJournalPick:
-                return Pick(host, *block, argument);
+            case k::kComboSelect:
+                return Offer(host, *block, nameControl != 0 ? nameControl : codeControl);
+            case k::kComboShow:
+                return Show(host, *block, name);
+            case k::kComboEdited:
+                return Choose(host, *block, name);
+            case k::kComboClear:
+                *block->journal = 0;
+                Show(host, *block, name);
+                return 1;
             default:
                 return 0;
         }

@@ -184,6 +184,10 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         case Kind::Type:
             control->text = action.text;
             SetField(control->field, action.text, action.target);
+            if (const std::shared_ptr<UserCombo> combo = control->combo) {
+                SendCombo(combo, decl::kavune::kComboEdited);
+                SendCombo(combo, decl::kavune::kComboShow);
+            }
             Deliver(form, kEventFieldChanged, control->definition.id);
             break;
         case Kind::Pick:
@@ -214,14 +218,16 @@ void WindowSystem::SetField(MeroFD* field, const std::string& text, const std::s
     if (status != 0) ScriptFails("\"" + text + "\" does not fit " + control);
 }
 
-// Opening the combo fills it anew; the item is then looked up by its text.
+// Opening the combo asks its procedure for the items anew; the item is then looked up by its text,
+// shown in the control and told to the procedure as an edit.
 void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
-    if (control.fill == nullptr) {
+    const std::shared_ptr<UserCombo> combo = control.combo;
+    if (combo == nullptr) {
         ScriptFails("control " + control.definition.name + " is not a combo box");
         return;
     }
     control.items.clear();
-    control.fill(control.definition.id);
+    SendCombo(combo, decl::kavune::kComboSelect);
     auto it = std::find_if(control.items.begin(), control.items.end(),
                            [&](const Control::Item& candidate) { return candidate.text == item; });
     if (it == control.items.end()) {
@@ -230,20 +236,64 @@ void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     }
     pickedItem_ = static_cast<int>(it - control.items.begin());
     control.text = item;
-    if (control.value != nullptr && control.width > 0)
-        values::CopyToBuffer(control.value, static_cast<size_t>(control.width), item);
     SetField(control.field, item, control.definition.name);
     SetField(it->valueField, item, control.definition.name);
+    SendCombo(combo, decl::kavune::kComboEdited);
     Deliver(form, kEventFieldChanged, control.definition.id);
 }
 
-bool WindowSystem::RegisterCombo(uint32_t control, decl::kavune::ComboFill fill, char* value, int width) {
-    Control* found = Find(nullptr, control);
-    if (found == nullptr || fill == nullptr) return false;
-    found->fill = fill;
-    found->value = value;
-    found->width = width;
+// The procedure gets the combo's own copy of the block, kept alive while it runs even when the
+// procedure attaches the combo anew.
+int WindowSystem::SendCombo(const std::shared_ptr<UserCombo>& combo, int message) {
+    ModuleCall call(host_);
+    void* block = combo->block.empty() ? nullptr : combo->block.data();
+    return combo->proc(message, combo->codeControl, combo->nameControl, block);
+}
+
+bool WindowSystem::RegisterCombo(uint32_t codeControl, uint32_t nameControl, decl::kavune::ComboProc proc,
+                                 const void* block, int size) {
+    Control* code = codeControl != 0 ? Find(nullptr, codeControl) : nullptr;
+    Control* name = nameControl != 0 ? Find(nullptr, nameControl) : nullptr;
+    std::string refused;
+    if (proc == nullptr)
+        refused = "no item procedure";
+    else if (size < 0 || (size > 0 && block == nullptr))
+        refused = "no block of " + std::to_string(size) + " bytes";
+    else if (code == nullptr && name == nullptr)
+        refused = "no control " + Hex(codeControl) + " or " + Hex(nameControl);
+    if (!refused.empty()) {
+        host_.transcript().Note("combo refused: " + refused);
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    auto combo = std::make_shared<UserCombo>(
+        UserCombo{proc, codeControl, nameControl, std::vector<unsigned char>(bytes, bytes + size)});
+    for (Control* control : {code, name})
+        if (control != nullptr) control->combo = combo;
     return true;
+}
+
+bool WindowSystem::RemoveCombo(uint32_t control) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr || found->combo == nullptr) return false;
+    const std::shared_ptr<UserCombo> combo = found->combo;
+    for (uint32_t id : {combo->codeControl, combo->nameControl})
+        if (Control* member = id != 0 ? Find(nullptr, id) : nullptr) {
+            member->combo.reset();
+            member->items.clear();
+        }
+    return true;
+}
+
+void WindowSystem::ShowComboItems(uint32_t control) {
+    if (forms_.empty()) return;
+    std::vector<std::shared_ptr<UserCombo>> shown;
+    for (auto& candidate : forms_.back()->controls) {
+        const std::shared_ptr<UserCombo>& combo = candidate->combo;
+        if (combo == nullptr || (control != 0 && candidate->definition.id != control)) continue;
+        if (std::find(shown.begin(), shown.end(), combo) == shown.end()) shown.push_back(combo);
+    }
+    for (const auto& combo : shown) SendCombo(combo, decl::kavune::kComboShow);
 }
 
 bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valueField) {

@@ -22,6 +22,15 @@ namespace velta::host {
 
 class Host;
 
+// A user combo over a code control and a name control (either may be 0), driven by its item
+// procedure with the copy of the caller's block.
+struct UserCombo {
+    decl::kavune::ComboProc proc;
+    uint32_t codeControl;
+    uint32_t nameControl;
+    std::vector<unsigned char> block;
+};
+
 // One control of a running form.
 class Control final : public Kavune::TObject {
 public:
@@ -42,10 +51,8 @@ public:
         std::string text;
         MeroFD* valueField;
     };
-    decl::kavune::ComboFill fill = nullptr;
-    char* value = nullptr;
-    int width = 0;
     std::vector<Item> items;
+    std::shared_ptr<UserCombo> combo;  // shared by its code and name controls
 };
 
 // Queues the answer to the next question box, which MALTORN's boxes above this layer ask.
@@ -65,8 +72,12 @@ public:
     // Sets or clears flag bits of a menu item of the current form (decl::kavune::MenuFlag).
     void SetMenuFlags(int command, uint32_t bits, bool set);
     // Combo boxes of the current form.
-    bool RegisterCombo(uint32_t control, decl::kavune::ComboFill fill, char* value, int width);
+    bool RegisterCombo(uint32_t codeControl, uint32_t nameControl, decl::kavune::ComboProc proc, const void* block,
+                       int size);
+    bool RemoveCombo(uint32_t control);
     bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    // The user combos of the current form (or the one of the control) show their current item.
+    void ShowComboItems(uint32_t control = 0);
     int PickedItem() const { return pickedItem_; }
     // The active page of the form's bookmark control; 0 when it has none.
     uint32_t ActivePage(MeroBFrame* frame);
@@ -114,6 +125,7 @@ private:
     void Expect(Form& form, const UiAction& action);
     void ExpectBox(const UiAction& action);
     void Pick(Form& form, Control& control, const std::string& item);
+    int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
     void SetField(MeroFD* field, const std::string& text, const std::string& control);
     bool ScriptFails(const std::string& why);

@@ -82,13 +82,9 @@ void RememberJournal(int16_t journal) {
         if (std::strcmp((*field)->name, "sRub_DcJrnRcdLV") == 0) *static_cast<int32_t*>((*field)->storage) = journal;
 }
 
-void ReadJournalName() { s_JR_ProcCmb_(&g_comboBlock, p6::kJournalRead, reinterpret_cast<intptr_t>(JournalName())); }
-
 void EnableOk() {
     rt::XEnableCtlPrm(&g_journalDialog, kOkControl, JournalName()[0] != '\0' ? 1 : 0, __FILE_NAME__, __LINE__);
 }
-
-int FillJournals(uint32_t control) { return s_JR_ProcCmb_(&g_comboBlock, p6::kJournalFill, control); }
 
 void ReadOrganisation() {
     static MeroFD fields[] = {
@@ -201,17 +197,16 @@ int32_t CreateRfoPayment() {
 int SelBnkJournalDlgProc(int event, intptr_t) {
     switch (event) {
         case kEventOpened:
-            f_cmbAddUsrCombo_(0, kJournalCombo, FillJournals, JournalName(), static_cast<int>(TextBytes(50)));
-            ReadJournalName();
+            f_cmbAddUsrCombo_(0, kJournalCombo, decl::kavune::AsComboProc(s_JR_ProcCmb_.Entry()), &g_comboBlock,
+                              static_cast<int>(sizeof g_comboBlock));
+            s_Cmb_ReadItem_(0);
             if (JournalName()[0] == '\0') {
                 g_payJournal = static_cast<int16_t>(g_cargo.journal);
-                ReadJournalName();
+                s_Cmb_ReadItem_(0);
             }
             EnableOk();
             return 0;
         case kEventFieldChanged:
-            s_JR_ProcCmb_(&g_comboBlock, p6::kJournalPick, s_Cmb_ReadItem_(0));
-            ReadJournalName();
             EnableOk();
             return 0;
         case kEventOk:

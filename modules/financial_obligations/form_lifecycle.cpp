@@ -6,6 +6,7 @@
 #include "card_fields.h"
 #include "editor_state.h"
 #include "form.h"
+#include "form_combos.h"
 #include "kekv_prefill.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
@@ -58,6 +59,7 @@ void OpenRfoForm(intptr_t argument) {
     rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
+    AttachRfoCombos();
     SetCaption();
     MarkCommitment();
     OpenRfoAttachments(argument);

@@ -10,6 +10,7 @@
 #include "obligation_save.h"
 #include "obligation_tables.h"
 #include "table_definition.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -160,7 +161,27 @@ void EnableKekvLineDlg() {
     }
 }
 
+// A new line offers only the KEKVs the obligation has no line of yet; an existing line keeps its own.
+int KekvComboFilter(const int32_t* kekv) {
+    if (HasCurrentLine()) return 1;
+    ob::g_kekvLine.kekRcd = *kekv;
+    return rt::XKeyExists(Lines(), 1) != 0 ? 0 : 1;
+}
+
+// The legal commitment's KEKV lines, the chosen one into the line's cell.
+void AttachKekvCombo() {
+    namespace k = decl::kavune;
+    static rt::Proxy<decl::keltrin::b_RubKEKVProc_> b_RubKEKVProc_;
+    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    const decl::keltrin::KekvComboData data{&ob::g_kekvLine.rkRcd, ob::g_rubRec.rcd, ob::g_rubFin.rcd, KekvComboFilter};
+    f_cmbAddUsrCombo_(kLineControl, kLineNameControl, k::AsComboProc(b_RubKEKVProc_.Entry()), &data,
+                      static_cast<int>(sizeof data));
+    s_Cmb_ReadItem_(0);
+}
+
 void OpenLineDialog() {
+    AttachKekvCombo();
     EnableKekvLineDlg();
     const bool newLine = !HasCurrentLine();
     if (newLine && g_named.lineNumber == 0) g_named.lineNumber = NextKekvLineNo();

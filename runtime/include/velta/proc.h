@@ -44,6 +44,8 @@ public:
     }
 
     bool Resolve() { return record_.entry != nullptr || XLinkResolve(&record_) != 0; }
+    // The procedure's address, to hand to a host that calls it back; null when unresolved.
+    R (*Entry())(A...) { return Resolve() ? reinterpret_cast<R (*)(A...)>(record_.entry) : nullptr; }
     const ImportRecord& record() const { return record_; }
 
 private:

@@ -142,7 +142,7 @@ protected:
     void ScriptObligation(const std::string& date, const std::string& sum = "250.50") {
         if (!date.empty()) Script().Type("date", date);
         Script().Type("registration", "ДР-1").Press(kNewLine);
-        Script().Type("line", "900").Type("sum", sum).Press(kEventOk);
+        Script().Type("line", "2210").Type("sum", sum).Press(kEventOk);
         Script().Press(kEventOk);
     }
 

@@ -65,9 +65,9 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
         std::string box;
     };
     const Case cases[] = {
-        {"900", "0", "Внимание! | Сумма разноски по КЭКРу не может равняться нулю!"},
+        {"2210", "0", "Внимание! | Сумма разноски по КЭКРу не может равняться нулю!"},
         {"0", "10", "Внимание! | Отсутствует КЭКР разноски!"},
-        {"900", "5000.01", "Внимание! | Сумма разноски по шифру не может\r\nпревышать 5000.00!"},
+        {"2210", "5000.01", "Внимание! | Сумма разноски по шифру не может\r\nпревышать 5000.00!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -79,7 +79,7 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     }
     // A correction of the opposite sign to the rest is taken.
-    Script().Type("date", "02.03.2026").Press(kNewLine).Type("line", "900").Type("sum", "-20").Press(kEventOk);
+    Script().Type("date", "02.03.2026").Press(kNewLine).Type("line", "2210").Type("sum", "-20").Press(kEventOk);
     Script().Press(kEventOk);
     EXPECT_EQ(Insert(), 1);
     EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), "|-20.00");

@@ -112,7 +112,7 @@ TEST_F(PrefillTest, ANewObligationTakesEachUnpaidLineOfTheCommitmentOnlyWithTheS
         if (c.setting) SaveSettings({{"sRubNstInsFnSh", 0x11, 1}});
         Script().Type("registration", "ДР-1");
         // Without a proposal the new obligation gets its line by hand.
-        if (!c.setting) Script().Press(kNewLine).Type("line", "900").Type("sum", "250.50").Press(kEventOk);
+        if (!c.setting) Script().Press(kNewLine).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
         Script().Press(kEventOk);
         EXPECT_EQ(c.newObligation ? Insert() : Edit(1), 1);
         const std::string obligation = c.newObligation ? "<> 7" : "= 7";
@@ -249,6 +249,8 @@ TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
     };
     const Case cases[] = {
         {"another counterparty", [](host::UiScript& s) { s.Type("counterparty", "9"); }, "9|0|П-9|5"},
+        {"another counterparty picked from the combo", [](host::UiScript& s) { s.Pick("counterparty", "9"); },
+         "9|0|П-9|5"},
         {"the account cleared", [](host::UiScript& s) { s.Type("account", "66").Press(32); }, "8|0|П-8|5"},
         {"the purpose cleared", [](host::UiScript& s) { s.Type("purpose", "").Press(32); }, "8|0|П-8|0"},
         {"the counterparty cleared",

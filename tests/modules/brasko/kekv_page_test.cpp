@@ -95,7 +95,13 @@ TEST_F(KekvPageTest, ANewLineContinuesTheNumbersOfItsDateAndRegisterNumber) {
         "UPDATE RubFKEK SET RubFKEK_KEKNpp = 5 WHERE RubFKEK_Rcd = 21;"
         "UPDATE RubFKEK SET RubFKEK_KEKNpp = 40 WHERE RubFKEK_Rcd = 22;");
     Script().Type("date", "02.03.2026").Type("number", "4").Type("registration", "ДР-1");
-    for (const char* sum : {"1", "2"}) Script().Press(kNewLine).Type("line", "900").Type("sum", sum).Press(kEventOk);
+    // A new line offers only the KEKVs the obligation has no line of yet.
+    for (const char* code : {"2210", "2240"})
+        Script()
+            .Press(kNewLine)
+            .Type("line", code)
+            .Type("sum", code == std::string("2210") ? "1" : "2")
+            .Press(kEventOk);
     Script().Press(kEventOk);
     EXPECT_EQ(Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
@@ -104,9 +110,42 @@ TEST_F(KekvPageTest, ANewLineContinuesTheNumbersOfItsDateAndRegisterNumber) {
     EXPECT_EQ(lines, (std::vector<std::string>{"6|1.00", "7|2.00"}));
 }
 
+// The line's KEKV combo takes a typed code only for a line of the commitment that is not withdrawn
+// and whose KEKV the obligation has no line of yet.
+TEST_F(KekvPageTest, TheKekvComboTakesATypedCodeOfAnOfferedLineOnly) {
+    struct Case {
+        const char* code;
+        bool withdrawn;  // the commitment's line 901 (2240)
+        std::vector<std::string> lines;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<std::string> refused = {"Внимание! | Отсутствует КЭКР разноски!"};
+    const Case cases[] = {
+        {"2240", false, {"900|100.00", "901|5.00"}, {}},
+        {"2240", true, {"900|100.00"}, refused},
+        {"2210", false, {"900|100.00"}, refused},  // the obligation has a line of it
+        {"9999", false, {"900|100.00"}, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.withdrawn ? " withdrawn" : ""));
+        TearDown();
+        SetUp();
+        SeedLine();
+        if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 901");
+        Script().Press(kNewLine).Type("line", c.code).Type("sum", "5").Press(kEventOk);
+        if (!c.boxes.empty()) Script().Press(kEventEsc);
+        Script().Press(kEventOk);
+        Edit();
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Rows("SELECT RubFKEK_RKRcd, RubFKEK_Sm FROM RubFKEK WHERE RubFKEK_FinRcd = 7 ORDER BY 1", 2),
+                  c.lines);
+    }
+}
+
 TEST_F(KekvPageTest, TheLineDialogsOkNeedsALineNumber) {
     SeedLine();
-    Script().Press(kNewLine).Type("line", "900").Type("sum", "5").Type("number", "0").Press(kDialogStates);
+    Script().Press(kNewLine).Type("line", "2240").Type("sum", "5").Type("number", "0").Press(kDialogStates);
     Script().Expect("ok", "disabled").Type("number", "8").Press(kDialogStates).Expect("ok", "enabled");
     Script().Press(kEventOk).Press(kEventOk);
     EXPECT_EQ(Edit(), 1);
@@ -133,7 +172,7 @@ TEST_F(KekvPageTest, TheHeaderLockTogglesTheHeaderOnlyInAnEditableRun) {
 }
 
 // The commitment's line 900 holds 5000.00, of which obligations 7 and 8 took 4100.00; a withdrawn
-// line is not known to Keltrin and leaves the sum unchecked.
+// line is not offered, so the new line has none.
 TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
     struct Case {
         const char* sum;
@@ -145,7 +184,7 @@ TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
          false,
          {"Внимание! | Сумма разноски по шифру не может\r\nпревышать 900.00!", "Внимание | Сохранить изменения?"}},
         {"900", false, {}},
-        {"6000", true, {}},
+        {"6000", true, {"Внимание! | Отсутствует КЭКР разноски!", "Внимание | Сохранить изменения?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sum);
@@ -154,7 +193,7 @@ TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
         SeedLine();
         SeedObligation(8, Day(2, 3, 2026), 4, {{21, 40, 4000 * kMicro}});
         if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 900");
-        Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine).Type("line", "900");
+        Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine).Type("line", "2210");
         Script().Type("sum", c.sum).Press(kEventOk);
         // A refused line is given up, and so is the obligation.
         if (!c.boxes.empty()) Script().Press(kEventEsc).Answer(kEventNo);

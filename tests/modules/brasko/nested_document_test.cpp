@@ -51,7 +51,7 @@ TEST_F(NestedDocumentTest, AnObligationRefusedThenAcceptedInsideTheOrderLeavesTh
     Script().Press(kInsertObligation);
     // Brasko's editor: no KEKV line yet is refused, then a line of 250.50 is accepted.
     Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kEventOk);
-    Script().Press(kNewLine).Type("line", "900").Type("sum", "250.50").Press(kEventOk);
+    Script().Press(kNewLine).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
     Script().Press(kEventOk);
     Script().Press(kEventOk);  // the order
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);

@@ -20,7 +20,7 @@ const std::string kLeaveUnsaved = "Внимание | Сохранить изм�
 // is refused the editor stays open and is left without saving.
 void ScriptNewObligation(host::UiScript& script, const char* sum) {
     script.Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine);
-    script.Type("line", "900").Type("sum", sum).Press(kEventOk);
+    script.Type("line", "2210").Type("sum", sum).Press(kEventOk);
     script.Press(kEventOk).Answer(kEventNo).Press(kEventEsc);
 }
 

@@ -43,4 +43,17 @@ VELTA_PROCEDURE(DEZORAV, f_Ptn_ReadSomething_,
                 int(int32_t* counterparty, int32_t reserved2, int32_t* account, int32_t reserved4,
                     PartnerAccountRecord* record));
 
+// The counterparty combo's item procedure (KAVUNE f_cmbAddUsrCombo_): the caller's counterparty
+// id and its short code. kComboSelect offers the counterparties by id, kComboEdited and kComboShow
+// put the code of the counterparty of that id into the code text (1 when it exists, else the code
+// is emptied), kComboClear clears both.
+constexpr size_t kPartnerCodeChars = 20;
+struct PartnerComboBlock {
+    int32_t* counterparty;
+    char* code;  // kPartnerCodeChars characters
+    uint8_t one;
+};
+VELTA_PROCEDURE(DEZORAV, b_PtnFinProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, PartnerComboBlock* block));
+
 }  // namespace velta::decl::dezorav

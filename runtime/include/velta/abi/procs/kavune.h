@@ -52,17 +52,31 @@ VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level))
 // The display style of a grid's rows in the current form (1 plain).
 VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
 
-// Combo boxes. A user combo is filled through its callback each time the user opens it, one
-// s_Cmb_AddItem_ an item; picking an item writes its text into the value buffer (`width` bytes with
-// the terminator), the control's field and the item's value field, then the form gets 60107.
-using ComboFill = int (*)(uint32_t control);
+// Combo boxes. A user combo is driven by its item procedure: KAVUNE keeps a copy of the caller's
+// block (`size` bytes; the addresses in it name the caller's variables) and calls the procedure with
+// a message, the combo's code and name controls and that copy. Messages: kComboSelect when the user
+// opens the list (a list procedure offers its items with s_Cmb_AddItem_; a picked item's text goes
+// into the control's field), kComboEdited after the user typed into or picked for the control,
+// kComboShow to show the current item, kComboClear to empty it. The form gets 60107 after a pick.
+enum ComboMessage : int { kComboClear = 32, kComboSelect = 317, kComboEdited = 60107, kComboShow = 60502 };
+using ComboProc = int (*)(int message, uint32_t codeControl, uint32_t nameControl, void* block);
+// Procedures are declared over their own block type; the combo hands them its copy untyped.
+template <class Block>
+ComboProc AsComboProc(int (*proc)(int, uint32_t, uint32_t, Block*)) {
+    return reinterpret_cast<ComboProc>(proc);
+}
+// 1 when attached; 0 for a control the current form lacks, no procedure or no block.
 VELTA_PROCEDURE(KAVUNE, f_cmbAddUsrCombo_,
-                int(uint32_t second, uint32_t control, ComboFill fill, char* value, int width));
+                int(uint32_t codeControl, uint32_t nameControl, ComboProc proc, const void* block, int size));
+// Detaches the combo of the control with its items; 1 when it had one.
+VELTA_PROCEDURE(KAVUNE, f_cmbRemoveItem_, int(int reserved, uint32_t control));
 VELTA_PROCEDURE(KAVUNE, s_Cmb_AddItem_,
                 int(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2));
-// The 0-based position of the item picked last, or -1.
+// The user combos of the current form show their current item (kComboShow); the answer is the
+// 0-based position of the item picked last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItem_, int(int reserved));
-// The identifier of the combo's current item: the position of the item picked last, or -1.
+// The combo of the control shows its current item; the answer is the position of the item picked
+// last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItemID_, int(uint32_t control, int reserved));
 
 // The hint window: opened with a title, lines added, cleared, closed.

@@ -13,20 +13,19 @@ enum JournalAction : int { kJournalChoose = 0, kJournalOpen = 1, kJournalUnlink 
 // Non-zero when the user may do the action in the journal; the first and third arguments are 1.
 VELTA_PROCEDURE(PORVEK6, s_JR_GetAccess_, int(int kind, int16_t journal, int mode, int action));
 
-// The journal combo: the journals of a business process and document code (rows of JR). The
-// block holds the addresses of the document-code word and of the chosen journal's word.
+// The journal combo's item procedure, handed to KAVUNE's f_cmbAddUsrCombo_: the journals of a
+// business process and document code (rows of JR) over the block's addresses of the document-code
+// word and of the chosen journal's word. The name control (the code control without one) shows the
+// chosen journal's name: kComboSelect offers the journals' names, kComboEdited chooses the journal
+// of the name shown (1 when there is one), kComboShow shows the chosen journal's name (1 when it
+// exists, else the name is emptied), kComboClear chooses none.
 struct JournalComboBlock {
     uint8_t process;
     const int16_t* docCode;
     int16_t* journal;
     uint8_t flag;  // 1
 };
-enum JournalComboMessage : int {
-    kJournalFill = 0,  // argument: the combo control; its items are the journals' names
-    kJournalRead = 1,  // argument: a text of 50 characters := the chosen journal's name, empty when none
-    kJournalPick = 2,  // argument: an item's position; the chosen journal := that item's journal
-};
-// Non-zero when it did what the message asks.
-VELTA_PROCEDURE(PORVEK6, s_JR_ProcCmb_, int(JournalComboBlock* block, int message, intptr_t argument));
+VELTA_PROCEDURE(PORVEK6, s_JR_ProcCmb_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, JournalComboBlock* block));
 
 }  // namespace velta::decl::porvek6
