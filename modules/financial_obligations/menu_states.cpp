@@ -37,7 +37,7 @@ RfoMenuFacts CurrentFacts() {
     facts.editable = g_editor.editable != 0;
     facts.modified = g_editor.modified != 0;
     facts.editPosted = g_editor.editPosted == 1;
-    facts.status = ob::g_rubFin.stt;
+    facts.status = static_cast<uint8_t>(ob::g_rubFin.stt);
     facts.postingState = f_Entry_GetDocStt_(ob::kObligationDocCode, ob::g_rubFin.rcd, 0);
     facts.kekvRow = rt::XHasRecord(&ob::g_tRubFkekTable) != 0;
     facts.bankRow = GridHasRow(kBankGrid, "BnkDoc_Stt");
