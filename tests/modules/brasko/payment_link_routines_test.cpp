@@ -131,7 +131,8 @@ TEST_F(PaymentLinkRoutinesTest, CreateRubFinLnkWritesGroupAndCardRowsOrNone) {
         Call<r::f_CreateRubFinLnk_>(2, 7);
         const std::vector<std::string> groups =
             refused ? std::vector<std::string>{"3|41|0|50.00"}
-                    : std::vector<std::string>{"2|40|0|70.00", "2|42|0|30.00", "2|43|0|20.00", "3|41|0|50.00"};
+                    : std::vector<std::string>{"2|40|0|70.00", "2|41|0|0.00", "2|42|0|30.00", "2|43|0|20.00",
+                                               "3|41|0|50.00"};
         EXPECT_EQ(Groups(7), groups);
         EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 1 AND FinAnl_DocRcd = 2 "
                        "ORDER BY 1",
