@@ -16,28 +16,50 @@ namespace {
 
 namespace j = decl::jorval;
 
-// Read anew on every call, so the caller sees the parameter as it is now; valid until the next call.
-const j::FinanceSettings* AccGetInfo() {
-    static j::FinanceSettings settings;
+// The firm's parameter, read anew on every call so the caller sees it as it is now; 0 without it.
+int32_t Parameter(Host& host, const char* id) {
+    storage::Statement row = host.tables().Catalogue().WorkConnection().Prepare(
+        std::string("SELECT CrtParm_Val FROM CrtParm WHERE CrtParm_Id = '") + id + "'");
+    if (!row.Step()) return 0;
+    const storage::SqlValue value = row.Column(0);
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? static_cast<int32_t>(std::stol(*text)) : 0;
+}
+
+// The settings record filled from the parameters; valid until the next call, null when they
+// cannot be read.
+template <typename Settings, typename Fill>
+const Settings* Read(const char* procedure, Fill fill) {
+    static Settings settings;
     Host& host = *Host::Current();
     settings = {};
     try {
-        storage::Statement row = host.tables().Catalogue().WorkConnection().Prepare(
-            "SELECT CrtParm_Val FROM CrtParm WHERE CrtParm_Id = 'AccPaymentSetting'");
-        if (row.Step()) {
-            const storage::SqlValue value = row.Column(0);
-            const auto* text = std::get_if<std::string>(&value);
-            settings.paymentSetting = text != nullptr ? static_cast<int32_t>(std::stol(*text)) : 0;
-        }
+        fill(host, settings);
         return &settings;
     } catch (const std::exception& error) {
-        host.transcript().Note(std::string("JORVAL f_Acc_GetInfo_: ") + error.what());
+        host.transcript().Note(std::string("JORVAL ") + procedure + ": " + error.what());
         return nullptr;
     }
 }
 
+const j::FinanceSettings* AccGetInfo() {
+    return Read<j::FinanceSettings>("f_Acc_GetInfo_", [](Host& host, j::FinanceSettings& settings) {
+        settings.paymentSetting = Parameter(host, "AccPaymentSetting");
+    });
+}
+
+const j::PostingSettings* SsuGetInfo() {
+    return Read<j::PostingSettings>("f_Ssu_GetInfo_", [](Host& host, j::PostingSettings& settings) {
+        settings.postingsEditable = Parameter(host, "SsuPostingsEditable") != 0 ? 1 : 0;
+    });
+}
+
 }  // namespace
 
-void RegisterFinanceSettings(Host& host) { host.linker().HostModule("JORVAL").Add<j::f_Acc_GetInfo_, &AccGetInfo>(); }
+void RegisterFinanceSettings(Host& host) {
+    ProcedureTable& jorval = host.linker().HostModule("JORVAL");
+    jorval.Add<j::f_Acc_GetInfo_, &AccGetInfo>();
+    jorval.Add<j::f_Ssu_GetInfo_, &SsuGetInfo>();
+}
 
 }  // namespace velta::host

@@ -57,6 +57,7 @@ DocumentService::DocumentService(Host& host) : host_(host) {
     quentar.Add<q::s_InitDoc_, &DocumentService::InitDoc>();
     quentar.Add<q::s_ProcessDoc_, &DocumentService::ProcessDoc>();
     quentar.Add<q::s_TermDoc_, &DocumentService::TermDoc>();
+    quentar.Add<q::s_DocCurSave_, &DocumentService::DocCurSave>();
 }
 
 int DocumentService::InitDoc(q::DocRequest* request, int* saved, q::DocCallback callback, MeroBFrame* frame,
@@ -96,6 +97,18 @@ int DocumentService::TermDoc() {
         return 0;
     }
     self.sessions_.pop_back();
+    return 1;
+}
+
+// The form stays open: a command saves the document before it works on the stored one.
+int DocumentService::DocCurSave() {
+    DocumentService& self = Current();
+    Session* session = self.Running();
+    if (session == nullptr) return 0;
+    if (session->request.mode == q::kDocView) return 1;
+    if (!self.Phase(*session, q::kPhaseValidate) || !self.Phase(*session, q::kPhaseSave)) return 0;
+    SetSaved(*session);
+    session->modified = false;
     return 1;
 }
 

@@ -21,6 +21,7 @@ public:
                        TableDescr* own);
     static int ProcessDoc();
     static int TermDoc();
+    static int DocCurSave();
 
 private:
     struct Session {

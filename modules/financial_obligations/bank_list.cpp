@@ -2,6 +2,7 @@
 
 #include "editor_state.h"
 #include "form.h"
+#include "kekv_page.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
@@ -121,6 +122,7 @@ int SyncRfoClosedState() {
     ob::g_rubFin.stt = listed;
     if (!ob::NamedQuery(sql::kObligationState, {state, &ob::g_rubFinRcdField}, {}).Run()) ob::g_rubFin.stt = before;
     if (!held) maltorn::s_UnlockRecordPrm_(rubFin, __FILE_NAME__, __LINE__);
+    ToggleRfoHeaderLock(1);  // a closed obligation's header is locked unless the user unlocked it
     return 1;
 }
 

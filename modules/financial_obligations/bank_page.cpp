@@ -3,6 +3,8 @@
 #include "analytics_page.h"
 #include "bank_list.h"
 #include "bank_payment.h"
+#include "connect_payment.h"
+#include "current_save.h"
 #include "editor_state.h"
 #include "kekv_breakdown.h"
 #include "messages.h"
@@ -108,22 +110,18 @@ UnlinkPlan AskUnlink(int32_t payment, int32_t obligation) {
 
 // Writes the unlink in one transaction; false when a step failed (then nothing was written).
 bool WriteUnlink(const UnlinkPlan& plan, int32_t payment, int32_t obligation) {
-    const unsigned failures = ob::StatementFailures();
     rt::TableTransaction transaction(&ob::g_bnkDocRTable);
     if (!transaction.IsOpen()) return false;
     bool done = true;
     if (plan.kind == kSingleLink) done = SetBnkDocLnks(payment, 0, kNoLink);
     if (plan.kind == kGroupLink) {
-        if (plan.removeSum) {
-            UpdBnkDocAnl(payment, obligation, 1);
-            UpdBnkDocSPay(payment, obligation, 1);
-        }
-        DelRfoGrp(payment, obligation);
-        if (plan.removeSum) f_BankDocChangeSm_(payment, ByKekv() ? 0 : 1);
-        if (!plan.grouped) done = SetBnkDocLnks(payment, 0, kNoLink);
+        done = !plan.removeSum || (UpdBnkDocAnl(payment, obligation, 1) && UpdBnkDocSPay(payment, obligation, 1));
+        done = done && DelRfoGrp(payment, obligation);
+        if (done && plan.removeSum) f_BankDocChangeSm_(payment, ByKekv() ? 0 : 1);
+        if (done && !plan.grouped) done = SetBnkDocLnks(payment, 0, kNoLink);
     }
     if (plan.remove) done = done && f_DelBankDoc_(payment) != 0;
-    return done && ob::StatementFailures() == failures && transaction.Commit() != 0;
+    return done && transaction.Commit() != 0;
 }
 
 int UnlinkPayment() {
@@ -171,10 +169,12 @@ int OpenPayment() {
     return 0;
 }
 
-// The payment is written against the stored obligation: a new or copied one, or one with changes
-// not saved yet, gets none.
+// The payment is written against the stored obligation: changes are saved first, and a new or
+// copied obligation, or one whose changes cannot be saved, gets none.
 int NewPayment() {
-    if (g_editor.request.mode != kRfoEdit || g_editor.modified != 0) return 1;
+    const bool saved = g_editor.modified == 1 && SaveRfoNow();
+    if (!saved && (!RfoStored() || g_editor.modified != 0)) return 1;
+    if (saved) RefreshBnkDocList();
     const int32_t payment = CreateRfoPayment();
     if (payment != 0) ob::UpdRfoSm(kGroupSums, payment);
     RefreshBnkDocList();
@@ -183,6 +183,15 @@ int NewPayment() {
     SyncRfoClosedState();
     FindListedPayment(payment);
     RefreshGrid();
+    return 0;
+}
+
+// The payment linked opens in its editor; one that cannot be read was not linked and opens nothing.
+int LinkPayment() {
+    if (g_editor.modified != 0 && !SaveRfoNow()) return 0;
+    if (ConnectBnkDoc() != 1) return 0;
+    RefreshGrid();
+    rt::XPostCmd(kOpen);
     return 0;
 }
 
@@ -223,9 +232,13 @@ int BnkPageProc(int event, intptr_t argument) {
             if (!GridFocused() || g_editor.editable == 0) return 0;
             return NewPayment();
         case kOpen:
-            // The payment editor may read the obligation as stored: unsaved changes are saved first.
-            if (!HasCurrentPayment() || !GridFocused() || g_editor.modified != 0) return 0;
+            // The payment editor reads the obligation as stored: unsaved changes are saved first.
+            if (!HasCurrentPayment() || !GridFocused()) return 0;
+            if (g_editor.modified != 0 && !SaveRfoNow()) return 0;
             return OpenPayment();
+        case kLinkPaymentCommand:
+            if (!GridFocused()) return 0;
+            return LinkPayment();
         case static_cast<int>(kBankGrid):
             PickRow(argument);
             return 0;

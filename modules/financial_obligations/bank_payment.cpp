@@ -153,23 +153,25 @@ bool ChooseJournal() {
     return true;
 }
 
-// The payment, its group rows and its source of financing, in one transaction; 0 when a step failed
-// (then nothing was written).
+// The payment, its KEKV and group rows and its source of financing, in one transaction; 0 when a
+// step failed (then nothing was written).
 int32_t WritePayment(const decl::weskas::RfoPaymentRequest& request) {
-    const unsigned failures = ob::StatementFailures();
     rt::TableTransaction transaction(&ob::g_bnkDocRTable);
     if (!transaction.IsOpen()) return 0;
     const int32_t payment = f_BankDocCreate_(&request);
     if (payment == 0) return 0;
+    const int32_t obligation = ob::g_rubFin.rcd;
+    if (!InsBnkDocSPay(payment, obligation) || !InsRfoGrpSPay(payment, obligation) ||
+        !InsRfoGrpAnl(payment, obligation))
+        return 0;
     if (ob::g_rubFin.ifnRcd != 0) {
         static MeroFD* const source = ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_KPKVK");
         static MeroFD* const record = ob::FieldOf(ob::g_bnkDocRTable, "BnkDoc_Rcd");
         ob::g_bnkDoc.kpkvk = ob::g_rubFin.ifnRcd;
         ob::g_bnkDoc.rcd = payment;
-        ob::NamedQuery(sql::kFinancingSource, {source, record}, {}).Run();
+        if (!ob::NamedQuery(sql::kFinancingSource, {source, record}, {}).Run()) return 0;
     }
-    if (ob::StatementFailures() != failures || transaction.Commit() == 0) return 0;
-    return payment;
+    return transaction.Commit() != 0 ? payment : 0;
 }
 
 }  // namespace

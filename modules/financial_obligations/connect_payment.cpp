@@ -5,6 +5,7 @@
 #include "analytics_page.h"
 #include "analytics_tables.h"
 #include "bank_journal.h"
+#include "bank_list.h"
 #include "card_fields.h"
 #include "editor_state.h"
 #include "kekv_breakdown.h"
@@ -201,14 +202,12 @@ uint8_t ConnectBnkDoc() {
         link.keepAmount = !Ask(kAddRest);
     }
     const bool written = WriteLink(link);
+    RefreshBnkDocList();
+    SyncRfoClosedState();
+    FindListedPayment(*payment);
     LoadTRubFKEK();
     f_ReloadRfoAnl_();
     return written ? 1 : 0;
-}
-
-int LinkPaymentCommand() {
-    ConnectBnkDoc();
-    return 1;
 }
 
 }  // namespace velta::brasko

@@ -12,8 +12,7 @@ constexpr int kLinkPaymentCommand = 317;
 // 1 when a payment was chosen and linked; 0 when the run may not change the obligation, nothing
 // was chosen, the chosen payment cannot be read, the user refused, or a write failed (then all of
 // the link is rolled back).
+// The obligation's list of payments is refilled, with the chosen payment current.
 uint8_t ConnectBnkDoc();
-// The form's command: links a payment and consumes the event.
-int LinkPaymentCommand();
 
 }  // namespace velta::brasko

@@ -3,7 +3,6 @@
 #include "audit.h"
 #include "base_document.h"
 #include "card_fields.h"
-#include "connect_payment.h"
 #include "counterparty.h"
 #include "editor_state.h"
 #include "form.h"
@@ -134,8 +133,6 @@ int RfoFormEvent(int event, intptr_t argument) {
         case kEventMenuStates:
             UpdateRfoMenuStates();
             return 0;
-        case kLinkPaymentCommand:
-            return LinkPaymentCommand();
         case kRfoPostingsCommand:
             RfoPostingsCommand();
             return 1;

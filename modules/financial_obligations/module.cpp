@@ -10,7 +10,6 @@
 #include "module_settings.h"
 #include "obligation_tables.h"
 #include "payment_links.h"
-#include "pending_procedures.h"
 #include "posting_params.h"
 #include "selection.h"
 #include "table_definition.h"

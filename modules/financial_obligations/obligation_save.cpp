@@ -1,5 +1,7 @@
 #include "obligation_save.h"
 
+#include "current_save.h"
+
 #include "analytics_page.h"
 #include "attachments_page.h"
 #include "document_callback.h"
@@ -127,7 +129,7 @@ SaveStop WriteInTransaction(EstimateVerdict& estimate) {
         estimate = CheckRfoEstimate();
         if (estimate != EstimateVerdict::kAllowed) return SaveStop::kEstimate;
     }
-    const bool written = g_editor.request.mode == kRfoEdit ? rt::XUpdate(rubFin) != 0 : rt::XInsertRecord(rubFin) != 0;
+    const bool written = RfoStored() ? rt::XUpdate(rubFin) != 0 : rt::XInsertRecord(rubFin) != 0;
     if (!written) return SaveStop::kWriteFailed;
     SaveRfoEstimateLink();
     if (!ReplaceKekvLines() || !SaveRfoAnl() || transaction.Commit() == 0) return SaveStop::kWriteFailed;

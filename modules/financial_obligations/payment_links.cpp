@@ -4,6 +4,7 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/tables.h"
 #include "velta/values.h"
 
 namespace velta::brasko {
@@ -183,5 +184,11 @@ uint8_t CheckSumAfterConnect() {
 uint8_t f_IsBnkInGrp_(int32_t payment) { return IsBnkInGrp(payment); }
 
 void f_UpdateRfoGrpEdit_(int32_t, int32_t, int32_t) {}
+
+void f_CreateRubFinLnk_(int32_t payment, int32_t obligation) {
+    rt::TableTransaction transaction(&obligations::g_rfoGrpTable);
+    if (transaction.IsOpen() && InsRfoGrpSPay(payment, obligation) && InsBnkDocAnl(payment, obligation))
+        transaction.Commit();
+}
 
 }  // namespace velta::brasko

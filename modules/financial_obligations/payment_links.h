@@ -59,5 +59,8 @@ uint8_t CheckSumAfterConnect();
 uint8_t f_IsBnkInGrp_(int32_t payment);
 // Editing a group's payment needs no preparation here: it changes nothing.
 void f_UpdateRfoGrpEdit_(int32_t payment, int32_t obligation, int32_t phase);
+// Links a payment created elsewhere to the obligation: its group rows and its card rows, all of
+// them or, when a statement fails, none.
+void f_CreateRubFinLnk_(int32_t payment, int32_t obligation);
 
 }  // namespace velta::brasko

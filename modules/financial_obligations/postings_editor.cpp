@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "current_save.h"
 #include "editor_state.h"
 #include "exports.h"
 #include "named_query.h"
@@ -143,7 +144,12 @@ void EditRfoPostings(uint8_t refresh) {
     if (answer == 2) g_editor.postingsChanged = 1;
 }
 
+// The postings belong to the stored obligation, and only where the accounting lets them be edited.
 void RfoPostingsCommand() {
+    static rt::Proxy<decl::jorval::f_Ssu_GetInfo_> f_Ssu_GetInfo_;
+    if (!SaveRfoNow()) return;
+    const decl::jorval::PostingSettings* settings = f_Ssu_GetInfo_();
+    if (settings == nullptr || settings->postingsEditable != 1) return;
     const ob::RubFinRecord& f = ob::g_rubFin;
     if (f.cdDoc != 0) f_Entry_Load_(f.cdDoc, f.rcd, 0, 0);
     g_editor.postingsFromForm = 1;

@@ -4,12 +4,6 @@
 
 namespace velta::obligations {
 
-namespace {
-unsigned g_failures = 0;
-}  // namespace
-
-unsigned StatementFailures() { return g_failures; }
-
 NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,
                        std::initializer_list<MeroFD*> results)
     : statement_(statement) {
@@ -21,9 +15,7 @@ NamedQuery::~NamedQuery() { query_.Close(); }
 
 bool NamedQuery::Run(uint8_t flagA, uint8_t flagB) {
     started_ = false;
-    const bool ran = query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
-    if (!ran) ++g_failures;
-    return ran;
+    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
 }
 
 bool NamedQuery::Next() {

@@ -9,10 +9,6 @@
 
 namespace velta::obligations {
 
-// How many runs of named statements have failed in the module so far: a caller that writes through
-// several statements in one transaction compares it before and after to know whether to commit.
-unsigned StatementFailures();
-
 class NamedQuery {
 public:
     NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,

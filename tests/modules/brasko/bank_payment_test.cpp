@@ -2,6 +2,7 @@
 // "FIN\wDocSelJrn", the payment the bank-document module creates from the request, and its editor.
 #include "brasko_fixture.h"
 #include "core/linker.h"
+#include "refused_writes.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
@@ -123,6 +124,27 @@ TEST_F(BankPaymentTest, TheNewPaymentsAmountIsTheUnpaidRest) {
     }
 }
 
+// The new payment carries the obligation's KEKV and group rows, so the list shows it and the
+// obligation is closed with its header locked; a refused group row takes the payment back.
+TEST_F(BankPaymentTest, ANewPaymentJoinsTheObligationsGroup) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "group rows refused" : "written");
+        TearDown();
+        SetUp();
+        Settings(9, 4);
+        if (refused) RefuseWrites(Database(), "RfoGrp", "INSERT");
+        NewPayment([&](host::UiScript& s) { s.Press(kEventOk).Expect("date", refused ? "enabled" : "disabled"); });
+        const auto none = std::vector<std::string>{};
+        EXPECT_EQ(Payments(), (refused ? none : std::vector<std::string>{"525|4|400.00"}));
+        EXPECT_EQ(Rows("SELECT FDocSPay_CdDoc, FDocSPay_Art, FDocSPay_Sm FROM FDocSPay", 3),
+                  (refused ? none : std::vector<std::string>{"1|40|400.00"}));
+        EXPECT_EQ(Rows("SELECT RfoGrp_FinRcd, RfoGrp_ArtRcd, RfoGrp_Sm FROM RfoGrp", 3),
+                  (refused ? none : std::vector<std::string>{"7|40|400.00"}));
+        EXPECT_EQ(Rows("SELECT RubFin_Stt FROM RubFin WHERE RubFin_Rcd = 7", 1),
+                  std::vector<std::string>{refused ? "0" : "1"});
+    }
+}
+
 // A write that fails after the payment was created takes the payment back, and no editor opens.
 TEST_F(BankPaymentTest, AFailedWriteCreatesNoPayment) {
     Settings(9, 4);
@@ -135,12 +157,42 @@ TEST_F(BankPaymentTest, AFailedWriteCreatesNoPayment) {
     EXPECT_TRUE(CallsOf("NORGAI.f_LoadBankDoc_").empty());
 }
 
-// An obligation with changes not saved yet gets no payment: a payment is written against the
-// stored obligation.
-TEST_F(BankPaymentTest, AChangedObligationGetsNoPayment) {
+// A payment is written against the stored obligation: changes are saved first, and an obligation
+// whose changes cannot be saved gets none.
+TEST_F(BankPaymentTest, AChangedObligationIsSavedBeforeItsPayment) {
+    struct Case {
+        const char* name;
+        bool savable;
+        std::vector<std::string> payments;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"saved first", true, {"525|4|400.00"}, "Р-новый"},
+        {"cannot be saved", false, {}, "Р-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Settings(9, 4);
+        Script().Type("registration", "Р-новый");
+        if (!c.savable) RefuseWrites(Database(), "RubFin", "UPDATE");
+        NewPayment([&](host::UiScript& s) {
+            if (c.savable) s.Press(kEventOk);
+            if (!c.savable) s.Answer(kEventNo);  // the changes are left unsaved
+        });
+        EXPECT_EQ(Payments(), c.payments);
+        EXPECT_EQ(CallsOf("WESKAS.f_BankDocCreate_").size(), c.payments.size());
+        EXPECT_EQ(Rows("SELECT RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 1), std::vector<std::string>{c.stored});
+    }
+}
+
+// A new obligation is not stored yet: it gets no payment.
+TEST_F(BankPaymentTest, ANewObligationGetsNoPayment) {
     Settings(9, 4);
-    Script().Type("registration", "Р-новый");
-    NewPayment([](host::UiScript&) {});
+    Script().Page("bank-page").Select("bank", 1).Press(kNewPayment).Press(kEventEsc);
+    Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr);
+    Script().Clear();
     EXPECT_TRUE(Payments().empty());
     EXPECT_TRUE(CallsOf("WESKAS.f_BankDocCreate_").empty());
 }

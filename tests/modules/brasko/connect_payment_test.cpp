@@ -1,4 +1,5 @@
-// Command 317 of the obligation form: a payment chosen in NORGAI's selection joins the obligation.
+// Command 317 of the obligation form's bank page: a payment chosen in NORGAI's selection joins the
+// obligation and opens in its editor.
 // Obligation 7 has the lines 20 (article 40, 320.00) and 21 (article 41, 260.00), nothing paid;
 // payment 50 of 500.00 pays no obligation.
 #include "brasko_fixture.h"
@@ -29,7 +30,7 @@ protected:
     void Link(std::initializer_list<int> answers, int mode = kEdit, int32_t payment = 50) {
         host::QueuePaymentChoice(payment);
         for (int answer : answers) Script().Answer(answer);  // for the questions the command asks
-        Script().Press(kLink).Press(kEventEsc);
+        Script().Page("bank-page").Select("bank", 1).Press(kLink).Press(kEventEsc);
         Call<brasko::f_RubFinEdtDoc_>(7, 0, static_cast<uint8_t>(mode), nullptr);
     }
     std::vector<std::string> Payment() {
@@ -192,7 +193,7 @@ protected:
 
 TEST_F(ConnectPaymentByCardsTest, APaymentOfNothingTakesTheCardsFullRests) {
     host::QueuePaymentChoice(50);
-    Script().Answer(kEventOk).Press(kLink).Press(kEventEsc);
+    Script().Answer(kEventOk).Page("bank-page").Select("bank", 1).Press(kLink).Press(kEventEsc);
     Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{kEdit}, nullptr);
     EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 1 ORDER BY 1", 2),
               (std::vector<std::string>{"31|60.00", "32|40.00"}));
@@ -230,6 +231,43 @@ TEST_F(ConnectPaymentTest, AStatementFailingMidLinkChangesNothing) {
         EXPECT_EQ(Boxes()[1].title, "Error");
         EXPECT_EQ(Boxes()[1].text.substr(0, Boxes()[1].text.find("\n\n")),
                   std::string("SQL statement ") + c.statement + " failed:\nrefused");
+    }
+}
+
+// The payment linked opens in its editor; a chosen payment that cannot be read answers 0, so no
+// editor opens on another row. Changes not saved yet are saved first; without the bank grid the
+// command does nothing.
+TEST_F(ConnectPaymentTest, TheLinkedPaymentOpensInItsEditor) {
+    const struct {
+        const char* name;
+        int32_t payment;
+        bool changed, onGrid;
+        size_t opened50;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {"linked", 50, false, true, 1, {"Р-7"}},
+        {"missing payment", 51, false, true, 0, {"Р-7"}},
+        {"changes saved first", 50, true, true, 1, {"Р-8"}},
+        {"not on the bank grid", 50, false, false, 0, {"Р-7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Database().Execute(
+            "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc, BnkDoc_DocLnk2, BnkDoc_RcdLnk2, BnkDoc_Stt, BnkDoc_Sm, "
+            "BnkDoc_CdSte, BnkDoc_JrnRcd) VALUES (60, 1, 311, 7, 1, 40, 0, 3);"
+            "UPDATE BnkDocR SET BnkDoc_CdSte = 0, BnkDoc_Stt = 1, BnkDoc_JrnRcd = 3 WHERE BnkDoc_Rcd = 50");
+        host::QueuePaymentChoice(c.payment);
+        Script().Answer(kEventOk);
+        if (c.changed) Script().Type("registration", "Р-8");
+        if (c.onGrid) Script().Page("bank-page").Select("bank", 1);
+        Script().Press(kLink).Press(kEventEsc);
+        Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
+        Script().Clear();
+        EXPECT_EQ(CountCalls("NORGAI.f_LoadBankDoc_(50, 1, code 1 journal 3)"), c.opened50);
+        EXPECT_EQ(CallsOf("NORGAI.f_LoadBankDoc_"), c.opened50);
+        EXPECT_EQ(Rows("SELECT RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 1), c.stored);
     }
 }
 

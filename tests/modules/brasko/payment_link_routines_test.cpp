@@ -120,6 +120,28 @@ TEST_F(PaymentLinkRoutinesTest, LinkColumnsAndThePaymentsRows) {
     EXPECT_EQ(Kekv(2), (std::vector<std::string>{"311|42|0|5.00"}));
 }
 
+// A payment created elsewhere gets the obligation's unpaid rests as group rows and as card rows;
+// when the card rows are refused, no group row stays either.
+TEST_F(PaymentLinkRoutinesTest, CreateRubFinLnkWritesGroupAndCardRowsOrNone) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "card rows refused" : "written");
+        TearDown();
+        SetUp();
+        if (refused) RefuseWrites(Database(), "FinAnl", "INSERT");
+        Call<r::f_CreateRubFinLnk_>(2, 7);
+        const std::vector<std::string> groups =
+            refused ? std::vector<std::string>{"3|41|0|50.00"}
+                    : std::vector<std::string>{"2|40|0|70.00", "2|41|0|0.00", "2|42|0|30.00", "2|43|0|20.00",
+                                               "3|41|0|50.00"};
+        EXPECT_EQ(Groups(7), groups);
+        EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 1 AND FinAnl_DocRcd = 2 "
+                       "ORDER BY 1",
+                       2),
+                  (refused ? std::vector<std::string>{"999|7.00"}
+                           : std::vector<std::string>{"900|50.00", "901|40.00", "999|7.00"}));
+    }
+}
+
 // A write the store refuses is reported and answered false, so that the caller can roll back.
 TEST_F(PaymentLinkRoutinesTest, ARefusedWriteAnswersFalse) {
     for (const char* table : {"FDocSPay", "RfoGrp", "FinAnl", "BnkDocR"})

@@ -5,6 +5,7 @@
 #include "core/loader.h"
 #include "platform/dictionary_registry.h"
 #include "quentar/posting_fields.h"
+#include "refused_writes.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
@@ -19,6 +20,15 @@ protected:
         SeedCommitment();
         SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}, {22, 41, 50 * kMicro}});
         Database().Execute("UPDATE RubFin SET RubFin_PtnRcd = 33, RubFin_RcdTo = 12 WHERE RubFin_Rcd = 7");
+        EditablePostings("1");
+    }
+    // JORVAL's word on whether documents' postings may be edited; null for none.
+    void EditablePostings(const char* value) {
+        Database().Execute("DELETE FROM CrtParm WHERE CrtParm_Id = 'SsuPostingsEditable'");
+        if (value != nullptr)
+            Database().Execute(std::string("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES "
+                                           "('SsuPostingsEditable', '") +
+                               value + "')");
     }
     // Edits obligation 7: the postings command, then OK.
     int EditWithPostings() {
@@ -72,10 +82,13 @@ TEST_F(PostingsTest, TheEditorGetsItsFourteenArgumentsFromTheFormAndTheSave) {
         }
         EXPECT_EQ(EditWithPostings(), 1);
         EXPECT_EQ(PeldorCalls("f_Entry_"),
-                  (std::vector<std::string>{"f_Entry_Load_(311, 7, 0, 0)", "f_Entry_Load_(311, 7, 0, 0)",
-                                            EditorCall(c.flags), "f_Entry_ChangeDoc_(1)", "f_Entry_SaveParm_(ptr)",
-                                            EditorCall(c.flags + 32), "f_Entry_SaveParm_(ptr)", "f_Entry_ChangeDoc_(0)",
-                                            "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)", "f_Entry_DelAllTO_()"}));
+                  // The command saves the obligation before its editor opens, and OK saves it again.
+                  (std::vector<std::string>{
+                      "f_Entry_Load_(311, 7, 0, 0)", "f_Entry_ChangeDoc_(1)", "f_Entry_SaveParm_(ptr)",
+                      EditorCall(c.flags + 32), "f_Entry_SaveParm_(ptr)", "f_Entry_ChangeDoc_(0)",
+                      "f_Entry_Load_(311, 7, 0, 0)", EditorCall(c.flags), "f_Entry_ChangeDoc_(1)",
+                      "f_Entry_SaveParm_(ptr)", EditorCall(c.flags + 32), "f_Entry_SaveParm_(ptr)",
+                      "f_Entry_ChangeDoc_(0)", "f_Entry_ClearPrwFull_(0, 0, 0, 1, 1, 0)", "f_Entry_DelAllTO_()"}));
     }
 }
 
@@ -97,6 +110,41 @@ TEST_F(PostingsTest, TheSaveHandsPeldorThePostingParameters) {
     EXPECT_EQ(int16_t{saved.record.secondKind}, 2);
     EXPECT_EQ(int32_t{saved.record.secondValue}, 33);
     EXPECT_EQ(uint32_t{saved.record.user}, Host().systemInfo().firm);
+}
+
+// The command saves the obligation first and opens the editor only where the accounting lets
+// postings be edited; an obligation that cannot be saved opens none.
+TEST_F(PostingsTest, ThePostingsCommandSavesFirstAndNeedsEditablePostings) {
+    struct Case {
+        const char* name;
+        const char* editable;
+        bool savable;
+        size_t editors;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"editable", "1", true, 1, "Р-8"},
+        {"not editable", "0", true, 0, "Р-8"},
+        {"no word from the accounting", nullptr, true, 0, "Р-8"},
+        {"cannot be saved", "1", false, 0, "Р-7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EditablePostings(c.editable);
+        Host().transcript().Clear();
+        Script().Type("registration", "Р-8");
+        if (!c.savable) RefuseWrites(Database(), "RubFin", "UPDATE");
+        Script().Press(kPostingsCommand).Press(kEventEsc);
+        if (!c.savable) Script().Answer(kEventNo);
+        Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
+        Script().Clear();
+        EXPECT_EQ(CountCalls("PELDOR.f_Entry_EditOpr_(3, 311, \"Р-8\", " + std::to_string(Day(2, 3, 2026)) +
+                             ", 0, 0, 0, FINOB_KEKVSM, 0, 1, ptr, 0, 7, 0)"),
+                  c.editors);
+        EXPECT_EQ(Rows("SELECT RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 1), std::vector<std::string>{c.stored});
+    }
 }
 
 // An answer of 2 from the form's editor stays: the save's refresh answering 1 does not hide it.
@@ -136,7 +184,8 @@ TEST_F(PostingsTest, TheAccountsAreTheObligationsOrganisations) {
     EditWithPostings();
     EXPECT_EQ(Account("SCH"), "2211");
     EXPECT_EQ(Account("SCH_ZBL"), "6211");
-    EXPECT_EQ(CountCalls("JORVAL.f_Pls_Read_(ptr, SCH, 0, 1, 0, 0, 0, 0)"), 2u);
+    // Read at load, by the save before the command's editor and by the save at OK.
+    EXPECT_EQ(CountCalls("JORVAL.f_Pls_Read_(ptr, SCH, 0, 1, 0, 0, 0, 0)"), 3u);
 
     Database().Execute("UPDATE RubD2 SET RubD_OuRcd = 6");
     EditWithPostings();
@@ -168,12 +217,12 @@ protected:
 };
 
 // In debug mode each resource run is counted as a pair; runs from the postings command, the
-// save's pre-posting script and the save's postings end before the module unloads, so its exit
-// checks report nothing.
+// pre-posting script and the postings of the two saves (before the command's editor and at OK) end
+// before the module unloads, so its exit checks report nothing.
 TEST_F(PostingsDebugTest, NoExitReportAtUnload) {
     ASSERT_EQ(EditWithPostings(), 1);
-    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunInit_(ptr, ptr)"), 3u);
-    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunTerm_()"), 3u);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunInit_(ptr, ptr)"), 5u);
+    EXPECT_EQ(CountCalls("QUENTAR.s_PrgResSTS_RunTerm_()"), 5u);
     Host().loader().Unload("Brasko");
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
 }

@@ -52,6 +52,7 @@ VELTA_PROCEDURE(TestObligationRoutines, f_DeleteFDocSPay_, bool(int16_t kind, in
 VELTA_PROCEDURE(TestObligationRoutines, f_CountBnkDocAnl_, int32_t(int32_t payment));
 VELTA_PROCEDURE(TestObligationRoutines, f_CheckSumAfterConnect_, uint8_t(int32_t payment, int32_t obligation));
 VELTA_PROCEDURE(TestObligationRoutines, f_UpdateRfoGrpEdit_, void(int32_t payment, int32_t obligation, int32_t phase));
+VELTA_PROCEDURE(TestObligationRoutines, f_CreateRubFinLnk_, void(int32_t payment, int32_t obligation));
 VELTA_PROCEDURE(TestObligationRoutines, f_FindBnkJournal_,
                 int16_t(uint8_t process, int16_t docCode, int16_t organisation, int16_t preferred));
 

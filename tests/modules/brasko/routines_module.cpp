@@ -138,6 +138,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_CountBnkDocAnl_>(velta::brasko::CountBnkDocAnl),
     velta::ExportOf<r::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
     velta::ExportOf<r::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
+    velta::ExportOf<r::f_CreateRubFinLnk_>(velta::brasko::f_CreateRubFinLnk_),
     velta::ExportOf<r::f_FindBnkJournal_>(velta::brasko::FindBnkJournal),
     {},
 };

@@ -100,6 +100,34 @@ TEST_F(DocumentServiceTest, EscOnAnUnchangedDocumentClosesWithoutAsking) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A save from the document's own form keeps the form open; the changes then count as saved, so
+// Esc closes without asking and the run answers saved.
+TEST_F(DocumentServiceTest, ASaveFromTheFormKeepsItOpen) {
+    struct Case {
+        const char* name;
+        int mode, valid;
+        int answer, result;
+        std::vector<std::string> phases;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"edited", q::kDocEdit, 1, 1, 1, {"locate -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
+        {"new", q::kDocNew, 1, 1, 1, {"load -> 1", "validate -> 1", "save -> 1"}, 0},
+        {"refused", q::kDocEdit, 0, 0, 0, {"locate -> 1", "load -> 1", "validate -> 0"}, 1},
+        {"viewed: stored already", q::kDocView, 1, 1, 0, {"locate -> 1", "load -> 1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().transcript().Clear();
+        Script().Type("amount", "5").Press(322).Press(kEventEsc);
+        if (c.questions != 0) Script().Answer(kEventNo);
+        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, c.valid), c.result);
+        EXPECT_EQ(Call<f::f_CurSave_>(), c.answer);
+        EXPECT_EQ(Phases(), c.phases);
+        EXPECT_EQ(Boxes().size(), c.questions);
+    }
+}
+
 TEST_F(DocumentServiceTest, TheOpenDocumentIsNeitherOpenedAgainNorEndedFromItsOwnForm) {
     Script().Press(kEventOk);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);

@@ -26,4 +26,16 @@ static_assert(sizeof(FinanceSettings) == 14);
 // The finance settings; null when they cannot be read.
 VELTA_PROCEDURE(JORVAL, f_Acc_GetInfo_, const FinanceSettings*());
 
+// The postings settings as far as documents read them.
+#pragma pack(push, 1)
+struct PostingSettings {
+    uint8_t reserved[3];
+    uint8_t postingsEditable;  // 1 when documents' postings may be edited
+};
+#pragma pack(pop)
+static_assert(sizeof(PostingSettings) == 4);
+
+// The postings settings; null when they cannot be read.
+VELTA_PROCEDURE(JORVAL, f_Ssu_GetInfo_, const PostingSettings*());
+
 }  // namespace velta::decl::jorval

@@ -101,5 +101,8 @@ VELTA_PROCEDURE(QUENTAR, s_InitDoc_,
 // 1 when the document was saved (or deleted), 0 when not or refused.
 VELTA_PROCEDURE(QUENTAR, s_ProcessDoc_, int());
 VELTA_PROCEDURE(QUENTAR, s_TermDoc_, int());
+// Saves the document whose form runs (validate, then save) and leaves its form open: 1 when it is
+// saved, or stored already in view mode; 0 without one or when a phase refused.
+VELTA_PROCEDURE(QUENTAR, s_DocCurSave_, int());
 
 }  // namespace velta::decl::quentar
