@@ -32,6 +32,10 @@ const char* PhaseName(q::DocPhase phase) {
             return "delete";
         case q::kPhaseCopy:
             return "copy";
+        case q::kPhasePrepare:
+            return "prepare";
+        case q::kPhaseDiscard:
+            return "discard";
         case q::kPhaseAfterSave:
             return "after-save";
         case q::kPhaseValidate:
@@ -130,13 +134,16 @@ int DocumentService::Process(Session& session) {
         SetSaved(session);
         return 1;
     }
-    if (mode == q::kDocCopy && !Phase(session, q::kPhaseCopy)) return 0;
-    if (!Phase(session, q::kPhaseLoad)) return 0;
+    // A module may decline to start a copy of its own; the copy runs all the same.
+    if (mode == q::kDocCopy) Phase(session, q::kPhaseCopy);
+    if (!Phase(session, q::kPhasePrepare) || !Phase(session, q::kPhaseLoad)) return 0;
     const CFormCallback callback(&DocumentService::FormEvent);
     session.running = true;
     host_.windows().RunForm(session.frame, &callback, session.frame ? session.frame->module : nullptr);
     session.running = false;
-    return session.saved != nullptr && *session.saved != 0 ? 1 : 0;
+    const bool saved = session.saved != nullptr && *session.saved != 0;
+    if (!saved) Phase(session, q::kPhaseDiscard);
+    return saved ? 1 : 0;
 }
 
 DocumentService::Session* DocumentService::Running() {

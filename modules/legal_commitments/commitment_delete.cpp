@@ -33,17 +33,6 @@ constexpr ob::Bilingual kHasObligations = {"Юридическое обязат�
 
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
-bool HasFinancialObligations(int32_t commitment) {
-    TableDescr* obligations = &ob::g_rubFinTable;
-    rt::ScopeState keep(obligations);
-    rt::XSelectIndex(obligations, 2);
-    ob::g_rubFin.recRcd = commitment;
-    rt::XRange(obligations, 1, __FILE_NAME__, __LINE__);
-    const bool any = rt::YSize(obligations) != 0;
-    rt::XRange(obligations, 0, __FILE_NAME__, __LINE__);
-    return any;
-}
-
 // Why the locked commitment may not go, told to the user; false when it may.
 bool Refused(int32_t commitment) {
     if (f_Entry_GetDocStt_(ob::g_rubRec.cdDoc, commitment, 0) != 0) {
@@ -72,6 +61,17 @@ void DeleteBreakdowns(int32_t commitment) {
 }
 
 }  // namespace
+
+bool HasFinancialObligations(int32_t commitment) {
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::ScopeState keep(rubFin);
+    rt::XSelectIndex(rubFin, 2);
+    ob::g_rubFin.recRcd = commitment;
+    rt::XRange(rubFin, 1, __FILE_NAME__, __LINE__);
+    const bool any = rt::YSize(rubFin) != 0;
+    rt::XRange(rubFin, 0, __FILE_NAME__, __LINE__);
+    return any;
+}
 
 int UobDeleteScript(int32_t stage) {
     return ob::RunRubRecPreScript(g_script, sql::kKekvLines, static_cast<ob::ScriptStage>(stage));

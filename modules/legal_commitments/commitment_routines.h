@@ -32,6 +32,11 @@ int UobDelete(int32_t record, uint8_t silent);
 // Runs the script at the stage on the commitment reloaded from its record; 1 when there is no
 // script or it ran without refusing.
 int UobDeleteScript(int32_t stage);
+// True when financial obligations rest on the commitment.
+bool HasFinancialObligations(int32_t commitment);
+// Saves the commitment of the editor (g_editor): 1 saved; 0 when a save runs already, the record
+// lock or a write failed, or the script refused (then nothing of it was stored).
+int SaveUobDocument();
 // Closes (1) or opens (0) the base's current commitment and the marked ones of the mark list.
 void UobCloseOpen(uint8_t close, int32_t unused, TableDescr* base, uint32_t markList);
 

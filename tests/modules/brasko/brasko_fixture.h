@@ -51,10 +51,9 @@ protected:
         Configure(config);
         StartHost(config);
         standins::RegisterNeighbours(Host());
-        // The host's tables exist before the module opens those it shares with them (BnkDocR), so
+        // The host's tables exist before the module opens those it shares with them (BnkDocR, RubD2), so
         // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
-        BeforeLoad();
         ASSERT_EQ(Host().loader().Load(module), 1);
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
@@ -67,8 +66,6 @@ protected:
 
     // What a test changes in the host's configuration before the host starts.
     virtual void Configure(host::HostConfig&) {}
-    // What a test changes in the host's tables before the module opens its own.
-    virtual void BeforeLoad() {}
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }

@@ -60,11 +60,11 @@ TEST_F(NestedDocumentTest, AnObligationRefusedThenAcceptedInsideTheOrderLeavesTh
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание! | Не выполнена разноска по КЭКРам!"});
     EXPECT_EQ(Call<f::f_SavedAmount_>(), 500);
     EXPECT_EQ(Obligations(), std::vector<std::string>{"1|100|ДР-1"});
-    EXPECT_EQ(Phases(),
-              (std::vector<std::string>{
-                  "document: locate -> 1", "document: load -> 1", "document 2: load -> 1", "document 2: validate -> 0",
-                  "document 2: validate -> 1", "document 2: save -> 1", "document 2: after-save -> 1",
-                  "document: validate -> 1", "document: save -> 1", "document: after-save -> 1"}));
+    EXPECT_EQ(Phases(), (std::vector<std::string>{
+                            "document: locate -> 1", "document: prepare -> 1", "document: load -> 1",
+                            "document 2: prepare -> 1", "document 2: load -> 1", "document 2: validate -> 0",
+                            "document 2: validate -> 1", "document 2: save -> 1", "document 2: after-save -> 1",
+                            "document: validate -> 1", "document: save -> 1", "document: after-save -> 1"}));
 }
 
 TEST_F(NestedDocumentTest, AnObligationCancelledInsideTheOrderLeavesTheOrderAsItWas) {

@@ -19,8 +19,8 @@ protected:
 TEST_F(DocumentServiceTest, OkValidatesSavesThenRunsAfterSave) {
     Script().Type("amount", "5").Press(kEventOk);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
-    EXPECT_EQ(Phases(),
-              (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}));
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1",
+                                                  "save -> 1", "after-save -> 1"}));
 }
 
 TEST_F(DocumentServiceTest, ModesChooseTheirPhases) {
@@ -29,14 +29,16 @@ TEST_F(DocumentServiceTest, ModesChooseTheirPhases) {
         std::vector<std::string> phases;
     };
     const Case cases[] = {
-        {q::kDocNew, {"load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocCopy, {"locate -> 1", "copy -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocCopy,
+         {"locate -> 1", "copy -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocView, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Host().transcript().Clear();
         Script().Press(kEventOk);
-        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, 1), 1);
+        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, 1), c.mode == q::kDocView ? 0 : 1);
         EXPECT_EQ(Phases(), c.phases);
     }
     Host().transcript().Clear();
@@ -49,7 +51,35 @@ TEST_F(DocumentServiceTest, RefusedValidationKeepsTheEditorOpen) {
     Script().Type("amount", "5").Press(kEventOk).Press(kEventOk).Answer(kEventNo).Press(kEventEsc);
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 0), 0);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
-    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "load -> 1", "validate -> 0", "validate -> 0"}));
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 0",
+                                                  "validate -> 0", "discard -> 1"}));
+}
+
+TEST_F(DocumentServiceTest, OnlyTheCopyAndDiscardAnswersLeaveTheRunGoing) {
+    struct Case {
+        int mode;
+        int refused;
+        int result;
+        std::vector<std::string> phases;
+    };
+    const Case cases[] = {
+        {q::kDocCopy,
+         q::kPhaseCopy,
+         1,
+         {"locate -> 1", "copy -> 0", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocView, q::kPhaseDiscard, 0, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 0"}},
+        {q::kDocNew, q::kPhasePrepare, 0, {"prepare -> 0"}},
+        {q::kDocEdit, q::kPhasePrepare, 0, {"locate -> 1", "prepare -> 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        Host().transcript().Clear();
+        const bool opens = c.refused != q::kPhasePrepare;
+        if (opens) Script().Press(kEventOk);
+        EXPECT_EQ(Call<f::f_EditOrderRefusing_>(c.mode, c.refused), c.result);
+        EXPECT_EQ(Phases(), c.phases);
+        EXPECT_EQ(WindowCalls().empty(), !opens);
+    }
 }
 
 TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
@@ -60,7 +90,7 @@ TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
     };
     const Case cases[] = {
         {kEventOk, 1, {"validate -> 1", "save -> 1", "after-save -> 1"}},
-        {kEventNo, 0, {}},
+        {kEventNo, 0, {"discard -> 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -70,7 +100,7 @@ TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].title, "Внимание");
         EXPECT_EQ(Boxes()[0].text, "Сохранить изменения?");
-        std::vector<std::string> expected = {"locate -> 1", "load -> 1"};
+        std::vector<std::string> expected = {"locate -> 1", "prepare -> 1", "load -> 1"};
         expected.insert(expected.end(), c.phasesAfterLoad.begin(), c.phasesAfterLoad.end());
         EXPECT_EQ(Phases(), expected);
     }
@@ -147,10 +177,12 @@ TEST_F(DocumentServiceTest, ADocumentShownInTheCallersDataSetFollowsItsRecordFir
         std::vector<std::string> phases;
     };
     const Case cases[] = {
-        {q::kDocEdit, {"follow -> 1", "locate -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {q::kDocEdit,
+         {"follow -> 1", "locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
         {q::kDocCopy,
-         {"follow -> 1", "locate -> 1", "copy -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocNew, {"load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+         {"follow -> 1", "locate -> 1", "copy -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1",
+          "after-save -> 1"}},
+        {q::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

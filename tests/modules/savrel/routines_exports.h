@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "commitment_editor.h"
 #include "commitment_header.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
@@ -33,6 +34,9 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_FindModuleBase_, TableDescr*(const char* m
 VELTA_PROCEDURE(TestSavrelRoutines, f_Exchange_, void(int32_t mode, int32_t direction));
 VELTA_PROCEDURE(TestSavrelRoutines, f_WriteRecord_, int(uint8_t isNew, uint32_t flags));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silent));
+// SaveUobDocument with the editor's state that f_Editor_ reaches.
+VELTA_PROCEDURE(TestSavrelRoutines, f_Save_, int());
+VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, savrel::CommitmentEditor*());
 // UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
 VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
                 void(int32_t current, const int32_t* marked, int count, uint8_t close));

@@ -29,6 +29,8 @@ velta::test::SavrelState* State() {
     return &state;
 }
 
+velta::savrel::CommitmentEditor* Editor() { return &sv::g_editor; }
+
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
 
@@ -69,6 +71,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Exchange_>(Exchange),
     velta::ExportOf<r::f_WriteRecord_>(sv::UobWriteRecord),
     velta::ExportOf<r::f_Delete_>(sv::UobDelete),
+    velta::ExportOf<r::f_Save_>(sv::SaveUobDocument),
+    velta::ExportOf<r::f_Editor_>(Editor),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
     {},

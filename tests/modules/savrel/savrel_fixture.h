@@ -32,10 +32,6 @@ protected:
     SavrelState& State() { return *state_; }
 
 private:
-    // The host's schema carries RubD2 in the firm's database for the modules that only read it by
-    // SQL; this module opens its own, so the register days are seeded into that one.
-    void BeforeLoad() override { Database().Execute("DROP TABLE main.RubD2"); }
-
     SavrelState* state_ = nullptr;
     bool product_ = false;
 };

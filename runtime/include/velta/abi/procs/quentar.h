@@ -80,9 +80,11 @@ enum DocPhase : int {
     kPhaseLoad = 1,
     kPhaseSave = 2,
     kPhaseDelete = 3,
-    kPhaseCopy = 4,
+    kPhasePrepare = 4,
     kPhaseAfterSave = 5,
     kPhaseValidate = 6,
+    kPhaseDiscard = 11,
+    kPhaseCopy = 17,
     kPhaseFollow = 18
 };
 struct DocRequest {
