@@ -141,10 +141,22 @@ TEST_F(DocumentServiceTest, ASaveFromTheFormKeepsItOpen) {
         size_t questions;
     };
     const Case cases[] = {
-        {"edited", q::kDocEdit, 1, 1, 1, {"locate -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
-        {"new", q::kDocNew, 1, 1, 1, {"load -> 1", "validate -> 1", "save -> 1"}, 0},
-        {"refused", q::kDocEdit, 0, 0, 0, {"locate -> 1", "load -> 1", "validate -> 0"}, 1},
-        {"viewed: stored already", q::kDocView, 1, 1, 0, {"locate -> 1", "load -> 1"}, 0},
+        {"edited", q::kDocEdit, 1, 1, 1, {"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
+        {"new", q::kDocNew, 1, 1, 1, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
+        {"refused",
+         q::kDocEdit,
+         0,
+         0,
+         0,
+         {"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 0", "discard -> 1"},
+         1},
+        {"viewed: stored already",
+         q::kDocView,
+         1,
+         1,
+         0,
+         {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 1"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
