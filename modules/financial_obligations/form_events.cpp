@@ -7,6 +7,7 @@
 #include "editor_state.h"
 #include "form.h"
 #include "form_lifecycle.h"
+#include "kekv_page.h"
 #include "menu_states.h"
 #include "messages.h"
 #include "obligation_save.h"
@@ -28,6 +29,8 @@ constexpr int kCommandEditPosted = 14;
 constexpr int kCommandClearField = 32;
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
+constexpr int kEventActivated = 60105;
+constexpr int kEventEdited = 60482;
 
 constexpr Bilingual kEditPostedTitle = {"Внимание", "Увага!"};
 constexpr Bilingual kEditPostedQuestion = {"Включить режим редактирования на проведенных и закрытых документах?",
@@ -84,6 +87,13 @@ void ClearFocusedField() {
     rt::XRefreshForm(nullptr);
 }
 
+// Any edit of a new obligation or a copy is a change to save; the header of a closed one stays
+// locked unless the user unlocked it.
+void TakeEdit() {
+    if (g_editor.request.mode == kRfoNew || g_editor.copyPending != 0) g_editor.modified = 1;
+    ToggleRfoHeaderLock(1);
+}
+
 void FieldExit(uint32_t control) {
     g_editor.modified = 1;
     switch (control) {
@@ -129,6 +139,12 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kEventFieldChanged:
             FieldExit(static_cast<uint32_t>(argument));
+            return 0;
+        case kEventActivated:
+            ToggleRfoHeaderLock(1);
+            return 0;
+        case kEventEdited:
+            TakeEdit();
             return 0;
         case kEventMenuStates:
             UpdateRfoMenuStates();

@@ -54,6 +54,7 @@ void MarkCommitment() {
 }  // namespace
 
 void OpenRfoForm(intptr_t argument) {
+    g_editor.headerUnlocked = 0;  // each opening starts with the header of a closed obligation locked
     FocusControl(ObligationForm(), kNumberControl);
     // Analytic cards only where the organisation keeps them.
     rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);

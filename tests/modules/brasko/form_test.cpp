@@ -10,6 +10,7 @@ namespace velta::test {
 namespace {
 
 constexpr int kEditPosted = 14;
+constexpr int kHeaderLock = 343, kActivated = 60105, kEdited = 60482;
 constexpr const char* kLineDialog = "form FIN\\wRubFKEKVEdt opened";
 
 // The marks of set 3805 on the server, read by the script hook while the form is open.
@@ -357,6 +358,36 @@ TEST_F(FormTest, EscAuditsAnExistingObligationClosedUnsavedByItsRegisterNumber) 
         Script().Press(kEventEsc);
         EXPECT_EQ(c.run(), 0);
         EXPECT_EQ(Audit(), c.audit);
+    }
+}
+
+// The form's activation and each edit lock the header of a closed obligation again; the user's
+// unlock lasts for one opening of the form only.
+TEST_F(FormTest, TheHeaderOfAClosedObligationIsLockedOnActivationAndEditUntilUnlocked) {
+    struct Case {
+        const char* name;
+        int state;
+        uint8_t mode;
+        int event;
+        bool unlockedBefore;  // unlocked and closed in an earlier opening
+        const char* header;
+    };
+    const Case cases[] = {
+        {"closed, activated", 1, 1, kActivated, false, "disabled"},
+        {"closed, edited", 1, 1, kEdited, false, "disabled"},
+        {"open, edited", 0, 1, kEdited, false, "enabled"},
+        {"closed, unlocked in the last opening", 1, 1, kActivated, true, "disabled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database().Execute("UPDATE RubFin SET RubFin_Stt = " + std::to_string(c.state));
+        if (c.unlockedBefore) {
+            Script().Press(kHeaderLock).Expect("date", "enabled").Press(kEventEsc);
+            EXPECT_EQ(Edit(c.mode), 0);
+        }
+        Script().Press(c.event).Expect("date", c.header).Expect("number", c.header).Press(kEventEsc);
+        EXPECT_EQ(Edit(c.mode), 0);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
 }
 
