@@ -1,6 +1,7 @@
 // SaveUobDocument: a legal commitment from the editor into its tables, whole and at once, or only
 // its descriptive columns once financial obligations rest on it.
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "commitment_card.h"
 #include "commitment_editor.h"
@@ -25,9 +26,12 @@ rt::Proxy<decl::brisel::s_UF_TmpDisTmpBlk_> s_UF_TmpDisTmpBlk_;
 rt::Proxy<decl::brisel::s_UF_SaveDatasetAbs_> s_UF_SaveDatasetAbs_;
 rt::Proxy<decl::norgai::f_SaveFinAnl_> f_SaveFinAnl_;
 
+// Cut to the column's width, as the stored record holds it.
 template <size_t N>
 void CopyText(char (&to)[N], const char* from) {
-    std::snprintf(to, N, "%s", from);
+    const size_t length = strnlen(from, N - 1);
+    std::copy_n(from, length, to);
+    to[length] = '\0';
 }
 
 // The descriptive columns, rewritten on the stored record under its lock; the lines and sums stay
