@@ -17,7 +17,6 @@ namespace {
 namespace ob = obligations;
 namespace k = decl::kavune;
 
-constexpr uint32_t kAttachPage = 8110;
 constexpr const char* kRegisterTitle = "Финансовые обязательства";
 
 IMeroAttach* g_attach = nullptr;

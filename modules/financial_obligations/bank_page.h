@@ -6,8 +6,6 @@
 
 namespace velta::brasko {
 
-constexpr uint32_t kBankPage = 0x2000002;
-
 // The page's handler while it is the current page; 1 when it consumed the event.
 int BnkPageProc(int event, intptr_t argument);
 

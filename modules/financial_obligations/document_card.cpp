@@ -26,7 +26,6 @@ constexpr int kCommandScriptFailed = 1910;
 constexpr int kEventControlChanged = 60123;
 constexpr uint32_t kBaseTypeCombo = 0x6000064;
 constexpr uint32_t kPagesControl = 0x1000001;
-constexpr uint32_t kCardsPage = 0x2000003;
 constexpr uint16_t kResourceFlags = 216;
 
 ob::DocumentScript g_script{ob::kObligationDocCode};
@@ -139,7 +138,7 @@ void RefreshActivePage() {
     if (rt::g_meroWindow == nullptr) return;
     const uint32_t page = rt::XBmActivePage(ObligationForm(), kPagesControl);
     if (page == kKekvPage) rt::g_meroWindow->RefreshControl(ObligationForm(), kKekvGrid);
-    if (page == kCardsPage) rt::g_meroWindow->RefreshControl(ObligationForm(), kCardsGrid);
+    if (page == kAnalyticsPage) rt::g_meroWindow->RefreshControl(ObligationForm(), kCardsGrid);
 }
 
 }  // namespace

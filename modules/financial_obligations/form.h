@@ -10,6 +10,9 @@ namespace velta::brasko {
 constexpr uint32_t kPages = 0x1000001;
 constexpr uint32_t kKekvPage = 0x2000001;
 constexpr uint32_t kAnalyticsPage = 0x2000003;
+constexpr uint32_t kBankPage = 0x2000002;
+constexpr uint32_t kUserFieldsPage = 0x2000005;
+constexpr uint32_t kAttachPage = 8110;
 constexpr uint32_t kDateControl = 0x6000001;
 // The postings command: the typical-operation editor of the obligation.
 constexpr int kRfoPostingsCommand = 274;

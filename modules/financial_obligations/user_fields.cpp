@@ -14,7 +14,6 @@ namespace {
 namespace ob = obligations;
 namespace b = decl::brisel;
 
-constexpr uint32_t kUserFieldsPage = 0x2000005;
 constexpr uint32_t kUserFieldsGrid = 0x9000005;
 constexpr int kShowUserFields = 60500;
 constexpr int kHideUserFields = 60501;

@@ -48,7 +48,6 @@ bool SmallerOrOtherSign(int64_t first, int64_t second) {
 }
 
 constexpr uint32_t kPagesControl = 0x1000001;
-constexpr uint32_t kCardsPage = 0x2000003;
 
 rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;
 
@@ -56,7 +55,7 @@ int Refuse(const Bilingual& text, uint32_t focus) {
     ShowWarning(text);
     // A grid lies on its page, which is shown first so that the user sees what is missing.
     if (focus == kKekvGrid) s_Bm_Select_(ObligationForm(), kPagesControl, kKekvPage);
-    if (focus == kCardsGrid) s_Bm_Select_(ObligationForm(), kPagesControl, kCardsPage);
+    if (focus == kCardsGrid) s_Bm_Select_(ObligationForm(), kPagesControl, kAnalyticsPage);
     FocusControl(ObligationForm(), focus);
     return 0;
 }
