@@ -18,6 +18,7 @@
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
 #include "kavune/window_library.h"
+#include "kelvos/estimate_links.h"
 #include "lantem/organisations.h"
 #include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
@@ -38,6 +39,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "tuvelo/financing_sources.h"
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
@@ -111,6 +113,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterJournals(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);
+    RegisterFinancingSources(*this);
+    RegisterEstimateLinks(*this);
     RegisterOutlines(*this);
     RegisterAllTables(*this);
     system_->LoadPlatformEnvironment();

@@ -121,6 +121,51 @@ int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Par
     }
 }
 
+int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
+    storage::Statement rows = Store().Prepare("SELECT PtnSch_Rcd FROM ptnschk WHERE ptn_rcd = ?1 ORDER BY PtnSch_Rcd");
+    rows.Bind(1, int64_t{counterparty});
+    while (rows.Step())
+        if (!host.windows().AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return 0;
+    return 1;
+}
+
+// An account of another counterparty, or of none, is no account of the caller's.
+int ShowAccount(const d::AccountComboBlock& block) {
+    storage::Statement row = Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
+    const bool found =
+        *block.account != 0 && row.Bind(1, int64_t{*block.counterparty}).Bind(2, int64_t{*block.account}).Step();
+    if (!found) *block.account = 0;
+    if (block.number != nullptr)
+        values::CopyStr(block.number, found ? Text(row.Column(0)).c_str() : "", d::kAccountNumberChars);
+    if (block.bankName != nullptr) block.bankName[0] = '\0';
+    if (block.bankCode != nullptr) block.bankCode[0] = '\0';
+    return found ? 1 : 0;
+}
+
+int AccountCombo(int message, uint32_t codeControl, uint32_t nameControl, d::AccountComboBlock* block) {
+    namespace k = decl::kavune;
+    Host& host = *Host::Current();
+    if (block == nullptr || block->counterparty == nullptr || block->account == nullptr) return 0;
+    try {
+        switch (message) {
+            case k::kComboSelect:
+                return OfferAccounts(host, codeControl != 0 ? codeControl : nameControl, *block->counterparty);
+            case k::kComboEdited:
+            case k::kComboShow:
+                return ShowAccount(*block);
+            case k::kComboClear:
+                *block->account = 0;
+                ShowAccount(*block);
+                return 1;
+            default:
+                return 0;
+        }
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("DEZORAV b_PtnShrFinProc_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterCounterparties(Host& host) {
@@ -128,6 +173,7 @@ void RegisterCounterparties(Host& host) {
     dezorav.Add<d::f_Ptn_Read_, &ReadPartner>();
     dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
     dezorav.Add<d::b_PtnFinProc_, &PartnerCombo>();
+    dezorav.Add<d::b_PtnShrFinProc_, &AccountCombo>();
 }
 
 }  // namespace velta::host

@@ -5,6 +5,7 @@
 #include "core/linker.h"
 #include "neighbour_procedures.h"
 #include "platform/platform.h"
+#include "standins/base_document_combo.h"
 #include "standins/trade_accounts.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
@@ -132,24 +133,6 @@ int RubKEKVProc(int message, uint32_t codeControl, uint32_t nameControl, decl::k
     return 1;
 }
 
-// The combo shows the current document: an account of the trade system (type 3) gives its
-// counterparty, the counterparty's registration code and its date; other kinds are not kept here.
-void CmbAddItemRDFin(uint32_t, uint32_t, int8_t* type, int32_t* document, int32_t, int32_t* counterparty,
-                     char* registrationCode, uint16_t* date, uint8_t*, uint16_t, MeroFD*) {
-    constexpr int8_t kTradeAccount = 3;
-    if (type == nullptr || *type != kTradeAccount || document == nullptr) return;
-    const std::optional<TradeAccount> account = ReadTradeAccount(*document);
-    if (!account) return;
-    if (counterparty != nullptr) *counterparty = account->counterparty;
-    if (date != nullptr) *date = account->date;
-    if (registrationCode == nullptr) return;
-    storage::Statement code = Database().Prepare("SELECT Ptn_CdOKPO FROM PtnRk WHERE Ptn_Rcd = ?");
-    code.Bind(1, int64_t{account->counterparty});
-    const storage::SqlValue value = code.Step() ? code.Column(0) : storage::SqlValue{};
-    const auto* text = std::get_if<std::string>(&value);
-    values::CopyToBuffer(registrationCode, TextBytes(decl::keltrin::kRegistrationCodeChars), text ? *text : "");
-}
-
 }  // namespace
 
 void RegisterNeighbours(host::Host& host) {
@@ -157,7 +140,7 @@ void RegisterNeighbours(host::Host& host) {
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetInfo_>(RubKEKVGetInfo);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_RubKEKVGetSize_>(RubKEKVGetSize);
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::b_RubKEKVProc_>(RubKEKVProc);
-    host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_cmbAddItemRDFin_>(CmbAddItemRDFin);
+    RegisterBaseDocumentCombo(host);
     RegisterTradeAccounts(host);
 }
 

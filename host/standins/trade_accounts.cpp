@@ -1,5 +1,7 @@
 #include "standins/trade_accounts.h"
 
+#include <cmath>
+
 #include "core/linker.h"
 #include "platform/platform.h"
 #include "tables/base_service.h"
@@ -22,13 +24,24 @@ int GetAccPrm(int32_t account, decl::beltro::AccountRecord* record) {
 std::optional<TradeAccount> ReadTradeAccount(int32_t account) {
     storage::Connection& database = host::Host::Current()->platform().baseService().Catalogue().WorkConnection();
     storage::Statement row =
-        database.Prepare("SELECT SklAcc_KAgRcd, SklAcc_Dt, SklAcc_KAgSch FROM SklAcc WHERE SklAcc_Rcd = ?");
+        database.Prepare("SELECT SklAcc_KAgRcd, SklAcc_Dt, SklAcc_KAgSch, SklAcc_Sm FROM SklAcc WHERE SklAcc_Rcd = ?");
     row.Bind(1, int64_t{account});
     if (!row.Step()) return std::nullopt;
-    TradeAccount found{static_cast<int32_t>(row.ColumnInt(0)), 0, static_cast<int32_t>(row.ColumnInt(2))};
+    const storage::SqlValue sum = row.Column(3);
+    const double* real = std::get_if<double>(&sum);
+    TradeAccount found{static_cast<int32_t>(row.ColumnInt(0)), 0, static_cast<int32_t>(row.ColumnInt(2)),
+                       real != nullptr ? static_cast<int64_t>(std::llround(*real * 1e6)) : 0};
     const storage::SqlValue date = row.Column(1);
     if (const auto* text = std::get_if<std::string>(&date)) values::ParseDate(*text, found.date);
     return found;
+}
+
+std::vector<int32_t> TradeAccountIds() {
+    storage::Connection& database = host::Host::Current()->platform().baseService().Catalogue().WorkConnection();
+    storage::Statement rows = database.Prepare("SELECT SklAcc_Rcd FROM SklAcc ORDER BY SklAcc_Rcd");
+    std::vector<int32_t> ids;
+    while (rows.Step()) ids.push_back(static_cast<int32_t>(rows.ColumnInt(0)));
+    return ids;
 }
 
 void RegisterTradeAccounts(host::Host& host) {

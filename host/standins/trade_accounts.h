@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/host.h"
 
@@ -13,9 +14,12 @@ struct TradeAccount {
     int32_t counterparty;
     uint16_t date;
     int32_t counterpartyAccount;
+    int64_t sum;  // 6 decimals
 };
 
 std::optional<TradeAccount> ReadTradeAccount(int32_t account);
+// The ids of the accounts, in order.
+std::vector<int32_t> TradeAccountIds();
 void RegisterTradeAccounts(host::Host& host);
 
 }  // namespace velta::standins

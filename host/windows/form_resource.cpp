@@ -25,6 +25,7 @@ ControlDefinition ReadControl(const Json& json) {
     control.table = json.value("table", "");
     control.enabled = json.value("enabled", true);
     control.visible = json.value("visible", true);
+    control.checked = json.value("checked", false);
     return control;
 }
 

@@ -20,6 +20,7 @@ struct ControlDefinition {
     std::string table;  // grids: the table they show
     bool enabled = true;
     bool visible = true;
+    bool checked = false;
 };
 
 struct MenuItemDefinition {

@@ -35,13 +35,16 @@ struct UserCombo {
 class Control final : public Kavune::TObject {
 public:
     explicit Control(ControlDefinition given)
-        : definition(std::move(given)), enabled(definition.enabled), visible(definition.visible) {}
+        : definition(std::move(given)),
+          enabled(definition.enabled),
+          visible(definition.visible),
+          checked(definition.checked) {}
     const char* Text() override { return text.c_str(); }
 
     ControlDefinition definition;
     bool enabled;
     bool visible;
-    bool checked = false;
+    bool checked;
     int row = 0;  // grids: the selected row
     std::string text;
     MeroFD* field = nullptr;

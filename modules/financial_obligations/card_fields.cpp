@@ -26,6 +26,8 @@ MeroFD g_fields[] = {
     ob::TextField("sRub_FinBnkCd", nullptr, h.bankCode),
     ob::TextField("sRub_FinBnkNm", nullptr, h.bankName),
     ob::TextField("sRub_FinShtNm", nullptr, h.account),
+    ob::TextField("sRubFin_IFNCd", nullptr, h.sourceCode),
+    ob::TextField("sRubFin_IFNNM", nullptr, h.sourceName),
 };
 
 }  // namespace

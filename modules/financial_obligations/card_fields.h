@@ -1,11 +1,13 @@
 // The obligation form's header fields, which its script card names too: the organisation's name,
-// the legal commitment's base document, the obligation's state, the counterparty and its bank.
+// the legal commitment's base document, the obligation's state, the counterparty and its bank, the
+// source of financing.
 #pragma once
 
 #include <span>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/abi/procs/tuvelo.h"
 #include "velta/abi/utf8.h"
 
 namespace velta::brasko {
@@ -23,6 +25,9 @@ struct HeaderValues {
     char bankCode[TextBytes(20)];                    // sRub_FinBnkCd
     char bankName[TextBytes(100)];                   // sRub_FinBnkNm
     char account[TextBytes(30)];                     // sRub_FinShtNm
+    // sRubFin_IFNCd and sRubFin_IFNNM: the code and name of the source of financing.
+    char sourceCode[TextBytes(decl::tuvelo::kSourceCodeChars)];
+    char sourceName[TextBytes(decl::tuvelo::kSourceNameChars)];
 };
 
 extern HeaderValues g_header;

@@ -6,6 +6,7 @@
 #include "counterparty.h"
 #include "editor_state.h"
 #include "form.h"
+#include "form_combos.h"
 #include "form_lifecycle.h"
 #include "kekv_page.h"
 #include "menu_states.h"
@@ -31,6 +32,7 @@ constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
 constexpr int kEventActivated = 60105;
 constexpr int kEventEdited = 60482;
+constexpr int kEventEntered = 10003;  // the argument is the control
 
 constexpr Bilingual kEditPostedTitle = {"Внимание", "Увага!"};
 constexpr Bilingual kEditPostedQuestion = {"Включить режим редактирования на проведенных и закрытых документах?",
@@ -100,6 +102,7 @@ void FieldExit(uint32_t control) {
         case kDateControl:
             NextRfoRegisterNumber();  // obligations of one date share its register number
             rt::XRedrawCtl(nullptr, kNumberControl);
+            RefreshRfoBaseDocCombo();  // the documents offered end at the obligation's date
             break;
         case kAccountControl:
             if (ob::g_rubFin.shtRcd == 0) break;
@@ -111,6 +114,7 @@ void FieldExit(uint32_t control) {
             break;
         case kBaseTypeControl:
             ResetRfoBaseDocument();
+            RefreshRfoBaseDocCombo();
             break;
         case kBaseDocumentControl:
             TakeRfoBaseDocument();
@@ -145,6 +149,9 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kEventEdited:
             TakeEdit();
+            return 0;
+        case kEventEntered:
+            if (static_cast<uint32_t>(argument) == kBaseDocumentControl) KeepRfoPrevCounterparty();
             return 0;
         case kEventMenuStates:
             UpdateRfoMenuStates();

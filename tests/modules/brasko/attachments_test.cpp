@@ -219,6 +219,7 @@ TEST_F(ObligationFormTest, TheSaveWritesTheEstimateLinkOnlyWhenOneIsChosen) {
     EXPECT_EQ(Edit(7, 1), 1);
     EXPECT_TRUE(CallsOf("KELVOS.s_SaveKelvosLnkD_(").empty());
 
+    Database().Execute("INSERT INTO SmtRec (SmtRec_Rcd) VALUES (17)");  // the estimate combo keeps known records
     Script().Type("estimate", "17").Press(kEventOk);
     EXPECT_EQ(Edit(7, 1), 1);
     EXPECT_EQ(CallsOf("KELVOS.s_SaveKelvosLnkD_(").size(), 1u);

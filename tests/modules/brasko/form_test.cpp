@@ -298,7 +298,8 @@ TEST_F(FormTest, TheBaseDocumentSetsTheFirstLinesSumAndTheRegistrationDate) {
         SCOPED_TRACE(c.name);
         Database().Execute(
             "UPDATE RubFKEK SET RubFKEK_RKRcd = 900, RubFKEK_Sm = 100; UPDATE RubFin SET RubFin_RegNum = 'Р-1', "
-            "RubFin_DcRcd = 12, RubFin_RegDat = '2026-03-05', RubFin_RgDocDt = '1876-12-31'; DELETE FROM PrdDocUsr");
+            "RubFin_DcTpNum = 3, RubFin_DcRcd = 12, RubFin_RegDat = '2026-03-05', RubFin_RgDocDt = '1876-12-31'; "
+            "DELETE FROM PrdDocUsr");
         if (c.setting) SaveSettings({{"sRubNstRpFnSDc", 0x11, 1}});
         *documentSum = c.documentSum * kMicro;
         Script().Type(c.control, c.value).Press(kEventOk);

@@ -222,6 +222,7 @@ TEST_F(KekvPageTest, TheBaseDocumentsSumGoesToTheFirstLineUpToTheCommitmentsRest
         auto* documentSum = static_cast<MeroFD*>(Host().platform().dictionaries().Find("tSmDoc"));
         ASSERT_NE(documentSum, nullptr);
         *static_cast<int64_t*>(documentSum->storage) = c.documentSum * kMicro;
+        Database().Execute("UPDATE RubFin SET RubFin_DcTpNum = 3");  // a type, so that the combo is shown
         Script().Type("base-document", "55").Press(kEventOk);
         EXPECT_EQ(Edit(), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

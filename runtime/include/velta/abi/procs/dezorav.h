@@ -56,4 +56,25 @@ struct PartnerComboBlock {
 VELTA_PROCEDURE(DEZORAV, b_PtnFinProc_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, PartnerComboBlock* block));
 
+// The account combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's counterparty, its
+// account and the account's texts. kComboSelect offers the counterparty's accounts by id;
+// kComboEdited and kComboShow put the number of the counterparty's account of that id into the
+// number text (1 when it exists; else the account is none and the texts are emptied); kComboClear
+// chooses none. The bank's name and code are the bank register's, which the stand-in host lacks:
+// they are emptied.
+constexpr size_t kBankNameChars = 100;
+constexpr size_t kBankCodeChars = 20;
+struct AccountComboBlock {
+    uint8_t mode;  // 1 in an obligation's form
+    int32_t* counterparty;
+    int32_t reserved;
+    int32_t* account;
+    char* number;    // kAccountNumberChars characters
+    char* bankName;  // kBankNameChars characters
+    char* bankCode;  // kBankCodeChars characters
+    uint8_t last;
+};
+VELTA_PROCEDURE(DEZORAV, b_PtnShrFinProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, AccountComboBlock* block));
+
 }  // namespace velta::decl::dezorav

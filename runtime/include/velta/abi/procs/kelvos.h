@@ -20,4 +20,13 @@ struct KelvosLink {
 // Writes the document's link to its estimate record; non-zero when written.
 VELTA_PROCEDURE(KELVOS, s_SaveKelvosLnkD_, int(KelvosLink* link, int reserved));
 
+// The document's link: the linked estimate record into the link's cell; non-zero when the document
+// has one (the cell is left alone when not).
+VELTA_PROCEDURE(KELVOS, s_GetKelvos_, int(KelvosLink* link));
+// The estimate combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over a link: kComboSelect offers the
+// estimate records by id, kComboEdited and kComboShow keep the record of the link's cell (1 when it
+// exists; else the link is none), kComboClear leaves the document without a link.
+VELTA_PROCEDURE(KELVOS, s_ProcCmb_Kelvos_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, KelvosLink* link));
+
 }  // namespace velta::decl::kelvos
