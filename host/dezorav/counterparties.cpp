@@ -129,7 +129,8 @@ int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
     return 1;
 }
 
-// An account of another counterparty, or of none, is no account of the caller's.
+// An account of another counterparty, or of none, is no account of the caller's. The host keeps no
+// register of banks: their names and codes stay empty.
 int ShowAccount(const d::AccountComboBlock& block) {
     storage::Statement row = Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
     const bool found =

@@ -58,10 +58,9 @@ VELTA_PROCEDURE(DEZORAV, b_PtnFinProc_,
 
 // The account combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's counterparty, its
 // account and the account's texts. kComboSelect offers the counterparty's accounts by id;
-// kComboEdited and kComboShow put the number of the counterparty's account of that id into the
-// number text (1 when it exists; else the account is none and the texts are emptied); kComboClear
-// chooses none. The bank's name and code are the bank register's, which the stand-in host lacks:
-// they are emptied.
+// kComboEdited and kComboShow put the number of the counterparty's account of that id and its bank's
+// name and code into the texts (1 when it exists; else the account is none and the texts are
+// emptied); kComboClear chooses none.
 constexpr size_t kBankNameChars = 100;
 constexpr size_t kBankCodeChars = 20;
 struct AccountComboBlock {
