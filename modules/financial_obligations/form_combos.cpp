@@ -120,7 +120,7 @@ void RefreshRfoBaseDocCombo() {
         XShowCtl(nullptr, kBaseDocumentControl, false);
         return;
     }
-    // Documents of the last week before the obligation's date, unless the settings lift the limit.
+    // Documents dated from a week before the obligation's date on, unless the settings lift the limit.
     const uint16_t dateLimit = g_cargo.noSevenDayLimit != 0 ? 0 : f.dt;
     f_cmbAddItemRDFin_(kBaseDocumentControl, 0, &f.dcTpNum, &f.dcRcd, 0, &g_prevCounterparty, g_baseRegistrationCode,
                        &f.regDat, &g_cargo.obligationNumbering, dateLimit, NamedField("tSmDoc"));
