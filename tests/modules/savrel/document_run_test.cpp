@@ -241,7 +241,20 @@ TEST_F(DocumentRunTest, ANewCommitmentIsWrittenOnTheCurrentDay) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|70|5|Н-1|Бумага|0.00");
     EXPECT_TRUE(Audit().empty());
-    // The run empties its working lines and closes its analytics table.
+}
+
+TEST_F(DocumentRunTest, TheRunLeavesNoWorkingLinesAndClosesItsAnalytics) {
+    Arrange(false);
+    int linesInRun = 0;
+    bool analyticsInRun = false;
+    atOpening_ = [&] {
+        for (Service().Top(State().lines); Service().Next(State().lines) != 0;) ++linesInRun;
+        analyticsInRun = Service().IsOpen(State().analytics) != 0;
+    };
+    Script().Press(kEventEsc);
+    EXPECT_EQ(Call<sr::f_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(linesInRun, 2);
+    EXPECT_TRUE(analyticsInRun);
     Service().Top(State().lines);
     EXPECT_EQ(Service().Next(State().lines), 0);
     EXPECT_EQ(Service().IsOpen(State().analytics), 0);
