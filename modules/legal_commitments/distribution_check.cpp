@@ -3,6 +3,7 @@
 #include "bilingual.h"
 #include "commitment_header.h"
 #include "dictionaries.h"
+#include "distribution_sums.h"
 #include "document_form.h"
 #include "document_run.h"
 #include "obligation_tables.h"
@@ -39,12 +40,6 @@ constexpr ob::Bilingual kNegativeRest = {
 
 rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;
 
-// The first sum is the smaller in absolute value, or the two differ in sign (zero is positive).
-bool SmallerOrOtherSign(int64_t first, int64_t second) {
-    if ((first < 0) != (second < 0)) return true;
-    return (first < 0 ? -first : first) < (second < 0 ? -second : second);
-}
-
 // The message, then the page whose grid holds what is wrong, in front with the grid focused.
 int Refuse(uint8_t verbose, const ob::Bilingual& text, uint32_t page, uint32_t grid) {
     if (verbose == 0) return 0;
@@ -76,11 +71,12 @@ int CheckUobDistribution(uint32_t control, uint8_t verbose) {
         return 0;
     }
     if (byKekv && h.dcSm != h.kekvTotal) return RefuseKekv(verbose, kKekvDiffers);
-    if (byKekv && cards && HasCardLines() && mode == kByBoth && SmallerOrOtherSign(h.kekvTotal, g_working.rubAnlTotal))
+    if (byKekv && cards && HasCardLines() && mode == kByBoth &&
+        ob::SmallerOrOtherSign(h.kekvTotal, g_working.rubAnlTotal))
         return RefuseCards(verbose, kCardsAboveKekv);
     if ((mode == kByCards || mode == kByBoth) && cards && h.dcSm != g_working.rubAnlTotal)
         return RefuseCards(verbose, kCardsDiffer);
-    if (mode == kByCards && kekvLines && SmallerOrOtherSign(h.dcSm, h.kekvTotal))
+    if (mode == kByCards && kekvLines && ob::SmallerOrOtherSign(h.dcSm, h.kekvTotal))
         return RefuseKekv(verbose, kKekvAboveDocument);
     // Nothing at all distributed: no cards kept and no KEKV lines.
     if (mode == kByCards && !cards && !kekvLines) return RefuseKekv(verbose, kNothingDistributed);

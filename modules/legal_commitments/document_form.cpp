@@ -78,8 +78,8 @@ void NewRegisterDay() {
     g_run.dayDate = maltorn::s_GetSrvDateTime_(0);
 }
 
-// A copy owes nothing yet (every line's rest is its sum) and is a new commitment from the start:
-// as written one copied without the caller's field would be saved over its original.
+// A copy owes nothing yet (every line's rest is its sum) and is a new commitment from the start,
+// with lines of its own, so that its save never rewrites the original.
 void PrepareCopy() {
     TableDescr* lines = &ob::g_tmKekvTable;
     ob::CommitmentKekvRecord& line = ob::g_commitmentKekv;

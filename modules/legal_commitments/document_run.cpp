@@ -104,8 +104,8 @@ void CreateCommitment() {
     g_run.docId = id;
 }
 
-// The commitment to edit or copy, and its own register day, which its store writes back (as
-// written the day the caller shows would be taken, moving the commitment to it).
+// The commitment to edit or copy, and its own register day: its store writes the current day back,
+// which must not be whatever day the caller happens to show.
 bool FindCommitment() {
     g_run.docId = g_run.request.record;
     ob::g_rubRec.rcd = g_run.request.record;

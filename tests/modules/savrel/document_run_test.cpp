@@ -267,6 +267,10 @@ TEST_F(DocumentRunTest, TheCallbackAnswersItsPhasesAndFollowsTheCallersRecord) {
     ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
     for (int phase : {7, 8, 9, 10, 12, 16, 19}) EXPECT_EQ(Call<sr::f_Callback_>(phase, 0u), 1) << phase;
     EXPECT_EQ(Call<sr::f_Callback_>(17, 0u), 0);
+    // A save arriving while one runs is refused.
+    Call<sr::f_Editor_>()->saving = 1;
+    EXPECT_EQ(Call<sr::f_Callback_>(2, 0u), 0);
+    Call<sr::f_Editor_>()->saving = 0;
 
     struct Case {
         const char* name;
