@@ -227,6 +227,22 @@ TEST_F(DocumentRunTest, ACopyIsSavedAsANewCommitmentOnItsOrganisationsDay) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(DocumentRunTest, ACopyOnANewDayTakesTheOrganisationsNextRegisterNumberDatedToday) {
+    Arrange();
+    Database().Execute(
+        "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd, RubD_Nmr) VALUES "
+        "(71, '2026-03-02', 2026, 5, 4), (72, '2026-03-02', 2026, 6, 9)");
+    Script().Type("basis-number", "К-1").Press(kEventOk);
+    EXPECT_EQ(Call<d::f_FinUob_CopyDoc_>(100, nullptr, nullptr, nullptr, nullptr, uint8_t{1}), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    const std::string today = Rows("SELECT date('now')", 1)[0];
+    EXPECT_EQ(Rows("SELECT RubD_OuRcd, RubD_Nmr, RubD_Date, RubD_Year FROM RubD2 JOIN RubRec ON RubRec_DRcd = RubD_Rcd "
+                   "WHERE RubRec_DcCd = 'К-1'",
+                   4),
+              std::vector<std::string>{"5|5|" + today + "|" + today.substr(0, 4)});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM RubD2", 1), std::vector<std::string>{"4"});
+}
+
 TEST_F(DocumentRunTest, ANewCommitmentIsWrittenOnTheCurrentDay) {
     Arrange(false);
     State().rubD->rcd = 70;
