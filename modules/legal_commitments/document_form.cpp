@@ -9,7 +9,6 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "velta/abi/procs/lantem.h"
-#include "velta/dates.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
