@@ -6,6 +6,7 @@
 
 #include "core/linker.h"
 #include "legal_commitments/exports.h"
+#include "maltorn/boxes.h"
 #include "savrel_fixture.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_tables.h"
@@ -316,6 +317,29 @@ TEST_F(DocumentRunTest, TheCallbackAnswersItsPhasesAndFollowsTheCallersRecord) {
         EXPECT_EQ(Call<sr::f_Editor_>()->isNew, c.isNew);
         EXPECT_EQ(run->docId, c.copy != 0 ? 100 : 0);
         run->request.key = nullptr;
+    }
+}
+
+TEST_F(DocumentRunTest, TheDeletePhaseDeletesOnlyWhatTheUserConfirmsAndMarksTheDocumentChanged) {
+    struct Case {
+        int answer;
+        int result;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {{kEventOk, 1, {}}, {kEventNo, 0, {"100|70|5|Д-1||5800.00"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Arrange(false);
+        State().rubRec->rcd = 100;
+        Service().SelectIndex(State().rubRecTable, 2);
+        ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
+        Call<sr::f_Editor_>()->changed = 0;
+        Host().boxes().PushAnswer(c.answer);
+        EXPECT_EQ(Call<sr::f_Callback_>(3, 0u), c.result);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Commitments(), c.left);
+        EXPECT_EQ(Call<sr::f_Editor_>()->changed, savrel::kChangedDocument);
+        TearDown();
     }
 }
 
