@@ -8,6 +8,7 @@
 #include "legal_commitments/exports.h"
 #include "maltorn/boxes.h"
 #include "savrel_fixture.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_tables.h"
 
@@ -226,6 +227,28 @@ TEST_F(DocumentRunTest, ACopyIsSavedAsANewCommitmentOnItsOrganisationsDay) {
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"100|40|5000.00", "100|41|800.00", copy + "|40|5000.00", copy + "|41|800.00"}));
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DocumentRunTest, ACopyShownInTheCallersListWithoutAnIdKeepsItsRecordAndIsSavedAsNew) {
+    Arrange();
+    ob::g_rubRec.rcd = 100;
+    Service().SelectIndex(&ob::g_rubRecTable, 2);
+    ASSERT_EQ(Service().GetKey(&ob::g_rubRecTable), 1);
+    decl::kavune::DsrxList list;
+    list.dataSet = &ob::g_rubRecTable;
+    int32_t callerId = 0;
+    MeroFD key;
+    key.storage = &callerId;
+    Script().Type("basis-number", "К-1").Press(kEventOk);
+    EXPECT_EQ(Call<d::f_FinUob_CopyDoc_>(100, nullptr, &list, &key, nullptr, uint8_t{0}), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Phases(), (std::vector<std::string>{"follow -> 1", "locate -> 1", "copy -> 0", "prepare -> 1",
+                                                  "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}));
+    EXPECT_EQ(callerId, 100);
+    const std::vector<std::string> rows = Commitments();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "100|70|5|Д-1||5800.00");
+    EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|70|5|К-1||5800.00");
 }
 
 TEST_F(DocumentRunTest, ACopyOnANewDayTakesTheOrganisationsNextRegisterNumberDatedToday) {
