@@ -62,6 +62,13 @@ DocumentService::DocumentService(Host& host) : host_(host) {
     quentar.Add<q::s_ProcessDoc_, &DocumentService::ProcessDoc>();
     quentar.Add<q::s_TermDoc_, &DocumentService::TermDoc>();
     quentar.Add<q::s_DocCurSave_, &DocumentService::DocCurSave>();
+    quentar.Add<q::s_DocLocalizator_, &DocumentService::DocLocalizator>();
+}
+
+int DocumentService::DocLocalizator(int32_t record, int kind, void* storage) {
+    if (kind != 2 || storage == nullptr) return 0;
+    *static_cast<int32_t*>(storage) = record;
+    return record != 0 ? 1 : 0;
 }
 
 int DocumentService::InitDoc(q::DocRequest* request, int* saved, q::DocCallback callback, MeroBFrame* frame,

@@ -22,6 +22,7 @@ public:
     static int ProcessDoc();
     static int TermDoc();
     static int DocCurSave();
+    static int DocLocalizator(int32_t record, int kind, void* storage);
 
 private:
     struct Session {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "distribution_sums.h"
 #include "editor_state.h"
 #include "form.h"
 #include "kekv_breakdown.h"
@@ -41,12 +42,6 @@ constexpr Bilingual kKekvAboveCards = {"Сумма по КЭКРам не дол
                                        "Сума по КЕКВам не повинна бути більша \\nза суму по аналітичним карточкам!"};
 constexpr Bilingual kKekvMissing = {"Отсутствует разноска по КЭКРам!", "Відсутня розноска по КЕКВам!"};
 
-// The first total is the smaller in absolute value, or the two differ in sign (zero is positive).
-bool SmallerOrOtherSign(int64_t first, int64_t second) {
-    if ((first < 0) != (second < 0)) return true;
-    return (first < 0 ? -first : first) < (second < 0 ? -second : second);
-}
-
 constexpr uint32_t kPagesControl = 0x1000001;
 
 rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;
@@ -76,12 +71,12 @@ int CheckRfoDocument() {
     const bool checksKekv = distribution == kByKekv || distribution == kByBoth;
     if (checksKekv && !kekvLines) return Refuse(kNoKekvLines, kKekvGrid);
     if (checksKekv && cards && cardLines && distribution == kByBoth &&
-        SmallerOrOtherSign(v.kekvTotal, v.analyticsTotal))
+        ob::SmallerOrOtherSign(v.kekvTotal, v.analyticsTotal))
         return Refuse(kCardsAboveKekv, kCardsGrid);
     const bool checksCards = distribution == kByCards || distribution == kByBoth;
     if (cards && checksCards && !cardLines) return Refuse(kNoCardLines, kCardsGrid);
     if (cards && distribution == kByBoth && v.kekvTotal != v.analyticsTotal) return Refuse(kTotalsDiffer, kCardsGrid);
-    if (cards && distribution == kByCards && kekvLines && SmallerOrOtherSign(v.analyticsTotal, v.kekvTotal))
+    if (cards && distribution == kByCards && kekvLines && ob::SmallerOrOtherSign(v.analyticsTotal, v.kekvTotal))
         return Refuse(kKekvAboveCards, kKekvGrid);
     if (!cards && distribution == kByCards && !kekvLines) return Refuse(kKekvMissing, kKekvGrid);
     // The check against the estimate guards the write: the save runs it inside its transaction.

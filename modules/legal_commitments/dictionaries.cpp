@@ -10,6 +10,7 @@
 namespace velta::savrel {
 
 obligations::DocumentSettings g_settings;
+WorkingValues g_working;
 
 namespace {
 
@@ -73,20 +74,6 @@ MeroFD g_postingFields[] = {
     StoredField("UROB_RCDOU", "Объект учета", &g_posting.rcdOu, kInt16),
     StoredField("UROB_VC", "Маска флагов юр обязательсвта", &g_posting.vc, kByte),
 };
-
-// The editor's working values that the script and report language read.
-struct WorkingValues {
-    int64_t rfoAnlPaid, rfoAnlPaidTotal, rfoAnlRest, rfoAnlRestTotal, rfoAnlTotal;
-    int64_t rubAnlPaid, rubAnlPaidTotal, rubAnlRest, rubAnlRestTotal, rubAnlTotal;
-    char comboKekvCode[TextBytes(50)];
-    char comboKekvName[TextBytes(50)];
-    int64_t comboKekvSum;
-    int16_t obligationLine;
-    char obligationState[TextBytes(50)];
-    char journalName[TextBytes(50)];
-    char defaultJournalName[TextBytes(50)];
-    uint8_t localAnalyticsType;  // sRubNstRdAnlL: the document's own choice, reset after each run
-} g_working;
 
 MeroFD g_workingFields[] = {
     StoredField("sRfoAnl_Paid", "Оплана анл. фин. об.", &g_working.rfoAnlPaid, kSum),

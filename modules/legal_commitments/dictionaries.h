@@ -3,10 +3,28 @@
 // editor's working fields and the settings of obligation documents.
 #pragma once
 
+#include <cstdint>
+
 #include "document_settings.h"
 #include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::savrel {
+
+// The editor's working values that the script and report language read.
+struct WorkingValues {
+    int64_t rfoAnlPaid, rfoAnlPaidTotal, rfoAnlRest, rfoAnlRestTotal, rfoAnlTotal;
+    int64_t rubAnlPaid, rubAnlPaidTotal, rubAnlRest, rubAnlRestTotal, rubAnlTotal;
+    char comboKekvCode[TextBytes(50)];
+    char comboKekvName[TextBytes(50)];
+    int64_t comboKekvSum;
+    int16_t obligationLine;
+    char obligationState[TextBytes(50)];
+    char journalName[TextBytes(50)];
+    char defaultJournalName[TextBytes(50)];
+    uint8_t localAnalyticsType;  // sRubNstRdAnlL: the document's own choice, reset after each run
+};
+extern WorkingValues g_working;
 
 // The settings of obligation documents as this module reads them.
 extern obligations::DocumentSettings g_settings;

@@ -2,6 +2,7 @@
 // steps.
 #include "velta/module.h"
 #include "dictionaries.h"
+#include "document_run.h"
 #include "exports.h"
 #include "obligation_tables.h"
 #include "pending_procedures.h"

@@ -16,7 +16,9 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
 const Statement kKekvGroup = Named("qw");
+// Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
+const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines, &kKekvGroup, nullptr};
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines, &kKekvGroup, &kCopyRegisterDay, nullptr};
 
 }  // namespace velta::savrel::sql

@@ -13,6 +13,8 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // commitment's financial obligations on the line's KEKV as paid, and the rest.
 extern const Statement kKekvLines;  // RubKEKVSQL
 extern const Statement kKekvGroup;  // qw: the shortened-KEKV group of a KEKV record
+// RubD2SQL, the copy's: the register day of a number and date within an organisation.
+extern const Statement kCopyRegisterDay;
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -7,6 +7,7 @@
 
 #include "commitment_editor.h"
 #include "commitment_header.h"
+#include "document_run.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -21,7 +22,8 @@ struct SavrelState {
     obligations::CommitmentHeader* header;
     TableDescr* rubRecTable;
     TableDescr* rubDTable;
-    TableDescr* lines;  // tmKEKV
+    TableDescr* lines;      // tmKEKV
+    TableDescr* analytics;  // tRubAnl
 };
 
 }  // namespace velta::test
@@ -36,12 +38,26 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_WriteRecord_, int(uint8_t isNew, uint32_t 
 VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silent));
 // SaveUobDocument with the editor's state that f_Editor_ reaches.
 VELTA_PROCEDURE(TestSavrelRoutines, f_Save_, int());
-VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, savrel::CommitmentEditor*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, velta::savrel::CommitmentEditor*());
 // UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
 VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
                 void(int32_t current, const int32_t* marked, int count, uint8_t close));
 // A CRubRecUndo of state for a list record whose RUBREC_MB is 9, the record deleted first when
 // gone; undo (redo 0) or redo. The record's mark lands in mark (0xFF when gone); the undo's answer.
 VELTA_PROCEDURE(TestSavrelRoutines, f_UndoMark_, int(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark));
+
+// The editor run's state and the settings it loaded.
+VELTA_PROCEDURE(TestSavrelRoutines, f_Run_, velta::savrel::DocumentRun*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_Cargo_, obligations::ObligationCargo*());
+// sRubAnl_SmI and sRubAnl_RestI, the analytic-card totals.
+VELTA_PROCEDURE(TestSavrelRoutines, f_SetCardTotals_, void(int64_t total, int64_t rest));
+VELTA_PROCEDURE(TestSavrelRoutines, f_Callback_, int(int phase, uint32_t record));
+VELTA_PROCEDURE(TestSavrelRoutines, f_Check_, int(uint32_t control, uint8_t verbose));
+// The editor's three procedures, run by this module with the register day the test makes current.
+VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
+VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,
+                int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey));
+VELTA_PROCEDURE(TestSavrelRoutines, f_CopyDoc_,
+                int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey, uint8_t newDay));
 
 }  // namespace velta::decl::test_savrel_routines

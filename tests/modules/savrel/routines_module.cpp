@@ -1,6 +1,10 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
 #include "commitment_exchange.h"
 #include "commitment_routines.h"
+#include "dictionaries.h"
+#include "distribution_check.h"
+#include "document_callback.h"
+#include "document_run.h"
 #include "obligation_tables.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
@@ -25,11 +29,17 @@ namespace sv = velta::savrel;
 velta::test::SavrelState* State() {
     static velta::test::SavrelState state = {&ob::g_rubRec,           &ob::g_rubD,        &ob::g_commitmentKekv,
                                              &ob::g_commitmentHeader, &ob::g_rubRecTable, &ob::g_rubDTable,
-                                             &ob::g_tmKekvTable};
+                                             &ob::g_tmKekvTable,      &ob::g_rubAnlTable};
     return &state;
 }
 
 velta::savrel::CommitmentEditor* Editor() { return &sv::g_editor; }
+velta::savrel::DocumentRun* Run() { return &sv::g_run; }
+velta::obligations::ObligationCargo* Cargo() { return &sv::g_cargo; }
+void SetCardTotals(int64_t total, int64_t rest) {
+    sv::g_working.rubAnlTotal = total;
+    sv::g_working.rubAnlRestTotal = rest;
+}
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
@@ -75,12 +85,21 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Editor_>(Editor),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    velta::ExportOf<r::f_Run_>(Run),
+    velta::ExportOf<r::f_Cargo_>(Cargo),
+    velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),
+    velta::ExportOf<r::f_Callback_>(sv::UobDocCallback),
+    velta::ExportOf<r::f_Check_>(sv::CheckUobDistribution),
+    velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
+    velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
+    velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
     {},
 };
 
 }  // namespace
 
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_SVT");
+velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl_SVT");
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};

@@ -15,4 +15,8 @@ VELTA_PROCEDURE(LANTEM, f_ReadOu_,
                         int32_t reserved4, int32_t reserved5, int32_t mode, int32_t reserved7, int32_t reserved8,
                         int32_t reserved9));
 
+// The actions refused to the user on the accounting object, as a bit mask (bit 1: creating a
+// document, bit 2: changing one); 0 for none.
+VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));
+
 }  // namespace velta::decl::lantem

@@ -103,6 +103,9 @@ VELTA_PROCEDURE(QUENTAR, s_InitDoc_,
 // 1 when the document was saved (or deleted), 0 when not or refused.
 VELTA_PROCEDURE(QUENTAR, s_ProcessDoc_, int());
 VELTA_PROCEDURE(QUENTAR, s_TermDoc_, int());
+// Names the document the service locates: the record number of the given kind (2: a 32-bit
+// number) into storage; 1 for a record, 0 for none (number 0).
+VELTA_PROCEDURE(QUENTAR, s_DocLocalizator_, int(int32_t record, int kind, void* storage));
 // Saves the document whose form runs (validate, then save) and leaves its form open: 1 when it is
 // saved, or stored already in view mode; 0 without one or when a phase refused.
 VELTA_PROCEDURE(QUENTAR, s_DocCurSave_, int());

@@ -1,0 +1,23 @@
+// The legal-commitment form "FIN\wRubForm", the controls the editor names, and its handler as far
+// as the editor's pages are built: the opening's rights, register day and copy preparation.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/forms.h"
+
+namespace velta::savrel {
+
+constexpr uint32_t kPagesControl = 0x1000001;
+constexpr uint32_t kKekvPage = 0x2000001;
+constexpr uint32_t kCardsPage = 0x2000003;
+constexpr uint32_t kKekvGrid = 0x9000001;
+constexpr uint32_t kCardsGrid = 0x9000003;
+
+MeroBFrame* CommitmentForm();
+// The focus of the running form goes to its control.
+void FocusFormControl(uint32_t control);
+// UobDocumentProc: 1 when it consumed the event.
+int UobDocumentProc(int event, intptr_t argument);
+
+}  // namespace velta::savrel
