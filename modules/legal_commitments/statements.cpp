@@ -16,7 +16,11 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
 const Statement kKekvGroup = Named("qw");
+const Statement kEstimateParams = Named("qwGetParams");
+const Statement kTakenByCode = Named("qwGetSummRubKek");
+const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines, &kKekvGroup, nullptr};
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,    &kKekvGroup, &kEstimateParams,
+                                 &kTakenByCode,    &kTakenByGroup, nullptr};
 
 }  // namespace velta::savrel::sql

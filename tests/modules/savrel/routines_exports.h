@@ -7,6 +7,7 @@
 
 #include "commitment_editor.h"
 #include "commitment_header.h"
+#include "commitment_save.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -37,6 +38,7 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silen
 // SaveUobDocument with the editor's state that f_Editor_ reaches.
 VELTA_PROCEDURE(TestSavrelRoutines, f_Save_, int());
 VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, savrel::CommitmentEditor*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_SaveContext_, savrel::SaveContext*());
 // UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
 VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
                 void(int32_t current, const int32_t* marked, int count, uint8_t close));

@@ -30,6 +30,7 @@ velta::test::SavrelState* State() {
 }
 
 velta::savrel::CommitmentEditor* Editor() { return &sv::g_editor; }
+velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
@@ -73,6 +74,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Delete_>(sv::UobDelete),
     velta::ExportOf<r::f_Save_>(sv::SaveUobDocument),
     velta::ExportOf<r::f_Editor_>(Editor),
+    velta::ExportOf<r::f_SaveContext_>(SaveContext),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
     {},
