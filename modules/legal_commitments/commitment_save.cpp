@@ -135,7 +135,7 @@ void RefreshCallerList() {
 void SaveSurroundings() {
     SaveContext& c = g_saveContext;
     // Postings: stored and run here once the postings editor of legal commitments exists.
-    if (c.attachOn != 0) {
+    if (c.attachOn != 0 && c.attach != nullptr) {
         c.attach->Store();
         c.attach->Reload(0, ob::kCommitmentDocCode, static_cast<uint32_t>(ob::g_rubRec.rcd), 1);
     }

@@ -31,13 +31,7 @@ protected:
         StartRoutines(language);
         SeedCommitment();
         SeedEstimate(account);
-        State().rubD->rcd = 70;
-        Service().SelectIndex(State().rubDTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubDTable), 1);
-        State().rubRec->rcd = 100;
-        Service().SelectIndex(State().rubRecTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
-        Call<sr::f_Exchange_>(int32_t{ob::kExchangeDocument}, int32_t{ob::kExchangeLoad});
+        LoadCommitment();
         *Call<sr::f_Editor_>() = {};
         Call<sr::f_SaveContext_>()->cargo.controlByEstimate = 1;
     }
@@ -263,12 +257,7 @@ TEST_F(EstimateControlTest, TwoStationsSavingAtOnceNeverExceedTheEstimate) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         Database().Execute("DELETE FROM RubKEKV WHERE RubKEK_RecRcd IN (100, 104)");
-        for (auto& station : stations) station->channel().Send(1);
-        for (auto& station : stations) ASSERT_EQ(station->channel().Receive(), -1);
-        for (auto& station : stations) station->channel().Send(1);
-        int saved = 0;
-        for (auto& station : stations) saved += static_cast<int>(station->channel().Receive());
-        EXPECT_EQ(saved, 1);
+        EXPECT_EQ(storage::testing::RaceStations(stations), 1);
         EXPECT_EQ(Rows("SELECT total(RubKEK_KEKSm) FROM RubKEKV WHERE RubKEK_RecRcd IN (100, 104)", 1),
                   Texts{"600.00"});
     }

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "commitment_exchange.h"
+#include "core/linker.h"
 #include "savrel_fixture.h"
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/kelvos.h"
 
 namespace velta::test {
 namespace {
@@ -21,13 +22,7 @@ protected:
     void Edit(uint8_t language = 1) {
         StartRoutines(language);
         SeedCommitment();
-        State().rubD->rcd = 70;
-        Service().SelectIndex(State().rubDTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubDTable), 1);
-        State().rubRec->rcd = 100;
-        Service().SelectIndex(State().rubRecTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
-        Call<sr::f_Exchange_>(int32_t{ob::kExchangeDocument}, int32_t{ob::kExchangeLoad});
+        LoadCommitment();
         *Call<sr::f_Editor_>() = {};
         *Call<sr::f_SaveContext_>() = {};
     }
@@ -144,6 +139,59 @@ TEST_F(SaveStepsTest, TheAuditRecordNamesTheOrganisationAndTheRegisterDayInTheIn
         Database().Execute("UPDATE SOu SET Ou_Nm = 'Школа №5' WHERE Ou_Rcd = 5");
         EXPECT_EQ(Call<sr::f_Save_>(), 1);
         EXPECT_EQ(Audit(), Texts{record});
+    }
+}
+
+// The form's attachments as the save uses them: what it asks, in order.
+class AttachmentsSeen final : public IMeroAttach {
+public:
+    Texts calls;
+    HRESULT QueryInterface(const Guid&, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    int Open(int, int, uint32_t, const char*) override { return 1; }
+    int HandleCommand(MeroBFrame*, int, intptr_t, uint32_t) override { return 0; }
+    int Refresh() override { return 0; }
+    int Store() override {
+        calls.push_back("Store");
+        return 1;
+    }
+    int Reload(int reserved, int docCode, uint32_t record, int show) override {
+        calls.push_back("Reload " + std::to_string(reserved) + " " + std::to_string(docCode) + " " +
+                        std::to_string(record) + " " + std::to_string(show));
+        return 1;
+    }
+};
+
+Texts g_links;
+int SaveLink(decl::kelvos::KelvosLink* link, int) {
+    g_links.push_back(std::to_string(*link->estimate) + " " + std::to_string(link->docKind) + " " +
+                      std::to_string(*link->record));
+    return 1;
+}
+
+// The form's attachments are stored and bound to the saved commitment while the form has them on;
+// the estimate link is written for the commitment either way.
+TEST_F(SaveStepsTest, TheAttachmentsAndTheEstimateLinkFollowTheSavedCommitment) {
+    const std::pair<uint8_t, Texts> cases[] = {{1, {"Store", "Reload 0 35 100 1"}}, {0, {}}};
+    for (const auto& [attachOn, attachCalls] : cases) {
+        SCOPED_TRACE(attachOn);
+        TearDown();
+        Edit();
+        Host().linker().HostModule("KELVOS").Add<decl::kelvos::s_SaveKelvosLnkD_, &SaveLink>();
+        g_links.clear();
+        AttachmentsSeen attachments;
+        savrel::SaveContext& context = *Call<sr::f_SaveContext_>();
+        context.attach = &attachments;
+        context.attachOn = attachOn;
+        context.estimate = 17;
+
+        EXPECT_EQ(Call<sr::f_Save_>(), 1);
+        EXPECT_EQ(attachments.calls, attachCalls);
+        EXPECT_EQ(g_links, Texts{"17 35 100"});
     }
 }
 
