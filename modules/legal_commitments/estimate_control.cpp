@@ -1,7 +1,5 @@
 #include "estimate_control.h"
 
-#include <cstring>
-
 #include "kekv_groups.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -91,9 +89,19 @@ void ShowUobEstimateRefusal(EstimateVerdict verdict) {
         ob::ShowShortfall(kShortfall);
 }
 
-int UobKekvFilter(TableDescr*, int command, int) {
-    if (command != kHandlerRowFilter) return 0;
-    return ob::g_commitmentKekv.eraseFlg == 0 ? kRowShown : kRowSkipped;
+// A state save of tmKEKV comes to the handler, which must keep it: the run time's own save does,
+// the handler being switched off while it takes the call.
+int UobKekvFilter(TableDescr* table, int command, int flag) {
+    switch (command) {
+        case kHandlerRowFilter:
+            return ob::g_commitmentKekv.eraseFlg == 0 ? kRowShown : kRowSkipped;
+        case rt::kHandlerStoreState:
+            return rt::s_StoreBaseSttPrm(table, __FILE_NAME__, __LINE__);
+        case rt::kHandlerDropState:
+            return rt::s_DropBaseSttPrm(table, flag, __FILE_NAME__, __LINE__);
+        default:
+            return 0;
+    }
 }
 
 }  // namespace velta::savrel

@@ -15,7 +15,8 @@ obligations::EstimateVerdict CheckUobEstimate();
 // box for the write lock.
 void ShowUobEstimateRefusal(obligations::EstimateVerdict verdict);
 
-// tmKEKV's event handler: navigation passes over the lines deleted in the editor.
+// tmKEKV's event handler: navigation passes over the lines deleted in the editor; the table's state
+// saves and restores are kept as without a handler.
 int UobKekvFilter(TableDescr* table, int command, int flag);
 
 }  // namespace velta::savrel

@@ -1,6 +1,7 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
 #include "commitment_exchange.h"
 #include "commitment_routines.h"
+#include "kekv_groups.h"
 #include "obligation_tables.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
@@ -31,6 +32,13 @@ velta::test::SavrelState* State() {
 
 velta::savrel::CommitmentEditor* Editor() { return &sv::g_editor; }
 velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
+
+void GroupLines() {
+    velta::TableDescr& lines = ob::g_tmKekvTable;
+    ob::FillScrkSums(sv::sql::kKekvGroup, lines, &lines,
+                     {ob::FieldOf(lines, "KEKV_KEKRcd"), ob::FieldOf(lines, "KEKV_Sm"),
+                      ob::FieldOf(lines, "KEKV_RcdSCRK"), ob::FieldOf(lines, "KEKV_SmSCRK")});
+}
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
@@ -75,6 +83,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Save_>(sv::SaveUobDocument),
     velta::ExportOf<r::f_Editor_>(Editor),
     velta::ExportOf<r::f_SaveContext_>(SaveContext),
+    velta::ExportOf<r::f_GroupLines_>(GroupLines),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
     {},

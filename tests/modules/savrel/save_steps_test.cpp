@@ -127,6 +127,28 @@ TEST_F(SaveStepsTest, ALineDeletedInTheEditorIsDeletedByTheSaveAndHiddenAgain) {
     }
 }
 
+// With the row filter on (after a save), a routine that keeps tmKEKV's state around its walks goes
+// on from where it was: a line after a group still gets its own sum as its group sum.
+TEST_F(SaveStepsTest, TheRowFilterKeepsTheLinesStateSaves) {
+    Edit();
+    ASSERT_EQ(Call<sr::f_Save_>(), 1);
+    Database().Execute("INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 9, '2210')");
+    Service().DeleteAll(State().lines);
+    for (auto [kekv, sum] : {std::pair{40, 100}, std::pair{43, 70}}) {
+        *State().line = {};
+        State().line->kekRcd = kekv;
+        State().line->sm = sum * kMicro;
+        ASSERT_EQ(Service().Insert(State().lines), 1);
+    }
+    Service().SelectIndex(State().lines, 2);
+
+    Call<sr::f_GroupLines_>();
+    std::vector<std::pair<int32_t, int64_t>> sums;
+    Service().Top(State().lines);
+    while (Service().Next(State().lines) != 0) sums.emplace_back(State().line->kekRcd, State().line->smScrk / kMicro);
+    EXPECT_EQ(sums, (std::vector<std::pair<int32_t, int64_t>>{{40, 100}, {43, 70}}));
+}
+
 TEST_F(SaveStepsTest, TheAuditRecordNamesTheOrganisationAndTheRegisterDayInTheInterfaceLanguage) {
     const std::pair<uint8_t, const char*> cases[] = {
         {1, "31 401 100 Юридическое обязательство по счету: Школа №5 Дата: 01.03.2026"},
