@@ -1,7 +1,6 @@
 #include "estimate_sums.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "named_query.h"
 #include "table_definition.h"
@@ -9,6 +8,7 @@
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/proxies.h"
+#include "velta/text.h"
 #include "velta/values.h"
 
 namespace velta::obligations {
@@ -34,7 +34,8 @@ MeroFD g_lineField = Cents("temp_KEKV_Sm", &g_line);
 uint16_t g_yearStart, g_currentDate;
 
 // The KEKV code of the line that exceeded, for the message after the check.
-char g_shortKekv[TextBytes(50)];
+constexpr size_t kKekvChars = 50;
+char g_shortKekv[TextBytes(kKekvChars)];
 
 rt::Proxy<decl::molvex::KshSumYearOnParams_> KshSumYearOnParams_;
 
@@ -76,7 +77,7 @@ bool ExceedsEstimate(const MeroFD* taken, const MeroFD* line, const char* kekv) 
     rt::XPushFld(&g_estimateField);
     rt::XPushFld(&g_totalField);
     if (rt::XStkCmp() >= 0) return false;
-    std::strncpy(g_shortKekv, kekv, sizeof g_shortKekv - 1);
+    rt::XStrCopy(g_shortKekv, kekv, kKekvChars);
     return true;
 }
 
