@@ -10,10 +10,11 @@
 
 namespace velta::standins {
 
-// Ksh_Fund: 0 general, 1 special; Ksh_Sm with 6 decimals.
+// Ksh_Fund: 0 general, 1 special; Ksh_Revenue: a special fund row's revenue code; Ksh_Sm with 6
+// decimals.
 inline constexpr const char* kEstimateTable =
     "CREATE TABLE EstimateRows (bookmark INTEGER PRIMARY KEY, Ksh_Kpkv TEXT, Ksh_Kekv TEXT, Ksh_Receiver INTEGER,"
-    " Ksh_Fund INTEGER, Ksh_Year INTEGER, Ksh_Month INTEGER, Ksh_Sm REAL)";
+    " Ksh_Fund INTEGER, Ksh_Year INTEGER, Ksh_Month INTEGER, Ksh_Sm REAL, Ksh_Revenue TEXT)";
 
 void RegisterNeighbours(host::Host& host);
 

@@ -208,15 +208,28 @@ int BaseServiceObject::Bottom(TableDescr* table) {
     return OnRows(
         "Bottom", table, [](ResultRows& r) { return r.Bottom(), 1; }, [](storage::Table& t) { return t.Bottom(), 1; });
 }
+// Moves until a row the table's active event handler does not skip, or none is left.
+template <class Move>
+int BaseServiceObject::Filtered(TableDescr* table, Move move) {
+    int moved = move();
+    while (moved != 0 && HandlerActive(table) != 0 &&
+           EntryOf(table)->handler(table, kHandlerRowFilter, 0) == kRowSkipped)
+        moved = move();
+    return moved;
+}
 int BaseServiceObject::Next(TableDescr* table) {
-    return OnRows(
-        "Next", table, [](ResultRows& r) { return r.Next() ? 1 : 0; },
-        [&](storage::Table& t) { return t.Next(*table, Hold()) ? 1 : 0; });
+    return Filtered(table, [&] {
+        return OnRows(
+            "Next", table, [](ResultRows& r) { return r.Next() ? 1 : 0; },
+            [&](storage::Table& t) { return t.Next(*table, Hold()) ? 1 : 0; });
+    });
 }
 int BaseServiceObject::Prev(TableDescr* table) {
-    return OnRows(
-        "Prev", table, [](ResultRows& r) { return r.Prev() ? 1 : 0; },
-        [&](storage::Table& t) { return t.Prev(*table, Hold()) ? 1 : 0; });
+    return Filtered(table, [&] {
+        return OnRows(
+            "Prev", table, [](ResultRows& r) { return r.Prev() ? 1 : 0; },
+            [&](storage::Table& t) { return t.Prev(*table, Hold()) ? 1 : 0; });
+    });
 }
 int BaseServiceObject::StepBack(TableDescr* table) {
     return OnTable("StepBack", table, [&](storage::Table& t) { return t.StepBack() ? 1 : 0; });

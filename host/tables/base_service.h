@@ -101,6 +101,9 @@ private:
     template <class Held, class Work>
     auto OnRows(const char* operation, TableDescr* table, Held held, Work work)
         -> decltype(work(std::declval<storage::Table&>()));
+    // Repeats a move over the rows the table's active event handler skips.
+    template <class Move>
+    int Filtered(TableDescr* table, Move move);
     OpenEntry* EntryOf(const TableDescr* table) const;
     // Whether a move keeps its scan open: only inside a call into a module.
     storage::ScanHold Hold() const;

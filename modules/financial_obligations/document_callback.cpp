@@ -126,8 +126,8 @@ int SaveRfoDocument() {
     if (ScriptRefuses(obligations::kStageSave)) return 0;
     if (!SaveObligation()) return 0;
     g_editor.savedRcd = ob::g_rubFin.rcd;
-    WriteAudit(kAuditSaved, ob::g_rubFin.rcd, InLanguage(kSavedAudit), ob::g_rubFin.regNum,
-               static_cast<int>(ob::g_rubFin.dt));
+    ob::WriteAudit(ob::kAuditSaved, ob::g_rubFin.rcd, InLanguage(kSavedAudit), ob::g_rubFin.regNum,
+                   static_cast<int>(ob::g_rubFin.dt));
     return 1;
 }
 

@@ -1,9 +1,11 @@
 // The check of a financial obligation's KEKV lines against the organisation's estimate.
 #pragma once
 
+#include "estimate_sums.h"
+
 namespace velta::brasko {
 
-enum class EstimateVerdict { kAllowed, kNoEstimate, kShortfall };
+using obligations::EstimateVerdict;
 
 // Reads the taken sums as the caller's transaction sees them: run inside the write transaction
 // that saves, so another station's obligation saved meanwhile is counted.

@@ -54,7 +54,7 @@ void AllowEditingPosted() {
 void AuditClosedUnsaved() {
     const ob::RubFinRecord& f = ob::g_rubFin;
     if (g_editor.savedRcd != 0 || g_editor.request.mode == kRfoNew) return;
-    WriteAudit(kAuditClosedUnsaved, f.rcd, InLanguage(kClosedUnsavedAudit), f.nmrR, static_cast<int>(f.dt));
+    ob::WriteAudit(ob::kAuditClosedUnsaved, f.rcd, InLanguage(kClosedUnsavedAudit), f.nmrR, static_cast<int>(f.dt));
 }
 
 void ClearAccountTexts() {

@@ -6,18 +6,8 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/procs/molvex.h"
 #include "velta/proc.h"
-
-namespace velta::decl::molvex {
-
-// The estimate of the year for the parameters, as Molvex's field "fSum" (6 decimals): the
-// estimate and change rows up to the date (variant 0: the months up to the date's month). Found
-// becomes 1 when an estimate header of the year, fund and KPKV budget exists.
-VELTA_PROCEDURE(Molvex, KshSumYearOnParams_,
-                MeroFD*(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
-                        uint8_t* variant, uint8_t* found, uint8_t* byGroup, const char* revenueCode));
-
-}  // namespace velta::decl::molvex
 
 namespace velta::decl::keltrin {
 

@@ -100,8 +100,8 @@ bool DeleteLocked() {
     if (maltorn::s_UnlockDeletePrm_(rubFin, __FILE_NAME__, __LINE__) == 0 || transaction.Commit() == 0) return false;
     char docTypeName[decl::weskas::kDocNameBytes] = "";
     f_FindDoc_(deleted.cdDoc, 0, docTypeName);
-    WriteAudit(kAuditDeleted, deleted.rcd, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),
-               static_cast<int>(deleted.dt));
+    ob::WriteAudit(ob::kAuditDeleted, deleted.rcd, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),
+                   static_cast<int>(deleted.dt));
     return true;
 }
 

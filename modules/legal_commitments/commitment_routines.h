@@ -34,8 +34,9 @@ int UobDelete(int32_t record, uint8_t silent);
 int UobDeleteScript(int32_t stage);
 // True when financial obligations rest on the commitment.
 bool HasFinancialObligations(int32_t commitment);
-// Saves the commitment of the editor (g_editor): 1 saved; 0 when a save runs already, the record
-// lock or a write failed, or the script refused (then nothing of it was stored).
+// Saves the commitment of the editor (g_editor, g_saveContext): 1 saved; 0 when a save runs
+// already, the estimate refused it (after its message), the record lock or a write failed, or the
+// script refused (then nothing of it was stored).
 int SaveUobDocument();
 // Closes (1) or opens (0) the base's current commitment and the marked ones of the mark list.
 void UobCloseOpen(uint8_t close, int32_t unused, TableDescr* base, uint32_t markList);

@@ -19,6 +19,11 @@ const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
 const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines, &kKekvGroup, &kCopyRegisterDay, nullptr};
+const Statement kEstimateParams = Named("qwGetParams");
+const Statement kTakenByCode = Named("qwGetSummRubKek");
+const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
+
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kKekvGroup,    &kCopyRegisterDay,
+                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup, nullptr};
 
 }  // namespace velta::savrel::sql

@@ -11,10 +11,15 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // Every KEKV line of the commitment with its code and name (empty when the dictionary lacks the
 // KEKV: the next store writes back what was loaded, so no line may be left out), the sum of the
 // commitment's financial obligations on the line's KEKV as paid, and the rest.
-extern const Statement kKekvLines;  // RubKEKVSQL
-extern const Statement kKekvGroup;  // qw: the shortened-KEKV group of a KEKV record
 // RubD2SQL, the copy's: the register day of a number and date within an organisation.
 extern const Statement kCopyRegisterDay;
+extern const Statement kKekvLines;       // RubKEKVSQL
+extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
+extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes
+// The KEKV sums of the organisation's other commitments of the year up to the register day: of the
+// line's code, or of every code of its shortened-KEKV group.
+extern const Statement kTakenByCode;   // qwGetSummRubKek
+extern const Statement kTakenByGroup;  // qwGetSummRubKekGr
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

@@ -11,6 +11,9 @@ namespace velta::obligations {
 namespace {
 
 int32_t GroupOf(const MeroFD* group) { return *static_cast<const int32_t*>(group->storage); }
+bool Erased(const KekvGroupFields& fields) {
+    return fields.erased != nullptr && *static_cast<const int8_t*>(fields.erased->storage) != 0;
+}
 
 // The running total of one group, created on first use.
 MeroFD* GroupTotal() {
@@ -27,7 +30,7 @@ void FillGroup(TableDescr* breakdown, const KekvGroupFields& fields) {
     rt::XClearFld(total);
     rt::XTop(breakdown);
     while (rt::XNext(breakdown) != 0)
-        if (GroupOf(fields.group) == group) rt::XFldAdd(total, fields.sum);
+        if (GroupOf(fields.group) == group && !Erased(fields)) rt::XFldAdd(total, fields.sum);
     rt::XTop(breakdown);
     while (rt::XNext(breakdown) != 0) {
         if (GroupOf(fields.group) != group) continue;

@@ -43,6 +43,8 @@ int XStepForward(TableDescr* table);
 int XHasRecord(TableDescr* table);
 int XLoadCurrent(TableDescr* table);
 int XUnposition(TableDescr* table);
+// Installs the table's event handler (null removes it); navigation passes over the rows it skips.
+int XSetHandler(TableDescr* table, TableHandler handler);
 uint32_t XCurIndex(TableDescr* table);
 int XSelectIndex(TableDescr* table, uint32_t index);
 int XDefineIndex(TableDescr* table, uint32_t index, const char* fieldNames);

@@ -159,6 +159,7 @@ int XStepForward(TableDescr* table) { return ServiceCall<&S::StepForward>(table)
 int XHasRecord(TableDescr* table) { return ServiceCall<&S::HasRecord>(table); }
 int XLoadCurrent(TableDescr* table) { return ServiceCall<&S::LoadCurrent>(table); }
 int XUnposition(TableDescr* table) { return ServiceCall<&S::Unposition>(table); }
+int XSetHandler(TableDescr* table, TableHandler handler) { return ServiceCall<&S::SetHandler>(table, handler); }
 uint32_t XCurIndex(TableDescr* table) { return ServiceCall<&S::CurIndex>(table); }
 int XSelectIndex(TableDescr* table, uint32_t index) { return ServiceCall<&S::SelectIndex>(table, index); }
 int XDefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {

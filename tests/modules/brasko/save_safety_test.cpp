@@ -251,12 +251,7 @@ TEST_F(BraskoTest, TwoStationsSavingAtOnceNeverExceedThePlan) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         Database().Execute("DELETE FROM RubFin; DELETE FROM RubFKEK");
-        for (auto& station : stations) station->channel().Send(1);
-        for (auto& station : stations) ASSERT_EQ(station->channel().Receive(), -1);
-        for (auto& station : stations) station->channel().Send(1);
-        int saved = 0;
-        for (auto& station : stations) saved += static_cast<int>(station->channel().Receive());
-        EXPECT_EQ(saved, 1);
+        EXPECT_EQ(storage::testing::RaceStations(stations), 1);
         EXPECT_EQ(Rows("SELECT total(RubFKEK_Sm) FROM RubFKEK", 1), std::vector<std::string>{"600.00"});
     }
     for (auto& station : stations) {

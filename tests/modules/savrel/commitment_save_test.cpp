@@ -27,13 +27,7 @@ protected:
     void Edit() {
         StartRoutines();
         SeedCommitment();
-        State().rubD->rcd = 70;
-        Service().SelectIndex(State().rubDTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubDTable), 1);
-        State().rubRec->rcd = 100;
-        Service().SelectIndex(State().rubRecTable, 2);
-        ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
-        Call<sr::f_Exchange_>(int32_t{ob::kExchangeDocument}, int32_t{ob::kExchangeLoad});
+        LoadCommitment();
         std::snprintf(State().header->dcCd, sizeof State().header->dcCd, "Д-2");
         std::snprintf(State().header->predm, sizeof State().header->predm, "Бумага");
     }

@@ -269,6 +269,7 @@ TEST_F(DocumentRunTest, ACopyOnANewDayTakesTheOrganisationsNextRegisterNumberDat
 
 TEST_F(DocumentRunTest, ANewCommitmentIsWrittenOnTheCurrentDay) {
     Arrange(false);
+    Database().Execute("UPDATE SOu SET Ou_Nm = 'Школа №5' WHERE Ou_Rcd = 5");
     State().rubD->rcd = 70;
     Service().SelectIndex(State().rubDTable, 2);
     ASSERT_EQ(Service().GetKey(State().rubDTable), 1);
@@ -280,7 +281,8 @@ TEST_F(DocumentRunTest, ANewCommitmentIsWrittenOnTheCurrentDay) {
     const std::vector<std::string> rows = Commitments();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|70|5|Н-1|Бумага|0.00");
-    EXPECT_TRUE(Audit().empty());
+    EXPECT_EQ(Audit(), std::vector<std::string>{"31 401 " + rows[1].substr(0, rows[1].find('|')) +
+                                                " Юридическое обязательство по счету: Школа №5 Дата: 01.03.2026"});
 }
 
 TEST_F(DocumentRunTest, TheRunLeavesNoWorkingLinesAndClosesItsAnalytics) {

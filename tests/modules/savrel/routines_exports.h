@@ -7,6 +7,7 @@
 
 #include "commitment_editor.h"
 #include "commitment_header.h"
+#include "commitment_save.h"
 #include "document_run.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
@@ -39,6 +40,9 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_Delete_, int(int32_t record, uint8_t silen
 // SaveUobDocument with the editor's state that f_Editor_ reaches.
 VELTA_PROCEDURE(TestSavrelRoutines, f_Save_, int());
 VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, velta::savrel::CommitmentEditor*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_SaveContext_, velta::savrel::SaveContext*());
+// The group sums of tmKEKV's lines (FillScrkSums), as the editor computes them with its row filter on.
+VELTA_PROCEDURE(TestSavrelRoutines, f_GroupLines_, void());
 // UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
 VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
                 void(int32_t current, const int32_t* marked, int count, uint8_t close));

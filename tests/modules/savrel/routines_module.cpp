@@ -5,6 +5,7 @@
 #include "distribution_check.h"
 #include "document_callback.h"
 #include "document_run.h"
+#include "kekv_groups.h"
 #include "obligation_tables.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
@@ -39,6 +40,14 @@ velta::obligations::ObligationCargo* Cargo() { return &sv::g_cargo; }
 void SetCardTotals(int64_t total, int64_t rest) {
     sv::g_working.rubAnlTotal = total;
     sv::g_working.rubAnlRestTotal = rest;
+}
+velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
+
+void GroupLines() {
+    velta::TableDescr& lines = ob::g_tmKekvTable;
+    ob::FillScrkSums(sv::sql::kKekvGroup, lines, &lines,
+                     {ob::FieldOf(lines, "KEKV_KEKRcd"), ob::FieldOf(lines, "KEKV_Sm"),
+                      ob::FieldOf(lines, "KEKV_RcdSCRK"), ob::FieldOf(lines, "KEKV_SmSCRK")});
 }
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
@@ -83,6 +92,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Delete_>(sv::UobDelete),
     velta::ExportOf<r::f_Save_>(sv::SaveUobDocument),
     velta::ExportOf<r::f_Editor_>(Editor),
+    velta::ExportOf<r::f_SaveContext_>(SaveContext),
+    velta::ExportOf<r::f_GroupLines_>(GroupLines),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
     velta::ExportOf<r::f_Run_>(Run),

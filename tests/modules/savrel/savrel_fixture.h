@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brasko_fixture.h"
+#include "commitment_exchange.h"
 #include "routines_exports.h"
 
 namespace velta::test {
@@ -24,6 +25,17 @@ protected:
     void Configure(host::HostConfig& config) override {
         if (product_) config.moduleDir = BinaryDir() / "modules";
         config.debug = debug_;
+    }
+    // Commitment 100 of register day 70 in the editor: the register day and the record current,
+    // the working fields and tmKEKV loaded from them.
+    void LoadCommitment() {
+        State().rubD->rcd = 70;
+        Service().SelectIndex(State().rubDTable, 2);
+        ASSERT_EQ(Service().GetKey(State().rubDTable), 1);
+        State().rubRec->rcd = 100;
+        Service().SelectIndex(State().rubRecTable, 2);
+        ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
+        Call<sr::f_Exchange_>(int32_t{obligations::kExchangeDocument}, int32_t{obligations::kExchangeLoad});
     }
     // Debug mode, so the statements run go to the SQL protocol (SqlProt) once it is asked for.
     bool debug_ = false;

@@ -62,4 +62,14 @@ int ChildProcess::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int64_t RaceStations(const std::vector<std::unique_ptr<ChildProcess>>& stations) {
+    for (auto& station : stations) station->channel().Send(1);
+    for (auto& station : stations)
+        if (station->channel().Receive() != -1) throw std::runtime_error("a station did not reach its meeting point");
+    for (auto& station : stations) station->channel().Send(1);
+    int64_t answers = 0;
+    for (auto& station : stations) answers += station->channel().Receive();
+    return answers;
+}
+
 }  // namespace velta::storage::testing

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace velta::storage::testing {
 
@@ -39,5 +41,10 @@ private:
     int toChild_ = -1;
     Channel parentSide_{-1, -1};
 };
+
+// One round of a race: every station is told to start and answers -1 at its meeting point; once
+// all are there they are let go at once. The sum of their answers; throws when a station answered
+// otherwise at its meeting point.
+int64_t RaceStations(const std::vector<std::unique_ptr<ChildProcess>>& stations);
 
 }  // namespace velta::storage::testing

@@ -188,5 +188,42 @@ TEST_F(ScansTest, AnUpdateDuringAScanIsStoredAfterAnotherProcessCommitted) {
     ExpectNoNotes();
 }
 
+// A row filter that hides the records of even number, and one that shows every record.
+const RubFinTable* g_filtered = nullptr;
+int SkipEven(TableDescr*, int command, int) {
+    if (command != kHandlerRowFilter) return 0;
+    return g_filtered->rcd % 2 == 0 ? kRowSkipped : kRowShown;
+}
+int ShowAll(TableDescr*, int, int) { return kRowShown; }
+
+TEST_F(ScansTest, NavigationPassesOverTheRowsTheTablesHandlerSkips) {
+    const struct {
+        const char* name;
+        TableHandler handler;
+        bool enabled;
+        Numbers forward;
+    } cases[] = {
+        {"even ones skipped", SkipEven, true, {1, 3, 5}},
+        {"every one shown", ShowAll, true, {1, 2, 3, 4, 5, 6}},
+        {"the handler switched off", SkipEven, false, {1, 2, 3, 4, 5, 6}},
+        {"no handler", nullptr, true, {1, 2, 3, 4, 5, 6}},
+    };
+    Start({1, 2, 3, 4, 5, 6});
+    g_filtered = &rubfin_;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Service().SetHandler(Rubfin(), c.handler), 1);
+        Service().EnableHandler(Rubfin(), c.enabled ? 1 : 0);
+        Numbers forward, backward;
+        Service().Top(Rubfin());
+        while (Next()) forward.push_back(rubfin_.rcd);
+        Service().Bottom(Rubfin());
+        while (Service().Prev(Rubfin()) != 0) backward.push_back(rubfin_.rcd);
+        EXPECT_EQ(forward, c.forward);
+        EXPECT_EQ(backward, Numbers(c.forward.rbegin(), c.forward.rend()));
+    }
+    ExpectNoNotes();
+}
+
 }  // namespace
 }  // namespace velta::storage::testing

@@ -160,6 +160,11 @@ protected:
 
 // A table's event handler: called with the table, a command and a flag.
 using TableHandler = int (*)(TableDescr* table, int command, int flag);
+// The command a handler gets for each row that Next or Prev reaches, the row in the record buffer;
+// a row it answers kRowSkipped for is passed over.
+constexpr int kHandlerRowFilter = 96;
+constexpr int kRowShown = 61969;
+constexpr int kRowSkipped = 61970;
 
 // Where a table is positioned (IMeroBaseService::PosState); 0 means no position.
 enum TablePosition : uint32_t { kPosNone = 0, kPosTop, kPosBottom, kPosOnRecord, kPosBetween };

@@ -1,0 +1,14 @@
+// Audit records of the obligation register, written through the window library's protocol.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::obligations {
+
+enum AuditAction : int { kAuditClosedUnsaved = 27, kAuditDeleted = 30, kAuditSaved = 31 };
+
+// Formats the record's text (the platform's formatter) and writes it for the document; the
+// protocol's answer, 0 when there is no protocol (then nothing is written).
+int WriteAudit(AuditAction action, int32_t document, const char* format, ...);
+
+}  // namespace velta::obligations
