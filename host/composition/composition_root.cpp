@@ -12,6 +12,7 @@
 #include "dezorav/counterparties.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
+#include "gribal/free_dictionaries.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
@@ -111,6 +112,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterJournals(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);
+    RegisterFreeDictionaries(*this);
     RegisterOutlines(*this);
     RegisterAllTables(*this);
     system_->LoadPlatformEnvironment();

@@ -11,6 +11,7 @@
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "payment_links.h"
+#include "payment_purpose.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/jorval.h"
@@ -126,6 +127,7 @@ decl::weskas::RfoPaymentRequest BuildRequest(int16_t journal) {
     request.counterpartyAccount = ob::g_rubFin.shtRcd;
     g_paymentAmount = UnpaidAmount();
     request.amount = &g_amountField;
+    if (g_cargo.copyPurpose != 0) request.purpose = RfoPurposeText();
     request.flag124 = 1;
     const decl::jorval::FinanceSettings* settings = f_Acc_GetInfo_();
     request.financeSetting = settings != nullptr ? settings->paymentSetting : 0;

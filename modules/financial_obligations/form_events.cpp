@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
+#include "payment_purpose.h"
 #include "postings_editor.h"
 #include "publication_ban.h"
 #include "velta/abi/procs/kavune.h"
@@ -29,6 +30,7 @@ constexpr int kCommandEditPosted = 14;
 constexpr int kCommandClearField = 32;
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
+constexpr int kCommandChoose = 317;
 constexpr int kEventActivated = 60105;
 constexpr int kEventEdited = 60482;
 
@@ -74,9 +76,7 @@ void ClearFocusedField() {
     ob::RubFinRecord& f = ob::g_rubFin;
     const uint32_t focus = rt::XFocusCtl();
     if (focus == kPurposeControl) {
-        g_editor.modified = 1;
-        f.nazn = 0;
-        rt::XRedrawCtl(nullptr, kPurposeControl);
+        ClearRfoPurpose();
         return;
     }
     if (focus != kAccountControl && focus != kCounterpartyControl) return;
@@ -163,6 +163,9 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kCommandDocumentLinks:
             f_VisualDocumentsLinks_(ob::g_rubFin.rcd, ob::kObligationDocCode);
+            return 0;
+        case kCommandChoose:
+            if (rt::XFocusCtl() == kPurposeControl) ChooseRfoPurpose();
             return 0;
         case kCommandKeep:
             return 1;

@@ -10,7 +10,9 @@
 #include "kekv_prefill.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
+#include "payment_purpose.h"
 #include "publication_ban.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/proxies.h"
@@ -29,6 +31,7 @@ rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
 rt::Proxy<q::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
 rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
 
 // The organisation and the day of the register the obligation is entered in; the window system
 // translates the caption for the Ukrainian interface.
@@ -61,6 +64,8 @@ void OpenRfoForm(intptr_t argument) {
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
     AttachRfoCombos();
+    ReadRfoPurpose();
+    s_Cmb_ReadItem_(0);
     SetCaption();
     MarkCommitment();
     OpenRfoAttachments(argument);
@@ -72,6 +77,7 @@ void CloseRfoForm() {
     g_editor.editPosted = 0;
     UnmarkCommitment();
     ReleaseRfoAttachments();
+    ReleaseRfoPurpose();
 }
 
 }  // namespace velta::brasko

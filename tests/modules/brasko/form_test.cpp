@@ -242,7 +242,8 @@ TEST_F(FormTest, AnAccountOtherThanTheBaseDocumentsIsOnlyWarnedAbout) {
 TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
     Database().Execute(
         "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, Ptn_CdOKPO, Ptn_RepNm) VALUES (8, 1, 'П-8', '11111111', "
-        "'Первый'), (9, 1, 'П-9', '22222222', 'Второй')");
+        "'Первый'), (9, 1, 'П-9', '22222222', 'Второй');"
+        "INSERT INTO SprF (SprF_Spr, SprF_Rcd, SprF_Txt) VALUES (1, 5, 'Оплата')");
     struct Case {
         const char* name;
         std::function<void(host::UiScript&)> script;
