@@ -22,6 +22,7 @@
 #include "lantem/organisations.h"
 #include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
+#include "maltorn/firm_sql_tables.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
@@ -115,6 +116,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterFreeDictionaries(*this);
     RegisterOutlines(*this);
     RegisterAllTables(*this);
+    RegisterFirmSqlTables(*this);
     system_->LoadPlatformEnvironment();
 }
 

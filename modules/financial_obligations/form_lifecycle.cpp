@@ -1,5 +1,6 @@
 #include "form_lifecycle.h"
 
+#include "analytics_data_set.h"
 #include "analytics_page.h"
 #include "attachments_page.h"
 #include "bank_list.h"
@@ -61,6 +62,7 @@ void OpenRfoForm(intptr_t argument) {
     FocusControl(ObligationForm(), kNumberControl);
     // Analytic cards only where the organisation keeps them.
     rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);
+    OpenRfoAnlDataSet();
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
     AttachRfoCombos();
@@ -74,6 +76,7 @@ void OpenRfoForm(intptr_t argument) {
 
 void CloseRfoForm() {
     ReleaseRfoAnlEngine();
+    CloseRfoAnlDataSet();
     g_editor.editPosted = 0;
     UnmarkCommitment();
     ReleaseRfoAttachments();
