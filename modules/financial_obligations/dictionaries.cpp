@@ -9,6 +9,7 @@
 #include "analytics_tables.h"
 #include "bank_list.h"
 #include "card_fields.h"
+#include "journal_preset.h"
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
@@ -43,6 +44,7 @@ std::vector<FdHead*> RubBasEntries() {
     for (MeroFD& field : CardFields()) entries.push_back(&field);
     for (MeroFD* field : BankPageFields()) entries.push_back(field);
     entries.push_back(PurposeTextField());
+    entries.push_back(PresetJournalNameField());
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }

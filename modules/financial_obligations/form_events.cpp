@@ -7,7 +7,9 @@
 #include "editor_state.h"
 #include "form.h"
 #include "form_lifecycle.h"
+#include "journal_preset.h"
 #include "kekv_page.h"
+#include "menu_rules.h"
 #include "menu_states.h"
 #include "messages.h"
 #include "obligation_save.h"
@@ -169,6 +171,9 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kCommandKeep:
             return 1;
+        case kJournalItem:
+            RunRfoJournalDialog();
+            return 0;
         default:
             return 0;
     }
