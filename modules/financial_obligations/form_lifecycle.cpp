@@ -3,12 +3,14 @@
 #include "analytics_data_set.h"
 #include "analytics_page.h"
 #include "attachments_page.h"
+#include "audit.h"
 #include "bank_list.h"
 #include "card_fields.h"
 #include "editor_state.h"
 #include "form.h"
 #include "form_combos.h"
 #include "kekv_prefill.h"
+#include "messages.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
 #include "payment_purpose.h"
@@ -34,6 +36,8 @@ rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
 rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
 
+constexpr Bilingual kRegisterAudit = {"Реест обязательств", "Реєстр зобов'язань"};
+
 // The organisation and the day of the register the obligation is entered in; the window system
 // translates the caption for the Ukrainian interface.
 void SetCaption() {
@@ -46,6 +50,12 @@ void SetCaption() {
 void UnmarkCommitment() {
     s_DeleteMarkedRecordsFromServer_(kCommitmentMarks);
     s_ClearMarks_(kCommitmentMarks);
+}
+
+// Each opening is audited, a new obligation or a copy apart from an existing one.
+void AuditOpening() {
+    const bool created = g_editor.request.mode == kRfoNew || g_editor.copyPending != 0;
+    WriteAudit(created ? kAuditOpenedNew : kAuditOpened, ob::g_rubFin.rcd, InLanguage(kRegisterAudit));
 }
 
 void MarkCommitment() {
@@ -72,6 +82,7 @@ void OpenRfoForm(intptr_t argument) {
     MarkCommitment();
     OpenRfoAttachments(argument);
     PrepareBnkDocList();
+    AuditOpening();
 }
 
 void CloseRfoForm() {

@@ -341,6 +341,7 @@ TEST_F(FormTest, TheLinksCommandShowsThePaymentsOfTheObligation) {
 }
 
 TEST_F(FormTest, EscAuditsAnExistingObligationClosedUnsavedByItsRegisterNumber) {
+    const std::string opened = "28 401 7 Реест обязательств";
     const std::string closed = "27 401 7 Финансовое обязательство №4 Дата: 02.03.2026";
     struct Case {
         const char* name;
@@ -348,9 +349,9 @@ TEST_F(FormTest, EscAuditsAnExistingObligationClosedUnsavedByItsRegisterNumber) 
         std::vector<std::string> audit;
     };
     const Case cases[] = {
-        {"edited", [&] { return Edit(1); }, {closed}},
-        {"viewed", [&] { return Edit(0); }, {closed}},
-        {"new", [&] { return Insert(); }, {}},
+        {"edited", [&] { return Edit(1); }, {opened, closed}},
+        {"viewed", [&] { return Edit(0); }, {opened, closed}},
+        {"new", [&] { return Insert(); }, {"29 401 8 Реест обязательств"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
