@@ -7,6 +7,7 @@
 #include "editor_state.h"
 #include "form.h"
 #include "form_lifecycle.h"
+#include "form_posting.h"
 #include "journal_preset.h"
 #include "kekv_page.h"
 #include "menu_rules.h"
@@ -171,6 +172,12 @@ int RfoFormEvent(int event, intptr_t argument) {
             return 0;
         case kCommandKeep:
             return 1;
+        case kPostItem:
+            PostRfoFromForm(RfoPosting::kPost);
+            return 0;
+        case kUnpostItem:
+            PostRfoFromForm(RfoPosting::kUnpost);
+            return 0;
         case kJournalItem:
             RunRfoJournalDialog();
             return 0;
