@@ -68,7 +68,8 @@ MeroFD* PresetJournalNameField() { return &g_journalNameField; }
 
 int16_t PresetPaymentJournal() {
     LoadSaveState(0);
-    return static_cast<uint16_t>(g_state.journal) == kNoJournal ? 0 : g_state.journal;
+    if (static_cast<uint16_t>(g_state.journal) == kNoJournal) return 0;
+    return g_state.journal;
 }
 
 void RunRfoJournalDialog() {
