@@ -12,6 +12,7 @@
 #include "dezorav/counterparties.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
+#include "gribal/free_dictionaries.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
@@ -22,6 +23,7 @@
 #include "lantem/organisations.h"
 #include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
+#include "maltorn/firm_sql_tables.h"
 #include "maltorn/kernel.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
@@ -115,8 +117,10 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterArticleDictionary(*this);
     RegisterFinancingSources(*this);
     RegisterEstimateLinks(*this);
+    RegisterFreeDictionaries(*this);
     RegisterOutlines(*this);
     RegisterAllTables(*this);
+    RegisterFirmSqlTables(*this);
     system_->LoadPlatformEnvironment();
 }
 

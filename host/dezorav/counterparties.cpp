@@ -129,12 +129,15 @@ int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
     return 1;
 }
 
-// An account of another counterparty, or of none, is no account of the caller's. The host keeps no
+// The account's number, when it is an account of the caller's counterparty. Showing changes nothing
+// else, so opening a document never rewrites it: a stored account the host does not find stays as it
+// is. An edited one that is another counterparty's, or of none, becomes none. The host keeps no
 // register of banks: their names and codes stay empty.
-int ShowAccount(const d::AccountComboBlock& block) {
+int ShowAccount(const d::AccountComboBlock& block, bool edited) {
     storage::Statement row = Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
     const bool found =
         *block.account != 0 && row.Bind(1, int64_t{*block.counterparty}).Bind(2, int64_t{*block.account}).Step();
+    if (!found && !edited) return 0;
     if (!found) *block.account = 0;
     if (block.number != nullptr)
         values::CopyStr(block.number, found ? Text(row.Column(0)).c_str() : "", d::kAccountNumberChars);
@@ -152,11 +155,12 @@ int AccountCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Acc
             case k::kComboSelect:
                 return OfferAccounts(host, codeControl != 0 ? codeControl : nameControl, *block->counterparty);
             case k::kComboEdited:
+                return ShowAccount(*block, true);
             case k::kComboShow:
-                return ShowAccount(*block);
+                return ShowAccount(*block, false);
             case k::kComboClear:
                 *block->account = 0;
-                ShowAccount(*block);
+                ShowAccount(*block, true);
                 return 1;
             default:
                 return 0;

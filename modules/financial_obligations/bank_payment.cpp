@@ -5,12 +5,14 @@
 #include "bank_journal.h"
 #include "bank_list.h"
 #include "editor_state.h"
+#include "journal_preset.h"
 #include "kekv_breakdown.h"
 #include "module_settings.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "payment_links.h"
+#include "payment_purpose.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/jorval.h"
@@ -19,12 +21,10 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/porvek6.h"
-#include "velta/abi/procs/quentar.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/controls.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
 
@@ -37,7 +37,6 @@ using decl::maltorn::kAnswerYes;
 
 constexpr uint8_t kBankProcess = 6;
 constexpr int16_t kPaymentDocCode = 1;
-constexpr uint32_t kPresetTask = 301;  // the user's preset journal for new payments
 constexpr uint32_t kJournalCombo = 0x6000001;
 constexpr uint32_t kOkControl = kEventOk;
 
@@ -45,7 +44,6 @@ rt::Proxy<p6::s_JR_GetAccess_> s_JR_GetAccess_;
 rt::Proxy<p6::s_JR_ProcCmb_> s_JR_ProcCmb_;
 rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-rt::Proxy<decl::quentar::s_LoadSaveTaskStt_> s_LoadSaveTaskStt_;
 rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
 rt::Proxy<decl::jorval::f_Acc_GetInfo_> f_Acc_GetInfo_;
 rt::Proxy<decl::weskas::f_BankDocCreate_> f_BankDocCreate_;
@@ -126,6 +124,7 @@ decl::weskas::RfoPaymentRequest BuildRequest(int16_t journal) {
     request.counterpartyAccount = ob::g_rubFin.shtRcd;
     g_paymentAmount = UnpaidAmount();
     request.amount = &g_amountField;
+    if (g_cargo.copyPurpose != 0) request.purpose = RfoPurposeText();
     request.flag124 = 1;
     const decl::jorval::FinanceSettings* settings = f_Acc_GetInfo_();
     request.financeSetting = settings != nullptr ? settings->paymentSetting : 0;
@@ -138,10 +137,7 @@ decl::weskas::RfoPaymentRequest BuildRequest(int16_t journal) {
 // kind, else the settings' journal; a preset of the user's overrides them. False when the dialog was
 // left without OK; the settings keep the journal chosen unless a preset chose it.
 bool ChooseJournal() {
-    uint8_t preset[7] = {};
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    s_LoadSaveTaskStt_(0, 2, info != nullptr ? info->user : 0, kPresetTask, preset, sizeof preset);
-    const int16_t presetJournal = static_cast<int16_t>(preset[4] | (preset[5] << 8));
+    const int16_t presetJournal = PresetPaymentJournal();
     int16_t proposed =
         FindBnkJournal(kBankProcess, kPaymentDocCode, ob::g_rubRec.rcdOu, static_cast<int16_t>(g_cargo.lastJournal));
     if (proposed == 0) proposed = static_cast<int16_t>(g_cargo.journal);

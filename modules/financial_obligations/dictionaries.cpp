@@ -9,9 +9,11 @@
 #include "analytics_tables.h"
 #include "bank_list.h"
 #include "card_fields.h"
+#include "journal_preset.h"
 #include "module_settings.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
+#include "payment_purpose.h"
 #include "postings_editor.h"
 #include "velta/dictionaries.h"
 
@@ -41,6 +43,8 @@ std::vector<FdHead*> RubBasEntries() {
     for (size_t i = 0; i < kNamedFieldCount; ++i) entries.push_back(g_namedFields[i]);
     for (MeroFD& field : CardFields()) entries.push_back(&field);
     for (MeroFD* field : BankPageFields()) entries.push_back(field);
+    entries.push_back(PurposeTextField());
+    entries.push_back(PresetJournalNameField());
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
     return entries;
 }

@@ -8,11 +8,15 @@
 #include "form.h"
 #include "form_combos.h"
 #include "form_lifecycle.h"
+#include "form_posting.h"
+#include "journal_preset.h"
 #include "kekv_page.h"
+#include "menu_rules.h"
 #include "menu_states.h"
 #include "messages.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
+#include "payment_purpose.h"
 #include "postings_editor.h"
 #include "publication_ban.h"
 #include "velta/abi/procs/kavune.h"
@@ -30,6 +34,7 @@ constexpr int kCommandEditPosted = 14;
 constexpr int kCommandClearField = 32;
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
+constexpr int kCommandChoose = 317;
 constexpr int kEventActivated = 60105;
 constexpr int kEventEdited = 60482;
 constexpr int kEventEntered = 10003;  // the argument is the control
@@ -76,9 +81,7 @@ void ClearFocusedField() {
     ob::RubFinRecord& f = ob::g_rubFin;
     const uint32_t focus = rt::XFocusCtl();
     if (focus == kPurposeControl) {
-        g_editor.modified = 1;
-        f.nazn = 0;
-        rt::XRedrawCtl(nullptr, kPurposeControl);
+        ClearRfoPurpose();
         return;
     }
     if (focus != kAccountControl && focus != kCounterpartyControl) return;
@@ -171,8 +174,20 @@ int RfoFormEvent(int event, intptr_t argument) {
         case kCommandDocumentLinks:
             f_VisualDocumentsLinks_(ob::g_rubFin.rcd, ob::kObligationDocCode);
             return 0;
+        case kCommandChoose:
+            if (rt::XFocusCtl() == kPurposeControl) ChooseRfoPurpose();
+            return 0;
         case kCommandKeep:
             return 1;
+        case kPostItem:
+            PostRfoFromForm(RfoPosting::kPost);
+            return 0;
+        case kUnpostItem:
+            PostRfoFromForm(RfoPosting::kUnpost);
+            return 0;
+        case kJournalItem:
+            RunRfoJournalDialog();
+            return 0;
         default:
             return 0;
     }

@@ -1,16 +1,21 @@
 #include "form_lifecycle.h"
 
+#include "analytics_data_set.h"
 #include "analytics_page.h"
 #include "attachments_page.h"
+#include "audit.h"
 #include "bank_list.h"
 #include "card_fields.h"
 #include "editor_state.h"
 #include "form.h"
 #include "form_combos.h"
 #include "kekv_prefill.h"
+#include "messages.h"
 #include "named_fields.h"
 #include "obligation_tables.h"
+#include "payment_purpose.h"
 #include "publication_ban.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/proxies.h"
@@ -29,6 +34,9 @@ rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
 rt::Proxy<q::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
 rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+
+constexpr Bilingual kRegisterAudit = {"Реест обязательств", "Реєстр зобов'язань"};
 
 // The organisation and the day of the register the obligation is entered in; the window system
 // translates the caption for the Ukrainian interface.
@@ -42,6 +50,12 @@ void SetCaption() {
 void UnmarkCommitment() {
     s_DeleteMarkedRecordsFromServer_(kCommitmentMarks);
     s_ClearMarks_(kCommitmentMarks);
+}
+
+// Each opening is audited, a new obligation or a copy apart from an existing one.
+void AuditOpening() {
+    const bool created = g_editor.request.mode == kRfoNew || g_editor.copyPending != 0;
+    ob::WriteAudit(created ? ob::kAuditOpenedNew : ob::kAuditOpened, ob::g_rubFin.rcd, InLanguage(kRegisterAudit));
 }
 
 void MarkCommitment() {
@@ -58,20 +72,26 @@ void OpenRfoForm(intptr_t argument) {
     FocusControl(ObligationForm(), kNumberControl);
     // Analytic cards only where the organisation keeps them.
     rt::XSetCtlStateBm(ObligationForm(), kPages, kAnalyticsPage, g_editor.analyticsCardMode != 0 ? 1 : 0);
+    OpenRfoAnlDataSet();
     EnableRfoPublicationBan();
     PrefillRfoKekvLines();
     AttachRfoCombos();
+    ReadRfoPurpose();
+    s_Cmb_ReadItem_(0);
     SetCaption();
     MarkCommitment();
     OpenRfoAttachments(argument);
     PrepareBnkDocList();
+    AuditOpening();
 }
 
 void CloseRfoForm() {
     ReleaseRfoAnlEngine();
+    CloseRfoAnlDataSet();
     g_editor.editPosted = 0;
     UnmarkCommitment();
     ReleaseRfoAttachments();
+    ReleaseRfoPurpose();
 }
 
 }  // namespace velta::brasko

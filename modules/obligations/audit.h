@@ -5,7 +5,13 @@
 
 namespace velta::obligations {
 
-enum AuditAction : int { kAuditClosedUnsaved = 27, kAuditDeleted = 30, kAuditSaved = 31 };
+enum AuditAction : int {
+    kAuditClosedUnsaved = 27,
+    kAuditOpened = 28,
+    kAuditOpenedNew = 29,  // a new obligation or a copy
+    kAuditDeleted = 30,
+    kAuditSaved = 31
+};
 
 // Formats the record's text (the platform's formatter) and writes it for the document; the
 // protocol's answer, 0 when there is no protocol (then nothing is written).

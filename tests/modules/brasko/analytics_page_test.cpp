@@ -2,6 +2,7 @@
 // through the card form "FIN\wFinAnlEdit" and HADREL's card engine, and what the editor saves.
 #include "brasko_fixture.h"
 #include "savrel_analytics_fake.h"
+#include "velta/abi/procs/caspin.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/gribal.h"
 
@@ -252,6 +253,41 @@ TEST_F(AnalyticsPageTest, SumsCopiedByTheCurrencyModuleKeepTheCurrencysDecimals)
     MeroFD from = DataField("from", &sum, kTypeSum, 0, 6), to = DataField("to", &notASum, kTypeInt32);
     EXPECT_EQ(Call<decl::dezorav::f_GetValSm_>(nullptr, &to, &from), 0);
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note).back(), "DEZORAV: not a sum field");
+}
+
+// The rows of the tree and of its copy "gsStartAnlDB", as a statement on the firm's database reads
+// them while the form runs the script of a field.
+storage::Connection* g_firm = nullptr;
+std::vector<std::string> g_treeRows, g_copyRows;
+
+std::vector<std::string> TreeRows(const char* table) {
+    std::vector<std::string> rows;
+    storage::Statement statement =
+        g_firm->Prepare(std::string("SELECT VFAnlT_Rcd, VFAnlT_Lvl, VFAnlT_Cd FROM ") + table + " ORDER BY VFAnlT_Rcd");
+    while (statement.Step())
+        rows.push_back(std::to_string(statement.ColumnInt(0)) + "|" + std::to_string(statement.ColumnInt(1)) + "|" +
+                       std::get<std::string>(statement.Column(2)));
+    return rows;
+}
+
+int ReadTreeInForm(decl::caspin::DocCard*, decl::caspin::DocPresent, decl::caspin::DocPresent) {
+    g_treeRows = TreeRows("SysVFAnlT");
+    g_copyRows = TreeRows("gsStartAnlDB");
+    return 1;
+}
+
+// The copy holds the tree as the form opened, for the firm's statements, and goes with the form.
+TEST_F(AnalyticsPageTest, StatementsNameTheTreesCopyWhileTheFormIsOpen) {
+    g_firm = &Database();
+    g_treeRows.clear();
+    Host().linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(ReadTreeInForm);
+    Script().Type("registration", "Р-7").Answer(kEventNo).Press(kEventEsc);
+    EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 0);
+    EXPECT_EQ(g_treeRows.size(), 4u);
+    EXPECT_EQ(g_copyRows, g_treeRows);
+    EXPECT_EQ(CountCalls("MALTORN.s_RegisterFirmSQLTable_(\"gsStartAnlDB\")"), 1u);
+    EXPECT_EQ(Rows("SELECT count(*) FROM temp.sqlite_master WHERE lower(name) = 'gsstartanldb'", 1),
+              std::vector<std::string>{"0"});
 }
 
 }  // namespace

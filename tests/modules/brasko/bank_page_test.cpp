@@ -231,6 +231,29 @@ TEST_F(BankPageTest, UnlinkingTheOnlyPaymentReopensTheObligation) {
     }
 }
 
+// The header of a closed obligation is locked when the form activates; unlinking its only payment reopens it and
+// unlocks the header at once, a payment left in the list keeps it locked.
+TEST_F(BankPageTest, TheHeaderUnlocksWhenUnlinkingReopensTheObligation) {
+    constexpr int kActivated = 60105;
+    struct Case {
+        const char* name;
+        int payments;
+        const char* header;  // after the unlink
+    };
+    for (const Case& c : {Case{"the only payment", 1, "enabled"}, Case{"one of two", 2, "disabled"}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (int i = 0; i < c.payments; ++i) SeedPayment(500 + i, 311, 7, "100");
+        SetState(1);
+        OnRow(1, [&](host::UiScript& s) {
+            s.Press(kActivated).Expect("date", "disabled").Answer(kYes).Answer(kNo).Press(kUnlink);
+            s.Expect("date", c.header);
+        });
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
 // A statement that fails in the middle of an unlink leaves every row as it was, and says so.
 TEST_F(BankPageTest, AFailedUnlinkChangesNothing) {
     SeedPayment(500, 525, 0, "100");

@@ -96,6 +96,56 @@ TEST_F(BankPaymentTest, TheJournalOfANewPayment) {
     }
 }
 
+// The form's journal dialog sets the user's preset journal of new payments; one cleared there leaves
+// them the journal proposed.
+TEST_F(BankPaymentTest, TheFormsJournalDialogSetsThePresetOfNewPayments) {
+    constexpr int kJournalDialog = 1903, kClear = 32;
+    struct Case {
+        const char* name;
+        int16_t preset;  // before the dialog
+        std::function<void(host::UiScript&)> dialog;
+        uint16_t kept;  // the preset after it
+        std::vector<std::string> payments;
+    };
+    const Case cases[] = {
+        {"picked with OK",
+         0,
+         [](host::UiScript& s) { s.Pick("journal", "Банк 2").Press(kEventOk); },
+         4,
+         {"525|4|400.00"}},
+        {"picked with Enter",
+         0,
+         [](host::UiScript& s) { s.Pick("journal", "Банк 2").Press(kEventEnter); },
+         4,
+         {"525|4|400.00"}},
+        {"cleared",
+         4,
+         [](host::UiScript& s) { s.Type("journal", "").Press(kClear).Press(kEventOk); },
+         0xFFFF,
+         {"525|3|400.00"}},
+        {"left with Esc",
+         4,
+         [](host::UiScript& s) { s.Pick("journal", "Банк 1").Press(kEventEsc); },
+         4,
+         {"525|4|400.00"}},
+    };
+    const auto ok = [](host::UiScript& s) { s.Press(kEventOk); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Settings(9, 3);
+        if (c.preset != 0) Preset(c.preset);
+        c.dialog(Script().Press(kJournalDialog));
+        NewPayment(ok);
+        uint8_t state[7] = {};
+        Call<decl::quentar::s_LoadSaveTaskStt_>(0, 2, uint32_t{1}, uint32_t{301}, static_cast<void*>(state),
+                                                uint32_t{sizeof state});
+        EXPECT_EQ(state[4] | (state[5] << 8), c.kept);
+        EXPECT_EQ(Payments(), c.payments);
+    }
+}
+
 // OK stays refused while the user may not choose the journal.
 TEST_F(BankPaymentTest, AJournalTheUserMayNotChooseIsRefused) {
     Settings(9, 4);

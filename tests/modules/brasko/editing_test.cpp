@@ -54,7 +54,8 @@ TEST_F(EditingTest, InsertWritesTheObligationItsLineAndTheAudit) {
     EXPECT_EQ(newRcd, 1);
     EXPECT_EQ(Obligations(), (std::vector<std::string>{"1|100|2026-03-02|1|311|ДР-1"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1|1|40|900|1|5|2026|250.50"}));
-    EXPECT_EQ(Audit(), (std::vector<std::string>{"31 401 1 Финансовое обязательство №ДР-1 Дата: 02.03.2026"}));
+    EXPECT_EQ(Audit(), (std::vector<std::string>{"29 401 1 Реест обязательств",
+                                                 "31 401 1 Финансовое обязательство №ДР-1 Дата: 02.03.2026"}));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -117,7 +118,8 @@ TEST_F(EditingTest, EditRewritesTheRowAndOnlyItsOwnLines) {
     EXPECT_EQ(Edit(7, 1), 1);
     EXPECT_EQ(Obligations(), (std::vector<std::string>{"7|100|2026-03-02|4|311|Новый", "8|100|2026-03-02|4|311|Р-8"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"20|7|40|0|0|5|2026|100.00", "21|8|41|0|0|5|2026|30.00"}));
-    EXPECT_EQ(Audit(), (std::vector<std::string>{"31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026"}));
+    EXPECT_EQ(Audit(), (std::vector<std::string>{"28 401 7 Реест обязательств",
+                                                 "31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026"}));
 }
 
 TEST_F(EditingTest, ACopyGetsItsOwnRowAndLinesWithFreshNumbers) {
@@ -140,7 +142,7 @@ TEST_F(EditingTest, ViewingOrAMissingObligationSavesNothing) {
     SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});
     Script().Press(kEventOk);
     EXPECT_EQ(Edit(7, 0), 0);
-    EXPECT_TRUE(Audit().empty());
+    EXPECT_EQ(Audit(), std::vector<std::string>{"28 401 7 Реест обязательств"});
     Host().transcript().Clear();
     EXPECT_EQ(Edit(99, 1), 0);
     EXPECT_FALSE(FormOpened());

@@ -58,9 +58,11 @@ TEST_F(FormCombosTest, TheAccountComboOffersTheObligationsCounterpartysAccounts)
         {"another counterparty's account not offered", [](host::UiScript& s) { s.Pick("account", "77"); }, "8|0|",
          Failure("combo account has no item 77")},
         {"another counterparty's account typed", [](host::UiScript& s) { s.Type("account", "77"); }, "8|0|", {}},
+        // Showing the account never rewrites it; the save keeps an account of another
+        // counterparty with the text it had, as for any obligation.
         {"the counterparty changed after the account",
          [](host::UiScript& s) { s.Pick("account", "66").Type("counterparty", "9"); },
-         "9|0|",
+         "9|66|",
          {}},
         {"the new counterparty's account",
          [](host::UiScript& s) { s.Type("counterparty", "9").Pick("account", "77"); },

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "brasko_fixture.h"
+#include "peldor/postings.h"
 #include "velta/abi/procs/caspin.h"
 
 namespace velta::test {
@@ -242,7 +243,8 @@ TEST_F(FormTest, AnAccountOtherThanTheBaseDocumentsIsOnlyWarnedAbout) {
 TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
     Database().Execute(
         "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, Ptn_CdOKPO, Ptn_RepNm) VALUES (8, 1, 'П-8', '11111111', "
-        "'Первый'), (9, 1, 'П-9', '22222222', 'Второй')");
+        "'Первый'), (9, 1, 'П-9', '22222222', 'Второй');"
+        "INSERT INTO SprF (SprF_Spr, SprF_Rcd, SprF_Txt) VALUES (1, 5, 'Оплата')");
     struct Case {
         const char* name;
         std::function<void(host::UiScript&)> script;
@@ -340,7 +342,56 @@ TEST_F(FormTest, TheLinksCommandShowsThePaymentsOfTheObligation) {
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "links of document 311 7: 12 13"), 1);
 }
 
+// Posting and unposting from the form save the obligation first: what the ledger gets is the
+// obligation as stored, and one that cannot be saved is not posted.
+TEST_F(FormTest, PostingFromTheFormSavesTheObligationFirst) {
+    constexpr int kPost = 281, kUnpost = 275;
+    struct Case {
+        const char* name;
+        int stateBefore;
+        std::function<void(host::UiScript&)> script;
+        const char* stored;  // RubFin_RegNum
+        int stateAfter;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"posted",
+         0,
+         [](host::UiScript& s) { s.Type("registration", "Р-9").Press(kPost).Press(kEventEsc); },
+         "Р-9",
+         2,
+         {}},
+        {"unposted",
+         2,
+         [](host::UiScript& s) { s.Type("registration", "Р-9").Press(kUnpost).Press(kEventEsc); },
+         "Р-9",
+         0,
+         {}},
+        {"not saved, not posted",
+         0,
+         [](host::UiScript& s) {
+             s.Type("number", "0").Press(kPost).Type("number", "4").Answer(kEventNo).Press(kEventEsc);
+         },
+         "Р-7",
+         0,
+         {"Внимание! | Не введен номер финансового обязательства!", "Внимание | Сохранить изменения?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Host().postings().SetDocState(311, 7, c.stateBefore);
+        c.script(Script());
+        Edit(1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Rows("SELECT RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 1), std::vector<std::string>{c.stored});
+        EXPECT_EQ(Host().postings().DocState(311, 7), c.stateAfter);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
 TEST_F(FormTest, EscAuditsAnExistingObligationClosedUnsavedByItsRegisterNumber) {
+    const std::string opened = "28 401 7 Реест обязательств";
     const std::string closed = "27 401 7 Финансовое обязательство №4 Дата: 02.03.2026";
     struct Case {
         const char* name;
@@ -348,9 +399,9 @@ TEST_F(FormTest, EscAuditsAnExistingObligationClosedUnsavedByItsRegisterNumber) 
         std::vector<std::string> audit;
     };
     const Case cases[] = {
-        {"edited", [&] { return Edit(1); }, {closed}},
-        {"viewed", [&] { return Edit(0); }, {closed}},
-        {"new", [&] { return Insert(); }, {}},
+        {"edited", [&] { return Edit(1); }, {opened, closed}},
+        {"viewed", [&] { return Edit(0); }, {opened, closed}},
+        {"new", [&] { return Insert(); }, {"29 401 8 Реест обязательств"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

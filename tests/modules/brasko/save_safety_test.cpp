@@ -106,9 +106,13 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
         EXPECT_EQ(Stored(), before);
         EXPECT_EQ(Database().TransactionDepth(), 0u);
         EXPECT_EQ(BoxesWithoutOwner(), c.boxes);
-        // No save is audited; each run left unsaved is, as closed.
-        EXPECT_EQ(Audit(), std::vector<std::string>(static_cast<size_t>(&c - cases + 1),
-                                                    "27 401 7 Финансовое обязательство №4 Дата: 02.03.2026"));
+        // No save is audited; each run is, as opened and as closed unsaved.
+        std::vector<std::string> audited;
+        for (const Case* run = cases; run <= &c; ++run) {
+            audited.push_back("28 401 7 Реест обязательств");
+            audited.push_back("27 401 7 Финансовое обязательство №4 Дата: 02.03.2026");
+        }
+        EXPECT_EQ(Audit(), audited);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
     // Nothing of the failures stays behind: the same station then saves, whole.
@@ -116,9 +120,10 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
     Script().Type("registration", "Новый").Press(kEventOk);
     EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
     EXPECT_EQ(Stored(), (std::vector<std::string>{"7|Новый", "20|7|100.00", "21|7|30.00"}));
-    // After the closed runs, the one save.
+    // After the closed runs, the last opening and the one save.
     const std::vector<std::string> audit = Audit();
-    EXPECT_EQ(audit.size(), std::size(cases) + 1);
+    ASSERT_EQ(audit.size(), 2 * std::size(cases) + 2);
+    EXPECT_EQ(audit[audit.size() - 2], "28 401 7 Реест обязательств");
     EXPECT_EQ(audit.back(), "31 401 7 Финансовое обязательство №Новый Дата: 02.03.2026");
 }
 
@@ -140,12 +145,14 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnInsertStoresAllOrNothingAndAnswersW
             const std::string obligation = stored[0].substr(0, stored[0].find('|'));
             EXPECT_EQ(stored[0], obligation + "|ДР-1");
             EXPECT_EQ(stored[1].substr(stored[1].find('|')), "|" + obligation + "|250.50");
-            EXPECT_EQ(Audit().size(), audited + 1);
+            EXPECT_EQ(Audit().size(), audited + 2);  // opened, saved
         } else {
             EXPECT_TRUE(stored.empty());
             const std::vector<std::string> boxes = BoxTexts();
             EXPECT_NE(std::find(boxes.begin(), boxes.end(), kNotSaved), boxes.end());
-            EXPECT_EQ(Audit().size(), audited);
+            // Only the opening.
+            ASSERT_EQ(Audit().size(), audited + 1);
+            EXPECT_TRUE(Audit().back().starts_with("29 401 ")) << Audit().back();
         }
         Database().Execute("DELETE FROM RubFin; DELETE FROM RubFKEK");
         if (InjectedFault().empty()) break;
@@ -166,13 +173,16 @@ TEST_F(SaveSafetyTest, AnObligationWhoseCommitmentCannotBeReadIsRefused) {
         uint8_t language;
         std::string box;
         std::string leave;
+        std::string opened;  // the only audit record
     };
     const Case cases[] = {
-        {"the commitment does not exist", "DELETE FROM RubRec", 1, kUnreadable, kLeaveUnsaved},
+        {"the commitment does not exist", "DELETE FROM RubRec", 1, kUnreadable, kLeaveUnsaved,
+         "29 401 1 Реест обязательств"},
         {"an empty root database", "DELETE FROM RubRec; DELETE FROM RubD2; DELETE FROM SOu", 2,
          "Увага! | Не вдалося прочитати юридичне зобов'язання фінансового зобов'язання.\r\nЗбереження неможливе!",
-         "Увага | Зберегти зміни?"},
-        {"the commitment has no register day", "DELETE FROM RubD2", 1, kUnreadable, kLeaveUnsaved},
+         "Увага | Зберегти зміни?", "29 401 1 Реєстр зобов'язань"},
+        {"the commitment has no register day", "DELETE FROM RubD2", 1, kUnreadable, kLeaveUnsaved,
+         "29 401 1 Реест обязательств"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +194,7 @@ TEST_F(SaveSafetyTest, AnObligationWhoseCommitmentCannotBeReadIsRefused) {
         EXPECT_EQ(Insert(), 0);
         EXPECT_TRUE(Stored().empty());
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.box, c.leave}));
-        EXPECT_TRUE(Audit().empty());
+        EXPECT_EQ(Audit(), std::vector<std::string>{c.opened});
     }
 }
 

@@ -10,6 +10,9 @@ VELTA_PROCEDURE(MALTORN, s_SetReadNolock_, int(int on));
 // A heap copy (the C allocator's; the caller frees it) of the text rewritten for the server type,
 // markers and dialect; null when it cannot be rewritten.
 VELTA_PROCEDURE(MALTORN, s_CommutateSQLTextC_, char*(const char* text));
+// A temporary table of the module may be named in statements on the firm's database from now on;
+// non-zero when it may.
+VELTA_PROCEDURE(MALTORN, s_RegisterFirmSQLTable_, int(const char* name));
 // 2 Oracle, anything else Microsoft SQL Server; the host answers 1.
 VELTA_PROCEDURE(MALTORN, s_CurrentServerType_, int());
 
