@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "legal_commitments/exports.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/molvex.h"
 #include "velta/proc.h"
@@ -62,11 +63,3 @@ VELTA_PROCEDURE(Keltrin, f_cmbAddItemRDFin_,
                      uint16_t dateLimit, MeroFD* sum));
 
 }  // namespace velta::decl::keltrin
-
-namespace velta::decl::savrel {
-
-// The legal commitment's analytics tree (fields as SysVFAnlT, VFAnlT_SmR its unpaid rest per card)
-// while its form is open, else null.
-VELTA_PROCEDURE(Savrel, f_GetCurUrAnlDataset_, TableDescr*());
-
-}  // namespace velta::decl::savrel

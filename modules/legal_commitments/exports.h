@@ -17,7 +17,8 @@ VELTA_PROCEDURE(Savrel, f_FinUob_InsDoc_, int32_t(void* state, void* grid, MeroF
 // editor closed, 0 when it was shown read-only, not found or refused.
 VELTA_PROCEDURE(Savrel, f_FinUob_EditDoc_,
                 int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey));
-// The legal commitment's analytics tree while its form is open, else null.
+// The legal commitment's analytics tree (fields as SysVFAnlT, VFAnlT_SmR its unpaid rest per card)
+// while its form is open, else null.
 VELTA_PROCEDURE(Savrel, f_GetCurUrAnlDataset_, TableDescr*());
 // Brings the posting parameters and postings of the commitment up to date.
 VELTA_PROCEDURE(Savrel, f_SaveRubPrwExt_, void(int32_t record));
