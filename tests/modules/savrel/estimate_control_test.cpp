@@ -241,8 +241,9 @@ TEST_F(EstimateControlTest, TwoStationsSavingAtOnceNeverExceedTheEstimate) {
     host::HostConfig config = TestConfig();
     config.developer = true;
     std::vector<std::unique_ptr<storage::testing::ChildProcess>> stations;
-    for (auto [station, commitment] : {std::pair{2u, 100}, std::pair{3u, 104}}) {
+    for (const auto& [station, record] : {std::pair{2u, 100}, std::pair{3u, 104}}) {
         config.station = station;
+        const int commitment = record;
         stations.push_back(std::make_unique<storage::testing::ChildProcess>(
             [config, commitment](const storage::testing::Channel& parent) {
                 return Station(config, commitment, parent);
