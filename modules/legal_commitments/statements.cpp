@@ -15,6 +15,7 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
+const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
 const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
@@ -23,7 +24,7 @@ const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kKekvGroup,    &kCopyRegisterDay,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup, nullptr};
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
+                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
 
 }  // namespace velta::savrel::sql

@@ -14,6 +14,7 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // RubD2SQL, the copy's: the register day of a number and date within an organisation.
 extern const Statement kCopyRegisterDay;
 extern const Statement kKekvLines;       // RubKEKVSQL
+extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes
 // The KEKV sums of the organisation's other commitments of the year up to the register day: of the

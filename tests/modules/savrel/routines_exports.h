@@ -43,6 +43,8 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_Editor_, velta::savrel::CommitmentEditor*(
 VELTA_PROCEDURE(TestSavrelRoutines, f_SaveContext_, velta::savrel::SaveContext*());
 // The group sums of tmKEKV's lines (FillScrkSums), as the editor computes them with its row filter on.
 VELTA_PROCEDURE(TestSavrelRoutines, f_GroupLines_, void());
+// UobValidityPeriod on the working fields, with the register day and settings of f_Run_ and f_Cargo_.
+VELTA_PROCEDURE(TestSavrelRoutines, f_ValidityPeriod_, void());
 // UobCloseOpen on RubRec with the current commitment and the marked ones (mark list 1704).
 VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
                 void(int32_t current, const int32_t* marked, int count, uint8_t close));

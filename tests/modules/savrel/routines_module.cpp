@@ -13,6 +13,7 @@
 #include "routines_exports.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "validity_period.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "velta/module_base.h"
@@ -94,6 +95,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Editor_>(Editor),
     velta::ExportOf<r::f_SaveContext_>(SaveContext),
     velta::ExportOf<r::f_GroupLines_>(GroupLines),
+    velta::ExportOf<r::f_ValidityPeriod_>(sv::UobValidityPeriod),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
     velta::ExportOf<r::f_Run_>(Run),

@@ -1,6 +1,7 @@
 // Every statement text the modules run, rewritten as the host rewrites it and run against the
 // tables as the host has them: the modules' tables from their descriptors, the host's own from
-// resources/schema/. A text that fails here would fail on every execution.
+// resources/schema/. A text that fails here would fail on every execution. Texts a module builds
+// at run time are built here by the module's own code.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "key_statement.h"
 #include "obligation_tables.h"
 #include "sql/rewrite.h"
 #include "sql/statement_runner.h"
@@ -81,11 +83,25 @@ std::string CaseName(const ::testing::TestParamInfo<CorpusStatement>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, SqlCorpusTest, ::testing::ValuesIn(ReadCorpus(kResources / "sql")), CaseName);
+// Savrel reads a commitment by the key of RubRec's index 2; an index the table lacks would leave
+// the text without its where clause, so that case fails with what is wrong.
+CorpusStatement CommitmentByKey() {
+    const savrel::KeyStatement statement = savrel::KeyStatementOf(obligations::g_rubRecTable, 2);
+    if (statement.keys.empty()) return {"Savrel", "RubRec without index 2", "", "", "QueryByKey(RubRec, 2)"};
+    return {"Savrel", statement.name, statement.text, statement.text, "QueryByKey(RubRec, 2)"};
+}
+
+std::vector<CorpusStatement> AllStatements() {
+    std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
+    statements.push_back(CommitmentByKey());
+    return statements;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, SqlCorpusTest, ::testing::ValuesIn(AllStatements()), CaseName);
 
 TEST(SqlCorpusFiles, NameEachStatementOnceInItsModule) {
     std::set<std::pair<std::string, std::string>> seen;
-    for (const CorpusStatement& statement : ReadCorpus(kResources / "sql"))
+    for (const CorpusStatement& statement : AllStatements())
         EXPECT_TRUE(seen.insert({statement.module, statement.name}).second) << statement.location;
     EXPECT_GE(seen.size(), 20u);
 }
