@@ -9,7 +9,6 @@
 
 namespace velta::brasko {
 
-AnalyticsTreeRecord g_anlTree;
 AnalyticsEdit g_anlEdit;
 decl::hadrel::AnlEditState g_anlContext;
 
@@ -21,25 +20,6 @@ using obligations::kInt8;
 using obligations::kSum;
 using obligations::StoredField;
 using obligations::TextField;
-
-AnalyticsTreeRecord& t = g_anlTree;
-MeroFD g_treeFields[] = {
-    TextField("VFAnlT_CdOwn", "Код владельца", t.cdOwn),
-    StoredField("VFAnlT_Lvl", "Уровень", &t.lvl, kInt8),
-    StoredField("VFAnlT_Own", "Id владельца", &t.own, kInt64),
-    TextField("VFAnlT_Cd", "Код", t.cd),
-    StoredField("VFAnlT_Rcd", "Id узла", &t.rcd, kInt64),
-    TextField("VFAnlT_NmOwn", "Фрагмент имени владельца", t.nmOwn),
-    TextField("VFAnlT_Nm", "Наименование", t.nm),
-    StoredField("VFAnlT_RcdR", "Id реквизита уровня", &t.rcdR, kInt32),
-    StoredField("VFAnlT_RcdOwn", "Id родителя", &t.rcdOwn, kInt64),
-    StoredField("VFAnlT_Sm", "Сумма", &t.sm, kSum),
-    StoredField("VFAnlT_SmP", "Оплачено", &t.smP, kSum),
-    StoredField("VFAnlT_SmR", "Остаток", &t.smR, kSum),
-};
-constexpr FieldList g_treeList = FieldsOf(g_treeFields);
-// 1 Lvl, Own, Cd; 2 Lvl, Own, Nm, SmP; 3 Rcd; all with duplicates.
-constexpr uint8_t kTreeIndexes[] = {3, 1, Duplicates(3), 1, 2, 3, 2, Duplicates(4), 1, 2, 6, 10, 3, Duplicates(1), 4};
 
 AnalyticsEdit& e = g_anlEdit;
 MeroFD g_editFields[] = {
@@ -66,12 +46,11 @@ MeroFD* AnalyticsField(const char* name) {
     return nullptr;
 }
 
-TableDescr g_anlTreeTable =
-    TableDefinition("SysVFAnlT", "БД трансформации аналитики", kTableTemporary, g_treeList, nullptr, kTreeIndexes);
 
 std::vector<FdHead*> AnalyticsDictionaryEntries() {
     std::vector<FdHead*> entries = {&g_anlTreeTable};
-    for (MeroFD& field : g_treeFields) entries.push_back(&field);
+    for (size_t i = 0; i < obligations::kAnalyticsTreeFieldCount; ++i)
+        entries.push_back(obligations::g_anlTreeList.fields[i]);
     for (MeroFD& field : g_editFields) entries.push_back(&field);
     return entries;
 }
@@ -93,3 +72,5 @@ AnalyticsTables::~AnalyticsTables() {
 }
 
 }  // namespace velta::brasko
+
+velta::TableDescr velta::obligations::g_anlTreeTable = velta::obligations::AnalyticsTreeTable("SysVFAnlT");

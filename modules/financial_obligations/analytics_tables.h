@@ -8,23 +8,13 @@
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/utf8.h"
+#include "obligation_tables.h"
 
 namespace velta::brasko {
 
-struct AnalyticsTreeRecord {  // SysVFAnlT
-    char cdOwn[TextBytes(50)];
-    int8_t lvl;
-    int64_t own;
-    char cd[TextBytes(50)];
-    int64_t rcd;  // the analytic card or ancestor
-    char nmOwn[TextBytes(10)];
-    char nm[TextBytes(256)];
-    int32_t rcdR;
-    int64_t rcdOwn;  // the parent node
-    int64_t sm;      // for an inner node the sum of its subtree; 6 decimals
-    int64_t smP;     // paid
-    int64_t smR;     // rest
-};
+using obligations::AnalyticsTreeRecord;
+using obligations::g_anlTree;
+using obligations::g_anlTreeTable;
 
 // Sums with 6 decimals.
 struct AnalyticsEdit {
@@ -45,10 +35,6 @@ struct AnalyticsEdit {
     int64_t rowRest;                // sRfoAnl_Rest
 };
 
-constexpr int kTreeLevels = 10;
-
-extern AnalyticsTreeRecord g_anlTree;
-extern TableDescr g_anlTreeTable;
 extern AnalyticsEdit g_anlEdit;
 // The card engine's context of the page and the card form.
 extern decl::hadrel::AnlEditState g_anlContext;

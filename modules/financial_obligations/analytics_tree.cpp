@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics_tables.h"
+#include "card_tree.h"
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -19,31 +20,6 @@ namespace ob = obligations;
 
 constexpr int16_t kPaidKind = 1;  // tRubAnl rows paid through bank documents
 
-enum TreeIndex : uint32_t { kByLevel = 1, kByNode = 3 };
-
-MeroFD* TreeField(const char* name) { return ob::FieldOf(g_anlTreeTable, name); }
-
-// Positions the tree on the node, wherever it lies; false when it has none.
-bool FindNode(int64_t node) {
-    rt::XSelectIndex(&g_anlTreeTable, kByNode);
-    rt::XPart(&g_anlTreeTable, 0, __FILE_NAME__, __LINE__);
-    g_anlTree.rcd = node;
-    return rt::XGetKey(&g_anlTreeTable, __FILE_NAME__, __LINE__) != 0;
-}
-
-// Each row of the statement gives a node its parent.
-void ApplyParents(const sql::Statement& statement, MeroFD* parameter) {
-    rt::ScopeState keep(&g_anlTreeTable);
-    ob::NamedQuery query(statement, {parameter}, {TreeField("VFAnlT_Rcd"), TreeField("VFAnlT_RcdOwn")});
-    if (!query.Run()) return;
-    while (query.Next()) {
-        const int64_t parent = g_anlTree.rcdOwn;
-        if (!FindNode(g_anlTree.rcd)) continue;
-        g_anlTree.rcdOwn = parent;
-        rt::XUpdate(&g_anlTreeTable);
-    }
-}
-
 // The paid sum of the card, read from the paid rows of tRubAnl.
 int64_t PaidOnCard(int64_t card) {
     TableDescr* sums = &ob::g_rubAnlTable;
@@ -54,36 +30,13 @@ int64_t PaidOnCard(int64_t card) {
     return rt::XGetKey(sums, __FILE_NAME__, __LINE__) != 0 ? ob::g_rubAnl.sm : 0;
 }
 
-// Selects the part of the tree on one level, index 1.
-void SelectLevel(int level) {
-    rt::XSelectIndex(&g_anlTreeTable, kByLevel);
-    g_anlTree.lvl = static_cast<int8_t>(level);
-    rt::XPart(&g_anlTreeTable, 1, __FILE_NAME__, __LINE__);
-    rt::XTop(&g_anlTreeTable);
-}
-
 void SetPaidSums() {
-    rt::XSelectIndex(&g_anlTreeTable, kByLevel);
+    rt::XSelectIndex(&g_anlTreeTable, ob::kTreeByLevel);
     rt::XTop(&g_anlTreeTable);
     while (rt::XNext(&g_anlTreeTable) != 0) {
         g_anlTree.smP = PaidOnCard(g_anlTree.rcd);
         g_anlTree.smR = g_anlTree.sm - g_anlTree.smP;
         rt::XUpdate(&g_anlTreeTable);
-    }
-}
-
-// Deepest level first, so a parent has its children's paid sums before it passes its own on.
-void CarryPaidSumsUp() {
-    for (int level = kTreeLevels; level >= 1; --level) {
-        SelectLevel(level);
-        while (rt::XNext(&g_anlTreeTable) != 0) {
-            const int64_t paid = g_anlTree.smP;
-            rt::ScopeState keep(&g_anlTreeTable);
-            if (!FindNode(g_anlTree.rcdOwn)) continue;
-            g_anlTree.smP += paid;
-            g_anlTree.smR = g_anlTree.sm - g_anlTree.smP;
-            rt::XUpdate(&g_anlTreeTable);
-        }
     }
 }
 
@@ -115,7 +68,7 @@ std::string Trimmed(const char* text) {
 
 // The node of this code on the level, or 0.
 int64_t NodeOfCode(const std::string& code, uint8_t level) {
-    SelectLevel(level);
+    ob::SelectTreeLevel(level);
     while (rt::XNext(&g_anlTreeTable) != 0)
         if (Trimmed(g_anlTree.cd) == code) return g_anlTree.rcd;
     return 0;
@@ -132,7 +85,7 @@ void CapCard(int64_t amount, uint8_t target) {
     g_anlTree.sm = g_anlTree.smR = amount;
     rt::XUpdate(&g_anlTreeTable);
     rt::ScopeState keep(&g_anlTreeTable);
-    for (uint8_t step = 0; step < target && FindNode(g_anlTree.rcdOwn); ++step) {
+    for (uint8_t step = 0; step < target && ob::FindTreeNode(g_anlTree.rcdOwn); ++step) {
         g_anlTree.sm = g_anlTree.sm - previous + amount;
         g_anlTree.smR = g_anlTree.sm;
         rt::XUpdate(&g_anlTreeTable);
@@ -165,9 +118,9 @@ void LoadRfoAnlPaid() {
 void RebuildRfoAnlTree() {
     rt::ScopeState keepTree(&g_anlTreeTable);
     rt::ScopeState keepSums(&ob::g_rubAnlTable);
-    ApplyParents(sql::kObligationCardTree, &ob::g_rubFinRcdField);
+    ob::ApplyTreeParents(sql::kObligationCardTree, &ob::g_rubFinRcdField);
     SetPaidSums();
-    CarryPaidSumsUp();
+    ob::CarryPaidSumsUp();
     SumTotals();
 }
 
@@ -180,7 +133,7 @@ void LimitAnlTreeByKEKV(const char* code, uint8_t level, uint8_t target, int64_t
     const int64_t node = NodeOfCode(wanted, level);
     const int64_t filter = node != 0 ? node : parent;
     const bool onTarget = level == target;
-    SelectLevel(onTarget ? level : level + 1);
+    ob::SelectTreeLevel(onTarget ? level : level + 1);
     while (rt::XNext(&g_anlTreeTable) != 0) {
         // Children are told by their parent's code, the nodes of the target level by their own.
         if (!onTarget && filter != 0 && g_anlTree.rcdOwn != filter) continue;
@@ -196,13 +149,13 @@ void LimitAnlTreeByKEKV(const char* code, uint8_t level, uint8_t target, int64_t
 
 uint8_t DeepestAnlTreeLevel() {
     rt::ScopeState keep(&g_anlTreeTable);
-    for (int level = kTreeLevels; level >= 1; --level) {
-        SelectLevel(level);
+    for (int level = ob::kCardTreeLevels; level >= 1; --level) {
+        ob::SelectTreeLevel(level);
         if (rt::XNext(&g_anlTreeTable) != 0) return static_cast<uint8_t>(level);
     }
     return 0;
 }
 
-void FixAnlTreeParents() { ApplyParents(sql::kCommitmentCardTree, ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd")); }
+void FixAnlTreeParents() { ob::ApplyTreeParents(sql::kCommitmentCardTree, ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd")); }
 
 }  // namespace velta::brasko

@@ -2,6 +2,7 @@
 // and copy, one run at a time, under the document service with the form "FIN\wRubForm".
 #include "document_run.h"
 
+#include "commitment_analytics.h"
 #include "commitment_card.h"
 #include "commitment_editor.h"
 #include "commitment_routines.h"
@@ -137,6 +138,7 @@ void ProcessDocument() {
 void Edit() {
     g_editor.changed = 0;
     RunAnalytics analytics;
+    RunCardTree cardTree;
     ob::FillRubRecDocCard(g_script);
     g_editor.savedOnce = 0;
     g_editor.distrErr = 0;

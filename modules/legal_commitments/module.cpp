@@ -5,6 +5,7 @@
 #include "document_run.h"
 #include "exports.h"
 #include "obligation_tables.h"
+#include "commitment_analytics.h"
 #include "pending_procedures.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"
@@ -45,6 +46,7 @@ const ExportEntry g_exports[] = {
 
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV");
 velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl");
+velta::TableDescr velta::obligations::g_anlTreeTable = velta::obligations::AnalyticsTreeTable("SysVFAnlT_UR");
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::savrel::g_exports,

@@ -1,14 +1,11 @@
-// The exported procedures whose analytics page and postings come later: until then they change
-// nothing and answer 0.
+// The exported procedure whose postings come later: until then it changes nothing.
 #pragma once
 
 #include <cstdint>
 
-#include "velta/abi/fd.h"
 
 namespace velta::savrel {
 
-TableDescr* f_GetCurUrAnlDataset_();
 void f_SaveRubPrwExt_(int32_t record);
 
 }  // namespace velta::savrel

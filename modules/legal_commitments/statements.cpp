@@ -23,8 +23,10 @@ const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
 const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
+const Statement kCardSumsOfObligations = Named("FinAnlSQL");
+const Statement kCommitmentCardTree = Named("XAnlSQL");
 
 const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
+                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  &kCardSumsOfObligations, &kCommitmentCardTree, nullptr};
 
 }  // namespace velta::savrel::sql

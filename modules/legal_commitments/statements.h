@@ -21,6 +21,9 @@ extern const Statement kEstimateParams;  // qwGetParams: the organisation's esti
 // line's code, or of every code of its shortened-KEKV group.
 extern const Statement kTakenByCode;   // qwGetSummRubKek
 extern const Statement kTakenByGroup;  // qwGetSummRubKekGr
+// The sums of the commitment's financial obligations per analytic card, as tRubAnl's 311 rows.
+extern const Statement kCardSumsOfObligations;  // FinAnlSQL
+extern const Statement kCommitmentCardTree;     // XAnlSQL: each card's parent, up to ten levels
 
 // Every statement above, null-terminated.
 extern const Statement* const kAll[];

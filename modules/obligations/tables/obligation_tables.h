@@ -187,6 +187,21 @@ struct RubAnlRecord {  // tRubAnl: sums per analytic card and document kind
     int64_t sm;
 };
 
+struct AnalyticsTreeRecord {  // SysVFAnlT
+    char cdOwn[TextBytes(50)];
+    int8_t lvl;
+    int64_t own;
+    char cd[TextBytes(50)];
+    int64_t rcd;  // the analytic card or ancestor
+    char nmOwn[TextBytes(10)];
+    char nm[TextBytes(256)];
+    int32_t rcdR;
+    int64_t rcdOwn;  // the parent node
+    int64_t sm;      // for an inner node the sum of its subtree; 6 decimals
+    int64_t smP;     // paid
+    int64_t smR;     // rest
+};
+
 struct PrdDocUsrRecord {
     int32_t cd;
     int16_t cdDoc;
@@ -204,6 +219,7 @@ extern RfoGrpRecord g_rfoGrp;
 extern FDocSPayRecord g_fDocSPay;
 extern FinAnlRecord g_finAnl;
 extern RubAnlRecord g_rubAnl;
+extern AnalyticsTreeRecord g_anlTree;
 extern PrdDocUsrRecord g_prdDocUsr;
 
 extern TableDescr g_rubFinTable;
@@ -219,9 +235,9 @@ extern TableDescr g_finAnlTable;
 extern TableDescr g_tFinAnlTable;
 extern TableDescr g_prdDocUsrTable;
 
-// Temporary tables are one table per name in the process, and the Parts give tmKEKV and tRubAnl to
-// both obligation editors, which nest: each module defines these two under a name of its own,
-// with the fields and indexes below.
+// Temporary tables are one table per name in the process, and the Parts give tmKEKV, tRubAnl and
+// SysVFAnlT to both obligation editors, which nest: each module defines these under a name of its
+// own, with the fields and indexes below.
 constexpr size_t kCommitmentKekvFieldCount = 15;
 extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList;  // tmKEKV, the legal commitment's KEKV lines
 extern const uint8_t kCommitmentKekvIndexes[];
@@ -234,8 +250,16 @@ constexpr TableDescr CommitmentKekvTable(const char* name) {
 constexpr TableDescr AnalyticsSumsTable(const char* name) {
     return TableDefinition(name, "Аналитика обязательств", kTableTemporary, g_rubAnlList, nullptr, kRubAnlIndexes);
 }
+constexpr size_t kAnalyticsTreeFieldCount = 12;
+extern const FieldList<kAnalyticsTreeFieldCount> g_anlTreeList;  // SysVFAnlT, the analytics tree
+extern const uint8_t kAnlTreeIndexes[];
+constexpr TableDescr AnalyticsTreeTable(const char* name) {
+    return TableDefinition(name, "БД трансформации аналитики", kTableTemporary, g_anlTreeList, nullptr,
+                           kAnlTreeIndexes);
+}
 extern TableDescr g_tmKekvTable;
 extern TableDescr g_rubAnlTable;
+extern TableDescr g_anlTreeTable;
 
 // Field descriptors that code names directly (statement parameters, keys, the parameter block).
 extern MeroFD g_rubFinRcdField;

@@ -8,6 +8,7 @@
 #include "commitment_editor.h"
 #include "commitment_header.h"
 #include "commitment_save.h"
+#include "dictionaries.h"
 #include "document_run.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
@@ -25,6 +26,11 @@ struct SavrelState {
     TableDescr* rubDTable;
     TableDescr* lines;      // tmKEKV
     TableDescr* analytics;  // tRubAnl
+    obligations::RubAnlRecord* cardSums;
+    obligations::AnalyticsTreeRecord* node;
+    TableDescr* tree;  // SysVFAnlT
+    obligations::FinAnlRecord* cardLine;
+    TableDescr* cardLines;  // TFinAnl
 };
 
 }  // namespace velta::test
@@ -59,6 +65,13 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_Cargo_, obligations::ObligationCargo*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_SetCardTotals_, void(int64_t total, int64_t rest));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Callback_, int(int phase, uint32_t record));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Check_, int(uint32_t control, uint8_t verbose));
+// The card tree of a run opened (1) or closed (0); LoadUobFinAnlSums, RecalcUobAnlSums and the
+// working values they set; f_GetCurUrAnlDataset_.
+VELTA_PROCEDURE(TestSavrelRoutines, f_CardTree_, void(uint8_t open));
+VELTA_PROCEDURE(TestSavrelRoutines, f_LoadCardSums_, void());
+VELTA_PROCEDURE(TestSavrelRoutines, f_RecalcCardSums_, void());
+VELTA_PROCEDURE(TestSavrelRoutines, f_Working_, velta::savrel::WorkingValues*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_CardDataSet_, TableDescr*());
 // The editor's three procedures, run by this module with the register day the test makes current.
 VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,

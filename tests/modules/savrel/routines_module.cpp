@@ -1,4 +1,7 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
+#include <memory>
+
+#include "commitment_analytics.h"
 #include "commitment_exchange.h"
 #include "commitment_routines.h"
 #include "dictionaries.h"
@@ -31,7 +34,10 @@ namespace sv = velta::savrel;
 velta::test::SavrelState* State() {
     static velta::test::SavrelState state = {&ob::g_rubRec,           &ob::g_rubD,        &ob::g_commitmentKekv,
                                              &ob::g_commitmentHeader, &ob::g_rubRecTable, &ob::g_rubDTable,
-                                             &ob::g_tmKekvTable,      &ob::g_rubAnlTable};
+                                             &ob::g_tmKekvTable,      &ob::g_rubAnlTable,
+                                             &ob::g_rubAnl,           &ob::g_anlTree,
+                                             &ob::g_anlTreeTable,     &ob::g_finAnl,
+                                             &ob::g_tFinAnlTable};
     return &state;
 }
 
@@ -43,6 +49,13 @@ void SetCardTotals(int64_t total, int64_t rest) {
     sv::g_working.rubAnlRestTotal = rest;
 }
 velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
+velta::savrel::WorkingValues* Working() { return &sv::g_working; }
+
+void CardTree(uint8_t open) {
+    static std::unique_ptr<sv::RunCardTree> tree;
+    tree.reset();
+    if (open != 0) tree = std::make_unique<sv::RunCardTree>();
+}
 
 void GroupLines() {
     velta::TableDescr& lines = ob::g_tmKekvTable;
@@ -103,6 +116,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),
     velta::ExportOf<r::f_Callback_>(sv::UobDocCallback),
     velta::ExportOf<r::f_Check_>(sv::CheckUobDistribution),
+    velta::ExportOf<r::f_CardTree_>(CardTree),
+    velta::ExportOf<r::f_LoadCardSums_>(sv::LoadUobFinAnlSums),
+    velta::ExportOf<r::f_RecalcCardSums_>(sv::RecalcUobAnlSums),
+    velta::ExportOf<r::f_Working_>(Working),
+    velta::ExportOf<r::f_CardDataSet_>(sv::f_GetCurUrAnlDataset_),
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
@@ -113,6 +131,7 @@ const velta::ExportEntry g_exports[] = {
 
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_SVT");
 velta::TableDescr velta::obligations::g_rubAnlTable = velta::obligations::AnalyticsSumsTable("tRubAnl_SVT");
+velta::TableDescr velta::obligations::g_anlTreeTable = velta::obligations::AnalyticsTreeTable("SysVFAnlT_SVT");
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};
