@@ -46,7 +46,6 @@ MeroFD* AnalyticsField(const char* name) {
     return nullptr;
 }
 
-
 std::vector<FdHead*> AnalyticsDictionaryEntries() {
     std::vector<FdHead*> entries = {&g_anlTreeTable};
     for (size_t i = 0; i < obligations::kAnalyticsTreeFieldCount; ++i)

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "obligation_tables.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/utf8.h"
-#include "obligation_tables.h"
 
 namespace velta::brasko {
 

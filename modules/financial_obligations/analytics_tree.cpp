@@ -156,6 +156,8 @@ uint8_t DeepestAnlTreeLevel() {
     return 0;
 }
 
-void FixAnlTreeParents() { ob::ApplyTreeParents(sql::kCommitmentCardTree, ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd")); }
+void FixAnlTreeParents() {
+    ob::ApplyTreeParents(sql::kCommitmentCardTree, ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd"));
+}
 
 }  // namespace velta::brasko

@@ -1,11 +1,11 @@
 // Savrel: the editor of legal commitments. Its record, export list, lifetime tables and start-up
 // steps.
 #include "velta/module.h"
+#include "commitment_analytics.h"
 #include "dictionaries.h"
 #include "document_run.h"
 #include "exports.h"
 #include "obligation_tables.h"
-#include "commitment_analytics.h"
 #include "pending_procedures.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"

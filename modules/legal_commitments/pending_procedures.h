@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-
 namespace velta::savrel {
 
 void f_SaveRubPrwExt_(int32_t record);

@@ -26,7 +26,8 @@ const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 const Statement kCardSumsOfObligations = Named("FinAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQL");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  &kCardSumsOfObligations, &kCommitmentCardTree, nullptr};
+const Statement* const kAll[] = {&kRegisterNumber,        &kKekvLines,          &kContractDates, &kKekvGroup,
+                                 &kCopyRegisterDay,       &kEstimateParams,     &kTakenByCode,   &kTakenByGroup,
+                                 &kCardSumsOfObligations, &kCommitmentCardTree, nullptr};
 
 }  // namespace velta::savrel::sql

@@ -91,8 +91,8 @@ TEST_F(CommitmentAnalyticsTest, ObligationSumsAreRolledUpTheTreeAndEachCardOffer
         "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM) VALUES (3001, 2001, 'a', 'a'),"
         " (3002, 2001, 'b', 'b'), (2001, 1001, 'c', 'c'), (1001, 0, 'd', 'd'), (3003, 2999, 'e', 'e'),"
         " (2999, 0, 'f', 'f')");
-    for (const Node& n : {Node{1001, 1, 180}, Node{2001, 2, 150}, Node{3001, 3, 100}, Node{3002, 3, 50},
-                          Node{3003, 3, 30}})
+    for (const Node& n :
+         {Node{1001, 1, 180}, Node{2001, 2, 150}, Node{3001, 3, 100}, Node{3002, 3, 50}, Node{3003, 3, 30}})
         AddNode(n);
     for (auto [card, sum] : {std::pair{3001, 100}, {3002, 50}, {3003, 30}}) AddLine(card, sum);
 

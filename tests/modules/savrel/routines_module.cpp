@@ -32,12 +32,10 @@ namespace ob = velta::obligations;
 namespace sv = velta::savrel;
 
 velta::test::SavrelState* State() {
-    static velta::test::SavrelState state = {&ob::g_rubRec,           &ob::g_rubD,        &ob::g_commitmentKekv,
-                                             &ob::g_commitmentHeader, &ob::g_rubRecTable, &ob::g_rubDTable,
-                                             &ob::g_tmKekvTable,      &ob::g_rubAnlTable,
-                                             &ob::g_rubAnl,           &ob::g_anlTree,
-                                             &ob::g_anlTreeTable,     &ob::g_finAnl,
-                                             &ob::g_tFinAnlTable};
+    static velta::test::SavrelState state = {
+        &ob::g_rubRec,       &ob::g_rubD,        &ob::g_commitmentKekv, &ob::g_commitmentHeader, &ob::g_rubRecTable,
+        &ob::g_rubDTable,    &ob::g_tmKekvTable, &ob::g_rubAnlTable,    &ob::g_rubAnl,           &ob::g_anlTree,
+        &ob::g_anlTreeTable, &ob::g_finAnl,      &ob::g_tFinAnlTable};
     return &state;
 }
 
