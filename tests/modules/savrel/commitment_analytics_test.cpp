@@ -27,13 +27,15 @@ protected:
         SavrelTest::SetUp();
         StartRoutines();
         SeedCommitment();
+        State().rubRec->rcd = 100;
         Call<sr::f_CardTree_>(uint8_t{1});
-        ASSERT_EQ(Service().Open(State().cardLines, 2), 1);
+        // Open for an editor's run only.
+        for (TableDescr* table : {State().cardLines, State().analytics}) ASSERT_EQ(Service().Open(table, 2), 1);
         opened_ = true;
     }
     void TearDown() override {
         if (opened_) {
-            Service().Close(State().cardLines);
+            for (TableDescr* table : {State().cardLines, State().analytics}) Service().Close(table);
             Call<sr::f_CardTree_>(uint8_t{0});
         }
         opened_ = false;
