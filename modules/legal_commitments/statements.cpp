@@ -19,12 +19,13 @@ const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
 const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
+const Statement kLastKekvNumber = {"RubKEKVSQL", Named("RubKEKVNppSQL").text};
 
 const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay, &kLastKekvNumber,
                                  &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
 
 }  // namespace velta::savrel::sql

@@ -9,6 +9,7 @@
 #include "commitment_header.h"
 #include "commitment_save.h"
 #include "document_run.h"
+#include "kekv_lines.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -59,6 +60,11 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_Cargo_, obligations::ObligationCargo*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_SetCardTotals_, void(int64_t total, int64_t rest));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Callback_, int(int phase, uint32_t record));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Check_, int(uint32_t control, uint8_t verbose));
+// The KEKV line dialog's fields, the numbers of new lines and the check of a line in tmKEKV's buffer.
+VELTA_PROCEDURE(TestSavrelRoutines, f_KekvFields_, velta::savrel::KekvLineFields*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_NextKekvNumber_, int16_t());
+VELTA_PROCEDURE(TestSavrelRoutines, f_DayKekvNumber_, int16_t());
+VELTA_PROCEDURE(TestSavrelRoutines, f_ValidateKekvLine_, int());
 // The editor's three procedures, run by this module with the register day the test makes current.
 VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,
