@@ -1,6 +1,6 @@
 // The KEKV lines of a legal commitment in its editor: the numbers of new lines and the checks a line
 // passes before the line dialog takes it, through the test module that carries Savrel's routines.
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,11 +24,14 @@ struct EditorLine {
 
 class KekvLinesTest : public SavrelTest {
 protected:
-    void SetUp() override { Restart(); }
-    // Commitment 100 of register day 70 (organisation 5, 2026) with its stored line 900 (KEKV 40,
-    // " 2210", number 1), the day current and the editor's lines as given.
+    void SetUp() override { Arrange(); }
     void Restart() {
         TearDown();
+        Arrange();
+    }
+    // Commitment 100 of register day 70 (organisation 5, 2026) with its stored line 900 (KEKV 40,
+    // " 2210", number 1) and the day current.
+    void Arrange() {
         StartRoutines();
         SeedCommitment();
         Database().Execute(
@@ -86,7 +89,10 @@ TEST_F(KekvLinesTest, ANewLineFollowsTheEditorsLastLineThatIsNoWithdrawalElseThe
     };
     const Case cases[] = {
         {"lines 1, 2, 3 and a withdrawal 7",
-         {{0, "2210", 40, 1, 0, 100}, {0, "2240", 41, 2, 0, 100}, {0, "2250", 42, 3, 0, 100}, {0, "2260", 43, 7, 1, -10}},
+         {{0, "2210", 40, 1, 0, 100},
+          {0, "2240", 41, 2, 0, 100},
+          {0, "2250", 42, 3, 0, 100},
+          {0, "2260", 43, 7, 1, -10}},
          "",
          4},
         {"a line deleted in the editor does not count",
@@ -122,7 +128,7 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
         EditorLine line;
         const char* stored;  // further stored lines
         int valid;
-        const char* box;  // null: none
+        const char* box;   // null: none
         int64_t sumAfter;  // cents
         const char* codeAfter;
     };
@@ -130,17 +136,65 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
         "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_DRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_Otz, "
         "RubKEK_RcdOU, RubKEK_Year) VALUES (905, 101, 99, 41, 6, 0, 5, 2026)";
     const Case cases[] = {
-        {"a code the breakdown has", 0, {0, " 2210", 40, 2, 0, 100}, "", 0, "0x90300 3", 100, ""},
-        {"a zero sum", 0, {0, "2250", 42, 2, 0, 0}, "", 0, "0x90300 16", 0, "2250"},
+        {"a code the breakdown has",
+         0,
+         {0, " 2210", 40, 2, 0, 100},
+         "",
+         0,
+         "Сообщение | Такой КЭКР уже есть в разноске",
+         100,
+         ""},
+        {"a zero sum",
+         0,
+         {0, "2250", 42, 2, 0, 0},
+         "",
+         0,
+         "Сообщение | Сумма разноски не может равняться нулю",
+         0,
+         "2250"},
         {"the undistributed rest", 1, {0, "2250", 42, 2, 0, 60000}, "", 1, nullptr, 60000, "2250"},
-        {"above the undistributed rest", 1, {0, "2250", 42, 2, 0, 60001}, "", 0, "0x90300 15", 0, "2250"},
+        {"above the undistributed rest",
+         1,
+         {0, "2250", 42, 2, 0, 60001},
+         "",
+         0,
+         "Сообщение | Сумма превышает нераспределенный остаток документа",
+         0,
+         "2250"},
         {"a negative line", 1, {0, "2250", 42, 2, 0, -4000}, "", 1, nullptr, -4000, "2250"},
         {"above the rest without control", 0, {0, "2250", 42, 2, 0, 60001}, "", 1, nullptr, 60001, "2250"},
-        {"a withdrawal without a base line", 1, {0, "2210", 40, 5, 1, -1000}, "", 0, "0x90300 20", -1000, "2210"},
-        {"a withdrawal whose base line lacks its day", 1, {0, "2240", 41, 6, 1, -1000}, noDay, 0, "0x90300 19", -1000,
+        {"a withdrawal without a base line",
+         1,
+         {0, "2210", 40, 5, 1, -1000},
+         "",
+         0,
+         "Сообщение | Не найдена отзываемая строка",
+         -1000,
+         "2210"},
+        {"a withdrawal whose base line lacks its day",
+         1,
+         {0, "2240", 41, 6, 1, -1000},
+         noDay,
+         0,
+         "Сообщение | Не найден день реестра отзываемой строки",
+         -1000,
          "2240"},
-        {"a positive withdrawal", 1, {0, "2210", 40, 1, 1, 1000}, "", 0, "0x90300 17", 1000, "2210"},
-        {"a withdrawal of another KEKV", 1, {0, "2240", 41, 1, 1, -1000}, "", 0, "0x90300 18", -1000, "2240"},
+        {"a positive withdrawal",
+         1,
+         {0, "2210", 40, 1, 1, 1000},
+         "",
+         0,
+         "Сообщение | Сумма отзыва должна быть отрицательной",
+         1000,
+         "2210"},
+        {"a withdrawal of another KEKV",
+         1,
+         {0, "2240", 41, 1, 1, -1000},
+         "",
+         0,
+         "Сообщение | КЭКР отзыва не совпадает с КЭКР отзываемой строки",
+         -1000,
+         "2240"},
         {"a withdrawal of its base line", 1, {0, "2210", 40, 1, 1, -1000}, "", 1, nullptr, -1000, "2210"},
     };
     for (const Case& c : cases) {
@@ -173,7 +227,8 @@ TEST_F(KekvLinesTest, ALineOfADeletedCodeRevivesItOnlyWhenTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        SetEditorLines({{900, " 2210", 40, 1, 0, 90000, 1}, {0, "2240", 41, 2, 0, 100, 1}, {0, "2250", 42, 3, 0, 100, 1}});
+        SetEditorLines(
+            {{900, " 2210", 40, 1, 0, 90000, 1}, {0, "2240", 41, 2, 0, 100, 1}, {0, "2250", 42, 3, 0, 100, 1}});
         NewLine({0, " 2210", 40, 4, 0, c.cents});
         Call<sr::f_ValidateKekvLine_>();
         NewLine({0, "2240", 41, 4, 0, c.cents});
