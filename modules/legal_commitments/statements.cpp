@@ -25,7 +25,7 @@ const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay, &kLastKekvNumber,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,      &kContractDates, &kKekvGroup,    &kCopyRegisterDay,
+                                 &kLastKekvNumber, &kEstimateParams, &kTakenByCode,   &kTakenByGroup, nullptr};
 
 }  // namespace velta::savrel::sql
