@@ -212,6 +212,15 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
     }
 }
 
+// A withdrawal line changes the document sum to its lines' sum; a line deleted in the editor is
+// no longer part of it.
+TEST_F(KekvLinesTest, TheDocumentSumBecomesTheSumOfTheLinesNotDeleted) {
+    State().header->dcSm = 1500 * kMicro;
+    SetEditorLines({{900, " 2210", 40, 1, 0, 90000}, {0, "2240", 41, 2, 0, 30000, 1}, {0, "2250", 42, 3, 0, -4000}});
+    Call<sr::f_RecalcDocSum_>();
+    EXPECT_EQ(State().header->dcSm, 860 * kMicro);
+}
+
 // A code deleted in this edit comes back once the line passed its checks: a stored line keeps its
 // record, one never stored makes room; a refused line leaves the deleted one deleted.
 TEST_F(KekvLinesTest, ALineOfADeletedCodeRevivesItOnlyWhenTaken) {

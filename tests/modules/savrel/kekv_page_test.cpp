@@ -13,6 +13,7 @@ constexpr int kNewLine = 60468;
 
 class KekvPageTest : public SavrelTest {
 public:
+    using BraskoTest::Database;
     using BraskoTest::Script;
 
     // Commitment 100 of 1500.00 with its line 900 of 900.00 (KEKV 40, number 1), distributed by KEKV.
@@ -64,6 +65,16 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
          },
          {"1|40|1|900.00", "0|42|2|600.00"},
          {"Сообщение | Сумма превышает нераспределенный остаток документа"}},
+        // Line 900 is another commitment's line 1 of the day: the withdrawal of it takes its KEKV once
+        // its number is given, and the document sum becomes the withdrawal's.
+        {"a withdrawal line takes its base line's KEKV",
+         [](KekvPageTest& t) {
+             t.Database().Execute("UPDATE RubKEKV SET RubKEK_RecRcd = 101");
+             t.Script().Type("kekv", "").Press(kNewLine).Check("withdrawal", true).Type("number", "1");
+             t.Script().Type("sum", "-100").Press(kEventOk);
+         },
+         {"0|40|1|-100.00"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,6 +65,7 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_KekvFields_, velta::savrel::KekvLineFields
 VELTA_PROCEDURE(TestSavrelRoutines, f_NextKekvNumber_, int16_t());
 VELTA_PROCEDURE(TestSavrelRoutines, f_DayKekvNumber_, int16_t());
 VELTA_PROCEDURE(TestSavrelRoutines, f_ValidateKekvLine_, int());
+VELTA_PROCEDURE(TestSavrelRoutines, f_RecalcDocSum_, void());
 // The editor's three procedures, run by this module with the register day the test makes current.
 VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,

@@ -110,6 +110,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_NextKekvNumber_>(sv::NextUobKekvNpp),
     velta::ExportOf<r::f_DayKekvNumber_>(sv::GetNextRubKEKNpp),
     velta::ExportOf<r::f_ValidateKekvLine_>(sv::ValidateUobKekvLine),
+    velta::ExportOf<r::f_RecalcDocSum_>(sv::RecalcUobDocSum),
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
