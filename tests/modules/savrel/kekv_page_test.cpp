@@ -66,15 +66,15 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
          {"1|40|1|900.00", "0|42|2|600.00"},
          {"Сообщение | Сумма превышает нераспределенный остаток документа"}},
         // Line 900 is another commitment's line 1 of the day: the withdrawal of it takes its KEKV once
-        // its number is given, and the document sum becomes the withdrawal's.
+        // its number is given, and the document sum becomes the withdrawal's, which the save asks about.
         {"a withdrawal line takes its base line's KEKV",
          [](KekvPageTest& t) {
              t.Database().Execute("UPDATE RubKEKV SET RubKEK_RecRcd = 101");
              t.Script().Type("kekv", "").Press(kNewLine).Check("withdrawal", true).Type("number", "1");
-             t.Script().Type("sum", "-100").Press(kEventOk);
+             t.Script().Type("sum", "-100").Press(kEventOk).Answer(kEventOk);
          },
          {"0|40|1|-100.00"},
-         {}},
+         {"Внимание! | Сумма остатка по юридическому обязательству меньше нуля.\r\nСохранить документ?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
