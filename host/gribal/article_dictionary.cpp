@@ -9,6 +9,8 @@
 #include "tables/base_service.h"
 #include "values/text.h"
 #include "velta/abi/procs/gribal.h"
+#include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -40,8 +42,63 @@ int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
     }
 }
 
+MeroFD* ControlField(uint32_t control) {
+    return control != 0 ? Host::Current()->windows().ControlFD(nullptr, control) : nullptr;
+}
+
+void PutText(MeroFD* field, const std::string& text) {
+    if (field == nullptr || field->type != kTypeText || field->storage == nullptr) return;
+    values::CopyStr(static_cast<char*>(field->storage), text.c_str(), field->length);
+}
+
+// The record's code and name in the controls; both empty for no record or an unknown one.
+int ShowArticle(uint32_t codeControl, uint32_t nameControl, int32_t record) {
+    MeroFD* code = ControlField(codeControl);
+    MeroFD* name = ControlField(nameControl);
+    int32_t wanted = record;
+    if (record != 0 && SpRead(&wanted, code, name, 0, 0) != 0) return 1;
+    PutText(code, "");
+    PutText(name, "");
+    return 0;
+}
+
+int TakeEditedCode(uint32_t codeControl, uint32_t nameControl, int32_t& record) {
+    MeroFD* code = ControlField(codeControl);
+    const std::string typed = code != nullptr && code->type == kTypeText ? static_cast<const char*>(code->storage) : "";
+    storage::Statement row = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
+        "SELECT SprSp_Rcd FROM SprSpp WHERE ltrim(SprSp_Cd) = ltrim(?1)");
+    record = !typed.empty() && row.Bind(1, typed).Step() ? static_cast<int32_t>(row.ColumnInt(0)) : 0;
+    return ShowArticle(codeControl, nameControl, record);
+}
+
+int KekvCombo(int message, uint32_t codeControl, uint32_t nameControl, g::KekvComboBlock* block) {
+    namespace k = decl::kavune;
+    if (block == nullptr || block->record == nullptr) return 0;
+    try {
+        switch (message) {
+            case k::kComboEdited:
+                return TakeEditedCode(codeControl, nameControl, *block->record);
+            case k::kComboShow:
+                return ShowArticle(codeControl, nameControl, *block->record);
+            case k::kComboClear:
+                *block->record = 0;
+                ShowArticle(codeControl, nameControl, 0);
+                return 1;
+            default:
+                return 0;
+        }
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("GRIBAL s_SP_ProcCmb_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
-void RegisterArticleDictionary(Host& host) { host.linker().HostModule("GRIBAL").Add<g::s_SP_Read_, &SpRead>(); }
+void RegisterArticleDictionary(Host& host) {
+    ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
+    gribal.Add<g::s_SP_Read_, &SpRead>();
+    gribal.Add<g::s_SP_ProcCmb_, &KekvCombo>();
+}
 
 }  // namespace velta::host

@@ -5,6 +5,7 @@
 #include "commitment_routines.h"
 #include "document_callback.h"
 #include "document_run.h"
+#include "kekv_page.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "statements.h"
@@ -112,7 +113,8 @@ void FocusFormControl(uint32_t control) {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(&g_form, control, __FILE_NAME__, __LINE__);
 }
 
-int UobDocumentProc(int event, intptr_t) {
+int UobDocumentProc(int event, intptr_t argument) {
+    if (UobKekvPageProc(event, argument) != 0) return 1;
     if (event == kEventOpened) Open();
     return 0;
 }

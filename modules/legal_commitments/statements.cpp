@@ -19,6 +19,7 @@ const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
 const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
+const Statement kLastKekvNumber = {"RubKEKVSQL", Named("RubKEKVNppSQL").text};
 
 const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
@@ -26,8 +27,9 @@ const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 const Statement kCardSumsOfObligations = Named("FinAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQL");
 
-const Statement* const kAll[] = {&kRegisterNumber,        &kKekvLines,          &kContractDates, &kKekvGroup,
-                                 &kCopyRegisterDay,       &kEstimateParams,     &kTakenByCode,   &kTakenByGroup,
-                                 &kCardSumsOfObligations, &kCommitmentCardTree, nullptr};
+const Statement* const kAll[] = {
+    &kRegisterNumber,     &kKekvLines,      &kContractDates, &kKekvGroup,    &kCopyRegisterDay,
+    &kLastKekvNumber,     &kEstimateParams, &kTakenByCode,   &kTakenByGroup, &kCardSumsOfObligations,
+    &kCommitmentCardTree, nullptr};
 
 }  // namespace velta::savrel::sql

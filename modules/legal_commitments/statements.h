@@ -13,7 +13,9 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // commitment's financial obligations on the line's KEKV as paid, and the rest.
 // RubD2SQL, the copy's: the register day of a number and date within an organisation.
 extern const Statement kCopyRegisterDay;
-extern const Statement kKekvLines;       // RubKEKVSQL
+extern const Statement kKekvLines;  // RubKEKVSQL
+// RubKEKVSQL, the line numbers': the largest number of a register day's lines that are no withdrawal.
+extern const Statement kLastKekvNumber;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes

@@ -9,6 +9,7 @@
 #include "commitment_header.h"
 #include "commitment_save.h"
 #include "document_run.h"
+#include "kekv_lines.h"
 #include "legal_commitments/dictionaries.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
@@ -72,6 +73,12 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_LoadCardSums_, void());
 VELTA_PROCEDURE(TestSavrelRoutines, f_RecalcCardSums_, void());
 VELTA_PROCEDURE(TestSavrelRoutines, f_Working_, velta::savrel::WorkingValues*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_CardDataSet_, TableDescr*());
+// The KEKV line dialog's fields, the numbers of new lines and the check of a line in tmKEKV's buffer.
+VELTA_PROCEDURE(TestSavrelRoutines, f_KekvFields_, velta::savrel::KekvLineFields*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_NextKekvNumber_, int16_t());
+VELTA_PROCEDURE(TestSavrelRoutines, f_DayKekvNumber_, int16_t());
+VELTA_PROCEDURE(TestSavrelRoutines, f_ValidateKekvLine_, int());
+VELTA_PROCEDURE(TestSavrelRoutines, f_RecalcDocSum_, void());
 // The editor's three procedures, run by this module with the register day the test makes current.
 VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,

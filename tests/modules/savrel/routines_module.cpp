@@ -9,6 +9,8 @@
 #include "document_callback.h"
 #include "document_run.h"
 #include "kekv_groups.h"
+#include "kekv_lines.h"
+#include "kekv_page.h"
 #include "obligation_tables.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
@@ -46,6 +48,7 @@ void SetCardTotals(int64_t total, int64_t rest) {
     sv::g_working.rubAnlTotal = total;
     sv::g_working.rubAnlRestTotal = rest;
 }
+velta::savrel::KekvLineFields* KekvFields() { return &sv::g_kekvFields; }
 velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
 velta::savrel::WorkingValues* Working() { return &sv::g_working; }
 
@@ -119,6 +122,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RecalcCardSums_>(sv::RecalcUobAnlSums),
     velta::ExportOf<r::f_Working_>(Working),
     velta::ExportOf<r::f_CardDataSet_>(sv::f_GetCurUrAnlDataset_),
+    velta::ExportOf<r::f_KekvFields_>(KekvFields),
+    velta::ExportOf<r::f_NextKekvNumber_>(sv::NextUobKekvNpp),
+    velta::ExportOf<r::f_DayKekvNumber_>(sv::GetNextRubKEKNpp),
+    velta::ExportOf<r::f_ValidateKekvLine_>(sv::ValidateUobKekvLine),
+    velta::ExportOf<r::f_RecalcDocSum_>(sv::RecalcUobDocSum),
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),

@@ -11,6 +11,19 @@ namespace velta::decl::gribal {
 // The code and name of a record of the article dictionary SprSpp; non-zero when found.
 VELTA_PROCEDURE(GRIBAL, s_SP_Read_, int(int32_t* record, MeroFD* code, MeroFD* name, int option1, int option2));
 
+// The KEKV combo's block: the dictionary's mode as the caller keeps it, where the caller keeps it,
+// and the caller's cell of the chosen KEKV record (SprSpp).
+struct KekvComboBlock {
+    uint32_t mode;
+    uint32_t* modeCell;
+    int32_t* record;
+    int32_t reserved;
+};
+// The KEKV combo (KAVUNE's item-procedure protocol): an edited code (leading blanks ignored) becomes
+// the record with its code and name, an unknown or empty one no record; showing shows the record's.
+VELTA_PROCEDURE(GRIBAL, s_SP_ProcCmb_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, KekvComboBlock* block));
+
 // An entry of a free dictionary (1: payment purposes): its text becomes the text of the text block
 // (kTableText); non-zero when the entry exists, else the block is left as it was.
 VELTA_PROCEDURE(GRIBAL, s_SprF_Read_,

@@ -1,0 +1,93 @@
+// The KEKV page of the legal-commitment editor: lines added through the line dialog and a refused
+// line, as the save stores them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "savrel_fixture.h"
+
+namespace velta::test {
+namespace {
+
+constexpr int kNewLine = 60468;
+
+class KekvPageTest : public SavrelTest {
+public:
+    using BraskoTest::Database;
+    using BraskoTest::Script;
+
+    // Commitment 100 of 1500.00 with its line 900 of 900.00 (KEKV 40, number 1), distributed by KEKV.
+    void Arrange() {
+        StartRoutines();
+        SeedCommitment();
+        SaveSettings({{"sRubNstRdCont", 0x11, 1}});
+        Database().Execute(
+            "DELETE FROM RubKEKV WHERE RubKEK_Rcd = 901;"
+            "UPDATE RubKEKV SET RubKEK_DRcd = 70, RubKEK_Year = 2026, RubKEK_KEKSm = 900;"
+            "UPDATE RubRec SET RubRec_DcCd = 'Д-1', RubRec_DcSm = 1500;"
+            "UPDATE RubD2 SET RubD_Nmr = 1;"
+            "INSERT INTO SprSpp (SprSp_Rcd, SprSp_Cd, SprSp_Nm) VALUES (42, '2250', 'Командировки')");
+    }
+    int Edit() { return Call<sr::f_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr); }
+    // A new line of the code, with the sum typed unless null, confirmed.
+    void AddLine(const char* code, const char* sum = nullptr) {
+        Script().Type("kekv", "").Press(kNewLine).Type("code", code);
+        if (sum != nullptr) Script().Type("sum", sum);
+        Script().Press(kEventOk);
+    }
+    std::vector<std::string> Lines() {
+        return Rows(
+            "SELECT RubKEK_Rcd = 900, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_KEKSm FROM RubKEKV WHERE RubKEK_RecRcd = "
+            "100 "
+            "ORDER BY RubKEK_KEKNpp, RubKEK_KEKRcd",
+            4);
+    }
+};
+
+TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
+    struct Case {
+        const char* name;
+        std::function<void(KekvPageTest&)> script;
+        std::vector<std::string> lines;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"a new line takes the undistributed rest",
+         [](KekvPageTest& t) { t.AddLine("2240"); },
+         {"1|40|1|900.00", "0|41|2|600.00"},
+         {}},
+        // The changed paid sum does not let the refused line through.
+        {"a refused line is not written",
+         [](KekvPageTest& t) {
+             t.Script().Type("kekv", "").Press(kNewLine).Type("code", "2240").Type("sum", "600.01");
+             t.Script().Type("paid", "1").Press(kEventOk);
+             t.AddLine("2250");
+         },
+         {"1|40|1|900.00", "0|42|2|600.00"},
+         {"Сообщение | Сумма превышает нераспределенный остаток документа"}},
+        // Line 900 is another commitment's line 1 of the day: the withdrawal of it takes its KEKV once
+        // its number is given, and the document sum becomes the withdrawal's, which the save asks about.
+        {"a withdrawal line takes its base line's KEKV",
+         [](KekvPageTest& t) {
+             t.Database().Execute("UPDATE RubKEKV SET RubKEK_RecRcd = 101");
+             t.Script().Type("kekv", "").Press(kNewLine).Check("withdrawal", true).Type("number", "1");
+             t.Script().Type("sum", "-100").Press(kEventOk).Answer(kEventOk);
+         },
+         {"0|40|1|-100.00"},
+         {"Внимание! | Сумма остатка по юридическому обязательству меньше нуля.\r\nСохранить документ?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange();
+        c.script(*this);
+        Script().Press(kEventOk);
+        EXPECT_EQ(Edit(), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
