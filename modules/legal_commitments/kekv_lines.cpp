@@ -66,7 +66,7 @@ int16_t GetNextRubKEKNpp() {
     line.kekNpp = 0;
     ob::NamedQuery query(sql::kLastKekvNumber, {ob::FieldOf(*stored, "RubKEK_DRcd")},
                          {ob::FieldOf(*stored, "RubKEK_KEKNpp")});
-    const int16_t last = query.Run() && query.Next() ? line.kekNpp : 0;
+    const int16_t last = query.Run() && query.Next() ? line.kekNpp : int16_t{0};
     return static_cast<int16_t>(last + 1);
 }
 
