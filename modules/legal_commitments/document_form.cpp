@@ -2,6 +2,7 @@
 
 #include "commitment_exchange.h"
 #include "commitment_header.h"
+#include "commitment_postings.h"
 #include "commitment_routines.h"
 #include "document_callback.h"
 #include "document_run.h"
@@ -114,6 +115,7 @@ void FocusFormControl(uint32_t control) {
 
 int UobDocumentProc(int event, intptr_t) {
     if (event == kEventOpened) Open();
+    if (event == kUobPostingsCommand) UobPostingsCommand();
     return 0;
 }
 

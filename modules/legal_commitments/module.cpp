@@ -1,6 +1,7 @@
 // Savrel: the editor of legal commitments. Its record, export list, lifetime tables and start-up
 // steps.
 #include "velta/module.h"
+#include "commitment_postings.h"
 #include "dictionaries.h"
 #include "document_run.h"
 #include "exports.h"

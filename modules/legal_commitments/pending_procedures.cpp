@@ -3,6 +3,5 @@
 namespace velta::savrel {
 
 TableDescr* f_GetCurUrAnlDataset_() { return nullptr; }
-void f_SaveRubPrwExt_(int32_t) {}
 
 }  // namespace velta::savrel

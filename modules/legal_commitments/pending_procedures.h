@@ -1,5 +1,4 @@
-// The exported procedures whose analytics page and postings come later: until then they change
-// nothing and answer 0.
+// The exported procedure whose analytics page comes later: until then it answers null.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +8,5 @@
 namespace velta::savrel {
 
 TableDescr* f_GetCurUrAnlDataset_();
-void f_SaveRubPrwExt_(int32_t record);
 
 }  // namespace velta::savrel

@@ -15,6 +15,8 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
+const Statement kPostingFields = Named("pRubRec");
+const Statement kAccountParams = Named("qwSchZb");
 const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
@@ -24,7 +26,8 @@ const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
+const Statement* const kAll[] = {&kRegisterNumber,  &kKekvLines,      &kContractDates, &kKekvGroup,
+                                 &kCopyRegisterDay, &kEstimateParams, &kTakenByCode,   &kTakenByGroup,
+                                 &kPostingFields,   &kAccountParams,  nullptr};
 
 }  // namespace velta::savrel::sql

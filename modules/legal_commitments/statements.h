@@ -13,7 +13,10 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // commitment's financial obligations on the line's KEKV as paid, and the rest.
 // RubD2SQL, the copy's: the register day of a number and date within an organisation.
 extern const Statement kCopyRegisterDay;
-extern const Statement kKekvLines;       // RubKEKVSQL
+extern const Statement kKekvLines;      // RubKEKVSQL
+extern const Statement kPostingFields;  // pRubRec: the commitment's row as its posting templates read it
+// qwSchZb: the organisation's account parameters for the commitment's register day
+extern const Statement kAccountParams;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes

@@ -1,5 +1,6 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
 #include "commitment_exchange.h"
+#include "commitment_postings.h"
 #include "commitment_routines.h"
 #include "dictionaries.h"
 #include "distribution_check.h"
@@ -43,6 +44,7 @@ void SetCardTotals(int64_t total, int64_t rest) {
     sv::g_working.rubAnlRestTotal = rest;
 }
 velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
+uint8_t* PrwEditing() { return &sv::g_prwEditing; }
 
 void GroupLines() {
     velta::TableDescr& lines = ob::g_tmKekvTable;
@@ -98,6 +100,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ValidityPeriod_>(sv::UobValidityPeriod),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    velta::ExportOf<r::f_EditPostings_>(sv::EditUobPostings),
+    velta::ExportOf<r::f_SavePostings_>(sv::SaveUobPrwParams),
+    velta::ExportOf<r::f_SaveRubPrwExt_>(sv::f_SaveRubPrwExt_),
+    velta::ExportOf<r::f_PrwEditing_>(PrwEditing),
     velta::ExportOf<r::f_Run_>(Run),
     velta::ExportOf<r::f_Cargo_>(Cargo),
     velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),
