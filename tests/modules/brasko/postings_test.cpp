@@ -95,8 +95,8 @@ TEST_F(PostingsTest, TheEditorGetsItsFourteenArgumentsFromTheFormAndTheSave) {
 TEST_F(PostingsTest, TheSaveHandsPeldorThePostingParameters) {
     Host().systemInfo().nationalCurrency = 4;
     ASSERT_EQ(EditWithPostings(), 1);
-    EXPECT_EQ(SavedPostingParams(), "311|7|Р-7|" + std::to_string(Day(2, 3, 2026)) + "|4|sFinRstSmSh=" +
-                                        std::to_string(150 * kMicro) + "|12|0:0|2:33|" +
+    EXPECT_EQ(SavedPostingParams(), "311|7|Р-7|" + std::to_string(Day(2, 3, 2026)) +
+                                        "|4|sFinRstSmSh=" + std::to_string(150 * kMicro) + "|12|0:0|2:33|" +
                                         std::to_string(Host().systemInfo().firm));
 }
 
