@@ -6,9 +6,6 @@
 
 namespace velta::brasko {
 
-// Hands PELDOR the posting-parameter record of the obligation in the record buffer, its sum the
-// total of the obligation's stored KEKV lines.
-void SaveRfoPostingParams(int16_t firstKind, int32_t firstValue, int16_t secondKind, int32_t secondValue);
 void f_SaveFinPrwExt_();
 
 }  // namespace velta::brasko

@@ -7,6 +7,7 @@
 #include "exports.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "posting_run.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/jorval.h"
@@ -15,7 +16,6 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/peldor.h"
-#include "velta/resource_run.h"
 #include "velta/values.h"
 
 namespace velta::brasko {
@@ -30,9 +30,6 @@ using ob::TextField;
 
 constexpr int kFieldSectionKind = 9986;
 constexpr const char* kFieldDictionary = "FIN\\_FNO_PRFD.PIC";
-constexpr uint16_t kStandardResources = 216;
-constexpr int kPostedInFull = 2;
-constexpr uint32_t kRefreshBit = 5;
 
 // The values of "pRubFin": the obligation's columns, the sum of its lines, the accounts.
 struct PostingValues {
@@ -68,58 +65,18 @@ MeroFD g_obligationFields[] = {
 
 rt::Proxy<q::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
 rt::Proxy<q::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
-rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
 rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
-rt::Proxy<decl::brasko::f_Fin_StdRes_Init_> f_Fin_StdRes_Init_;
-
-// The account code of the chart-of-accounts record into the text field; 1 when found.
-int ReadPlsEntry(int32_t account, MeroFD* text) {
-    static rt::Proxy<decl::jorval::f_Pls_Read_> f_Pls_Read_;
-    int16_t record = static_cast<int16_t>(account & 0xFFFF);
-    return f_Pls_Read_(&record, text, 0, 1, 0, 0, 0, 0);
-}
-
-// SCH and SCH_ZBL from the organisation's parameters. They are cleared first: an organisation
-// without the parameters must not post to the accounts the previous obligation's organisation had.
-void ReadAccounts() {
-    static int32_t account;
-    static char parameter[TextBytes(20)];
-    static MeroFD accountField = StoredField("pSch", nullptr, &account, ob::kInt32);
-    static MeroFD parameterField = TextField("OuParm_Id", nullptr, parameter);
-    v.sch[0] = '\0';
-    v.schZbl[0] = '\0';
-    ob::NamedQuery query(sql::kAccountParams, {&ob::g_rubFinRcdField}, {&accountField, &parameterField});
-    if (!query.Run()) return;
-    while (query.Next()) {
-        if (std::strcmp(parameter, "X60_Sch") == 0) ReadPlsEntry(account, &g_schField);
-        if (std::strcmp(parameter, "X60_SchZab") == 0) ReadPlsEntry(account, &g_schZblField);
-    }
-}
-
-// The linked dictionaries' fields of these names get the accounts read.
-void SetDictionaryAccounts() {
-    for (MeroFD* own : {&g_schField, &g_schZblField}) {
-        MeroFD* linked = rt::AsDataField(rt::XEnvFindFD(own->name));
-        if (linked != nullptr && linked != own) rt::XFldAssign(linked, own);
-    }
-}
 
 int RunEditor(uint8_t refresh) {
-    uint32_t first = 0, second = 0;
-    f_Fin_StdRes_Init_(&first, &second, kStandardResources);
-    ResourceRun run(&first, &second);
-    rt::XEnvLink();
+    ob::PostingEditorScope scope;
     ob::RubFinRecord& f = ob::g_rubFin;
-    uint32_t flags = f_Entry_GetDocStt_(ob::kObligationDocCode, f.rcd, 0) == kPostedInFull ? 0 : 3;
-    if (refresh != 0) rt::XSetBit(&flags, kRefreshBit, 1);
+    const uint32_t flags = ob::PostingEditorFlags(ob::kObligationDocCode, f.rcd, refresh);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     const uint8_t national = info != nullptr ? info->nationalCurrency : 0;
     const uint8_t following = info != nullptr ? info->currencyByte : 0;
-    const int answer = f_Entry_EditOpr_(flags, f.cdDoc, f.regNum, f.dt, national, following, 0, &g_kekvSumField, 0, 1,
-                                        &f.rcdTo, 0, f.rcd, 0);
-    rt::XEnvUnlink();
-    return answer;
+    return f_Entry_EditOpr_(flags, f.cdDoc, f.regNum, f.dt, national, following, 0, &g_kekvSumField, 0, 1, &f.rcdTo, 0,
+                            f.rcd, 0);
 }
 
 }  // namespace
@@ -134,8 +91,7 @@ void EditRfoPostings(uint8_t refresh) {
          &g_obligationFields[8], &g_obligationFields[9], &g_obligationFields[10], &g_obligationFields[11],
          &g_obligationFields[12], &g_obligationFields[13], &g_kekvSumField});
     const bool stored = obligation.Run() && obligation.Next();
-    ReadAccounts();
-    SetDictionaryAccounts();
+    ob::ReadOrganisationAccounts(sql::kAccountParams, &ob::g_rubFinRcdField, &g_schField, &g_schZblField);
     if (!stored) return;
     const int answer = RunEditor(refresh);
     if (answer != 0) g_editor.modified = 1;

@@ -10,6 +10,7 @@
 #include "commitment_card.h"
 #include "commitment_editor.h"
 #include "commitment_header.h"
+#include "commitment_postings.h"
 #include "commitment_routines.h"
 #include "document_run.h"
 #include "estimate_control.h"
@@ -74,8 +75,7 @@ bool RewriteDescription() {
         written = rt::XUpdate(rubRec) != 0;
     }
     maltorn::s_UnlockRecordAbsPrm_(rubRec, id, __FILE_NAME__, __LINE__);
-    // Postings: stored and run here (only once rewritten) once the postings editor of legal
-    // commitments exists.
+    if (written) SaveUobPrwParams();
     return written;
 }
 
@@ -138,7 +138,7 @@ void RefreshCallerList() {
 // What hangs on the stored commitment besides its tables.
 void SaveSurroundings() {
     SaveContext& c = g_saveContext;
-    // Postings: stored and run here once the postings editor of legal commitments exists.
+    SaveUobPrwParams();
     if (c.attachOn != 0 && c.attach != nullptr) {
         c.attach->Store();
         c.attach->Reload(0, ob::kCommitmentDocCode, static_cast<uint32_t>(ob::g_rubRec.rcd), 1);

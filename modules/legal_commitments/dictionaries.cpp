@@ -24,7 +24,8 @@ using ob::kSum;
 using ob::StoredField;
 using ob::TextField;
 
-// The commitment as the posting templates see it; the postings fill it.
+// The commitment as the posting templates see it; the postings fill it, with the organisation's
+// accounts.
 struct PostingValues {
     int16_t cdDoc;
     char dcCd[TextBytes(100)];
@@ -48,8 +49,11 @@ struct PostingValues {
     int32_t rcd;
     int16_t rcdOu;
     uint8_t vc;
+    char sch[TextBytes(50)];
+    char schZbl[TextBytes(50)];
 } g_posting;
 
+// The result fields of "pRubRec", in the order of its columns.
 MeroFD g_postingFields[] = {
     StoredField("UROB_CDDOC", "Код документа проводки", &g_posting.cdDoc, kInt16),
     TextField("UROB_DCCD", "Код документа-основания", g_posting.dcCd),
@@ -74,6 +78,8 @@ MeroFD g_postingFields[] = {
     StoredField("UROB_RCDOU", "Объект учета", &g_posting.rcdOu, kInt16),
     StoredField("UROB_VC", "Маска флагов юр обязательсвта", &g_posting.vc, kByte),
 };
+MeroFD g_schField = TextField("SCH", "Счет обязательств организации", g_posting.sch);
+MeroFD g_schZblField = TextField("SCH_ZBL", "Счет задолженности организации", g_posting.schZbl);
 
 MeroFD g_workingFields[] = {
     StoredField("sRfoAnl_Paid", "Оплана анл. фин. об.", &g_working.rfoAnlPaid, kSum),
@@ -107,6 +113,8 @@ constexpr const char* kSettingNames[] = {
 std::vector<FdHead*> PostingEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD& field : g_postingFields) entries.push_back(&field);
+    entries.push_back(&g_schField);
+    entries.push_back(&g_schZblField);
     return entries;
 }
 
@@ -123,6 +131,8 @@ rt::Dictionary g_uroPrfd("_URO_PRFD", PostingEntries());
 rt::Dictionary g_rubRu("_RUBRU", WorkingEntries());
 
 }  // namespace
+
+PostingDictionary PostingFields() { return {g_postingFields, &g_schField, &g_schZblField}; }
 
 PIC* const g_linkedDictionaries[] = {g_uroPrfd.Chain(), g_rubRu.Chain(), nullptr};
 

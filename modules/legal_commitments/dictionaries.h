@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "document_settings.h"
 #include "velta/abi/fd.h"
@@ -30,5 +31,14 @@ extern WorkingValues g_working;
 extern obligations::DocumentSettings g_settings;
 
 extern PIC* const g_linkedDictionaries[];
+
+// The fields of "_URO_PRFD": the result fields of "pRubRec" in the order of its columns, and the
+// organisation's accounts.
+struct PostingDictionary {
+    std::span<MeroFD> commitment;
+    MeroFD* sch;
+    MeroFD* schZbl;
+};
+PostingDictionary PostingFields();
 
 }  // namespace velta::savrel

@@ -2,6 +2,7 @@
 
 #include "commitment_exchange.h"
 #include "commitment_header.h"
+#include "commitment_postings.h"
 #include "commitment_routines.h"
 #include "document_callback.h"
 #include "document_run.h"
@@ -116,6 +117,7 @@ void FocusFormControl(uint32_t control) {
 int UobDocumentProc(int event, intptr_t argument) {
     if (UobKekvPageProc(event, argument) != 0) return 1;
     if (event == kEventOpened) Open();
+    if (event == kUobPostingsCommand) UobPostingsCommand();
     return 0;
 }
 

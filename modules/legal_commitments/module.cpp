@@ -2,11 +2,11 @@
 // steps.
 #include "velta/module.h"
 #include "commitment_analytics.h"
+#include "commitment_postings.h"
 #include "dictionaries.h"
 #include "document_run.h"
 #include "exports.h"
 #include "obligation_tables.h"
-#include "pending_procedures.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"

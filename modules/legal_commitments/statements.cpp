@@ -15,6 +15,8 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
+const Statement kPostingFields = Named("pRubRec");
+const Statement kAccountParams = Named("qwSchZb");
 const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
@@ -30,6 +32,6 @@ const Statement kCommitmentCardTree = Named("XAnlSQL");
 const Statement* const kAll[] = {
     &kRegisterNumber,     &kKekvLines,      &kContractDates, &kKekvGroup,    &kCopyRegisterDay,
     &kLastKekvNumber,     &kEstimateParams, &kTakenByCode,   &kTakenByGroup, &kCardSumsOfObligations,
-    &kCommitmentCardTree, nullptr};
+    &kCommitmentCardTree, &kPostingFields,  &kAccountParams, nullptr};
 
 }  // namespace velta::savrel::sql

@@ -16,6 +16,9 @@ extern const Statement kCopyRegisterDay;
 extern const Statement kKekvLines;  // RubKEKVSQL
 // RubKEKVSQL, the line numbers': the largest number of a register day's lines that are no withdrawal.
 extern const Statement kLastKekvNumber;
+extern const Statement kPostingFields;  // pRubRec: the commitment's row as its posting templates read it
+// qwSchZb: the organisation's account parameters for the commitment's register day
+extern const Statement kAccountParams;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes

@@ -11,6 +11,11 @@ NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*
     for (MeroFD* result : results) query_.Fields().Add(result);
 }
 
+NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params, std::span<MeroFD> results)
+    : NamedQuery(statement, params, {}) {
+    for (MeroFD& result : results) query_.Fields().Add(&result);
+}
+
 NamedQuery::~NamedQuery() { query_.Close(); }
 
 bool NamedQuery::Run(uint8_t flagA, uint8_t flagB) {

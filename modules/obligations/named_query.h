@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 #include "statement.h"
 #include "velta/query.h"
@@ -13,6 +14,8 @@ class NamedQuery {
 public:
     NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params,
                std::initializer_list<MeroFD*> results);
+    // The results a module keeps as one array of fields, in the statement's column order.
+    NamedQuery(const Statement& statement, std::initializer_list<MeroFD*> params, std::span<MeroFD> results);
     ~NamedQuery();
     NamedQuery(const NamedQuery&) = delete;
     NamedQuery& operator=(const NamedQuery&) = delete;

@@ -11,6 +11,7 @@
 #include "host_fixture.h"
 #include "kavune/window_library.h"
 #include "obligation_tables.h"
+#include "peldor/postings.h"
 #include "platform/platform.h"
 #include "standins/neighbours.h"
 #include "storage/schema_files.h"
@@ -181,6 +182,20 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+
+    // The last posting parameters saved, field by field in the record's order: document code,
+    // record, registration number, date, national currency, sum field and sum, operation, the two
+    // analytics (kind:value), user; "none" when none were saved.
+    std::string SavedPostingParams() {
+        const auto& saved = Host().postings().savedParams();
+        if (!saved.has_value()) return "none";
+        const PostingParams r = saved->record;  // a copy: the record is packed
+        return std::to_string(r.docCode) + "|" + std::to_string(r.record) + "|" + saved->regNum + "|" +
+               std::to_string(r.date) + "|" + std::to_string(r.nationalCurrency) + "|" + saved->sumField + "=" +
+               std::to_string(saved->sum) + "|" + std::to_string(r.operation) + "|" + std::to_string(r.firstKind) +
+               ":" + std::to_string(r.firstValue) + "|" + std::to_string(r.secondKind) + ":" +
+               std::to_string(r.secondValue) + "|" + std::to_string(r.user);
     }
 
     // The call-log lines of the procedure calls that start with the prefix.

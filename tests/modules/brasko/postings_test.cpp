@@ -95,21 +95,9 @@ TEST_F(PostingsTest, TheEditorGetsItsFourteenArgumentsFromTheFormAndTheSave) {
 TEST_F(PostingsTest, TheSaveHandsPeldorThePostingParameters) {
     Host().systemInfo().nationalCurrency = 4;
     ASSERT_EQ(EditWithPostings(), 1);
-    ASSERT_TRUE(Host().postings().savedParams().has_value());
-    const auto& saved = *Host().postings().savedParams();
-    EXPECT_EQ(int16_t{saved.record.docCode}, 311);  // copies: the record is packed
-    EXPECT_EQ(int32_t{saved.record.record}, 7);
-    EXPECT_EQ(saved.regNum, "Р-7");
-    EXPECT_EQ(uint16_t{saved.record.date}, Day(2, 3, 2026));
-    EXPECT_EQ(saved.record.nationalCurrency, 4);
-    EXPECT_EQ(saved.sumField, "sFinRstSmSh");
-    EXPECT_EQ(saved.sum, 150 * kMicro);
-    EXPECT_EQ(int32_t{saved.record.operation}, 12);
-    EXPECT_EQ(int16_t{saved.record.firstKind}, 0);
-    EXPECT_EQ(int32_t{saved.record.firstValue}, 0);
-    EXPECT_EQ(int16_t{saved.record.secondKind}, 2);
-    EXPECT_EQ(int32_t{saved.record.secondValue}, 33);
-    EXPECT_EQ(uint32_t{saved.record.user}, Host().systemInfo().firm);
+    EXPECT_EQ(SavedPostingParams(), "311|7|Р-7|" + std::to_string(Day(2, 3, 2026)) +
+                                        "|4|sFinRstSmSh=" + std::to_string(150 * kMicro) + "|12|0:0|2:33|" +
+                                        std::to_string(Host().systemInfo().firm));
 }
 
 // The command saves the obligation first and opens the editor only where the accounting lets

@@ -59,6 +59,13 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_CloseOpen_,
 // gone; undo (redo 0) or redo. The record's mark lands in mark (0xFF when gone); the undo's answer.
 VELTA_PROCEDURE(TestSavrelRoutines, f_UndoMark_, int(uint8_t state, uint8_t redo, uint8_t gone, uint8_t* mark));
 
+// The postings of the current commitment: EditUobPostings, SaveUobPrwParams, f_SaveRubPrwExt_ and
+// the byte UobPrwEditing.
+VELTA_PROCEDURE(TestSavrelRoutines, f_EditPostings_, void(uint8_t fromSave));
+VELTA_PROCEDURE(TestSavrelRoutines, f_SavePostings_, void());
+VELTA_PROCEDURE(TestSavrelRoutines, f_SaveRubPrwExt_, void(int32_t record));
+VELTA_PROCEDURE(TestSavrelRoutines, f_PrwEditing_, uint8_t*());
+
 // The editor run's state and the settings it loaded.
 VELTA_PROCEDURE(TestSavrelRoutines, f_Run_, velta::savrel::DocumentRun*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_Cargo_, obligations::ObligationCargo*());

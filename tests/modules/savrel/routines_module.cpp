@@ -3,6 +3,7 @@
 
 #include "commitment_analytics.h"
 #include "commitment_exchange.h"
+#include "commitment_postings.h"
 #include "commitment_routines.h"
 #include "dictionaries.h"
 #include "distribution_check.h"
@@ -57,6 +58,7 @@ void CardTree(uint8_t open) {
     tree.reset();
     if (open != 0) tree = std::make_unique<sv::RunCardTree>();
 }
+uint8_t* PrwEditing() { return &sv::g_prwEditing; }
 
 void GroupLines() {
     velta::TableDescr& lines = ob::g_tmKekvTable;
@@ -112,6 +114,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ValidityPeriod_>(sv::UobValidityPeriod),
     velta::ExportOf<r::f_CloseOpen_>(CloseOpen),
     velta::ExportOf<r::f_UndoMark_>(UndoMark),
+    velta::ExportOf<r::f_EditPostings_>(sv::EditUobPostings),
+    velta::ExportOf<r::f_SavePostings_>(sv::SaveUobPrwParams),
+    velta::ExportOf<r::f_SaveRubPrwExt_>(sv::f_SaveRubPrwExt_),
+    velta::ExportOf<r::f_PrwEditing_>(PrwEditing),
     velta::ExportOf<r::f_Run_>(Run),
     velta::ExportOf<r::f_Cargo_>(Cargo),
     velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),

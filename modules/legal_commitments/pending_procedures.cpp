@@ -1,7 +1,0 @@
-#include "pending_procedures.h"
-
-namespace velta::savrel {
-
-void f_SaveRubPrwExt_(int32_t) {}
-
-}  // namespace velta::savrel
