@@ -84,9 +84,7 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
 
 int Offer(Host& host, uint32_t control) {
     storage::Statement rows = Store().Prepare("SELECT Ptn_Rcd FROM PtnRk ORDER BY Ptn_Rcd");
-    while (rows.Step())
-        if (!host.windows().AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return 0;
-    return 1;
+    return host.windows().AddComboIds(control, rows) ? 1 : 0;
 }
 
 int ShowCode(const d::PartnerComboBlock& block) {
@@ -124,9 +122,7 @@ int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Par
 int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
     storage::Statement rows = Store().Prepare("SELECT PtnSch_Rcd FROM ptnschk WHERE ptn_rcd = ?1 ORDER BY PtnSch_Rcd");
     rows.Bind(1, int64_t{counterparty});
-    while (rows.Step())
-        if (!host.windows().AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return 0;
-    return 1;
+    return host.windows().AddComboIds(control, rows) ? 1 : 0;
 }
 
 // The account's number, when it is an account of the caller's counterparty. Showing changes nothing

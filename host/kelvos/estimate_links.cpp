@@ -34,9 +34,7 @@ int GetLink(kv::KelvosLink* link) {
 
 int Offer(Host& host, uint32_t control) {
     storage::Statement rows = Store().Prepare("SELECT SmtRec_Rcd FROM SmtRec ORDER BY SmtRec_Rcd");
-    while (rows.Step())
-        if (!host.windows().AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return 0;
-    return 1;
+    return host.windows().AddComboIds(control, rows) ? 1 : 0;
 }
 
 // A record the register lacks is no link.

@@ -6,6 +6,7 @@
 #include "core/host.h"
 #include "core/module_call.h"
 #include "platform/platform.h"
+#include "storage/statement.h"
 #include "values/text.h"
 #include "velta/abi/procs/kavune.h"
 
@@ -294,6 +295,12 @@ void WindowSystem::ShowComboItems(uint32_t control) {
         if (std::find(shown.begin(), shown.end(), combo) == shown.end()) shown.push_back(combo);
     }
     for (const auto& combo : shown) SendCombo(combo, decl::kavune::kComboShow);
+}
+
+bool WindowSystem::AddComboIds(uint32_t control, storage::Statement& rows) {
+    while (rows.Step())
+        if (!AddComboItem(control, std::to_string(rows.ColumnInt(0)).c_str(), nullptr)) return false;
+    return true;
 }
 
 bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valueField) {

@@ -18,6 +18,10 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/widgets.h"
 
+namespace velta::storage {
+class Statement;
+}
+
 namespace velta::host {
 
 class Host;
@@ -79,6 +83,8 @@ public:
                        int size);
     bool RemoveCombo(uint32_t control);
     bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    // Each row's first column, a record id, as an item of the combo.
+    bool AddComboIds(uint32_t control, storage::Statement& rows);
     // The user combos of the current form (or the one of the control) show their current item.
     void ShowComboItems(uint32_t control = 0);
     int PickedItem() const { return pickedItem_; }
