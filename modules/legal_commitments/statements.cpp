@@ -10,11 +10,14 @@ constexpr obligations::StoredText kTexts[] = {
 };
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+consteval Statement NamedOracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
 
 }  // namespace
 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
+const Statement kObligationList = Named("RubFinSQL");
+const Statement kObligationListWith = NamedOracle("RubFinSQL");
 const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
@@ -24,7 +27,7 @@ const Statement kEstimateParams = Named("qwGetParams");
 const Statement kTakenByCode = Named("qwGetSummRubKek");
 const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 
-const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup, &kCopyRegisterDay,
-                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  nullptr};
+const Statement* const kAll[] = {&kRegisterNumber, &kKekvLines,   &kContractDates, &kKekvGroup,      &kCopyRegisterDay,
+                                 &kEstimateParams, &kTakenByCode, &kTakenByGroup,  &kObligationList, nullptr};
 
 }  // namespace velta::savrel::sql

@@ -13,7 +13,11 @@ extern const Statement kRegisterNumber;  // RubD2SQL: the largest register numbe
 // commitment's financial obligations on the line's KEKV as paid, and the rest.
 // RubD2SQL, the copy's: the register day of a number and date within an organisation.
 extern const Statement kCopyRegisterDay;
-extern const Statement kKekvLines;       // RubKEKVSQL
+extern const Statement kKekvLines;  // RubKEKVSQL
+// RubFinSQL: the commitment's financial obligations with their KEKV and analytic sums and payments;
+// the plain text and the one with a common table expression.
+extern const Statement kObligationList;
+extern const Statement kObligationListWith;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes

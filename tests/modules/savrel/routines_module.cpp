@@ -1,4 +1,5 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
+#include "closed_flag.h"
 #include "commitment_exchange.h"
 #include "commitment_routines.h"
 #include "dictionaries.h"
@@ -6,7 +7,9 @@
 #include "document_callback.h"
 #include "document_run.h"
 #include "kekv_groups.h"
+#include "obligation_list.h"
 #include "obligation_tables.h"
+#include "obligations_page.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
 #include "query_by_key.h"
@@ -52,6 +55,13 @@ void GroupLines() {
 }
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
+const char* FinListText(int serverType, int majorVersion) {
+    return sv::ObligationListStatement(serverType, majorVersion).text;
+}
+const sv::ObligationRow* FinRow(int32_t obligation) {
+    return sv::PositionUobFinList(obligation) ? &sv::g_obligationRow : nullptr;
+}
+sv::ObligationSums* FinTotals() { return &sv::g_obligationTotals; }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
 
 constexpr uint32_t kMarkList = 1704;
@@ -103,6 +113,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),
     velta::ExportOf<r::f_Callback_>(sv::UobDocCallback),
     velta::ExportOf<r::f_Check_>(sv::CheckUobDistribution),
+    velta::ExportOf<r::f_FinListText_>(FinListText),
+    velta::ExportOf<r::f_FinRow_>(FinRow),
+    velta::ExportOf<r::f_FinTotals_>(FinTotals),
+    velta::ExportOf<r::f_SyncClosed_>(sv::SyncUobClosedFlag),
+    velta::ExportOf<r::f_FinPage_>(sv::UobFinPageProc),
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
