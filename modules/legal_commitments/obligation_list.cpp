@@ -95,9 +95,12 @@ bool CreateUobFinList() {
     if (g_list.Prepare(statement.name, statement.text, 1) == 0 || g_list.Execute(1, 1) == 0) return false;
     TableDescr* rows = g_list.DataSet();
     if (rt::XHasIndex(rows, kByRecord) == 0) rt::XDefineIndex(rows, kByRecord, "RubFin_Rcd");
-    rt::XBindGrid(CommitmentForm(), kObligationsGrid, rows);
     g_created = true;
     return true;
+}
+
+void BindUobFinListGrid() {
+    if (TableDescr* rows = UobFinList()) rt::XBindGrid(CommitmentForm(), kObligationsGrid, rows);
 }
 
 bool HasUobFinList() { return g_created; }

@@ -56,9 +56,10 @@ constexpr uint32_t kObligationsGrid = 0x9000002;
 // server's major version: the common table expression only where the server has it.
 const obligations::Statement& ObligationListStatement(int serverType, int majorVersion);
 
-// CreateUobFinList: prepares the list (empty) and binds the obligations grid to it; false when the
-// statement was refused (reported).
+// CreateUobFinList: prepares the list (empty); false when the statement was refused (reported).
 bool CreateUobFinList();
+// The obligations grid of the opened form shows the list: the list is made before the form opens.
+void BindUobFinListGrid();
 // Whether CreateUobFinList made the list.
 bool HasUobFinList();
 // ReloadUobFinList: the list of the editor's commitment, its rests and the totals; the row that was

@@ -133,6 +133,9 @@ int32_t Create() {
 int32_t UobFinPageProc(int event, intptr_t) {
     static rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     switch (event) {
+        case kEventOpened:
+            BindUobFinListGrid();
+            return 0;
         case kEdit:
         case kCopy:
         case static_cast<int>(kObligationsGrid):
