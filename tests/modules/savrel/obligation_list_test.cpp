@@ -13,17 +13,10 @@ namespace ob = obligations;
 
 class ObligationListTest : public SavrelTest {
 protected:
-    // The payment tables the list reads, which the obligation editor opens in a full run.
     void SetUp() override {
         StartRoutines();
         SeedCommitment();
-        for (TableDescr* table : kPaymentTables) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
-    void TearDown() override {
-        for (TableDescr* table : kPaymentTables) Service().Close(table);
-        SavrelTest::TearDown();
-    }
-    static constexpr TableDescr* kPaymentTables[] = {&ob::g_fDocSPayTable, &ob::g_rfoGrpTable};
     // The editor's load phase on commitment 100: the list made once, then refilled.
     void Load() {
         LoadCommitment();
