@@ -1,7 +1,7 @@
 # velta_embed_statements(<target> <module>)
 # Compiles the statement texts of resources/sql/<module>.tsv into the target: at build time the
 # file becomes <module>_statements.inc in the target's binary folder, one initialiser
-# {"name", R"(Microsoft SQL Server text)"} a statement, so the module runs exactly the texts the
+# {"name", R"(Microsoft SQL Server text)", R"(Oracle text)" or nullptr when it is the same} a statement, so the module runs exactly the texts the
 # SQL corpus test checks and keeps no copy of its own.
 function(velta_embed_statements target module)
   set(source ${PROJECT_SOURCE_DIR}/resources/sql/${module}.tsv)
@@ -50,7 +50,15 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED SOURCE)
       message(FATAL_ERROR "${SOURCE}:${number}: not three tab-separated fields")
     endif()
     string(REPLACE "\\n" "\n" text "${text}")
-    string(APPEND out "{\"${name}\", R\"velta_sql(${text})velta_sql\"},\n")
+    math(EXPR oracleStart "${last} + 1")
+    string(SUBSTRING "${line}" ${oracleStart} -1 oracle)
+    if(oracle STREQUAL "=")
+      set(oracle "nullptr")
+    else()
+      string(REPLACE "\\n" "\n" oracle "${oracle}")
+      set(oracle "R\"velta_sql(${oracle})velta_sql\"")
+    endif()
+    string(APPEND out "{\"${name}\", R\"velta_sql(${text})velta_sql\", ${oracle}},\n")
   endwhile()
   file(WRITE ${OUTPUT} "${out}")
 endif()

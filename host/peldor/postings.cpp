@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "sql/sqlite_functions.h"
 
 namespace velta::host {
 
@@ -10,6 +11,11 @@ namespace {
 namespace p = decl::peldor;
 
 Postings& Current() { return Host::Current()->postings(); }
+
+// What the server function of the statements answers: the state this service keeps.
+int StatementDocState(int documentCode, long long record) {
+    return Current().DocState(static_cast<uint16_t>(documentCode), static_cast<uint32_t>(record));
+}
 
 }  // namespace
 
@@ -30,7 +36,10 @@ Postings::Postings(Host& host) : host_(host) {
     peldor.Add<p::f_Entry_ChangeDoc_, &Postings::ChangeDoc>();
     peldor.Add<p::f_Entry_SaveParm_, &Postings::SaveParm>();
     peldor.Add<p::f_Entry_EditOpr_, &Postings::EditOpr>();
+    sql::SetDocumentStateReader(StatementDocState);
 }
+
+Postings::~Postings() { sql::SetDocumentStateReader(nullptr); }
 
 Postings::Transaction* Postings::Open(uint32_t handle) {
     auto it = transactions_.find(handle);

@@ -39,6 +39,9 @@ class Host;
 class Postings {
 public:
     explicit Postings(Host& host);
+    ~Postings();
+    Postings(const Postings&) = delete;
+    Postings& operator=(const Postings&) = delete;
 
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }

@@ -8,6 +8,7 @@
 #include "distribution_check.h"
 #include "document_run.h"
 #include "named_query.h"
+#include "obligation_list.h"
 #include "obligation_tables.h"
 #include "statements.h"
 #include "velta/abi/procs/brisel.h"
@@ -51,6 +52,8 @@ int Load() {
     } else {
         s_UF_ReadDataset_(0, &ob::g_rubRecTable);
     }
+    if (!HasUobFinList()) CreateUobFinList();
+    ReloadUobFinList();
     return 1;
 }
 

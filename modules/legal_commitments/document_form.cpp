@@ -8,7 +8,9 @@
 #include "document_run.h"
 #include "kekv_page.h"
 #include "named_query.h"
+#include "obligation_list.h"
 #include "obligation_tables.h"
+#include "obligations_page.h"
 #include "statements.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/module.h"
@@ -47,12 +49,6 @@ void BindHeader() {
         rt::g_meroWindow->BindControl(&g_form, binding.control, ob::CommitmentField(binding.field));
 }
 
-// The accounting object of the caller's module state block: its second 16-bit field.
-int16_t CallerAccountingObject() {
-    if (g_run.callerState == nullptr) return 0;
-    return static_cast<const int16_t*>(g_run.callerState)[1];
-}
-
 // UobAccessEdit and UobEditable: a commitment that is closed, grouped, beyond the user's rights or
 // with financial obligations resting on it is shown read-only.
 void SetRights() {
@@ -62,7 +58,7 @@ void SetRights() {
     const uint32_t refused = g_run.request.mode == kUobNew ? kNoNewRight : kNoEditRight;
     g_run.accessEdit = record.grp == 0 && (actions & refused) == 0 ? 1 : 0;
     g_run.editable = record.flgCls == 0 && g_run.accessEdit != 0 ? 1 : 0;
-    if (g_run.editable != 0 && HasFinancialObligations(record.rcd)) g_run.editable = 0;
+    if (g_run.editable != 0 && UobFinListCount() != 0) g_run.editable = 0;
 }
 
 // The next register number of the organisation's year, dated today: a copy's own register day.
@@ -108,6 +104,11 @@ void Open() {
 
 }  // namespace
 
+int16_t CallerAccountingObject() {
+    if (g_run.callerState == nullptr) return 0;
+    return static_cast<const int16_t*>(g_run.callerState)[1];
+}
+
 MeroBFrame* CommitmentForm() { return &g_form; }
 
 void FocusFormControl(uint32_t control) {
@@ -116,6 +117,7 @@ void FocusFormControl(uint32_t control) {
 
 int UobDocumentProc(int event, intptr_t argument) {
     if (UobKekvPageProc(event, argument) != 0) return 1;
+    if (const int32_t answer = UobFinPageProc(event, argument); answer != 0) return answer;
     if (event == kEventOpened) Open();
     if (event == kUobPostingsCommand) UobPostingsCommand();
     return 0;

@@ -15,6 +15,8 @@ constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
 
 MeroBFrame* CommitmentForm();
+// The accounting object of the caller's module state block: its second 16-bit field.
+int16_t CallerAccountingObject();
 // The focus of the running form goes to its control.
 void FocusFormControl(uint32_t control);
 // UobDocumentProc: 1 when it consumed the event.

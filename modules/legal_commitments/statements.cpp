@@ -10,6 +10,7 @@ constexpr obligations::StoredText kTexts[] = {
 };
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+consteval Statement NamedOracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
 
 }  // namespace
 
@@ -17,6 +18,8 @@ const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");
 const Statement kPostingFields = Named("pRubRec");
 const Statement kAccountParams = Named("qwSchZb");
+const Statement kObligationList = Named("RubFinSQL");
+const Statement kObligationListWith = NamedOracle("RubFinSQL");
 const Statement kContractDates = Named("qwDogDt");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
@@ -30,8 +33,8 @@ const Statement kCardSumsOfObligations = Named("FinAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQL");
 
 const Statement* const kAll[] = {
-    &kRegisterNumber,     &kKekvLines,      &kContractDates, &kKekvGroup,    &kCopyRegisterDay,
-    &kLastKekvNumber,     &kEstimateParams, &kTakenByCode,   &kTakenByGroup, &kCardSumsOfObligations,
-    &kCommitmentCardTree, &kPostingFields,  &kAccountParams, nullptr};
+    &kRegisterNumber,     &kKekvLines,      &kContractDates, &kKekvGroup,      &kCopyRegisterDay,
+    &kLastKekvNumber,     &kEstimateParams, &kTakenByCode,   &kTakenByGroup,   &kCardSumsOfObligations,
+    &kCommitmentCardTree, &kPostingFields,  &kAccountParams, &kObligationList, nullptr};
 
 }  // namespace velta::savrel::sql

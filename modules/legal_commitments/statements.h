@@ -19,6 +19,10 @@ extern const Statement kLastKekvNumber;
 extern const Statement kPostingFields;  // pRubRec: the commitment's row as its posting templates read it
 // qwSchZb: the organisation's account parameters for the commitment's register day
 extern const Statement kAccountParams;
+// RubFinSQL: the commitment's financial obligations with their KEKV and analytic sums and payments;
+// the plain text and the one with a common table expression.
+extern const Statement kObligationList;
+extern const Statement kObligationListWith;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes

@@ -15,6 +15,7 @@ struct Statement {
 struct StoredText {
     std::string_view name;
     const char* text;
+    const char* oracle;  // null when the Oracle text is the same
 };
 
 // The statement of that name among the module's texts; a name they lack stops the build.
@@ -22,6 +23,14 @@ template <size_t N>
 consteval Statement Named(const StoredText (&texts)[N], const char* name) {
     for (const StoredText& stored : texts)
         if (stored.name == name) return {name, stored.text};
+    throw "the module's statement file has no statement of this name";
+}
+
+// The statement of that name in its Oracle text.
+template <size_t N>
+consteval Statement NamedOracle(const StoredText (&texts)[N], const char* name) {
+    for (const StoredText& stored : texts)
+        if (stored.name == name) return {name, stored.oracle != nullptr ? stored.oracle : stored.text};
     throw "the module's statement file has no statement of this name";
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -96,6 +97,15 @@ void MapCase(sqlite3_context* context, int, sqlite3_value** argv) {
     SetResult(context, Map(TextArgument(argv[0])));
 }
 
+std::atomic<DocumentStateReader> g_documentStateReader{nullptr};
+
+void DocumentState(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (AnyNull(argc, argv)) return sqlite3_result_null(context);
+    const DocumentStateReader reader = g_documentStateReader.load();
+    sqlite3_result_int(context,
+                       reader != nullptr ? reader(sqlite3_value_int(argv[0]), sqlite3_value_int64(argv[1])) : 0);
+}
+
 struct Function {
     const char* name;
     int arguments;  // -1: any number
@@ -116,6 +126,7 @@ constexpr Function kFunctions[] = {
     {"convert", 3, true, Convert},
     {"upper", 1, true, MapCase<UpperText>},
     {"lower", 1, true, MapCase<LowerText>},
+    {"fnSsuEntryGetDocStt", 2, false, DocumentState},
 };
 
 void Check(sqlite3* db, int rc, const char* what) {
@@ -125,6 +136,8 @@ void Check(sqlite3* db, int rc, const char* what) {
 }
 
 }  // namespace
+
+void SetDocumentStateReader(DocumentStateReader reader) { g_documentStateReader.store(reader); }
 
 void RegisterSqlFunctions(sqlite3* db) {
     Check(db, sqlite3_create_collation(db, kNoCaseCollation, SQLITE_UTF8, nullptr, CompareCollated), kNoCaseCollation);

@@ -25,9 +25,16 @@ inline constexpr const char* kNoCaseCollation = "VNOCASE";
 // - convert(type, value [, style]): the rewrite's form of CONVERT(type, value, style), the type
 //   as text: char/varchar/nchar/nvarchar[(n)] (dates with styles 1-5, 101-105, 112, 120, 121),
 //   int/bigint/smallint/tinyint, numeric/decimal[(p,s)], float/real (see ConvertValue);
-// - upper(x), lower(x) for Latin and Cyrillic.
+// - upper(x), lower(x) for Latin and Cyrillic;
+// - fnSsuEntryGetDocStt(document code, record): the document's posting state as the installed
+//   reader answers it, 0 without one; NULL gives NULL.
 // Throws std::runtime_error with SQLite's message when a registration fails.
 void RegisterSqlFunctions(sqlite3* db);
+
+// The posting state of a document that fnSsuEntryGetDocStt answers: the postings service keeps it,
+// so it installs the reader (null uninstalls it).
+using DocumentStateReader = int (*)(int documentCode, long long record);
+void SetDocumentStateReader(DocumentStateReader reader);
 
 // The text as VNOCASE compares it: Latin and Cyrillic letters (Ukrainian і ї є ґ included)
 // folded to lower case and trailing blanks dropped. Bytes that are not valid UTF-8 are kept.

@@ -11,6 +11,7 @@
 #include "document_run.h"
 #include "kekv_lines.h"
 #include "legal_commitments/dictionaries.h"
+#include "obligation_list.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -86,6 +87,13 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_NextKekvNumber_, int16_t());
 VELTA_PROCEDURE(TestSavrelRoutines, f_DayKekvNumber_, int16_t());
 VELTA_PROCEDURE(TestSavrelRoutines, f_ValidateKekvLine_, int());
 VELTA_PROCEDURE(TestSavrelRoutines, f_RecalcDocSum_, void());
+// The financial-obligations list: the text chosen for a server, the row of an obligation (null when
+// the list lacks it), the totals, the closed flag's sync and the page's handler.
+VELTA_PROCEDURE(TestSavrelRoutines, f_FinListText_, const char*(int serverType, int majorVersion));
+VELTA_PROCEDURE(TestSavrelRoutines, f_FinRow_, const velta::savrel::ObligationRow*(int32_t obligation));
+VELTA_PROCEDURE(TestSavrelRoutines, f_FinTotals_, velta::savrel::ObligationSums*());
+VELTA_PROCEDURE(TestSavrelRoutines, f_SyncClosed_, int());
+VELTA_PROCEDURE(TestSavrelRoutines, f_FinPage_, int32_t(int event, intptr_t argument));
 // The editor's three procedures, run by this module with the register day the test makes current.
 VELTA_PROCEDURE(TestSavrelRoutines, f_InsDoc_, int32_t(void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,

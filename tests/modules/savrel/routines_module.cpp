@@ -1,6 +1,7 @@
 // TestSavrelRoutines: Savrel's routines with a module state of their own, callable by name.
 #include <memory>
 
+#include "closed_flag.h"
 #include "commitment_analytics.h"
 #include "commitment_exchange.h"
 #include "commitment_postings.h"
@@ -12,7 +13,9 @@
 #include "kekv_groups.h"
 #include "kekv_lines.h"
 #include "kekv_page.h"
+#include "obligation_list.h"
 #include "obligation_tables.h"
+#include "obligations_page.h"
 #include "post_documents.h"
 #include "posted_mark_list.h"
 #include "query_by_key.h"
@@ -68,6 +71,13 @@ void GroupLines() {
 }
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
+const char* FinListText(int serverType, int majorVersion) {
+    return sv::ObligationListStatement(serverType, majorVersion).text;
+}
+const sv::ObligationRow* FinRow(int32_t obligation) {
+    return sv::PositionUobFinList(obligation) ? &sv::g_obligationRow : nullptr;
+}
+sv::ObligationSums* FinTotals() { return &sv::g_obligationTotals; }
 void Exchange(int32_t mode, int32_t direction) { ob::UobExchange(sv::sql::kKekvLines, mode, direction); }
 
 constexpr uint32_t kMarkList = 1704;
@@ -133,6 +143,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DayKekvNumber_>(sv::GetNextRubKEKNpp),
     velta::ExportOf<r::f_ValidateKekvLine_>(sv::ValidateUobKekvLine),
     velta::ExportOf<r::f_RecalcDocSum_>(sv::RecalcUobDocSum),
+    velta::ExportOf<r::f_FinListText_>(FinListText),
+    velta::ExportOf<r::f_FinRow_>(FinRow),
+    velta::ExportOf<r::f_FinTotals_>(FinTotals),
+    velta::ExportOf<r::f_SyncClosed_>(sv::SyncUobClosedFlag),
+    velta::ExportOf<r::f_FinPage_>(sv::UobFinPageProc),
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),

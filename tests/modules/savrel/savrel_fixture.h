@@ -16,11 +16,18 @@ class SavrelTest : public BraskoTest {
 protected:
     void StartRoutines(uint8_t language = 1) {
         Start(language, "TestSavrelRoutines");
+        OpenPayments();
         state_ = Call<sr::f_State_>();
     }
     void StartSavrel() {
         product_ = true;
         Start(1, "Savrel");
+        OpenPayments();
+    }
+    void TearDown() override {
+        if (paymentsOpen_) Service().Close(&obligations::g_fDocSPayTable);
+        paymentsOpen_ = false;
+        BraskoTest::TearDown();
     }
     void Configure(host::HostConfig& config) override {
         if (product_) config.moduleDir = BinaryDir() / "modules";
@@ -44,6 +51,13 @@ protected:
     SavrelState& State() { return *state_; }
 
 private:
+    // The bank documents' cash-flow breakdown, which the obligations list reads and only the
+    // obligation editor opens.
+    void OpenPayments() {
+        ASSERT_EQ(Service().Open(&obligations::g_fDocSPayTable, 2), 1);
+        paymentsOpen_ = true;
+    }
+    bool paymentsOpen_ = false;
     SavrelState* state_ = nullptr;
     bool product_ = false;
 };
