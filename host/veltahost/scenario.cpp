@@ -26,8 +26,13 @@ Wide CallWithIntegers(void* procedure, const std::vector<Wide>& a) {
             return reinterpret_cast<Wide (*)(Wide, Wide)>(procedure)(a[0], a[1]);
         case 3:
             return reinterpret_cast<Wide (*)(Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2]);
-        default:
+        case 4:
             return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3]);
+        case 5:
+            return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3], a[4]);
+        default:
+            return reinterpret_cast<Wide (*)(Wide, Wide, Wide, Wide, Wide, Wide)>(procedure)(a[0], a[1], a[2], a[3],
+                                                                                             a[4], a[5]);
     }
 }
 
@@ -42,7 +47,7 @@ std::string Answered(Wide answer, uintptr_t signature) {
     return std::to_string(value);
 }
 
-constexpr size_t kMaxCallArguments = 4;
+constexpr size_t kMaxCallArguments = 6;
 
 template <class T>
 bool ParseInteger(const std::string& word, T& out) {
@@ -82,12 +87,14 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "exports") return Exports(words);
     if (verb == "call") return Call(words);
     if (verb == "answer") return Answer(words);
+    if (verb == "state") return State(words);
     if (verb == "ui") return Ui(words);
     if (verb == "peldor") return Peldor(words);
     if (verb == "new-database") return NewDatabase(words);
     if (verb == "sql") return Sql(step);
     if (verb == "host-tables") return HostTables(words);
     if (verb == "stand-ins") return StandIns(words);
+    if (verb == "current") return Current(words);
     return Fail("unknown step: " + verb);
 }
 
@@ -133,23 +140,27 @@ bool ScenarioRunner::Exports(const std::vector<std::string>& words) {
 bool ScenarioRunner::Call(const std::vector<std::string>& words) {
     if (words.size() < 3) return Fail("call takes a module code and a procedure name");
     if (words.size() - 3 > kMaxCallArguments) return Fail("call takes at most 4 arguments");
-    std::vector<Wide> arguments;
-    for (size_t i = 3; i < words.size(); ++i) {
-        Wide value = 0;
-        const std::string& word = words[i];
-        if (!ParseInteger(word, value)) return Fail("not an integer: " + word);
-        arguments.push_back(value);
-    }
     const std::string name = words[1] + "." + words[2];
     const Procedure procedure = host_.linker().FindProcedure(words[1], words[2]);
     if (procedure.address == nullptr) return Fail(name + " is not registered");
     if ((procedure.signature & kSignatureIntegers) == 0)
         return Fail(name + " does not take integers and pointers and answer an integer");
     const size_t declared = procedure.signature & kSignatureArity;
-    if (declared != arguments.size()) return Fail(name + " takes " + std::to_string(declared) + " arguments");
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] != 0 && (procedure.signature >> (kSignaturePointerShift + i) & 1) != 0)
-            return Fail(name + " takes a pointer as argument " + std::to_string(i + 1) + ": only 0 can be passed");
+    if (declared != words.size() - 3) return Fail(name + " takes " + std::to_string(declared) + " arguments");
+    std::vector<Wide> arguments;
+    for (size_t i = 0; i + 3 < words.size(); ++i) {
+        const std::string& word = words[i + 3];
+        const bool pointer = (procedure.signature >> (kSignaturePointerShift + i) & 1) != 0;
+        Wide value = 0;
+        if (pointer && word == "state") {
+            value = reinterpret_cast<Wide>(callerState_.data());
+        } else if (!ParseInteger(word, value)) {
+            return Fail("not an integer: " + word);
+        } else if (pointer && value != 0) {
+            return Fail(name + " takes a pointer as argument " + std::to_string(i + 1) +
+                        ": only 0 or state can be passed");
+        }
+        arguments.push_back(value);
     }
     dataInUse_ = true;
     Wide answer = 0;
@@ -167,6 +178,16 @@ bool ScenarioRunner::Answer(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("answer takes an answer code");
     if (!ParseInteger(words[1], code)) return Fail("not an answer code: " + words[1]);
     host_.boxes().PushAnswer(code);
+    return true;
+}
+
+bool ScenarioRunner::State(const std::vector<std::string>& words) {
+    if (words.size() - 1 > callerState_.size())
+        return Fail("state takes at most " + std::to_string(callerState_.size()) + " words");
+    callerState_.fill(0);
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (!ParseInteger(words[i], callerState_[i - 1])) return Fail("not a 16-bit integer: " + words[i]);
+    }
     return true;
 }
 

@@ -2,8 +2,12 @@
 //   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
 // A module is named by its code (letters, digits, underscore) and loaded from the module folder.
 // `call` takes only procedures that answer an integer and whose parameters are integers or
-// pointers (passed 0 only), with as many arguments as the procedure declares (at most 4). `answer` queues the answer of
-// a later question box; a call during which a question found no answer queued fails (the box answered 60423).
+// pointers (passed 0 only, or `state` for the caller's state block), with as many arguments as the procedure declares
+// (at most 6). `answer` queues the answer of a later question box; a call during which a question found no answer
+// queued fails (the box answered 60423).
+//   state [16-bit integers]
+// `state` sets the caller's module state block (86 bytes, the words given from the start, the rest 0) that a
+// later call passes where it names `state`.
 //   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
@@ -14,10 +18,15 @@
 // `sql` runs the rest of its line, as written, on the firm's database; `stand-ins` registers the
 // stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests
 // only).
+//   current M TABLE ID
+// `current` makes the record ID of a loaded module's table its current record, as the window of the
+// module's caller keeps it (the caller's register day, say).
 // The run fails when it ends with ui actions or answers left unused, or inside a transaction that
 // a `sql` step began (which is rolled back).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -47,6 +56,7 @@ private:
     bool Exports(const std::vector<std::string>& words);
     bool Call(const std::vector<std::string>& words);
     bool Answer(const std::vector<std::string>& words);
+    bool State(const std::vector<std::string>& words);
     // Form steps (form_steps.cpp).
     bool Ui(const std::vector<std::string>& words);
     bool Peldor(const std::vector<std::string>& words);
@@ -55,6 +65,7 @@ private:
     bool Sql(const ScenarioStep& step);
     bool HostTables(const std::vector<std::string>& words);
     bool StandIns(const std::vector<std::string>& words);
+    bool Current(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.
     bool ScriptPlayed();
     bool Fail(const std::string& why);
@@ -63,6 +74,8 @@ private:
     bool TransactionClosed();
 
     Host& host_;
+    // The caller's module state block of `state`, as a calling module keeps it.
+    std::array<int16_t, 43> callerState_{};
     // A step has loaded a module, called a procedure or run SQL: the data is in use.
     bool dataInUse_ = false;
     bool ranSql_ = false;

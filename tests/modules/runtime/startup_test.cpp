@@ -32,7 +32,8 @@ TEST_F(StartUp, RegistersExportsOpensTablesAndLinksInOrder) {
         "env.LinkModule TestAlpha 1",
     };
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(Host().linker().Exports("TestAlpha"), (std::vector<std::string>{"f_Add_", "f_Throw_", "f_LinkCount_"}));
+    EXPECT_EQ(Host().linker().Exports("TestAlpha"),
+              (std::vector<std::string>{"f_Add_", "f_Throw_", "f_LinkCount_", "f_StateWord_"}));
     EXPECT_EQ(Host().platform().LinkCount("TestAlpha"), 1);
 }
 

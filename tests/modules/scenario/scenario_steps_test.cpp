@@ -58,18 +58,23 @@ TEST_F(ScenarioSteps, SqlRunsItsTextAsWrittenAndOnlyWholeLinesAreComments) {
               (std::vector<std::string>{"sql CREATE TABLE t (x TEXT)", "sql INSERT INTO t VALUES ('a #b c')"}));
 }
 
-TEST_F(ScenarioSteps, CallRefusesWhatItCannotPassAsIntegers) {
+TEST_F(ScenarioSteps, CallStateAndCurrentRefuseWhatTheyCannotPass) {
     const struct {
         const char* step;
         const char* failure;
     } cases[] = {
         {"call MALTORN s_MM_LoadModule_ 1",
-         "step failed: MALTORN.s_MM_LoadModule_ takes a pointer as argument 1: only 0 can be passed"},
+         "step failed: MALTORN.s_MM_LoadModule_ takes a pointer as argument 1: only 0 or state can be passed"},
         {"call MALTORN s_GetDornInfo_",
          "step failed: MALTORN.s_GetDornInfo_ does not take integers and pointers and answer an integer"},
         {"call TestAlpha f_Add_ 1", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 2 3", "step failed: TestAlpha.f_Add_ takes 2 arguments"},
         {"call TestAlpha f_Add_ 1 x", "step failed: not an integer: x"},
+        {"call TestAlpha f_Add_ state 1", "step failed: not an integer: state"},
+        {"state 1 70000", "step failed: not a 16-bit integer: 70000"},
+        {"current TestAlpha AlphaTable x", "step failed: not a record id: x"},
+        {"current TestGamma AlphaTable 1", "step failed: module TestGamma is not loaded"},
+        {"current TestAlpha Nowhere 1", "step failed: TestAlpha has no open table Nowhere"},
     };
     ASSERT_TRUE(Run("load TestAlpha\ncall TestAlpha f_Add_ 2 -5\n"));
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Answer), std::vector<std::string>{"-3"});
@@ -79,6 +84,18 @@ TEST_F(ScenarioSteps, CallRefusesWhatItCannotPassAsIntegers) {
         EXPECT_FALSE(runner.RunStep(c.step)) << c.step;
         EXPECT_EQ(Failures(), std::vector<std::string>{c.failure});
     }
+}
+
+TEST_F(ScenarioSteps, StateGivesACallTheCallersStateBlockWithTheRestZero) {
+    ASSERT_TRUE(
+        Run("load TestAlpha\nstate 7 -5\ncall TestAlpha f_StateWord_ state 1\n"
+            "call TestAlpha f_StateWord_ state 42\nstate 3\ncall TestAlpha f_StateWord_ state 1\n"));
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Answer), (std::vector<std::string>{"-5", "0", "0"}));
+    std::string tooLong = "state";
+    for (int word = 0; word < 44; ++word) tooLong += " 0";
+    Host().transcript().Clear();
+    EXPECT_FALSE(host::ScenarioRunner(Host()).RunStep(tooLong));
+    EXPECT_EQ(Failures(), std::vector<std::string>{"step failed: state takes at most 43 words"});
 }
 
 TEST_F(ScenarioSteps, AnswersAndUiActionsLeftUnusedFailTheRun) {
