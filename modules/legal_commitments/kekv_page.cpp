@@ -234,7 +234,6 @@ void AddLine() {
 
 void FindLine() {
     const CFormCallback callback(UobKekvFindProc);
-    Bind(&g_findDialog, kFindCodeControl, KekvDialogField("sRub_KEKVFCd"));
     if (rt::XRunForm(&g_findDialog, &callback, &rt::g_meroModule) == kEventOk) {
         TableDescr* lines = Lines();
         int64_t bookmark = rt::XBookmark(lines);
@@ -334,6 +333,8 @@ int UobKekvLineProc(int event, intptr_t argument) {
 int UobKekvFindProc(int event, intptr_t) {
     switch (event) {
         case kEventOpened:
+            // Controls exist only once the dialog runs.
+            Bind(&g_findDialog, kFindCodeControl, KekvDialogField("sRub_KEKVFCd"));
             rt::XMnuItemEnable(0, kEventOk, 1);
             break;
         case kEventOk:

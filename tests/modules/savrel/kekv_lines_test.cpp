@@ -131,6 +131,7 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
         const char* box;   // null: none
         int64_t sumAfter;  // cents
         const char* codeAfter;
+        const char* focus;  // the dialog's control that gets the focus; null: none
     };
     const char* noDay =
         "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_DRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_Otz, "
@@ -143,7 +144,8 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Такой КЭКР уже есть в разноске",
          100,
-         ""},
+         "",
+         "window.SetFocus(0x6000015)"},
         {"a zero sum",
          0,
          {0, "2250", 42, 2, 0, 0},
@@ -151,8 +153,9 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Сумма разноски не может равняться нулю",
          0,
-         "2250"},
-        {"the undistributed rest", 1, {0, "2250", 42, 2, 0, 60000}, "", 1, nullptr, 60000, "2250"},
+         "2250",
+         nullptr},
+        {"the undistributed rest", 1, {0, "2250", 42, 2, 0, 60000}, "", 1, nullptr, 60000, "2250", nullptr},
         {"above the undistributed rest",
          1,
          {0, "2250", 42, 2, 0, 60001},
@@ -160,9 +163,10 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Сумма превышает нераспределенный остаток документа",
          0,
-         "2250"},
-        {"a negative line", 1, {0, "2250", 42, 2, 0, -4000}, "", 1, nullptr, -4000, "2250"},
-        {"above the rest without control", 0, {0, "2250", 42, 2, 0, 60001}, "", 1, nullptr, 60001, "2250"},
+         "2250",
+         "window.SetFocus(0x6000017)"},
+        {"a negative line", 1, {0, "2250", 42, 2, 0, -4000}, "", 1, nullptr, -4000, "2250", nullptr},
+        {"above the rest without control", 0, {0, "2250", 42, 2, 0, 60001}, "", 1, nullptr, 60001, "2250", nullptr},
         {"a withdrawal without a base line",
          1,
          {0, "2210", 40, 5, 1, -1000},
@@ -170,7 +174,8 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Не найдена отзываемая строка",
          -1000,
-         "2210"},
+         "2210",
+         "window.SetFocus(0x6000014)"},
         {"a withdrawal whose base line lacks its day",
          1,
          {0, "2240", 41, 6, 1, -1000},
@@ -178,7 +183,8 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Не найден день реестра отзываемой строки",
          -1000,
-         "2240"},
+         "2240",
+         "window.SetFocus(0x6000014)"},
         {"a positive withdrawal",
          1,
          {0, "2210", 40, 1, 1, 1000},
@@ -186,7 +192,8 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | Сумма отзыва должна быть отрицательной",
          1000,
-         "2210"},
+         "2210",
+         "window.SetFocus(0x6000017)"},
         {"a withdrawal of another KEKV",
          1,
          {0, "2240", 41, 1, 1, -1000},
@@ -194,8 +201,9 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
          0,
          "Сообщение | КЭКР отзыва не совпадает с КЭКР отзываемой строки",
          -1000,
-         "2240"},
-        {"a withdrawal of its base line", 1, {0, "2210", 40, 1, 1, -1000}, "", 1, nullptr, -1000, "2210"},
+         "2240",
+         "window.SetFocus(0x6000015)"},
+        {"a withdrawal of its base line", 1, {0, "2210", 40, 1, 1, -1000}, "", 1, nullptr, -1000, "2210", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +213,12 @@ TEST_F(KekvLinesTest, ALineIsCheckedForItsCodeSumAndBaseLineInTurn) {
         State().header->dcSm = 1500 * kMicro;
         SetEditorLines({{900, " 2210", 40, 1, 0, 90000}});
         NewLine(c.line);
+        Host().transcript().Clear();
         EXPECT_EQ(Call<sr::f_ValidateKekvLine_>(), c.valid);
+        std::vector<std::string> focused;
+        for (const std::string& call : Calls())
+            if (call.starts_with("window.SetFocus(")) focused.push_back(call);
+        EXPECT_EQ(focused, c.focus == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.focus});
         EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         EXPECT_EQ(Call<sr::f_KekvFields_>()->sum, c.sumAfter * kMicro / 100);
         EXPECT_STREQ(State().line->cd, c.codeAfter);

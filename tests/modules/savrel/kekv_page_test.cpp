@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "maltorn/boxes.h"
 #include "savrel_fixture.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 
 namespace velta::test {
 namespace {
 
 constexpr int kNewLine = 60468;
+constexpr int kFindLine = 321;
+constexpr int kDeleteLine = 322;
 
 class KekvPageTest : public SavrelTest {
 public:
@@ -85,6 +89,34 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(BoxTexts(), c.boxes);
+        TearDown();
+    }
+}
+
+// The find dialog makes the line of the code current, which the delete then takes; a code the
+// breakdown lacks is reported and the current line stays.
+TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
+    const struct {
+        const char* code;
+        std::vector<std::string> lines;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"2210", {"0|41|2|600.00"}, {}},
+        {"2299", {"1|40|1|900.00"}, {"Сообщение | КЭКР 2299 не найден"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Arrange();
+        AddLine("2240");
+        Script().Type("kekv", "").Press(kFindLine).Type("code", c.code).Press(kEventOk);
+        Script().Type("kekv", "").Press(kDeleteLine).Press(kEventOk);
+        Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        EXPECT_EQ(Edit(), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Lines(), c.lines);
+        std::vector<std::string> boxes = c.boxes;
+        boxes.emplace_back("Сообщение | Удалить документ?");
+        EXPECT_EQ(BoxTexts(), boxes);
         TearDown();
     }
 }
