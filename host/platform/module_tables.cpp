@@ -60,6 +60,11 @@ int FindOpenTable(Platform& platform, const std::string& code, const char* name,
 
 }  // namespace
 
+TableDescr* OpenTableOfModule(Platform& platform, const std::string& code, const char* name) {
+    TableDescr* table = nullptr;
+    return FindOpenTable(platform, code, name, false, &table) == 0 ? table : nullptr;
+}
+
 int ModuleLinkObject::FindBase(const char* name, TableDescr** out) {
     return FindOpenTable(platform_, code_, name, false, out);
 }

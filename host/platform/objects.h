@@ -123,6 +123,9 @@ private:
     std::string fileName_;
 };
 
+// The open table of that name of a loaded module, or null.
+TableDescr* OpenTableOfModule(Platform& platform, const std::string& code, const char* name);
+
 class ModuleLinkObject final : public OwnedObject<IModuleLinkInterface> {
 public:
     ModuleLinkObject(Platform& platform, std::string code) : platform_(platform), code_(std::move(code)) {}

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "core/host.h"
+#include "storage/record_numbers.h"
 #include "tables/result_rows.h"
 #include "tables/text_blocks.h"
 
@@ -292,6 +294,13 @@ int BaseServiceObject::GotoBookmark(TableDescr* table, int64_t bookmark) {
         "GotoBookmark", table, [&](ResultRows& r) { return r.GotoBookmark(bookmark) ? 1 : 0; },
         [&](storage::Table& t) { return t.GotoBookmark(*table, bookmark) ? 1 : 0; });
 }
+int BaseServiceObject::GotoRecordNumber(TableDescr* table, int64_t number) {
+    storage::Table* open = TableOf(table);
+    const std::optional<int64_t> bookmark =
+        open != nullptr ? storage::BookmarkOfRecordNumber(*open, number) : std::nullopt;
+    return bookmark ? GotoBookmark(table, *bookmark) : 0;
+}
+
 // Every save keeps index, restrictions and position, whatever its mode asks for at least.
 int BaseServiceObject::SavePos(TableDescr* table, PositionHandle* handle, int) {
     if (handle == nullptr) return 0;

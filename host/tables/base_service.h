@@ -34,6 +34,8 @@ public:
     // The rows of an open SQL result table, made on first use and dropped when it closes; while
     // they are held in memory they serve the plain moves. Null when the descriptor is not open.
     ResultRows* ResultOf(TableDescr* table);
+    // Makes the record whose record-number field holds `number` current; 0 when there is none.
+    int GotoRecordNumber(TableDescr* table, int64_t number);
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Open(TableDescr* table, uint32_t mode) override;

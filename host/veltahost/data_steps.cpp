@@ -1,15 +1,14 @@
 // Scenario steps that prepare data: new databases, statements on the firm's, and the stand-ins of
 // the obligation modules' neighbours that are not built yet.
-#include <strings.h>
 #include <charconv>
 #include <filesystem>
 
+#include "core/loader.h"
+#include "platform/objects.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "standins/neighbours.h"
-#include "storage/record_numbers.h"
 #include "storage/schema_files.h"
-#include "system/system_layer.h"
 #include "tables/base_service.h"
 
 namespace velta::host {
@@ -44,18 +43,11 @@ bool ScenarioRunner::Current(const std::vector<std::string>& words) {
     const std::string& word = words[3];
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
     if (ec != std::errc() || end != word.data() + word.size()) return Fail("not a record id: " + word);
-    void* image = host_.loader().Find(words[1]);
-    const char* file = image != nullptr ? host_.system().GetModuleFileName(image) : nullptr;
-    if (file == nullptr) return Fail("module " + words[1] + " is not loaded");
-    BaseServiceObject& service = host_.platform().baseService();
-    for (TableDescr* table : service.OpenTablesOf(file)) {
-        if (table->name == nullptr || strcasecmp(table->name, words[2].c_str()) != 0) continue;
-        const std::optional<int64_t> bookmark = storage::BookmarkOfRecordNumber(*service.TableOf(table), id);
-        if (!bookmark || service.GotoBookmark(table, *bookmark) == 0)
-            return Fail(words[2] + " of " + words[1] + " has no record " + word);
-        return true;
-    }
-    return Fail(words[1] + " has no open table " + words[2]);
+    if (host_.loader().Find(words[1]) == nullptr) return Fail("module " + words[1] + " is not loaded");
+    TableDescr* table = OpenTableOfModule(host_.platform(), words[1], words[2].c_str());
+    if (table == nullptr) return Fail(words[1] + " has no open table " + words[2]);
+    return host_.platform().baseService().GotoRecordNumber(table, id) != 0 ||
+           Fail(words[2] + " of " + words[1] + " has no record " + word);
 }
 
 bool ScenarioRunner::TransactionClosed() {

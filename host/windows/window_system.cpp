@@ -7,6 +7,7 @@
 #include "core/module_call.h"
 #include "platform/platform.h"
 #include "storage/statement.h"
+#include "tables/base_service.h"
 #include "values/text.h"
 #include "velta/abi/procs/kavune.h"
 
@@ -200,6 +201,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             break;
         case Kind::Select:
             control->row = action.code;
+            PickRow(*control);
             Deliver(form, static_cast<int>(control->definition.id), action.code);
             break;
         default:  // a page of a bookmark control
@@ -207,6 +209,15 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             Deliver(form, static_cast<int>(control->definition.id), 0);
             break;
     }
+}
+
+// The picked row (from 1) of a grid is its data set's current row, as a grid's cursor is.
+void WindowSystem::PickRow(const Control& grid) {
+    if (grid.table == nullptr) return;
+    BaseServiceObject& service = host_.platform().baseService();
+    service.Top(grid.table);
+    for (int row = 0; row < grid.row; ++row)
+        if (service.Next(grid.table) == 0) return;
 }
 
 // A control's state, or a menu item's.

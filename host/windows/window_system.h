@@ -134,6 +134,7 @@ private:
     void Expect(Form& form, const UiAction& action);
     void ExpectBox(const UiAction& action);
     void Pick(Form& form, Control& control, const std::string& item);
+    void PickRow(const Control& grid);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
     void SetField(MeroFD* field, const std::string& text, const std::string& control);

@@ -164,6 +164,22 @@ bool RefusedAsSecond() {
     return true;
 }
 
+// Runs `run` with RubFin's state kept and then makes the record current at the editor's close
+// current again, so the caller goes on from the obligation saved or shown last.
+template <class Run>
+int32_t KeepingCurrentAtClose(int32_t kind, Run run) {
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    std::optional<int64_t> current;
+    int32_t result = 0;
+    {
+        rt::ScopeState keep(rubFin, kind);
+        result = run();
+        if (rt::XHasRecord(rubFin) != 0) current = rt::XBookmark(rubFin);
+    }
+    if (current) rt::XGotoBookmark(rubFin, *current);
+    return result;
+}
+
 }  // namespace
 
 int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, TableDescr* callerData) {
@@ -171,14 +187,15 @@ int f_RubFinInsDoc_(int32_t commitment, uint8_t analyticsType, int32_t* newRcd, 
     EditorOpen open;
     g_editor.callerData = callerData;
     g_editor.editable = 1;
-    TableDescr* rubFin = &ob::g_rubFinTable;
-    rt::ScopeState keep(rubFin);
-    rt::XSelectIndex(rubFin, 2);
-    ob::g_rubFin.recRcd = commitment;
-    rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
-    StartRequest(kRfoNew, 0);
-    g_editor.analyticsType = analyticsType;
-    const int32_t saved = RunEditor(commitment);
+    const int32_t saved = KeepingCurrentAtClose(0, [&] {
+        TableDescr* rubFin = &ob::g_rubFinTable;
+        rt::XSelectIndex(rubFin, 2);
+        ob::g_rubFin.recRcd = commitment;
+        rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
+        StartRequest(kRfoNew, 0);
+        g_editor.analyticsType = analyticsType;
+        return RunEditor(commitment);
+    });
     if (newRcd != nullptr) *newRcd = saved;
     return Result(saved != 0);
 }
@@ -189,18 +206,19 @@ int f_RubFinEdtDoc_(int32_t obligation, int32_t defaultCounterparty, uint8_t mod
     EditorOpen open;
     g_editor.editable = mode == kRfoCopy ? 1 : mode;
     g_editor.defaultCounterparty = defaultCounterparty;
-    TableDescr* rubFin = &ob::g_rubFinTable;
-    rt::ScopeState keep(rubFin, 2);
-    rt::XSelectIndex(rubFin, 1);
-    ob::g_rubFin.rcd = obligation;
-    if (rt::XFastGetKey(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
-    // Viewing and copying leave the obligation as it is; only editing holds it.
-    std::optional<ObligationLock> lock;
-    if (g_editor.editable != 0 && mode != kRfoCopy && !lock.emplace(obligation).locked()) return 0;
-    rt::XSelectIndex(rubFin, 2);
-    rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
-    StartRequest(mode == kRfoCopy ? kRfoCopy : kRfoEdit, obligation);
-    return Result(RunEditor(ob::g_rubFin.recRcd) != 0);
+    return KeepingCurrentAtClose(2, [&] {
+        TableDescr* rubFin = &ob::g_rubFinTable;
+        rt::XSelectIndex(rubFin, 1);
+        ob::g_rubFin.rcd = obligation;
+        if (rt::XFastGetKey(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
+        // Viewing and copying leave the obligation as it is; only editing holds it.
+        std::optional<ObligationLock> lock;
+        if (g_editor.editable != 0 && mode != kRfoCopy && !lock.emplace(obligation).locked()) return 0;
+        rt::XSelectIndex(rubFin, 2);
+        rt::XPart(rubFin, 1, __FILE_NAME__, __LINE__);
+        StartRequest(mode == kRfoCopy ? kRfoCopy : kRfoEdit, obligation);
+        return Result(RunEditor(ob::g_rubFin.recRcd) != 0);
+    });
 }
 
 }  // namespace velta::brasko

@@ -5,6 +5,7 @@
 
 #include "brasko_fixture.h"
 #include "peldor/postings.h"
+#include "platform/objects.h"
 #include "velta/abi/procs/caspin.h"
 
 namespace velta::test {
@@ -329,6 +330,25 @@ TEST_F(FormTest, ClosingGivesBackTheEngineAndTheCommitmentsMark) {
     Host().loader().Unload("Brasko");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note), std::vector<std::string>{"unloaded Brasko"});
+}
+
+// The caller goes on from the obligation current when the editor closed (here the one shown), in
+// the index it had, whatever it had current before.
+TEST_F(FormTest, TheRecordCurrentAtCloseStaysCurrentForTheCaller) {
+    SeedObligation(8, Day(3, 3, 2026), 5, {});
+    // Brasko's own descriptor, as its selection list, which calls the editor by name, sees it.
+    TableDescr* rubFin = host::OpenTableOfModule(Host().platform(), "Brasko", "RubFin");
+    ASSERT_NE(rubFin, nullptr);
+    ASSERT_EQ(Service().GotoRecordNumber(rubFin, 7), 1);
+    const int64_t seven = Service().Bookmark(rubFin);
+    Service().SelectIndex(rubFin, 1);
+    ASSERT_EQ(Service().GotoRecordNumber(rubFin, 8), 1);
+    Script().Press(kEventEsc);
+    EXPECT_EQ(Edit(0), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Service().CurIndex(rubFin), 1u);
+    ASSERT_EQ(Service().HasRecord(rubFin), 1);
+    EXPECT_EQ(Service().Bookmark(rubFin), seven);
 }
 
 TEST_F(FormTest, TheLinksCommandShowsThePaymentsOfTheObligation) {
