@@ -43,10 +43,17 @@ c::DocCardEntry* PrePostingScripts::Entry(c::DocCard& card, const std::string& n
     return nullptr;
 }
 
+int PrePostingScripts::HeldStates() const {
+    int held = 0;
+    for (const auto& [docCode, count] : held_) held += count;
+    return held;
+}
+
 // Every document code has its script; its reference is the code.
 int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script, int) {
     if (script == nullptr) return 0;
     *script = static_cast<uint32_t>(docCode);
+    ++Current().held_[docCode];
     return 1;
 }
 
@@ -60,6 +67,15 @@ int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent, c::DocPre
     return script->second(*card) ? 1 : 0;
 }
 
-int PrePostingScripts::DelPreTransScript(int16_t, uint8_t, uint32_t, int) { return 1; }
+int PrePostingScripts::DelPreTransScript(int16_t docCode, uint8_t, uint32_t, int) {
+    int& held = Current().held_[docCode];
+    if (held == 0) {
+        Host::Current()->transcript().Note("CASPIN: no script state of document code " + std::to_string(docCode) +
+                                           " to release");
+        return 0;
+    }
+    --held;
+    return 1;
+}
 
 }  // namespace velta::host

@@ -2,7 +2,7 @@
 // of a document's life over the document's card. Before it runs, each exchange field of the card
 // holds the document's value; the script may change exchange values, set the changed or the
 // refuse byte, or fail. Tests (and scenarios) write the script of a document code, or say at which
-// stages it refuses.
+// stages it refuses. Each card asked for holds a script state until it is released.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ public:
     // The script of the document code from now on.
     void Write(int16_t docCode, PrePostingScript script) { scripts_[docCode] = std::move(script); }
 
+    // Script states handed out for cards and not released yet, over every document code.
+    int HeldStates() const;
+
     // The card's entry of that name, or null.
     static decl::caspin::DocCardEntry* Entry(decl::caspin::DocCard& card, const std::string& name);
 
@@ -50,6 +53,7 @@ public:
 private:
     std::set<std::pair<int16_t, int32_t>> refusals_;
     std::map<int16_t, PrePostingScript> scripts_;
+    std::map<int16_t, int> held_;  // script states per document code
 };
 
 }  // namespace velta::host

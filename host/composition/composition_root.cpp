@@ -10,6 +10,7 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "dezorav/counterparties.h"
+#include "dezorav/currencies.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
 #include "gribal/free_dictionaries.h"
@@ -107,6 +108,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCardEngine(*this);
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
+    RegisterCurrencies(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
     RegisterBankDocumentCreation(*this);

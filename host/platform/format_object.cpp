@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "objects.h"
+#include "sql/text_case.h"
 #include "values/dates.h"
 #include "values/format.h"
 #include "values/text.h"
@@ -65,6 +66,11 @@ uint8_t FormatObject::TestBit(const void* flags, uint32_t bit) {
 uint64_t FormatObject::Milliseconds() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int FormatObject::Collate(const char* a, const char* b) {
+    const int order = sql::CompareNoCase(a != nullptr ? a : "", b != nullptr ? b : "");
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 }  // namespace velta::host

@@ -87,6 +87,7 @@ public:
     void SetBit(void* flags, uint32_t bit, int value) override;
     uint8_t TestBit(const void* flags, uint32_t bit) override;
     uint64_t Milliseconds() override;
+    int Collate(const char* a, const char* b) override;
 };
 
 // The environment: module registration, variables, data managers, link counts.

@@ -8,12 +8,9 @@
 #include "obligation_tables.h"
 #include "selection.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/abi/procs/quentar.h"
-#include "velta/boxes.h"
 #include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
-#include "velta/resource_run.h"
 #include "velta/values.h"
 
 namespace velta::brasko {
@@ -21,16 +18,12 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr uint32_t kScriptFailed = 0x141100;
-constexpr int kCommandScriptFailed = 1910;
-constexpr int kEventControlChanged = 60123;
 constexpr uint32_t kBaseTypeCombo = 0x6000064;
 constexpr uint32_t kPagesControl = 0x1000001;
 constexpr uint16_t kResourceFlags = 216;
 
 ob::DocumentScript g_script{ob::kObligationDocCode};
 uint8_t g_scriptGo = 1;  // the option byte of every run
-bool g_guard = false;    // the form is being told of a changed control
 
 rt::Proxy<decl::kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
 
@@ -99,37 +92,18 @@ constexpr CarryBack kCarryBack[] = {
     {"RubFin_Stt", "sDC_FlgStt", When::kDiffers, 0},
 };
 
-bool Differ(const MeroFD* a, const MeroFD* b) {
-    rt::XPushFld(a);
-    rt::XPushFld(b);
-    return rt::XStkCmp() != 0;
-}
-
-void Send(int event, uint32_t control) {
-    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommandEx(event, static_cast<int>(control));
-}
-
-// The form hears of the changed control; a script run its handler would start returns at once.
-void Announce(uint32_t control) {
-    g_guard = true;
-    Send(kEventControlChanged, control);
-    Send(kEventFieldChanged, control);
-    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshForm(ObligationForm());
-    g_guard = false;
-}
-
 void CarryBackChanges(ob::ScriptStage stage) {
     const bool announce = stage == ob::kStageOpen || stage == ob::kStageFieldChanged;
     for (const CarryBack& row : kCarryBack) {
         MeroFD* field = Field(row.field);
         MeroFD* exchange = NamedField(row.exchange);
-        if (row.when == When::kDiffers && !Differ(field, exchange)) continue;
+        if (row.when == When::kDiffers && !ob::FieldsDiffer(field, exchange)) continue;
         rt::XFldAssign(field, exchange);
         if (row.control == kBaseTypeCombo) {
             s_Cmb_ReadItemID_(kBaseTypeCombo, 0);
-            Send(kEventFieldChanged, kBaseTypeCombo);
+            if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommandEx(kEventFieldChanged, kBaseTypeCombo);
         } else if (row.control != 0 && announce) {
-            Announce(row.control);
+            g_script.Announce(ObligationForm(), row.control, static_cast<int>(row.control));
         }
     }
 }
@@ -152,24 +126,11 @@ void FillRfoDocCard() {
 }
 
 void RunRfoScript(ob::ScriptStage stage, uint8_t* refuse) {
-    if (g_guard || refuse == nullptr) return;
+    if (g_script.announcing() || refuse == nullptr) return;
     g_named.cardAnlOu = g_editor.analyticsCardMode;
     uint32_t first = 0, second = 0;
     f_Fin_StdRes_Init_(&first, &second, kResourceFlags);
-    bool changed = false;
-    {
-        ResourceRun run(&first, &second);
-        rt::XEnvLink();
-        if (!g_script.Run(stage, refuse, g_scriptGo, changed)) {
-            if (stage == ob::kStageCommand) {
-                *refuse = 1;
-            } else {
-                maltorn::s_MessBox_(kScriptFailed, 0);
-                if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kCommandScriptFailed);
-            }
-        }
-        rt::XEnvUnlink();
-    }
+    const bool changed = g_script.RunInHost(stage, refuse, g_scriptGo, &first, &second);
     g_editor.modified = 1;
     if (!changed || stage == ob::kStageSave || stage == ob::kStageDelete) return;
     CarryBackChanges(stage);

@@ -106,9 +106,9 @@ bool SaveWhole(EstimateVerdict& estimate) {
     s_UF_TmpDisTmpBlk_();
     s_UF_SaveDatasetAbs_(0, rubRec, id);
     f_SaveFinAnl_(ob::kCommitmentDocCode, id, 0);
+    // The card is rebuilt for the stored commitment and stays the editor's, whose run releases it.
     ob::FillRubRecDocCard(g_script);
     const int goOn = UobDeleteScript(ob::kStageSave);
-    g_script.Release();
     g_editor.changed |= kChangedDocument;
     return goOn != 0 && transaction.Commit() != 0;
 }

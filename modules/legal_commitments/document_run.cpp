@@ -8,6 +8,7 @@
 #include "commitment_routines.h"
 #include "dictionaries.h"
 #include "document_callback.h"
+#include "document_card.h"
 #include "document_form.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/kavune.h"
@@ -139,7 +140,7 @@ void Edit() {
     g_editor.changed = 0;
     RunAnalytics analytics;
     RunCardTree cardTree;
-    ob::FillRubRecDocCard(g_script);
+    FillUobDocCard();
     g_editor.savedOnce = 0;
     g_editor.distrErr = 0;
     g_run.editable = 0;

@@ -16,7 +16,8 @@ rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
 MeroFD* Column(const char* name) { return FieldOf(g_rubRecTable, name); }
 MeroFD* Working(const char* name) { return CommitmentField(name); }
 
-// The organisation of the register day: its name, its bank account and its analytic card.
+}  // namespace
+
 void ReadCardOrganisation() {
     static MeroFD account = TextField("Uno60_BSch", nullptr, g_commitmentCard.bnkAccOu);
     static MeroFD cards = StoredField("Uno60_AnlCrd", nullptr, &g_commitmentCard.anlOu, kInt16);
@@ -26,8 +27,6 @@ void ReadCardOrganisation() {
     g_commitmentCard.anlOu = 0;
     f_ReadOu_(&g_rubD.ouRcd, Working("sRubD_OuNm"), 0, fields, 0, 0, kOrganisationMode, 0, 0, 0);
 }
-
-}  // namespace
 
 int FillRubRecDocCard(DocumentScript& script) {
     const CardEntry entries[] = {
@@ -46,8 +45,8 @@ int FillRubRecDocCard(DocumentScript& script) {
         {"DC_KAgRcd", Working("sRub_KAgRcd"), Working("sDC_KAgRcd")},
         {"DC_KAgCD", Working("sRub_KAgCd"), nullptr},
         {"DC_KAgEG", Working("sRub_KAgEg"), Working("sDC_KAgEG")},
-        {"DC_Rest", nullptr, nullptr},
-        {"DC_Paid", nullptr, nullptr},
+        {"DC_Rest", Working("sRub_KEKVRestI"), Working("sDC_Rest")},
+        {"DC_Paid", Working("sRub_KEKVPaidI"), Working("sDC_Paid")},
         {"DC_Predm", Working("sRub_Predm"), Working("sDC_Predm")},
         {"DC_Other", Working("sRub_Other"), Working("sDC_Other")},
         {"DC_ValidDt", Working("sRub_DtD"), Working("sDC_ValidDt")},
@@ -56,6 +55,7 @@ int FillRubRecDocCard(DocumentScript& script) {
         {"DC_FlgClose", Column("RubRec_FlgCls"), Working("sDC_FlgClose")},
         {"DC_Grp", Column("RubRec_Grp"), nullptr},
         {"DC_AnlOU", Working("sDC_AnlOU"), nullptr},
+        {"DC_PrZkp", Column("RubRec_PrZkp"), Working("sDC_PrZkp")},
     };
     script.Fill(&g_rubRec.rcd, entries);
     return 1;

@@ -9,6 +9,9 @@ namespace velta::obligations {
 
 constexpr int16_t kCommitmentDocCode = 35;  // RubRec_CdDoc of every legal commitment
 
+// The register day's organisation for the card: its name, its bank account (sDC_BnkAccOu) and its
+// analytic card file (sDC_AnlOU).
+void ReadCardOrganisation();
 // Asks CASPIN for the commitments' script and builds the card of the commitment in the RubRec
 // buffer with the working fields; answers 1.
 int FillRubRecDocCard(DocumentScript& script);

@@ -51,6 +51,9 @@ MeroFD g_fields[] = {
     StoredField("sDC_FlgClose", nullptr, &c.flgClose, kByte),
     StoredField("sDC_DocRcd", nullptr, &c.docRcd, kInt32),
     StoredField("sDC_AnlOU", nullptr, &c.anlOu, kInt16),
+    StoredField("sDC_Rest", nullptr, &c.rest, kSum),
+    StoredField("sDC_Paid", nullptr, &c.paid, kSum),
+    StoredField("sDC_PrZkp", nullptr, &c.prZkp, kByte),
 };
 constexpr FieldList g_list = FieldsOf(g_fields);
 

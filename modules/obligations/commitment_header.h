@@ -51,6 +51,9 @@ struct CommitmentCardValues {
     uint8_t flgClose;              // sDC_FlgClose
     int32_t docRcd;                // sDC_DocRcd
     int16_t anlOu;                 // sDC_AnlOU
+    int64_t rest;                  // sDC_Rest
+    int64_t paid;                  // sDC_Paid
+    uint8_t prZkp;                 // sDC_PrZkp
 };
 
 extern CommitmentHeader g_commitmentHeader;

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "velta/boxes.h"
+#include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/resource_run.h"
+#include "velta/text.h"
+#include "velta/values.h"
 
 namespace velta::obligations {
 namespace {
 
 namespace c = decl::caspin;
+
+constexpr uint32_t kScriptFailed = 0x141100;
+constexpr int kCommandScriptFailed = 1910;
+constexpr int kEventControlChanged = 60123;
 
 rt::Proxy<c::f_CaspinDoc_PreTransScript_> f_CaspinDoc_PreTransScript_;
 rt::Proxy<c::f_CaspinDoc_RunPreTrScript_> f_CaspinDoc_RunPreTrScript_;
@@ -25,8 +34,9 @@ int DocumentPresent() { return 1; }
 }  // namespace
 
 void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
+    Release();
     uint32_t script = 0;
-    f_CaspinDoc_PreTransScript_(docCode_, EditorByte(), &script, 1);
+    const bool handedOut = f_CaspinDoc_PreTransScript_(docCode_, EditorByte(), &script, 1) != 0;
     card_ = {};
     card_.docCode = docCode_;
     card_.record = record;
@@ -40,7 +50,7 @@ void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
         entries_[i].exchange = entries[i].exchange;
         std::strncpy(entries_[i].name, entries[i].name, sizeof entries_[i].name - 1);
     }
-    ready_ = true;
+    ready_ = handedOut;
 }
 
 bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed) {
@@ -55,10 +65,43 @@ bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, boo
     return ran;
 }
 
+bool DocumentScript::RunInHost(ScriptStage stage, uint8_t* refuse, uint8_t option, uint32_t* first, uint32_t* second) {
+    bool changed = false;
+    ResourceRun run(first, second);
+    rt::XEnvLink();
+    if (!Run(stage, refuse, option, changed)) {
+        if (stage == kStageCommand) {
+            *refuse = 1;
+        } else {
+            maltorn::s_MessBox_(kScriptFailed, 0);
+            if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kCommandScriptFailed);
+        }
+    }
+    rt::XEnvUnlink();
+    return changed;
+}
+
+void DocumentScript::Announce(MeroBFrame* form, uint32_t control, int changeArgument) {
+    if (rt::g_meroWindow == nullptr) return;
+    announcing_ = true;
+    rt::g_meroWindow->SendCommandEx(kEventControlChanged, changeArgument);
+    rt::g_meroWindow->SendCommandEx(kEventFieldChanged, static_cast<int>(control));
+    rt::g_meroWindow->RefreshForm(form);
+    announcing_ = false;
+}
+
 void DocumentScript::Release() {
     if (!ready_) return;
     f_CaspinDoc_DelPreTransScript_(docCode_, EditorByte(), card_.script, 1);
     ready_ = false;
+}
+
+bool FieldsDiffer(const MeroFD* a, const MeroFD* b) {
+    if (a->type == kTypeText && b->type == kTypeText)
+        return rt::XStrColl(static_cast<const char*>(a->storage), static_cast<const char*>(b->storage)) != 0;
+    rt::XPushFld(a);
+    rt::XPushFld(b);
+    return rt::XStkCmp() != 0;
 }
 
 }  // namespace velta::obligations

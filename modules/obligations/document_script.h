@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "velta/abi/forms.h"
 #include "velta/abi/procs/caspin.h"
 
 namespace velta::obligations {
@@ -32,14 +33,26 @@ public:
     DocumentScript& operator=(const DocumentScript&) = delete;
 
     // Asks CASPIN for the document kind's script and builds the card for the document whose
-    // record number the field holds, its entries in the order given.
+    // record number the field holds, its entries in the order given. A state CASPIN holds for the
+    // previous card is released first, so rebuilding the card never leaks one.
     void Fill(int32_t* record, std::span<const CardEntry> entries);
     // Runs the script at the stage with the caller's refuse byte and the option; true when the
     // script ran, with `changed` telling whether it reports a change.
     bool Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed);
+    // Runs the script inside the host's resource run of the caller's two flag sets, with the
+    // environment linked. A failing script refuses a command stage; at any other stage the user
+    // is told (the kernel's message 0x141100) and the form gets command 1910. True when the script
+    // reports a change.
+    bool RunInHost(ScriptStage stage, uint8_t* refuse, uint8_t option, uint32_t* first, uint32_t* second);
+    // The form hears of a control the script changed (60123 with the argument, then 60107 with the
+    // control) and is redrawn; a script run its handler would start meanwhile returns at once.
+    void Announce(MeroBFrame* form, uint32_t control, int changeArgument);
     // Releases CASPIN's state of the script, when the card holds one.
     void Release();
+    // CASPIN holds a script state for the card.
     bool ready() const { return ready_; }
+    // A changed control is being announced: no script may run now.
+    bool announcing() const { return announcing_; }
     decl::caspin::DocCard& card() { return card_; }
 
 private:
@@ -47,6 +60,11 @@ private:
     decl::caspin::DocCard card_{};
     decl::caspin::DocCardEntry entries_[decl::caspin::kDocCardCapacity]{};
     bool ready_ = false;
+    bool announcing_ = false;
 };
+
+// Whether two fields hold different values: texts under the host's collation, the rest as the
+// value stack compares them.
+bool FieldsDiffer(const MeroFD* a, const MeroFD* b);
 
 }  // namespace velta::obligations

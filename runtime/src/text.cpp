@@ -261,7 +261,10 @@ void StrChrReplace(char* text, char oldChar, char newChar) {
         if (*p == oldChar) *p = newChar;
 }
 
-int XStrColl(const char* a, const char* b) { return std::strcoll(a, b); }
+int XStrColl(const char* a, const char* b) {
+    if (g_meroFormat != nullptr) return g_meroFormat->Collate(a != nullptr ? a : "", b != nullptr ? b : "");
+    return std::strcoll(a, b);
+}
 
 char* XStrCopy(char* destination, const char* source, size_t width) {
     if (g_meroFormat != nullptr) return g_meroFormat->CopyStr(destination, source, width);

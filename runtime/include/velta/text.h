@@ -36,6 +36,7 @@ char* XStrTrim(char* text);
 char* RTrim(char* text);
 char* LTrim(char* text);
 void StrChrReplace(char* text, char oldChar, char newChar);
+// The order of two texts under the host's collation (case folded, trailing blanks ignored).
 int XStrColl(const char* a, const char* b);
 // Copies at most `width` characters and terminates.
 char* XStrCopy(char* destination, const char* source, size_t width);

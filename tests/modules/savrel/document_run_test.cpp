@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "caspin/pre_posting_scripts.h"
 #include "core/linker.h"
 #include "legal_commitments/exports.h"
 #include "maltorn/boxes.h"
@@ -190,6 +191,32 @@ TEST_F(DocumentRunTest, EveryRunLeavesTheEditorByteTheAnalyticsChoiceAndTheLockA
         EXPECT_EQ(Host().systemInfo().editorByte, 3);
         EXPECT_EQ(*choice, 2);
         EXPECT_FALSE(Locked(100));
+        TearDown();
+    }
+}
+
+TEST_F(DocumentRunTest, NoRunLeavesAScriptStateWithCaspin) {
+    struct Case {
+        const char* name;
+        std::function<int(DocumentRunTest&)> call;
+        std::function<void(host::UiScript&)> ui;
+    };
+    auto leave = [](host::UiScript& ui) { ui.Press(kEventEsc); };
+    auto save = [](host::UiScript& ui) { ui.Type("basis-number", "К-1").Press(kEventOk); };
+    const Case cases[] = {
+        {"new, left", [](DocumentRunTest& t) { return t.Insert(); }, leave},
+        {"edited, left", [](DocumentRunTest& t) { return t.Edit(100); }, leave},
+        {"edited, saved", [](DocumentRunTest& t) { return t.Edit(100); }, save},
+        {"copied, saved", [](DocumentRunTest& t) { return t.Copy(100); }, save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange();
+        c.ui(Script());
+        c.call(*this);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Host().prePostingScripts().HeldStates(), 0);
+        EXPECT_FALSE(Noted("CASPIN: no script state of document code 35 to release"));
         TearDown();
     }
 }

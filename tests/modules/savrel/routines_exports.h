@@ -100,5 +100,10 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,
                 int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_CopyDoc_,
                 int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey, uint8_t newDay));
+// The commitment's script card (FillUobDocCard) and a run of its script (RunUobPreTrScript).
+VELTA_PROCEDURE(TestSavrelRoutines, f_FillCard_, int());
+VELTA_PROCEDURE(TestSavrelRoutines, f_RunScript_, void(uint8_t* refuse, uint8_t option, int32_t stage));
+// The currency-rate dialog asked once: its end code.
+VELTA_PROCEDURE(TestSavrelRoutines, f_RateDialog_, int(uint8_t currency, uint8_t companion, MeroFD* rate, MeroFD* sum));
 
 }  // namespace velta::decl::test_savrel_routines

@@ -9,6 +9,7 @@
 #include "dictionaries.h"
 #include "distribution_check.h"
 #include "document_callback.h"
+#include "document_card.h"
 #include "document_run.h"
 #include "kekv_groups.h"
 #include "kekv_lines.h"
@@ -19,6 +20,7 @@
 #include "post_documents.h"
 #include "posted_mark_list.h"
 #include "query_by_key.h"
+#include "rate_dialog.h"
 #include "routines_exports.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -68,6 +70,14 @@ void GroupLines() {
     ob::FillScrkSums(sv::sql::kKekvGroup, lines, &lines,
                      {ob::FieldOf(lines, "KEKV_KEKRcd"), ob::FieldOf(lines, "KEKV_Sm"),
                       ob::FieldOf(lines, "KEKV_RcdSCRK"), ob::FieldOf(lines, "KEKV_SmSCRK")});
+}
+
+void RunScript(uint8_t* refuse, uint8_t option, int32_t stage) {
+    sv::RunUobPreTrScript(refuse, option, static_cast<ob::ScriptStage>(stage));
+}
+int RateDialog(uint8_t currency, uint8_t companion, velta::MeroFD* rate, velta::MeroFD* sum) {
+    sv::CRubGetCursDlg dialog(currency, companion, rate, sum);
+    return dialog.Run();
 }
 
 int QueryByKey(velta::TableDescr* table, uint8_t index) { return sv::QueryByKey(*table, index); }
@@ -151,6 +161,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
+    velta::ExportOf<r::f_FillCard_>(sv::FillUobDocCard),
+    velta::ExportOf<r::f_RunScript_>(RunScript),
+    velta::ExportOf<r::f_RateDialog_>(RateDialog),
     {},
 };
 

@@ -140,6 +140,8 @@ public:
     virtual uint8_t TestBit(const void* flags, uint32_t bit) = 0;
     // A monotonic clock in milliseconds.
     virtual uint64_t Milliseconds() = 0;
+    // The order of two texts under the host's collation: -1, 0 or 1.
+    virtual int Collate(const char* a, const char* b) = 0;
 
 protected:
     ~IMeroFormat() = default;

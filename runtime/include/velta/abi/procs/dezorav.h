@@ -15,6 +15,17 @@ namespace velta::decl::dezorav {
 VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The source's sum, rounded to the currency's decimals, into the target; non-zero on success.
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
+// The number of decimals of the currency's amounts.
+VELTA_PROCEDURE(DEZORAV, f_GetAccMn_, int(uint8_t currency));
+// The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
+// and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
+// when the currency exists, else the name is emptied).
+struct CurrencyComboBlock {
+    uint8_t* currency;
+    uint8_t* companion;
+};
+VELTA_PROCEDURE(DEZORAV, b_ValCurFinProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, CurrencyComboBlock* block));
 
 constexpr size_t kRegistrationCodeChars = 15;  // a legal entity's registration code
 constexpr size_t kPersonalCodeChars = 25;      // a person's tax number

@@ -1,0 +1,66 @@
+#include "currencies.h"
+
+#include <string>
+#include <variant>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "tables/base_service.h"
+#include "values/text.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace d = decl::dezorav;
+
+constexpr int kNationalDecimals = 2;  // a currency the table does not keep counts as the national one
+
+storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
+
+int AmountDecimals(uint8_t currency) {
+    try {
+        storage::Statement row = Store().Prepare("SELECT Val_Mn FROM SVal WHERE Val_Cd = ?1");
+        return row.Bind(1, int64_t{currency}).Step() ? static_cast<int>(row.ColumnInt(0)) : kNationalDecimals;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_GetAccMn_: ") + error.what());
+        return kNationalDecimals;
+    }
+}
+
+// The currency's name into the combo's text control.
+int ShowName(uint32_t control, uint8_t currency) {
+    MeroFD* field = Host::Current()->windows().ControlFD(nullptr, control);
+    storage::Statement row = Store().Prepare("SELECT Val_Nm FROM SVal WHERE Val_Cd = ?1");
+    const bool found = row.Bind(1, int64_t{currency}).Step();
+    if (field != nullptr && field->type == kTypeText && field->storage != nullptr) {
+        const storage::SqlValue name = found ? row.Column(0) : storage::SqlValue{};
+        const auto* text = std::get_if<std::string>(&name);
+        values::CopyStr(static_cast<char*>(field->storage), text != nullptr ? text->c_str() : "", field->length);
+    }
+    return found ? 1 : 0;
+}
+
+int CurrencyCombo(int message, uint32_t codeControl, uint32_t nameControl, d::CurrencyComboBlock* block) {
+    if (block == nullptr || block->currency == nullptr || message != decl::kavune::kComboShow) return 0;
+    try {
+        return ShowName(codeControl != 0 ? codeControl : nameControl, *block->currency);
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV b_ValCurFinProc_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterCurrencies(Host& host) {
+    ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
+    dezorav.Add<d::f_GetAccMn_, &AmountDecimals>();
+    dezorav.Add<d::b_ValCurFinProc_, &CurrencyCombo>();
+}
+
+}  // namespace velta::host
