@@ -39,12 +39,15 @@ int CopySum(MeroFD*, MeroFD* target, const MeroFD* source) {
     return 1;
 }
 
+int AmountDecimals(uint8_t) { return kNationalDecimals; }
+
 }  // namespace
 
 void RegisterCurrencyValues(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
     dezorav.Add<d::f_GetValSm_, &CopySum>();
     dezorav.Add<d::f_PutValSm_, &CopySum>();
+    dezorav.Add<d::f_GetAccMn_, &AmountDecimals>();
 }
 
 }  // namespace velta::host

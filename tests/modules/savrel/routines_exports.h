@@ -100,5 +100,7 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_EditDoc_,
                 int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey));
 VELTA_PROCEDURE(TestSavrelRoutines, f_CopyDoc_,
                 int32_t(int32_t record, void* state, void* grid, MeroFD* key, MeroFD* secondKey, uint8_t newDay));
+// The commitment form's handler with the module's state, whether or not the form runs.
+VELTA_PROCEDURE(TestSavrelRoutines, f_FormEvent_, int(int event, intptr_t argument));
 
 }  // namespace velta::decl::test_savrel_routines

@@ -9,6 +9,7 @@
 #include "dictionaries.h"
 #include "distribution_check.h"
 #include "document_callback.h"
+#include "document_form.h"
 #include "document_run.h"
 #include "kekv_groups.h"
 #include "kekv_lines.h"
@@ -151,6 +152,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_InsDoc_>(sv::f_FinUob_InsDoc_),
     velta::ExportOf<r::f_EditDoc_>(sv::f_FinUob_EditDoc_),
     velta::ExportOf<r::f_CopyDoc_>(sv::f_FinUob_CopyDoc_),
+    velta::ExportOf<r::f_FormEvent_>(sv::UobDocumentProc),
     {},
 };
 

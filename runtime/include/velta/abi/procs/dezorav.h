@@ -15,6 +15,8 @@ namespace velta::decl::dezorav {
 VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The source's sum, rounded to the currency's decimals, into the target; non-zero on success.
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
+// The number of decimals amounts in the currency are kept with.
+VELTA_PROCEDURE(DEZORAV, f_GetAccMn_, int(uint8_t currency));
 
 constexpr size_t kRegistrationCodeChars = 15;  // a legal entity's registration code
 constexpr size_t kPersonalCodeChars = 25;      // a person's tax number
