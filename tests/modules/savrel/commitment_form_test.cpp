@@ -220,6 +220,7 @@ TEST_F(CommitmentFormTest, ABasisDocumentInAnotherCurrencyIsRefusedAndCleared) {
         Database().Execute(c.seed);
         const bool refused = c.box[0] != '\0';
         EXPECT_EQ(ChooseBasis(c.type, 501), refused ? 1 : 0);
+        EXPECT_EQ(CountCalls("window.Query70(0)"), 1u);  // asked first, its meaning the host's
         EXPECT_EQ(BoxTexts(), refused ? std::vector<std::string>{c.box} : std::vector<std::string>{});
         const obligations::CommitmentHeader& h = *State().header;
         EXPECT_EQ(h.dcRcd, refused ? 0 : 501);
