@@ -34,6 +34,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<k::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
     kavune.Add<k::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
     kavune.Add<k::s_Cmb_ReadItemID_, &WindowLibrary::CmbReadItemID>();
+    kavune.Add<k::s_Cmb_GetItem_, &WindowLibrary::CmbGetItem>();
     kavune.Add<k::f_HintOpen_, &WindowLibrary::HintOpen>();
     kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
     kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
@@ -115,6 +116,8 @@ int WindowLibrary::CmbReadItemID(uint32_t control, int) {
     CurrentHost().windows().ShowComboItems(control);
     return CurrentHost().windows().PickedItem();
 }
+
+int WindowLibrary::CmbGetItem(int, int) { return CurrentHost().windows().FocusOffersItem() ? 1 : 0; }
 
 int WindowLibrary::HintOpen(const char* title) {
     Note(std::string("hint opened: ") + (title ? title : ""));

@@ -47,6 +47,7 @@ public:
                           int reserved2);
     static int CmbReadItem(int reserved);
     static int CmbReadItemID(uint32_t control, int reserved);
+    static int CmbGetItem(int reserved1, int reserved2);
     static int HintOpen(const char* title);
     static int HintStr(const char* text);
     static int HintClear();

@@ -473,8 +473,22 @@ void WindowSystem::PostCommand(int code) {
     if (!forms_.empty()) Deliver(*forms_.back(), code, 0);
 }
 
-int WindowSystem::Query70(int) { return 0; }
-uint8_t WindowSystem::Op336(MeroFD*, intptr_t) { return 0; }
+// Their meaning is the host's: the call log keeps what the modules asked.
+int WindowSystem::Query70(int value) {
+    Log("Query70", std::to_string(value));
+    return 0;
+}
+
+uint8_t WindowSystem::Op336(MeroFD*, intptr_t value) {
+    Log("Op336", Hex(static_cast<uint32_t>(value)));
+    return 0;
+}
+
+bool WindowSystem::FocusOffersItem() {
+    if (forms_.empty()) return false;
+    Control* focused = Find(forms_.back()->frame, forms_.back()->focus);
+    return focused != nullptr && (focused->combo != nullptr || !focused->items.empty());
+}
 
 void WindowSystem::SetFocus(MeroBFrame* frame, uint32_t control, const char*, int) {
     Log("SetFocus", Hex(control));

@@ -88,6 +88,8 @@ public:
     // The user combos of the current form (or the one of the control) show their current item.
     void ShowComboItems(uint32_t control = 0);
     int PickedItem() const { return pickedItem_; }
+    // The control with the focus is a combo with an item to offer.
+    bool FocusOffersItem();
     // The active page of the form's bookmark control; 0 when it has none.
     uint32_t ActivePage(MeroBFrame* frame);
     // Makes the page of the frame's form (null: the current form) the active one; false when the

@@ -31,7 +31,7 @@ GridRule RuleOfGrid(const RfoMenuFacts& f) {
 
 }  // namespace
 
-std::array<RfoMenuItemState, 9> RfoMenuItemStates(const RfoMenuFacts& f) {
+std::array<obligations::MenuItemState, 9> RfoMenuItemStates(const RfoMenuFacts& f) {
     const GridRule rule = RuleOfGrid(f);
     return {{{kListMenu, kDeleteItem, f.editable && rule.remove},
              {kListMenu, kOpenItem, f.editable && rule.open},

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "menu_items.h"
+
 namespace velta::brasko {
 
 constexpr uint32_t kBankGrid = 0x9000002;
@@ -25,9 +27,8 @@ constexpr int kPostItem = 281;
 constexpr int kUnpostItem = 275;
 constexpr int kJournalItem = 1903;
 
-// The posting states of a document that the posting menu tells apart.
-constexpr int kUnposted = 0;
-constexpr int kPostedInFull = 2;
+using obligations::kPostedInFull;
+using obligations::kUnposted;
 
 struct RfoMenuFacts {
     uint32_t grid = 0;  // the grid with the focus
@@ -42,13 +43,7 @@ struct RfoMenuFacts {
     bool attachRow = false;  // the attachments grid has a data set with a current row
 };
 
-struct RfoMenuItemState {
-    int menu;
-    int item;
-    bool enabled;
-};
-
 // The nine items whose state follows the document, in the order they are set.
-std::array<RfoMenuItemState, 9> RfoMenuItemStates(const RfoMenuFacts& facts);
+std::array<obligations::MenuItemState, 9> RfoMenuItemStates(const RfoMenuFacts& facts);
 
 }  // namespace velta::brasko

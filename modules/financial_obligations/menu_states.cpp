@@ -5,7 +5,6 @@
 #include "form.h"
 #include "menu_rules.h"
 #include "obligation_tables.h"
-#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/controls.h"
 #include "velta/proxies.h"
@@ -16,9 +15,7 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
 
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
 // The data set a grid of the form shows has a current row (and, when a field is named, that field
@@ -50,9 +47,8 @@ RfoMenuFacts CurrentFacts() {
 }  // namespace
 
 void UpdateRfoMenuStates() {
-    for (const RfoMenuItemState& state : RfoMenuItemStates(CurrentFacts()))
-        s_Mnu_ItemFlag_(state.menu, state.item, k::kMenuDisabled, state.enabled ? 0 : 1);
-    s_Mnu_ItemFlag_(kPostingMenu, kJournalItem, k::kMenuHidden, 0);
+    ob::ApplyMenuItemStates(RfoMenuItemStates(CurrentFacts()));
+    ob::ShowMenuItem(kPostingMenu, kJournalItem);
 }
 
 }  // namespace velta::brasko

@@ -62,4 +62,15 @@ VELTA_PROCEDURE(Keltrin, f_cmbAddItemRDFin_,
                      int32_t* counterparty, char* registrationCode, uint16_t* date, uint8_t* numbering,
                      uint16_t dateLimit, MeroFD* sum));
 
+// Fills the basis-document combo of a legal commitment with the documents of the type over the
+// caller's variables: the type, the document, its contract operation, the counterparty with its
+// registration code, the document's date and sum, the property mask, the cells, the KEKV lines the
+// document brings (table and its id, code and sum fields), the numbering setting and the date
+// limit of the documents offered (0 for none).
+VELTA_PROCEDURE(Keltrin, f_cmbAddItemRD_,
+                void(uint32_t codeControl, uint32_t nameControl, int8_t* type, int32_t* document, int32_t* operation,
+                     int32_t* counterparty, char* registrationCode, uint16_t* date, MeroFD* sum, uint8_t* properties,
+                     char* cellX, char* cellY, TableDescr* kekvLines, MeroFD* kekvId, MeroFD* kekvCode, MeroFD* kekvSum,
+                     uint8_t numbering, uint16_t dateLimit));
+
 }  // namespace velta::decl::keltrin

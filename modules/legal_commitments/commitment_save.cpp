@@ -2,6 +2,8 @@
 // its descriptive columns once financial obligations rest on it.
 #include "commitment_save.h"
 
+#include "audit_texts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,8 +36,6 @@ namespace {
 namespace ob = obligations;
 using ob::EstimateVerdict;
 
-constexpr ob::Bilingual kSavedAudit = {"Юридическое обязательство по счету: %s Дата: %v",
-                                       "Юридичне зобов'язання по рахунку: %s Дата: %v"};
 constexpr uint32_t kByRecord = 2;     // the caller's list's index by record id
 constexpr int32_t kListRefresh = 20;  // the list's refresh word while it re-reads
 
@@ -162,7 +162,7 @@ bool Save() {
     SaveSurroundings();
     g_editor.changed = 0;
     g_editor.savedOnce = 1;
-    ob::WriteAudit(ob::kAuditSaved, ob::g_rubRec.rcd, ob::InLanguage(kSavedAudit), ob::g_commitmentHeader.ouNm,
+    ob::WriteAudit(ob::kAuditSaved, ob::g_rubRec.rcd, ob::InLanguage(kCommitmentAudit), ob::g_commitmentHeader.ouNm,
                    static_cast<int>(ob::g_rubD.date));
     return true;
 }

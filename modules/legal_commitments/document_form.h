@@ -1,5 +1,5 @@
-// The legal-commitment form "FIN\wRubForm", the controls the editor names, and its handler as far
-// as the editor's pages are built: the opening's rights, register day and copy preparation.
+// The legal-commitment form "FIN\wRubForm", the controls the editor names, and its handler: the
+// opening, the header's changes and the commands, after the pages had their turn.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,14 @@ namespace velta::savrel {
 
 constexpr uint32_t kPagesControl = 0x1000001;
 constexpr uint32_t kKekvPage = 0x2000001;
+constexpr uint32_t kObligationsPage = 0x2000002;
 constexpr uint32_t kCardsPage = 0x2000003;
 constexpr uint32_t kKekvGrid = 0x9000001;
 constexpr uint32_t kCardsGrid = 0x9000003;
+
+// sRubRec_PrKazn: the commitment was accepted by the treasury (bit 2 of sRub_Vc), as its check box
+// shows it.
+extern uint8_t g_treasuryAccepted;
 
 MeroBFrame* CommitmentForm();
 // The accounting object of the caller's module state block: its second 16-bit field.

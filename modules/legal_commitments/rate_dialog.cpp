@@ -21,7 +21,6 @@ constexpr uint32_t kForeignSumControl = 0x6000005;
 constexpr int kRecompute = 5501;
 constexpr int kBindControls = 60500;
 constexpr uint16_t kNameChars = 50;
-constexpr uint8_t kRateDecimals = 6;  // a rate cut to a currency's 2 decimals distorts every conversion
 constexpr uint8_t kSumDecimals = 2;
 constexpr const char* kNationalCurrencyName = "Грн";
 

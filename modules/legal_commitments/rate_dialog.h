@@ -11,6 +11,9 @@
 
 namespace velta::savrel {
 
+// A rate cut to a currency's 2 decimals would distort every conversion.
+constexpr uint8_t kRateDecimals = 6;
+
 class CRubGetCursDlg final : public MeroBFrame {
 public:
     // The caller's rate and sum fields may be null; on OK the sum field receives the national sum.

@@ -21,6 +21,7 @@ const Statement kAccountParams = Named("qwSchZb");
 const Statement kObligationList = Named("RubFinSQL");
 const Statement kObligationListWith = NamedOracle("RubFinSQL");
 const Statement kContractDates = Named("qwDogDt");
+const Statement kObjectCurrency = Named("OuParmSQL");
 const Statement kKekvGroup = Named("qw");
 // Run under the name the editor gives it; the corpus keeps it apart from the register number's text.
 const Statement kCopyRegisterDay = {"RubD2SQL", Named("RubD2DaySQL").text};
@@ -32,9 +33,13 @@ const Statement kTakenByGroup = Named("qwGetSummRubKekGr");
 const Statement kCardSumsOfObligations = Named("FinAnlSQL");
 const Statement kCommitmentCardTree = Named("XAnlSQL");
 
-const Statement* const kAll[] = {
-    &kRegisterNumber,     &kKekvLines,      &kContractDates, &kKekvGroup,      &kCopyRegisterDay,
-    &kLastKekvNumber,     &kEstimateParams, &kTakenByCode,   &kTakenByGroup,   &kCardSumsOfObligations,
-    &kCommitmentCardTree, &kPostingFields,  &kAccountParams, &kObligationList, nullptr};
+const Statement* const kAll[] = {&kRegisterNumber,     &kKekvLines,
+                                 &kContractDates,      &kKekvGroup,
+                                 &kCopyRegisterDay,    &kLastKekvNumber,
+                                 &kEstimateParams,     &kTakenByCode,
+                                 &kTakenByGroup,       &kCardSumsOfObligations,
+                                 &kCommitmentCardTree, &kPostingFields,
+                                 &kAccountParams,      &kObligationList,
+                                 &kObjectCurrency,     nullptr};
 
 }  // namespace velta::savrel::sql

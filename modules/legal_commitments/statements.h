@@ -24,6 +24,7 @@ extern const Statement kAccountParams;
 extern const Statement kObligationList;
 extern const Statement kObligationListWith;
 extern const Statement kContractDates;   // qwDogDt: the validity period of a contract
+extern const Statement kObjectCurrency;  // OuParmSQL: the currency of an accounting object (X60_Val)
 extern const Statement kKekvGroup;       // qw: the shortened-KEKV group of a KEKV record
 extern const Statement kEstimateParams;  // qwGetParams: the organisation's estimate codes
 // The KEKV sums of the organisation's other commitments of the year up to the register day: of the

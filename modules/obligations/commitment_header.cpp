@@ -36,6 +36,7 @@ MeroFD g_fields[] = {
     StoredField("sRub_KEKVPaidI", "Оплачено по КЕКВ итоговая", &h.kekvPaidTotal, kSum),
     StoredField("sRub_KEKVRestI", "Остаток по КЕКВ итоговый", &h.kekvRestTotal, kSum),
     TextField("sRubD_OuNm", "Объект учета", h.ouNm),
+    StoredField("sRub_DcSm0", "Сумма документа-основания в его валюте", &h.dcSm0, kSum),
     TextField("sDC_BnkAccOu", nullptr, c.bnkAccOu),
     StoredField("sDC_DcTp", nullptr, &c.dcTp, kByte),
     StoredField("sDC_OpRcd", nullptr, &c.opRcd, kInt32),

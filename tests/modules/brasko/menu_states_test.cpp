@@ -15,7 +15,7 @@ constexpr uint32_t kUserFields = 0x9000005;
 // The enabled items as "menu:item", in the order they are set.
 std::string Enabled(const RfoMenuFacts& facts) {
     std::string enabled;
-    for (const RfoMenuItemState& state : RfoMenuItemStates(facts))
+    for (const obligations::MenuItemState& state : RfoMenuItemStates(facts))
         if (state.enabled)
             enabled += (enabled.empty() ? "" : " ") + std::to_string(state.menu) + ":" + std::to_string(state.item);
     return enabled;

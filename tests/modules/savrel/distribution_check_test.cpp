@@ -1,5 +1,6 @@
 // The checks a legal commitment passes when the user accepts it, in both interface languages, with
 // the form run headless by the editor of the routines' test module.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ TEST_F(DistributionCheckTest, EachFailingCheckShowsItsMessageOnItsPageAndKeepsTh
         for (const CheckCase& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
             Arrange(language, c.distribution, c.kekv, c.cardFile, c.cards);
-            Script().Type("basis-number", c.number).Type("basis-sum", c.sum).Press(kEventOk);
+            // The sum is shown once there is a basis document; the number is typed last.
+            Script().Type("basis-number", "Д-1").Type("basis-sum", c.sum).Type("basis-number", c.number);
+            Script().Press(kEventOk);
             Script().Answer(kEventNo).Press(kEventEsc);
             EXPECT_EQ(Edit(), 1);
             EXPECT_FALSE(Host().windows().TakeScriptFailure());
@@ -90,28 +93,32 @@ TEST_F(DistributionCheckTest, ANegativeRestAsksAndTheAnswerDecides) {
     struct Case {
         uint8_t language;
         int answer;
-        const char* stored;
+        bool saved;
         const char* question;
     };
     const Case cases[] = {
-        {1, kEventOk, "Д-1|250.00",
+        {1, kEventOk, true,
          "Внимание! | Сумма остатка по юридическому обязательству меньше нуля.\r\nСохранить документ?"},
-        {1, kEventNo, "|0.00",
+        {1, kEventNo, false,
          "Внимание! | Сумма остатка по юридическому обязательству меньше нуля.\r\nСохранить документ?"},
-        {2, kEventOk, "Д-1|250.00",
-         "Увага! | Сума залишку по юридичному зобов'язанню менша за нуль.\r\nЗберегти документ?"},
+        {2, kEventOk, true, "Увага! | Сума залишку по юридичному зобов'язанню менша за нуль.\r\nЗберегти документ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question + std::string(" answered ") + std::to_string(c.answer));
         Arrange(c.language, 1, 25000, 0, 0);
         // An obligation has paid 250.05 of the line's 250.00.
         SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 250050000}});
-        Script().Type("basis-number", "Д-1").Type("basis-sum", "250.00").Answer(c.answer).Press(kEventOk);
+        // With a financial obligation the header is read-only: the basis document is stored already.
+        Database().Execute("UPDATE RubRec SET RubRec_DcCd = 'Д-1', RubRec_DcSm = 250 WHERE RubRec_Rcd = 100");
+        Script().Answer(c.answer).Press(kEventOk);
         if (c.answer != kEventOk) Script().Answer(kEventNo).Press(kEventEsc);
         Edit();
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(BoxTexts().front(), c.question);
-        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(Stored(), "Д-1|250.00");
+        const std::vector<std::string> audit = Audit();
+        EXPECT_EQ(std::count_if(audit.begin(), audit.end(), [](const std::string& r) { return r.starts_with("31 "); }),
+                  c.saved ? 1 : 0);  // the save's record
         TearDown();
     }
 }

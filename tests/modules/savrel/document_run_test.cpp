@@ -22,6 +22,7 @@ constexpr uint32_t kNoChangeRight = 1u << 2;
 
 class DocumentRunTest : public SavrelTest {
 public:
+    using BraskoTest::Database;
     using BraskoTest::SeedObligation;
 
     static DocumentRunTest* current_;
@@ -100,12 +101,14 @@ TEST_F(DocumentRunTest, EachProcedureAnswersWhetherTheCommitmentWasEditable) {
     auto none = [](DocumentRunTest&) {};
     auto withObligation = [](DocumentRunTest& t) { t.SeedObligation(7, Day(2, 3, 2026), 4, {}); };
     auto noRight = [](DocumentRunTest&) { refusedActions_ = kNoChangeRight; };
+    auto closed = [](DocumentRunTest& t) { t.Database().Execute("UPDATE RubRec SET RubRec_FlgCls = 1"); };
     const Case cases[] = {
         {"a new one closed unsaved", [](DocumentRunTest& t) { return t.Insert(); }, none, 1, true},
         {"an unknown one edited", [](DocumentRunTest& t) { return t.Edit(999); }, none, 0, false},
         {"an unknown one copied", [](DocumentRunTest& t) { return t.Copy(999); }, none, 0, false},
         {"one edited and closed", [](DocumentRunTest& t) { return t.Edit(100); }, none, 1, true},
         {"one with a financial obligation", [](DocumentRunTest& t) { return t.Edit(100); }, withObligation, 0, true},
+        {"a closed one", [](DocumentRunTest& t) { return t.Edit(100); }, closed, 0, true},
         {"one beyond the user's rights", [](DocumentRunTest& t) { return t.Edit(100); }, noRight, 0, true},
         {"a new one beyond the user's rights", [](DocumentRunTest& t) { return t.Insert(); }, noRight, 1, true},
     };

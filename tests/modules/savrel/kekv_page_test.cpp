@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kNewLine = 60468;
 constexpr int kFindLine = 321;
-constexpr int kDeleteLine = 322;
+constexpr int kDeleteKey = 60467;  // Del on the grid
 
 class KekvPageTest : public SavrelTest {
 public:
@@ -109,7 +109,7 @@ TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
         Arrange();
         AddLine("2240");
         Script().Type("kekv", "").Press(kFindLine).Type("code", c.code).Press(kEventOk);
-        Script().Type("kekv", "").Press(kDeleteLine).Press(kEventOk);
+        Script().Type("kekv", "").Press(kDeleteKey).Press(kEventOk);
         Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
         EXPECT_EQ(Edit(), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

@@ -16,7 +16,8 @@
 namespace velta::test {
 namespace {
 
-constexpr int kEditObligation = 318, kCopyObligation = 319, kDeleteObligation = 322;
+constexpr int kEditObligation = 318, kCopyObligation = 319;
+constexpr int kDeleteObligation = 60467;  // Del on the grid: no menu item stands before it
 constexpr int kPostingsCommand = 274;
 constexpr uint32_t kNoEditRight = 1u << 2;
 constexpr const char* kObligationForm = "form FIN\\wRubFinForm opened";
@@ -41,11 +42,12 @@ protected:
     // Commitment 100 opened for editing with `command` pressed on its obligations page, then closed.
     void RunCommand(int command) {
         // Picking the row opens it, as a double click does.
-        Script().Page("obligations-page").Select("obligations", 1).Press(kEventEsc).Press(command);
+        // The window asks for the menu's states before a command of it is used.
+        Script().Page("obligations-page").Select("obligations", 1).Press(kEventEsc);
+        Script().Press(kEventMenuStates).Press(command);
         if (command == kCopyObligation || command == kEditObligation) Script().Press(kEventEsc);
         Script().Press(kEventEsc);
         Call<decl::savrel::f_FinUob_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
     size_t ObligationForms() {
         size_t forms = 0;
@@ -56,7 +58,8 @@ protected:
 };
 
 // Delete and copy change the commitment's obligations, so without the right to edit they call
-// nothing; with it, the obligation is deleted and the copy opens the obligation editor.
+// nothing; with it, the obligation is deleted and the copy opens the obligation editor. The menu
+// refuses a copy without the right before the page sees it; Del reaches the page itself.
 TEST_F(ObligationsPageTest, DeleteAndCopyNeedTheRightToEdit) {
     const struct {
         const char* name;
@@ -78,6 +81,8 @@ TEST_F(ObligationsPageTest, DeleteAndCopyNeedTheRightToEdit) {
         // A delete that reached the obligation editor would be confirmed.
         if (c.command == kDeleteObligation) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
         RunCommand(c.command);
+        const bool menuRefuses = c.command == kCopyObligation && c.refused != 0;
+        EXPECT_EQ(Host().windows().TakeScriptFailure(), menuRefuses);
         EXPECT_EQ(Rows("SELECT RubFin_Rcd FROM RubFin", 1), c.obligations);
         EXPECT_EQ(ObligationForms(), c.forms);
         const bool refusedDelete = c.command == kDeleteObligation && c.refused != 0;

@@ -168,8 +168,8 @@ TEST_F(CommitmentPostingsTest, TheAccountsAreThoseOfTheCommitmentsOrganisation) 
 }
 
 // The form's command saves the commitment and opens its editor only where the accounting lets
-// postings be edited; postings rewritten there stay changed through the save at OK, so the run
-// answers 2.
+// postings be edited (elsewhere the menu disables it); postings rewritten there stay changed through
+// the save at OK, so the run answers 2.
 TEST_F(CommitmentPostingsTest, ThePostingsCommandSavesFirstAndItsRewrittenPostingsMakeTheRunAnswerTwo) {
     struct Case {
         const char* name;
@@ -177,11 +177,12 @@ TEST_F(CommitmentPostingsTest, ThePostingsCommandSavesFirstAndItsRewrittenPostin
         std::deque<int> answers;  // the save's refresh, the command's editor, the save at OK
         int result;
         size_t commandEditors;
+        size_t saves;
     };
     const Case cases[] = {
-        {"rewritten by the command, changed at OK", "1", {0, 2, 1}, 2, 1},
-        {"changed only", "1", {1, 1, 1}, 1, 1},
-        {"postings not editable", "0", {0, 1}, 1, 0},
+        {"rewritten by the command, changed at OK", "1", {0, 2, 1}, 2, 1, 2},
+        {"changed only", "1", {1, 1, 1}, 1, 1, 2},
+        {"postings not editable", "0", {1}, 1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,12 +191,16 @@ TEST_F(CommitmentPostingsTest, ThePostingsCommandSavesFirstAndItsRewrittenPostin
         Database().Execute(std::string("UPDATE CrtParm SET CrtParm_Val = '") + c.editable +
                            "' WHERE CrtParm_Id = 'SsuPostingsEditable'");
         Host().postings().ScriptEditor(c.answers);
-        Script().Press(kPostingsCommand).Press(kEventOk);
+        if (c.commandEditors != 0)
+            Script().Press(kPostingsCommand);
+        else
+            Script().Expect("postings", "disabled");
+        Script().Press(kEventOk);
         EXPECT_EQ(Call<decl::savrel::f_FinUob_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr), c.result);
         Script().Clear();
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(CountCalls("PELDOR." + EditorCall(3)), c.commandEditors);
-        EXPECT_EQ(CountCalls("PELDOR." + EditorCall(35)), 2u);
+        EXPECT_EQ(CountCalls("PELDOR." + EditorCall(35)), c.saves);
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_Load_(35, 100, 0, 0)"), 1 + c.commandEditors);
     }
 }

@@ -105,5 +105,7 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_FillCard_, int());
 VELTA_PROCEDURE(TestSavrelRoutines, f_RunScript_, void(uint8_t* refuse, uint8_t option, int32_t stage));
 // The currency-rate dialog asked once: its end code.
 VELTA_PROCEDURE(TestSavrelRoutines, f_RateDialog_, int(uint8_t currency, uint8_t companion, MeroFD* rate, MeroFD* sum));
+// The commitment form's handler with the module's state, whether or not the form runs.
+VELTA_PROCEDURE(TestSavrelRoutines, f_FormEvent_, int(int event, intptr_t argument));
 
 }  // namespace velta::decl::test_savrel_routines

@@ -10,6 +10,7 @@
 #include "distribution_check.h"
 #include "document_callback.h"
 #include "document_card.h"
+#include "document_form.h"
 #include "document_run.h"
 #include "kekv_groups.h"
 #include "kekv_lines.h"
@@ -164,6 +165,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FillCard_>(sv::FillUobDocCard),
     velta::ExportOf<r::f_RunScript_>(RunScript),
     velta::ExportOf<r::f_RateDialog_>(RateDialog),
+    velta::ExportOf<r::f_FormEvent_>(sv::UobDocumentProc),
     {},
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::beltro {
@@ -20,5 +21,15 @@ static_assert(sizeof(AccountRecord) == 866 && offsetof(AccountRecord, counterpar
 
 // Fills the record of the account; non-zero when found.
 VELTA_PROCEDURE(BELTRO, s_GetAccPrm_, int(int32_t account, AccountRecord* record));
+
+// The currency of a trade document and the kind of rate it is kept at.
+struct DocumentCurrency {
+    uint8_t currency;
+    uint8_t rateKind;
+};
+
+// An invoice's or an account's currency, and its rate into the rate field; non-zero when found.
+VELTA_PROCEDURE(BELTRO, s_GetNakInfo_, int(int32_t invoice, MeroFD* rate, DocumentCurrency* currency));
+VELTA_PROCEDURE(BELTRO, s_GetAccInfo_, int(int32_t account, MeroFD* rate, DocumentCurrency* currency));
 
 }  // namespace velta::decl::beltro

@@ -78,6 +78,8 @@ VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItem_, int(int reserved));
 // The combo of the control shows its current item; the answer is the position of the item picked
 // last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItemID_, int(uint32_t control, int reserved));
+// Non-zero when the control with the focus is a combo that offers an item.
+VELTA_PROCEDURE(KAVUNE, s_Cmb_GetItem_, int(int reserved1, int reserved2));
 
 // The hint window: opened with a title, lines added, cleared, closed.
 VELTA_PROCEDURE(KAVUNE, f_HintOpen_, int(const char* title));

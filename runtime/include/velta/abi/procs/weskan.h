@@ -10,5 +10,7 @@ namespace velta::decl::weskan {
 // The payment's amount := the sum of its kind-1 breakdown: by KEKV (mode 0) or by analytic cards
 // (mode 1); non-zero on success.
 VELTA_PROCEDURE(WESKAN, f_BankDocChangeSm_, int(int32_t payment, int mode));
+// Shows the documents linked with the document of that kind.
+VELTA_PROCEDURE(WESKAN, f_VisualDocumentsLinks_, int(int32_t record, int16_t docKind));
 
 }  // namespace velta::decl::weskan
