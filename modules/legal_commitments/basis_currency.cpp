@@ -83,7 +83,7 @@ uint8_t UobObjectCurrency() {
 
 bool CheckUobBasisCurrency(uint8_t objectCurrency) {
     const ob::CommitmentHeader& h = ob::g_commitmentHeader;
-    const int type = h.dcTpNum;
+    const int type = static_cast<uint8_t>(h.dcTpNum);
     if (type != kBasisInvoice && type != kBasisContract && type != kBasisAccount) return true;
     int64_t rateValue = 0;
     MeroFD rate{};

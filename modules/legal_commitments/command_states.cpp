@@ -35,7 +35,7 @@ UobMenuFacts CurrentFacts() {
     facts.comboItem = s_Cmb_GetItem_(0, 0) != 0;
     facts.kekvRow = HasRow(&ob::g_tmKekvTable);
     facts.obligationRow = HasRow(UobFinList());
-    facts.obligationStatus = g_obligationRow.stt;
+    facts.obligationStatus = static_cast<uint8_t>(g_obligationRow.stt);
     // The card tree's rows are the cards of the editor's own level until the cards page keeps
     // levels of its own.
     facts.cardRow = HasRow(&ob::g_anlTreeTable);

@@ -23,7 +23,7 @@ UobHeaderFacts CurrentFacts() {
     UobHeaderFacts facts;
     facts.editable = g_run.editable != 0;
     facts.savedOnce = g_editor.savedOnce != 0;
-    facts.type = h.dcTpNum;
+    facts.type = static_cast<uint8_t>(h.dcTpNum);
     facts.hasBasis = h.dcCd[0] != '\0';
     facts.procurement = ob::g_rubRec.prZkp != 0;
     facts.noLines = rt::XNotEmpty(&ob::g_tmKekvTable) == 0;
