@@ -132,6 +132,12 @@ rt::Dictionary g_rubRu("_RUBRU", WorkingEntries());
 
 }  // namespace
 
+MeroFD* WorkingField(const char* name) {
+    for (MeroFD& field : g_workingFields)
+        if (std::strcmp(field.name, name) == 0) return &field;
+    return nullptr;
+}
+
 PostingDictionary PostingFields() { return {g_postingFields, &g_schField, &g_schZblField}; }
 
 PIC* const g_linkedDictionaries[] = {g_uroPrfd.Chain(), g_rubRu.Chain(), nullptr};

@@ -1,0 +1,32 @@
+#include "card_edit.h"
+
+#include <cstring>
+
+#include "table_definition.h"
+
+namespace velta::obligations {
+
+AnalyticsEdit g_anlEdit;
+decl::hadrel::AnlEditState g_anlContext;
+
+namespace {
+
+AnalyticsEdit& e = g_anlEdit;
+MeroFD g_editFields[] = {
+    StoredField("tFinAnl_Sm", nullptr, &e.sm, kSum),       StoredField("tFinAnl_SmE", nullptr, &e.smE, kSum),
+    StoredField("tFinAnl_SmAnl", nullptr, &e.smAnl, kSum), StoredField("tFinAnl_SmOst", nullptr, &e.smOst, kSum),
+    StoredField("tFinAnl_SumM", nullptr, &e.sumM, kSum),   StoredField("tFinAnl_SumMP", nullptr, &e.sumMP, kSum),
+    StoredField("tFinAnl_Flg", nullptr, &e.flg, kInt8),    TextField("tFinAnl_CrdNm", nullptr, e.cardName),
+};
+
+}  // namespace
+
+MeroFD* CardEditField(const char* name) {
+    for (MeroFD& field : g_editFields)
+        if (std::strcmp(field.name, name) == 0) return &field;
+    return nullptr;
+}
+
+std::span<MeroFD> CardEditFields() { return g_editFields; }
+
+}  // namespace velta::obligations
