@@ -1,6 +1,5 @@
 #include "analytics_tables.h"
 
-#include <cstring>
 #include <utility>
 
 #include "obligation_tables.h"
@@ -28,9 +27,8 @@ MeroFD g_pageFields[] = {
 }  // namespace
 
 MeroFD* AnalyticsField(const char* name) {
-    for (MeroFD& field : g_pageFields)
-        if (std::strcmp(field.name, name) == 0) return &field;
-    return obligations::CardEditField(name);
+    MeroFD* field = obligations::FieldNamed(g_pageFields, name);
+    return field != nullptr ? field : obligations::CardEditField(name);
 }
 
 std::vector<FdHead*> AnalyticsDictionaryEntries() {

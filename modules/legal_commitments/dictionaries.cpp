@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "obligation_tables.h"
 #include "table_definition.h"
 #include "velta/abi/utf8.h"
 #include "velta/dictionaries.h"
@@ -132,11 +133,7 @@ rt::Dictionary g_rubRu("_RUBRU", WorkingEntries());
 
 }  // namespace
 
-MeroFD* WorkingField(const char* name) {
-    for (MeroFD& field : g_workingFields)
-        if (std::strcmp(field.name, name) == 0) return &field;
-    return nullptr;
-}
+MeroFD* WorkingField(const char* name) { return ob::FieldNamed(g_workingFields, name); }
 
 PostingDictionary PostingFields() { return {g_postingFields, &g_schField, &g_schZblField}; }
 

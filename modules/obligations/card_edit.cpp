@@ -1,7 +1,6 @@
 #include "card_edit.h"
 
-#include <cstring>
-
+#include "obligation_tables.h"
 #include "table_definition.h"
 
 namespace velta::obligations {
@@ -21,11 +20,7 @@ MeroFD g_editFields[] = {
 
 }  // namespace
 
-MeroFD* CardEditField(const char* name) {
-    for (MeroFD& field : g_editFields)
-        if (std::strcmp(field.name, name) == 0) return &field;
-    return nullptr;
-}
+MeroFD* CardEditField(const char* name) { return FieldNamed(g_editFields, name); }
 
 std::span<MeroFD> CardEditFields() { return g_editFields; }
 
