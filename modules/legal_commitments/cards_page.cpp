@@ -97,19 +97,18 @@ void EditLine(bool edit) {
         e.flg = 0;
         SetDistributableSum();
         const h::AnlEditState copy = ob::g_anlContext;
-        if (ob::f_RunAnlForm(ob::FinAnlCardWalk, g_editFlag) != 0) {
-            {
-                rt::ScopeState keepTree(Tree());
-                rt::ScopeState keepLines(Lines());
-                if (!edit) ob::g_anlContext.level = ob::g_anlContext.levels;
-                MarkChanged();
-                RecalcUobAnlSums();
-            }
-            ob::g_anlContext = copy;
+        const bool accepted = ob::f_RunAnlForm(ob::FinAnlCardWalk, g_editFlag) != 0;
+        if (accepted) {
+            rt::ScopeState keepTree(Tree());
+            rt::ScopeState keepLines(Lines());
+            MarkChanged();
+            RecalcUobAnlSums();
+        }
+        ob::g_anlContext = copy;
+        if (accepted) {
             if (edit) s_Otl_MakeVisible_(&ob::g_anlContext, ob::g_anlContext.level);
             rt::XSendCmdEx(kFocusTree);
         }
-        ob::g_anlContext = copy;
     }
     rt::XSendCmdEx(kFocusTree);
     g_editFlag = 0;
