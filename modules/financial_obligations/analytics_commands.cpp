@@ -1,12 +1,12 @@
 #include "analytics_commands.h"
 
 #include <optional>
-#include <string>
 
-#include "analytics_card_form.h"
-#include "analytics_rest.h"
 #include "analytics_tables.h"
 #include "analytics_tree.h"
+#include "card_engine.h"
+#include "card_form.h"
+#include "card_rest.h"
 #include "editor_state.h"
 #include "field_copy.h"
 #include "form.h"
@@ -14,7 +14,6 @@
 #include "named_fields.h"
 #include "neighbour_procedures.h"
 #include "obligation_tables.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"
 #include "velta/module.h"
@@ -44,13 +43,9 @@ constexpr uint32_t kTreeControl = 0x6000016;
 constexpr uint32_t kTreeNeighbour = 0x6000017;
 constexpr int16_t kCommitmentKind = 314;
 constexpr uint8_t kByKekvOnly = 1;  // sRubNstRdCont: lines are added and deleted on the page
-constexpr int kCardRowStyle = 1;
-constexpr int kNodeRowStyle = 514;
 
 rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
-rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
-rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 rt::Proxy<decl::savrel::f_GetCurUrAnlDataset_> f_GetCurUrAnlDataset_;
 
 struct PageState {
@@ -58,8 +53,6 @@ struct PageState {
     uint8_t focus;     // the tree control has the focus
 };
 PageState g_page;
-
-bool OnCard() { return g_anlContext.levels != 0 && g_anlContext.level == g_anlContext.levels; }
 
 bool MayChange() { return rt::XCurGrid() == kCardsGrid && ob::g_rubFin.stt != 1 && g_editor.editable != 0; }
 
@@ -106,7 +99,7 @@ void TakeCommitmentRest() {
 // The most the obligation may distribute over its cards.
 void SetDistributableSum() {
     AnalyticsEdit& e = g_anlEdit;
-    const int64_t commitment = e.commitmentMax;
+    const int64_t commitment = g_rfoAnl.commitmentMax;
     e.sumM = g_cargo.distributionControl == kByKekvOnly && commitment == 0 ? g_named.kekvTotal : commitment;
 }
 
@@ -115,7 +108,7 @@ void SetDistributableSum() {
 void EditLine(bool edit) {
     if (edit) {
         g_page.treeMode = 1;
-        if (!OnCard()) return;
+        if (!ob::OnCardLevel()) return;
         TakeCardLimit();
         if (g_anlEdit.flg != 0) TakeCommitmentRest();
     }
@@ -127,7 +120,7 @@ void EditLine(bool edit) {
         rt::ScopeState keepTree(&g_anlTreeTable);
         std::optional<rt::ScopeState> keepList;
         if (g_anlContext.cardList != nullptr) keepList.emplace(g_anlContext.cardList);
-        if (f_RunAnlForm(FinAnlCardWalk, g_page.treeMode) != 0) {
+        if (ob::f_RunAnlForm(ob::FinAnlCardWalk, g_page.treeMode) != 0) {
             g_anlContext = copy;
             g_editor.anlReload = 1;
             g_editor.modified = 1;
@@ -146,47 +139,22 @@ void EditLine(bool edit) {
 
 void DeleteLine() {
     if (rt::XWndQuery70(0) != 0 || g_editor.editable == 0 || g_cargo.distributionControl != kByKekvOnly) return;
-    if (rt::XCurGrid() != kCardsGrid || ob::g_rubFin.stt != 0 || rt::XHasRecord(&g_anlTreeTable) == 0 || !OnCard())
+    if (rt::XCurGrid() != kCardsGrid || ob::g_rubFin.stt != 0 || rt::XHasRecord(&g_anlTreeTable) == 0 ||
+        !ob::OnCardLevel())
         return;
-    f_AnlCrd_OperateTrans_(&g_anlContext, h::kAnlRemoveCard, reinterpret_cast<const void*>(FinAnlCardWalk));
+    f_AnlCrd_OperateTrans_(&g_anlContext, h::kAnlRemoveCard, reinterpret_cast<const void*>(ob::FinAnlCardWalk));
     g_editor.anlReload = 1;
     // The rest against the document's amount, not against whatever an earlier edit left.
     SetDistributableSum();
-    CalcFinAnlRest(g_page.treeMode);
+    ob::CalcFinAnlRest(g_page.treeMode);
     g_editor.modified = 1;
     RebuildRfoAnlTree();
     RefreshTree();
 }
 
-// The text padded with blanks to the width in characters.
-std::string Justified(const char* text, size_t width) {
-    std::string padded(text);
-    size_t characters = 0;
-    for (unsigned char c : padded) characters += (c & 0xC0) != 0x80 ? 1 : 0;
-    if (characters < width) padded.append(width - characters, ' ');
-    return padded;
-}
-
-void ShowSum(const char* target, const char* source) {
-    MeroFD* to = AnalyticsField(target);
-    const MeroFD* from = ob::FieldOf(g_anlTreeTable, source);
-    if (f_GetValSm_(nullptr, to, from) == 0) rt::XFldAssign(to, from);
-}
-
 }  // namespace
 
-void ShowAnlRow() {
-    const h::AnlEditState& context = g_anlContext;
-    const int level = context.level;
-    const bool known = level >= 1 && level <= h::kAnlLevels;
-    const std::string text =
-        known ? Justified(context.levelNames[level - 1], 50) + " " + context.levelTitles[level - 1] : std::string();
-    rt::XFormatField(AnalyticsField("tFinAnl_CrdNm"), "%s", text.c_str());
-    ShowSum("tFinAnl_Sm", "VFAnlT_Sm");
-    ShowSum("sRfoAnl_Paid", "VFAnlT_SmP");
-    ShowSum("sRfoAnl_Rest", "VFAnlT_SmR");
-    s_SetRecordStyle_(0, kCardsGrid, OnCard() ? kCardRowStyle : kNodeRowStyle);
-}
+void ShowAnlRow() { ob::ShowCardRow(AnalyticsField("sRfoAnl_Paid"), AnalyticsField("sRfoAnl_Rest")); }
 
 int AnlPageProc(int event, intptr_t argument) {
     switch (event) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "analytics_card_form.h"
 #include "analytics_tables.h"
 #include "analytics_tree.h"
+#include "card_engine.h"
 #include "editor_state.h"
 #include "form.h"
 #include "module_settings.h"
@@ -15,7 +15,6 @@
 #include "table_definition.h"
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/hadrel.h"
-#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
@@ -25,24 +24,13 @@ namespace {
 
 namespace ob = obligations;
 
-rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
 rt::Proxy<decl::norgai::f_LoadFinAnl_> f_LoadFinAnl_;
 rt::Proxy<decl::norgai::f_SaveFinAnl_> f_SaveFinAnl_;
 rt::Proxy<decl::gribal::s_SprF2_GetCdN_> s_SprF2_GetCdN_;
 rt::Proxy<decl::hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
-rt::Proxy<decl::hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
-rt::Proxy<decl::hadrel::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
-rt::Proxy<decl::hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 
-// The organisation's field table: its analytic card file is the editor's card switch.
-MeroFD g_cardFileField = ob::StoredField("Uno60_AnlCrd", nullptr, &g_editor.analyticsCardMode, ob::kInt16);
-constexpr FieldList g_organisationFields = FieldsOf(g_cardFileField);
-
-void ReadCardMode() {
-    g_editor.analyticsCardMode = 0;
-    int16_t organisation = ob::g_rubRec.rcdOu;
-    if (organisation != 0) f_ReadOu_(&organisation, nullptr, 0, g_organisationFields, 0, 0, 6, 0, 0, 0);
-}
+// The organisation of the legal commitment: its analytic card file is the editor's card switch.
+void ReadCardMode() { g_editor.analyticsCardMode = ob::OrganisationCardFile(ob::g_rubRec.rcdOu); }
 
 // The level of KEKV codes in the organisation's card file: of the KEKV dictionary (type 29) or of
 // the settings' KEKV dictionary (its number + 1000); 0 when the card file has none.
@@ -75,7 +63,7 @@ void LoadRfoAnl() {
 // is the most the obligation may distribute.
 void LoadCommitmentCards() {
     constexpr int16_t kCommitmentDocCode = 35, kCommitmentKind = 314;
-    AnalyticsEdit& e = g_anlEdit;
+    RfoAnalyticsSums& e = g_rfoAnl;
     e.commitmentMax = 0;
     f_LoadFinAnl_(kCommitmentDocCode, ob::g_rubRec.rcd, 0);
     TableDescr* lines = &ob::g_tFinAnlTable;
@@ -97,44 +85,9 @@ void LoadCommitmentCards() {
     }
 }
 
-MeroFD* TreeField(const char* name) { return ob::FieldOf(g_anlTreeTable, name); }
-
-// The engine takes the card list, the tree and its fields, and builds the tree from TFinAnl.
-void BindEngine() {
-    namespace h = decl::hadrel;
-    h::AnlEditState* context = &g_anlContext;
-    const h::AnlListBinding list = {&ob::g_tFinAnlTable, FinAnlListEvent, ObligationForm(), kCardsGrid};
-    f_AnlCrd_Operate_(context, h::kAnlBindList, &list);
-    const h::AnlTreeBinding tree = {nullptr,
-                                    &g_anlTreeTable,
-                                    TreeField("VFAnlT_Lvl"),
-                                    TreeField("VFAnlT_Own"),
-                                    TreeField("VFAnlT_CdOwn"),
-                                    TreeField("VFAnlT_Cd"),
-                                    TreeField("VFAnlT_Nm"),
-                                    TreeField("VFAnlT_RcdR"),
-                                    TreeField("VFAnlT_Rcd"),
-                                    TreeField("VFAnlT_NmOwn")};
-    f_AnlCrd_OperateTrans_(context, h::kAnlBindTree, &tree);
-    f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
-    f_AnlCrd_OperateTrans_(context, h::kAnlBuildTree, reinterpret_cast<const void*>(FinAnlCardWalk));
-}
-
-void UnbindEngine() {
-    f_AnlCrd_Operate_(&g_anlContext, decl::hadrel::kAnlUnbindList, nullptr);
-    f_AnlCrd_OperateTrans_(&g_anlContext, decl::hadrel::kAnlUnbindTree, nullptr);
-}
-
 }  // namespace
 
-void ReleaseRfoAnlEngine() {
-    if (g_anlContext.created == 0) return;
-    UnbindEngine();
-    f_AnlCrd_Destroy_(&g_anlContext);
-    g_anlContext = {};
-}
-
-AnalyticsEngine::~AnalyticsEngine() { ReleaseRfoAnlEngine(); }
+AnalyticsEngine::~AnalyticsEngine() { ob::ReleaseCardEngine(); }
 
 void LoadRfoAnalytics() {
     ReadCardMode();
@@ -144,7 +97,7 @@ void LoadRfoAnalytics() {
     if (g_editor.request.mode == kRfoNew) FixAnlTreeParents();
     g_anlContext = {};
     f_AnlCrd_Create_(&g_anlContext, g_editor.analyticsCardMode, 0);
-    BindEngine();
+    ob::BindCardEngine(ObligationForm());
     RebuildRfoAnlTree();
 }
 
@@ -153,9 +106,9 @@ bool SaveRfoAnl() { return f_SaveFinAnl_(ob::kObligationDocCode, ob::g_rubFin.rc
 // Only while an editor holds the distribution.
 void f_ReloadRfoAnl_() {
     if (rt::XIsOpen(&ob::g_tFinAnlTable) == 0) return;
-    UnbindEngine();
+    ob::UnbindCardEngine();
     LoadRfoAnl();
-    BindEngine();
+    ob::BindCardEngine(ObligationForm());
     RebuildRfoAnlTree();
 }
 

@@ -8,9 +8,6 @@ namespace velta::brasko {
 // commitment's sums per card; the distribution of the obligation with its paid and tree sums.
 void LoadRfoAnalytics();
 
-// Unbinds and destroys the card engine of the editor run, when the load created it.
-void ReleaseRfoAnlEngine();
-
 // Releases the card engine when the run ends, whether or not its form did.
 class AnalyticsEngine {
 public:

@@ -1,6 +1,5 @@
 #include "analytics_tables.h"
 
-#include <cstring>
 #include <utility>
 
 #include "obligation_tables.h"
@@ -9,48 +8,35 @@
 
 namespace velta::brasko {
 
-AnalyticsEdit g_anlEdit;
-decl::hadrel::AnlEditState g_anlContext;
+RfoAnalyticsSums g_rfoAnl;
 
 namespace {
 
-using obligations::kInt32;
-using obligations::kInt64;
-using obligations::kInt8;
 using obligations::kSum;
 using obligations::StoredField;
-using obligations::TextField;
 
-AnalyticsEdit& e = g_anlEdit;
-MeroFD g_editFields[] = {
-    StoredField("tFinAnl_Sm", nullptr, &e.sm, kSum),
-    StoredField("tFinAnl_SmE", nullptr, &e.smE, kSum),
-    StoredField("tFinAnl_SmAnl", nullptr, &e.smAnl, kSum),
-    StoredField("tFinAnl_SmOst", nullptr, &e.smOst, kSum),
-    StoredField("tFinAnl_SumM", nullptr, &e.sumM, kSum),
-    StoredField("tFinAnl_SumMP", nullptr, &e.sumMP, kSum),
-    StoredField("tFinAnl_Flg", nullptr, &e.flg, kInt8),
-    TextField("tFinAnl_CrdNm", nullptr, e.cardName),
-    StoredField("sRfoAnl_Paid", nullptr, &e.rowPaid, kSum),
-    StoredField("sRfoAnl_Rest", nullptr, &e.rowRest, kSum),
-    StoredField("sRfoAnl_PaidI", nullptr, &e.paidTotal, kSum),
-    StoredField("sRfoAnl_RestI", nullptr, &e.restTotal, kSum),
-    StoredField("sRub_FinAnlMax", nullptr, &e.commitmentMax, kSum),
+RfoAnalyticsSums& a = g_rfoAnl;
+MeroFD g_pageFields[] = {
+    StoredField("sRfoAnl_Paid", nullptr, &a.rowPaid, kSum),
+    StoredField("sRfoAnl_Rest", nullptr, &a.rowRest, kSum),
+    StoredField("sRfoAnl_PaidI", nullptr, &a.paidTotal, kSum),
+    StoredField("sRfoAnl_RestI", nullptr, &a.restTotal, kSum),
+    StoredField("sRub_FinAnlMax", nullptr, &a.commitmentMax, kSum),
 };
 
 }  // namespace
 
 MeroFD* AnalyticsField(const char* name) {
-    for (MeroFD& field : g_editFields)
-        if (std::strcmp(field.name, name) == 0) return &field;
-    return nullptr;
+    MeroFD* field = obligations::FieldNamed(g_pageFields, name);
+    return field != nullptr ? field : obligations::CardEditField(name);
 }
 
 std::vector<FdHead*> AnalyticsDictionaryEntries() {
     std::vector<FdHead*> entries = {&g_anlTreeTable};
     for (size_t i = 0; i < obligations::kAnalyticsTreeFieldCount; ++i)
         entries.push_back(obligations::g_anlTreeList.fields[i]);
-    for (MeroFD& field : g_editFields) entries.push_back(&field);
+    for (MeroFD& field : obligations::CardEditFields()) entries.push_back(&field);
+    for (MeroFD& field : g_pageFields) entries.push_back(&field);
     return entries;
 }
 
@@ -63,6 +49,7 @@ AnalyticsTables::AnalyticsTables() {
         rt::XSelectIndex(table, 1);
     }
     g_anlEdit = {};
+    g_rfoAnl = {};
 }
 
 AnalyticsTables::~AnalyticsTables() {

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "card_edit.h"
 #include "obligation_tables.h"
 #include "velta/abi/fd.h"
-#include "velta/abi/procs/hadrel.h"
-#include "velta/abi/utf8.h"
 
 namespace velta::brasko {
 
@@ -16,30 +15,22 @@ using obligations::AnalyticsTreeRecord;
 using obligations::g_anlTree;
 using obligations::g_anlTreeTable;
 
-// Sums with 6 decimals.
-struct AnalyticsEdit {
-    int64_t sm;     // tFinAnl_Sm: the card's amount before the edit
-    int64_t smE;    // tFinAnl_SmE: the amount being edited
-    int64_t smAnl;  // tFinAnl_SmAnl: distributed total
-    int64_t smOst;  // tFinAnl_SmOst: rest
-    int64_t sumM;   // tFinAnl_SumM: the largest distributable sum
-    int64_t sumMP;  // tFinAnl_SumMP: the limit per card
-    uint8_t flg;    // tFinAnl_Flg: the limit per card is in force
-    uint8_t treeMode;
+using obligations::AnalyticsEdit;
+using obligations::g_anlContext;
+using obligations::g_anlEdit;
+
+// The page's totals and the sums of its current row; 6 decimals.
+struct RfoAnalyticsSums {
     int64_t paidTotal;      // sRfoAnl_PaidI
     int64_t restTotal;      // sRfoAnl_RestI
     int64_t commitmentMax;  // sRub_FinAnlMax: the legal commitment's total on its cards
-    // Display fields of the page's current row.
-    char cardName[TextBytes(320)];  // tFinAnl_CrdNm
-    int64_t rowPaid;                // sRfoAnl_Paid
-    int64_t rowRest;                // sRfoAnl_Rest
+    int64_t rowPaid;        // sRfoAnl_Paid
+    int64_t rowRest;        // sRfoAnl_Rest
 };
 
-extern AnalyticsEdit g_anlEdit;
-// The card engine's context of the page and the card form.
-extern decl::hadrel::AnlEditState g_anlContext;
+extern RfoAnalyticsSums g_rfoAnl;
 
-// The module fields of the edit and of the page's row, by name; null for another name.
+// The fields of the card edit and of the page, by name; null for another name.
 MeroFD* AnalyticsField(const char* name);
 // SysVFAnlT and the analytics fields, for the module's analytics dictionary.
 std::vector<FdHead*> AnalyticsDictionaryEntries();

@@ -43,7 +43,7 @@ void SetPaidSums() {
 void SumTotals() {
     NamedValues& v = g_named;
     v.analyticsTotal = 0;
-    g_anlEdit.paidTotal = 0;
+    g_rfoAnl.paidTotal = 0;
     TableDescr* lines = &ob::g_tFinAnlTable;
     {
         rt::ScopeState keep(lines);
@@ -55,8 +55,8 @@ void SumTotals() {
     ob::g_rubAnl.cdDoc = kPaidKind;
     rt::XPart(sums, 1, __FILE_NAME__, __LINE__);
     rt::XTop(sums);
-    while (rt::XNext(sums) != 0) g_anlEdit.paidTotal += ob::g_rubAnl.sm;
-    g_anlEdit.restTotal = v.analyticsTotal - g_anlEdit.paidTotal;
+    while (rt::XNext(sums) != 0) g_rfoAnl.paidTotal += ob::g_rubAnl.sm;
+    g_rfoAnl.restTotal = v.analyticsTotal - g_rfoAnl.paidTotal;
 }
 
 std::string Trimmed(const char* text) {

@@ -1,7 +1,6 @@
 #include "card_fields.h"
 
-#include <cstring>
-
+#include "obligation_tables.h"
 #include "table_definition.h"
 
 namespace velta::brasko {
@@ -32,11 +31,7 @@ MeroFD g_fields[] = {
 
 }  // namespace
 
-MeroFD* CardField(const char* name) {
-    for (MeroFD& field : g_fields)
-        if (std::strcmp(field.name, name) == 0) return &field;
-    return nullptr;
-}
+MeroFD* CardField(const char* name) { return ob::FieldNamed(g_fields, name); }
 
 std::span<MeroFD> CardFields() { return g_fields; }
 

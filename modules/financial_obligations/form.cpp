@@ -1,10 +1,10 @@
 #include "form.h"
 
-#include "analytics_card_form.h"
 #include "analytics_commands.h"
 #include "analytics_tables.h"
 #include "attachments_page.h"
 #include "bank_page.h"
+#include "card_form.h"
 #include "document_card.h"
 #include "editor_state.h"
 #include "form_events.h"
@@ -55,7 +55,7 @@ int KekvPage(int event, intptr_t) { return KekvPageProc(event); }
 int AnalyticsPage(int event, intptr_t argument) {
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {
-        FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
+        obligations::FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
         event = kEventRowChanged;
     }
     return AnlPageProc(event, argument);

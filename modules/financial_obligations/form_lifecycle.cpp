@@ -5,6 +5,7 @@
 #include "attachments_page.h"
 #include "audit.h"
 #include "bank_list.h"
+#include "card_engine.h"
 #include "card_fields.h"
 #include "editor_state.h"
 #include "form.h"
@@ -86,7 +87,7 @@ void OpenRfoForm(intptr_t argument) {
 }
 
 void CloseRfoForm() {
-    ReleaseRfoAnlEngine();
+    obligations::ReleaseCardEngine();
     CloseRfoAnlDataSet();
     g_editor.editPosted = 0;
     UnmarkCommitment();

@@ -105,7 +105,8 @@ bool SaveWhole(EstimateVerdict& estimate) {
     const int32_t id = ob::g_rubRec.rcd;
     s_UF_TmpDisTmpBlk_();
     s_UF_SaveDatasetAbs_(0, rubRec, id);
-    f_SaveFinAnl_(ob::kCommitmentDocCode, id, 0);
+    // The breakdown belongs to the commitment: without it nothing of the save stands.
+    if (f_SaveFinAnl_(ob::kCommitmentDocCode, id, 0) == 0) return false;
     // The card is rebuilt for the stored commitment and stays the editor's, whose run releases it.
     ob::FillRubRecDocCard(g_script);
     const int goOn = UobDeleteScript(ob::kStageSave);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "obligation_tables.h"
 #include "table_definition.h"
 #include "velta/abi/utf8.h"
 #include "velta/dictionaries.h"
@@ -131,6 +132,8 @@ rt::Dictionary g_uroPrfd("_URO_PRFD", PostingEntries());
 rt::Dictionary g_rubRu("_RUBRU", WorkingEntries());
 
 }  // namespace
+
+MeroFD* WorkingField(const char* name) { return ob::FieldNamed(g_workingFields, name); }
 
 PostingDictionary PostingFields() { return {g_postingFields, &g_schField, &g_schZblField}; }
 

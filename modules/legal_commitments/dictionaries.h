@@ -26,6 +26,8 @@ struct WorkingValues {
     uint8_t localAnalyticsType;  // sRubNstRdAnlL: the document's own choice, reset after each run
 };
 extern WorkingValues g_working;
+// The working value's field by name; null for another name.
+MeroFD* WorkingField(const char* name);
 
 // The settings of obligation documents as this module reads them.
 extern obligations::DocumentSettings g_settings;

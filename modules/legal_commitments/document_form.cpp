@@ -1,5 +1,6 @@
 #include "document_form.h"
 
+#include "cards_page.h"
 #include "commitment_editor.h"
 #include "document_run.h"
 #include "form_commands.h"
@@ -44,6 +45,7 @@ void FocusFormControl(uint32_t control) {
 
 int UobDocumentProc(int event, intptr_t argument) {
     if (UobKekvPageProc(event, argument) != 0) return 1;
+    if (UobAnlPageProc(event, argument) != 0) return 1;
     if (const int32_t answer = UobFinPageProc(event, argument); answer != 0) return answer;
     switch (event) {
         case kEventOpened:

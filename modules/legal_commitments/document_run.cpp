@@ -65,14 +65,16 @@ private:
     }
 };
 
-// tRubAnl is open for the run only.
+// tRubAnl and the distribution over cards (TFinAnl) are open for the run only.
 class RunAnalytics {
 public:
     RunAnalytics() {
-        if (rt::XIsOpen(&ob::g_rubAnlTable) == 0) rt::XOpenEx(&ob::g_rubAnlTable, 2);
+        for (TableDescr* table : {&ob::g_rubAnlTable, &ob::g_tFinAnlTable})
+            if (rt::XIsOpen(table) == 0) rt::XOpenEx(table, 2);
     }
     ~RunAnalytics() {
-        if (rt::XIsOpen(&ob::g_rubAnlTable) != 0) rt::XClose(&ob::g_rubAnlTable);
+        for (TableDescr* table : {&ob::g_rubAnlTable, &ob::g_tFinAnlTable})
+            if (rt::XIsOpen(table) != 0) rt::XClose(table);
     }
     RunAnalytics(const RunAnalytics&) = delete;
     RunAnalytics& operator=(const RunAnalytics&) = delete;

@@ -1,5 +1,6 @@
 #include "obligations_page.h"
 
+#include "cards_page.h"
 #include "closed_flag.h"
 #include "commitment_editor.h"
 #include "commitment_exchange.h"
@@ -61,11 +62,13 @@ void RefreshGrids() {
     rt::XRefreshCtl(CommitmentForm(), kObligationsGrid);
 }
 
-// What every change on the page is followed by: the lines with their paid sums, the list and the
-// form's own refresh.
+// What every change on the page is followed by: the lines with their paid sums, the list, the
+// analytic cards (the obligation editor's run replaced the distribution it shares) and the form's
+// own refresh.
 void RefreshAfterChange() {
     ob::UobExchange(sql::kKekvLines, ob::kExchangeLines, ob::kExchangeLoad);
     ReloadUobFinList();
+    ReloadUobAnl();
     rt::XSendCmd(kRefreshCommand);
 }
 

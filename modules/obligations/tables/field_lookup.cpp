@@ -10,4 +10,10 @@ MeroFD* FieldOf(const TableDescr& table, const char* name) {
     return nullptr;
 }
 
+MeroFD* FieldNamed(std::span<MeroFD> fields, const char* name) {
+    for (MeroFD& field : fields)
+        if (std::strcmp(field.name, name) == 0) return &field;
+    return nullptr;
+}
+
 }  // namespace velta::obligations

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
@@ -277,5 +278,7 @@ namespace velta::obligations {
 
 // The field of that name in the table's field list, or null.
 MeroFD* FieldOf(const TableDescr& table, const char* name);
+// The field of that name among the fields, or null.
+MeroFD* FieldNamed(std::span<MeroFD> fields, const char* name);
 
 }  // namespace velta::obligations

@@ -15,6 +15,7 @@ namespace velta::decl::test_obligation_analytics {
 // The module's tables and their record buffers.
 struct AnalyticsData {
     brasko::AnalyticsEdit* edit;
+    brasko::RfoAnalyticsSums* totals;
     brasko::NamedValues* named;
     TableDescr* tree;  // SysVFAnlT
     brasko::AnalyticsTreeRecord* node;

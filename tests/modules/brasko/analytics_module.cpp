@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "analytics_exports.h"
-#include "analytics_rest.h"
 #include "analytics_tree.h"
+#include "card_rest.h"
 #include "field_copy.h"
 #include "velta/module.h"
 
@@ -18,9 +18,9 @@ namespace brasko = velta::brasko;
 
 std::optional<brasko::AnalyticsTables> g_tables;
 
-a::AnalyticsData g_data = {&brasko::g_anlEdit, &brasko::g_named,    &brasko::g_anlTreeTable,
-                           &brasko::g_anlTree, &ob::g_tFinAnlTable, &ob::g_finAnl,
-                           &ob::g_rubAnlTable, &ob::g_rubAnl,       &ob::g_rubFin};
+a::AnalyticsData g_data = {&brasko::g_anlEdit, &brasko::g_rfoAnl,   &brasko::g_named, &brasko::g_anlTreeTable,
+                           &brasko::g_anlTree, &ob::g_tFinAnlTable, &ob::g_finAnl,    &ob::g_rubAnlTable,
+                           &ob::g_rubAnl,      &ob::g_rubFin};
 
 a::AnalyticsData* Data() { return &g_data; }
 void LoadRfoAnl() {
@@ -33,8 +33,8 @@ void Term() { g_tables.reset(); }
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<a::f_Data_>(Data),
-    velta::ExportOf<a::f_CalcFinAnlRest_>(brasko::CalcFinAnlRest),
-    velta::ExportOf<a::f_LimitFinAnlEdit_>(brasko::LimitFinAnlEdit),
+    velta::ExportOf<a::f_CalcFinAnlRest_>(ob::CalcFinAnlRest),
+    velta::ExportOf<a::f_LimitFinAnlEdit_>(ob::LimitFinAnlEdit),
     velta::ExportOf<a::f_LoadRfoAnl_>(LoadRfoAnl),
     velta::ExportOf<a::f_LimitAnlTreeByKEKV_>(brasko::LimitAnlTreeByKEKV),
     velta::ExportOf<a::f_CopyFieldsByName_>(brasko::CopyFieldsByName),

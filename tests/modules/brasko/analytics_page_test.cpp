@@ -1,10 +1,13 @@
 // The analytics page of the obligation form: its commands on the tree of cards (grid 0x9000003)
 // through the card form "FIN\wFinAnlEdit" and HADREL's card engine, and what the editor saves.
+#include <utility>
+
 #include "brasko_fixture.h"
-#include "savrel_analytics_fake.h"
+#include "legal_commitments/exports.h"
 #include "velta/abi/procs/caspin.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/gribal.h"
+#include "velta/abi/procs/lantem.h"
 
 namespace velta::test {
 namespace {
@@ -17,7 +20,7 @@ constexpr const char* kCardForm = "form FIN\\wFinAnlEdit opened";
 enum Row { kTop = 1, kGroup = 2, kCard31 = 3, kCard32 = 4 };
 
 class AnalyticsPageTest : public BraskoTest {
-protected:
+public:
     void SetUp() override {
         Start();
         SeedCommitment();
@@ -41,9 +44,10 @@ protected:
     // Saves the obligation; its distribution as stored.
     std::vector<std::string> Saved() {
         Script().Press(kEventOk);
-        EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr), 1);
+        EXPECT_EQ(Edit(7), 1);
         return Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 311 ORDER BY 1", 2);
     }
+    int Edit(int32_t obligation) { return Call<brasko::f_RubFinEdtDoc_>(obligation, 0, uint8_t{1}, nullptr); }
     size_t CardForms() {
         auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
         return static_cast<size_t>(std::count(notes.begin(), notes.end(), kCardForm));
@@ -172,28 +176,57 @@ TEST_F(AnalyticsPageTest, ACancelledCardFormKeepsLevelAndPosition) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// With the legal commitment's form open, card 31 may take the commitment's unpaid rest on it on
-// top of the obligation's 60; a card the commitment's tree lacks has no limit of its own.
+// The obligation's editor opened by name while the legal commitment's editor runs, as the
+// commitment's obligations page opens it: here when the commitment's form asks for the user's
+// rights at its opening, once the commitment's card tree is built.
+AnalyticsPageTest* g_current = nullptr;
+bool g_openObligation = false;
+uint32_t OpenObligationInsideCommitment(int16_t) {
+    if (std::exchange(g_openObligation, false)) {
+        EXPECT_EQ(g_current->Edit(7), 1);
+    }
+    return 0;
+}
+
+// Inside the legal commitment's editor card 31 may take the commitment's unpaid rest on it (100
+// less this obligation's 60 and obligation 8's 30) on top of the obligation's 60; without that
+// editor running, the commitment's sum on the card is the limit.
 TEST_F(AnalyticsPageTest, AnOpenCommitmentLimitsACardToItsRestOnTheCard) {
     struct Case {
         const char* name;
-        int64_t commitmentCard;
+        bool inCommitment;
         const char* typed;
         std::vector<std::string> saved;
     };
     const Case cases[] = {
-        {"rest 20 on the card", 31, "90", {"31|80.00", "32|40.00"}},
-        {"the card not in the commitment's tree", 33, "110", {"31|110.00", "32|40.00"}},
+        {"inside the commitment's editor", true, "90", {"31|70.00", "32|40.00"}},
+        {"without it", false, "110", {"31|100.00", "32|40.00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        SavrelAnalyticsFake savrel(Host());
-        ASSERT_TRUE(savrel.IsOpen());
-        ASSERT_TRUE(savrel.AddCard(c.commitmentCard, 100 * kMicro, 20 * kMicro));
-        OnRow(kCard31).Press(kEdit).Type("sum", c.typed).Press(kEventOk);
-        EXPECT_EQ(Saved(), c.saved);
+        ASSERT_EQ(Host().loader().Load("Savrel"), 1);
+        SeedObligation(8, Day(3, 3, 2026), 5, {{21, 40, 30 * kMicro}});
+        Database().Execute(
+            "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES "
+            "(311, 8, 0, 31, 30)");
+        OnRow(kCard31).Press(kEdit).Type("sum", c.typed).Press(kEventOk).Press(kEventOk);
+        if (c.inCommitment) {
+            g_current = this;
+            g_openObligation = true;
+            Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(OpenObligationInsideCommitment);
+            Script().Press(kEventEsc);
+            Call<decl::savrel::f_FinUob_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr);
+            EXPECT_FALSE(g_openObligation);
+        } else {
+            EXPECT_EQ(Edit(7), 1);
+        }
+        EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 311 AND FinAnl_DocRcd = 7 "
+                       "ORDER BY 1",
+                       2),
+                  c.saved);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_TRUE(Boxes().empty());
     }
 }

@@ -155,8 +155,8 @@ TEST_F(AnalyticsTest, PaidSumsOfTheCardsAreCarriedUpAThreeLevelTree) {
     EXPECT_EQ(NodeSums(20), "100.00 20.00 80.00");
     EXPECT_EQ(NodeSums(10), "100.00 20.00 80.00");
     EXPECT_EQ(data_->named->analyticsTotal, 100 * kMicro);
-    EXPECT_EQ(data_->edit->paidTotal, 20 * kMicro);
-    EXPECT_EQ(data_->edit->restTotal, 80 * kMicro);
+    EXPECT_EQ(data_->totals->paidTotal, 20 * kMicro);
+    EXPECT_EQ(data_->totals->restTotal, 80 * kMicro);
     EXPECT_EQ(Rows("SELECT RubAnl_CdDoc, RubAnl_RcdAnl, RubAnl_Sm FROM tRubAnl_TSA ORDER BY 1, 2", 3),
               (std::vector<std::string>{"1|31|12.40", "1|32|7.60", "314|31|80.00"}));
 

@@ -12,6 +12,7 @@
 #include "savrel_fixture.h"
 #include "velta/abi/procs/caspin.h"
 #include "velta/abi/procs/maltorn_tables.h"
+#include "velta/abi/procs/norgai.h"
 
 namespace velta::test {
 namespace {
@@ -20,6 +21,7 @@ namespace ob = obligations;
 namespace c = decl::caspin;
 
 int RefuseLock(TableDescr*, int32_t, const char*, int) { return 0; }
+uint8_t FailAnalytics(int16_t, int32_t, int32_t) { return 0; }
 
 class CommitmentSaveTest : public SavrelTest {
 protected:
@@ -85,6 +87,12 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_LockRecordAbsPrm_>(RefuseLock);
          },
          0, unchanged, 0, 1, 0},
+        {"a new one whose analytic breakdown is not stored",
+         [this] {
+             AsNew();
+             Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_SaveFinAnl_>(FailAnalytics);
+         },
+         0, unchanged, 0, 0, 0},
         {"a save already running", [this] { Call<sr::f_Editor_>()->saving = 1; }, 0, unchanged, 0, 0, 0},
     };
     for (const Case& test : cases) {

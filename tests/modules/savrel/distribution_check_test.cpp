@@ -48,7 +48,7 @@ const CheckCase kCases[] = {
 class DistributionCheckTest : public SavrelTest {
 protected:
     // Commitment 100 with its KEKV line 900 of the sum (or none), the distribution setting and the
-    // organisation's cards as given.
+    // organisation's card file with the commitment's cards as given.
     void Arrange(uint8_t language, int distribution, int64_t kekvCents, int16_t cardFile, int64_t cardCents) {
         StartRoutines(language);
         SeedCommitment();
@@ -58,8 +58,16 @@ protected:
             Database().Execute("DELETE FROM RubKEKV");
         else
             Database().Execute("UPDATE RubKEKV SET RubKEK_KEKSm = " + std::to_string(kekvCents) + " / 100.0");
-        Call<sr::f_Run_>()->cardFile = cardFile;
-        Call<sr::f_SetCardTotals_>(cardCents * kMicro / 100, int64_t{0});
+        if (cardFile == 0) return;
+        // The organisation's card file and the commitment's one card, which the form's cards page loads.
+        Database().Execute(
+            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_AnlCrd', '" +
+            std::to_string(cardFile) +
+            "');"
+            "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM) VALUES (31, 0, '031', 'Бумага');"
+            "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES "
+            "(35, 100, 0, 31, " +
+            std::to_string(cardCents) + " / 100.0)");
     }
     int Edit() { return Call<sr::f_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr); }
     std::string Stored() { return Rows("SELECT RubRec_DcCd, RubRec_DcSm FROM RubRec WHERE RubRec_Rcd = 100", 2)[0]; }

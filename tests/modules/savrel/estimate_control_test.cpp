@@ -215,6 +215,8 @@ int Station(host::HostConfig config, int32_t commitment, const storage::testing:
     if (host.loader().Load("TestSavrelRoutines") != 1) return 1;
     host::BaseServiceObject& service = host.platform().baseService();
     SavrelState& state = *Procedure<sr::f_State_>(host)();
+    // The analytic breakdown the editor's run keeps, which the save stores.
+    if (service.OpenEx(&ob::g_tFinAnlTable, 2) != 1) return 4;
     while (parent.Receive() != 0) {
         state.rubD->rcd = 70;
         service.SelectIndex(state.rubDTable, 2);

@@ -70,8 +70,6 @@ VELTA_PROCEDURE(TestSavrelRoutines, f_PrwEditing_, uint8_t*());
 // The editor run's state and the settings it loaded.
 VELTA_PROCEDURE(TestSavrelRoutines, f_Run_, velta::savrel::DocumentRun*());
 VELTA_PROCEDURE(TestSavrelRoutines, f_Cargo_, obligations::ObligationCargo*());
-// sRubAnl_SmI and sRubAnl_RestI, the analytic-card totals.
-VELTA_PROCEDURE(TestSavrelRoutines, f_SetCardTotals_, void(int64_t total, int64_t rest));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Callback_, int(int phase, uint32_t record));
 VELTA_PROCEDURE(TestSavrelRoutines, f_Check_, int(uint32_t control, uint8_t verbose));
 // The card tree of a run opened (1) or closed (0); LoadUobFinAnlSums, RecalcUobAnlSums and the

@@ -51,10 +51,6 @@ velta::test::SavrelState* State() {
 velta::savrel::CommitmentEditor* Editor() { return &sv::g_editor; }
 velta::savrel::DocumentRun* Run() { return &sv::g_run; }
 velta::obligations::ObligationCargo* Cargo() { return &sv::g_cargo; }
-void SetCardTotals(int64_t total, int64_t rest) {
-    sv::g_working.rubAnlTotal = total;
-    sv::g_working.rubAnlRestTotal = rest;
-}
 velta::savrel::KekvLineFields* KekvFields() { return &sv::g_kekvFields; }
 velta::savrel::SaveContext* SaveContext() { return &sv::g_saveContext; }
 velta::savrel::WorkingValues* Working() { return &sv::g_working; }
@@ -141,7 +137,6 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_PrwEditing_>(PrwEditing),
     velta::ExportOf<r::f_Run_>(Run),
     velta::ExportOf<r::f_Cargo_>(Cargo),
-    velta::ExportOf<r::f_SetCardTotals_>(SetCardTotals),
     velta::ExportOf<r::f_Callback_>(sv::UobDocCallback),
     velta::ExportOf<r::f_Check_>(sv::CheckUobDistribution),
     velta::ExportOf<r::f_CardTree_>(CardTree),

@@ -27,6 +27,8 @@ protected:
     void TearDown() override {
         if (paymentsOpen_) Service().Close(&obligations::g_fDocSPayTable);
         paymentsOpen_ = false;
+        if (analyticsOpen_) Service().Close(&obligations::g_tFinAnlTable);
+        analyticsOpen_ = false;
         BraskoTest::TearDown();
     }
     void Configure(host::HostConfig& config) override {
@@ -43,6 +45,11 @@ protected:
         Service().SelectIndex(State().rubRecTable, 2);
         ASSERT_EQ(Service().GetKey(State().rubRecTable), 1);
         Call<sr::f_Exchange_>(int32_t{obligations::kExchangeDocument}, int32_t{obligations::kExchangeLoad});
+        // The analytic breakdown the editor's run keeps, which the save stores.
+        if (!analyticsOpen_) {
+            ASSERT_EQ(Service().OpenEx(&obligations::g_tFinAnlTable, 2), 1);
+            analyticsOpen_ = true;
+        }
     }
     // Debug mode, so the statements run go to the SQL protocol (SqlProt) once it is asked for.
     bool debug_ = false;
@@ -58,6 +65,7 @@ private:
         paymentsOpen_ = true;
     }
     bool paymentsOpen_ = false;
+    bool analyticsOpen_ = false;
     SavrelState* state_ = nullptr;
     bool product_ = false;
 };

@@ -1,8 +1,8 @@
-#include "analytics_card_form.h"
+#include "card_form.h"
 
-#include "analytics_rest.h"
-#include "analytics_tables.h"
-#include "form.h"
+#include "card_edit.h"
+#include "card_rest.h"
+#include "card_tree.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/boxes.h"
@@ -13,10 +13,9 @@
 #include "velta/tables.h"
 #include "velta/values.h"
 
-namespace velta::brasko {
+namespace velta::obligations {
 namespace {
 
-namespace ob = obligations;
 namespace h = decl::hadrel;
 
 constexpr uint32_t kCardControl = 0x6000002;
@@ -49,23 +48,25 @@ struct CardFormRun {
     uint8_t result;
     int64_t openedCard;  // the card edited when the form opened
 };
-CardFormRun g_run;
+CardFormRun g_formRun;
 
-TableDescr* Lines() { return &ob::g_tFinAnlTable; }
+TableDescr* Lines() { return &g_tFinAnlTable; }
+
+void Focus(uint32_t control) {
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(&g_cardForm, control, __FILE_NAME__, __LINE__);
+}
 
 // Positions TFinAnl on the card's row; false when the card has none.
 bool FindLine(int64_t card) {
     rt::XSelectIndex(Lines(), 1);
-    ob::g_finAnl.rcdAnl = card;
+    g_finAnl.rcdAnl = card;
     return rt::XGetKey(Lines(), __FILE_NAME__, __LINE__) != 0;
 }
 
 // Positions the tree on the node, restoring the tree's index; false when there is none.
-bool FindTreeNode(int64_t node) {
+bool FindNodeKeepingIndex(int64_t node) {
     const uint32_t index = rt::XCurIndex(&g_anlTreeTable);
-    rt::XSelectIndex(&g_anlTreeTable, 3);
-    g_anlTree.rcd = node;
-    const bool found = rt::XGetKey(&g_anlTreeTable, __FILE_NAME__, __LINE__) != 0;
+    const bool found = FindTreeNode(node);
     rt::XSelectIndex(&g_anlTreeTable, index);
     return found;
 }
@@ -76,26 +77,28 @@ void Show(uint32_t control, bool shown) {
 
 void OpenCardForm() {
     AnalyticsEdit& e = g_anlEdit;
-    g_run.openedCard = 0;
-    f_GetValSm_(nullptr, AnalyticsField("tFinAnl_SmE"), nullptr);
+    // Both obligation editors may be loaded: the sum is this module's, whatever name the host finds first.
+    rt::g_meroWindow->BindControl(&g_cardForm, kSumControl, CardEditField("tFinAnl_SmE"));
+    g_formRun.openedCard = 0;
+    f_GetValSm_(nullptr, CardEditField("tFinAnl_SmE"), nullptr);
     bool fromLine = false;
-    if (g_run.treeMode != 0) {
-        g_run.openedCard = g_anlTree.rcd;
+    if (g_formRun.treeMode != 0) {
+        g_formRun.openedCard = g_anlTree.rcd;
         rt::ScopeState keep(Lines());
-        fromLine = FindLine(g_run.openedCard);
-        if (fromLine) e.smE = ob::g_finAnl.sm;
+        fromLine = FindLine(g_formRun.openedCard);
+        if (fromLine) e.smE = g_finAnl.sm;
     }
     if (!fromLine) e.smE = e.smOst;
-    Show(kCardsGridControl, g_run.treeMode == 0);
-    if (g_run.treeMode == 0) {
-        FocusControl(&g_cardForm, kCardControl);
+    Show(kCardsGridControl, g_formRun.treeMode == 0);
+    if (g_formRun.treeMode == 0) {
+        Focus(kCardControl);
         return;
     }
     for (uint32_t control : {kCardControl, kCardNameControl}) {
         rt::g_meroWindow->EnableControl(&g_cardForm, control, 0, __FILE_NAME__, __LINE__);
         Show(control, false);
     }
-    FocusControl(&g_cardForm, kSumControl);
+    Focus(kSumControl);
 }
 
 int CheckFinAnlLine() {
@@ -104,22 +107,22 @@ int CheckFinAnlLine() {
         h::AnlReasonBlock block = {0, static_cast<int32_t>(sizeof reason), reason};
         f_AnlCrd_Operate_(&g_anlContext, h::kAnlReason, &block);
         maltorn::s_MessBox_(kCardMessages, 1, reason);
-        FocusControl(&g_cardForm, kCardControl);
+        Focus(kCardControl);
         return 0;
     }
-    if (g_run.treeMode == 0 && f_AnlCrd_FindOnBase_(&g_anlContext, 0, 0, 0, 0, 0, 1, 0) != 0) {
+    if (g_formRun.treeMode == 0 && f_AnlCrd_FindOnBase_(&g_anlContext, 0, 0, 0, 0, 0, 1, 0) != 0) {
         maltorn::s_MessBox_(kCardMessages, 2);
         return 0;
     }
-    if (CalcFinAnlRest(g_run.treeMode) == 0) {
-        FocusControl(&g_cardForm, kSumControl);
+    if (CalcFinAnlRest(g_formRun.treeMode) == 0) {
+        Focus(kSumControl);
         return 0;
     }
     return 1;
 }
 
 int FinAnlEditForm(int event, intptr_t argument) {
-    const int mode = g_run.treeMode != 0 ? 0 : 1;
+    const int mode = g_formRun.treeMode != 0 ? 0 : 1;
     if (f_AnlCrd_BOSCard_(&g_anlContext, &g_cardForm, event, argument, mode, 0, 0) != 0) return 1;
     switch (event) {
         case kEventOpened:
@@ -132,7 +135,7 @@ int FinAnlEditForm(int event, intptr_t argument) {
             }
             break;
         case kEventCardChanged:
-            g_run.result = 1;
+            g_formRun.result = 1;
             break;
         case kEventOk:
             if (CheckFinAnlLine() != 0) {
@@ -150,7 +153,7 @@ int FinAnlEditForm(int event, intptr_t argument) {
             break;
         case static_cast<int>(kSumControl):
             f_AnlCrd_Find_(&g_anlContext, 0, 0, 1, 1);
-            FocusControl(&g_cardForm, kSumControl);
+            Focus(kSumControl);
             rt::g_meroWindow->AcceptInput(&g_cardForm);
             break;
         default:
@@ -162,18 +165,18 @@ int FinAnlEditForm(int event, intptr_t argument) {
 // The line's new amount into TFinAnl; an existing line hands its old amount back in tFinAnl_Sm.
 void WriteLine(int64_t card) {
     AnalyticsEdit& e = g_anlEdit;
-    MeroFD* lineSum = ob::FieldOf(*Lines(), "FinAnl_Sm");
-    MeroFD* editSum = AnalyticsField("tFinAnl_Sm");
+    MeroFD* lineSum = FieldOf(*Lines(), "FinAnl_Sm");
+    MeroFD* editSum = CardEditField("tFinAnl_Sm");
     if (!FindLine(card)) {
         rt::XClearRecord(Lines());
-        ob::g_finAnl.rcdAnl = card;
+        g_finAnl.rcdAnl = card;
         // A sum is never lost to a missing currency module.
         if (f_PutValSm_(nullptr, lineSum, editSum) == 0) rt::XFldAssign(lineSum, editSum);
         rt::XInsert(Lines());
         return;
     }
-    const int64_t old = ob::g_finAnl.sm;
-    ob::g_finAnl.sm = e.sm;
+    const int64_t old = g_finAnl.sm;
+    g_finAnl.sm = e.sm;
     rt::XUpdate(Lines());
     e.sm = old;
 }
@@ -186,33 +189,33 @@ int64_t RefreshFinAnlList() {
         f_AnlCrd_FindOnBase_(context, 0, 0, 0, 1, 1, 1, 0) == 0)
         f_AnlCrd_InsertOnBase_(context, 0, 0, 0, 0);
     const int64_t card = context->card;
-    if (g_run.treeMode != 0 && card != g_run.openedCard && FindLine(g_run.openedCard)) rt::XDelete(Lines());
+    if (g_formRun.treeMode != 0 && card != g_formRun.openedCard && FindLine(g_formRun.openedCard)) rt::XDelete(Lines());
     WriteLine(card);
     context->cells[0] = context->cells[1] = 0;
     f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
     const h::AnlUpdateBlock block = {0, FinAnlCardWalk};
-    return f_AnlCrd_OperateTrans_(context, g_run.treeMode != 0 ? h::kAnlUpdateTree : h::kAnlUpdateCards, &block);
+    return f_AnlCrd_OperateTrans_(context, g_formRun.treeMode != 0 ? h::kAnlUpdateTree : h::kAnlUpdateCards, &block);
 }
 
 void AddLineToNode(uint8_t flags) {
     if ((flags & 1) != 0) g_anlTree.sm = 0;
     if ((flags & 2) != 0) g_anlTree.sm -= g_anlEdit.sm;
-    g_anlTree.sm += ob::g_finAnl.sm;
+    g_anlTree.sm += g_finAnl.sm;
     rt::XUpdate(&g_anlTreeTable);
 }
 
 // The TFinAnl row of the current node, or of the card TFinAnl held before; 0 when none.
 int64_t FindNodeLine() {
-    const int64_t previous = ob::g_finAnl.rcdAnl;
+    const int64_t previous = g_finAnl.rcdAnl;
     if (FindLine(g_anlTree.rcd)) return 1;
-    FindTreeNode(previous);
+    FindNodeKeepingIndex(previous);
     return FindLine(previous) ? 1 : 0;
 }
 
 void DeleteNodeLine() {
-    const int64_t card = ob::g_finAnl.rcdAnl;
+    const int64_t card = g_finAnl.rcdAnl;
     if (card != g_anlTree.rcd) {
-        FindTreeNode(card);
+        FindNodeKeepingIndex(card);
         FindLine(card);
     }
     rt::XDelete(Lines());
@@ -222,7 +225,7 @@ void DeleteNodeLine() {
 
 int f_RunAnlForm(h::AnlWalk, uint8_t treeMode) {
     AnalyticsEdit& e = g_anlEdit;
-    g_run = {treeMode, 0, 0};
+    g_formRun = {treeMode, 0, 0};
     if (treeMode != 0) rt::XLoadCurrent(&g_anlTreeTable);
     CalcFinAnlRest(treeMode);
     const CFormCallback callback(FinAnlEditForm);
@@ -230,10 +233,10 @@ int f_RunAnlForm(h::AnlWalk, uint8_t treeMode) {
         e.sm = e.smE;
         e.smE = 0;
         RefreshFinAnlList();
-        return g_run.result;
+        return g_formRun.result;
     }
     e.smE = 0;
-    g_run.result = 0;
+    g_formRun.result = 0;
     return 0;
 }
 
@@ -245,14 +248,14 @@ int64_t FinAnlCardWalk(h::AnlEditState* context, int request) {
             AddLineToNode(context->nodeFlags != nullptr ? *context->nodeFlags : 0);
             return 1;
         case h::kWalkTakeLine:
-            g_anlTree.sm -= ob::g_finAnl.sm;
+            g_anlTree.sm -= g_finAnl.sm;
             rt::XUpdate(&g_anlTreeTable);
             return 1;
         case h::kWalkTop:
             rt::XTop(Lines());
             return 1;
         case h::kWalkNext:
-            return rt::XNext(Lines()) != 0 ? ob::g_finAnl.rcdAnl : 0;
+            return rt::XNext(Lines()) != 0 ? g_finAnl.rcdAnl : 0;
         case h::kWalkFindLine:
             return FindNodeLine();
         case h::kWalkDeleteLine:
@@ -269,4 +272,4 @@ int64_t FinAnlListEvent(h::AnlEditState* context, int event, intptr_t argument) 
     return f_AnlCrd_Operate_(context, h::kAnlListEvent, &block);
 }
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations

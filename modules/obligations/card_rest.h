@@ -1,9 +1,9 @@
-// The distributed total and the rest of an obligation's analytic cards while one line is edited.
+// The distributed total and the rest of a document's analytic cards while one line is edited.
 #pragma once
 
 #include <cstdint>
 
-namespace velta::brasko {
+namespace velta::obligations {
 
 // Kernel message of an over-distribution: the distributed total exceeds the document's amount.
 constexpr uint32_t kOverDistributed = 397568;
@@ -16,4 +16,4 @@ int CalcFinAnlRest(uint8_t treeMode);
 // The edited amount capped at the limit per card, when a limit is in force and the two share a sign.
 void LimitFinAnlEdit();
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations

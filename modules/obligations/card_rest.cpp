@@ -1,15 +1,13 @@
-#include "analytics_rest.h"
+#include "card_rest.h"
 
-#include "analytics_tables.h"
+#include "card_edit.h"
 #include "obligation_tables.h"
 #include "velta/boxes.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 
-namespace velta::brasko {
+namespace velta::obligations {
 namespace {
-
-namespace ob = obligations;
 
 int64_t Magnitude(int64_t value) { return value < 0 ? -value : value; }
 
@@ -25,14 +23,14 @@ int CalcFinAnlRest(uint8_t treeMode) {
     e.treeMode = treeMode;
     e.smAnl = 0;
     const int64_t edited = rt::XHasRecord(&g_anlTreeTable) != 0 ? g_anlTree.rcd : 0;
-    TableDescr* lines = &ob::g_tFinAnlTable;
+    TableDescr* lines = &g_tFinAnlTable;
     int64_t total = 0;
     {
         rt::ScopeRecBuf keepRecord(lines);
         rt::ScopeState keep(lines);
         rt::XTop(lines);
         while (rt::XNext(lines) != 0)
-            if (treeMode == 0 || ob::g_finAnl.rcdAnl != edited) total += ob::g_finAnl.sm;
+            if (treeMode == 0 || g_finAnl.rcdAnl != edited) total += g_finAnl.sm;
     }
     e.smAnl = total + e.smE;
     e.smOst = e.sumM - e.smAnl;
@@ -46,4 +44,4 @@ void LimitFinAnlEdit() {
     if (e.flg != 0 && ExceedsWithSameSign(e.smE, e.sumMP)) e.smE = e.sumMP;
 }
 
-}  // namespace velta::brasko
+}  // namespace velta::obligations
