@@ -28,7 +28,7 @@ namespace {
 
 namespace k = decl::keltrin;
 
-constexpr int kPairs = 5;
+constexpr int kPairs = 3;
 constexpr int16_t kOrgUnit = 5;
 
 template <class Decl>
