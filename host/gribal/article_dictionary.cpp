@@ -26,10 +26,26 @@ void PutColumn(MeroFD* field, const storage::Statement& row, int column) {
     values::CopyStr(static_cast<char*>(field->storage), text != nullptr ? text->c_str() : "", field->length);
 }
 
-int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int) {
+constexpr int kCodeToRecord = 0;
+constexpr int kRecordToCode = 1;
+
+// The record of the code field's text (leading blanks ignored) into the cell; 0 leaves it 0.
+int RecordOfCode(int32_t* record, const MeroFD* code) {
+    *record = 0;
+    if (code == nullptr || code->type != kTypeText || code->storage == nullptr) return 0;
+    storage::Statement row = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
+        "SELECT SprSp_Rcd FROM SprSpp WHERE ltrim(SprSp_Cd) = ltrim(?1)");
+    if (!row.Bind(1, std::string(static_cast<const char*>(code->storage))).Step()) return 0;
+    *record = static_cast<int32_t>(row.ColumnInt(0));
+    return 1;
+}
+
+// Direction 1 (any but 0): the record's code and name into the fields; 0: the code's record.
+int SpRead(int32_t* record, MeroFD* code, MeroFD* name, int, int direction) {
     Host& host = *Host::Current();
     if (record == nullptr) return 0;
     try {
+        if (direction == kCodeToRecord) return RecordOfCode(record, code);
         storage::Statement row = host.tables().Catalogue().WorkConnection().Prepare(
             "SELECT SprSp_Cd, SprSp_Nm FROM SprSpp WHERE SprSp_Rcd = ?");
         if (!row.Bind(1, int64_t{*record}).Step()) return 0;
@@ -56,7 +72,7 @@ int ShowArticle(uint32_t codeControl, uint32_t nameControl, int32_t record) {
     MeroFD* code = ControlField(codeControl);
     MeroFD* name = ControlField(nameControl);
     int32_t wanted = record;
-    if (record != 0 && SpRead(&wanted, code, name, 0, 0) != 0) return 1;
+    if (record != 0 && SpRead(&wanted, code, name, 0, kRecordToCode) != 0) return 1;
     PutText(code, "");
     PutText(name, "");
     return 0;
@@ -64,10 +80,11 @@ int ShowArticle(uint32_t codeControl, uint32_t nameControl, int32_t record) {
 
 int TakeEditedCode(uint32_t codeControl, uint32_t nameControl, int32_t& record) {
     MeroFD* code = ControlField(codeControl);
-    const std::string typed = code != nullptr && code->type == kTypeText ? static_cast<const char*>(code->storage) : "";
-    storage::Statement row = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
-        "SELECT SprSp_Rcd FROM SprSpp WHERE ltrim(SprSp_Cd) = ltrim(?1)");
-    record = !typed.empty() && row.Bind(1, typed).Step() ? static_cast<int32_t>(row.ColumnInt(0)) : 0;
+    const bool typed = code != nullptr && code->type == kTypeText && *static_cast<const char*>(code->storage) != '\0';
+    if (typed)
+        RecordOfCode(&record, code);
+    else
+        record = 0;
     return ShowArticle(codeControl, nameControl, record);
 }
 

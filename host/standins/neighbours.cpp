@@ -83,7 +83,7 @@ void WriteText(MeroFD* field, const std::string& text) {
 
 // The commitment's line as RubKEKV holds it, unless withdrawn; its rest is its sum less what the
 // commitment's other obligations took of its KEKV (the given obligation's own lines do not count).
-int RubKEKVGetInfo(int32_t line, decl::keltrin::KekvLineInfo* info) {
+int RubKEKVGetInfo(int32_t line, decl::keltrin::KEKVLineInfo* info) {
     storage::Statement row = Database().Prepare(
         "SELECT RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_RcdOU, RubKEK_KEKSm - (SELECT total(RubFKEK_Sm) FROM RubFKEK "
         "INNER JOIN RubFin ON RubFin_Rcd = RubFKEK_FinRcd WHERE RubFKEK_RecRcd = RubKEK_RecRcd AND RubFin_RecRcd = "

@@ -3,12 +3,12 @@
 // others are filled by the Parts that own their entries and start empty.
 #include "dictionaries.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "analytics_tables.h"
 #include "bank_list.h"
 #include "card_fields.h"
+#include "dictionary_entries.h"
 #include "journal_preset.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -22,18 +22,8 @@ namespace {
 
 namespace ob = obligations;
 
+using ob::TablesWithFields;
 using rt::Dictionary;
-
-// Each table, then those of its fields not listed yet.
-std::vector<FdHead*> TablesWithFields(std::initializer_list<TableDescr*> tables) {
-    std::vector<FdHead*> entries;
-    for (TableDescr* table : tables) {
-        entries.push_back(table);
-        for (MeroFD* const* field = table->fields; *field != nullptr; ++field)
-            if (std::find(entries.begin(), entries.end(), *field) == entries.end()) entries.push_back(*field);
-    }
-    return entries;
-}
 
 std::vector<FdHead*> RubBasEntries() {
     std::vector<FdHead*> entries =

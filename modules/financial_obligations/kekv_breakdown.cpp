@@ -138,7 +138,7 @@ void CalcTRubFKEKTotals() {
     }
 }
 
-bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info) {
+bool CommitmentLineInfo(decl::keltrin::KEKVLineInfo& info) {
     info = {};
     info.commitment = ob::g_rubRec.rcd;
     info.obligation = ob::g_rubFin.rcd;
@@ -154,7 +154,7 @@ void TakeBaseDocumentSum() {
         rt::ScopeState keep(lines);
         rt::XTop(lines);
         if (rt::XNext(lines) == 0 || line.smOpl != 0) return;
-        decl::keltrin::KekvLineInfo info;
+        decl::keltrin::KEKVLineInfo info;
         if (CommitmentLineInfo(info) && info.rest != nullptr) rt::XFldAssign(&ob::g_kekvSmField, info.rest);
         if (line.sm == 0) return;
         // The line never exceeds the commitment's rest, nor the document it rests on.

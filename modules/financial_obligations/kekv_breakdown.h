@@ -25,7 +25,7 @@ void CalcTRubFKEKTotals();
 void ReadKekvCodeAndName();
 // The legal commitment's line of the line in the buffer as Keltrin tells it; false when Keltrin
 // does not know it.
-bool CommitmentLineInfo(decl::keltrin::KekvLineInfo& info);
+bool CommitmentLineInfo(decl::keltrin::KEKVLineInfo& info);
 // The first line takes the base document's sum tSmDoc when the settings ask for it, at most the
 // unpaid rest of its legal commitment's line; a line already paid keeps its sum.
 void TakeBaseDocumentSum();

@@ -103,7 +103,7 @@ void TakeCommitmentLine() {
     ob::KekvLineRecord& line = ob::g_kekvLine;
     if (line.rkRcd == 0) return;
     ClearKekvLineSums();
-    decl::keltrin::KekvLineInfo info;
+    decl::keltrin::KEKVLineInfo info;
     if (!CommitmentLineInfo(info)) return;
     line.kekvNmr = info.lineNumber;
     line.kekRcd = info.kekv;
@@ -139,7 +139,7 @@ int CheckKekvLine() {
         ShowWarning(kNoKekv);
         return 0;
     }
-    decl::keltrin::KekvLineInfo info;
+    decl::keltrin::KEKVLineInfo info;
     if (CommitmentLineInfo(info) && ExceedsRest(info.rest)) {
         FocusControl(&g_lineDialog, kSumControl);
         return 0;

@@ -43,7 +43,7 @@ std::string Justified(const char* text, size_t width) {
     std::string padded(text);
     size_t characters = 0;
     for (unsigned char c : padded) characters += (c & 0xC0) != 0x80 ? 1 : 0;
-    if (characters < width) padded.append(width - characters, ' ');
+    if (characters < width) padded += std::string(width - characters, ' ');
     return padded;
 }
 

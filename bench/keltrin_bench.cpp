@@ -1,0 +1,189 @@
+// A report's walk over the legal commitments of an org unit through Keltrin's procedures, ten
+// values read for each commitment, beside the same walk and reads with raw SQLite prepared
+// statements on the same connection, timed in alternating pairs. Prints the median times and the
+// median of the pairs' ratios procedures/raw.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench_options.h"
+#include "core/host.h"
+#include "core/linker.h"
+#include "core/loader.h"
+#include "obligation_functions/exports.h"
+#include "paired_runs.h"
+#include "platform/platform.h"
+#include "storage/catalogue.h"
+#include "storage/schema_files.h"
+#include "tables/base_service.h"
+#include "values/dates.h"
+
+namespace velta::bench {
+namespace {
+
+namespace k = decl::keltrin;
+
+constexpr int kPairs = 3;
+constexpr int16_t kOrgUnit = 5;
+
+template <class Decl>
+typename Decl::Signature* Procedure(host::Host& host) {
+    auto* entry = reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));
+    Expect(entry != nullptr, Decl::kName);
+    return entry;
+}
+
+struct World {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("velta-kbench-" + std::to_string(getpid()));
+    std::unique_ptr<host::Host> host;
+    storage::Connection* connection = nullptr;
+
+    World() {
+        host::HostConfig config;
+        config.dataRoot = root;
+        config.moduleDir = host::ExecutableDirectory() / ".." / "modules";
+        config.developer = true;
+        config.recordCalls = false;
+        host = std::make_unique<host::Host>(config);
+        connection = &host->platform().baseService().Catalogue().WorkConnection();
+        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
+        if (host->loader().Load("Keltrin") != 1) throw std::runtime_error("Keltrin does not load");
+    }
+    ~World() {
+        host.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    // The org unit's commitments over 300 days of 2026, each with its basis document, subject and
+    // conditions, on one register day.
+    void Fill(int64_t rows) {
+        connection->Execute(
+            "DELETE FROM RubRec; DELETE FROM RubD2;"
+            "INSERT INTO RubD2 (RubD_Rcd, RubD_Nmr, RubD_OuRcd) VALUES (1, 7, 5)");
+        connection->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+            ") INSERT INTO RubRec (RubRec_Rcd, RubRec_DRcd, RubRec_RcdOU, RubRec_DtRub, RubRec_KAgRcd, RubRec_DcCd,"
+            " RubRec_DcDate, RubRec_DcSm, RubRec_DcTpNum, RubRec_DcRcd, RubRec_Predm, RubRec_Other)"
+            " SELECT i, 1, 5, date('2026-01-01', '+' || (i % 300) || ' days'), i, 'Д-' || i, '2025-12-01', i * 1.5,"
+            " 3, i, 'Поставка', 'Условия' FROM n");
+    }
+};
+
+// The procedures' side: the walk and the ten values of each commitment.
+class ThroughProcedures {
+public:
+    explicit ThroughProcedures(host::Host& host)
+        : first_(Procedure<k::f_Ub_GetFirst_>(host)),
+          next_(Procedure<k::f_Ub_GetNext_>(host)),
+          counterparty_(Procedure<k::f_Ub_GetKAgId_>(host)),
+          code_(Procedure<k::f_Ub_GetDcCd_>(host)),
+          dcDate_(Procedure<k::f_Ub_GetDcDate_>(host)),
+          sum_(Procedure<k::f_Ub_GetDcSm_>(host)),
+          type_(Procedure<k::f_Ub_GetDcTpCd_>(host)),
+          document_(Procedure<k::f_Ub_GetDcId_>(host)),
+          date_(Procedure<k::f_Ub_GetUbDate_>(host)),
+          other_(Procedure<k::f_Ub_GetOther_>(host)),
+          subject_(Procedure<k::f_Ub_GetPredm_>(host)),
+          register_(Procedure<k::f_Ub_GetRstNmr_>(host)) {}
+
+    int64_t Walk() {
+        int64_t check = 0;
+        for (int32_t commitment = first_(kOrgUnit, values::MakeDate(1, 1, 2026), values::MakeDate(31, 12, 2026));
+             commitment != 0; commitment = next_()) {
+            check += counterparty_(commitment) + code_(commitment)[0] + dcDate_(commitment) +
+                     *static_cast<int64_t*>(sum_(commitment)->storage) / 1000000 + type_(commitment) +
+                     document_(commitment) + date_(commitment) + other_(commitment)[0] + subject_(commitment)[0] +
+                     register_(commitment);
+        }
+        return check;
+    }
+
+private:
+    k::f_Ub_GetFirst_::Signature* first_;
+    k::f_Ub_GetNext_::Signature* next_;
+    k::f_Ub_GetKAgId_::Signature* counterparty_;
+    k::f_Ub_GetDcCd_::Signature* code_;
+    k::f_Ub_GetDcDate_::Signature* dcDate_;
+    k::f_Ub_GetDcSm_::Signature* sum_;
+    k::f_Ub_GetDcTpCd_::Signature* type_;
+    k::f_Ub_GetDcId_::Signature* document_;
+    k::f_Ub_GetUbDate_::Signature* date_;
+    k::f_Ub_GetOther_::Signature* other_;
+    k::f_Ub_GetPredm_::Signature* subject_;
+    k::f_Ub_GetRstNmr_::Signature* register_;
+};
+
+// The raw side: the walk in one statement and each value by its own prepared select.
+class ThroughSqlite {
+public:
+    explicit ThroughSqlite(sqlite3* db) : db_(db) {
+        walk_ = Prepare(
+            "SELECT RubRec_Rcd FROM RubRec WHERE RubRec_RcdOU = ?1 AND RubRec_DtRub BETWEEN '2026-01-01' AND "
+            "'2026-12-31' ORDER BY RubRec_RcdOU, RubRec_DtRub");
+        const char* columns[] = {"RubRec_KAgRcd", "RubRec_DcCd",  "RubRec_DcDate", "RubRec_DcSm", "RubRec_DcTpNum",
+                                 "RubRec_DcRcd",  "RubRec_DtRub", "RubRec_Other",  "RubRec_Predm"};
+        for (size_t i = 0; i < values_.size() - 1; ++i)
+            values_[i] = Prepare(std::string("SELECT ") + columns[i] + " FROM RubRec WHERE RubRec_Rcd = ?1");
+        values_.back() = Prepare("SELECT RubD_Nmr FROM RubD2, RubRec WHERE RubD_Rcd = RubRec_DRcd AND RubRec_Rcd = ?1");
+    }
+    ~ThroughSqlite() {
+        sqlite3_finalize(walk_);
+        for (sqlite3_stmt* statement : values_) sqlite3_finalize(statement);
+    }
+    ThroughSqlite(const ThroughSqlite&) = delete;
+    ThroughSqlite& operator=(const ThroughSqlite&) = delete;
+
+    int64_t Walk() {
+        int64_t read = 0;
+        sqlite3_bind_int(walk_, 1, kOrgUnit);
+        while (sqlite3_step(walk_) == SQLITE_ROW) {
+            const int commitment = sqlite3_column_int(walk_, 0);
+            for (sqlite3_stmt* value : values_) {
+                sqlite3_bind_int(value, 1, commitment);
+                if (sqlite3_step(value) == SQLITE_ROW && sqlite3_column_type(value, 0) != SQLITE_NULL) ++read;
+                sqlite3_reset(value);
+            }
+        }
+        sqlite3_reset(walk_);
+        return read;
+    }
+
+private:
+    sqlite3_stmt* Prepare(const std::string& text) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return statement;
+    }
+    sqlite3* db_;
+    sqlite3_stmt* walk_ = nullptr;
+    std::array<sqlite3_stmt*, 10> values_{};
+};
+
+}  // namespace
+}  // namespace velta::bench
+
+int main() {
+    using namespace velta::bench;
+    try {
+        World world;
+        constexpr int64_t kCommitments = 10'000;
+        world.Fill(kCommitments);
+        ThroughProcedures procedures(*world.host);
+        ThroughSqlite raw(world.connection->Handle());
+        Expect(raw.Walk() == kCommitments * 10, "the raw walk read the wrong number of values");
+        Expect(procedures.Walk() != 0, "the procedures' walk read nothing");
+        PrintHeader("procs ms");
+        PrintResult("report walk", kCommitments, "holds",
+                    RunPairs({nullptr, [&] { procedures.Walk(); }}, {nullptr, [&] { raw.Walk(); }}, kPairs));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

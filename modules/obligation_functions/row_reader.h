@@ -1,0 +1,14 @@
+// Reads one row of a named statement into the module's fields, without moving any table.
+#pragma once
+
+#include <span>
+
+#include "statement.h"
+#include "velta/abi/fd.h"
+
+namespace velta::keltrin {
+
+// True when the statement ran with the parameter and its first row was read into the fields.
+bool ReadOneRow(const obligations::Statement& statement, MeroFD* parameter, std::span<MeroFD* const> fields);
+
+}  // namespace velta::keltrin

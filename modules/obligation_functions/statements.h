@@ -1,0 +1,26 @@
+// The named SQL statements of Keltrin: their texts are those of resources/sql/Keltrin.tsv, compiled in.
+#pragma once
+
+#include "statement.h"
+
+namespace velta::keltrin::sql {
+
+using obligations::Statement;
+
+extern const Statement kObligationRow;       // RubFinSQL: the obligation's row as the value procedures read it
+extern const Statement kObligationRegister;  // RubFinSQL: the obligation's register number
+extern const Statement kCommitmentRow;       // RubRecSQL: the commitment's row
+extern const Statement kCommitmentDay;       // RubRecSQL: the number of the commitment's register day
+// RubFKEKSQL: a line's paid sum, the payments linked to its obligation singly plus the group rows,
+// both of its article.
+extern const Statement kLinePaid;
+
+// A statement with the name its text has in the corpus, which differs where two run under one name.
+struct CorpusEntry {
+    const char* corpusName;
+    const Statement* statement;
+};
+// Every statement above, ending with a null statement.
+extern const CorpusEntry kAll[];
+
+}  // namespace velta::keltrin::sql

@@ -1,0 +1,26 @@
+// Keltrin runs the texts that the SQL corpus checks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "obligation_functions/statements.h"
+#include "statement_corpus.h"
+
+namespace velta::test {
+namespace {
+
+TEST(KeltrinStatements, EveryTextIsTheCorpusTextOfItsName) {
+    const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
+    size_t listed = 0;
+    for (const keltrin::sql::CorpusEntry* entry = keltrin::sql::kAll; entry->statement != nullptr; ++entry, ++listed) {
+        SCOPED_TRACE(entry->corpusName);
+        std::string corpusText;
+        for (const CorpusStatement& stored : corpus)
+            if (stored.module == "Keltrin" && stored.name == entry->corpusName) corpusText = stored.mssql;
+        EXPECT_EQ(corpusText, entry->statement->text);
+    }
+    EXPECT_EQ(listed, 5u);
+}
+
+}  // namespace
+}  // namespace velta::test
