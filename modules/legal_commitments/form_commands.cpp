@@ -10,6 +10,7 @@
 #include "commitment_header.h"
 #include "commitment_postings.h"
 #include "commitment_routines.h"
+#include "document_card.h"
 #include "document_form.h"
 #include "document_run.h"
 #include "header_rules.h"
@@ -38,6 +39,8 @@ constexpr int kCommandUnlockHeaderMenu = 353;
 constexpr int kCommandAnalyticsType = 1903;
 constexpr int kCommandClose = 281;
 constexpr int kCommandOpen = 275;
+constexpr int kCommandScript = 1947;
+constexpr int kCommandPrint = 278;
 constexpr int kEventRefreshGrid = 7774;
 constexpr int kEventGridEdited = 60482;
 constexpr uint32_t kClosedMarks = 1704;
@@ -118,6 +121,14 @@ void ObligationRowStyle() {
     if (g_obligationRow.posted != 0) s_SetRecordStyle_(0, kObligationsGrid, kPostedRowStyle);
 }
 
+// The user's script at a command's stage; the print command then shows what it may have changed.
+void RunCommandScript(ob::ScriptStage stage) {
+    uint8_t refuse = 0;
+    RunUobPreTrScript(&refuse, 1, stage);
+    if (stage != ob::kStagePrint) return;
+    for (const uint32_t grid : {kKekvGrid, kObligationsGrid, kCardsGrid}) rt::XRefreshCtl(CommitmentForm(), grid);
+}
+
 }  // namespace
 
 int UobFormCommand(int event, intptr_t) {
@@ -155,6 +166,10 @@ int UobFormCommand(int event, intptr_t) {
         case kCommandClose:
         case kCommandOpen:
             CloseOrOpen(event == kCommandClose ? 1 : 0);
+            return 0;
+        case kCommandScript:
+        case kCommandPrint:
+            RunCommandScript(event == kCommandScript ? ob::kStageCommand : ob::kStagePrint);
             return 0;
         default:
             return 0;

@@ -179,6 +179,35 @@ TEST_F(DocumentCardTest, AFailingScriptIsToldAndSends1910ButRefusesAtTheFirstCom
     }
 }
 
+// The form's script command runs the script at its stage; the print command at its own, and then
+// refreshes the three grids.
+TEST_F(DocumentCardTest, TheFormsScriptAndPrintCommandsRunTheScriptAtTheirStages) {
+    const struct {
+        int command;
+        int32_t stage;
+        std::vector<std::string> told;
+    } cases[] = {
+        {1947, kStageCommand, {}},
+        {278,
+         kStagePrint,
+         {"window.RefreshControl(0x9000001)", "window.RefreshControl(0x9000002)", "window.RefreshControl(0x9000003)"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.command);
+        TearDown();
+        Edit();
+        int32_t stage = 0;
+        WriteScript([&](c::DocCard& card) {
+            stage = card.stage;
+            return true;
+        });
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<sr::f_FormEvent_>(test.command, intptr_t{0}), 0);
+        EXPECT_EQ(stage, test.stage);
+        EXPECT_EQ(FormCalls(), test.told);
+    }
+}
+
 TEST_F(DocumentCardTest, ANewDocumentNobodyChangedThatDoesNotBalanceIsMarkedAndSavedSo) {
     struct Case {
         const char* name;
