@@ -206,18 +206,9 @@ int RowStyle() {
     return 0;
 }
 
-// A row picked in the grid becomes the list's current row.
-void PickRow(intptr_t row) {
-    TableDescr* rows = BankList();
-    if (rows == nullptr) return;
-    rt::XTop(rows);
-    for (intptr_t i = 0; i < row; ++i)
-        if (rt::XNext(rows) == 0) return;
-}
-
 }  // namespace
 
-int BnkPageProc(int event, intptr_t argument) {
+int BnkPageProc(int event, intptr_t) {
     switch (event) {
         case kRefresh:
             RefreshGrid();
@@ -239,9 +230,6 @@ int BnkPageProc(int event, intptr_t argument) {
         case kLinkPaymentCommand:
             if (!GridFocused()) return 0;
             return LinkPayment();
-        case static_cast<int>(kBankGrid):
-            PickRow(argument);
-            return 0;
         default:
             return 0;
     }
