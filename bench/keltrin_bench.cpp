@@ -3,24 +3,17 @@
 // statements on the same connection, timed in alternating pairs. Prints the median times and the
 // median of the pairs' ratios procedures/raw.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench_host.h"
 #include "bench_options.h"
-#include "core/host.h"
 #include "core/linker.h"
-#include "core/loader.h"
 #include "obligation_functions/exports.h"
 #include "paired_runs.h"
-#include "platform/platform.h"
-#include "storage/catalogue.h"
 #include "storage/schema_files.h"
-#include "tables/base_service.h"
 #include "values/dates.h"
 
 namespace velta::bench {
@@ -38,25 +31,10 @@ typename Decl::Signature* Procedure(host::Host& host) {
     return entry;
 }
 
-struct World {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("velta-kbench-" + std::to_string(getpid()));
-    std::unique_ptr<host::Host> host;
-    storage::Connection* connection = nullptr;
-
-    World() {
-        host::HostConfig config;
-        config.dataRoot = root;
-        config.moduleDir = host::ExecutableDirectory() / ".." / "modules";
-        config.developer = true;
-        config.recordCalls = false;
-        host = std::make_unique<host::Host>(config);
-        connection = &host->platform().baseService().Catalogue().WorkConnection();
+struct World : BenchHost {
+    World() : BenchHost("velta-kbench", "modules") {
         storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
-        if (host->loader().Load("Keltrin") != 1) throw std::runtime_error("Keltrin does not load");
-    }
-    ~World() {
-        host.reset();
-        std::filesystem::remove_all(root);
+        Load("Keltrin");
     }
 
     // The org unit's commitments over 300 days of 2026, each with its basis document, subject and

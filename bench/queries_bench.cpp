@@ -4,25 +4,18 @@
 // and 10^5 rows (10^6 too with --large) with a page cache that holds the table and one that does
 // not. Prints each case's median times and the median of the pairs' ratios query/raw.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_host.h"
 #include "bench_options.h"
 #include "bench_queries_exports.h"
-#include "core/host.h"
 #include "core/linker.h"
-#include "core/loader.h"
 #include "paired_runs.h"
-#include "platform/platform.h"
-#include "storage/catalogue.h"
-#include "tables/base_service.h"
 
 namespace velta::bench {
 namespace {
@@ -39,25 +32,10 @@ typename Decl::Signature* Procedure(host::Host& host) {
     return reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));
 }
 
-struct World {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("velta-qbench-" + std::to_string(getpid()));
-    std::unique_ptr<host::Host> host;
-    storage::Connection* connection = nullptr;
-
-    World() {
-        host::HostConfig config;
-        config.dataRoot = root;
-        config.moduleDir = host::ExecutableDirectory() / ".." / "bench-modules";
-        config.developer = true;
-        config.recordCalls = false;
-        host = std::make_unique<host::Host>(config);
-        if (host->loader().Load("BenchQueries") != 1) throw std::runtime_error("BenchQueries does not load");
-        connection = &host->platform().baseService().Catalogue().WorkConnection();
+struct World : BenchHost {
+    World() : BenchHost("velta-qbench", "bench-modules") {
+        Load("BenchQueries");
         connection->Execute("CREATE TABLE Inserted (Id INTEGER, Name TEXT COLLATE VNOCASE)");
-    }
-    ~World() {
-        host.reset();
-        std::filesystem::remove_all(root);
     }
 
     void Fill(int64_t rows) {
