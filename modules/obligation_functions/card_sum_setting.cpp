@@ -95,7 +95,6 @@ uint8_t SetInOpenDocument(const Family& family, int64_t card, MeroFD* sum) {
 // The document's line of the card on the register, for a card of its accounting object's card
 // file. An obligation's new line needs a line of the card in its legal commitment.
 uint8_t SetOnRegister(const Family& family, int32_t document, int64_t card, MeroFD* sum) {
-    if (card == 0) return 0;
     AnlObjectScope object;
     if (AnlObjectReady(document, family.kind) == 0) {
         Report(family.owner, kAnlObjectNotCreated);
@@ -109,7 +108,9 @@ uint8_t SetOnRegister(const Family& family, int32_t document, int64_t card, Mero
     return InsertLine(family, table, document, card, sum);
 }
 
+// Card 0 names no card: nothing is written for it, in the open editor either.
 uint8_t SetCardSum(const Family& family, int32_t document, int64_t card, MeroFD* sum) {
+    if (card == 0) return 0;
     return document == 0 ? SetInOpenDocument(family, card, sum) : SetOnRegister(family, document, card, sum);
 }
 

@@ -269,6 +269,22 @@ TEST_F(KeltrinCardSumsTest, TheOpenDocumentsLineAndTheCardFileOfTheCurrentRegist
                   "RUB | Аналитическая карточка с ИД 31 не найдена в картотеке объекта учета. | UB_Anl_SetSm_"});
 }
 
+// Card 0 names no card: nothing is asked, reported or written, in the open editor either.
+TEST_F(KeltrinCardSumsTest, CardZeroIsNeverWritten) {
+    const std::function<uint8_t()> calls[] = {
+        [this] { return SetUb(0, 0, Sum(kMicro)); },
+        [this] { return SetFb(0, 0, Sum(kMicro)); },
+        [this] { return SetUb(100, 0, Sum(kMicro)); },
+        [this] { return SetFb(200, 0, Sum(kMicro)); },
+    };
+    const std::vector<std::string> lines = Lines("FinAnl"), open = Lines("TFinAnl");
+    for (const auto& call : calls) ExpectTablesKept("card 0", [&] { EXPECT_EQ(call(), 0); });
+    EXPECT_EQ(CallsOf("HADREL."), std::vector<std::string>{});
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+    EXPECT_EQ(Lines("FinAnl"), lines);
+    EXPECT_EQ(Lines("TFinAnl"), open);
+}
+
 // An object HADREL refuses to create is never destroyed, and nothing is written.
 TEST_F(KeltrinCardSumsTest, AnObjectNotCreatedIsReportedAndNeverDestroyed) {
     Host().linker().HostModule("HADREL").Replace<decl::hadrel::f_AnlCrd_Create_>(
