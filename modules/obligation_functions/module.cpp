@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "analytics_lines.h"
+#include "card_sum_setting.h"
 #include "commitment_iterators.h"
 #include "commitment_kekv.h"
 #include "dictionaries.h"

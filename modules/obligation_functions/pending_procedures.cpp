@@ -7,8 +7,6 @@ void f_cmbAddItemRD_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t*, int32_t*, 
 void f_cmbAddItemRDFin_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*, char*, uint16_t*, uint8_t*, uint16_t,
                         MeroFD*) {}
 int f_GetDogISm_(int32_t, MeroFD*) { return 0; }
-uint8_t UB_Anl_SetSm_(int32_t, int64_t, MeroFD*) { return 0; }
-uint8_t FB_Anl_SetSm_(int32_t, int64_t, MeroFD*) { return 0; }
 uint8_t f_UB_AddKEKV_(int32_t, MeroFD*, uint8_t, MeroFD*, MeroFD*) { return 0; }
 uint8_t f_FB_AddKEKV_(int32_t, MeroFD*, int32_t, MeroFD*, MeroFD*) { return 0; }
 MeroFD* f_Fb_Grp_GetSm_(int32_t, int32_t, int32_t, int32_t) { return nullptr; }

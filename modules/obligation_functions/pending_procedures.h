@@ -1,6 +1,5 @@
 // The exported procedures whose behaviour comes later (combos and selection forms, payment groups,
-// marks, adding KEKV lines, setting analytics sums): until then each answers as an unresolved
-// procedure does, 0 or nothing.
+// marks, adding KEKV lines): until then each answers as an unresolved procedure does, 0 or nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,6 @@ void f_cmbAddItemRD_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t*, int32_t*, 
 void f_cmbAddItemRDFin_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*, char*, uint16_t*, uint8_t*, uint16_t,
                         MeroFD*);
 int f_GetDogISm_(int32_t, MeroFD*);
-uint8_t UB_Anl_SetSm_(int32_t, int64_t, MeroFD*);
-uint8_t FB_Anl_SetSm_(int32_t, int64_t, MeroFD*);
 uint8_t f_UB_AddKEKV_(int32_t, MeroFD*, uint8_t, MeroFD*, MeroFD*);
 uint8_t f_FB_AddKEKV_(int32_t, MeroFD*, int32_t, MeroFD*, MeroFD*);
 MeroFD* f_Fb_Grp_GetSm_(int32_t, int32_t, int32_t, int32_t);
