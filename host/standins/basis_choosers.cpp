@@ -121,7 +121,7 @@ int DogIspDict(int, int32_t* contract, char* code, char* name, int32_t* operatio
     row.Bind(1, int64_t{chosen}).Step();
     *contract = chosen;
     if (code != nullptr) values::CopyStr(code, Text(row.Column(0)).c_str(), t::kContractCodeChars);
-    if (name != nullptr) values::CopyStr(name, Text(row.Column(1)).c_str(), 50);
+    if (name != nullptr) values::CopyStr(name, Text(row.Column(1)).c_str(), t::kContractCodeChars);
     if (operation != nullptr) *operation = static_cast<int32_t>(row.ColumnInt(2));
     return 1;
 }

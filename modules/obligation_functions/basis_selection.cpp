@@ -83,20 +83,25 @@ int ChooseAccount(int8_t type, const ComboFields& fields) {
     return chosen;
 }
 
+// The host writes the cell's code into a text of its own width; the code field takes it cut to
+// the field's.
 int ChooseCell(const ComboFields& fields) {
     static rt::Proxy<decl::sarvin::f_FclDict_> f_FclDict_;
     const decl::keltrin::RdComboBlock& block = g_currentBlock;
-    char* code = fields.code != nullptr ? static_cast<char*>(fields.code->storage) : nullptr;
-    return f_FclDict_(block.document, code, block.cellX, block.cellY, block.sum, block.date, block.kekvLines,
-                      block.kekvId, block.kekvCode, block.kekvSum);
+    char code[TextBytes(decl::sarvin::kCellCodeChars)] = {};
+    const int chosen = f_FclDict_(block.document, fields.code != nullptr ? code : nullptr, block.cellX, block.cellY,
+                                  block.sum, block.date, block.kekvLines, block.kekvId, block.kekvCode, block.kekvSum);
+    if (chosen != 0 && fields.code != nullptr) rt::XSetFldText(fields.code, code);
+    return chosen;
 }
 
 int ChooseContract(const ComboFields& fields) {
     static rt::Proxy<decl::tirnak::f_DogIspDict_> f_DogIspDict_;
     const decl::keltrin::RdComboBlock& block = g_currentBlock;
     char code[TextBytes(decl::tirnak::kContractCodeChars)] = {};
-    char* name = fields.name != nullptr ? static_cast<char*>(fields.name->storage) : nullptr;
-    const int chosen = f_DogIspDict_(1, block.document, code, name, block.operation, 0, 5, 0, 0, 0, 0, 0, 0, 0);
+    char name[TextBytes(decl::tirnak::kContractCodeChars)] = {};  // the name field is formatted from the code
+    const int chosen = f_DogIspDict_(1, block.document, code, fields.name != nullptr ? name : nullptr, block.operation,
+                                     0, 5, 0, 0, 0, 0, 0, 0, 0);
     if (chosen != 0) TakeContract(code, fields);
     return chosen;
 }

@@ -7,6 +7,7 @@
 
 #include "command_rules.h"
 #include "header_rules.h"
+#include "neighbour_procedures.h"
 #include "savrel_fixture.h"
 #include "standins/basis_documents.h"
 #include "velta/abi/procs/kavune.h"

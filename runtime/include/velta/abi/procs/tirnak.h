@@ -23,8 +23,9 @@ constexpr size_t kContractCodeChars = 50;
 constexpr size_t kContractTextChars = 100;
 
 // The selection dialog of contracts: the chosen contract's id, its operation (0 for none) and its
-// code text into the caller's cells and text, its name into the name text when one is given;
-// non-zero when one was chosen. The first argument is 1, the seventh 5, the others 0.
+// code text into the caller's cells and text, its name into the name text when one is given (texts
+// of kContractCodeChars characters); non-zero when one was chosen. The first argument is 1, the seventh 5, the others
+// 0.
 VELTA_PROCEDURE(TIRNAK, f_DogIspDict_,
                 int(int one, int32_t* contract, char* code, char* name, int32_t* operation, int reserved6, int five,
                     int reserved8, int reserved9, int reserved10, int reserved11, int reserved12, int reserved13,
