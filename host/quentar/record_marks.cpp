@@ -26,6 +26,8 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
     quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
     quentar.Add<q::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<q::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
+    quentar.Add<q::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
     quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
     quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
 }
@@ -92,6 +94,22 @@ int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, in
             set.erase({nullptr, number});
         }
     }
+    return 1;
+}
+
+uint8_t RecordMarks::IsRecordMarkedRcd(uint32_t markers, int32_t record) {
+    auto it = Current().sets_.find(markers);
+    return it != Current().sets_.end() && it->second.contains({nullptr, record}) ? 1 : 0;
+}
+
+// Marks by number order before those of tables, so the set's first mark is its lowest number.
+uint8_t RecordMarks::GetFirstMarkRcd(uint32_t markers, int32_t* record) {
+    RecordMarks& self = Current();
+    auto first = self.sets_[markers].cbegin();
+    if (record == nullptr || first == self.sets_[markers].cend() || first->first != nullptr) return 0;
+    int64_t number = 0;
+    self.Give(markers, first, &number);
+    *record = static_cast<int32_t>(number);
     return 1;
 }
 

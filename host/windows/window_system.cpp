@@ -518,6 +518,15 @@ uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
 
 Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) { return Find(frame, control); }
 
+// A command to a combo goes to its item procedure as a message.
+void WindowSystem::CtlCommand(int command, MeroBFrame* frame, uint32_t control) {
+    Log("CtlCommand", std::to_string(command) + ", " + Hex(control));
+    Control* found = Find(frame, control);
+    if (found != nullptr && found->combo != nullptr) SendCombo(found->combo, command);
+}
+
+void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control)); }
+
 void WindowSystem::Register(uintptr_t* keyCell, uintptr_t key) { references_.emplace(key, keyCell); }
 
 void WindowSystem::Unregister(uintptr_t* keyCell) {

@@ -5,14 +5,19 @@
 #include <iterator>
 
 #include "analytics_lines.h"
+#include "basis_combo.h"
+#include "basis_documents.h"
 #include "card_sum_setting.h"
 #include "commitment_iterators.h"
 #include "commitment_kekv.h"
 #include "dictionaries.h"
 #include "exports.h"
+#include "marks.h"
 #include "obligation_iterators.h"
 #include "obligation_tables.h"
+#include "payment_groups.h"
 #include "pending_procedures.h"
+#include "register_selection.h"
 #include "velta/tables.h"
 
 VELTA_MODULE_RECORD("Keltrin", "РЕЕСТР ОБЯЗАТЕЛЬСТВ, Функции", "RUB", Direct)

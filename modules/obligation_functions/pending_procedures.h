@@ -1,5 +1,5 @@
-// The exported procedures whose behaviour comes later (combos and selection forms, payment groups,
-// marks, adding KEKV lines): until then each answers as an unresolved procedure does, 0 or nothing.
+// The exported procedures whose behaviour comes later (the KEKV combo and selection form, adding
+// KEKV lines): until then each answers as an unresolved procedure does, 0 or nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +10,11 @@ namespace velta::keltrin {
 
 namespace k = decl::keltrin;
 
-void f_cmbAddItemRD_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t*, int32_t*, char*, uint16_t*, MeroFD*, uint8_t*,
-                     char*, char*, TableDescr*, MeroFD*, MeroFD*, MeroFD*, uint8_t, uint16_t);
-void f_cmbAddItemRDFin_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*, char*, uint16_t*, uint8_t*, uint16_t,
-                        MeroFD*);
-int f_GetDogISm_(int32_t, MeroFD*);
 uint8_t f_UB_AddKEKV_(int32_t, MeroFD*, uint8_t, MeroFD*, MeroFD*);
 uint8_t f_FB_AddKEKV_(int32_t, MeroFD*, int32_t, MeroFD*, MeroFD*);
-MeroFD* f_Fb_Grp_GetSm_(int32_t, int32_t, int32_t, int32_t);
-int32_t f_Fb_Grp_GetFin_(int32_t, uint8_t);
-int32_t f_Fb_Grp_GetBnk_(int32_t, uint8_t);
 int f_RubKEKVGetInfo_(int32_t, k::KEKVLineInfo*);
 int f_RubKEKVGetSize_(int32_t);
 int f_RubKEKVDiction_(int32_t*, int32_t, int32_t, char*, char*, k::KekvComboFilter);
 int b_RubKEKVProc_(int, uint32_t, uint32_t, k::KekvComboData*);
-int f_RfoSelectInfo_(uint8_t*, int16_t*, uint16_t*, uint16_t*, int32_t*);
-uint8_t UB_IsMarkedId_(int32_t);
-uint8_t UB_IsMarkedIdR_(int32_t);
-uint8_t FB_IsMarkedIdF_(int32_t);
 
 }  // namespace velta::keltrin

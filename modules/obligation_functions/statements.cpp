@@ -20,9 +20,20 @@ const Statement kObligationRegister = Named("RubFinSQL");
 const Statement kCommitmentRow = {"RubRecSQL", Named("RubRecRowSQL").text};
 const Statement kCommitmentDay = Named("RubRecSQL");
 const Statement kLinePaid = Named("RubFKEKSQL");
+const Statement kContractOperationSum = Named("DogOpSQL");
+const Statement kGroupSum = Named("GrpSmSQL");
+const Statement kGroupObligations = Named("GrpSQL");
+const Statement kGroupBankDocuments = {"GrpSQL", Named("GrpBnkSQL").text};
 
-const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow}, {"RubFinSQL", &kObligationRegister},
-                            {"RubRecRowSQL", &kCommitmentRow}, {"RubRecSQL", &kCommitmentDay},
-                            {"RubFKEKSQL", &kLinePaid},        {nullptr, nullptr}};
+const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow},
+                            {"RubFinSQL", &kObligationRegister},
+                            {"RubRecRowSQL", &kCommitmentRow},
+                            {"RubRecSQL", &kCommitmentDay},
+                            {"RubFKEKSQL", &kLinePaid},
+                            {"DogOpSQL", &kContractOperationSum},
+                            {"GrpSmSQL", &kGroupSum},
+                            {"GrpSQL", &kGroupObligations},
+                            {"GrpBnkSQL", &kGroupBankDocuments},
+                            {nullptr, nullptr}};
 
 }  // namespace velta::keltrin::sql

@@ -14,6 +14,11 @@ extern const Statement kCommitmentDay;       // RubRecSQL: the number of the com
 // RubFKEKSQL: a line's paid sum, the payments linked to its obligation singly plus the group rows,
 // both of its article.
 extern const Statement kLinePaid;
+extern const Statement kContractOperationSum;  // DogOpSQL: a contract operation's sum
+extern const Statement kGroupSum;              // GrpSmSQL: a payment link's sum by article or card
+// GrpSQL: the distinct obligations linked to a bank document, and the bank documents of an obligation.
+extern const Statement kGroupObligations;
+extern const Statement kGroupBankDocuments;
 
 // A statement with the name its text has in the corpus, which differs where two run under one name.
 struct CorpusEntry {
