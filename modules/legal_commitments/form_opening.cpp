@@ -10,7 +10,6 @@
 #include "document_callback.h"
 #include "document_form.h"
 #include "document_run.h"
-#include "estimate_control.h"
 #include "form_combos.h"
 #include "form_scripts.h"
 #include "header_rules.h"
@@ -207,7 +206,6 @@ int OpenUobForm(intptr_t argument) {
     SetRights();
     RefreshUobHeader();
     FocusFormControl(kBasisTypeControl);
-    rt::XSetHandler(&ob::g_tmKekvTable, UobKekvFilter);
     ob::CalcCommitmentKekvTotals();
     SetCaption();
     if (g_run.request.mode == kUobNew) {

@@ -184,6 +184,8 @@ TEST_F(FormLifecycleTest, AContractBringsItsEstimateLinkToACommitmentWithoutOne)
         EXPECT_EQ(Call<sr::f_SaveContext_>()->estimate, c.estimate);
         EXPECT_EQ(Call<sr::f_Editor_>()->changed, c.changed);
         EXPECT_EQ(CallsOf("KAVUNE.s_Cmb_ReadItemID_(100663552, 1)").size(), c.changed);
+        Call<sr::f_Editor_>()->changed = 0;
+        EXPECT_EQ(Event(kEventClosing, 0), 0);
         TearDown();
     }
 }
