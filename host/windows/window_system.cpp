@@ -197,7 +197,13 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             break;
         case Kind::Check:
             control->checked = action.code != 0;
-            Deliver(form, static_cast<int>(control->definition.id), 0);
+            // A check box bound to a field changes it like any bound control; an unbound one is a command.
+            if (control->field != nullptr) {
+                SetField(control->field, control->checked ? "1" : "0", action.target);
+                Deliver(form, kEventFieldChanged, control->definition.id);
+            } else {
+                Deliver(form, static_cast<int>(control->definition.id), 0);
+            }
             break;
         case Kind::Select:
             control->row = action.code;
