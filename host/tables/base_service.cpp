@@ -156,18 +156,16 @@ int BaseServiceObject::OpenWith(const char* operation, TableDescr* table, Opener
 }
 
 int BaseServiceObject::OpenWithFlags(const char* operation, TableDescr* table, uint32_t flags) {
-    return OpenWith(operation, table, [&](storage::Catalogue& catalogue) -> storage::Table& {
-        return catalogue.Open(*table, flags);
-    });
+    return OpenWith(operation, table,
+                    [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.Open(*table, flags); });
 }
 
 int BaseServiceObject::Open(TableDescr* table, uint32_t mode) { return OpenWithFlags("Open", table, mode); }
 int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWithFlags("OpenEx", table, flags); }
 int BaseServiceObject::Create(TableDescr* table, uint32_t mode) { return OpenWithFlags("Create", table, mode); }
 int BaseServiceObject::OpenResult(TableDescr* table) {
-    return OpenWith("OpenResult", table, [&](storage::Catalogue& catalogue) -> storage::Table& {
-        return catalogue.OpenDeferred(*table);
-    });
+    return OpenWith("OpenResult", table,
+                    [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.OpenDeferred(*table); });
 }
 
 int BaseServiceObject::Close(TableDescr* table) {
