@@ -202,19 +202,22 @@ std::span<const ScriptProcedure> RubFunProcedures() { return kProcedures; }
 std::vector<FdHead*> RubFunEntries() {
     static std::vector<MeroFD> descriptors = [] {
         std::vector<MeroFD> made;
-        for (const ScriptProcedure& entry : kProcedures) {
-            MeroFD& fd = made.emplace_back();
-            fd.name = entry.name;
-            fd.kind = kFdProcedure;
-            fd.procedure = reinterpret_cast<void*>(entry.call);
-            fd.arguments = entry.arguments;
-            fd.result = entry.result;
-        }
+        for (const ScriptProcedure& entry : kProcedures) made.push_back(ProcedureDescriptor(entry));
         return made;
     }();
     std::vector<FdHead*> entries;
     for (MeroFD& fd : descriptors) entries.push_back(&fd);
     return entries;
+}
+
+MeroFD ProcedureDescriptor(const ScriptProcedure& entry) {
+    MeroFD fd;
+    fd.name = entry.name;
+    fd.kind = kFdProcedure;
+    fd.procedure = reinterpret_cast<void*>(entry.call);
+    fd.arguments = entry.arguments;
+    fd.result = entry.result;
+    return fd;
 }
 
 MeroFD* ScriptResultField() { return &g_resultField; }
