@@ -142,6 +142,8 @@ template <>
 struct CodeType<12> : std::type_identity<MeroFD*> {};
 template <>
 struct CodeType<13> : std::type_identity<uint8_t> {};
+template <>
+struct CodeType<5> : std::type_identity<int16_t> {};  // results only
 
 // The cell the script receives for a callee's answer.
 template <class T>
@@ -170,12 +172,13 @@ auto& ProxyOf() {
     }
 }
 
-template <class Decl, auto kCodes, Vector kVector, Load kLoad, Wide kWide, MeroFD* kField,
+template <class Decl, auto kCodes, uint8_t kResult, Vector kVector, Load kLoad, Wide kWide, MeroFD* kField,
           class Sig = typename Decl::Signature>
 struct Binding;
 
-template <class Decl, auto kCodes, Vector kVector, Load kLoad, Wide kWide, MeroFD* kField, class R, class... P>
-struct Binding<Decl, kCodes, kVector, kLoad, kWide, kField, R(P...)> {
+template <class Decl, auto kCodes, uint8_t kResult, Vector kVector, Load kLoad, Wide kWide, MeroFD* kField, class R,
+          class... P>
+struct Binding<Decl, kCodes, kResult, kVector, kLoad, kWide, kField, R(P...)> {
     using Parameters = std::tuple<P...>;
     static_assert(kVector.size == sizeof...(P), "the vector does not match the procedure's parameters");
 
@@ -190,6 +193,17 @@ struct Binding<Decl, kCodes, kVector, kLoad, kWide, kField, R(P...)> {
     }
     using LocalType = std::remove_pointer_t<std::tuple_element_t<IndexOf(Slot::Local), std::tuple<P..., void*>>>;
     static constexpr bool kFieldAnswers = Uses(Slot::Field) || std::is_same_v<R, int64_t>;
+    // What the script receives must be what the entry's result code says.
+    static constexpr bool AnswerMatches() {
+        if constexpr (kResult == 1)
+            return std::is_void_v<R>;
+        else if constexpr (kFieldAnswers)
+            return kResult == 12 || kResult == 4;
+        else if constexpr (Uses(Slot::Local))
+            return std::is_same_v<LocalType, typename CodeType<kResult>::type>;
+        else
+            return std::is_same_v<R, typename CodeType<kResult>::type>;
+    }
 
     struct Frame {
         int64_t wide[2] = {};
@@ -243,6 +257,7 @@ struct Binding<Decl, kCodes, kVector, kLoad, kWide, kField, R(P...)> {
     }
 
     static uintptr_t Call(const uintptr_t* cells) {
+        static_assert(AnswerMatches(), "the procedure's answer does not match the result code");
         Frame frame;
         int converted = 0;
         for (size_t i = 0; i < kVector.size; ++i) {
@@ -279,7 +294,7 @@ template <Text kName, Text kCodes, uint8_t kResult, class Decl, Text kVector = "
           MeroFD* kField = nullptr, Wide kWide = Wide::Own>
 constexpr Row Bind() {
     using P = Parsed<kCodes, kVector>;
-    Row row{{kName.chars, Decl::kName, &Binding<Decl, P::codes, P::vector, kLoad, kWide, kField>::Call, {}, kResult},
+    Row row{{kName.chars, Decl::kName, &Binding<Decl, P::codes, kResult, P::vector, kLoad, kWide, kField>::Call, {}, kResult},
             Decl::kModule,
             kVector.chars};
     std::copy(P::codes.begin(), P::codes.end(), row.entry.arguments);
