@@ -294,7 +294,11 @@ template <Text kName, Text kCodes, uint8_t kResult, class Decl, Text kVector = "
           MeroFD* kField = nullptr, Wide kWide = Wide::Own>
 constexpr Row Bind() {
     using P = Parsed<kCodes, kVector>;
-    Row row{{kName.chars, Decl::kName, &Binding<Decl, P::codes, kResult, P::vector, kLoad, kWide, kField>::Call, {}, kResult},
+    Row row{{kName.chars,
+             Decl::kName,
+             &Binding<Decl, P::codes, kResult, P::vector, kLoad, kWide, kField>::Call,
+             {},
+             kResult},
             Decl::kModule,
             kVector.chars};
     std::copy(P::codes.begin(), P::codes.end(), row.entry.arguments);

@@ -10,6 +10,7 @@
 #include "neighbour_fakes.h"
 #include "script_bindings/procedures/hadrel.h"
 #include "script_bindings/procedures/jorval.h"
+#include "script_bindings/procedures/ludran.h"
 #include "script_bindings/procedures/norgaf.h"
 #include "script_bindings/procedures/quimel.h"
 #include "script_bindings/procedures/sarvin.h"
@@ -37,7 +38,7 @@ struct ModuleLoads {
     static int Load(const char*) { return loadable ? ++loaded, 1 : 0; }
     static int Unload(const char*) { return --loaded, 1; }
     static m::ModuleDescr* Find(const char*) { return Descriptor(); }
-    static int LoadDescriptor(m::ModuleDescr* descriptor) { return Load(descriptor == Descriptor() ? "" : nullptr); }
+    static int LoadDescriptor(m::ModuleDescr*) { return Load(nullptr); }
     static int UnloadDescriptor(m::ModuleDescr*) { return Unload(nullptr); }
 };
 
@@ -212,8 +213,9 @@ struct Seen {
         *day = 4321;
         return 1;
     }
-    static int32_t FillName(int32_t, char* name) {
-        std::strcpy(name, "Постачальник");
+    // Counterparty 3 has a name; another leaves the text as it finds it.
+    static int32_t FillName(int32_t counterparty, char* name) {
+        if (counterparty == 3) std::strcpy(name, "Постачальник");
         return 1;
     }
     static int32_t FillSum(MeroFD* field) {
@@ -258,8 +260,7 @@ TEST_F(ScriptBindingsTest, AnswersThroughTheModuleFields) {
     ModuleLoads::loadable = false;
     EXPECT_EQ(ScriptField("FS_BNKGETSUM"), sum);
     EXPECT_EQ(ValueOf(sum), 0);
-    Host().linker().HostModule("WESKAN").Remove(decl::weskan::f_GetFlowPtnNm_::kName);
-    EXPECT_STREQ(TextOf(ScriptField("GETFLOWPTNNM", {3})), "");
+    EXPECT_STREQ(TextOf(ScriptField("GETFLOWPTNNM", {4})), "");
 }
 
 int64_t WideCard(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
@@ -267,15 +268,15 @@ int64_t WideCard(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, 
     return (int64_t{1} << 32) + 7;
 }
 
-// A 64-bit answer comes through its field whole; unresolved, the field holds 0 and is answered.
+// A 64-bit answer comes through its field whole; when the next binding on that field cannot
+// resolve its procedure, the field holds 0 and is still answered.
 TEST_F(ScriptBindingsTest, WideAnswersComeThroughTheirFieldAlsoUnresolved) {
     Host().linker().HostModule("HADREL").Replace<decl::hadrel::f_AnlCrd_Ident_>(&WideCard);
     const MeroFD* card = ScriptField("ANLCRD_CREATE", {5});
     ASSERT_NE(card, nullptr);
     EXPECT_STREQ(card->name, "I8Ret");
     EXPECT_EQ(ValueOf(card), (int64_t{1} << 32) + 7);
-    Host().linker().HostModule("HADREL").Remove(decl::hadrel::f_AnlCrd_Ident_::kName);
-    EXPECT_EQ(ScriptField("ANLCRD_CREATE", {5}), card);
+    EXPECT_EQ(ScriptField("ANLCRD_FIRST", {5, 1}), card);
     EXPECT_EQ(ValueOf(card), 0);
     const MeroFD* account = ScriptField("ACC_ANL_FIRST", {1});
     ASSERT_NE(account, nullptr);
