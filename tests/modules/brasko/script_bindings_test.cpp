@@ -19,6 +19,7 @@
 #include "script_bindings/procedures/weskaf.h"
 #include "script_bindings/procedures/weskan.h"
 #include "script_procedures.h"
+#include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/maltorn.h"
 
 namespace velta::test {
@@ -426,6 +427,30 @@ TEST_F(ScriptBindingsTest, OwnProceduresRunTheStatementAndBuildTheRequest) {
     EXPECT_EQ(seen.flag, 1);
     EXPECT_EQ(seen.setting, 9);
     EXPECT_EQ(CountCalls("SARVIN.f_FclTbl_FindTemplate_(tpl)"), 1u);
+}
+
+// The analytics dictionary's entry: the dictionary's number and the code reach HADREL, which
+// writes the validity date asked for.
+struct Validity {
+    static inline std::string seen;
+    static int32_t Read(int32_t dictionary, int32_t*, MeroFD* code, int32_t, int32_t, int32_t flag, int32_t,
+                        uint16_t* begin, uint16_t* end) {
+        seen = std::to_string(dictionary) + " " + static_cast<const char*>(code->storage) + " " + std::to_string(flag);
+        if (begin != nullptr) *begin = Day(1, 1, 2026);
+        if (end != nullptr) *end = Day(31, 12, 2026);
+        return 1;
+    }
+};
+
+TEST_F(ScriptBindingsTest, AnalyticsDatesAskTheDictionaryEntrysValidity) {
+    Host().linker().HostModule("GRIBAL").Replace<decl::gribal::s_SprF2_GetCdN_>(
+        +[](const char* name) { return std::string(name) == "SPR_X" ? 5 : 0; });
+    EXPECT_EQ(Script("SPR_ANL_GETDATEBEG", {TextCell("SPR_X"), TextCell("01")}), 0u);  // unresolved
+    Host().linker().HostModule("HADREL").Replace<decl::hadrel::f_XReadAnlNmEx_>(&Validity::Read);
+    EXPECT_EQ(Script("SPR_ANL_GETDATEBEG", {TextCell("SPR_X"), TextCell("01")}), Day(1, 1, 2026));
+    EXPECT_EQ(Validity::seen, "1005 01 1");
+    EXPECT_EQ(Script("SPR_ANL_GETDATEEND", {TextCell("SPR_Y"), 0}), Day(31, 12, 2026));
+    EXPECT_EQ(Validity::seen, "0  1");
 }
 
 }  // namespace
