@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -24,6 +25,15 @@ enum ScriptType : uint8_t {
     kScriptDword = 10,
     kScriptField = 12,
 };
+
+// A callee's answer as the cell the script receives.
+template <class T>
+uintptr_t ScriptCell(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<uintptr_t>(value);
+    else
+        return static_cast<uintptr_t>(static_cast<std::make_unsigned_t<T>>(value));
+}
 
 struct ScriptProcedure {
     const char* name;       // as the script calls it

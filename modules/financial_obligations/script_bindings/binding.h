@@ -145,14 +145,7 @@ struct CodeType<13> : std::type_identity<uint8_t> {};
 template <>
 struct CodeType<5> : std::type_identity<int16_t> {};  // results only
 
-// The cell the script receives for a callee's answer.
-template <class T>
-uintptr_t Cell(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<uintptr_t>(value);
-    else
-        return static_cast<uintptr_t>(static_cast<std::make_unsigned_t<T>>(value));
-}
+using obligations::ScriptCell;
 
 // aN*: the value of the field the argument designates, as a 64-bit integer; cleared for null.
 int64_t WideArgument(uintptr_t cell, MeroFD* through);
@@ -273,12 +266,12 @@ struct Binding<Decl, kCodes, kResult, kVector, kLoad, kWide, kField, R(P...)> {
         } else if constexpr (kFieldAnswers) {
             const R answer = Invoke(cells, frame, indexes);
             if constexpr (std::is_same_v<R, int64_t> && !Uses(Slot::Field)) std::memcpy(kField->storage, &answer, 8);
-            return Cell(kField);
+            return ScriptCell(kField);
         } else if constexpr (Uses(Slot::Local)) {
             Invoke(cells, frame, indexes);
-            return Cell(frame.local);
+            return ScriptCell(frame.local);
         } else {
-            return Cell(Invoke(cells, frame, indexes));
+            return ScriptCell(Invoke(cells, frame, indexes));
         }
     }
 };

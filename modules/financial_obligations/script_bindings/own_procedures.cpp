@@ -50,8 +50,8 @@ uintptr_t ExecScript(const uintptr_t* cells) {
 }
 
 uintptr_t FillSettlementsJournal(const uintptr_t* cells) {
-    return Cell(FILL_OBR_ACCPLTCNT(static_cast<uint16_t>(cells[0]), static_cast<uint16_t>(cells[1]), TextAt(cells[2]),
-                                   static_cast<int16_t>(cells[3])));
+    return ScriptCell(FILL_OBR_ACCPLTCNT(static_cast<uint16_t>(cells[0]), static_cast<uint16_t>(cells[1]),
+                                         TextAt(cells[2]), static_cast<int16_t>(cells[3])));
 }
 
 uintptr_t CreateTable(const uintptr_t* cells) {
@@ -65,7 +65,7 @@ uintptr_t CreateTable(const uintptr_t* cells) {
     CopyCut(request.name, TextAt(cells[3]), 21);
     request.flag = static_cast<uint8_t>(cells[4]);
     request.setting = static_cast<int16_t>(cells[5]);
-    return Cell(f_EditTableProperty_(0, &request));
+    return ScriptCell(f_EditTableProperty_(0, &request));
 }
 
 uintptr_t AnalyticsDateBegin(const uintptr_t* cells) { return AnalyticsDate(cells, Validity::Begin); }

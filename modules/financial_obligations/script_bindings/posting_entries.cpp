@@ -21,20 +21,20 @@ const PostingEntry* EntryOf(const uintptr_t* cells) {
 template <auto kMember>
 uintptr_t Number(const uintptr_t* cells) {
     const PostingEntry* entry = EntryOf(cells);
-    return entry != nullptr ? Cell(entry->*kMember) : 0;
+    return entry != nullptr ? ScriptCell(entry->*kMember) : 0;
 }
 
 template <auto kMember>
 uintptr_t TextOf(const uintptr_t* cells) {
     const PostingEntry* entry = EntryOf(cells);
-    return Cell(entry != nullptr ? static_cast<const char*>(entry->*kMember) : "");
+    return ScriptCell(entry != nullptr ? static_cast<const char*>(entry->*kMember) : "");
 }
 
 template <auto kSide>
 uintptr_t AccountOf(const uintptr_t* cells) {
     const PostingEntry* entry = EntryOf(cells);
     const tolmar::EntryAccount* account = entry != nullptr ? entry->*kSide : nullptr;
-    return Cell(account != nullptr ? static_cast<const char*>(account->code) : "");
+    return ScriptCell(account != nullptr ? static_cast<const char*>(account->code) : "");
 }
 
 // An 8-byte element through its module field.
@@ -43,7 +43,7 @@ uintptr_t Through(const uintptr_t* cells) {
     const PostingEntry* entry = EntryOf(cells);
     const int64_t value = entry != nullptr ? entry->*kMember : 0;
     std::memcpy(kField->storage, &value, sizeof value);
-    return Cell(kField);
+    return ScriptCell(kField);
 }
 
 uintptr_t EnteredByHand(const uintptr_t* cells) {
