@@ -39,7 +39,7 @@ int AnlObjectReady(int32_t document, AnlDocumentKind kind) {
             return commitment != 0 ? AnlObjectReady(commitment, kAnlCommitment) : 0;
         }
         case kAnlCommitment:
-            return ReadyFor(ReadRubRecRow(document) ? ob::OrganisationCardFile(ob::g_rubRec.rcdOu) : 0);
+            return ReadyFor(ReadRubRecRow(document) ? ob::OrganisationCardFile(ob::g_rubRec.rcdOu) : int16_t{0});
     }
     return 0;
 }

@@ -2,8 +2,6 @@
 // code as the title, the owner's name and the caller's source position below the text.
 #pragma once
 
-#include <source_location>
-
 #include "velta/error.h"
 #include "velta/proc.h"
 
@@ -11,16 +9,18 @@ namespace velta::keltrin {
 
 // The procedure a report names, with the position of the call that makes it.
 struct ReportOwner {
-    ReportOwner(const char* procedure, std::source_location call = std::source_location::current())
-        : name(procedure), where(call) {}
+    // The builtins give the caller's position, as std::source_location would (which not every
+    // compiler of the toolchain supports yet).
+    ReportOwner(const char* procedure, const char* callFile = __builtin_FILE(), int callLine = __builtin_LINE())
+        : name(procedure), file(callFile), line(callLine) {}
     const char* name;
-    std::source_location where;
+    const char* file;
+    int line;
 };
 
 template <class... Args>
 void Report(ReportOwner owner, const char* format, Args... args) {
-    const rt::ErrorCallback report =
-        rt::ErrorReporter(owner.name, owner.where.file_name(), static_cast<int>(owner.where.line()), rt::kReportAlways);
+    const rt::ErrorCallback report = rt::ErrorReporter(owner.name, owner.file, owner.line, rt::kReportAlways);
     if (report != nullptr) report(rt::g_moduleRecord.author, format, args...);
 }
 
