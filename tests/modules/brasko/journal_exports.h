@@ -18,5 +18,7 @@ VELTA_PROCEDURE(TestSettlementsJournal, f_FillObrAccPltCnt_,
 // The journal's rows from the first, at most `capacity` into `rows`; how many it holds.
 VELTA_PROCEDURE(TestSettlementsJournal, f_JournalRows_, int(::velta::brasko::JournalRow* rows, int capacity));
 VELTA_PROCEDURE(TestSettlementsJournal, f_JournalTotals_, ::velta::brasko::JournalTotals*());
+// "_JRN_SQL", "_JRN_ACN" and "_JRN_PAY" for 0, 1 and 2.
+VELTA_PROCEDURE(TestSettlementsJournal, f_JournalDictionary_, PIC*(int which));
 
 }  // namespace velta::decl::test_settlements_journal

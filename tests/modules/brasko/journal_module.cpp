@@ -1,5 +1,6 @@
 // TestSettlementsJournal: Brasko's settlements journal and FILL_OBR_ACCPLTCNT on a module state
 // of their own, with RubFin open for the script procedure's transaction.
+#include "journal_dictionaries.h"
 #include "journal_exports.h"
 #include "journal_script.h"
 #include "obligation_tables.h"
@@ -29,6 +30,12 @@ int Rows(brasko::JournalRow* rows, int capacity) {
 
 brasko::JournalTotals* Totals() { return &brasko::g_journalTotals; }
 
+velta::PIC* Dictionary(int which) {
+    velta::PIC* (*const dictionaries[])() = {brasko::JournalSqlDictionary, brasko::JournalAcnDictionary,
+                                             brasko::JournalPayDictionary};
+    return which >= 0 && which < 3 ? dictionaries[which]() : nullptr;
+}
+
 velta::TableDescr* const g_lifetimeTables[] = {&velta::obligations::g_rubFinTable};
 
 const velta::ExportEntry g_exports[] = {
@@ -36,6 +43,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<j::f_FillObrAccPltCnt_>(brasko::FILL_OBR_ACCPLTCNT),
     velta::ExportOf<j::f_JournalRows_>(Rows),
     velta::ExportOf<j::f_JournalTotals_>(Totals),
+    velta::ExportOf<j::f_JournalDictionary_>(Dictionary),
     {},
 };
 

@@ -252,6 +252,20 @@ TEST_F(JournalTest, CurrencyRulesAsOneTable) {
     }
 }
 
+TEST_F(JournalTest, AnAmountPastTheRangeIsToldAndBuildsNothing) {
+    Database().Execute(
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Cd, Ptn_CdSrt, Ptn_Del) VALUES (52, 'К52', '52', 0);"
+        "INSERT INTO ValCurs (Curs_Val, Curs_Type, Curs_Dat, Curs_Rate) VALUES (2, 0, '2026-01-01', 0.00000001)");
+    AddMovement(52, "2026-03-10", 1, 0, 100000);
+    JournalRequest request = March(2);
+    request.counterparty = 52;
+    EXPECT_EQ(Build(request), 0);
+    EXPECT_TRUE(Rows().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].title, "Журнал взаиморасчетов");
+    EXPECT_EQ(Boxes()[0].text.substr(0, Boxes()[0].text.find("\n\n")), "Сумма вне диапазона");
+}
+
 TEST_F(JournalTest, ScriptProcedureReplacesTheStationsRowsOfType71) {
     Database().Execute(
         "INSERT INTO TempDocS (TDocS_Station, TDocS_TypHdr, TDocS_Rcd) VALUES (3, 71, 999), (3, 70, 998),"
@@ -294,9 +308,47 @@ TEST_F(JournalTest, FailedBuildAnswers0AndLeavesNoRows) {
     ASSERT_EQ(TempRows().size(), 5u);
     Database().Execute("ALTER TABLE PtnFilK RENAME TO PtnFilKGone");
     EXPECT_EQ(Build(March()), 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.substr(0, Boxes()[0].text.find("\n\n")),
+              "SQL statement JrnCntSQL failed:\nno such table: PtnFilK");
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}), 0);
     EXPECT_TRUE(TempRows().empty());
+}
+
+TEST_F(JournalTest, DictionariesPublishTheJournalsFields) {
+    const struct {
+        int which;
+        const char* name;
+        size_t entries;
+        const char* field;
+        uint32_t type;
+        uint16_t length;
+        uint8_t decimals;
+    } cases[] = {
+        {0, "_JRN_SQL", 59, "JrnSQL_DateIn", kTypeDate, 0, 0},  {0, "_JRN_SQL", 59, "SQL_ValCur", kTypeSum, 0, 8},
+        {1, "_JRN_ACN", 80, "JrnAcn_BalDebt", kTypeSum, 0, 6},  {1, "_JRN_ACN", 80, "JrnAcn_ValCur", kTypeSum, 0, 8},
+        {1, "_JRN_ACN", 80, "JrnAcn_CntNm", kTypeText, 50, 0},  {1, "_JRN_ACN", 80, "JrnCnt", 0, 0, 0},
+        {2, "_JRN_PAY", 41, "tmJrn_CntBBik", kTypeText, 10, 0}, {2, "_JRN_PAY", 41, "tmJrn_SmOutB", kTypeSum, 0, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        PIC* dictionary = Call<j::f_JournalDictionary_>(c.which);
+        ASSERT_NE(dictionary, nullptr);
+        EXPECT_STREQ(dictionary[1]->name, c.name);
+        size_t entries = 0;
+        const FdHead* found = nullptr;
+        for (PIC* entry = dictionary + 2; *entry != nullptr; ++entry, ++entries)
+            if (std::string((*entry)->name) == c.field) found = *entry;
+        EXPECT_EQ(entries, c.entries);
+        ASSERT_NE(found, nullptr);
+        EXPECT_NE(found->caption, nullptr);
+        if (found->kind == kFdTable) continue;
+        const auto* field = static_cast<const MeroFD*>(found);
+        EXPECT_EQ(field->type, c.type);
+        EXPECT_EQ(field->length, c.length);
+        EXPECT_EQ(field->decimals, c.decimals);
+    }
 }
 
 }  // namespace
