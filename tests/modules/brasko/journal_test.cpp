@@ -70,12 +70,12 @@ protected:
     };
 
     void AddMovement(int counterparty, const std::string& date, int direction, int kind, double sum, int site = 1,
-                     int currency = 1, double rate = 1) {
+                     int currency = 1, double rate = 1, int type = 1) {
         storage::Statement insert = Database().Prepare(
             "INSERT INTO AccPlt (AccPlt_RcdCnt, AccPlt_Dat, AccPlt_Mov, AccPlt_VarDoc, AccPlt_Sm, AccPlt_Val,"
-            " AccPlt_ValCur, AccPlt_Type, AccPlt_CdDoc, AccPlt_CdSte) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1, 1, ?8)");
+            " AccPlt_ValCur, AccPlt_Type, AccPlt_CdDoc, AccPlt_CdSte) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?9, 1, ?8)");
         insert.Bind(1, int64_t{counterparty}).Bind(2, date).Bind(3, int64_t{direction}).Bind(4, int64_t{kind});
-        insert.Bind(5, sum).Bind(6, int64_t{currency}).Bind(7, rate).Bind(8, int64_t{site});
+        insert.Bind(5, sum).Bind(6, int64_t{currency}).Bind(7, rate).Bind(8, int64_t{site}).Bind(9, int64_t{type});
         insert.Step();
     }
 
@@ -148,6 +148,28 @@ TEST_F(JournalTest, CounterpartyRowHasItsBalancesTurnoversDaysAndDebt) {
     EXPECT_EQ(credit.datDt, 0);
     EXPECT_EQ(credit.balDebt, -500 * kMicro);
     EXPECT_EQ(credit.balInc, 0);
+}
+
+// Before the first period only opening entries (type 3) count; the period starts at the first period.
+TEST_F(JournalTest, BeforeTheFirstPeriodOnlyOpeningEntriesCount) {
+    AddMovement(41, "2025-12-20", 1, 0, 100, 1, 1, 1, 3);
+    AddMovement(41, "2025-12-21", 1, 0, 7000);
+    const struct {
+        const char* what;
+        uint16_t start;
+    } cases[] = {{"a start before the first period", Day(1, 12, 2025)}, {"no start", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalRequest request = March();
+        request.start = c.start;
+        ASSERT_EQ(Build(request), 1);
+        const JournalRow row = Rows()[0];
+        EXPECT_EQ(row.balInc, 100 * kMicro);
+        EXPECT_EQ(row.obrOut, 2750 * kMicro);
+        EXPECT_EQ(row.obrInc, 900 * kMicro);
+        EXPECT_EQ(row.balOut, 1950 * kMicro);
+        EXPECT_EQ(row.datDt, Day(30, 3, 2026));
+    }
 }
 
 TEST_F(JournalTest, OnlyAMovementUpToThreeDaysBeforeTheEndMovesTheDebt) {
@@ -280,6 +302,9 @@ TEST_F(JournalTest, ScriptProcedureReplacesTheStationsRowsOfType71) {
     EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 2, 2026), Day(28, 2, 2026), &national, int16_t{0}), 0);
     EXPECT_EQ(TempRows(),
               (std::vector<std::string>{"3 70 998", "4 71 997", "3 71 41 К41 Альфа 0.00 0.00 2400.00 2400.00"}));
+    // A period without movements leaves the station none.
+    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 1, 2026), Day(31, 1, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(TempRows(), (std::vector<std::string>{"3 70 998", "4 71 997"}));
 }
 
 TEST_F(JournalTest, StoppedBuildAnswers0AndLeavesNoRows) {
