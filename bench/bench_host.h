@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_options.h"
 #include "core/host.h"
+#include "core/linker.h"
 #include "core/loader.h"
 #include "platform/platform.h"
 #include "storage/catalogue.h"
@@ -44,5 +46,13 @@ struct BenchHost {
         if (host->loader().Load(module.c_str()) != 1) throw std::runtime_error(module + " does not load");
     }
 };
+
+// The entry of a declared procedure as the linker resolves it; stops the run when there is none.
+template <class Decl>
+typename Decl::Signature* Procedure(host::Host& host) {
+    auto* entry = reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));
+    Expect(entry != nullptr, Decl::kName);
+    return entry;
+}
 
 }  // namespace velta::bench

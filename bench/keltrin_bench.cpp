@@ -10,7 +10,6 @@
 
 #include "bench_host.h"
 #include "bench_options.h"
-#include "core/linker.h"
 #include "obligation_functions/exports.h"
 #include "paired_runs.h"
 #include "storage/schema_files.h"
@@ -23,13 +22,6 @@ namespace k = decl::keltrin;
 
 constexpr int kPairs = 3;
 constexpr int16_t kOrgUnit = 5;
-
-template <class Decl>
-typename Decl::Signature* Procedure(host::Host& host) {
-    auto* entry = reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));
-    Expect(entry != nullptr, Decl::kName);
-    return entry;
-}
 
 struct World : BenchHost {
     World() : BenchHost("velta-kbench", "modules") {

@@ -2,6 +2,7 @@
 // services above it that it calls back.
 #include <stdexcept>
 
+#include "brisel/accounting_periods.h"
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
 #include "brisel/user_fields.h"
@@ -11,6 +12,7 @@
 #include "core/loader.h"
 #include "dezorav/counterparties.h"
 #include "dezorav/currencies.h"
+#include "dezorav/rates.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
 #include "gribal/free_dictionaries.h"
@@ -109,6 +111,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
     RegisterCurrencies(*this);
+    RegisterRates(*this);
+    RegisterAccountingPeriods(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
     RegisterBankDocumentCreation(*this);

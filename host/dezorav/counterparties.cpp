@@ -167,6 +167,19 @@ int AccountCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Acc
     }
 }
 
+int ReadGroup(int32_t* group, const char* code, int, int, int) {
+    if (group == nullptr || code == nullptr) return 0;
+    try {
+        storage::Statement row = Store().Prepare("SELECT PtnGrpk_Rcd FROM PtnGrpK WHERE PtnGrp_Cdk = ?1");
+        if (!row.Bind(1, std::string(code)).Step()) return 0;
+        *group = static_cast<int32_t>(row.ColumnInt(0));
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_PtnGrp_Read_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterCounterparties(Host& host) {
@@ -175,6 +188,7 @@ void RegisterCounterparties(Host& host) {
     dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
     dezorav.Add<d::b_PtnFinProc_, &PartnerCombo>();
     dezorav.Add<d::b_PtnShrFinProc_, &AccountCombo>();
+    dezorav.Add<d::f_PtnGrp_Read_, &ReadGroup>();
 }
 
 }  // namespace velta::host

@@ -10,6 +10,7 @@
 #include "bank_list.h"
 #include "card_fields.h"
 #include "dictionary_entries.h"
+#include "journal_dictionaries.h"
 #include "journal_preset.h"
 #include "module_settings.h"
 #include "named_fields.h"
@@ -87,8 +88,10 @@ Dictionary g_accPlt("_ACCPLT", {});
 }  // namespace
 
 PIC* const g_linkedDictionaries[] = {
-    g_rubBas.Chain(),  g_banBas.Chain(),  g_rubFun.Chain(), g_stAnl.Chain(),  g_stFcl.Chain(),   g_sklClFn.Chain(),
-    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(),   g_stSkl.Chain(),
-    g_stPls.Chain(),   g_stOsb.Chain(),   g_stClc.Chain(),  g_dogBud.Chain(), g_fnoPrfd.Chain(), nullptr};
+    g_rubBas.Chain(), g_banBas.Chain(), g_rubFun.Chain(), g_stAnl.Chain(), g_stFcl.Chain(), g_sklClFn.Chain(),
+    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(), g_stSkl.Chain(),
+    g_stPls.Chain(), g_stOsb.Chain(), g_stClc.Chain(), g_dogBud.Chain(), g_fnoPrfd.Chain(),
+    // The settlements journal's dictionaries.
+    JournalSqlDictionary(), JournalAcnDictionary(), JournalPayDictionary(), nullptr};
 
 }  // namespace velta::brasko

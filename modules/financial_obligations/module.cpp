@@ -6,6 +6,7 @@
 #include "dictionaries.h"
 #include "editor_procedures.h"
 #include "exports.h"
+#include "journal_build.h"
 #include "kekv_breakdown.h"
 #include "module_settings.h"
 #include "obligation_tables.h"
@@ -44,6 +45,7 @@ rt::DestructorProxy<decl::brisel::s_UF_DestroyFD_, decl::brisel::s_UF_GenerateFD
 void Init() { s_UF_GenerateFD_(nullptr, kDataSetName, 0); }
 void Term() {
     CloseBnkDocList();
+    CloseJrnCnt();
     s_UF_DestroyFD_(nullptr, kDataSetName);
 }
 

@@ -99,6 +99,10 @@ extern const Statement kSetPaymentLinks;  // BnkDocLnks, the update
 // of the site pCdSte; and the obligation's closed state, written alone.
 extern const Statement kBankDocuments;    // BnkDocRSQL
 extern const Statement kObligationState;  // RubFinStt
+// The settlements journal's rows in TempDocS: a station's rows of a header type deleted, one
+// journal row inserted.
+extern const Statement kClearTempDocS;  // pClearTempDocS
+extern const Statement kInsTempDocS;    // pInsTempDocS
 // A new payment's source of financing, unless it has one.
 
 // Every statement above, null-terminated.

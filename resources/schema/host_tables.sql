@@ -2,16 +2,38 @@
 -- organisations, their parameters and dictionaries, document kinds, document journals. A module's descriptor may describe part of one
 -- (Brasko's BnkDocR: the link columns); the table here has every column of such a descriptor.
 CREATE TABLE PtnRk (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Ptn_Type INTEGER, Ptn_Cd TEXT COLLATE VNOCASE,
-  Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE);
+  Ptn_CdOKPO TEXT COLLATE VNOCASE, Ptn_Inn TEXT COLLATE VNOCASE, Ptn_RepNm TEXT COLLATE VNOCASE,
+  Ptn_NmSh TEXT COLLATE VNOCASE, Ptn_CdSrt TEXT COLLATE VNOCASE, Ptn_CdRgn INTEGER, Ptn_Opl INTEGER,
+  Ptn_RcdAgn INTEGER, Ptn_Del INTEGER DEFAULT 0, Ptn_Flg INTEGER DEFAULT 1, PtnGrpk_Rcd INTEGER);
 CREATE TABLE ptnschk (bookmark INTEGER PRIMARY KEY, ptn_rcd INTEGER, PtnSch_Rcd INTEGER,
-  PtnSch_Nsc TEXT COLLATE VNOCASE, PtnSch_Bnk INTEGER);
+  PtnSch_Nsc TEXT COLLATE VNOCASE, PtnSch_Bnk INTEGER, PtnSch_Main INTEGER, PtnSch_BCd INTEGER);
+-- The settlements journal's sources: counterparty groups (a tree through PtnGrpk_RCDP), branches,
+-- banks, the settlement register AccPlt, balance equivalents, the sites of a station's list,
+-- BRISEL's accounting periods (the first one of a kind) and DEZORAV's currency rates.
+CREATE TABLE PtnGrpK (bookmark INTEGER PRIMARY KEY, PtnGrpk_Rcd INTEGER, PtnGrpk_RCDP INTEGER,
+  PtnGrp_Cdk TEXT COLLATE VNOCASE);
+CREATE TABLE PtnFilK (bookmark INTEGER PRIMARY KEY, Ptn_Rcd INTEGER, Filia_Main INTEGER,
+  Filia_Adr TEXT COLLATE VNOCASE, Filia_Phn TEXT COLLATE VNOCASE);
+CREATE TABLE Bank (bookmark INTEGER PRIMARY KEY, Bank_Rcd INTEGER, Bank_Nm TEXT COLLATE VNOCASE,
+  Bank_Bik TEXT COLLATE VNOCASE, Bank_KorShc TEXT COLLATE VNOCASE);
+CREATE TABLE AccPlt (bookmark INTEGER PRIMARY KEY, AccPlt_RcdCnt INTEGER, AccPlt_Dat TEXT, AccPlt_Mov INTEGER,
+  AccPlt_VarDoc INTEGER, AccPlt_Sm REAL, AccPlt_Val INTEGER, AccPlt_ValCur REAL, AccPlt_Type INTEGER,
+  AccPlt_CdDoc INTEGER, AccPlt_IgnStt INTEGER DEFAULT 0, AccPlt_PrmAcc INTEGER DEFAULT 0, AccPlt_RcdFlw INTEGER,
+  AccPlt_RcdNAc INTEGER, AccPlt_CdSte INTEGER);
+CREATE INDEX AccPlt_ByCounterparty ON AccPlt (AccPlt_RcdCnt, AccPlt_Dat);
+CREATE TABLE BalCnt (bookmark INTEGER PRIMARY KEY, BalCnt_Rcd INTEGER, BalCnt_SmEq REAL);
+CREATE TABLE ListSte (bookmark INTEGER PRIMARY KEY, ListSte_Station INTEGER, ListSte_CdSte INTEGER);
+CREATE TABLE AccPeriod (bookmark INTEGER PRIMARY KEY, Prd_Kind INTEGER, Prd_Dat TEXT);
+CREATE TABLE ValCurs (bookmark INTEGER PRIMARY KEY, Curs_Val INTEGER, Curs_Type INTEGER, Curs_Dat TEXT,
+  Curs_Rate REAL);
 CREATE TABLE SVal (bookmark INTEGER PRIMARY KEY, Val_Cd INTEGER, Val_Nm TEXT COLLATE VNOCASE, Val_Mn INTEGER);
 CREATE TABLE DOG (bookmark INTEGER PRIMARY KEY, Dog_Rcd INTEGER, Dog_Num TEXT COLLATE VNOCASE, Dog_DtDog TEXT,
   Dog_DatBeg TEXT, Dog_DatEnd TEXT);
 CREATE TABLE dogside (bookmark INTEGER PRIMARY KEY, dog_rcd INTEGER, dogside_cd INTEGER,
   dogside_cdshr TEXT COLLATE VNOCASE);
 CREATE TABLE DogOp (bookmark INTEGER PRIMARY KEY, DogOp_Rcd INTEGER, DogOp_ISm REAL);
-CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSch TEXT COLLATE VNOCASE);
+CREATE TABLE SklNk (bookmark INTEGER PRIMARY KEY, SklNk_Rcd INTEGER, SklNk_KAgSch TEXT COLLATE VNOCASE,
+  SklNk_Stt INTEGER DEFAULT 0);
 CREATE TABLE SklAcc (bookmark INTEGER PRIMARY KEY, SklAcc_Rcd INTEGER, SklAcc_KAgRcd INTEGER, SklAcc_Dt TEXT,
   SklAcc_KAgSch INTEGER, SklAcc_Sm REAL);
 CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_CdDoc INTEGER, BnkDoc_DocLnk2 INTEGER,

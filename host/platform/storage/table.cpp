@@ -111,6 +111,9 @@ bool Table::DefineIndex(uint32_t number, std::string_view fieldNames) {
         fieldNames.remove_prefix(std::min(comma + 1, fieldNames.size()));
     }
     if (index.columns.empty()) return false;
+    // A keyed read of a process's own table (a data set's rows) would otherwise scan every row; a
+    // shared table's store keeps only the indexes its descriptor defines.
+    if (location_.temporary) CreateIndex(Database(), location_.schema, schema_, index);
     schema_.indexes.push_back(std::move(index));
     return true;
 }

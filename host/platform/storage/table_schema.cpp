@@ -99,18 +99,20 @@ void CreateOrCheck(Connection& connection, std::string_view schema, const TableS
         for (const auto& column : table.columns) create += ", " + ColumnDefinition(column);
         connection.Execute(create + ")");
     }
-    for (const auto& index : table.indexes) {
-        std::string create = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
-                             QualifiedName(schema, IndexName(table, index)) + " ON " + QuoteIdentifier(table.name) +
-                             " (";
-        for (size_t k = 0; k < index.columns.size(); ++k) {
-            create += (k ? ", " : "") + QuoteIdentifier(table.columns[index.columns[k]].name);
-        }
-        connection.Execute(create + ")");
-    }
+    for (const auto& index : table.indexes) CreateIndex(connection, schema, table, index);
 }
 
 }  // namespace
+
+void CreateIndex(Connection& connection, std::string_view schema, const TableSchema& table,
+                 const IndexDefinition& index) {
+    std::string create = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+                         QualifiedName(schema, IndexName(table, index)) + " ON " + QuoteIdentifier(table.name) + " (";
+    for (size_t k = 0; k < index.columns.size(); ++k) {
+        create += (k ? ", " : "") + QuoteIdentifier(table.columns[index.columns[k]].name);
+    }
+    connection.Execute(create + ")");
+}
 
 const IndexDefinition* TableSchema::Index(uint32_t number) const {
     for (const auto& index : indexes) {

@@ -47,6 +47,10 @@ TableSchema SchemaOf(const TableDescr& table);
 // bookmark and every field's column; missing indexes are added.
 void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table);
 
+// Creates the index in `schema` when missing.
+void CreateIndex(Connection& connection, std::string_view schema, const TableSchema& table,
+                 const IndexDefinition& index);
+
 // Whether `schema` of the connection holds a table of that name.
 bool TableExists(Connection& connection, std::string_view schema, std::string_view name);
 

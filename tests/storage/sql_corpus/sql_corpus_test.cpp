@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "journal_sql.h"
 #include "key_statement.h"
 #include "obligation_tables.h"
 #include "sql/rewrite.h"
@@ -91,9 +92,25 @@ CorpusStatement CommitmentByKey() {
     return {"Savrel", statement.name, statement.text, statement.text, "QueryByKey(RubRec, 2)"};
 }
 
+// Brasko's settlements journal assembles its three statements with or without the group filter and
+// the join of the station's sites.
+void AddJournalStatements(std::vector<CorpusStatement>& statements) {
+    using brasko::JournalVariant;
+    for (const JournalVariant variant : {JournalVariant{false, false}, JournalVariant{true, false},
+                                         JournalVariant{false, true}, JournalVariant{true, true}}) {
+        const std::string form =
+            std::string(variant.groupFilter ? " group" : "") + (variant.multiSite ? " multi-site" : "");
+        for (auto [name, text] : {std::pair{brasko::kJrnCntName, brasko::JrnCntText(variant)},
+                                  std::pair{brasko::kJrnAcnDtName, brasko::JrnAcnDtText(variant)},
+                                  std::pair{brasko::kJrnAcnCDName, brasko::JrnAcnCDText(variant)}})
+            statements.push_back({"Brasko", name + form, text, text, "journal_sql.cpp"});
+    }
+}
+
 std::vector<CorpusStatement> AllStatements() {
     std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
     statements.push_back(CommitmentByKey());
+    AddJournalStatements(statements);
     return statements;
 }
 

@@ -99,6 +99,20 @@ TEST_F(CatalogueTest, LocalAndTemporaryTablesLiveApart) {
     EXPECT_EQ(catalogue().Open(temporary, kOpenTemporary).CountAll(), 0);  // dropped at the last close
 }
 
+// A keyed read of a large data set would scan every row without the store's index.
+TEST_F(CatalogueTest, AnIndexDefinedOnATemporaryTableIsOneTheStoreHas) {
+    RubFinTable temporary("TRubFin", "QZSRV:DAT\\TRUBFIN.DT");
+    Table& table = catalogue().Open(temporary, kOpenTemporary);
+    ASSERT_TRUE(table.DefineIndex(6, "RubFin_RecRcd, RubFin_Sm"));
+    {
+        Statement index = table.Database().Prepare("SELECT COUNT(*) FROM pragma_index_list(?1, ?2) WHERE name = ?3");
+        index.Bind(1, table.Name()).Bind(2, table.Location().schema).Bind(3, table.Name() + "_index6");
+        ASSERT_TRUE(index.Step());
+        EXPECT_EQ(index.ColumnInt(0), 1);
+    }  // a statement still open would hold the table
+    EXPECT_TRUE(catalogue().Close(temporary));
+}
+
 TEST_F(CatalogueTest, AnExistingTableMustHaveEveryFieldsColumn) {
     catalogue().WorkConnection().Execute("CREATE TABLE RubFin (bookmark INTEGER PRIMARY KEY, RubFin_Rcd INTEGER)");
     RubFinTable rubfin;

@@ -9,6 +9,9 @@
 
 namespace velta::decl::brisel {
 
+// The first accounting period of a kind of accounting (a date; 0 when the host keeps none).
+VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
+
 // Named data sets (the user fields of a table): generated at a module's start-up, destroyed at its
 // shut-down. The table may be null when the name alone says which.
 VELTA_PROCEDURE(BRISEL, s_UF_GenerateFD_, int(TableDescr* table, const char* name, int reserved));

@@ -17,6 +17,13 @@ VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, cons
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The number of decimals of the currency's amounts.
 VELTA_PROCEDURE(DEZORAV, f_GetAccMn_, int(uint8_t currency));
+// The currency's rate of a quotation type on a day (the latest quoted on or before it) into the
+// rate field at its decimals; non-zero when a rate was found, else the field is left alone.
+VELTA_PROCEDURE(DEZORAV, f_GetCurs_, int(const uint8_t* currency, int16_t quotationType, uint16_t date, MeroFD* rate));
+// The id of the counterparty group of that code into *group; non-zero when found, else *group is
+// left alone.
+VELTA_PROCEDURE(DEZORAV, f_PtnGrp_Read_,
+                int(int32_t* group, const char* code, int reserved3, int reserved4, int reserved5));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
 // when the currency exists, else the name is emptied).
