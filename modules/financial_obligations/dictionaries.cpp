@@ -77,21 +77,20 @@ Dictionary g_fAnlBs("_FANL_BS", {});
 Dictionary g_fAnl("_FANL", {});
 Dictionary g_balCrd("_BAL_CRD", {});
 Dictionary g_flowAc("_FLOW_AC", {});
-// "_JRN_SQL" is chained by the settlements journal.
+PIC* const g_jrnSql = JournalSqlDictionary();
 Dictionary g_skln("_SKLN", {});
 Dictionary g_nmChrct("_NMCHRCT", {});
 Dictionary g_tDoc("_TDOC", {});
 Dictionary g_sklTDoc("_SKLTDOC", {});
-// "_JRN_ACN" and "_JRN_PAY" are chained by the settlements journal.
+PIC* const g_jrnAcn = JournalAcnDictionary();
+PIC* const g_jrnPay = JournalPayDictionary();
 Dictionary g_accPlt("_ACCPLT", {});
 
 }  // namespace
 
 PIC* const g_linkedDictionaries[] = {
-    g_rubBas.Chain(), g_banBas.Chain(), g_rubFun.Chain(), g_stAnl.Chain(), g_stFcl.Chain(), g_sklClFn.Chain(),
-    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(), g_stSkl.Chain(),
-    g_stPls.Chain(), g_stOsb.Chain(), g_stClc.Chain(), g_dogBud.Chain(), g_fnoPrfd.Chain(),
-    // The settlements journal's dictionaries.
-    JournalSqlDictionary(), JournalAcnDictionary(), JournalPayDictionary(), nullptr};
+    g_rubBas.Chain(),  g_banBas.Chain(),  g_rubFun.Chain(), g_stAnl.Chain(),  g_stFcl.Chain(),   g_sklClFn.Chain(),
+    g_accPlFn.Chain(), g_sklGrCl.Chain(), g_finEnt.Chain(), g_flowP5.Chain(), g_stSrd.Chain(),   g_stSkl.Chain(),
+    g_stPls.Chain(),   g_stOsb.Chain(),   g_stClc.Chain(),  g_dogBud.Chain(), g_fnoPrfd.Chain(), nullptr};
 
 }  // namespace velta::brasko
