@@ -50,9 +50,12 @@ const ExportEntry* Linker::FindExport(const std::string& module, const std::stri
     return nullptr;
 }
 
+// A stand-in the host keeps for a module's procedure answers in place of the module's own export,
+// which is not built yet.
 Procedure Linker::FindProcedure(const std::string& module, const std::string& procedure) const {
+    if (auto it = hostModules_.find(module); it != hostModules_.end())
+        if (const Procedure standIn = it->second.Find(procedure); standIn.address != nullptr) return standIn;
     if (const ExportEntry* entry = FindExport(module, procedure)) return {entry->procedure, entry->signature};
-    if (auto it = hostModules_.find(module); it != hostModules_.end()) return it->second.Find(procedure);
     return {};
 }
 
@@ -70,10 +73,11 @@ std::vector<std::string> Linker::Exports(const std::string& module) const {
 
 int Linker::Resolve(ImportRecord* record) {
     if (record == nullptr || record->module == nullptr || record->procedure == nullptr) return 0;
+    record->entry = Find(record->module, record->procedure);
     const ExportEntry* exported = FindExport(record->module, record->procedure);
-    record->entry = exported ? exported->procedure : Find(record->module, record->procedure);
     // The caller keeps the address for the rest of its life, so the callee stays loaded as long.
-    if (exported != nullptr && record->owner != nullptr && *record->owner != nullptr)
+    if (exported != nullptr && exported->procedure == record->entry && record->owner != nullptr &&
+        *record->owner != nullptr)
         host_.loader().AddImporter(record->module, *record->owner);
     host_.transcript().Call("linker.resolve " + Qualified(*record) + (record->entry ? "" : " -> unresolved"));
     return record->entry != nullptr ? 1 : 0;

@@ -26,6 +26,7 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
     quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
     quentar.Add<q::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<q::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
     quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
     quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
 }
@@ -92,6 +93,17 @@ int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, in
             set.erase({nullptr, number});
         }
     }
+    return 1;
+}
+
+// Marks by number order before those of tables, so the set's first mark is its lowest number.
+uint8_t RecordMarks::GetFirstMarkRcd(uint32_t markers, int32_t* record) {
+    RecordMarks& self = Current();
+    auto first = self.sets_[markers].cbegin();
+    if (record == nullptr || first == self.sets_[markers].cend() || first->first != nullptr) return 0;
+    int64_t number = 0;
+    self.Give(markers, first, &number);
+    *record = static_cast<int32_t>(number);
     return 1;
 }
 

@@ -518,6 +518,11 @@ uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
 
 Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) { return Find(frame, control); }
 
+// Recorded only: a script opens a combo's selection itself.
+void WindowSystem::CtlCommand(int command, MeroBFrame*, uint32_t control) {
+    Log("CtlCommand", std::to_string(command) + ", " + Hex(control));
+}
+
 void WindowSystem::Register(uintptr_t* keyCell, uintptr_t key) { references_.emplace(key, keyCell); }
 
 void WindowSystem::Unregister(uintptr_t* keyCell) {

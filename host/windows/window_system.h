@@ -126,6 +126,7 @@ public:
     IWidgetRegistry* WidgetRegistry() override { return this; }
     uintptr_t ObjectKey(Kavune::TObject* object) override;
     Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) override;
+    void CtlCommand(int command, MeroBFrame* frame, uint32_t control) override;
 
 private:
     struct Form;

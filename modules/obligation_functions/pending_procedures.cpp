@@ -9,15 +9,9 @@ void f_cmbAddItemRDFin_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*
 int f_GetDogISm_(int32_t, MeroFD*) { return 0; }
 uint8_t UB_Anl_SetSm_(int32_t, int64_t, MeroFD*) { return 0; }
 uint8_t FB_Anl_SetSm_(int32_t, int64_t, MeroFD*) { return 0; }
-uint8_t f_UB_AddKEKV_(int32_t, MeroFD*, uint8_t, MeroFD*, MeroFD*) { return 0; }
-uint8_t f_FB_AddKEKV_(int32_t, MeroFD*, int32_t, MeroFD*, MeroFD*) { return 0; }
 MeroFD* f_Fb_Grp_GetSm_(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 int32_t f_Fb_Grp_GetFin_(int32_t, uint8_t) { return 0; }
 int32_t f_Fb_Grp_GetBnk_(int32_t, uint8_t) { return 0; }
-int f_RubKEKVGetInfo_(int32_t, k::KEKVLineInfo*) { return 0; }
-int f_RubKEKVGetSize_(int32_t) { return 0; }
-int f_RubKEKVDiction_(int32_t*, int32_t, int32_t, char*, char*, k::KekvComboFilter) { return 0; }
-int b_RubKEKVProc_(int, uint32_t, uint32_t, k::KekvComboData*) { return 0; }
 int f_RfoSelectInfo_(uint8_t*, int16_t*, uint16_t*, uint16_t*, int32_t*) { return 0; }
 uint8_t UB_IsMarkedId_(int32_t) { return 0; }
 uint8_t UB_IsMarkedIdR_(int32_t) { return 0; }

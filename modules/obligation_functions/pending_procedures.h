@@ -1,6 +1,6 @@
-// The exported procedures whose behaviour comes later (combos and selection forms, payment groups,
-// marks, adding KEKV lines, setting analytics sums): until then each answers as an unresolved
-// procedure does, 0 or nothing.
+// The exported procedures whose behaviour comes later (basis-document combos, the register
+// selection form, payment groups, marks, setting analytics sums): until then each answers as an
+// unresolved procedure does, 0 or nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,9 @@ void f_cmbAddItemRDFin_(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*
 int f_GetDogISm_(int32_t, MeroFD*);
 uint8_t UB_Anl_SetSm_(int32_t, int64_t, MeroFD*);
 uint8_t FB_Anl_SetSm_(int32_t, int64_t, MeroFD*);
-uint8_t f_UB_AddKEKV_(int32_t, MeroFD*, uint8_t, MeroFD*, MeroFD*);
-uint8_t f_FB_AddKEKV_(int32_t, MeroFD*, int32_t, MeroFD*, MeroFD*);
 MeroFD* f_Fb_Grp_GetSm_(int32_t, int32_t, int32_t, int32_t);
 int32_t f_Fb_Grp_GetFin_(int32_t, uint8_t);
 int32_t f_Fb_Grp_GetBnk_(int32_t, uint8_t);
-int f_RubKEKVGetInfo_(int32_t, k::KEKVLineInfo*);
-int f_RubKEKVGetSize_(int32_t);
-int f_RubKEKVDiction_(int32_t*, int32_t, int32_t, char*, char*, k::KekvComboFilter);
-int b_RubKEKVProc_(int, uint32_t, uint32_t, k::KekvComboData*);
 int f_RfoSelectInfo_(uint8_t*, int16_t*, uint16_t*, uint16_t*, int32_t*);
 uint8_t UB_IsMarkedId_(int32_t);
 uint8_t UB_IsMarkedIdR_(int32_t);

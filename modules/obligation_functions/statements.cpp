@@ -20,9 +20,22 @@ const Statement kObligationRegister = Named("RubFinSQL");
 const Statement kCommitmentRow = {"RubRecSQL", Named("RubRecRowSQL").text};
 const Statement kCommitmentDay = Named("RubRecSQL");
 const Statement kLinePaid = Named("RubFKEKSQL");
+const Statement kKekvComboSet = Named("RubKEKVSQL");
+const Statement kDayLastKekvNpp = {"RubKEKVSQL", Named("RubKEKVNppSQL").text};
+const Statement kDayLastKekvNppAny = {"qw", Named("KekvNppSQL").text};
+const Statement kObligationsLastKekvNpp = {"RubFKEKSQL", Named("FinKekvNppSQL").text};
+const Statement kCommitmentKekvLine = {"qw", Named("KekvLineSQL").text};
 
-const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow}, {"RubFinSQL", &kObligationRegister},
-                            {"RubRecRowSQL", &kCommitmentRow}, {"RubRecSQL", &kCommitmentDay},
-                            {"RubFKEKSQL", &kLinePaid},        {nullptr, nullptr}};
+const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow},
+                            {"RubFinSQL", &kObligationRegister},
+                            {"RubRecRowSQL", &kCommitmentRow},
+                            {"RubRecSQL", &kCommitmentDay},
+                            {"RubFKEKSQL", &kLinePaid},
+                            {"RubKEKVSQL", &kKekvComboSet},
+                            {"RubKEKVNppSQL", &kDayLastKekvNpp},
+                            {"KekvNppSQL", &kDayLastKekvNppAny},
+                            {"FinKekvNppSQL", &kObligationsLastKekvNpp},
+                            {"KekvLineSQL", &kCommitmentKekvLine},
+                            {nullptr, nullptr}};
 
 }  // namespace velta::keltrin::sql

@@ -46,6 +46,9 @@ void XSendCmdEx(int code) { g_meroWindow->SendCommandEx(code, kSendOption); }
 void XPostCmd(int code) { g_meroWindow->PostCommand(code); }
 int XWndQuery70(int value) { return g_meroWindow->Query70(value); }
 uint8_t XWndOp336(MeroFD* field, intptr_t value) { return g_meroWindow->Op336(field, value); }
+void XCtlCommand(int command, MeroBFrame* frame, uint32_t control) {
+    g_meroWindow->CtlCommand(command, frame, control);
+}
 
 int XResolveObj(uintptr_t key, const Guid& iid, void** out) {
     return g_meroWindow->ResolveObject(key, iid, out) == 0 ? 1 : 0;

@@ -56,6 +56,10 @@ protected:
         // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
         ASSERT_EQ(Host().loader().Load(module), 1);
+        // The product modules' forms call Keltrin's KEKV combo by name.
+        if (config.moduleDir == BinaryDir() / "modules" && std::string(module) != "Keltrin") {
+            ASSERT_EQ(Host().loader().Load("Keltrin"), 1);
+        }
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }
     void TearDown() override {

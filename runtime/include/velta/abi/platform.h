@@ -393,6 +393,8 @@ public:
     virtual uintptr_t ObjectKey(Kavune::TObject* object) = 0;
     // The window-library object of a control of the current form, or null.
     virtual Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) = 0;
+    // Operation 35: passes a command to a control (a combo's 317 opens its selection).
+    virtual void CtlCommand(int command, MeroBFrame* frame, uint32_t control) = 0;
 
 protected:
     ~IMeroWindow() = default;

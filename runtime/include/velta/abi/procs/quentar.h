@@ -66,6 +66,8 @@ VELTA_PROCEDURE(QUENTAR, s_DeleteMarkedRecordsFromServer_, int(uint32_t markers)
 // The marks of a set in order: 1 and the bookmark of the first (next) marked record, 0 after the last.
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmark));
 VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));
+// Marks by record number: the set's first marked number into the cell (non-zero when there is one).
+VELTA_PROCEDURE(QUENTAR, s_GetFirstMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
 
 // Posting templates: a field section of a kind, filled from a field dictionary file of the
 // resources (docs/posting-fields.md).
