@@ -50,12 +50,12 @@ const ExportEntry* Linker::FindExport(const std::string& module, const std::stri
     return nullptr;
 }
 
-// A stand-in the host keeps for a module's procedure answers in place of the module's own export,
-// which is not built yet.
 Procedure Linker::FindProcedure(const std::string& module, const std::string& procedure) const {
-    if (auto it = hostModules_.find(module); it != hostModules_.end())
-        if (const Procedure standIn = it->second.Find(procedure); standIn.address != nullptr) return standIn;
+    const auto host = hostModules_.find(module);
+    if (host != hostModules_.end())
+        if (const Procedure standIn = host->second.FindOverride(procedure); standIn.address != nullptr) return standIn;
     if (const ExportEntry* entry = FindExport(module, procedure)) return {entry->procedure, entry->signature};
+    if (host != hostModules_.end()) return host->second.Find(procedure);
     return {};
 }
 

@@ -297,9 +297,24 @@ int BOSCard(h::AnlEditState* context, MeroBFrame* frame, int event, intptr_t arg
     return 0;
 }
 
-// The card search starts at the top of the tree.
-int Find(h::AnlEditState* context, int, int, int, int) {
+// True when XANL files the card under the card file.
+bool InCardFile(int64_t card, int16_t cardFile) {
+    try {
+        storage::Statement row =
+            Tables().Catalogue().WorkConnection().Prepare("SELECT 1 FROM XANL WHERE XANL_RCD = ?1 AND XANL_KRT = ?2");
+        row.Bind(1, card).Bind(2, int64_t{cardFile});
+        return row.Step();
+    } catch (const storage::StorageError& error) {
+        Host::Current()->transcript().Note(std::string("HADREL f_AnlCrd_Find_: ") + error.what());
+        return false;
+    }
+}
+
+// A card: whether it belongs to the object's card file. Card 0: the card search starts at the top
+// of the tree.
+int Find(h::AnlEditState* context, int64_t card, int, int) {
     if (context == nullptr || context->created == 0) return 0;
+    if (card != 0) return InCardFile(card, context->cardFile) ? 1 : 0;
     const Bindings& engine = Of(context);
     context->searchOpen = 1;
     SelectRow(context, engine.tree, 1);

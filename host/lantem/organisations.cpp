@@ -6,6 +6,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "org_unit_combo.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
@@ -81,6 +82,9 @@ uint8_t ReadOu(int16_t* organisation, MeroFD* name, int32_t, MeroFD* const* fiel
 
 }  // namespace
 
-void RegisterOrganisations(Host& host) { host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>(); }
+void RegisterOrganisations(Host& host) {
+    host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
+    host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
+}
 
 }  // namespace velta::host

@@ -1,5 +1,5 @@
 // LANTEM's organisation reader, as far as document modules rely on it: an organisation of SOu and
-// its parameters in SOuParam, one row per parameter name.
+// its parameters in SOuParam, one row per parameter name; and its org-unit combo.
 #pragma once
 
 namespace velta::host {

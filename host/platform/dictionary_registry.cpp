@@ -34,11 +34,16 @@ const char* DictionaryRegistry::Link(uint32_t handle) {
     return name ? name : "";
 }
 
-FdHead* DictionaryRegistry::Find(const char* name) const {
+FdHead* DictionaryRegistry::Find(const char* name) const { return Find(nullptr, name); }
+
+FdHead* DictionaryRegistry::Find(const char* dictionary, const char* name) const {
     if (name == nullptr) return nullptr;
-    for (uint32_t handle : linked_)
-        for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry)
+    for (uint32_t handle : linked_) {
+        PIC* chain = dictionaries_[handle - 1].dictionary;
+        if (dictionary != nullptr && std::strcmp(Header(chain)->name, dictionary) != 0) continue;
+        for (PIC* entry = chain + 2; *entry != nullptr; ++entry)
             if ((*entry)->name != nullptr && std::strcmp((*entry)->name, name) == 0) return *entry;
+    }
     return nullptr;
 }
 

@@ -20,6 +20,8 @@ public:
     const char* Link(uint32_t handle);
     // The first entry of that name in the linked dictionaries, in link order; null when none.
     FdHead* Find(const char* name) const;
+    // The entry of that name in the linked dictionary of that name (in any, for null); null when none.
+    FdHead* Find(const char* dictionary, const char* name) const;
 
 private:
     struct Entry {

@@ -16,6 +16,8 @@ namespace q = decl::quentar;
 
 RecordMarks& Current() { return Host::Current()->recordMarks(); }
 
+constexpr int kToggleMark = 2;
+
 }  // namespace
 
 RecordMarks::RecordMarks(Host& host) : host_(host) {
@@ -26,6 +28,8 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
     quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
     quentar.Add<q::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<q::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
+    quentar.Add<q::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
     quentar.Add<q::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
     quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
     quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
@@ -84,8 +88,13 @@ int RecordMarks::GetNextMark(uint32_t markers, int64_t* bookmark) {
 }
 
 int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, int mark) {
-    if (first > last) return 0;
     std::set<Record>& set = Current().sets_[markers];
+    if (mark == kToggleMark) {
+        const Record record{nullptr, last};
+        if (set.erase(record) == 0) set.insert(record);
+        return 1;
+    }
+    if (first > last) return 0;
     for (int64_t number = first; number <= last; ++number) {
         if (mark != 0) {
             set.insert({nullptr, number});
@@ -94,6 +103,15 @@ int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, in
         }
     }
     return 1;
+}
+
+int RecordMarks::IsRecordMarked(uint32_t markers, int32_t record) {
+    auto it = Current().sets_.find(markers);
+    return it != Current().sets_.end() && it->second.contains({nullptr, record}) ? 1 : 0;
+}
+
+uint8_t RecordMarks::IsRecordMarkedRcd(uint32_t markers, int32_t record) {
+    return static_cast<uint8_t>(IsRecordMarked(markers, record));
 }
 
 // Marks by number order before those of tables, so the set's first mark is its lowest number.

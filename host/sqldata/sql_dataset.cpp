@@ -286,7 +286,7 @@ void SqlDataset::RunCall() {
 ResultRows& SqlDataset::Result() {
     BaseServiceObject& service = host_.tables();
     if (ResultRows* result = service.ResultOf(&descriptor_)) return *result;
-    if (service.OpenEx(&descriptor_, kOpenTemporaryTable) == 0)
+    if (service.OpenResult(&descriptor_) == 0)
         throw storage::StorageError("the result table of " + statementName_ + " cannot be opened");
     descriptor_.openTable = static_cast<IMeroTable*>(this);  // the service set its own object
     return *service.ResultOf(&descriptor_);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
+#include "values/text.h"
 #include "velta/abi/procs/beltro.h"
 
 namespace velta::standins {
@@ -14,8 +15,17 @@ namespace {
 int GetAccPrm(int32_t account, decl::beltro::AccountRecord* record) {
     const std::optional<TradeAccount> found = ReadTradeAccount(account);
     if (!found || record == nullptr) return 0;
+    MeroFD* sum = record->sum;
     *record = {};
+    values::CopyStr(record->code, std::to_string(account).c_str(), decl::beltro::kDocumentCodeChars);
+    record->date = found->date;
+    record->counterparty = found->counterparty;
     record->counterpartyAccount = found->counterpartyAccount;
+    if (sum != nullptr && sum->type == kTypeSum && sum->storage != nullptr) {
+        int64_t micro = found->sum;
+        for (uint16_t d = sum->decimals; d < 6; ++d) micro /= 10;
+        *static_cast<int64_t*>(sum->storage) = micro;
+    }
     return 1;
 }
 

@@ -88,7 +88,12 @@ BaseServiceObject::OpenEntry* BaseServiceObject::EntryOf(const TableDescr* table
 
 storage::Table* BaseServiceObject::TableOf(const TableDescr* table) {
     OpenEntry* entry = EntryOf(table);
-    return entry ? &entry->table : nullptr;
+    if (entry == nullptr) return nullptr;
+    const bool created = Reported("TableOf", table, [&] {
+        entry->table.EnsureCreated();
+        return true;
+    });
+    return created ? &entry->table : nullptr;
 }
 
 template <class Work>
@@ -108,6 +113,7 @@ auto BaseServiceObject::OnTable(const char* operation, TableDescr* table, Work w
     OpenEntry* entry = EntryOf(table);
     if (entry == nullptr) return {};
     return Reported(operation, table, [&] {
+        entry->table.EnsureCreated();
         if (entry->result) entry->result->Spill();
         return work(entry->table);
     });
@@ -134,11 +140,12 @@ HRESULT BaseServiceObject::QueryInterface(const Guid& iid, void** out) {
     return E_NOINTERFACE;
 }
 
-int BaseServiceObject::OpenWith(const char* operation, TableDescr* table, uint32_t flags) {
+template <class Opener>
+int BaseServiceObject::OpenWith(const char* operation, TableDescr* table, Opener opener) {
     if (table == nullptr) return 0;
     if (EntryOf(table) != nullptr) return 1;
     return Reported(operation, table, [&] {
-        storage::Table& opened = Catalogue().Open(*table, flags);
+        storage::Table& opened = opener(Catalogue());
         auto entry = std::make_unique<OpenEntry>(opened);
         entry->library = LibraryOf(table);
         entry->order = ++opens_;
@@ -148,9 +155,18 @@ int BaseServiceObject::OpenWith(const char* operation, TableDescr* table, uint32
     });
 }
 
-int BaseServiceObject::Open(TableDescr* table, uint32_t mode) { return OpenWith("Open", table, mode); }
-int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWith("OpenEx", table, flags); }
-int BaseServiceObject::Create(TableDescr* table, uint32_t mode) { return OpenWith("Create", table, mode); }
+int BaseServiceObject::OpenWithFlags(const char* operation, TableDescr* table, uint32_t flags) {
+    return OpenWith(operation, table,
+                    [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.Open(*table, flags); });
+}
+
+int BaseServiceObject::Open(TableDescr* table, uint32_t mode) { return OpenWithFlags("Open", table, mode); }
+int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWithFlags("OpenEx", table, flags); }
+int BaseServiceObject::Create(TableDescr* table, uint32_t mode) { return OpenWithFlags("Create", table, mode); }
+int BaseServiceObject::OpenResult(TableDescr* table) {
+    return OpenWith("OpenResult", table,
+                    [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.OpenDeferred(*table); });
+}
 
 int BaseServiceObject::Close(TableDescr* table) {
     if (EntryOf(table) == nullptr) return 0;

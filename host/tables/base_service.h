@@ -25,8 +25,11 @@ public:
 
     // The catalogue of the host's configuration, opened on first use.
     storage::Catalogue& Catalogue();
-    // The engine's table of an open descriptor, or null.
+    // The engine's table of an open descriptor, created in the database by now, or null (a table
+    // that cannot be created is reported).
     storage::Table* TableOf(const TableDescr* table);
+    // Opens an SQL result table: it gets a database table only when an operation needs one.
+    int OpenResult(TableDescr* table);
     // The descriptors of a module's library that are open, in the order they were opened.
     std::vector<TableDescr*> OpenTablesOf(const std::filesystem::path& moduleFile) const;
     // Closes what a module's library left open: its descriptors go with the library.
@@ -109,7 +112,9 @@ private:
     OpenEntry* EntryOf(const TableDescr* table) const;
     // Whether a move keeps its scan open: only inside a call into a module.
     storage::ScanHold Hold() const;
-    int OpenWith(const char* operation, TableDescr* table, uint32_t flags);
+    template <class Opener>
+    int OpenWith(const char* operation, TableDescr* table, Opener opener);
+    int OpenWithFlags(const char* operation, TableDescr* table, uint32_t flags);
 
     Host& host_;
     std::unique_ptr<storage::Catalogue> catalogue_;

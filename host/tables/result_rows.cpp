@@ -45,10 +45,19 @@ void Run(sqlite3* db, sqlite3_stmt* statement) {
 }  // namespace
 
 ResultRows::ResultRows(storage::Table& table, const TableDescr& descriptor)
-    : table_(table), descriptor_(descriptor), binding_(descriptor, table.Schema()), db_(table.Database().Handle()) {
-    const std::string name = storage::QualifiedName(table.Location().schema, table.Name());
+    : table_(table), descriptor_(descriptor), binding_(descriptor, table.Schema()), db_(table.Database().Handle()) {}
+
+ResultRows::~ResultRows() {
+    for (sqlite3_stmt* statement : {begin_, clear_, insert_, end_}) sqlite3_finalize(statement);
+}
+
+// The table and the refill's statements are made at the first write: most results never need them.
+void ResultRows::PrepareWrites() {
+    if (insert_ != nullptr) return;
+    table_.EnsureCreated();
+    const std::string name = storage::QualifiedName(table_.Location().schema, table_.Name());
     std::string columns = storage::QuoteIdentifier(storage::kBookmarkColumn), markers = "?";
-    for (const storage::Column& column : table.Schema().columns) {
+    for (const storage::Column& column : table_.Schema().columns) {
         columns += ", " + storage::QuoteIdentifier(column.name);
         markers += ", ?";
     }
@@ -60,14 +69,13 @@ ResultRows::ResultRows(storage::Table& table, const TableDescr& descriptor)
     for (const auto& [text, statement] : statements) {
         if (sqlite3_prepare_v2(db_, text.c_str(), -1, statement, nullptr) != SQLITE_OK) {
             std::string message = sqlite3_errmsg(db_);
-            for (sqlite3_stmt* prepared : {begin_, clear_, insert_, end_}) sqlite3_finalize(prepared);
+            for (sqlite3_stmt** prepared : {&begin_, &clear_, &insert_, &end_}) {
+                sqlite3_finalize(*prepared);
+                *prepared = nullptr;
+            }
             throw storage::StorageError(message);
         }
     }
-}
-
-ResultRows::~ResultRows() {
-    for (sqlite3_stmt* statement : {begin_, clear_, insert_, end_}) sqlite3_finalize(statement);
 }
 
 void ResultRows::Replace(std::vector<std::vector<storage::SqlValue>> rows, size_t heldLimit) {
@@ -99,6 +107,7 @@ void ResultRows::Spill() {
 }
 
 void ResultRows::Write() {
+    PrepareWrites();
     table_.Database().ResetScans();  // the refill writes the table a scan may be reading
     Run(db_, begin_);
     try {

@@ -59,6 +59,7 @@ private:
     bool Take(size_t row);
     // Index of the row with `bookmark`, or null.
     std::optional<size_t> RowOf(int64_t bookmark) const;
+    void PrepareWrites();
     void Write();
 
     storage::Table& table_;

@@ -95,6 +95,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "host-tables") return HostTables(words);
     if (verb == "stand-ins") return StandIns(words);
     if (verb == "current") return Current(words);
+    if (verb == "script") return Script(words);
     return Fail("unknown step: " + verb);
 }
 

@@ -18,6 +18,10 @@
 // `sql` runs the rest of its line, as written, on the firm's database; `stand-ins` registers the
 // stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests
 // only).
+//   script NAME [arguments]
+// `script` calls a procedure of the loaded modules' dictionaries by its script name, as the script
+// language does: each argument as its entry's type code reads it (a text as written, a number such
+// as 12.50 as a field of 6 decimals, the others as integers), the answer by its result code.
 //   current M TABLE ID
 // `current` makes the record ID of a loaded module's table its current record, as the window of the
 // module's caller keeps it (the caller's register day, say).
@@ -66,6 +70,8 @@ private:
     bool HostTables(const std::vector<std::string>& words);
     bool StandIns(const std::vector<std::string>& words);
     bool Current(const std::vector<std::string>& words);
+    // The script step (script_steps.cpp).
+    bool Script(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.
     bool ScriptPlayed();
     bool Fail(const std::string& why);

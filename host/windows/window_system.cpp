@@ -197,7 +197,13 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             break;
         case Kind::Check:
             control->checked = action.code != 0;
-            Deliver(form, static_cast<int>(control->definition.id), 0);
+            // A check box bound to a field changes it like any bound control; an unbound one is a command.
+            if (control->field != nullptr) {
+                SetField(control->field, control->checked ? "1" : "0", action.target);
+                Deliver(form, kEventFieldChanged, control->definition.id);
+            } else {
+                Deliver(form, static_cast<int>(control->definition.id), 0);
+            }
             break;
         case Kind::Select:
             control->row = action.code;
@@ -518,10 +524,14 @@ uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
 
 Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) { return Find(frame, control); }
 
-// Recorded only: a script opens a combo's selection itself.
-void WindowSystem::CtlCommand(int command, MeroBFrame*, uint32_t control) {
+// A command to a combo goes to its item procedure as a message.
+void WindowSystem::CtlCommand(int command, MeroBFrame* frame, uint32_t control) {
     Log("CtlCommand", std::to_string(command) + ", " + Hex(control));
+    Control* found = Find(frame, control);
+    if (found != nullptr && found->combo != nullptr) SendCombo(found->combo, command);
 }
+
+void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control)); }
 
 void WindowSystem::Register(uintptr_t* keyCell, uintptr_t key) { references_.emplace(key, keyCell); }
 

@@ -127,6 +127,7 @@ public:
     uintptr_t ObjectKey(Kavune::TObject* object) override;
     Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) override;
     void CtlCommand(int command, MeroBFrame* frame, uint32_t control) override;
+    void Op27(MeroBFrame* frame, uint32_t control) override;
 
 private:
     struct Form;

@@ -1,6 +1,7 @@
 // Brasko's dictionaries. "_RUB_BAS" carries the obligation tables with their fields, the
 // module's named fields and the document settings, "_BAN_BAS" the bank-document register; the
-// others are filled by the Parts that own their entries and start empty.
+// fourteen procedure dictionaries make other modules' procedures callable from the script
+// language ("_RUB_FUN" is the obligations library's shared table).
 #include "dictionaries.h"
 
 #include <vector>
@@ -15,12 +16,16 @@
 #include "obligation_tables.h"
 #include "payment_purpose.h"
 #include "postings_editor.h"
+#include "script_bindings/module_fields.h"
+#include "script_bindings/tables.h"
+#include "script_procedures.h"
 #include "velta/dictionaries.h"
 
 namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
+namespace b = bindings;
 
 using ob::TablesWithFields;
 using rt::Dictionary;
@@ -41,21 +46,43 @@ std::vector<FdHead*> RubBasEntries() {
 
 Dictionary g_rubBas("_RUB_BAS", RubBasEntries());
 Dictionary g_banBas("_BAN_BAS", TablesWithFields({&ob::g_bnkDocRTable}));
-Dictionary g_rubFun("_RUB_FUN", {});
-Dictionary g_stAnl("_ST_ANL", AnalyticsDictionaryEntries());
-Dictionary g_stFcl("_ST_FCL", {});
-Dictionary g_sklClFn("_SKLCLFN", {});
-Dictionary g_accPlFn("_ACCPLFN", {});
-Dictionary g_sklGrCl("_SKLGRCL", {});
-Dictionary g_finEnt("_FIN_ENT", {});
-Dictionary g_flowP5("_FLOW_P5", {});
-Dictionary g_stSrd("_ST_SRD", {});
-Dictionary g_stSkl("_ST_SKL", {});
-Dictionary g_stPls("_ST_PLS", {});
-Dictionary g_stOsb("_ST_OSB", {});
-Dictionary g_stClc("_ST_CLC", {});
-Dictionary g_dogBud("_DOG_BUD", {});
+Dictionary g_rubFun("_RUB_FUN", ob::RubFunEntries());
+Dictionary g_stAnl("_ST_ANL", b::DictionaryEntries(b::AnalyticCardBindings(), AnalyticsDictionaryEntries()));
+Dictionary g_stFcl("_ST_FCL", b::DictionaryEntries(b::FinancialTableBindings()));
+Dictionary g_sklClFn("_SKLCLFN", b::DictionaryEntries(b::NomenclatureBindings()));
+Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
+Dictionary g_sklGrCl("_SKLGRCL", b::DictionaryEntries(b::NomenclatureGroupBindings()));
+Dictionary g_finEnt("_FIN_ENT", b::DictionaryEntries(b::FinancingBindings(), b::FinancingFields()));
+Dictionary g_flowP5("_FLOW_P5", b::DictionaryEntries(b::MoneyFlowBindings(), b::MoneyFlowFields()));
+Dictionary g_stSrd("_ST_SRD", b::DictionaryEntries(b::PostingEntryBindings()));
+Dictionary g_stSkl("_ST_SKL", b::DictionaryEntries(b::PriceBindings()));
+Dictionary g_stPls("_ST_PLS", b::DictionaryEntries(b::ChartOfAccountsBindings()));
+Dictionary g_stOsb("_ST_OSB", b::DictionaryEntries(b::LedgerReportBindings()));
+Dictionary g_stClc("_ST_CLC", b::DictionaryEntries(b::CalculationBindings()));
+Dictionary g_dogBud("_DOG_BUD", b::DictionaryEntries(b::ContractBindings()));
 Dictionary g_fnoPrfd("_FNO_PRFD", PostingFieldEntries());
+// The dictionaries on the module's chain that start-up does not link: their fields belong to the
+// parts of the module that read them.
+Dictionary g_uno60("_UNO60", {});
+Dictionary g_touBas("_TOU_BAS", {});
+Dictionary g_jrBas("_JR_BAS", {});
+Dictionary g_rubRu("_RUBRU", {});
+Dictionary g_rub("_RUB", {});
+Dictionary g_finPrm("_FIN_PRM", {});
+Dictionary g_finRst("_FIN_RST", {});
+Dictionary g_prdSys("_PRDSYS", {});
+Dictionary g_finBlk("_FIN_BLK", {});
+Dictionary g_fAnlBs("_FANL_BS", {});
+Dictionary g_fAnl("_FANL", {});
+Dictionary g_balCrd("_BAL_CRD", {});
+Dictionary g_flowAc("_FLOW_AC", {});
+// "_JRN_SQL" is chained by the settlements journal.
+Dictionary g_skln("_SKLN", {});
+Dictionary g_nmChrct("_NMCHRCT", {});
+Dictionary g_tDoc("_TDOC", {});
+Dictionary g_sklTDoc("_SKLTDOC", {});
+// "_JRN_ACN" and "_JRN_PAY" are chained by the settlements journal.
+Dictionary g_accPlt("_ACCPLT", {});
 
 }  // namespace
 

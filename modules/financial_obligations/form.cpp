@@ -9,7 +9,8 @@
 #include "editor_state.h"
 #include "form_events.h"
 #include "kekv_page.h"
-#include "user_fields.h"
+#include "obligation_tables.h"
+#include "user_fields_page.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -88,7 +89,9 @@ void FocusControl(MeroBFrame* frame, uint32_t control) {
 // The attachments and user fields see every event first: they serve their pages and their own
 // commands wherever they come from.
 int RfoDocFormProc(int event, intptr_t argument) {
-    if (AttachPageProc(event, argument) != 0 || UserFieldsPageProc(event, argument) != 0) return 1;
+    if (AttachPageProc(event, argument) != 0 ||
+        obligations::UserFieldsPageProc(ObligationForm(), &obligations::g_rubFinTable, event, argument) != 0)
+        return 1;
     if (const int stage = ScriptStageOf(event); stage != 0) {
         const bool formStage = stage == obligations::kStageOpen || stage == obligations::kStageFieldChanged;
         if (FormScriptRefuses(static_cast<obligations::ScriptStage>(stage), formStage ? 1 : 0) && !formStage) return 1;

@@ -40,7 +40,6 @@ constexpr int kDeleteLineMenu = 60467;
 constexpr int kFocusTree = 5516;
 constexpr int kRefresh = 7774;
 constexpr int kEventPageShown = 60108;
-constexpr int kEventClosed = 60102;
 constexpr uint32_t kCardSumControl = 0x6000016;
 constexpr uint32_t kTreeFocusFirst = 0x60000bf;
 constexpr uint32_t kTreeFocusSecond = 0x60000be;
@@ -209,9 +208,6 @@ int UobAnlPageProc(int event, intptr_t argument) {
         case kEventOpened:
             if (g_run.isCopy == 0) ReloadUobAnl();
             OpenUobAnl();
-            return 0;
-        case kEventClosed:
-            ob::ReleaseCardEngine();
             return 0;
         default:
             break;

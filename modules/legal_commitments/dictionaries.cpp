@@ -102,6 +102,7 @@ MeroFD g_workingFields[] = {
     TextField("sRubNstJrnNm", "Настройка журнала по умолчанию", g_working.defaultJournalName),
     StoredField("sRubNstRdAnlL", "Радиокнопка для типа создаваемой аналитики фин обязательств(локальная)",
                 &g_working.localAnalyticsType, kByte),
+    StoredField("tmCrd_PrwMode", "Режим автоматических проводок", &g_working.postingMode, kByte),
 };
 
 // The settings of "_RUBRU", in the order it lists them beside the working fields.

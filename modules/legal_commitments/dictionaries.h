@@ -24,6 +24,7 @@ struct WorkingValues {
     char journalName[TextBytes(50)];
     char defaultJournalName[TextBytes(50)];
     uint8_t localAnalyticsType;  // sRubNstRdAnlL: the document's own choice, reset after each run
+    uint8_t postingMode;         // tmCrd_PrwMode: the user's automatic postings
 };
 extern WorkingValues g_working;
 // The working value's field by name; null for another name.

@@ -77,7 +77,9 @@ int FillUobDocCard() { return ob::FillRubRecDocCard(g_script); }
 
 void RunUobPreTrScript(uint8_t* refuse, uint8_t option, ob::ScriptStage stage) {
     static rt::Proxy<decl::brasko::f_Fin_StdRes_Init_> f_Fin_StdRes_Init_;
-    if (g_script.announcing() || refuse == nullptr) return;
+    // A run started from within a running script (the form's handler reached meanwhile) would
+    // re-enter CASPIN's script without end.
+    if (g_script.announcing() || g_running || refuse == nullptr) return;
     ob::g_rubRec.dtRub = ob::g_rubD.date;
     ob::ReadCardOrganisation();
     uint32_t first = 0, second = 0;

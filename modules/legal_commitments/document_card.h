@@ -15,7 +15,7 @@ int FillUobDocCard();
 // Unless the stage is the save or the delete, what the script changed is carried back: the
 // controls of stages 1, 2 and 7 are announced to the form, and the distribution mark, the
 // analytic-card sums, the KEKV totals and the grids follow. Nothing runs while a changed control
-// is being announced.
+// is being announced or another run is under way.
 void RunUobPreTrScript(uint8_t* refuse, uint8_t option, obligations::ScriptStage stage);
 // A script runs: the form holds back what a running script would disturb.
 bool UobScriptRunning();

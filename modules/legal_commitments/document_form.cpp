@@ -1,13 +1,17 @@
 #include "document_form.h"
 
+#include "attachments_page.h"
 #include "cards_page.h"
 #include "commitment_editor.h"
 #include "document_run.h"
+#include "form_closing.h"
 #include "form_commands.h"
 #include "form_opening.h"
 #include "header_events.h"
 #include "kekv_page.h"
+#include "obligation_tables.h"
 #include "obligations_page.h"
+#include "user_fields_page.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -44,12 +48,16 @@ void FocusFormControl(uint32_t control) {
 }
 
 int UobDocumentProc(int event, intptr_t argument) {
+    if (UobAttachPageProc(event, argument) != 0) return 1;
     if (UobKekvPageProc(event, argument) != 0) return 1;
     if (UobAnlPageProc(event, argument) != 0) return 1;
     if (const int32_t answer = UobFinPageProc(event, argument); answer != 0) return answer;
+    if (obligations::UserFieldsPageProc(&g_form, &obligations::g_rubRecTable, event, argument) != 0) return 1;
     switch (event) {
         case kEventOpened:
-            OpenUobForm();
+            return OpenUobForm(argument);
+        case kEventClosing:
+            CloseUobForm();
             return 0;
         case kEventFieldChanged:
             return UobHeaderChanged(static_cast<uint32_t>(argument));

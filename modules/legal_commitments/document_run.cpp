@@ -2,6 +2,7 @@
 // and copy, one run at a time, under the document service with the form "FIN\wRubForm".
 #include "document_run.h"
 
+#include "attachments_page.h"
 #include "commitment_analytics.h"
 #include "commitment_card.h"
 #include "commitment_editor.h"
@@ -173,6 +174,8 @@ int32_t Run(const void* callerState) {
         WorkingTables tables;
         Edit();
         g_script.Release();
+        // A changed commitment's form kept its attachments for the save, which ends with the run.
+        ReleaseUobAttachments();
     }
     const int32_t result = g_run.editable;
     if (maltorn::s_TestLockRecordAbsPrm_(rubRec, g_run.docId, __FILE_NAME__, __LINE__) != 0)

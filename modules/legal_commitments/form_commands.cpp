@@ -16,6 +16,7 @@
 #include "header_rules.h"
 #include "header_states.h"
 #include "obligation_list.h"
+#include "obligation_marks.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
@@ -41,6 +42,8 @@ constexpr int kCommandClose = 281;
 constexpr int kCommandOpen = 275;
 constexpr int kCommandScript = 1947;
 constexpr int kCommandPrint = 278;
+constexpr int kCommandMark = 32;
+constexpr int kCommandMarkMenu = 60503;
 constexpr int kEventRefreshGrid = 7774;
 constexpr int kEventGridEdited = 60482;
 constexpr uint32_t kClosedMarks = 1704;
@@ -166,6 +169,10 @@ int UobFormCommand(int event, intptr_t) {
         case kCommandClose:
         case kCommandOpen:
             CloseOrOpen(event == kCommandClose ? 1 : 0);
+            return 0;
+        case kCommandMark:
+        case kCommandMarkMenu:
+            ToggleUobObligationMark();
             return 0;
         case kCommandScript:
         case kCommandPrint:

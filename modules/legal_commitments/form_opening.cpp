@@ -1,5 +1,6 @@
 #include "form_opening.h"
 
+#include "attachments_page.h"
 #include "audit_texts.h"
 #include "commitment_editor.h"
 #include "commitment_exchange.h"
@@ -9,6 +10,8 @@
 #include "document_callback.h"
 #include "document_form.h"
 #include "document_run.h"
+#include "form_combos.h"
+#include "form_scripts.h"
 #include "header_rules.h"
 #include "header_states.h"
 #include "named_query.h"
@@ -18,6 +21,7 @@
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/lantem.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/fields.h"
 #include "velta/module.h"
@@ -40,6 +44,9 @@ constexpr uint32_t kCopyDayNumberControl = 0x6000169;
 constexpr uint32_t kCopyDayDateControl = 0x600016a;
 constexpr int kTypeComboKind = 3;
 constexpr uint32_t kTypeComboItems = 0x00090301;  // the window library's list of basis-document types
+constexpr uint32_t kRegisterTask = 401;
+constexpr uint32_t kRegisterStateSize = 86;
+constexpr size_t kPostingModeOffset = 75;
 
 MeroFD g_treasuryField = ob::StoredField("sRubRec_PrKazn", "Принято казначейством", &g_treasuryAccepted, ob::kByte);
 
@@ -107,6 +114,15 @@ void ReadCombos() {
     s_Cmb_ReadItemID_(kCounterpartyControl, 0);
 }
 
+// The user's automatic postings, as the register's window saved them in its task state.
+void LoadPostingMode() {
+    static rt::Proxy<decl::quentar::s_LoadSaveTaskStt_> s_LoadSaveTaskStt_;
+    uint8_t state[kRegisterStateSize] = {};
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    s_LoadSaveTaskStt_(0, 0, info != nullptr ? info->stateOwner : 0, kRegisterTask, state, kRegisterStateSize);
+    g_working.postingMode = state[kPostingModeOffset];
+}
+
 // UobAccessEdit and UobEditable: a commitment that is closed, grouped, beyond the user's rights or
 // with financial obligations resting on it is shown read-only.
 void SetRights() {
@@ -162,6 +178,7 @@ void PrepareCopy() {
     ob::CalcCommitmentKekvTotals();
     if (g_run.newDayOnCopy != 0) NewRegisterDay();
     StartFurtherCopy();
+    CheckUobEstimateLink();
     for (uint32_t control : {kCopyDayNumberControl, kCopyDayDateControl}) {
         XEnableCtlFlag(CommitmentForm(), control, true);
         XShowCtl(CommitmentForm(), control, true);
@@ -172,24 +189,32 @@ void PrepareCopy() {
 
 uint8_t g_treasuryAccepted = 0;
 
-void OpenUobForm() {
+int OpenUobForm(intptr_t argument) {
     // The register day comes first: the basis documents offered end at its date.
     const ob::RubDRecord& day = ob::g_rubD;
     g_run.dayDate = day.date;
     g_run.dayNumber = day.nmr;
     BindHeader();
+    OpenUobAttachments(argument);
+    LoadPostingMode();
+    AttachUobEstimateCombo();
     PrepareHeader();
     ChooseBasisType();
     FillUobBasisCombo();
+    AttachUobCounterpartyCombo();
     ReadCombos();
     SetRights();
     RefreshUobHeader();
     FocusFormControl(kBasisTypeControl);
     ob::CalcCommitmentKekvTotals();
     SetCaption();
-    if (g_run.request.mode == kUobNew) ob::g_commitmentHeader.dtDBg = day.date;
+    if (g_run.request.mode == kUobNew) {
+        ob::g_commitmentHeader.dtDBg = day.date;
+        if (!RunUobOpeningScript()) return 1;
+    }
     TakeCheckedControls();
     if (g_run.isCopy != 0) PrepareCopy();
+    return 0;
 }
 
 }  // namespace velta::savrel

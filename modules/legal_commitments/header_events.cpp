@@ -4,8 +4,11 @@
 #include "commitment_basis.h"
 #include "commitment_editor.h"
 #include "commitment_header.h"
+#include "document_card.h"
 #include "document_form.h"
 #include "document_run.h"
+#include "form_combos.h"
+#include "form_scripts.h"
 #include "header_rules.h"
 #include "header_states.h"
 #include "obligation_tables.h"
@@ -80,6 +83,7 @@ bool TakeBasisDocument() {
     if (h.dcTpNum == 0 || (ob::g_rubRec.flgCls != 0 && g_editor.savedOnce != 0)) return true;
     EmptyBasisTables();
     TakeBasisSum();
+    CheckUobEstimateLink();
     if (!CheckUobBasisCurrency(UobObjectCurrency())) {
         UobClearBasis();
         RefreshUobHeader();
@@ -130,7 +134,8 @@ int UobHeaderChanged(uint32_t control) {
             TakeCounterparty();
             break;
         case kBasisControl:
-            if (!TakeBasisDocument()) return 1;
+            // A script that set the basis document is not followed by the document's own steps.
+            if (!UobScriptRunning() && !TakeBasisDocument()) return 1;
             break;
         case kProcurementControl:
             TakeProcurement();
@@ -141,8 +146,7 @@ int UobHeaderChanged(uint32_t control) {
         default:
             break;
     }
-    rt::XRefreshForm(CommitmentForm());
-    return 0;
+    return EndUobHeaderChange(control);
 }
 
 }  // namespace velta::savrel

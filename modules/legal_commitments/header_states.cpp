@@ -40,7 +40,7 @@ void FillUobBasisCombo() {
     f_cmbAddItemRD_(kBasisControl, 0, &h.dcTpNum, &h.dcRcd, &h.opRcd, &h.kAgRcd, h.kAgEg, &h.dcDate,
                     ob::CommitmentField("sRub_DcSm0"), &h.vc, h.cellX, h.cellY, lines,
                     ob::FieldOf(*lines, "KEKV_KEKRcd"), ob::FieldOf(*lines, "KEKV_Cd"), ob::FieldOf(*lines, "KEKV_Sm"),
-                    g_cargo.commitmentNumbering, dateLimit);
+                    &g_cargo.commitmentNumbering, dateLimit);
 }
 
 void RefreshUobHeader() {

@@ -83,9 +83,13 @@ const ob::Statement& ObligationListStatement(int serverType, int majorVersion) {
     return sql::kObligationListWith;
 }
 
-bool CreateUobFinList() {
+void CloseUobFinList() {
     g_list.Close();
     g_created = false;
+}
+
+bool CreateUobFinList() {
+    CloseUobFinList();
     g_list.Params().Clear();
     g_list.Fields().Clear();
     g_list.Params().Add(&g_recordParam);

@@ -58,6 +58,8 @@ const obligations::Statement& ObligationListStatement(int serverType, int majorV
 
 // CreateUobFinList: prepares the list (empty); false when the statement was refused (reported).
 bool CreateUobFinList();
+// Closes the list's query; the next load makes it anew.
+void CloseUobFinList();
 // The obligations grid of the opened form shows the list: the list is made before the form opens.
 void BindUobFinListGrid();
 // Whether CreateUobFinList made the list.

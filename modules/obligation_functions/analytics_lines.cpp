@@ -1,5 +1,6 @@
 #include "analytics_lines.h"
 
+#include "card_lines.h"
 #include "obligation_tables.h"
 #include "result_field.h"
 #include "table_walk.h"
@@ -17,9 +18,7 @@ namespace ob = obligations;
 
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 
-constexpr int16_t kCommitmentDocCode = 35;
-constexpr uint32_t kByDocument = 1;  // FinAnl: FinAnl_CdDoc, FinAnl_DocRcd
-constexpr uint32_t kByCard = 1;      // TFinAnl: FinAnl_RcdAnl
+constexpr uint32_t kByCard = 1;  // TFinAnl: FinAnl_RcdAnl
 
 // One family's walk: the document, the bookmark of the current line (0: none), and whether the
 // open editor's lines are walked.
@@ -31,14 +30,6 @@ struct AnalyticsWalk {
 };
 AnalyticsWalk g_commitmentWalk{kCommitmentDocCode, 0, 0, false};
 AnalyticsWalk g_obligationWalk{ob::kObligationDocCode, 0, 0, false};
-
-// The document's lines of FinAnl, the table restricted to them.
-void RestrictToDocument(int16_t docCode, int32_t document) {
-    SelectUnrestricted(&ob::g_finAnlTable, kByDocument);
-    ob::g_finAnl.cdDoc = docCode;
-    ob::g_finAnl.docRcd = document;
-    rt::XPart(&ob::g_finAnlTable, 2, __FILE_NAME__, __LINE__);
-}
 
 // The line read into the walk: its card, or 0 with the walk ended.
 int64_t Take(AnalyticsWalk& walk, TableDescr* table, bool read) {
@@ -87,13 +78,9 @@ MeroFD* CardSum(ResultField& result, int16_t docCode, int32_t document, int64_t 
         return sum;
     }
     rt::ScopeState state(&ob::g_finAnlTable);
-    RestrictToDocument(docCode, document);
-    rt::XTop(&ob::g_finAnlTable);
-    while (rt::XNext(&ob::g_finAnlTable) != 0) {
-        if (ob::g_finAnl.rcdAnl != card) continue;
+    if (FindCardLine(docCode, document, card)) {
         rt::XFldAssign(sum, lineSum);
         f_GetValSm_(nullptr, sum, sum);
-        break;
     }
     return sum;
 }

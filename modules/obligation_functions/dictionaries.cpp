@@ -1,9 +1,11 @@
 // The dictionaries whose entries belong to procedures not built yet (contract operations, the
-// accounting-object parameters, the working and settings fields of the combos) start empty.
+// accounting-object parameters, the combos' working and settings fields) start empty; "_RUB" holds
+// the register selection fields.
 #include "dictionaries.h"
 
 #include "dictionary_entries.h"
 #include "obligation_tables.h"
+#include "register_selection.h"
 #include "script_procedures.h"
 #include "velta/dictionaries.h"
 
@@ -21,7 +23,7 @@ Dictionary g_rubBas("_RUB_BAS", TablesWithFields({&ob::g_rubRecTable, &ob::g_rub
                                                   &ob::g_rubFkekTable, &ob::g_rubFinTable, &ob::g_tRubFkekTable,
                                                   &ob::g_tmKekvTable, &ob::g_rfoGrpTable, &ob::g_fDocSPayTable}));
 Dictionary g_rubFun("_RUB_FUN", ob::RubFunEntries());
-Dictionary g_rub("_RUB", {});
+Dictionary g_rub("_RUB", RegisterSelectionFields());
 Dictionary g_rubRu("_RUBRU", {});
 Dictionary g_prdSys("_PRDSYS", TablesWithFields({&ob::g_prdDocUsrTable}));
 Dictionary g_banBas("_BAN_BAS", TablesWithFields({&ob::g_bnkDocRTable}));

@@ -14,20 +14,55 @@ namespace velta::decl::keltrin {
 // The registration code of a counterparty, as the obligation holds it (RubFin_PtnEg).
 inline constexpr size_t kRegistrationCodeChars = 15;
 
-// Fills the basis-document combo of a legal commitment with the documents of the type over the
-// caller's variables: the type, the document, its contract operation, the counterparty with its
-// registration code, the document's date and sum, the property mask, the cells, the KEKV lines the
-// document brings (table and its id, code and sum fields), the numbering setting and the date
-// limit of the documents offered (0 for none).
+// The parameter block of a legal commitment's basis-document combo: the addresses of the caller's
+// variables the combo reads and writes, in this order; an address or field not given is null.
+struct RdComboBlock {
+    int8_t* type;
+    int32_t* document;
+    int32_t* operation;  // the contract operation
+    int32_t* counterparty;
+    char* registrationCode;  // kRegistrationCodeChars characters
+    uint16_t* date;
+    MeroFD* sum;
+    uint8_t* properties;  // bit 1 set: the document's sum is not negative
+    char* cellX;
+    char* cellY;
+    TableDescr* kekvLines;
+    MeroFD* kekvId;
+    MeroFD* kekvCode;
+    MeroFD* kekvSum;
+    char* documentText;  // Keltrin's: the chosen document's long text
+    uint8_t* numbering;  // 1: the code control shows the long text
+};
+// The same of a financial obligation: it has no contract operation, property mask, cells or KEKV
+// lines (their entries stay null), and `unused` holds the attach's fifth argument.
+struct RdFinComboBlock {
+    int8_t* type;
+    int32_t* document;
+    intptr_t unused;
+    int32_t* counterparty;
+    char* registrationCode;
+    uint16_t* date;
+    MeroFD* sum;
+    void* none[7];
+    char* documentText;
+    uint8_t* numbering;
+};
+static_assert(sizeof(RdComboBlock) == 16 * sizeof(void*) && sizeof(RdFinComboBlock) == sizeof(RdComboBlock));
+
+// Attaches the basis-document combo of a legal commitment to its controls over the caller's
+// variables: the type, the document, its contract operation, the counterparty with its registration
+// code, the document's date and sum, the property mask, the cells, the KEKV lines the document
+// brings (table and its id, code and sum fields), the numbering setting and the date limit of the
+// invoices offered (0 for none).
 VELTA_PROCEDURE(Keltrin, f_cmbAddItemRD_,
                 void(uint32_t codeControl, uint32_t nameControl, int8_t* type, int32_t* document, int32_t* operation,
                      int32_t* counterparty, char* registrationCode, uint16_t* date, MeroFD* sum, uint8_t* properties,
                      char* cellX, char* cellY, TableDescr* kekvLines, MeroFD* kekvId, MeroFD* kekvCode, MeroFD* kekvSum,
-                     uint8_t numbering, uint16_t dateLimit));
-// Attaches the base-document combo of a financial obligation to its controls over the caller's
-// variables: the type, the document, the counterparty, its registration code (a text of
-// kRegistrationCodeChars characters), the document's date, the numbering setting, the date limit of
-// the documents offered and the document's sum.
+                     uint8_t* numbering, uint16_t dateLimit));
+// Attaches the basis-document combo of a financial obligation to its controls over the caller's
+// variables: the type, the document, the counterparty, its registration code, the document's date,
+// the numbering setting, the date limit of the invoices offered and the document's sum.
 VELTA_PROCEDURE(Keltrin, f_cmbAddItemRDFin_,
                 void(uint32_t codeControl, uint32_t nameControl, int8_t* type, int32_t* document, int32_t unused,
                      int32_t* counterparty, char* registrationCode, uint16_t* date, uint8_t* numbering,

@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "analytics_lines.h"
+#include "basis_combo.h"
+#include "basis_documents.h"
+#include "card_sum_setting.h"
 #include "commitment_iterators.h"
 #include "commitment_kekv.h"
 #include "dictionaries.h"
@@ -12,9 +15,11 @@
 #include "kekv_adding.h"
 #include "kekv_combo_form.h"
 #include "kekv_combo_set.h"
+#include "marks.h"
 #include "obligation_iterators.h"
 #include "obligation_tables.h"
-#include "pending_procedures.h"
+#include "payment_groups.h"
+#include "register_selection.h"
 #include "velta/tables.h"
 
 VELTA_MODULE_RECORD("Keltrin", "РЕЕСТР ОБЯЗАТЕЛЬСТВ, Функции", "RUB", Direct)
@@ -22,6 +27,7 @@ VELTA_MODULE_RECORD("Keltrin", "РЕЕСТР ОБЯЗАТЕЛЬСТВ, Функ�
 namespace velta::keltrin {
 namespace {
 
+namespace k = decl::keltrin;
 namespace ob = obligations;
 
 TableDescr* const g_lifetimeTables[] = {

@@ -25,6 +25,10 @@ const Statement kDayLastKekvNpp = {"RubKEKVSQL", Named("RubKEKVNppSQL").text};
 const Statement kDayLastKekvNppAny = {"qw", Named("KekvNppSQL").text};
 const Statement kObligationsLastKekvNpp = {"RubFKEKSQL", Named("FinKekvNppSQL").text};
 const Statement kCommitmentKekvLine = {"qw", Named("KekvLineSQL").text};
+const Statement kContractOperationSum = Named("DogOpSQL");
+const Statement kGroupSum = Named("GrpSmSQL");
+const Statement kGroupObligations = Named("GrpSQL");
+const Statement kGroupBankDocuments = {"GrpSQL", Named("GrpBnkSQL").text};
 
 const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow},
                             {"RubFinSQL", &kObligationRegister},
@@ -36,6 +40,10 @@ const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow},
                             {"KekvNppSQL", &kDayLastKekvNppAny},
                             {"FinKekvNppSQL", &kObligationsLastKekvNpp},
                             {"KekvLineSQL", &kCommitmentKekvLine},
+                            {"DogOpSQL", &kContractOperationSum},
+                            {"GrpSmSQL", &kGroupSum},
+                            {"GrpSQL", &kGroupObligations},
+                            {"GrpBnkSQL", &kGroupBankDocuments},
                             {nullptr, nullptr}};
 
 }  // namespace velta::keltrin::sql

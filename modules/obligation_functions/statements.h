@@ -24,6 +24,11 @@ extern const Statement kDayLastKekvNppAny;
 extern const Statement kObligationsLastKekvNpp;
 // qw: the commitment's line of a KEKV and its number.
 extern const Statement kCommitmentKekvLine;
+extern const Statement kContractOperationSum;  // DogOpSQL: a contract operation's sum
+extern const Statement kGroupSum;              // GrpSmSQL: a payment link's sum by article or card
+// GrpSQL: the distinct obligations linked to a bank document, and the bank documents of an obligation.
+extern const Statement kGroupObligations;
+extern const Statement kGroupBankDocuments;
 
 // A statement with the name its text has in the corpus, which differs where two run under one name.
 struct CorpusEntry {

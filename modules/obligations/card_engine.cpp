@@ -8,7 +8,6 @@
 #include "table_definition.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/abi/procs/lantem.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -29,13 +28,6 @@ rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 
-rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
-
-// The organisation's parameters read: its analytic card file only.
-int16_t g_cardFile;
-MeroFD g_cardFileField = StoredField("Uno60_AnlCrd", nullptr, &g_cardFile, kInt16);
-constexpr FieldList g_organisationFields = FieldsOf(g_cardFileField);
-
 MeroFD* TreeField(const char* name) { return FieldOf(g_anlTreeTable, name); }
 
 // The text padded with blanks to the width in characters.
@@ -53,12 +45,6 @@ void ShowSum(MeroFD* to, const char* source) {
 }
 
 }  // namespace
-
-int16_t OrganisationCardFile(int16_t organisation) {
-    g_cardFile = 0;
-    if (organisation != 0) f_ReadOu_(&organisation, nullptr, 0, g_organisationFields, 0, 0, 6, 0, 0, 0);
-    return g_cardFile;
-}
 
 void BindCardEngine(MeroBFrame* form) {
     h::AnlEditState* context = &g_anlContext;

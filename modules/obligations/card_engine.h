@@ -4,15 +4,13 @@
 
 #include <cstdint>
 
+#include "organisation_card_file.h"
 #include "velta/abi/fd.h"
 #include "velta/forms.h"
 
 namespace velta::obligations {
 
 constexpr uint32_t kCardTreeGrid = 0x9000003;
-
-// The organisation's analytic card file (Uno60_AnlCrd); 0 for none or no organisation.
-int16_t OrganisationCardFile(int16_t organisation);
 
 // The engine takes the card list, the tree and its fields, and builds the tree from TFinAnl.
 void BindCardEngine(MeroBFrame* form);

@@ -152,7 +152,7 @@ int FinAnlEditForm(int event, intptr_t argument) {
             if (rt::g_meroWindow->FocusControl() == kCardControl) rt::g_meroWindow->PostCommand(kCommandPickCard);
             break;
         case static_cast<int>(kSumControl):
-            f_AnlCrd_Find_(&g_anlContext, 0, 0, 1, 1);
+            f_AnlCrd_Find_(&g_anlContext, 0, 1, 1);
             Focus(kSumControl);
             rt::g_meroWindow->AcceptInput(&g_cardForm);
             break;

@@ -37,6 +37,7 @@ MeroFD g_fields[] = {
     StoredField("sRub_KEKVRestI", "Остаток по КЕКВ итоговый", &h.kekvRestTotal, kSum),
     TextField("sRubD_OuNm", "Объект учета", h.ouNm),
     StoredField("sRub_DcSm0", "Сумма документа-основания в его валюте", &h.dcSm0, kSum),
+    StoredField("sRub_DcDateTmp", "Дата документа-основания для программы пользователя", &h.dcDateTmp, kDate),
     TextField("sDC_BnkAccOu", nullptr, c.bnkAccOu),
     StoredField("sDC_DcTp", nullptr, &c.dcTp, kByte),
     StoredField("sDC_OpRcd", nullptr, &c.opRcd, kInt32),

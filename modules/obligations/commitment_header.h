@@ -33,6 +33,7 @@ struct CommitmentHeader {
     int64_t kekvRestTotal;       // sRub_KEKVRestI
     char ouNm[TextBytes(100)];   // sRubD_OuNm: the register day's organisation
     int64_t dcSm0;               // sRub_DcSm0: the basis document's own sum, as its combo gives it
+    uint16_t dcDateTmp;          // sRub_DcDateTmp: the basis date the script may set on a header change
 };
 
 // What the card's exchange fields and the organisation's bank details hold for the script.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -25,11 +26,20 @@ enum ScriptType : uint8_t {
     kScriptField = 12,
 };
 
+// A callee's answer as the cell the script receives.
+template <class T>
+uintptr_t ScriptCell(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<uintptr_t>(value);
+    else
+        return static_cast<uintptr_t>(static_cast<std::make_unsigned_t<T>>(value));
+}
+
 struct ScriptProcedure {
     const char* name;       // as the script calls it
     const char* procedure;  // the library's procedure it calls
     ScriptCall call;
-    uint8_t arguments[6];  // the script's argument types, ending with 0
+    uint8_t arguments[15];  // the script's argument types, ending with 0
     uint8_t result;
 };
 
@@ -37,6 +47,8 @@ struct ScriptProcedure {
 std::span<const ScriptProcedure> RubFunProcedures();
 // The entries as the dictionary's procedure descriptors (kind 0x85), built once.
 std::vector<FdHead*> RubFunEntries();
+// One entry as a dictionary's procedure descriptor.
+MeroFD ProcedureDescriptor(const ScriptProcedure& entry);
 
 // "gRet": the 8-byte answers (analytic cards) the script receives as this field; "gI8Val": the
 // 8-byte argument taken from the script's field.

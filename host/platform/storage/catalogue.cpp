@@ -98,14 +98,22 @@ TableLocation Catalogue::Locate(const TableDescr& descriptor, bool temporary) {
 }
 
 Table& Catalogue::Open(const TableDescr& descriptor, uint32_t flags) {
+    return OpenTable(descriptor, IsTemporary(descriptor, flags), Table::Creation::kNow);
+}
+
+Table& Catalogue::OpenDeferred(const TableDescr& descriptor) {
+    return OpenTable(descriptor, true, Table::Creation::kDeferred);
+}
+
+Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table::Creation creation) {
     if (!descriptor.name || !*descriptor.name) throw StorageError("a table descriptor without a name");
     const std::string key = UpperName(descriptor.name);
     auto found = tables_.find(key);
     if (found == tables_.end()) {
         TableSchema schema = SchemaOf(descriptor);
-        TableLocation location = Locate(descriptor, IsTemporary(descriptor, flags));
-        EnsureTable(*location.connection, location.schema, schema);
-        auto table = std::make_unique<Table>(std::move(schema), std::move(location), locks_);
+        TableLocation location = Locate(descriptor, temporary);
+        if (creation == Table::Creation::kNow) EnsureTable(*location.connection, location.schema, schema);
+        auto table = std::make_unique<Table>(std::move(schema), std::move(location), locks_, creation);
         found = tables_.emplace(key, std::move(table)).first;
     }
     try {
@@ -123,7 +131,7 @@ bool Catalogue::Close(const TableDescr& descriptor) {
     if (found == tables_.end() || !found->second->Detach(descriptor)) return false;
     Table& table = *found->second;
     if (table.HasCallers()) return true;
-    if (table.Location().temporary) {
+    if (table.Location().temporary && table.Created()) {
         table.Database().Execute("DROP TABLE IF EXISTS " + QualifiedName("temp", table.Name()));
     }
     tables_.erase(found);

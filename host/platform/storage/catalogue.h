@@ -57,8 +57,10 @@ public:
     // shared with every other descriptor of the same name. Temporary are tables of kind 3, tables
     // opened with kOpenTemporary and tables without a file.
     Table& Open(const TableDescr& descriptor, uint32_t flags = 0);
+    // Opens a temporary table that the database gets only at its first Table::EnsureCreated.
+    Table& OpenDeferred(const TableDescr& descriptor);
     // Closes the caller's use; the last close forgets the cursor state and drops a temporary
-    // table. False when the descriptor has not opened the table.
+    // table that was created. False when the descriptor has not opened the table.
     bool Close(const TableDescr& descriptor);
     // The open table of the descriptor's name, or null.
     Table* Find(const TableDescr& descriptor);
@@ -70,6 +72,7 @@ public:
     MemoStore& Memos();
 
 private:
+    Table& OpenTable(const TableDescr& descriptor, bool temporary, Table::Creation creation);
     Connection& ConnectionOf(const DatabaseId& database);
     TableLocation Locate(const TableDescr& descriptor, bool temporary);
 

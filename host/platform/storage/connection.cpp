@@ -25,6 +25,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
     try {
         SetJournal("main");
+        Execute("PRAGMA temp_store=MEMORY");
         velta::sql::RegisterSqlFunctions(db_);
     } catch (...) {
         sqlite3_close(db_);

@@ -37,8 +37,9 @@ std::string SelectList(const std::vector<std::string>& quotedColumns) {
 
 }  // namespace
 
-Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
+Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks, Creation creation)
     : schema_(std::move(schema)),
+      created_(creation == Creation::kNow),
       location_(std::move(location)),
       locks_(locks),
       qualified_(QualifiedName(location_.schema, schema_.name)),
@@ -46,6 +47,12 @@ Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks)
       quotedColumns_(QuotedColumns(schema_)),
       texts_(qualified_, quotedColumns_, selectList_),
       scan_(*location_.connection) {}
+
+void Table::EnsureCreated() {
+    if (created_) return;
+    EnsureTable(*location_.connection, location_.schema, schema_);
+    created_ = true;
+}
 
 void Table::Attach(const TableDescr& descriptor) {
     auto found = callers_.find(&descriptor);

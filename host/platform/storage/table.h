@@ -58,7 +58,10 @@ enum class ScanHold { kEnd, kKeep };
 
 class Table {
 public:
-    Table(TableSchema schema, TableLocation location, RecordLocks& locks);
+    // A table made `deferred` exists in the database only from its first EnsureCreated: an SQL
+    // result read from memory never needs it, and creating and dropping it would cost every query.
+    enum class Creation { kNow, kDeferred };
+    Table(TableSchema schema, TableLocation location, RecordLocks& locks, Creation creation = Creation::kNow);
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
@@ -66,6 +69,9 @@ public:
     const TableSchema& Schema() const { return schema_; }
     const TableLocation& Location() const { return location_; }
     Connection& Database() const { return *location_.connection; }
+    bool Created() const { return created_; }
+    // Creates a deferred table in its database; throws StorageError.
+    void EnsureCreated();
 
     // Descriptors of the modules that opened the table; every call that names a descriptor
     // must name one attached here (StorageError otherwise).
@@ -220,6 +226,7 @@ private:
     LockKey KeyOf(int64_t bookmark) const;
 
     TableSchema schema_;
+    bool created_;
     TableLocation location_;
     RecordLocks& locks_;
     std::string qualified_;

@@ -33,6 +33,7 @@ void XPostCmd(int code);
 int XWndQuery70(int value);
 uint8_t XWndOp336(MeroFD* field, intptr_t value);
 void XCtlCommand(int command, MeroBFrame* frame, uint32_t control);
+void XWndOp27(MeroBFrame* frame, uint32_t control);
 // 1 and the object in out when the window system knows the key.
 int XResolveObj(uintptr_t key, const Guid& iid, void** out);
 

@@ -49,6 +49,7 @@ uint8_t XWndOp336(MeroFD* field, intptr_t value) { return g_meroWindow->Op336(fi
 void XCtlCommand(int command, MeroBFrame* frame, uint32_t control) {
     g_meroWindow->CtlCommand(command, frame, control);
 }
+void XWndOp27(MeroBFrame* frame, uint32_t control) { g_meroWindow->Op27(frame, control); }
 
 int XResolveObj(uintptr_t key, const Guid& iid, void** out) {
     return g_meroWindow->ResolveObject(key, iid, out) == 0 ? 1 : 0;

@@ -30,5 +30,19 @@ TEST_F(TablesTest, MarksNameRecordsPerSetAndNeedACurrentRecord) {
     EXPECT_EQ(Call<q::s_SizeMarker_>(kOtherMarks, 1), 1);
 }
 
+// A list row's mark toggled by its number: the row's bookmark in the caller's list names nothing kept.
+TEST_F(TablesTest, AToggledMarkNamesTheRecordByItsNumber) {
+    Start();
+    EXPECT_EQ(Call<q::s_IsRecordMarked_>(kOtherMarks, int32_t{7}), 0);
+    EXPECT_EQ(Call<q::s_MarkRecordAbs_>(kOtherMarks, int32_t{3}, int32_t{7}, 2), 1);
+    EXPECT_EQ(Call<q::s_IsRecordMarked_>(kOtherMarks, int32_t{7}), 1);
+    EXPECT_EQ(Call<q::s_IsRecordMarked_>(kOtherMarks, int32_t{3}), 0);
+    EXPECT_EQ(Call<q::s_IsRecordMarked_>(kMarks, int32_t{7}), 0);
+    EXPECT_EQ(Call<q::s_SizeMarker_>(kOtherMarks, 1), 1);
+    EXPECT_EQ(Call<q::s_MarkRecordAbs_>(kOtherMarks, int32_t{9}, int32_t{7}, 2), 1);
+    EXPECT_EQ(Call<q::s_IsRecordMarked_>(kOtherMarks, int32_t{7}), 0);
+    EXPECT_EQ(Call<q::s_SizeMarker_>(kOtherMarks, 1), 0);
+}
+
 }  // namespace
 }  // namespace velta::test

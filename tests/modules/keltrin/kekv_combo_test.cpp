@@ -152,7 +152,9 @@ TEST_F(KekvComboTest, ATypedCodeIsTakenForAnOfferedLineElseTheSelectionIsAskedFo
         SetUp();
         ASSERT_EQ(Host().loader().Load("Brasko"), 1);
         if (!c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 0 WHERE RubKEK_Rcd = 900");
-        Script().Press(kNewLine).Type("line", c.code).Type("sum", "5").Press(kEventOk);
+        Script().Press(kNewLine).Type("line", c.code);
+        if (!c.taken) Script().Close();  // the selection the refused code asks for is given up
+        Script().Type("sum", "5").Press(kEventOk);
         if (!c.taken) Script().Press(kEventEsc);
         Script().Press(kEventOk);
         EXPECT_EQ(Call<brasko::f_RubFinEdtDoc_>(200, 0, uint8_t{1}, nullptr), 1);

@@ -57,15 +57,18 @@ TEST_F(KeltrinTest, LinksItsThreeDictionaries) {
         EXPECT_NE(Host().platform().dictionaries().Find(name), nullptr) << name;
 }
 
-// A stand-in the host keeps for a procedure not built yet answers in place of the loaded export.
+// A host stand-in of a procedure Keltrin exports.
 int DogOpSumStandIn(int32_t operation, MeroFD*) { return operation == 7 ? 1 : 0; }
 
-TEST_F(KeltrinTest, AStandInOfAProcedureAnswersInPlaceOfItsExport) {
+TEST_F(KeltrinTest, AStandInAnswersInPlaceOfTheLoadedExportOnlyAsAnOverride) {
     StartKeltrin();
+    host::ProcedureTable& standIns = Host().linker().HostModule("Keltrin");
     EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
-    Host().linker().HostModule("Keltrin").Replace<kel::f_GetDogISm_>(DogOpSumStandIn);
+    standIns.Replace<kel::f_GetDogISm_>(DogOpSumStandIn);
+    EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
+    standIns.Override<kel::f_GetDogISm_>(DogOpSumStandIn);
     EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 1);
-    Host().linker().HostModule("Keltrin").Remove(kel::f_GetDogISm_::kName);
+    standIns.Remove(kel::f_GetDogISm_::kName);
     EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
 }
 

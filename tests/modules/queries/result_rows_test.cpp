@@ -9,6 +9,7 @@
 #include "queries_fixture.h"
 #include "sqldata/sql_data.h"
 #include "storage/table.h"
+#include "storage/table_schema.h"
 #include "tables/result_rows.h"
 
 namespace velta::test {
@@ -131,6 +132,24 @@ TEST_F(ResultRowsTest, ValuesOfAnotherTypeThanTheirColumnGoToTheTable) {
     ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
     EXPECT_EQ(Written(), 1);
     EXPECT_EQ(Rows(), "0 2 7\n");
+}
+
+// A result read from memory never makes its table: creating and dropping it cost every query most
+// of its time. An operation that needs the table makes it, and the close drops it.
+TEST_F(ResultRowsTest, TheTableIsMadeOnlyWhenAnOperationNeedsIt) {
+    Start();
+    Execute(host::ResultRows::kHeldLimit);
+    const std::string name = DataSet()->name;
+    storage::Connection& connection = Service().Catalogue().WorkConnection();
+    auto exists = [&] { return storage::TableExists(connection, "temp", name); };
+    auto& s = Service();
+    s.Next(DataSet());
+    EXPECT_FALSE(exists());
+    EXPECT_EQ(s.DefineIndex(DataSet(), 1, "Item_Name"), 1);
+    EXPECT_TRUE(exists());
+    EXPECT_EQ(Written(), 3);
+    Call<q::q_Close_>();
+    EXPECT_FALSE(exists());
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 
 #include "command_rules.h"
 #include "header_rules.h"
-#include "neighbour_fakes.h"
+#include "neighbour_procedures.h"
 #include "savrel_fixture.h"
 #include "standins/basis_documents.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::test {
 namespace {
@@ -283,13 +284,30 @@ TEST_F(CommitmentFormTest, TheAnalyticsTypeDialogKeepsTheChoiceWhenCancelled) {
 }
 
 // A new commitment opened by name in Savrel itself, with the type the user chose last.
-class NewCommitmentFormTest : public SavrelTest {};
+class NewCommitmentFormTest : public SavrelTest {
+protected:
+    // The basis-document combo as Keltrin hands it to the window library: its controls and block.
+    struct AttachedCombo {
+        uint32_t codeControl;
+        uint32_t nameControl;
+        decl::keltrin::RdComboBlock block;
+    };
+    static inline std::vector<AttachedCombo> attached_;
+    static int Capture(uint32_t codeControl, uint32_t nameControl, decl::kavune::ComboProc proc, const void* block,
+                       int size) {
+        if (size == static_cast<int>(sizeof(decl::keltrin::RdComboBlock)))
+            attached_.push_back({codeControl, nameControl, *static_cast<const decl::keltrin::RdComboBlock*>(block)});
+        return host::Host::Current()->windows().RegisterCombo(codeControl, nameControl, proc, block, size) ? 1 : 0;
+    }
+};
 
 TEST_F(NewCommitmentFormTest, OpensWithOnlyTheTypeShownAndTheGridsDisabled) {
     StartSavrel();
+    ASSERT_EQ(Host().loader().Load("Keltrin"), 1);
     SeedCommitment();
     SaveSettings({{"sRub_DcTpNum", 0x11, 9}});
-    BasisComboFake combo(Host());
+    attached_.clear();
+    Host().linker().HostModule("KAVUNE").Replace<decl::kavune::f_cmbAddUsrCombo_>(&Capture);
     Script()
         .Expect("basis-type", "shown")
         .Expect("basis-type", "enabled")
@@ -306,10 +324,11 @@ TEST_F(NewCommitmentFormTest, OpensWithOnlyTheTypeShownAndTheGridsDisabled) {
         .Press(kEventEsc);
     EXPECT_EQ(Call<decl::savrel::f_FinUob_InsDoc_>(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
-    ASSERT_FALSE(combo.Calls().empty());
-    const BasisComboCall& call = combo.Calls().front();
-    EXPECT_EQ(call.codeControl, sv::kBasisControl);
-    EXPECT_EQ(call.nameControl, 0u);
+    ASSERT_FALSE(attached_.empty());
+    const AttachedCombo& combo = attached_.front();
+    EXPECT_EQ(combo.codeControl, sv::kBasisControl);
+    EXPECT_EQ(combo.nameControl, 0u);
+    const decl::keltrin::RdComboBlock& call = combo.block;
     EXPECT_EQ(*call.type, 9);
     EXPECT_EQ(*call.document, 0);
     EXPECT_EQ(*call.operation, 0);

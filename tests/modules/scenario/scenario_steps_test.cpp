@@ -1,7 +1,9 @@
 // Scenario steps that must fail rather than lose what the run saved or crash the host.
+#include <cstring>
 #include <sstream>
 
 #include "host_fixture.h"
+#include "platform/dictionary_registry.h"
 #include "platform/platform.h"
 #include "scenario.h"
 #include "storage/catalogue.h"
@@ -102,6 +104,57 @@ TEST_F(ScenarioSteps, AnswersAndUiActionsLeftUnusedFailTheRun) {
     EXPECT_FALSE(Run("answer 60417\nanswer 60418\nui press ok\n"));
     EXPECT_EQ(Failures(), (std::vector<std::string>{"step failed: the run ended with 1 ui actions never played",
                                                     "step failed: the run ended with 2 answers never used"}));
+}
+
+// A dictionary procedure of codes (10, 4, 12) answering the field "total" (2 decimals): the
+// integer, the text's length and the number added up.
+struct SumEntry {
+    static inline int64_t total = 0;
+    static inline MeroFD field = DataField("total", &total, kTypeSum, 8, 2);
+    static uintptr_t Call(const uintptr_t* cells) {
+        const auto* number = reinterpret_cast<const MeroFD*>(cells[2]);
+        int64_t value;
+        std::memcpy(&value, number->storage, sizeof value);
+        total = static_cast<int64_t>(cells[0]) * 100 +
+                static_cast<int64_t>(std::strlen(reinterpret_cast<const char*>(cells[1]))) * 100 + value / 10000;
+        return reinterpret_cast<uintptr_t>(&field);
+    }
+};
+
+TEST_F(ScenarioSteps, ScriptCallsADictionaryProcedureWithArgumentsOfItsCodes) {
+    static const uint8_t codes[] = {10, 4, 12, 0};
+    static MeroFD entry;
+    entry.name = "SUM3";
+    entry.kind = kFdProcedure;
+    entry.procedure = reinterpret_cast<void*>(&SumEntry::Call);
+    entry.arguments = codes;
+    entry.result = 12;
+    static FdHead header;
+    header.name = "_TEST";
+    header.kind = kFdDictionary;
+    static PIC dictionary[] = {nullptr, &header, &entry, nullptr};
+    Host().platform().dictionaries().Register("TestScript", dictionary);
+    Host().platform().dictionaries().Link(header.flags);
+    ASSERT_TRUE(Run("script SUM3 5 abc 1.25\nscript SUM3 -1 ab 0,5\n"));
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Answer),
+              (std::vector<std::string>{"total 9.25", "total 1.50"}));
+    const struct {
+        const char* step;
+        const char* failure;
+    } cases[] = {
+        {"script", "step failed: script takes a procedure name"},
+        {"script NOPE 1", "step failed: no dictionary procedure NOPE"},
+        {"script _TEST", "step failed: no dictionary procedure _TEST"},
+        {"script SUM3 5 abc", "step failed: SUM3 takes 3 arguments"},
+        {"script SUM3 x abc 1", "step failed: not an integer: x"},
+        {"script SUM3 5 abc 1.2x", "step failed: not a number: 1.2x"},
+    };
+    host::ScenarioRunner runner(Host());
+    for (const auto& c : cases) {
+        Host().transcript().Clear();
+        EXPECT_FALSE(runner.RunStep(c.step)) << c.step;
+        EXPECT_EQ(Failures(), std::vector<std::string>{c.failure});
+    }
 }
 
 }  // namespace

@@ -395,6 +395,8 @@ public:
     virtual Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) = 0;
     // Operation 35: passes a command to a control (a combo's 317 opens its selection).
     virtual void CtlCommand(int command, MeroBFrame* frame, uint32_t control) = 0;
+    // Operation 27 on a control, after a selection wrote the values it shows.
+    virtual void Op27(MeroBFrame* frame, uint32_t control) = 0;
 
 protected:
     ~IMeroWindow() = default;

@@ -6,21 +6,62 @@
 
 #include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::decl::beltro {
 
-// An account of the trade system as s_GetAccPrm_ fills it; only the fields read are named.
-#pragma pack(push, 1)
+// The texts of trade documents: a code, a long text and a name.
+constexpr size_t kDocumentCodeChars = 20;
+constexpr size_t kDocumentTextChars = 100;
+constexpr size_t kDocumentNameChars = 50;
+
+// An account of the trade system as s_GetAccPrm_ fills it; only the fields read are named. The
+// caller zero-fills the record and names the field that receives the account's sum.
 struct AccountRecord {
-    uint8_t reserved0[149];
+    char code[TextBytes(kDocumentCodeChars)];
+    char text[TextBytes(kDocumentTextChars)];
+    uint16_t date;
+    MeroFD* sum;
+    int32_t counterparty;
     int32_t counterpartyAccount;  // the counterparty's settlement account
-    uint8_t reserved153[713];
+    char name[TextBytes(kDocumentNameChars)];
 };
-#pragma pack(pop)
-static_assert(sizeof(AccountRecord) == 866 && offsetof(AccountRecord, counterpartyAccount) == 149);
 
 // Fills the record of the account; non-zero when found.
 VELTA_PROCEDURE(BELTRO, s_GetAccPrm_, int(int32_t account, AccountRecord* record));
+
+// An invoice as s_GetNakPrm_ fills it, likewise.
+struct InvoiceRecord {
+    char code[TextBytes(kDocumentCodeChars)];
+    char text[TextBytes(kDocumentTextChars)];
+    uint16_t date;
+    MeroFD* sum;
+    int32_t counterparty;
+    char name[TextBytes(kDocumentNameChars)];
+};
+VELTA_PROCEDURE(BELTRO, s_GetNakPrm_, int(int32_t invoice, InvoiceRecord* record));
+
+// What the invoice selection tells its filter of each invoice it would offer.
+#pragma pack(push, 1)
+struct InvoiceOffer {
+    uint16_t date;
+    uint8_t reserved2[34];
+    int32_t invoice;
+};
+#pragma pack(pop)
+static_assert(offsetof(InvoiceOffer, invoice) == 36);
+// Non-zero offers the invoice.
+using InvoiceFilter = int (*)(const InvoiceOffer* offer);
+
+// The selection dialog of the invoices of a kind (of the counterparty, 0 for any), as far as the
+// filter offers them; non-zero when one was chosen, its id then in the cell.
+VELTA_PROCEDURE(BELTRO, s_SklNkSel_,
+                int(int kind, int one2, int one3, int32_t counterparty, int reserved5, InvoiceFilter filter,
+                    int reserved7, int32_t* invoice, char* text, int reserved10, int reserved11, int one12));
+// The selection dialog of the accounts; non-zero when one was chosen, its id then in the cell.
+VELTA_PROCEDURE(BELTRO, s_AccSel_,
+                int(int one, int reserved2, int reserved3, int reserved4, int reserved5, int32_t* account,
+                    int reserved7, int reserved8));
 
 // The currency of a trade document and the kind of rate it is kept at.
 struct DocumentCurrency {

@@ -123,6 +123,8 @@ VELTA_PROCEDURE(HADREL, f_AnlCrd_FindOnBase_,
 VELTA_PROCEDURE(HADREL, f_AnlCrd_InsertOnBase_, int64_t(AnlEditState* context, int r1, int r2, int r3, int r4));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_BOSCard_,
                 int(AnlEditState* context, MeroBFrame* frame, int event, intptr_t argument, int mode, int r5, int r6));
-VELTA_PROCEDURE(HADREL, f_AnlCrd_Find_, int(AnlEditState* context, int r1, int r2, int r3, int r4));
+// Card 0: the card form's search opens at the top of the tree. Another card: non-zero when it
+// belongs to the card file the object was created for.
+VELTA_PROCEDURE(HADREL, f_AnlCrd_Find_, int(AnlEditState* context, int64_t card, int r3, int r4));
 
 }  // namespace velta::decl::hadrel

@@ -19,4 +19,24 @@ VELTA_PROCEDURE(LANTEM, f_ReadOu_,
 // document, bit 2: changing one); 0 for none.
 VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));
 
+// The org-unit combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's org unit:
+// kComboSelect offers the org units by id, a picked one goes into the caller's cell; kComboEdited
+// and kComboShow answer 1 when the org unit of the cell exists. The block is zero-filled before the
+// bytes named are set; the address comes first at native width, the bytes after it keep their
+// distances.
+#pragma pack(push, 1)
+struct OrgUnitComboBlock {
+    int16_t* orgUnit;
+    uint8_t kind;  // 6
+    uint8_t reserved5[12];
+    uint8_t one;  // 1
+    uint8_t reserved18[4];
+    uint8_t flags;  // bits 0 and 1 clear
+    uint8_t reserved23[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(OrgUnitComboBlock) == 27 + sizeof(int16_t*) - 4);
+VELTA_PROCEDURE(LANTEM, f_ProcCmbOu_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, OrgUnitComboBlock* block));
+
 }  // namespace velta::decl::lantem

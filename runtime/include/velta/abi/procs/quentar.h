@@ -59,14 +59,19 @@ VELTA_PROCEDURE(QUENTAR, s_MarkRecord_, int(uint32_t markers, TableDescr* table,
 VELTA_PROCEDURE(QUENTAR, s_SizeMarker_, int(uint32_t markers, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_ClearMarks_, int(uint32_t markers));
 // Marks (mark 1) or unmarks (0) the records numbered first to last, of no table; the server's list of
-// a set holds the station's record numbers put to it, which other stations read.
+// a set holds the station's record numbers put to it, which other stations read. Mark 2 toggles one
+// record: first is its row's bookmark in the caller's list, last its number, which the set keeps.
 VELTA_PROCEDURE(QUENTAR, s_MarkRecordAbs_, int(uint32_t markers, int32_t first, int32_t last, int mark));
+// 1 when the record of that number (of no table) is marked in the set.
+VELTA_PROCEDURE(QUENTAR, s_IsRecordMarked_, int(uint32_t markers, int32_t record));
 VELTA_PROCEDURE(QUENTAR, s_PutMarkedRecordsToServer_, int(uint32_t markers));
 VELTA_PROCEDURE(QUENTAR, s_DeleteMarkedRecordsFromServer_, int(uint32_t markers));
 // The marks of a set in order: 1 and the bookmark of the first (next) marked record, 0 after the last.
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmark));
 VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));
-// Marks by record number: the set's first marked number into the cell (non-zero when there is one).
+// Marks by record number: non-zero when the number is marked in the set; the set's first marked
+// number into the cell (non-zero when there is one).
+VELTA_PROCEDURE(QUENTAR, s_IsRecordMarkedRcd_, uint8_t(uint32_t markers, int32_t record));
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
 
 // Posting templates: a field section of a kind, filled from a field dictionary file of the

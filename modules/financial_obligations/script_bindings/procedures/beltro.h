@@ -1,0 +1,34 @@
+// Procedures of BELTRO, the settlement accounts module, as the script language's bindings call them.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::beltro {
+
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTACC_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTCON_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTDOG_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTDOGOP_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTNAK_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_FIRSTRETNK_, int16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETACCSM_, MeroFD*(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETDAT_, uint16_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETFLWID_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETKURS_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETNKOSNID_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETRTOSNID_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETSM_, MeroFD*(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_GETTYPE_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, ACN_NEXT_, int16_t());
+VELTA_PROCEDURE(BELTRO, NOM_GETACC_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, NOM_GETART_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, NOM_TAXRATE_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, SKL_GETGRPCMT_, const char*(int32_t));
+VELTA_PROCEDURE(BELTRO, SKL_GETGRPEI_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, SKL_GETGRPLEV_, int32_t(int32_t));
+VELTA_PROCEDURE(BELTRO, SKL_GETGRPPAR_, int32_t(int32_t));
+
+}  // namespace velta::decl::beltro

@@ -1,0 +1,39 @@
+// Procedures of PIRVOS, the nomenclature module, as the script language's bindings call them.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::pirvos {
+
+VELTA_PROCEDURE(PIRVOS, CALCQT_BRUTTO_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, CALCQT_NETTO_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GENERATIONPRT_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GENERATIONPRTCMT_, const char*(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETATRNM_, const char*(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMARTDSC_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMATR_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMATRNM_, const char*(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMITEM_, int32_t(int32_t, int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMITEM_ART_, int32_t(int32_t, int32_t, int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMITEM_S_, int32_t(int32_t, int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNOMITEMARTS_, int32_t(int32_t, int32_t, int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNRMMAX_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNRMMIN_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETNRMTRD_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETPRTITEMSH_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, GETRCDOPA_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, RECALC_UNITS_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, RECALC_UNITS_ID_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNOMATR_, int16_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNOMATRNM_, int16_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNOMITEM_, int16_t(int32_t, int32_t, int32_t, int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNRMMAX_, int16_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNRMMIN_, int16_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SETNRMTRD_, int16_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SKLGRPSPRTMC_, int32_t(int32_t));
+VELTA_PROCEDURE(PIRVOS, SKLNOMSPRTMC_, int32_t(int32_t));
+
+}  // namespace velta::decl::pirvos
