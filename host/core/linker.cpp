@@ -51,8 +51,11 @@ const ExportEntry* Linker::FindExport(const std::string& module, const std::stri
 }
 
 Procedure Linker::FindProcedure(const std::string& module, const std::string& procedure) const {
+    const auto host = hostModules_.find(module);
+    if (host != hostModules_.end())
+        if (const Procedure standIn = host->second.FindOverride(procedure); standIn.address != nullptr) return standIn;
     if (const ExportEntry* entry = FindExport(module, procedure)) return {entry->procedure, entry->signature};
-    if (auto it = hostModules_.find(module); it != hostModules_.end()) return it->second.Find(procedure);
+    if (host != hostModules_.end()) return host->second.Find(procedure);
     return {};
 }
 
@@ -70,10 +73,11 @@ std::vector<std::string> Linker::Exports(const std::string& module) const {
 
 int Linker::Resolve(ImportRecord* record) {
     if (record == nullptr || record->module == nullptr || record->procedure == nullptr) return 0;
+    record->entry = Find(record->module, record->procedure);
     const ExportEntry* exported = FindExport(record->module, record->procedure);
-    record->entry = exported ? exported->procedure : Find(record->module, record->procedure);
     // The caller keeps the address for the rest of its life, so the callee stays loaded as long.
-    if (exported != nullptr && record->owner != nullptr && *record->owner != nullptr)
+    if (exported != nullptr && exported->procedure == record->entry && record->owner != nullptr &&
+        *record->owner != nullptr)
         host_.loader().AddImporter(record->module, *record->owner);
     host_.transcript().Call("linker.resolve " + Qualified(*record) + (record->entry ? "" : " -> unresolved"));
     return record->entry != nullptr ? 1 : 0;

@@ -28,8 +28,8 @@ public:
 
     // A host module's procedures; created on first use.
     ProcedureTable& HostModule(const std::string& code) { return hostModules_.try_emplace(code, code).first->second; }
-    // A procedure's address and declared signature (null when unknown); a registered module's
-    // export list comes first.
+    // A procedure's address and declared signature (null when unknown): a host module's override
+    // first, then a registered module's export list, then the host module's procedures.
     Procedure FindProcedure(const std::string& module, const std::string& procedure) const;
     void* Find(const std::string& module, const std::string& procedure) const;
     // The export names a module registered, in its list order.

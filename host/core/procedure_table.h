@@ -48,29 +48,43 @@ public:
     template <class Decl, auto Impl>
     bool Add() {
         typename Decl::Signature* checked = &Recorded<Decl, Impl>::Call;
-        return Set<Decl>(checked);
+        return Set<Decl>(procedures_, checked);
     }
     // A test's stand-in for a procedure (not recorded: the stand-in observes its own calls).
     template <class Decl>
     bool Replace(typename Decl::Signature* procedure) {
-        return Set<Decl>(procedure);
+        return Set<Decl>(procedures_, procedure);
     }
-    void Remove(const std::string& name) { procedures_.erase(name); }
-    Procedure Find(const std::string& name) const {
-        auto it = procedures_.find(name);
-        return it == procedures_.end() ? Procedure{} : it->second;
+    // A stand-in that answers even while the module itself is loaded and exports the procedure:
+    // for callers that still need the stand-in beside the module's other procedures.
+    template <class Decl>
+    bool Override(typename Decl::Signature* procedure) {
+        return Set<Decl>(overrides_, procedure);
     }
+    void Remove(const std::string& name) {
+        procedures_.erase(name);
+        overrides_.erase(name);
+    }
+    Procedure Find(const std::string& name) const { return Lookup(procedures_, name); }
+    Procedure FindOverride(const std::string& name) const { return Lookup(overrides_, name); }
 
 private:
+    using Procedures = std::map<std::string, Procedure>;
+
     template <class Decl>
-    bool Set(typename Decl::Signature* procedure) {
+    bool Set(Procedures& into, typename Decl::Signature* procedure) {
         if (!DeclaredFor(module_, Decl::kModule, Decl::kName)) return false;
-        procedures_[Decl::kName] = {reinterpret_cast<void*>(procedure), kSignatureOf<typename Decl::Signature>};
+        into[Decl::kName] = {reinterpret_cast<void*>(procedure), kSignatureOf<typename Decl::Signature>};
         return true;
+    }
+    static Procedure Lookup(const Procedures& procedures, const std::string& name) {
+        auto it = procedures.find(name);
+        return it == procedures.end() ? Procedure{} : it->second;
     }
 
     std::string module_;
-    std::map<std::string, Procedure> procedures_;
+    Procedures procedures_;
+    Procedures overrides_;
 };
 
 }  // namespace velta::host

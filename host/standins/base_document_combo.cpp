@@ -115,4 +115,8 @@ void RegisterBaseDocumentCombo(host::Host& host) {
     host.linker().HostModule("Keltrin").Replace<decl::keltrin::f_cmbAddItemRDFin_>(CmbAddItemRDFin);
 }
 
+void OverrideBaseDocumentCombo(host::Host& host) {
+    host.linker().HostModule("Keltrin").Override<decl::keltrin::f_cmbAddItemRDFin_>(CmbAddItemRDFin);
+}
+
 }  // namespace velta::standins

@@ -7,5 +7,9 @@
 namespace velta::standins {
 
 void RegisterBaseDocumentCombo(host::Host& host);
+// The same stand-in answering in place of Keltrin's own combo while Keltrin is loaded: for the
+// obligation form's callers that load Keltrin for its KEKV combo and pick a base document from the
+// stand-in's items (Keltrin's combo opens a selection form instead).
+void OverrideBaseDocumentCombo(host::Host& host);
 
 }  // namespace velta::standins

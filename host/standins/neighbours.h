@@ -1,9 +1,8 @@
 // Stand-ins for the neighbours of the obligation modules that are not built yet, registered in the
-// host's linker under their module names: Molvex's estimate sums, Keltrin's KEKV line information,
-// its KEKV combo and base-document combo, GRIBAL's article dictionary and BELTRO's accounts, all
-// read from the firm's database. The estimate rows are the
-// table kEstimateTable creates, which a test or scenario fills. They belong to the demo: they go
-// when the modules they stand in for are built.
+// host's linker under their module names: Molvex's estimate sums, Keltrin's base-document combo,
+// GRIBAL's article dictionary and BELTRO's accounts, all read from the firm's database. The
+// estimate rows are the table kEstimateTable creates, which a test or scenario fills. They belong to
+// the demo: they go when the modules they stand in for are built.
 #pragma once
 
 #include "core/host.h"

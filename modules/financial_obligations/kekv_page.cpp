@@ -174,7 +174,7 @@ void AttachKekvCombo() {
     static rt::Proxy<decl::keltrin::b_RubKEKVProc_> b_RubKEKVProc_;
     static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    const decl::keltrin::KekvComboData data{&ob::g_kekvLine.rkRcd, ob::g_rubRec.rcd, ob::g_rubFin.rcd, KekvComboFilter};
+    const decl::keltrin::KEKVComboData data{&ob::g_kekvLine.rkRcd, ob::g_rubRec.rcd, ob::g_rubFin.rcd, KekvComboFilter};
     f_cmbAddUsrCombo_(kLineControl, kLineNameControl, k::AsComboProc(b_RubKEKVProc_.Entry()), &data,
                       static_cast<int>(sizeof data));
     s_Cmb_ReadItem_(0);

@@ -141,23 +141,26 @@ VELTA_PROCEDURE(Keltrin, f_Fb_Grp_GetSm_,
 VELTA_PROCEDURE(Keltrin, f_Fb_Grp_GetFin_, int32_t(int32_t bankDocument, uint8_t first));
 VELTA_PROCEDURE(Keltrin, f_Fb_Grp_GetBnk_, int32_t(int32_t obligation, uint8_t first));
 
-// What Keltrin tells of a KEKV line of a legal commitment.
+// What Keltrin tells of a KEKV line of a legal commitment. Callers fill it with zeros and set the
+// commitment and the obligation; the sums are fields of the library, valid until its next call.
 #pragma pack(push, 1)
 struct KEKVLineInfo {
-    uint8_t reserved0[4];
-    int32_t commitment;  // in: RubRec_Rcd
-    int32_t kekv;        // out: the KEKV record
-    int16_t lineNumber;  // out: the legal commitment's line number
-    int32_t obligation;  // in: RubFin_Rcd
-    uint8_t reserved18;
+    int32_t line;          // out: RubKEK_Rcd
+    int32_t commitment;    // in: RubRec_Rcd
+    int32_t kekv;          // out: the KEKV record
+    int16_t lineNumber;    // out: the legal commitment's line number
+    int32_t obligation;    // in: RubFin_Rcd, whose own lines do not count as taken
+    uint8_t year;          // out: the low byte of the line's year
     int16_t organisation;  // out
-    uint8_t reserved21[8];
-    MeroFD* rest;  // out: the field that holds the line's unpaid rest
+    MeroFD* sum;           // out: the line's sum
+    MeroFD* taken;         // out: what the commitment's other obligations took of it
+    MeroFD* rest;          // out: the line's sum less what they took
 };
 #pragma pack(pop)
-static_assert(sizeof(KEKVLineInfo) == 37 && offsetof(KEKVLineInfo, commitment) == 4 &&
+static_assert(sizeof(KEKVLineInfo) == 45 && offsetof(KEKVLineInfo, commitment) == 4 &&
               offsetof(KEKVLineInfo, lineNumber) == 12 && offsetof(KEKVLineInfo, obligation) == 14 &&
-              offsetof(KEKVLineInfo, organisation) == 19 && offsetof(KEKVLineInfo, rest) == 29);
+              offsetof(KEKVLineInfo, year) == 18 && offsetof(KEKVLineInfo, organisation) == 19 &&
+              offsetof(KEKVLineInfo, sum) == 21 && offsetof(KEKVLineInfo, rest) == 37);
 
 // Non-zero when the line exists.
 VELTA_PROCEDURE(Keltrin, f_RubKEKVGetInfo_, int(int32_t line, KEKVLineInfo* info));
@@ -175,7 +178,7 @@ VELTA_PROCEDURE(Keltrin, f_RubKEKVDiction_,
 // The KEKV combo's record: the caller's cell of the chosen line of the legal commitment, the
 // commitment, the obligation whose own lines do not count as taken, and the filter (none offers
 // all).
-struct KekvComboData {
+struct KEKVComboData {
     int32_t* line;
     int32_t commitment;
     int32_t obligation;
@@ -184,7 +187,7 @@ struct KekvComboData {
 enum KekvComboMessage : int { kComboClear = 32, kComboSelect = 317, kComboEdited = 60107, kComboShow = 60502 };
 // The KEKV combo's message procedure over its code and name controls; 1 when handled.
 VELTA_PROCEDURE(Keltrin, b_RubKEKVProc_,
-                int(int message, uint32_t codeControl, uint32_t nameControl, KekvComboData* data));
+                int(int message, uint32_t codeControl, uint32_t nameControl, KEKVComboData* data));
 
 // The register selection form over the caller's kind, org unit, dates and register number; 1
 // confirmed, 0 cancelled.

@@ -12,11 +12,13 @@
 #include "commitment_kekv.h"
 #include "dictionaries.h"
 #include "exports.h"
+#include "kekv_adding.h"
+#include "kekv_combo_form.h"
+#include "kekv_combo_set.h"
 #include "marks.h"
 #include "obligation_iterators.h"
 #include "obligation_tables.h"
 #include "payment_groups.h"
-#include "pending_procedures.h"
 #include "register_selection.h"
 #include "velta/tables.h"
 
@@ -25,6 +27,7 @@ VELTA_MODULE_RECORD("Keltrin", "РЕЕСТР ОБЯЗАТЕЛЬСТВ, Функ�
 namespace velta::keltrin {
 namespace {
 
+namespace k = decl::keltrin;
 namespace ob = obligations;
 
 TableDescr* const g_lifetimeTables[] = {

@@ -20,6 +20,11 @@ const Statement kObligationRegister = Named("RubFinSQL");
 const Statement kCommitmentRow = {"RubRecSQL", Named("RubRecRowSQL").text};
 const Statement kCommitmentDay = Named("RubRecSQL");
 const Statement kLinePaid = Named("RubFKEKSQL");
+const Statement kKekvComboSet = Named("RubKEKVSQL");
+const Statement kDayLastKekvNpp = {"RubKEKVSQL", Named("RubKEKVNppSQL").text};
+const Statement kDayLastKekvNppAny = {"qw", Named("KekvNppSQL").text};
+const Statement kObligationsLastKekvNpp = {"RubFKEKSQL", Named("FinKekvNppSQL").text};
+const Statement kCommitmentKekvLine = {"qw", Named("KekvLineSQL").text};
 const Statement kContractOperationSum = Named("DogOpSQL");
 const Statement kGroupSum = Named("GrpSmSQL");
 const Statement kGroupObligations = Named("GrpSQL");
@@ -30,6 +35,11 @@ const CorpusEntry kAll[] = {{"RubFinRowSQL", &kObligationRow},
                             {"RubRecRowSQL", &kCommitmentRow},
                             {"RubRecSQL", &kCommitmentDay},
                             {"RubFKEKSQL", &kLinePaid},
+                            {"RubKEKVSQL", &kKekvComboSet},
+                            {"RubKEKVNppSQL", &kDayLastKekvNpp},
+                            {"KekvNppSQL", &kDayLastKekvNppAny},
+                            {"FinKekvNppSQL", &kObligationsLastKekvNpp},
+                            {"KekvLineSQL", &kCommitmentKekvLine},
                             {"DogOpSQL", &kContractOperationSum},
                             {"GrpSmSQL", &kGroupSum},
                             {"GrpSQL", &kGroupObligations},

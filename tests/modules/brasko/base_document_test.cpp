@@ -1,6 +1,6 @@
 // The base document of the legal commitment names the counterparty's account of a new obligation:
-// a store document, or an account of the trade system (type 16); and Keltrin's combos as the
-// stand-ins give them until Keltrin is built.
+// a store document, or an account of the trade system (type 16); Keltrin's KEKV combo; and its
+// base-document combo as the stand-in gives it until Keltrin's own is built.
 #include "brasko_fixture.h"
 #include "neighbour_procedures.h"
 
@@ -60,7 +60,7 @@ TEST_F(BaseDocumentTest, AnObligationWithAnotherAccountThanItsTradeAccountIsSave
 }
 
 TEST_F(BaseDocumentTest, TheKekvComboOffersOnlyLinesNotWithdrawn) {
-    EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(100), 1);
+    EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(100), 2);
     EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(101), 0);
     Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1");
     EXPECT_EQ(Call<keltrin::f_RubKEKVGetSize_>(100), 0);
@@ -79,7 +79,8 @@ TEST_F(BaseDocumentTest, TheKekvComboClearsItsLineOnClearAndOnAnEmptyCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         int32_t line = 900;
-        keltrin::KekvComboData data{&line, 100, 0, nullptr};
+        keltrin::KEKVComboData data{&line, 100, 0, nullptr};
+        if (c.message == keltrin::kComboSelect) Script().Close();  // the selection form is given up
         EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(c.message, 0u, 0u, &data), c.answer);
         EXPECT_EQ(line, c.line);
     }

@@ -62,18 +62,21 @@ TEST_F(EditingTest, InsertWritesTheObligationItsLineAndTheAudit) {
 TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) {
     struct Case {
         const char* line;
+        bool offered;  // a code the combo refuses opens its selection, which is given up
         const char* sum;
         std::string box;
     };
     const Case cases[] = {
-        {"2210", "0", "Внимание! | Сумма разноски по КЭКРу не может равняться нулю!"},
-        {"0", "10", "Внимание! | Отсутствует КЭКР разноски!"},
-        {"2210", "5000.01", "Внимание! | Сумма разноски по шифру не может\r\nпревышать 5000.00!"},
+        {"2210", true, "0", "Внимание! | Сумма разноски по КЭКРу не может равняться нулю!"},
+        {"0", false, "10", "Внимание! | Отсутствует КЭКР разноски!"},
+        {"2210", true, "5000.01", "Внимание! | Сумма разноски по шифру не может\r\nпревышать 5000.00!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         Host().transcript().Clear();
-        Script().Press(kNewLine).Type("line", c.line).Type("sum", c.sum).Press(kEventOk).Press(kEventEsc);
+        Script().Press(kNewLine).Type("line", c.line);
+        if (!c.offered) Script().Close();
+        Script().Type("sum", c.sum).Press(kEventOk).Press(kEventEsc);
         Script().Press(kEventEsc);
         EXPECT_EQ(Insert(), 0);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

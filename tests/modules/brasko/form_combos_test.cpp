@@ -142,7 +142,7 @@ void RecordDateLimit(uint32_t, uint32_t, int8_t*, int32_t*, int32_t, int32_t*, c
 // The combo is attached again when the obligation's date changes: it offers the documents of the
 // week before the new date, or of any date with the setting that lifts the limit.
 TEST_F(FormCombosTest, TheBaseDocumentsOfferedFollowTheObligationsDate) {
-    Host().linker().HostModule("Keltrin").Replace<decl::keltrin::f_cmbAddItemRDFin_>(RecordDateLimit);
+    Host().linker().HostModule("Keltrin").Override<decl::keltrin::f_cmbAddItemRDFin_>(RecordDateLimit);
     Database().Execute("UPDATE RubFin SET RubFin_DcTpNum = 3");
     struct Case {
         const char* name;

@@ -132,7 +132,10 @@ TEST_F(KekvPageTest, TheKekvComboTakesATypedCodeOfAnOfferedLineOnly) {
         SetUp();
         SeedLine();
         if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 901");
-        Script().Press(kNewLine).Type("line", c.code).Type("sum", "5").Press(kEventOk);
+        Script().Press(kNewLine).Type("line", c.code);
+        // A refused code opens the combo's selection, which is given up.
+        if (!c.boxes.empty()) Script().Close();
+        Script().Type("sum", "5").Press(kEventOk);
         if (!c.boxes.empty()) Script().Press(kEventEsc);
         Script().Press(kEventOk);
         Edit();
@@ -194,6 +197,7 @@ TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
         SeedObligation(8, Day(2, 3, 2026), 4, {{21, 40, 4000 * kMicro}});
         if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 900");
         Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine).Type("line", "2210");
+        if (c.withdrawn) Script().Close();  // the selection the refused code opens is given up
         Script().Type("sum", c.sum).Press(kEventOk);
         // A refused line is given up, and so is the obligation.
         if (!c.boxes.empty()) Script().Press(kEventEsc).Answer(kEventNo);

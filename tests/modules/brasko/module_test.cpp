@@ -24,7 +24,7 @@ TEST_F(BraskoTest, UnloadsWithoutAnExitReport) {
     Host().loader().Unload("Brasko");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note),
-              (std::vector<std::string>{"loaded Brasko", "unloaded Brasko"}));
+              (std::vector<std::string>{"loaded Brasko", "loaded Keltrin", "unloaded Brasko"}));
     EXPECT_EQ(Host().linker().Exports("Brasko"), std::vector<std::string>{});
 }
 

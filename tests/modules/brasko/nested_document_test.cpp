@@ -16,17 +16,19 @@ constexpr int kNewLine = 60468;
 
 class NestedDocumentTest : public BraskoTest {
 protected:
-    // Brasko and the test module with the order document, side by side in one module folder.
+    // Brasko, Keltrin and the test module with the order document, side by side in one module folder.
     void Configure(host::HostConfig& config) override {
         config.moduleDir = config.dataRoot / "modules";
         std::filesystem::create_directories(config.moduleDir);
-        std::filesystem::create_symlink(BinaryDir() / "modules" / "Brasko.so", config.moduleDir / "Brasko.so");
+        for (const char* module : {"Brasko.so", "Keltrin.so"})
+            std::filesystem::create_symlink(BinaryDir() / "modules" / module, config.moduleDir / module);
         std::filesystem::create_symlink(BinaryDir() / "test-modules" / "TestForms.so",
                                         config.moduleDir / "TestForms.so");
     }
     void SetUp() override {
         Start();
         SeedCommitment();
+        ASSERT_EQ(Host().loader().Load("Keltrin"), 1);  // the line dialog's KEKV combo
         ASSERT_EQ(Host().loader().Load("TestForms"), 1);
     }
 

@@ -49,6 +49,8 @@ protected:
         ModuleLoads::loadable = true;
         ModuleLoads::loaded = 0;
         Start();
+        // No bound module is there, Keltrin included: each binding only asks the linker.
+        ASSERT_EQ(Host().loader().Unload("Keltrin"), 1);
         host::ProcedureTable& maltorn = Host().linker().HostModule("MALTORN");
         maltorn.Replace<m::s_MM_LoadModule_>(&ModuleLoads::Load);
         maltorn.Replace<m::s_MM_UnloadModule_>(&ModuleLoads::Unload);

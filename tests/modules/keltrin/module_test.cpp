@@ -57,6 +57,21 @@ TEST_F(KeltrinTest, LinksItsThreeDictionaries) {
         EXPECT_NE(Host().platform().dictionaries().Find(name), nullptr) << name;
 }
 
+// A host stand-in of a procedure Keltrin exports.
+int DogOpSumStandIn(int32_t operation, MeroFD*) { return operation == 7 ? 1 : 0; }
+
+TEST_F(KeltrinTest, AStandInAnswersInPlaceOfTheLoadedExportOnlyAsAnOverride) {
+    StartKeltrin();
+    host::ProcedureTable& standIns = Host().linker().HostModule("Keltrin");
+    EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
+    standIns.Replace<kel::f_GetDogISm_>(DogOpSumStandIn);
+    EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
+    standIns.Override<kel::f_GetDogISm_>(DogOpSumStandIn);
+    EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 1);
+    standIns.Remove(kel::f_GetDogISm_::kName);
+    EXPECT_EQ(Call<kel::f_GetDogISm_>(7, nullptr), 0);
+}
+
 using KeltrinDeathTest = KeltrinTest;
 
 TEST_F(KeltrinDeathTest, AFailingWindowSystemIsReportedAndEndsTheProcess) {

@@ -19,7 +19,7 @@ TEST(KeltrinStatements, EveryTextIsTheCorpusTextOfItsName) {
             if (stored.module == "Keltrin" && stored.name == entry->corpusName) corpusText = stored.mssql;
         EXPECT_EQ(corpusText, entry->statement->text);
     }
-    EXPECT_EQ(listed, 9u);
+    EXPECT_EQ(listed, 14u);
 }
 
 }  // namespace

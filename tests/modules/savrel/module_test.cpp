@@ -21,12 +21,12 @@ TEST_F(SavrelTest, OpensItsTablesAndUnloadsWithoutAnExitReport) {
     StartSavrel();
     std::vector<std::string> open;
     for (const std::string& call : Calls())
-        if (call.starts_with("MALTORN.s_OpenBase_")) open.push_back(call);
+        if (call.starts_with("MALTORN.s_OpenBase_") && call.ends_with("\"Savrel\")")) open.push_back(call);
     EXPECT_EQ(open.size(), 6u);
     Host().loader().Unload("Savrel");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note),
-              (std::vector<std::string>{"loaded Savrel", "unloaded Savrel"}));
+              (std::vector<std::string>{"loaded Savrel", "loaded Keltrin", "unloaded Savrel"}));
     EXPECT_EQ(Host().linker().Exports("Savrel"), std::vector<std::string>{});
 }
 
