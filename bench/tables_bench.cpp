@@ -51,11 +51,11 @@ struct ServiceTable {
             const char* name;
             void* storage;
             uint32_t type;
-        } specs[] = {{"Rcd", &rcd, kTypeInt32}, {"RecRcd", &recRcd, kTypeInt32}, {"Sm", &sum, kTypeSum}};
+        } columns[] = {{"Rcd", &rcd, kTypeInt32}, {"RecRcd", &recRcd, kTypeInt32}, {"Sm", &sum, kTypeSum}};
         for (int i = 0; i < 3; ++i) {
-            fields[i].name = specs[i].name;
-            fields[i].storage = specs[i].storage;
-            fields[i].type = specs[i].type;
+            fields[i].name = columns[i].name;
+            fields[i].storage = columns[i].storage;
+            fields[i].type = columns[i].type;
         }
         fields[2].decimals = 2;
         descriptor.name = name.c_str();

@@ -16,7 +16,7 @@ namespace ob = obligations;
 
 // A field of a dictionary that no routine of the journal fills: the script and reports keep values
 // in it. Sums keep 6 decimals, rates 8.
-struct FieldSpec {
+struct FieldDefinition {
     const char* name;
     uint32_t type;
     uint16_t length;  // characters of a text
@@ -26,12 +26,12 @@ struct FieldSpec {
 
 constexpr uint32_t kRate = ob::kSum;
 
-// Fields the journal keeps elsewhere, by name; the others are made from their specs.
+// Fields the journal keeps elsewhere, by name; the others are made from their definitions.
 constexpr const char* kJrnSqlOwn[] = {"JrnSQL_BpIVal", "JrnSQL_CntVOpl", "JrnSQL_DateIn", "JrnSQL_DateOut",
                                       "JrnSQL_GrpRcd", "JrnSQL_RcdAgn",  "JrnSQL_RcdCnt", "JrnSQL_RegRcd",
                                       "SQL_CdFirm",    "SQL_CdSte",      "SQL_CdUsr",     "SQL_FCdVal",
                                       "SQL_MinDat",    "SQL_ValAcc"};
-const FieldSpec kJrnSqlFields[] = {
+const FieldDefinition kJrnSqlFields[] = {
     {"SQL_Blc", ob::kByte, 0, "Блокировка"},
     {"SQL_BpIVal", ob::kByte, 0, "Национальная валюта"},
     {"SQL_CdDoc", ob::kInt16, 0, "Код документа"},
@@ -79,7 +79,7 @@ const FieldSpec kJrnSqlFields[] = {
     {"SQL_ValKot", ob::kInt16, 0, "Вид котировки"},
 };
 
-const FieldSpec kJrnAcnFields[] = {
+const FieldDefinition kJrnAcnFields[] = {
     {"JrnAcn_AccDat", ob::kDate, 0, "Дата счета"},
     {"JrnAcn_AccNmr", ob::kText, 30, "Номер счета"},
     {"JrnAcn_AccRcd", ob::kInt32, 0, "Счет"},
@@ -135,7 +135,7 @@ const FieldSpec kJrnAcnFields[] = {
 
 constexpr const char* kJrnPayOwn[] = {"tmJrn_CntBBik", "tmJrn_CntBCSch", "tmJrn_CntBNm", "tmJrn_CntSch",
                                       "tmJrn_CntTel"};
-const FieldSpec kJrnPayFields[] = {
+const FieldDefinition kJrnPayFields[] = {
     {"flJrn_PtnCd", ob::kText, 30, "Код контрагента в отборе"},
     {"flJrn_PtnGrp", ob::kText, 8, "Группа контрагентов в отборе"},
     {"flJrn_PtnGrpNm", ob::kText, 50, "Наименование группы в отборе"},
@@ -174,16 +174,16 @@ const FieldSpec kJrnPayFields[] = {
     {"tmJrn_VOplNm", ob::kText, 50, "Вид оплаты"},
 };
 
-// The fields made from specs, with their storage, for the module's life.
-class SpecFields {
+// The fields made from definitions, with their storage, for the module's life.
+class DefinedFields {
 public:
-    explicit SpecFields(std::span<const FieldSpec> specs) {
-        fields_.reserve(specs.size());
-        for (const FieldSpec& spec : specs) {
-            const size_t bytes = spec.type == ob::kText ? TextBytes(spec.length) : sizeof(int64_t);
+    explicit DefinedFields(std::span<const FieldDefinition> definitions) {
+        fields_.reserve(definitions.size());
+        for (const FieldDefinition& definition : definitions) {
+            const size_t bytes = definition.type == ob::kText ? TextBytes(definition.length) : sizeof(int64_t);
             storage_.push_back(std::make_unique<char[]>(bytes));
-            fields_.push_back(
-                DataField(spec.name, storage_.back().get(), spec.type, spec.length, spec.decimals, spec.caption));
+            fields_.push_back(DataField(definition.name, storage_.back().get(), definition.type, definition.length,
+                                        definition.decimals, definition.caption));
         }
     }
     void AddTo(std::vector<FdHead*>& entries) {
@@ -208,7 +208,7 @@ void AddJournalAcn(std::vector<FdHead*>& entries) {
 }
 
 std::vector<FdHead*> JrnSqlEntries() {
-    static SpecFields fields(kJrnSqlFields);
+    static DefinedFields fields(kJrnSqlFields);
     std::vector<FdHead*> entries;
     AddNamed(entries, g_journalParamFields, kJrnSqlOwn);
     fields.AddTo(entries);
@@ -216,7 +216,7 @@ std::vector<FdHead*> JrnSqlEntries() {
 }
 
 std::vector<FdHead*> JrnAcnEntries() {
-    static SpecFields fields(kJrnAcnFields);
+    static DefinedFields fields(kJrnAcnFields);
     std::vector<FdHead*> entries;
     AddJournalAcn(entries);
     for (MeroFD& field : g_journalTotalFields) entries.push_back(&field);
@@ -226,7 +226,7 @@ std::vector<FdHead*> JrnAcnEntries() {
 }
 
 std::vector<FdHead*> JrnPayEntries() {
-    static SpecFields fields(kJrnPayFields);
+    static DefinedFields fields(kJrnPayFields);
     std::vector<FdHead*> entries;
     AddNamed(entries, g_journalRowFields, kJrnPayOwn);
     fields.AddTo(entries);
