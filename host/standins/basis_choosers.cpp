@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,13 @@
 #include "velta/abi/procs/sarvin.h"
 #include "velta/abi/procs/tirnak.h"
 #include "velta/abi/utf8.h"
+#include "windows/window_system.h"
 
 namespace velta::standins {
 namespace {
 
 namespace b = decl::beltro;
 namespace t = decl::tirnak;
-
-std::deque<int32_t> g_picks;
 
 storage::Connection& Database() { return host::Host::Current()->platform().baseService().Catalogue().WorkConnection(); }
 
@@ -56,8 +54,7 @@ int32_t Choose(const char* module, const char* procedure, std::string selection,
     selection += "offered";
     for (int32_t id : offered) selection += " " + std::to_string(id);
     host::RecordCall(module, procedure, selection);
-    const int32_t pick = g_picks.empty() ? 0 : g_picks.front();
-    if (!g_picks.empty()) g_picks.pop_front();
+    const int32_t pick = host::Host::Current()->windows().TakeSelectionChoice();
     return std::find(offered.begin(), offered.end(), pick) != offered.end() ? pick : 0;
 }
 
@@ -173,10 +170,9 @@ int GetFclCellInfo(int32_t cell, char*, char*, decl::sarvin::CellRecord* record)
 
 }  // namespace
 
-void PickBasisDocument(int32_t id) { g_picks.push_back(id); }
+void PickBasisDocument(int32_t id) { host::Host::Current()->windows().QueueSelectionChoice(id); }
 
 void RegisterBasisChoosers(host::Host& host) {
-    g_picks.clear();
     host.linker().HostModule("BELTRO").Replace<b::s_SklNkSel_>(SklNkSel);
     host.linker().HostModule("BELTRO").Replace<b::s_GetNakPrm_>(GetNakPrm);
     host.linker().HostModule("BELTRO").Replace<b::s_AccSel_>(AccSel);

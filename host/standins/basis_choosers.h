@@ -2,8 +2,9 @@
 // documents, as far as the basis-document combos rely on them: BELTRO's invoices (and its
 // accounts' selection), TIRNAK's contracts and SARVIN's cells of financial tables. A selection asks
 // the caller's filter about each fixture document it would offer, writes the offers to the call log
-// and answers the test's pick (queued with PickBasisDocument); no pick, or one not on offer, is a
-// cancel. The documents are the rows of the tables below, which a test creates and fills.
+// and answers the pick of the window system's UI script ("choose", or queued with
+// PickBasisDocument); no pick, or one not on offer, is a cancel. The documents are the rows of the tables below, which
+// a test creates and fills.
 #pragma once
 
 #include <cstdint>

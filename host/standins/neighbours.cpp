@@ -8,7 +8,7 @@
 #include "core/procedure_table.h"
 #include "neighbour_procedures.h"
 #include "platform/platform.h"
-#include "standins/base_document_combo.h"
+#include "standins/basis_choosers.h"
 #include "standins/trade_accounts.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
@@ -71,7 +71,7 @@ MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, i
 
 void RegisterNeighbours(host::Host& host) {
     host.linker().HostModule("Molvex").Replace<decl::molvex::KshSumYearOnParams_>(KshSumYearOnParams);
-    RegisterBaseDocumentCombo(host);
+    RegisterBasisChoosers(host);
     RegisterTradeAccounts(host);
 }
 

@@ -1,6 +1,6 @@
 // Stand-ins for the neighbours of the obligation modules that are not built yet, registered in the
-// host's linker under their module names: Molvex's estimate sums, Keltrin's base-document combo,
-// GRIBAL's article dictionary and BELTRO's accounts, all read from the firm's database. The
+// host's linker under their module names: Molvex's estimate sums, BELTRO's accounts and the
+// selection dialogs of BELTRO, TIRNAK and SARVIN, all read from the firm's database. The
 // estimate rows are the table kEstimateTable creates, which a test or scenario fills. They belong to
 // the demo: they go when the modules they stand in for are built.
 #pragma once

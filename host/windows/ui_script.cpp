@@ -9,12 +9,16 @@ namespace velta::host {
 
 namespace {
 
+bool ParseNumber(const std::string& word, int& number) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), number);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
 bool ParseCode(const std::string& word, int& code) {
     static const std::map<std::string, int> kNamed = {
         {"ok", kEventOk}, {"no", kEventNo}, {"cancel", kEventCancel}, {"esc", kEventEsc}, {"enter", kEventEnter}};
     if (auto it = kNamed.find(word); it != kNamed.end()) return code = it->second, true;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), code);
-    return ec == std::errc() && end == word.data() + word.size();
+    return ParseNumber(word, code);
 }
 
 // The words from `first` on, joined by single blanks.
@@ -33,6 +37,9 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
     auto fail = [&](const std::string& why) { return error = why, false; };
     if (verb == "type" && n >= 2) return action = {Kind::Type, words[1], Rest(words, 2)}, true;
     if (verb == "pick" && n >= 3) return action = {Kind::Pick, words[1], Rest(words, 2)}, true;
+    if (verb == "choose" && n == 3)
+        return ParseNumber(words[2], action.code) ? (action.kind = Kind::Choose, action.target = words[1], true)
+                                                  : fail("not a record id: " + words[2]);
     if (verb == "press" && n == 2)
         return ParseCode(words[1], action.code) ? (action.kind = Kind::Press, true) : fail("not a code: " + words[1]);
     if (verb == "check" && n == 3 && (words[2] == "on" || words[2] == "off"))

@@ -1,10 +1,11 @@
 // The UI script that plays the user's part while a form runs. Tests build it in C++; scenario
 // files write one action a line after "ui":
-//   type CONTROL TEXT | pick COMBO ITEM | press CODE | check CONTROL on|off | select GRID ROW | page PAGE
-//   answer CODE | expect-box TEXT | expect CONTROL enabled|disabled|shown|hidden|checked|unchecked
-//   break | close
+//   type CONTROL TEXT | pick COMBO ITEM | choose COMBO DOCUMENT | press CODE | check CONTROL on|off | select GRID ROW |
+//   page PAGE answer CODE | expect-box TEXT | expect CONTROL enabled|disabled|shown|hidden|checked|unchecked break |
+//   close
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
-// resource.
+// resource. "choose" opens the selection dialog of a combo whose procedure offers its documents in
+// one (not as items) and chooses the document of that record id in it.
 #pragma once
 
 #include <deque>
@@ -14,11 +15,11 @@
 namespace velta::host {
 
 struct UiAction {
-    enum class Kind { Type, Pick, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close };
+    enum class Kind { Type, Pick, Choose, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close };
     Kind kind;
     std::string target;  // control, page, expected text
     std::string text;    // typed text, expected state
-    int code = 0;        // command, answer, row; 1 checks, 0 clears a check box
+    int code = 0;        // command, answer, row, document; 1 checks, 0 clears a check box
 };
 
 class UiScript {
@@ -28,6 +29,9 @@ public:
     }
     UiScript& Pick(std::string combo, std::string item) {
         return Add({UiAction::Kind::Pick, std::move(combo), std::move(item)});
+    }
+    UiScript& Choose(std::string combo, int document) {
+        return Add({UiAction::Kind::Choose, std::move(combo), {}, document});
     }
     UiScript& Press(int code) { return Add({UiAction::Kind::Press, {}, {}, code}); }
     UiScript& Check(std::string control, bool on) {

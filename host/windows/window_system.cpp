@@ -195,6 +195,9 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         case Kind::Pick:
             Pick(form, *control, action.text);
             break;
+        case Kind::Choose:
+            Choose(form, *control, action.code);
+            break;
         case Kind::Check:
             control->checked = action.code != 0;
             // A check box bound to a field changes it like any bound control; an unbound one is a command.
@@ -258,6 +261,31 @@ void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     SetField(it->valueField, item, control.definition.name);
     SendCombo(combo, decl::kavune::kComboEdited);
     Deliver(form, kEventFieldChanged, control.definition.id);
+}
+
+// Opening the combo runs its procedure's selection dialog, which takes the queued document; a
+// document chosen there is the control's new value, as an edit would be.
+void WindowSystem::Choose(Form& form, Control& control, int32_t document) {
+    const std::shared_ptr<UserCombo> combo = control.combo;
+    if (combo == nullptr) {
+        ScriptFails("control " + control.definition.name + " is not a combo box");
+        return;
+    }
+    selectionChoices_.assign(1, document);
+    const int chosen = SendCombo(combo, decl::kavune::kComboSelect);
+    if (!selectionChoices_.empty()) {
+        selectionChoices_.clear();
+        ScriptFails("combo " + control.definition.name + " opened no selection");
+        return;
+    }
+    if (chosen != 0) Deliver(form, kEventFieldChanged, control.definition.id);
+}
+
+int32_t WindowSystem::TakeSelectionChoice() {
+    if (selectionChoices_.empty()) return 0;
+    const int32_t document = selectionChoices_.front();
+    selectionChoices_.pop_front();
+    return document;
 }
 
 // The procedure gets the combo's own copy of the block, kept alive while it runs even when the

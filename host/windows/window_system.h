@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,10 @@ public:
     // The user combos of the current form (or the one of the control) show their current item.
     void ShowComboItems(uint32_t control = 0);
     int PickedItem() const { return pickedItem_; }
+    // The document the next selection dialog chooses: one a script's "choose" queued, else 0 (the
+    // user cancels). The host modules' selection dialogs take it.
+    void QueueSelectionChoice(int32_t document) { selectionChoices_.push_back(document); }
+    int32_t TakeSelectionChoice();
     // The control with the focus is a combo with an item to offer.
     bool FocusOffersItem();
     // The active page of the form's bookmark control; 0 when it has none.
@@ -138,6 +143,7 @@ private:
     void Expect(Form& form, const UiAction& action);
     void ExpectBox(const UiAction& action);
     void Pick(Form& form, Control& control, const std::string& item);
+    void Choose(Form& form, Control& control, int32_t document);
     void PickRow(const Control& grid);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
@@ -159,6 +165,7 @@ private:
     bool scriptFailed_ = false;
     bool userBreak_ = false;
     int pickedItem_ = -1;
+    std::deque<int32_t> selectionChoices_;
     size_t boxMark_ = 0;                               // transcript entries an expected box must come after
     std::vector<std::unique_ptr<Form>> forms_;         // the running forms, innermost last
     std::map<uintptr_t, Control*> objects_;            // live controls by key

@@ -1,6 +1,5 @@
 // The base document of the legal commitment names the counterparty's account of a new obligation:
-// a store document, or an account of the trade system (type 16); Keltrin's KEKV combo; and its
-// base-document combo as the stand-in gives it until Keltrin's own is built.
+// a store document, or an account of the trade system (type 16); and Keltrin's KEKV combo.
 #include "brasko_fixture.h"
 #include "neighbour_procedures.h"
 
@@ -85,31 +84,6 @@ TEST_F(BaseDocumentTest, TheKekvComboClearsItsLineOnClearAndOnAnEmptyCode) {
         EXPECT_EQ(line, c.line);
     }
     EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(keltrin::kComboClear, 0u, 0u, nullptr), 0);
-}
-
-// The registration code arrives in a text of its own width; a kind of document the stand-in does
-// not keep leaves the caller's values.
-TEST_F(BaseDocumentTest, TheBaseDocumentComboShowsATradeAccountsCounterparty) {
-    struct Case {
-        int8_t type;
-        int32_t counterparty;
-        uint16_t date;
-        std::string code;
-    };
-    const Case cases[] = {{3, 12, Day(20, 2, 2026), "12345678"}, {16, -1, 1, "-"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.type));
-        int8_t type = c.type;
-        int32_t document = 55, counterparty = -1;
-        uint16_t date = 1;
-        uint8_t numbering = 0;
-        char code[TextBytes(keltrin::kRegistrationCodeChars)] = "-";
-        Call<keltrin::f_cmbAddItemRDFin_>(0x600005au, 0u, &type, &document, 0, &counterparty, code, &date, &numbering,
-                                          uint16_t{0}, nullptr);
-        EXPECT_EQ(counterparty, c.counterparty);
-        EXPECT_EQ(date, c.date);
-        EXPECT_EQ(std::string(code), c.code);
-    }
 }
 
 }  // namespace

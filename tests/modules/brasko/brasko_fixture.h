@@ -13,7 +13,6 @@
 #include "obligation_tables.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
-#include "standins/base_document_combo.h"
 #include "standins/neighbours.h"
 #include "storage/schema_files.h"
 #include "tables/base_service.h"
@@ -57,11 +56,9 @@ protected:
         // that it opens the firm's table that the host modules and statements use.
         CreateHostTables();
         ASSERT_EQ(Host().loader().Load(module), 1);
-        // The product modules' forms call Keltrin's KEKV combo by name; their base documents still
-        // come from the stand-in's combo.
+        // The product modules' forms call Keltrin's combos by name.
         if (config.moduleDir == BinaryDir() / "modules" && std::string(module) != "Keltrin") {
             ASSERT_EQ(Host().loader().Load("Keltrin"), 1);
-            standins::OverrideBaseDocumentCombo(Host());
         }
         for (TableDescr* table : SeededTables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
     }

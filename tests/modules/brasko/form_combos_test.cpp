@@ -96,26 +96,26 @@ TEST_F(FormCombosTest, TheBaseDocumentComboOffersTheDocumentsOfTheObligationsTyp
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"an account picked", 3, [](host::UiScript& s) { s.Pick("base-document", "12"); }, "3|12|2026-02-20|2026-02-20",
+        {"an account picked", 3, [](host::UiScript& s) { s.Choose("base-document", 12); }, "3|12|2026-02-20|2026-02-20",
          "300.00"},
-        {"an account above the line's rest", 3, [](host::UiScript& s) { s.Pick("base-document", "13"); },
+        {"an account above the line's rest", 3, [](host::UiScript& s) { s.Choose("base-document", 13); },
          "3|13|2026-02-25|2026-02-25", "5000.00"},
         {"the type chosen in the form", 0,
-         [](host::UiScript& s) { s.Type("base-document-type", "3").Pick("base-document", "12"); },
+         [](host::UiScript& s) { s.Type("base-document-type", "3").Choose("base-document", 12); },
          "3|12|2026-02-20|2026-02-20", "300.00"},
-        {"no type: the combo is hidden", 0, [](host::UiScript& s) { s.Pick("base-document", "12"); }, "0" + none,
+        {"no type: the combo is hidden", 0, [](host::UiScript& s) { s.Choose("base-document", 12); }, "0" + none,
          "100.00", Failure("control base-document cannot be used")},
         {"the type cleared", 3,
          [](host::UiScript& s) {
-             s.Pick("base-document", "12").Type("base-document-type", "0").Pick("base-document", "13");
+             s.Choose("base-document", 12).Type("base-document-type", "0").Choose("base-document", 13);
          },
          "0" + none, "300.00", Failure("control base-document cannot be used")},
         {"a type without documents yet",
          9,
-         [](host::UiScript& s) { s.Pick("base-document", "12"); },
+         [](host::UiScript& s) { s.Choose("base-document", 12); },
          "9" + none,
          "100.00",
-         Failure("combo base-document has no item 12"),
+         Failure("combo base-document opened no selection"),
          {"Внимание | Функционал в стадии разработки!"}},
     };
     for (const Case& c : cases) {

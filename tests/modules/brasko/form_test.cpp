@@ -275,37 +275,37 @@ TEST_F(FormTest, ACounterpartyPickedOrAFieldClearedChangesTheObligationsParty) {
 }
 
 TEST_F(FormTest, TheBaseDocumentSetsTheFirstLinesSumAndTheRegistrationDate) {
-    FdHead* found = Host().platform().dictionaries().Find("tSmDoc");
-    ASSERT_TRUE(found != nullptr && found->kind == kFdData);
-    // What the base-document combo leaves in the document's sum when a document is picked.
-    auto* documentSum = static_cast<int64_t*>(static_cast<MeroFD*>(found)->storage);
     const char* const picked = "Р-1|12|2026-03-05|2026-03-05";
     struct Case {
         const char* name;
         bool setting;
-        int64_t documentSum;
-        const char* control;
-        const char* value;
+        int64_t documentSum;  // trade account 12's
+        std::function<void(host::UiScript&)> script;
         const char* line;  // RubFKEK_Sm of the first line
         const char* base;  // RubFin_RegNum|RubFin_DcRcd|RubFin_RegDat|RubFin_RgDocDt
     };
+    const auto choose = [](host::UiScript& s) { s.Choose("base-document", 12); };
     const Case cases[] = {
-        {"the document's sum below the line's rest", true, 300, "base-document", "12", "300.00", picked},
-        {"the line's rest below the document's sum", true, 6000, "base-document", "12", "5000.00", picked},
-        {"without the setting", false, 300, "base-document", "12", "100.00", picked},
-        {"without a sum of the document", true, 0, "base-document", "12", "100.00", picked},
-        {"the details control", true, 300, "base-document-details", "", "100.00", picked},
-        {"another type", true, 300, "base-document-type", "2", "100.00", "|0|1876-12-31|1876-12-31"},
+        {"the document's sum below the line's rest", true, 300, choose, "300.00", picked},
+        {"the line's rest below the document's sum", true, 6000, choose, "5000.00", picked},
+        {"without the setting", false, 300, choose, "100.00", picked},
+        {"without a sum of the document", true, 0, choose, "100.00", picked},
+        {"the details control", true, 300, [](host::UiScript& s) { s.Type("base-document-details", ""); }, "100.00",
+         picked},
+        {"another type", true, 300, [](host::UiScript& s) { s.Type("base-document-type", "2"); }, "100.00",
+         "|0|1876-12-31|1876-12-31"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Database().Execute(
             "UPDATE RubFKEK SET RubFKEK_RKRcd = 900, RubFKEK_Sm = 100; UPDATE RubFin SET RubFin_RegNum = 'Р-1', "
             "RubFin_DcTpNum = 3, RubFin_DcRcd = 12, RubFin_RegDat = '2026-03-05', RubFin_RgDocDt = '1876-12-31'; "
-            "DELETE FROM PrdDocUsr");
+            "DELETE FROM PrdDocUsr; DELETE FROM SklAcc; INSERT INTO SklAcc (SklAcc_Rcd, SklAcc_Dt, SklAcc_Sm) VALUES "
+            "(12, '2026-03-05', " +
+            std::to_string(c.documentSum) + ")");
         if (c.setting) SaveSettings({{"sRubNstRpFnSDc", 0x11, 1}});
-        *documentSum = c.documentSum * kMicro;
-        Script().Type(c.control, c.value).Press(kEventOk);
+        c.script(Script());
+        Script().Press(kEventOk);
         EXPECT_EQ(Edit(1), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(Rows("SELECT RubFKEK_Sm FROM RubFKEK WHERE RubFKEK_FinRcd = 7", 1), std::vector<std::string>{c.line});

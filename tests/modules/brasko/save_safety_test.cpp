@@ -230,7 +230,6 @@ int Station(host::HostConfig config, const storage::testing::Channel& parent) {
     host::Host host(config);
     standins::RegisterNeighbours(host);
     if (host.loader().Load("Brasko") != 1 || host.loader().Load("Keltrin") != 1) return 1;
-    standins::OverrideBaseDocumentCombo(host);
     g_parent = &parent;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(MeetAtTheSave);
     auto insert =

@@ -106,6 +106,20 @@ TEST_F(ScenarioSteps, AnswersAndUiActionsLeftUnusedFailTheRun) {
                                                     "step failed: the run ended with 2 answers never used"}));
 }
 
+TEST_F(ScenarioSteps, UiActionsRefuseWordsTheyCannotRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ui choose base-document 12x", "step failed: not a record id: 12x"},
+        {"ui choose base-document", "step failed: not a UI action: choose base-document"},
+        {"ui press okay", "step failed: not a code: okay"},
+    };
+    for (const auto& [step, failure] : cases) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(Run(std::string(step) + "\n"));
+        EXPECT_EQ(Failures(), std::vector<std::string>{failure});
+        Host().transcript().Clear();
+    }
+}
+
 // A dictionary procedure of codes (10, 4, 12) answering the field "total" (2 decimals): the
 // integer, the text's length and the number added up.
 struct SumEntry {
