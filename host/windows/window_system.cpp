@@ -90,8 +90,13 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     auto owned = std::make_unique<Form>(
         Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}), {}, resource.menu});
     Form& form = *owned;
+    // The form itself is an object too: control 0.
+    ControlDefinition self;
+    self.name = form.name;
+    self.kind = kFormObjectKind;
+    objects_[nextKey_++] = form.controls.emplace_back(std::make_unique<Control>(self, host_.transcript())).get();
     for (const ControlDefinition& definition : resource.controls) {
-        auto control = std::make_unique<Control>(definition);
+        auto control = std::make_unique<Control>(definition, host_.transcript());
         if (!definition.field.empty()) {
             control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
             if (control->field == nullptr)
@@ -540,7 +545,15 @@ void WindowSystem::BindControl(MeroBFrame* frame, uint32_t control, MeroFD* fiel
 int WindowSystem::ResolveObject(uintptr_t key, const Guid& iid, void** out) {
     if (out == nullptr) return 1;
     auto it = objects_.find(key);
-    *out = it != objects_.end() && iid == IID_KavuneControl ? static_cast<Kavune::TObject*>(it->second) : nullptr;
+    *out = it != objects_.end() ? it->second->Interface(iid) : nullptr;
+    return *out != nullptr ? 0 : 1;
+}
+
+int WindowSystem::ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) {
+    Log("ResolveReference", std::to_string(word1) + ", " + std::to_string(word2));
+    if (out == nullptr) return 1;
+    auto it = objects_.find(Kavune::KeyOf(word1, word2));
+    *out = it != objects_.end() ? it->second : nullptr;
     return *out != nullptr ? 0 : 1;
 }
 
@@ -560,6 +573,18 @@ void WindowSystem::CtlCommand(int command, MeroBFrame* frame, uint32_t control) 
 }
 
 void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control)); }
+
+int WindowSystem::SetCtlValue(MeroBFrame* frame, uint32_t control) {
+    Log("SetCtlValue", Hex(control));
+    return Find(frame, control) != nullptr ? 1 : 0;
+}
+
+// The control the user or the module acted on last.
+uint32_t WindowSystem::ActiveControl(MeroBFrame* frame) {
+    Log("ActiveControl", frame != nullptr ? std::string("\"") + FormName(frame) + "\"" : "null");
+    Form* form = FormOf(frame);
+    return form != nullptr ? form->focus : 0;
+}
 
 void WindowSystem::Register(uintptr_t* keyCell, uintptr_t key) { references_.emplace(key, keyCell); }
 

@@ -18,6 +18,7 @@
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/widgets.h"
+#include "window_objects.h"
 
 namespace velta::storage {
 class Statement;
@@ -26,42 +27,6 @@ class Statement;
 namespace velta::host {
 
 class Host;
-
-// A user combo over a code control and a name control (either may be 0), driven by its item
-// procedure with the copy of the caller's block.
-struct UserCombo {
-    decl::kavune::ComboProc proc;
-    uint32_t codeControl;
-    uint32_t nameControl;
-    std::vector<unsigned char> block;
-};
-
-// One control of a running form.
-class Control final : public Kavune::TObject {
-public:
-    explicit Control(ControlDefinition given)
-        : definition(std::move(given)),
-          enabled(definition.enabled),
-          visible(definition.visible),
-          checked(definition.checked) {}
-    const char* Text() override { return text.c_str(); }
-
-    ControlDefinition definition;
-    bool enabled;
-    bool visible;
-    bool checked;
-    int row = 0;  // grids: the selected row
-    std::string text;
-    MeroFD* field = nullptr;
-    TableDescr* table = nullptr;
-    // Combo boxes.
-    struct Item {
-        std::string text;
-        MeroFD* valueField;
-    };
-    std::vector<Item> items;
-    std::shared_ptr<UserCombo> combo;  // shared by its code and name controls
-};
 
 // Queues the answer to the next question box, which MALTORN's boxes above this layer ask.
 using AnswerQueue = std::function<void(int answer)>;
@@ -133,6 +98,9 @@ public:
     Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) override;
     void CtlCommand(int command, MeroBFrame* frame, uint32_t control) override;
     void Op27(MeroBFrame* frame, uint32_t control) override;
+    int SetCtlValue(MeroBFrame* frame, uint32_t control) override;
+    int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) override;
+    uint32_t ActiveControl(MeroBFrame* frame) override;
 
 private:
     struct Form;

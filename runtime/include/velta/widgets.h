@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "velta/abi/widgets.h"
 
@@ -27,6 +28,9 @@ class weak_ptr : public weak_ptr_ {
 public:
     weak_ptr() = default;
     explicit weak_ptr(T* object) { AttachObject(object); }
+    // The control object of a reference pair as the window system hands it; empty when the pair
+    // does not resolve.
+    weak_ptr(uint32_t word1, uint32_t word2);
 
 private:
     void AttachObject(TObject* object);
@@ -39,6 +43,8 @@ public:
     using weak_ptr<TObject>::weak_ptr;
     // The live object, or null when the window system no longer knows it.
     TObject* Object() const;
+    // The live object's interface of that identifier, or null when it offers none or is gone.
+    void* Resolve(const Guid& iid) const;
 };
 
 class IWHintable : public virtual BaseWidget {};
@@ -62,6 +68,10 @@ class Widget : public virtual Kavune::details::IWHintable,
                public virtual Kavune::details::IWDataComp {
 public:
     explicit Widget(Kavune::TObject* object) : Kavune::details::BaseWidget(object) {}
+    // A control of the frame's form (null: the current form); control 0 is the form itself.
+    Widget(MeroBFrame* frame, uint32_t control);
+    // The object of a reference pair (Kavune::ObjectReference).
+    Widget(uint32_t word1, uint32_t word2) : Kavune::details::BaseWidget(word1, word2) {}
     virtual ~Widget() = default;
 
     // The control's text, or an empty text when the control is gone.

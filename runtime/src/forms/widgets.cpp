@@ -30,19 +30,32 @@ void weak_ptr<T>::AttachObject(TObject* object) {
     }
 }
 
+// The reference resolves to an object; the weak reference holds the control it belongs to.
+template <class T>
+weak_ptr<T>::weak_ptr(uint32_t word1, uint32_t word2) {
+    TObject* object = nullptr;
+    if (rt::g_meroWindow->ResolveReference(word1, word2, &object) == 0 && object != nullptr)
+        AttachObject(object->ControlObject());
+}
+
 template class weak_ptr<TObject>;
 
 namespace details {
 
-TObject* BaseWidget::Object() const {
+TObject* BaseWidget::Object() const { return static_cast<TObject*>(Resolve(IID_KavuneControl)); }
+
+void* BaseWidget::Resolve(const Guid& iid) const {
     void* object = nullptr;
-    return rt::XResolveObj(Get(), IID_KavuneControl, &object) ? static_cast<TObject*>(object) : nullptr;
+    return rt::XResolveObj(Get(), iid, &object) ? object : nullptr;
 }
 
 }  // namespace details
 }  // namespace velta::Kavune
 
 namespace velta {
+
+Widget::Widget(MeroBFrame* frame, uint32_t control)
+    : Kavune::details::BaseWidget(rt::g_meroWindow->ControlObject(frame, control)) {}
 
 std::string Widget::Text() const {
     Kavune::TObject* object = Object();

@@ -397,6 +397,13 @@ public:
     virtual void CtlCommand(int command, MeroBFrame* frame, uint32_t control) = 0;
     // Operation 27 on a control, after a selection wrote the values it shows.
     virtual void Op27(MeroBFrame* frame, uint32_t control) = 0;
+    // Operation 24: the control shows its value anew; non-zero when the form has the control.
+    virtual int SetCtlValue(MeroBFrame* frame, uint32_t control) = 0;
+    // Operation 216: the object of a reference pair (Kavune::ObjectReference); 0 and the object
+    // when it is live, else non-zero and null.
+    virtual int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) = 0;
+    // Operation 242: the active control of the form; 0 when no form runs.
+    virtual uint32_t ActiveControl(MeroBFrame* frame) = 0;
 
 protected:
     ~IMeroWindow() = default;

@@ -1,4 +1,6 @@
-// The window library's control object as the window system hands it to modules.
+// The window library's objects as the window system hands them to modules: controls (TObject) and
+// the further interfaces an object may offer, resolved by identifier (IMeroWindow::ResolveObject;
+// null when the object does not offer it). Operations carry the window library's numbers.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +15,47 @@ class TObject {
 public:
     // The control's display text.
     virtual const char* Text() = 0;
+    // Operation 8: the control object this object belongs to (a control answers itself).
+    virtual TObject* ControlObject() = 0;
 
 protected:
     ~TObject() = default;
 };
 
-// A registered reference key; 0 when empty. The reference is registered by address, so it is
-// neither copied nor moved.
+// A reference to an object as the window system hands it to a grid's after-refresh procedure: the
+// object's key in two 32-bit words, the low word first.
+struct ObjectReference {
+    uint32_t word1 = 0;
+    uint32_t word2 = 0;
+};
+
+constexpr ObjectReference ReferenceOf(uintptr_t key) {
+    return {static_cast<uint32_t>(key), static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32)};
+}
+
+constexpr uintptr_t KeyOf(uint32_t word1, uint32_t word2) {
+    return static_cast<uintptr_t>((static_cast<uint64_t>(word2) << 32) | word1);
+}
+
+// Interface E of a grid.
+class IWidgetIfE {
+public:
+    virtual void Op41(int value) = 0;
+
+protected:
+    ~IWidgetIfE() = default;
+};
+
+// Interface F of a form: operation 4 takes the number of its screen form.
+class IWidgetIfF {
+public:
+    virtual void Op4(int value) = 0;
+
+protected:
+    ~IWidgetIfF() = default;
+};
+
+inline constexpr Guid IID_WidgetIfE = {0x5a1e2005, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x05}};
+inline constexpr Guid IID_WidgetIfF = {0x5a1e2006, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x06}};
 
 }  // namespace velta::Kavune
