@@ -25,7 +25,8 @@ VELTA_PROCEDURE(PELDOR, f_Entry_UnloadDocTail_, int(uint32_t handle, CEntDocTail
 VELTA_PROCEDURE(PELDOR, f_Entry_ShowTransHint_, int(uint32_t handle));
 // 1 when the document's postings are in the ledger, else 0.
 VELTA_PROCEDURE(PELDOR, f_Entry_DocState_, int(uint16_t kind, uint32_t record));
-// The posting state of a document as document editors ask it: 0 no postings, 2 posted in full.
+// The posting state of a document as document editors ask it: 0 no postings, non-zero posted, 2
+// posted in full.
 VELTA_PROCEDURE(PELDOR, f_Entry_GetDocStt_, int(int16_t docCode, int32_t record, int32_t row));
 // The same state asked for one operation kind (the third argument is 30): 1 or 2 posted.
 VELTA_PROCEDURE(PELDOR, f_Entry_GetDocSttEx_,
