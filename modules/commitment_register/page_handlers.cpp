@@ -1,0 +1,23 @@
+#include "page_handlers.h"
+
+#include "access_flags.h"
+#include "common_handlers.h"
+#include "grid_records.h"
+
+namespace velta::ardelin {
+
+namespace {
+
+int CommonPageEvent(GridRecord& grid, int event, intptr_t argument) {
+    RubCommonEvent(event, argument, &grid, 1, &g_access.canInsert, &g_access.canEdit, &g_access.canDelete);
+    return RubCommonCommand(event, argument);
+}
+
+}  // namespace
+
+int RubDPageProc(int event, intptr_t argument) { return CommonPageEvent(RegistersGrid(), event, argument); }
+int RubRecPageProc(int event, intptr_t argument) { return CommonPageEvent(CommitmentsGrid(), event, argument); }
+int RubFinPageProc(int event, intptr_t argument) { return CommonPageEvent(ObligationsGrid(), event, argument); }
+int BnkDocPageProc(int event, intptr_t argument) { return CommonPageEvent(PaymentsGrid(), event, argument); }
+
+}  // namespace velta::ardelin
