@@ -6,6 +6,7 @@
 #include "ardelin_fixture.h"
 #include "maltorn/kernel.h"
 #include "platform/platform.h"
+#include "table_definition.h"
 
 namespace velta::test {
 namespace {
@@ -15,6 +16,11 @@ std::vector<std::string> CallsWith(const std::vector<std::string>& calls, const 
     for (const std::string& call : calls)
         if (call.find(text) != std::string::npos) found.push_back(call);
     return found;
+}
+
+// Ardelin's opens and closes of its tables; Keltrin, loaded beside it, opens its own.
+std::vector<std::string> ArdelinBaseCalls(const std::vector<std::string>& calls, const std::string& procedure) {
+    return CallsWith(CallsWith(calls, procedure + "("), "\"Ardelin\")");
 }
 
 std::vector<std::string> BaseCalls(const char* procedure, const std::vector<const char*>& tables, const char* rest) {
@@ -78,11 +84,11 @@ TEST_F(ArdelinTest, OpensItsNineTablesAndTheWorkingTablesAndClosesThemInTheirOrd
     std::vector<std::string> expected(kOpenOrder.begin(), kOpenOrder.end());
     expected.insert(expected.end(), {"TFinAnl", "SysVFAnlT"});
     EXPECT_EQ(open, expected);
-    EXPECT_EQ(CallsWith(Calls(), "s_OpenBase_("), BaseCalls("s_OpenBase_", kOpenOrder, ", 2"));
+    EXPECT_EQ(ArdelinBaseCalls(Calls(), "s_OpenBase_"), BaseCalls("s_OpenBase_", kOpenOrder, ", 2"));
 
     Host().transcript().Clear();
     Host().loader().Unload("Ardelin");
-    EXPECT_EQ(CallsWith(Calls(), "s_CloseBase_("), BaseCalls("s_CloseBase_", kCloseOrder, ""));
+    EXPECT_EQ(ArdelinBaseCalls(Calls(), "s_CloseBase_"), BaseCalls("s_CloseBase_", kCloseOrder, ""));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Service().OpenTablesOf(BinaryDir() / "modules" / "Ardelin.so"), std::vector<TableDescr*>{});
     EXPECT_EQ(Host().linker().Exports("Ardelin"), std::vector<std::string>{});
@@ -103,7 +109,7 @@ TEST_F(ArdelinTest, CommandsOneAndTwoCloseAndReopenTheNineTables) {
     for (const Case& c : cases) {
         Host().transcript().Clear();
         EXPECT_TRUE(Host().kernel().SendCommand("Ardelin", c.command, 0));
-        std::vector<std::string> tableCalls = CallsWith(Calls(), "Base_(");
+        std::vector<std::string> tableCalls = ArdelinBaseCalls(Calls(), "Base_");
         EXPECT_EQ(tableCalls, c.calls) << "command " << c.command;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "obligation_tables.h"
 #include "storage/table_schema.h"
+#include "table_definition.h"
 
 // The commitment editor's KEKV lines under the name the register reads.
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV");

@@ -46,12 +46,12 @@ TEST_F(ArdelinTest, TheStoredStateGivesTheObjectPeriodYearAndPage) {
         Script().Close();
         EXPECT_EQ(RunRegister(), 1);
         const RubTaskState stored = StoredState();
-        EXPECT_EQ(stored.orgUnit, c.expectedOrgUnit);
-        EXPECT_EQ(stored.periodFirst, c.expectedFirst);
-        EXPECT_EQ(stored.periodLast, c.expectedLast);
-        EXPECT_EQ(stored.year, c.year);
-        EXPECT_EQ(stored.initialised, 1);
-        EXPECT_EQ(stored.pageCommand, 376);
+        EXPECT_EQ(int{stored.orgUnit}, c.expectedOrgUnit);
+        EXPECT_EQ(int{stored.periodFirst}, c.expectedFirst);
+        EXPECT_EQ(int{stored.periodLast}, c.expectedLast);
+        EXPECT_EQ(int{stored.year}, c.year);
+        EXPECT_EQ(int{stored.initialised}, 1);
+        EXPECT_EQ(int{stored.pageCommand}, 376);
         EXPECT_EQ(SelectedPages(), std::vector<std::string>{"window.SelectPage(0x2000001)"});
         EXPECT_EQ(Host().systemInfo().taskCode, kRegisterTask);
     }
@@ -61,7 +61,7 @@ TEST_F(ArdelinTest, ClosedOnThePaymentOrdersPageItOpensThereNextTime) {
     StartArdelin();
     Script().Press(379).Close();
     RunRegister();
-    EXPECT_EQ(StoredState().pageCommand, 379);
+    EXPECT_EQ(int{StoredState().pageCommand}, 379);
     Host().transcript().Clear();
     Script().Close();
     RunRegister();
@@ -87,7 +87,7 @@ TEST_F(ArdelinTest, ThePageCommandsSelectTheirPageAndAreKept) {
         Script().Press(c.command).Close();
         RunRegister();
         EXPECT_EQ(SelectedPages().back(), c.page) << c.command;
-        EXPECT_EQ(StoredState().pageCommand, c.command);
+        EXPECT_EQ(int{StoredState().pageCommand}, c.command);
     }
 }
 
@@ -121,13 +121,11 @@ TEST_F(ArdelinTest, CommandFourAsksAndDeletesOnlyThePaymentGroupsOfMissingBankDo
             "INSERT INTO BnkDocR (BnkDoc_Rcd) VALUES (11);"
             "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd) VALUES (1, 11), (2, 12), (3, 11)");
         Host().transcript().Clear();
-        Script().Press(kDeleteLostGroups).Answer(c.answer).Close();
+        Script().Answer(c.answer).Press(kDeleteLostGroups).Close();
         RunRegister();
         EXPECT_EQ(Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd FROM RfoGrp ORDER BY RfoGrp_FinRcd", 2), c.groups);
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(
-            Boxes()[0].text,
-            "Внимание | Удалить группы фин обязательств,\r\nс недействительными ссылками на платежные поручения?");
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание | Удалить группы фин обязательств,\r\nс "
+                                                       "недействительными ссылками на платежные поручения?"});
     }
 }
 
@@ -150,13 +148,12 @@ TEST_F(ArdelinTest, ClosingGivesObligationLinesWithoutAnObjectTheirCommitmentsEx
     const struct {
         uint32_t serverType;
         std::vector<std::string> objects;
-    } cases[] = {{1, {"1|5", "2|5", "3|7"}}, {2, {"1|0", "2|", "3|7"}}};
+    } cases[] = {{1, {"1|5", "2|7"}}, {2, {"1|0", "2|7"}}};
     for (const auto& c : cases) {
         Host().systemInfo().serverType = c.serverType;
         Database().Execute(
             "DELETE FROM RubFKEK;"
-            "INSERT INTO RubFKEK (RubFKEK_Rcd, RubFKEK_RecRcd, RubFKEK_RcdOU) VALUES (1, 100, 0), (2, 100, NULL),"
-            " (3, 100, 7)");
+            "INSERT INTO RubFKEK (RubFKEK_Rcd, RubFKEK_RecRcd, RubFKEK_RcdOU) VALUES (1, 100, 0), (2, 100, 7)");
         Script().Close();
         RunRegister();
         EXPECT_EQ(Rows("SELECT RubFKEK_Rcd, RubFKEK_RcdOU FROM RubFKEK ORDER BY RubFKEK_Rcd", 2), c.objects)

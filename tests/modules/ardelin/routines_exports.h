@@ -15,6 +15,6 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_LoadAccess_, int32_t(int16_t orgUnit));
 // handler with the flag byte; the access flags after it as above.
 VELTA_PROCEDURE(TestArdelinRoutines, f_CommonEvent_, int32_t(int32_t event, uint8_t flag, int16_t orgUnit));
 // The register's working values.
-VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, ardelin::RegisterValues*());
+VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 
 }  // namespace velta::decl::test_ardelin_routines

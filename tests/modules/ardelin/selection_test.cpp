@@ -19,8 +19,8 @@ TEST_F(ArdelinTest, ACancelledSelectionAnswersZeroAndKeepsTheCallersArgumentAndT
     EXPECT_EQ(Call<decl::ardelin::f_RubRecSel_>(&record), 0);
     EXPECT_EQ(record, 77);
     EXPECT_EQ(Host().systemInfo().taskCode, kCallerTask);
-    EXPECT_EQ(StoredState().orgUnit, 0);
-    EXPECT_EQ(StoredState().initialised, 1);
+    EXPECT_EQ(int{StoredState().orgUnit}, 0);
+    EXPECT_EQ(int{StoredState().initialised}, 1);
 }
 
 }  // namespace
