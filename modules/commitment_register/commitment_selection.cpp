@@ -3,6 +3,7 @@
 #include "grid_records.h"
 #include "obligation_tables.h"
 #include "page_handlers.h"
+#include "page_selection.h"
 #include "register_window.h"
 #include "task_state.h"
 #include "velta/abi/forms.h"
@@ -31,7 +32,7 @@ int RubRecSelProc(int event, intptr_t argument) {
 
 // The commitment of the grid's current row; 0 while the grid shows no rows.
 int32_t CurrentCommitment() {
-    TableDescr* rows = CommitmentsGrid().dataSet;
+    TableDescr* rows = PageGrid(kCommitmentsPage).dataSet;
     const MeroFD* field = rows != nullptr ? obligations::FieldOf(*rows, "RubRec_Rcd") : nullptr;
     return field != nullptr ? *static_cast<const int32_t*>(field->storage) : 0;
 }

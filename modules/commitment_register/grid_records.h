@@ -2,15 +2,15 @@
 // grid, task, kind, state words and mark set.
 #pragma once
 
+#include <cstdint>
+
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::ardelin {
 
 using GridRecord = decl::kavune::DsrxList;
 
-GridRecord& RegistersGrid();
-GridRecord& CommitmentsGrid();
-GridRecord& ObligationsGrid();
-GridRecord& PaymentsGrid();
+// The record of the page (0x2000001 to 0x2000004); the registers page's for another control.
+GridRecord& PageGrid(uint32_t page);
 
 }  // namespace velta::ardelin

@@ -3,6 +3,7 @@
 #include "access_flags.h"
 #include "common_handlers.h"
 #include "grid_records.h"
+#include "page_selection.h"
 
 namespace velta::ardelin {
 
@@ -15,9 +16,13 @@ int CommonPageEvent(GridRecord& grid, int event, intptr_t argument) {
 
 }  // namespace
 
-int RubDPageProc(int event, intptr_t argument) { return CommonPageEvent(RegistersGrid(), event, argument); }
-int RubRecPageProc(int event, intptr_t argument) { return CommonPageEvent(CommitmentsGrid(), event, argument); }
-int RubFinPageProc(int event, intptr_t argument) { return CommonPageEvent(ObligationsGrid(), event, argument); }
-int BnkDocPageProc(int event, intptr_t argument) { return CommonPageEvent(PaymentsGrid(), event, argument); }
+int RubDPageProc(int event, intptr_t argument) { return CommonPageEvent(PageGrid(kRegistersPage), event, argument); }
+int RubRecPageProc(int event, intptr_t argument) {
+    return CommonPageEvent(PageGrid(kCommitmentsPage), event, argument);
+}
+int RubFinPageProc(int event, intptr_t argument) {
+    return CommonPageEvent(PageGrid(kObligationsPage), event, argument);
+}
+int BnkDocPageProc(int event, intptr_t argument) { return CommonPageEvent(PageGrid(kPaymentsPage), event, argument); }
 
 }  // namespace velta::ardelin

@@ -159,12 +159,9 @@ void ControlChanged(intptr_t control) {
 // two obligation pages, which share the window's lower grid.
 bool OfferToCommonEvent(int event, intptr_t argument) {
     const uint32_t page = ActivePage();
-    GridRecord& first = page == kRegistersPage     ? RegistersGrid()
-                        : page == kCommitmentsPage ? CommitmentsGrid()
-                                                   : ObligationsGrid();
-    GridRecord& second = page == kRegistersPage     ? RegistersGrid()
-                         : page == kCommitmentsPage ? CommitmentsGrid()
-                                                    : PaymentsGrid();
+    const bool lower = page == kObligationsPage || page == kPaymentsPage;
+    GridRecord& first = PageGrid(lower ? kObligationsPage : page);
+    GridRecord& second = PageGrid(lower ? kPaymentsPage : page);
     for (GridRecord* grid : {&first, &second})
         if (RubCommonEvent(event, argument, grid, 1, &g_access.canInsert, &g_access.canEdit, &g_access.canDelete) != 0)
             return true;

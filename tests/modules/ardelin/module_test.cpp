@@ -118,15 +118,7 @@ using ArdelinDeathTest = ArdelinTest;
 
 TEST_F(ArdelinDeathTest, AFailingWindowSystemIsReportedAndEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            host::HostConfig config = TestConfig();
-            Configure(config);
-            StartHost(config);
-            Host().system().RemoveHostExport(kHostExecutable, "s_InitWindow");
-            Host().loader().Load("Ardelin");
-        },
-        ::testing::ExitedWithCode(1), "\\[box\\] Ошибка\n  \\| Ошибка инициализации оконной подсистемы\n");
+    EXPECT_EXIT(LoadWithoutWindowSystem("Ardelin"), ::testing::ExitedWithCode(1), kWindowSystemFailure);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common_handlers.h"
 #include "grid_records.h"
 #include "obligation_tables.h"
+#include "page_selection.h"
 #include "register_fields.h"
 #include "routines_exports.h"
 #include "task_state.h"
@@ -25,8 +26,8 @@ int32_t LoadAccess(int16_t orgUnit) {
 int32_t CommonEvent(int32_t event, uint8_t flag, int16_t orgUnit) {
     ar::g_taskState.orgUnit = orgUnit;
     ar::g_access = {1, 1, 1};
-    ar::RubCommonEvent(event, 0, &ar::RegistersGrid(), flag, &ar::g_access.canInsert, &ar::g_access.canEdit,
-                       &ar::g_access.canDelete);
+    ar::RubCommonEvent(event, 0, &ar::PageGrid(ar::kRegistersPage), flag, &ar::g_access.canInsert,
+                       &ar::g_access.canEdit, &ar::g_access.canDelete);
     return Flags();
 }
 
