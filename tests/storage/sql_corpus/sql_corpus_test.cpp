@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "estimate_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
 #include "obligation_tables.h"
@@ -37,6 +38,10 @@ const TableDescr* const kModuleTables[] = {
     &obligations::g_rfoGrpTable,    &obligations::g_fDocSPayTable,
     &obligations::g_finAnlTable,    &obligations::g_tFinAnlTable,
     &obligations::g_prdDocUsrTable, &kAnalyticsSums,
+    &estimates::g_tervaneTable,     &estimates::g_kshDetTable,
+    &estimates::g_kshChangesTable,  &estimates::g_kshChngDetTable,
+    &estimates::g_kshDetSttTable,   &estimates::g_kshTmpDTable,
+    &estimates::g_kshCelTable,      &estimates::g_chngCelTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
