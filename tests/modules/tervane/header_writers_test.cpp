@@ -27,6 +27,13 @@ protected:
             " KshChng_Stt, KshChng_RcdNmr, KshChng_CdDoc FROM KshChanges",
             15);
     }
+    // The calls of DEZORAV's table-value service.
+    size_t TableValueCalls() {
+        size_t calls = 0;
+        for (const std::string& call : Calls())
+            if (call.starts_with("DEZORAV.f_InsTblValue_") || call.starts_with("DEZORAV.f_UpdTblValue_")) ++calls;
+        return calls;
+    }
     void FillCertificate(int32_t estimate, const char* portion) {
         estimates::KshChangesRecord& c = *State().certificate;
         c = {};
@@ -55,7 +62,7 @@ TEST_F(HeaderWritersTest, RecordZeroWritesNothing) {
             EXPECT_EQ(Call<routines::f_WriteHeader_>(table, insert, 0), 0) << int{table} << "/" << int{insert};
     EXPECT_EQ(Estimates(), std::vector<std::string>{});
     EXPECT_EQ(Certificates(), std::vector<std::string>{});
-    EXPECT_EQ(CountCalls("DEZORAV.f_InsTblValue_(Tervane)"), 0u);
+    EXPECT_EQ(TableValueCalls(), 0u);
 }
 
 TEST_F(HeaderWritersTest, AnEstimateHeaderCarriesTheSiteThatSavedIt) {
@@ -67,6 +74,7 @@ TEST_F(HeaderWritersTest, AnEstimateHeaderCarriesTheSiteThatSavedIt) {
     header.cdSte = 7;
     EXPECT_EQ(Call<routines::f_WriteHeader_>(kEstimate, 1, 30), 1);
     EXPECT_EQ(Estimates(), std::vector<std::string>{"30|Смета 2026|2026|63|3"});
+    EXPECT_EQ(TableValueCalls(), 1u);
 
     // Saved again from another site's workstation, with the buffer's own site left as it was.
     Host().systemInfo().site = 5;

@@ -78,7 +78,10 @@ TEST_P(SqlCorpusTest, RewritesAndRunsAgainstTheSchema) {
     ASSERT_TRUE(rewrite.ok()) << rewrite.error;
     ASSERT_FALSE(rewrite.call) << "server procedures are checked where they are registered";
     database_->Execute("SAVEPOINT corpus");
-    EXPECT_EQ(sql::RunStatements(database_->Handle(), rewrite, NoParameters), "");
+    // With every parameter NULL, a row written into a column that takes no NULL (a module table's)
+    // is refused only once the statement prepared and ran against the schema.
+    const std::string error = sql::RunStatements(database_->Handle(), rewrite, NoParameters);
+    EXPECT_TRUE(error.empty() || error.starts_with("NOT NULL constraint failed: ")) << error;
     database_->Execute("ROLLBACK TO corpus; RELEASE corpus");
 }
 
