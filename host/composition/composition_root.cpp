@@ -21,6 +21,7 @@
 #include "jorval/finance_settings.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
+#include "kavune/protocol_display.h"
 #include "kavune/window_library.h"
 #include "kelvos/estimate_links.h"
 #include "lantem/organisations.h"
@@ -35,6 +36,7 @@
 #include "platform/platform.h"
 #include "porvek6/journals.h"
 #include "quentar/document_service.h"
+#include "quentar/file_service.h"
 #include "quentar/list_objects.h"
 #include "quentar/module_state.h"
 #include "quentar/posting_fields.h"
@@ -127,6 +129,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterEstimateLinks(*this);
     RegisterFreeDictionaries(*this);
     RegisterOutlines(*this);
+    RegisterProtocolDisplay(*this);
+    RegisterFileService(*this);
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
     system_->LoadPlatformEnvironment();
