@@ -40,8 +40,9 @@ IPantrix* Published() {
 }
 
 void Forget() {
-    if (g_exchange != nullptr) g_exchange->Release();
+    IPantrix* object = g_exchange;
     g_exchange = nullptr;
+    if (object != nullptr) object->Release();
     Publish(nullptr);
 }
 
@@ -141,10 +142,11 @@ int ExClose() {
 }
 
 void ExRelease() {
-    if (g_exchange == nullptr) return;
-    if (Published() == g_exchange) Publish(nullptr);
-    g_exchange->Release();
+    IPantrix* object = g_exchange;
     g_exchange = nullptr;
+    if (object == nullptr) return;
+    if (Published() == object) Publish(nullptr);
+    object->Release();
 }
 
 }  // namespace velta::rt
