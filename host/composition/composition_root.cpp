@@ -23,6 +23,7 @@
 #include "jorval/finance_settings.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
+#include "kavune/protocol_display.h"
 #include "kavune/window_library.h"
 #include "kelvos/estimate_links.h"
 #include "lantem/organisations.h"
@@ -37,6 +38,7 @@
 #include "platform/platform.h"
 #include "porvek6/journals.h"
 #include "quentar/document_service.h"
+#include "quentar/file_service.h"
 #include "quentar/list_objects.h"
 #include "quentar/module_state.h"
 #include "quentar/posting_fields.h"
@@ -46,6 +48,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "tembarok/universal_import.h"
 #include "tuvelo/financing_sources.h"
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
@@ -106,6 +109,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     postingFields_ = std::make_unique<PostingFields>(*this);
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
+    universalImport_ = std::make_unique<UniversalImport>(*this);
     RegisterAnalyticsRows(*this);
     RegisterPaymentSelection(*this);
     RegisterOrganisations(*this);
@@ -129,6 +133,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterEstimateLinks(*this);
     RegisterFreeDictionaries(*this);
     RegisterOutlines(*this);
+    RegisterProtocolDisplay(*this);
+    RegisterFileService(*this);
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
     system_->LoadPlatformEnvironment();
@@ -137,6 +143,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
 Host::~Host() {
     loader_->UnloadAll();
     sqlData_.reset();  // its statements go before the catalogue's connections
+    universalImport_.reset();
     chartOfAccounts_.reset();
     postingFields_.reset();
     recordMarks_.reset();

@@ -1,0 +1,109 @@
+#include "file_service.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "velta/abi/procs/quentar_files.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace q = decl::quentar;
+
+// One host runs at a time; its registration empties the queue.
+std::deque<std::string>& Choices() {
+    static std::deque<std::string> choices;
+    return choices;
+}
+
+bool TakeChoice(std::string& path) {
+    if (Choices().empty()) {
+        Host::Current()->transcript().Note("QUENTAR s_File_Select_: no file queued, the selection is cancelled");
+        return false;
+    }
+    path = std::move(Choices().front());
+    Choices().pop_front();
+    return true;
+}
+
+class OpenFile final : public q::IQuentarFile {
+public:
+    explicit OpenFile(std::FILE* file) : file_(file) {}
+    int64_t Size() override {
+        const long position = std::ftell(file_);
+        std::fseek(file_, 0, SEEK_END);
+        const long size = std::ftell(file_);
+        std::fseek(file_, position, SEEK_SET);
+        return size;
+    }
+    int64_t Seek(int64_t position) override {
+        return std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0 ? position : -1;
+    }
+    void Release() override {
+        std::fclose(file_);
+        delete this;
+    }
+    std::FILE* file() { return file_; }
+
+private:
+    ~OpenFile() = default;
+    std::FILE* file_;
+};
+
+int Select(char* path, int, int length, int, int) {
+    std::string chosen;
+    if (path == nullptr || length <= 0 || !TakeChoice(chosen)) return 0;
+    size_t bytes = std::min(chosen.size(), static_cast<size_t>(length));
+    // A cut never leaves part of a character: continuation bytes are 10xxxxxx.
+    if (bytes < chosen.size())
+        while (bytes > 0 && (static_cast<unsigned char>(chosen[bytes]) & 0xC0) == 0x80) --bytes;
+    chosen.copy(path, bytes);
+    path[bytes] = '\0';
+    return 1;
+}
+
+q::IQuentarFile* OpenCreate(const char* path, uint32_t, int) {
+    std::FILE* file = path != nullptr ? std::fopen(path, "r+b") : nullptr;
+    if (file == nullptr) {
+        Host::Current()->transcript().Note(std::string("QUENTAR s_File_OpenCreate_: ") + (path ? path : "") +
+                                           " cannot be opened");
+        return nullptr;
+    }
+    return new OpenFile(file);
+}
+
+int64_t Proc(q::IQuentarFile* file, int operation, void* buffer, int64_t length) {
+    if (file == nullptr || length < 0) return 0;
+    std::FILE* stream = static_cast<OpenFile*>(file)->file();
+    const auto size = static_cast<size_t>(length);
+    switch (operation) {
+        case q::kFileRead:
+            return buffer != nullptr ? static_cast<int64_t>(std::fread(buffer, 1, size, stream)) : 0;
+        case q::kFileWrite:
+            return buffer != nullptr ? static_cast<int64_t>(std::fwrite(buffer, 1, size, stream)) : 0;
+        case q::kFileSetEnd:
+            return std::fflush(stream) == 0 && ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0 ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterFileService(Host& host) {
+    Choices().clear();
+    ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
+    quentar.Add<q::s_File_Select_, &Select>();
+    quentar.Add<q::s_File_OpenCreate_, &OpenCreate>();
+    quentar.Add<q::s_File_Proc_, &Proc>();
+}
+
+void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }
+
+}  // namespace velta::host

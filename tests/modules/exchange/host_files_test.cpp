@@ -1,0 +1,58 @@
+// QUENTAR's scripted file dialog and files read and written in place, and KAVUNE's display of the
+// hint window's lines, as the imports use them.
+#include <algorithm>
+
+#include "exchange_fixture.h"
+#include "quentar/file_service.h"
+#include "velta/abi/procs/kavune_protocol.h"
+#include "velta/abi/procs/quentar_files.h"
+
+namespace velta::test {
+namespace {
+
+namespace q = decl::quentar;
+
+TEST_F(ExchangeTest, FileDialogChoosesWhatWasQueuedAndCancelsWithout) {
+    Start();
+    host::QueueFileChoice("/data/Кошторис.txt");
+    host::QueueFileChoice("/data/Кошторис.txt");
+    char path[260] = "old";
+    EXPECT_EQ(Call<q::s_File_Select_>(path, 0, 255, 6, 1967379), 1);
+    EXPECT_STREQ(path, "/data/Кошторис.txt");
+    // Cut to the length asked, never inside a character: "/data/" and half of "К" fit in 7 bytes.
+    EXPECT_EQ(Call<q::s_File_Select_>(path, 0, 7, 6, 1967379), 1);
+    EXPECT_STREQ(path, "/data/");
+    EXPECT_EQ(Call<q::s_File_Select_>(path, 0, 255, 6, 1967379), 0);
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note).back(),
+              "QUENTAR s_File_Select_: no file queued, the selection is cancelled");
+}
+
+TEST_F(ExchangeTest, FileIsReadAndWrittenInPlace) {
+    Start();
+    const std::string path = PathOf("ROWS.TXT");
+    WriteBytes(path, "2026,10,2111\r\n");
+    q::IQuentarFile* file = Call<q::s_File_OpenCreate_>(path.c_str(), 2u | 32u | 4096u, 1);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->Size(), 14);
+    std::string text(14, '\0');
+    EXPECT_EQ(Call<q::s_File_Proc_>(file, q::kFileRead, text.data(), int64_t{14}), 14);
+    std::replace(text.begin(), text.end(), ',', ';');
+    EXPECT_EQ(file->Seek(0), 0);
+    EXPECT_EQ(Call<q::s_File_Proc_>(file, q::kFileWrite, text.data(), int64_t{12}), 12);
+    EXPECT_EQ(Call<q::s_File_Proc_>(file, q::kFileSetEnd, nullptr, int64_t{12}), 1);
+    file->Release();
+    EXPECT_EQ(ReadBytes(path), "2026;10;2111");
+
+    EXPECT_EQ(Call<q::s_File_OpenCreate_>(PathOf("NONE.TXT").c_str(), 2u, 1), nullptr);
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note).back(),
+              "QUENTAR s_File_OpenCreate_: " + PathOf("NONE.TXT") + " cannot be opened");
+}
+
+TEST_F(ExchangeTest, ProtocolDisplayIsNoted) {
+    Start();
+    EXPECT_EQ(Call<decl::kavune::s_DisplayProtocol_>(60417, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note).back(), "hint shown (60417)");
+}
+
+}  // namespace
+}  // namespace velta::test
