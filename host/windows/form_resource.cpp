@@ -23,6 +23,7 @@ ControlDefinition ReadControl(const Json& json) {
     control.kind = json.at("kind").get<std::string>();
     control.field = json.value("field", "");
     control.table = json.value("table", "");
+    control.columns = json.value("columns", std::vector<std::string>{});
     control.enabled = json.value("enabled", true);
     control.visible = json.value("visible", true);
     control.checked = json.value("checked", false);

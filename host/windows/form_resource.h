@@ -2,7 +2,8 @@
 // that show them ("TST\wOrder" is forms/TST/wOrder.json).
 //   {"caption": "...", "controls": [{"id": "0x6000001", "name": "amount", "kind": "field",
 //    "field": "Amount"}, ...], "menu": [{"command": 317, "name": "post"}]}
-// Control kinds: field, check, grid (with "table"), bookmark, page, button.
+// Control kinds: field, check, grid (with "table" and "columns", the fields its columns show),
+// bookmark, page, button.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@ struct ControlDefinition {
     uint32_t id = 0;
     std::string name;
     std::string kind;
-    std::string field;  // a linked dictionary field the control shows; empty: none
-    std::string table;  // grids: the table they show
+    std::string field;                 // a linked dictionary field the control shows; empty: none
+    std::string table;                 // grids: the table they show
+    std::vector<std::string> columns;  // grids: the field each column shows, from column 1
     bool enabled = true;
     bool visible = true;
     bool checked = false;

@@ -54,6 +54,8 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
     if (verb == "expect" && n == 3) return action = {Kind::Expect, words[1], words[2]}, true;
     if (verb == "break" && n == 1) return action = {Kind::Break, {}, {}}, true;
     if (verb == "close" && n == 1) return action = {Kind::Close, {}, {}}, true;
+    if (verb == "key" && n == 2)
+        return ParseCode(words[1], action.code) ? (action.kind = Kind::Key, true) : fail("not a key: " + words[1]);
     return fail("not a UI action: " + Rest(words, 0));
 }
 

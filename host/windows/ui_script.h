@@ -1,8 +1,9 @@
 // The UI script that plays the user's part while a form runs. Tests build it in C++; scenario
 // files write one action a line after "ui":
-//   type CONTROL TEXT | pick COMBO ITEM | choose COMBO DOCUMENT | press CODE | check CONTROL on|off | select GRID ROW |
-//   page PAGE answer CODE | expect-box TEXT | expect CONTROL enabled|disabled|shown|hidden|checked|unchecked break |
-//   close
+//   type CONTROL TEXT | pick COMBO ITEM | choose COMBO DOCUMENT | press CODE | check CONTROL on|off
+//   select GRID ROW | page PAGE | answer CODE | expect-box TEXT
+//   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
+//   key CODE (the last key of the window system, e.g. esc)
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
 // resource. "choose" opens the selection dialog of a combo whose procedure offers its documents in
 // one (not as items) and chooses the document of that record id in it.
@@ -15,11 +16,11 @@
 namespace velta::host {
 
 struct UiAction {
-    enum class Kind { Type, Pick, Choose, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close };
+    enum class Kind { Type, Pick, Choose, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close, Key };
     Kind kind;
     std::string target;  // control, page, expected text
     std::string text;    // typed text, expected state
-    int code = 0;        // command, answer, row, document; 1 checks, 0 clears a check box
+    int code = 0;        // command, answer, row, document, key; 1 checks, 0 clears a check box
 };
 
 class UiScript {
@@ -46,6 +47,7 @@ public:
     }
     UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
     UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }
+    UiScript& Key(int code) { return Add({UiAction::Kind::Key, {}, {}, code}); }
 
     UiScript& Add(UiAction action) {
         actions_.push_back(std::move(action));

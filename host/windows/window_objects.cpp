@@ -4,23 +4,78 @@
 
 namespace velta::host {
 
-void* Control::Interface(const Guid& iid) {
+namespace {
+
+std::string Quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
+
+}  // namespace
+
+Kavune::TObject* GridColumn::ControlObject() { return &grid_; }
+
+void GridColumn::SetFD(MeroFD* fd) {
+    field_ = fd;
+    transcript_.Call("window.SetColumnFD(" + grid_.Label() + ", " + std::to_string(number_) + ", " +
+                     Quoted(fd != nullptr ? fd->name : nullptr) + ")");
+}
+
+void* GridColumn::Interface(const Guid& iid) {
     if (iid == IID_KavuneControl) return static_cast<Kavune::TObject*>(this);
-    if (iid == Kavune::IID_WidgetIfE && definition.kind == "grid") return static_cast<Kavune::IWidgetIfE*>(this);
+    if (iid == Kavune::IID_WidgetIfD) return static_cast<Kavune::IWidgetIfD*>(this);
+    return nullptr;
+}
+
+void GridColumn::SetCaption(const char* text) {
+    caption_ = text != nullptr ? text : "";
+    transcript_.Call("window.ColumnCaption(" + grid_.Label() + ", " + std::to_string(number_) + ", " + Quoted(text) +
+                     ")");
+}
+
+Kavune::TColumn* Control::Column(uint32_t number) {
+    return number >= 1 && number <= columns.size() ? columns[number - 1].get() : nullptr;
+}
+
+int Control::SetColumn(uint32_t number, MeroFD* fd) {
+    Kavune::TColumn* column = Column(number);
+    if (column == nullptr) return 0;
+    column->SetFD(fd);
+    return 1;
+}
+
+void* Control::Interface(const Guid& iid) {
+    const bool grid = definition.kind == "grid";
+    if (iid == IID_KavuneControl) return static_cast<Kavune::TObject*>(this);
+    if (iid == Kavune::IID_WidgetIfA && grid) return static_cast<Kavune::IWidgetIfA*>(this);
+    if (iid == Kavune::IID_WidgetIfB && grid) return static_cast<Kavune::IWidgetIfB*>(this);
+    if (iid == Kavune::IID_WidgetIfE && grid) return static_cast<Kavune::IWidgetIfE*>(this);
     if (iid == Kavune::IID_WidgetIfF && definition.kind == kFormObjectKind)
-        return static_cast<Kavune::IWidgetIfF*>(this);
+        return static_cast<Kavune::IWidgetIfF*>(&formInterface_);
     return nullptr;
 }
 
 std::string Control::Label() const {
-    if (definition.kind == kFormObjectKind) return "\"" + definition.name + "\"";
+    if (definition.kind == kFormObjectKind) return Quoted(definition.name.c_str());
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%x", definition.id);
     return hex;
 }
 
-void Control::Op41(int value) { transcript_.Call("window.Op41(" + Label() + ", " + std::to_string(value) + ")"); }
+void Control::Call(const std::string& operation, const std::string& arguments) {
+    transcript_.Call("window." + operation + "(" + Label() + ", " + arguments + ")");
+}
 
-void Control::Op4(int value) { transcript_.Call("window.Op4(" + Label() + ", " + std::to_string(value) + ")"); }
+// The headless grid draws nothing: the call log keeps what was asked.
+int Control::Op47(int flag) {
+    Call("Op47", std::to_string(flag));
+    return 1;
+}
+
+int Control::Op4(int flag) {
+    Call("Op4", std::to_string(flag));
+    return 1;
+}
+
+void Control::Op41(int value) { Call("Op41", std::to_string(value)); }
+
+void Control::FormInterface::Op4(int value) { owner_.Call("Op4", std::to_string(value)); }
 
 }  // namespace velta::host

@@ -1,5 +1,6 @@
-// The window library's objects of a running form: its controls and the form itself, with the
-// interfaces each kind offers. Their operations are written to the call log as window.<operation>.
+// The window library's objects of a running form: its controls, the form itself and the columns of
+// its grids, with the interfaces each kind offers. Their operations are written to the call log as
+// window.<operation>.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,50 @@ struct UserCombo {
 // The kind of the object that stands for the form itself (control 0).
 inline constexpr char kFormObjectKind[] = "form";
 
-// One control of a running form, or the form itself. Grids offer interface E, the form F.
-class Control final : public Kavune::TObject, private Kavune::IWidgetIfE, private Kavune::IWidgetIfF {
+// What the window system keeps of every object it hands out by key.
+class WindowObject {
+public:
+    virtual Kavune::TObject* Object() = 0;
+    // The interface of that identifier, or null when the object does not offer it.
+    virtual void* Interface(const Guid& iid) = 0;
+
+protected:
+    ~WindowObject() = default;
+};
+
+class Control;
+
+// A column of a grid: shows a field under a caption. Offers interface D.
+class GridColumn final : public Kavune::TColumn, public WindowObject, private Kavune::IWidgetIfD {
+public:
+    GridColumn(Control& grid, uint32_t number, MeroFD* field, Transcript& transcript)
+        : grid_(grid), number_(number), field_(field), transcript_(transcript) {}
+    const char* Text() override { return caption_.c_str(); }
+    Kavune::TObject* ControlObject() override;
+    Kavune::TColumn* Column(uint32_t) override { return nullptr; }
+    int SetColumn(uint32_t, MeroFD*) override { return 0; }
+    MeroFD* FD() override { return field_; }
+    void SetFD(MeroFD* fd) override;
+    Kavune::TObject* Object() override { return this; }
+    void* Interface(const Guid& iid) override;
+
+private:
+    void SetCaption(const char* text) override;
+
+    Control& grid_;
+    uint32_t number_;
+    MeroFD* field_;
+    std::string caption_;
+    Transcript& transcript_;
+};
+
+// One control of a running form, or the form itself. Grids offer interfaces A, B and E and have a
+// column object per column of their resource; the form offers F.
+class Control final : public Kavune::TObject,
+                      public WindowObject,
+                      private Kavune::IWidgetIfA,
+                      private Kavune::IWidgetIfB,
+                      private Kavune::IWidgetIfE {
 public:
     Control(ControlDefinition given, Transcript& transcript)
         : definition(std::move(given)),
@@ -38,8 +81,12 @@ public:
           transcript_(transcript) {}
     const char* Text() override { return text.c_str(); }
     Kavune::TObject* ControlObject() override { return this; }
-    // The interface of that identifier, or null when this kind of control does not offer it.
-    void* Interface(const Guid& iid);
+    Kavune::TColumn* Column(uint32_t number) override;
+    int SetColumn(uint32_t number, MeroFD* fd) override;
+    Kavune::TObject* Object() override { return this; }
+    void* Interface(const Guid& iid) override;
+    // The form by its name, a control by its identifier.
+    std::string Label() const;
 
     ControlDefinition definition;
     bool enabled;
@@ -49,6 +96,7 @@ public:
     std::string text;
     MeroFD* field = nullptr;
     TableDescr* table = nullptr;
+    std::vector<std::unique_ptr<GridColumn>> columns;  // grids, from number 1
     // Combo boxes.
     struct Item {
         std::string text;
@@ -58,10 +106,16 @@ public:
     std::shared_ptr<UserCombo> combo;  // shared by its code and name controls
 
 private:
+    int Op47(int flag) override;
+    int Op4(int flag) override;
     void Op41(int value) override;
-    void Op4(int value) override;
-    // The form by its name, a control by its identifier.
-    std::string Label() const;
+    // Interface F's operation 4, beside B's of the same number.
+    struct FormInterface final : Kavune::IWidgetIfF {
+        explicit FormInterface(Control& owner) : owner_(owner) {}
+        void Op4(int value) override;
+        Control& owner_;
+    } formInterface_{*this};
+    void Call(const std::string& operation, const std::string& arguments);
 
     Transcript& transcript_;
 };

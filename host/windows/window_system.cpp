@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "core/host.h"
 #include "core/module_call.h"
@@ -95,7 +96,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     ControlDefinition self;
     self.name = form.name;
     self.kind = kFormObjectKind;
-    objects_[nextKey_++] = form.controls.emplace_back(std::make_unique<Control>(self, host_.transcript())).get();
+    AddControl(form, std::make_unique<Control>(self, host_.transcript()));
     for (const ControlDefinition& definition : resource.controls) {
         auto control = std::make_unique<Control>(definition, host_.transcript());
         if (!definition.field.empty()) {
@@ -109,8 +110,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
                 host_.transcript().Note("form " + form.name + ": no table " + definition.table);
         }
         if (definition.kind == "page" && form.activePage == 0) form.activePage = definition.id;
-        objects_[nextKey_++] = control.get();
-        form.controls.push_back(std::move(control));
+        AddControl(form, std::move(control));
     }
     forms_.push_back(std::move(owned));
     host_.transcript().Note("form " + form.name + " opened");
@@ -131,6 +131,18 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     DestroyControls(form);
     forms_.pop_back();
     return code;
+}
+
+void WindowSystem::AddControl(Form& form, std::unique_ptr<Control> control) {
+    objects_[nextKey_++] = control.get();
+    for (const std::string& name : control->definition.columns) {
+        MeroFD* field = AsField(host_.platform().dictionaries().Find(name.c_str()));
+        if (field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + name);
+        const auto number = static_cast<uint32_t>(control->columns.size() + 1);
+        control->columns.push_back(std::make_unique<GridColumn>(*control, number, field, host_.transcript()));
+        objects_[nextKey_++] = control->columns.back().get();
+    }
+    form.controls.push_back(std::move(control));
 }
 
 int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
@@ -163,6 +175,10 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     if (action.kind == Kind::Expect) return Expect(form, action);
     if (action.kind == Kind::Break) {
         userBreak_ = true;
+        return;
+    }
+    if (action.kind == Kind::Key) {
+        lastKey_ = action.code;
         return;
     }
     boxMark_ = host_.transcript().Entries().size();
@@ -426,12 +442,16 @@ Control* WindowSystem::FindByName(Form& form, const std::string& name) {
     return nullptr;
 }
 
-// The window system's references to the controls die with them; weak references turn null.
+// The window system's references to the controls and their columns die with them; weak references
+// turn null.
 void WindowSystem::DestroyControls(Form& form) {
+    std::set<const WindowObject*> objects;
+    for (const auto& control : form.controls) {
+        objects.insert(control.get());
+        for (const auto& column : control->columns) objects.insert(column.get());
+    }
     for (auto it = objects_.begin(); it != objects_.end();) {
-        const bool mine = std::any_of(form.controls.begin(), form.controls.end(),
-                                      [&](const auto& control) { return control.get() == it->second; });
-        if (!mine) {
+        if (!objects.contains(it->second)) {
             ++it;
             continue;
         }
@@ -559,13 +579,13 @@ int WindowSystem::ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObje
     Log("ResolveReference", std::to_string(word1) + ", " + std::to_string(word2));
     if (out == nullptr) return 1;
     auto it = objects_.find(Kavune::KeyOf(word1, word2));
-    *out = it != objects_.end() ? it->second : nullptr;
+    *out = it != objects_.end() ? it->second->Object() : nullptr;
     return *out != nullptr ? 0 : 1;
 }
 
 uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
-    for (const auto& [key, control] : objects_)
-        if (static_cast<Kavune::TObject*>(control) == object) return key;
+    for (const auto& [key, known] : objects_)
+        if (known->Object() == object) return key;
     return 0;
 }
 
@@ -583,6 +603,26 @@ void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control
 int WindowSystem::SetCtlValue(MeroBFrame* frame, uint32_t control) {
     Log("SetCtlValue", Hex(control));
     return Find(frame, control) != nullptr ? 1 : 0;
+}
+
+uint8_t WindowSystem::ShowCtlError(MeroBFrame* frame, uint32_t control, const char* text) {
+    Log("ShowCtlError", Hex(control) + ", \"" + (text ? text : "") + "\"");
+    return Find(frame, control) != nullptr ? 1 : 0;
+}
+
+// The form that has the control gets the command as an event.
+int WindowSystem::SendToControl(MeroBFrame* frame, uint32_t control, int command, intptr_t parameter) {
+    Log("SendToControl", Hex(control) + ", " + std::to_string(command) + ", " + std::to_string(parameter));
+    Form* form = FormOf(frame);
+    return form != nullptr && Find(frame, control) != nullptr ? Deliver(*form, command, parameter) : 0;
+}
+
+Kavune::TObject* WindowSystem::FindControlObject(uint32_t control, MeroBFrame* frame) {
+    Log("FindControlObject", Hex(control));
+    if (Control* found = Find(frame, control)) return found;
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        if (Control* found = Find((*it)->frame, control)) return found;
+    return nullptr;
 }
 
 // The control the user or the module acted on last.

@@ -103,6 +103,10 @@ public:
     int SetCtlValue(MeroBFrame* frame, uint32_t control) override;
     int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) override;
     uint32_t ActiveControl(MeroBFrame* frame) override;
+    int LastKey() override { return std::exchange(lastKey_, 0); }
+    uint8_t ShowCtlError(MeroBFrame* frame, uint32_t control, const char* text) override;
+    int SendToControl(MeroBFrame* frame, uint32_t control, int command, intptr_t parameter) override;
+    Kavune::TObject* FindControlObject(uint32_t control, MeroBFrame* frame) override;
 
 private:
     struct Form;
@@ -124,6 +128,8 @@ private:
     Control* Find(MeroBFrame* frame, uint32_t control);
     Control* FindByName(Form& form, const std::string& name);
     void Log(const std::string& operation, const std::string& arguments);
+    // The control with its columns, each object under a key of its own.
+    void AddControl(Form& form, std::unique_ptr<Control> control);
     void DestroyControls(Form& form);
 
     void Register(uintptr_t* keyCell, uintptr_t key) override;
@@ -136,9 +142,10 @@ private:
     bool userBreak_ = false;
     int pickedItem_ = -1;
     std::deque<int32_t> selectionChoices_;
+    int lastKey_ = 0;
     size_t boxMark_ = 0;                               // transcript entries an expected box must come after
     std::vector<std::unique_ptr<Form>> forms_;         // the running forms, innermost last
-    std::map<uintptr_t, Control*> objects_;            // live controls by key
+    std::map<uintptr_t, WindowObject*> objects_;       // live objects by key
     std::multimap<uintptr_t, uintptr_t*> references_;  // registered key cells by key
     uintptr_t nextKey_ = 1;
 };

@@ -20,18 +20,12 @@ Proxy<decl::kavune::s_GetDfmDict_> s_GetDfmDict_;
 Proxy<decl::maltorn::s_MessBoxStr_> s_MessBoxStr_;
 Proxy<decl::maltorn::s_QueryBoxStr_> s_QueryBoxStr_;
 
-// The translation, or the text unchanged when the window library cannot be reached.
-void Translate(const char* text, char* output, size_t size) {
-    output[0] = '\0';  // the call log shows the buffer as a text: never an uninitialised one
-    if (s_GetDfmDict_(text ? text : "", output, size) == 0) XSPrintf(output, size, "%s", text);
-}
-
 template <class BoxProxy>
 int ShowBox(BoxProxy& box, const char* title, const char* format, int option1, int option2, va_list args) {
     char translatedTitle[kTitleBytes];
     char text[kTextBytes];
-    Translate(title, translatedTitle, sizeof translatedTitle);
-    Translate(format, text, sizeof text);
+    XDfmText(title, translatedTitle, sizeof translatedTitle);
+    XDfmText(format, text, sizeof text);
     XFixNewLines(text);
     return box(translatedTitle, text, static_cast<uint8_t>(option1), static_cast<uint8_t>(option2), args);
 }
@@ -56,13 +50,18 @@ int XQueryBoxStr(const char* title, const char* format, int option1, int option2
 
 int XSPrintfNL(char* buffer, size_t width, const char* format, ...) {
     char translated[kTextBytes];
-    Translate(format, translated, sizeof translated);
+    XDfmText(format, translated, sizeof translated);
     XFixNewLines(translated);
     va_list args;
     va_start(args, format);
     int length = XVSPrintf(buffer, width, translated, args);
     va_end(args);
     return length;
+}
+
+void XDfmText(const char* text, char* output, size_t size) {
+    output[0] = '\0';  // the call log shows the buffer as a text: never an uninitialised one
+    if (s_GetDfmDict_(text ? text : "", output, size) == 0) XSPrintf(output, size, "%s", text);
 }
 
 void XFixNewLines(char* text) {

@@ -41,6 +41,13 @@ uint16_t XDateAddMonths(uint16_t date, int32_t months) {
 }
 uint16_t XMonthStart(uint16_t date) { return g_meroFormat ? g_meroFormat->MonthStart(date) : 0; }
 uint16_t XMonthEnd(uint16_t date) { return g_meroFormat ? g_meroFormat->MonthEnd(date) : 0; }
+uint16_t XYearBegin(uint16_t date) {
+    if (date == 0) return 0;
+    int day = 0, month = 0, year = 0;
+    XDateSplit(date, &day, &month, &year);
+    return XDateMake(1, 1, year);
+}
+
 uint16_t XYearEnd(uint16_t date) { return g_meroFormat ? g_meroFormat->YearEnd(date) : 0; }
 
 }  // namespace velta::rt

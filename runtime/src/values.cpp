@@ -22,13 +22,24 @@ void CopyRaw(MeroFD* destination, const MeroFD* source, size_t limit) {
     std::memcpy(destination->storage, source->storage, std::min({XFldSize(destination, 0), sourceSize, limit}));
 }
 
-// Moves a value through the stack; a failed pop leaves nothing behind.
-void PushPop(MeroFD* destination, const MeroFD* source) {
-    if (XPushFld(source) != kStackOk) return;
-    if (XPopFld(destination) != kStackOk) XStkDrop();
+// Pushes the field and joins it to the value below; a failed operation drops it again.
+int WithField(const MeroFD* fd, int (*operation)()) {
+    if (const int status = XPushFld(fd); status != kStackOk) return status;
+    const int status = operation();
+    if (status != kStackOk) XStkDrop();
+    return status;
 }
 
 }  // namespace
+
+// A failed pop leaves nothing behind.
+void XFldCopy(MeroFD* target, const MeroFD* source) {
+    if (XPushFld(source) != kStackOk) return;
+    if (XPopFld(target) != kStackOk) XStkDrop();
+}
+
+int XStkAddFld(const MeroFD* fd) { return WithField(fd, XStkAdd); }
+int XStkSubFld(const MeroFD* fd) { return WithField(fd, XStkSub); }
 
 int XPushFld(const MeroFD* fd) {
     if (g_meroStack == nullptr || fd == nullptr) return Unbound();
@@ -101,17 +112,17 @@ bool XFldAssign(MeroFD* destination, const MeroFD* source) {
             if (source->type == kTypeBytes)
                 CopyRaw(destination, source, XFldSize(destination, 0));
             else
-                PushPop(destination, source);  // a text source is read as a number by the pop
+                XFldCopy(destination, source);  // a text source is read as a number by the pop
             break;
         case kClassDate:
         case kClassTime:
             if (source->type == kTypeBytes)
                 CopyRaw(destination, source, 2);
             else
-                PushPop(destination, source);  // a text source is read as a date or a time by the pop
+                XFldCopy(destination, source);  // a text source is read as a date or a time by the pop
             break;
         default:
-            if (type == source->type && type != kTypeBytes) PushPop(destination, source);
+            if (type == source->type && type != kTypeBytes) XFldCopy(destination, source);
             break;
     }
     return true;

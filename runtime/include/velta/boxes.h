@@ -13,6 +13,9 @@ int XMessBoxStr(const char* title, const char* format, int option1, int option2,
 // Answers the kernel's answer code: 60417 yes, 60418 no, 60423 cancel; 0 when no box was shown.
 int XQueryBoxStr(const char* title, const char* format, int option1, int option2, ...);
 int XSPrintfNL(char* buffer, size_t width, const char* format, ...);
+// The text in the user-interface language through the form dictionary, into a buffer of `size`
+// bytes; the text itself when the window library cannot be reached.
+void XDfmText(const char* text, char* output, size_t size);
 // Turns each backslash-n pair from the third character on into CR LF in place.
 void XFixNewLines(char* text);
 

@@ -19,6 +19,8 @@ uint16_t XDateAdd(uint16_t date, int32_t days);
 uint16_t XDateAddMonths(uint16_t date, int32_t months);
 uint16_t XMonthStart(uint16_t date);
 uint16_t XMonthEnd(uint16_t date);
+// The first and last day of the date's year; 0 for date 0.
+uint16_t XYearBegin(uint16_t date);
 uint16_t XYearEnd(uint16_t date);
 
 }  // namespace velta::rt

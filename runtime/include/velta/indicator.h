@@ -17,4 +17,12 @@ public:
     static void Close();
 };
 
+namespace rt {
+
+// Opens the indicator with the caption in the user-interface language (the form dictionary) and
+// the number of records to come; the owner closes it with CIndic::Close.
+void XInitIndicDfm(const char* caption, int32_t count);
+
+}  // namespace rt
+
 }  // namespace velta

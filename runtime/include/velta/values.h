@@ -34,6 +34,13 @@ int XStkCmp();
 // False for a null descriptor or one that is not a data field; otherwise the value is assigned by
 // the destination's type class (or, between types without conversions, not at all).
 bool XFldAssign(MeroFD* destination, const MeroFD* source);
+// The source's value converted to the target's type through the stack; a value the target cannot
+// take leaves the target and the stack unchanged.
+void XFldCopy(MeroFD* target, const MeroFD* source);
+// The field's value added to, or subtracted from, the value on top of the stack, which stays on top;
+// a failed operation leaves the stack as it was.
+int XStkAddFld(const MeroFD* fd);
+int XStkSubFld(const MeroFD* fd);
 // Exact a := a + b in a's own type; false, with a and the stack unchanged, when it cannot be done.
 bool XFldAdd(MeroFD* a, const MeroFD* b);
 // 1 when the field holds a value, 0 when not, -2 for a null field.

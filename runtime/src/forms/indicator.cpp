@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "velta/abi/procs/kavune.h"
+#include "velta/boxes.h"
 #include "velta/exit_checks.h"
 #include "velta/proc.h"
 
@@ -14,6 +15,7 @@ namespace {
 namespace k = decl::kavune;
 
 constexpr const char* kIndicatorCreator = "s_InitIndic_";
+constexpr size_t kDfmCaptionBytes = 1024;
 
 void CountOpened() {
     if (rt::DebugMode()) rt::s_Cnt_RegisterConstructor(kIndicatorCreator);
@@ -40,6 +42,16 @@ CIndic::CIndic(const char* title, int32_t count, ...) {
     s_InitIndic2_(title, count, &byte, args);
     va_end(args);
 }
+
+namespace rt {
+
+void XInitIndicDfm(const char* caption, int32_t count) {
+    char title[kDfmCaptionBytes];
+    XDfmText(caption, title, sizeof title);
+    const CIndic indicator(title, count);
+}
+
+}  // namespace rt
 
 void CIndic::Redraw(int32_t position) {
     static rt::Proxy<k::s_RedrawIndic_> s_RedrawIndic_;

@@ -53,6 +53,8 @@ public:
     virtual int OnEvent(int event, intptr_t argument);
     // Passes the event to OnEvent; the third value is not passed on.
     virtual int Dispatch(int event, intptr_t argument, intptr_t third);
+    // Redisplays a control of the given frame's form, or of this frame's when none is given.
+    void RedrawCtl(MeroBFrame* frame, uint32_t control);
 
     const char* formName;
     IMeroModule** moduleCell;

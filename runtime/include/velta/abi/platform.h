@@ -414,6 +414,17 @@ public:
     virtual int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) = 0;
     // Operation 242: the active control of the form; 0 when no form runs.
     virtual uint32_t ActiveControl(MeroBFrame* frame) = 0;
+    // The last key the user pressed (27 Esc); reading takes it, so the next read answers 0 until
+    // the user presses another.
+    virtual int LastKey() = 0;
+    // A validation message at a control; non-zero when the form has the control.
+    virtual uint8_t ShowCtlError(MeroBFrame* frame, uint32_t control, const char* text) = 0;
+    // A command with its parameter to a control: the form that has it gets the command as an
+    // event; the form's answer, 0 when the form does not run or lacks the control.
+    virtual int SendToControl(MeroBFrame* frame, uint32_t control, int command, intptr_t parameter) = 0;
+    // A control of the frame's form, or else of any running form, the innermost first; null when
+    // no running form has it.
+    virtual Kavune::TObject* FindControlObject(uint32_t control, MeroBFrame* frame) = 0;
 
 protected:
     ~IMeroWindow() = default;

@@ -1,6 +1,7 @@
-// The window library's objects as the window system hands them to modules: controls (TObject) and
-// the further interfaces an object may offer, resolved by identifier (IMeroWindow::ResolveObject;
-// null when the object does not offer it). Operations carry the window library's numbers.
+// The window library's objects as the window system hands them to modules: controls (TObject), the
+// columns of grids (TColumn) and the further interfaces an object may offer, resolved by identifier
+// (IMeroWindow::ResolveObject; null when the object does not offer it). Operations carry the
+// window library's numbers.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 namespace velta::Kavune {
 
+class TColumn;
+
 // A control object of the window library; only the window system creates and resolves them.
 class TObject {
 public:
@@ -17,9 +20,23 @@ public:
     virtual const char* Text() = 0;
     // Operation 8: the control object this object belongs to (a control answers itself).
     virtual TObject* ControlObject() = 0;
+    // A grid's column by its number (from 1); null when the control has no such column.
+    virtual TColumn* Column(uint32_t number) = 0;
+    // The column of that number shows the field; 1 when the control has the column, else 0.
+    virtual int SetColumn(uint32_t number, MeroFD* fd) = 0;
 
 protected:
     ~TObject() = default;
+};
+
+// A column of a grid: its text is its caption, its control object the grid.
+class TColumn : public TObject {
+public:
+    virtual MeroFD* FD() = 0;
+    virtual void SetFD(MeroFD* fd) = 0;
+
+protected:
+    ~TColumn() = default;
 };
 
 // A reference to an object as the window system hands it to a grid's after-refresh procedure: the
@@ -36,6 +53,33 @@ constexpr ObjectReference ReferenceOf(uintptr_t key) {
 constexpr uintptr_t KeyOf(uint32_t word1, uint32_t word2) {
     return static_cast<uintptr_t>((static_cast<uint64_t>(word2) << 32) | word1);
 }
+
+// Interface A of a grid: redraws its total row (flag 1) after new totals were written into it.
+class IWidgetIfA {
+public:
+    virtual int Op47(int flag) = 0;
+
+protected:
+    ~IWidgetIfA() = default;
+};
+
+// Interface B of a grid, called next to A.
+class IWidgetIfB {
+public:
+    virtual int Op4(int flag) = 0;
+
+protected:
+    ~IWidgetIfB() = default;
+};
+
+// Interface D of a column: its caption.
+class IWidgetIfD {
+public:
+    virtual void SetCaption(const char* text) = 0;
+
+protected:
+    ~IWidgetIfD() = default;
+};
 
 // Interface E of a grid.
 class IWidgetIfE {
@@ -55,6 +99,9 @@ protected:
     ~IWidgetIfF() = default;
 };
 
+inline constexpr Guid IID_WidgetIfA = {0x5a1e2001, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x01}};
+inline constexpr Guid IID_WidgetIfB = {0x5a1e2002, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x02}};
+inline constexpr Guid IID_WidgetIfD = {0x5a1e2004, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x04}};
 inline constexpr Guid IID_WidgetIfE = {0x5a1e2005, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x05}};
 inline constexpr Guid IID_WidgetIfF = {0x5a1e2006, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x06}};
 
