@@ -1,5 +1,6 @@
 #include "accounting_periods.h"
 
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "tables/base_service.h"
 #include "values/dates.h"
 #include "velta/abi/procs/brisel.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 
@@ -29,10 +31,23 @@ uint16_t FirstPeriod(int kind, int) {
     }
 }
 
+// The stand-in offers no list of periods: the caller's dates are edited in the controls it binds.
+int SelPerSsuProc(int message, uint32_t, uint32_t, decl::brisel::PeriodComboBlock* block) {
+    if (block == nullptr || block->first == nullptr || block->last == nullptr) return 0;
+    if (message != decl::kavune::kComboShow && message != decl::kavune::kComboEdited) return 0;
+    // The caller's dates may lie at odd addresses of a packed state.
+    uint16_t first = 0;
+    uint16_t last = 0;
+    std::memcpy(&first, block->first, sizeof first);
+    std::memcpy(&last, block->last, sizeof last);
+    return first != 0 && last != 0 && first <= last ? 1 : 0;
+}
+
 }  // namespace
 
 void RegisterAccountingPeriods(Host& host) {
     host.linker().HostModule("BRISEL").Add<decl::brisel::f_GetFirstPeriodAll_, &FirstPeriod>();
+    host.linker().HostModule("BRISEL").Add<decl::brisel::b_SelPerSsuProc_, &SelPerSsuProc>();
 }
 
 }  // namespace velta::host

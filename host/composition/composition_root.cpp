@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "dalpin/site_dictionary.h"
 #include "dezorav/counterparties.h"
 #include "dezorav/currencies.h"
 #include "dezorav/rates.h"
@@ -118,6 +119,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterBankDocumentCreation(*this);
     RegisterBankDocumentEditor(*this);
     RegisterFinanceSettings(*this);
+    RegisterSiteDictionary(*this);
     RegisterJournals(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);

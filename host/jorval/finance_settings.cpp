@@ -54,12 +54,16 @@ const j::PostingSettings* SsuGetInfo() {
     });
 }
 
+// Every environment of the stand-in host is set up.
+int CheckEnv(int) { return 1; }
+
 }  // namespace
 
 void RegisterFinanceSettings(Host& host) {
     ProcedureTable& jorval = host.linker().HostModule("JORVAL");
     jorval.Add<j::f_Acc_GetInfo_, &AccGetInfo>();
     jorval.Add<j::f_Ssu_GetInfo_, &SsuGetInfo>();
+    jorval.Add<j::f_CheckEnv_, &CheckEnv>();
 }
 
 }  // namespace velta::host

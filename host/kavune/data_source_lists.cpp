@@ -27,6 +27,7 @@ std::string RowText(const TableDescr& rows, int32_t row) {
 
 DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<k::s_DSRX_InitEx_, &DataSourceLists::InitEx>();
+    kavune.Add<k::s_DSRX_Init_, &DataSourceLists::InitEx>();
     kavune.Add<k::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
     kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
     kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();

@@ -24,6 +24,8 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
     kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
     kavune.Add<k::s_Bm_Select_, &WindowLibrary::BmSelect>();
+    kavune.Add<k::s_Bm_SelectNth_, &WindowLibrary::BmSelectNth>();
+    kavune.Add<k::s_Bm_SetUserProc2_, &WindowLibrary::BmSetUserProc2>();
     kavune.Add<k::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
     kavune.Add<k::s_InitIndic2_, &WindowLibrary::InitIndic2>();
     kavune.Add<k::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
@@ -71,6 +73,17 @@ uint32_t WindowLibrary::BmGetActiveID(uint32_t, MeroBFrame* frame) { return Curr
 
 int WindowLibrary::BmSelect(MeroBFrame* frame, uint32_t, uint32_t page) {
     return CurrentHost().windows().SelectPage(frame, page) ? 1 : 0;
+}
+
+// Page n of a bookmark control is the control 0x2000001 + n.
+int WindowLibrary::BmSelectNth(MeroBFrame* frame, uint32_t, int n) {
+    constexpr uint32_t kFirstPage = 0x2000001;
+    if (n < 0) return 0;
+    return CurrentHost().windows().SelectPage(frame, kFirstPage + static_cast<uint32_t>(n)) ? 1 : 0;
+}
+
+int WindowLibrary::BmSetUserProc2(MeroBFrame* frame, uint32_t, k::PageProc proc, uint32_t page) {
+    return CurrentHost().windows().SetPageHandler(frame, page, proc) ? 1 : 0;
 }
 
 int WindowLibrary::SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t*, va_list) {

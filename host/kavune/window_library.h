@@ -35,6 +35,8 @@ public:
     static int MnuItemFlag(int menu, int item, uint32_t bits, int set);
     static uint32_t BmGetActiveID(uint32_t bookmark, MeroBFrame* frame);
     static int BmSelect(MeroBFrame* frame, uint32_t bookmark, uint32_t page);
+    static int BmSelectNth(MeroBFrame* frame, uint32_t bookmark, int n);
+    static int BmSetUserProc2(MeroBFrame* frame, uint32_t bookmark, decl::kavune::PageProc proc, uint32_t page);
     static int SprInitIndic2(uint32_t code, int32_t first, int32_t second, uint8_t* byte, va_list args);
     static int InitIndic2(const char* title, int32_t count, uint8_t* byte, va_list args);
     static int RedrawIndic(int32_t position, const void* args);

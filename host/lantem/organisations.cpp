@@ -80,9 +80,23 @@ uint8_t ReadOu(int16_t* organisation, MeroFD* name, int32_t, MeroFD* const* fiel
     }
 }
 
+// The stand-in grants the user every accounting object that exists.
+int GetAccOu(int16_t organisation) {
+    Host& host = *Host::Current();
+    try {
+        storage::Statement exists =
+            host.tables().Catalogue().WorkConnection().Prepare("SELECT 1 FROM SOu WHERE Ou_Rcd = ?1");
+        return exists.Bind(1, int64_t{organisation}).Step() ? 1 : 0;
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("LANTEM s_GetAccOu_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterOrganisations(Host& host) {
+    host.linker().HostModule("LANTEM").Add<l::s_GetAccOu_, &GetAccOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
 }

@@ -86,6 +86,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "unload") return Unload(words);
     if (verb == "exports") return Exports(words);
     if (verb == "call") return Call(words);
+    if (verb == "main") return Main(words);
     if (verb == "answer") return Answer(words);
     if (verb == "state") return State(words);
     if (verb == "ui") return Ui(words);
@@ -170,6 +171,23 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
         answer = CallWithIntegers(procedure.address, arguments);
     }
     host_.transcript().Answer(Answered(answer, procedure.signature));
+    const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
+    return ScriptPlayed() && answered;
+}
+
+bool ScenarioRunner::Main(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("main takes a module code");
+    void* image = host_.loader().Find(words[1]);
+    if (image == nullptr) return Fail(words[1] + " is not loaded");
+    auto entry = reinterpret_cast<int (*)(int, char**)>(host_.system().GetProcAddress(image, "_DornMain"));
+    if (entry == nullptr) return Fail(words[1] + " has no _DornMain");
+    dataInUse_ = true;
+    int answer = 0;
+    {
+        ModuleCall call(host_);
+        answer = entry(0, nullptr);
+    }
+    host_.transcript().Answer(std::to_string(answer));
     const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
     return ScriptPlayed() && answered;
 }

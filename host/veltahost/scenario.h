@@ -5,6 +5,9 @@
 // pointers (passed 0 only, or `state` for the caller's state block), with as many arguments as the procedure declares
 // (at most 6). `answer` queues the answer of a later question box; a call during which a question found no answer
 // queued fails (the box answered 60423).
+//   main M
+// `main` runs the module's main procedure `_DornMain` as the host starts a module's task, and
+// prints its answer; its forms play the queued ui actions as a call's do.
 //   state [16-bit integers]
 // `state` sets the caller's module state block (86 bytes, the words given from the start, the rest 0) that a
 // later call passes where it names `state`.
@@ -59,6 +62,7 @@ private:
     bool Unload(const std::vector<std::string>& words);
     bool Exports(const std::vector<std::string>& words);
     bool Call(const std::vector<std::string>& words);
+    bool Main(const std::vector<std::string>& words);
     bool Answer(const std::vector<std::string>& words);
     bool State(const std::vector<std::string>& words);
     // Form steps (form_steps.cpp).

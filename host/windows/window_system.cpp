@@ -22,6 +22,7 @@ struct WindowSystem::Form {
     std::map<int, uint32_t> menuFlags;
     uint32_t focus = 0;
     uint32_t activePage = 0;
+    std::map<uint32_t, decl::kavune::PageProc> pageHandlers;
     uint32_t grid = 0;  // the grid the script or the module acted on last
     bool ended = false;
     int endCode = kEventCancel;
@@ -135,11 +136,14 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
 int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
     host_.transcript().Note("form " + form.name + ": event " + std::to_string(event));
     ModuleCall call(host_);
+    int answer = 0;
     switch (form.callback.kind) {
         case kCallbackFunction:
-            return reinterpret_cast<FormHandler>(form.callback.target)(event, argument);
+            answer = reinterpret_cast<FormHandler>(form.callback.target)(event, argument);
+            break;
         case kCallbackFrame:
-            return static_cast<MeroBFrame*>(form.callback.target)->OnEvent(event, argument);
+            answer = static_cast<MeroBFrame*>(form.callback.target)->OnEvent(event, argument);
+            break;
         default:
             // A form without a handler closes on its own buttons.
             if (event == kEventOk || event == kEventEsc || event == kEventCancel) {
@@ -148,6 +152,8 @@ int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
             }
             return 0;
     }
+    const auto page = form.pageHandlers.find(form.activePage);
+    return answer == 0 && page != form.pageHandlers.end() ? page->second(event, argument) : answer;
 }
 
 void WindowSystem::Play(Form& form, const UiAction& action) {
@@ -607,6 +613,15 @@ bool WindowSystem::SelectPage(MeroBFrame* frame, uint32_t page) {
     Control* found = Find(frame, page);
     if (form == nullptr || found == nullptr || found->definition.kind != "page") return false;
     form->activePage = page;
+    return true;
+}
+
+bool WindowSystem::SetPageHandler(MeroBFrame* frame, uint32_t page, decl::kavune::PageProc handler) {
+    Log("SetPageHandler", Hex(page));
+    Form* form = FormOf(frame);
+    Control* found = Find(frame, page);
+    if (form == nullptr || found == nullptr || found->definition.kind != "page" || handler == nullptr) return false;
+    form->pageHandlers[page] = handler;
     return true;
 }
 

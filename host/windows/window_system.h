@@ -65,6 +65,8 @@ public:
     // Makes the page of the frame's form (null: the current form) the active one; false when the
     // form has no such page.
     bool SelectPage(MeroBFrame* frame, uint32_t page);
+    // The page's own handler: an event the form's handler left (answered 0) goes to the active page's.
+    bool SetPageHandler(MeroBFrame* frame, uint32_t page, decl::kavune::PageProc handler);
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int RunForm(MeroBFrame* frame, const CFormCallback* callback, IMeroModule* module) override;

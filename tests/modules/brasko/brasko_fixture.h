@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "standins/neighbours.h"
 #include "storage/schema_files.h"
+#include "system/system_layer.h"
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
 #include "values/dates.h"
@@ -71,6 +72,18 @@ protected:
 
     // What a test changes in the host's configuration before the host starts.
     virtual void Configure(host::HostConfig&) {}
+
+    // Loads the module while the host's window system cannot be bound, inside a death test: its
+    // start-up shows kWindowSystemFailure and ends the process with code 1.
+    void LoadWithoutWindowSystem(const char* module) {
+        host::HostConfig config = TestConfig();
+        Configure(config);
+        StartHost(config);
+        Host().system().RemoveHostExport(kHostExecutable, "s_InitWindow");
+        Host().loader().Load(module);
+    }
+    static constexpr const char* kWindowSystemFailure =
+        "\\[box\\] Ошибка\n  \\| Ошибка инициализации оконной подсистемы\n";
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }

@@ -76,15 +76,7 @@ using KeltrinDeathTest = KeltrinTest;
 
 TEST_F(KeltrinDeathTest, AFailingWindowSystemIsReportedAndEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            host::HostConfig config = TestConfig();
-            Configure(config);
-            StartHost(config);
-            Host().system().RemoveHostExport(kHostExecutable, "s_InitWindow");
-            Host().loader().Load("Keltrin");
-        },
-        ::testing::ExitedWithCode(1), "\\[box\\] Ошибка\n  \\| Ошибка инициализации оконной подсистемы\n");
+    EXPECT_EXIT(LoadWithoutWindowSystem("Keltrin"), ::testing::ExitedWithCode(1), kWindowSystemFailure);
 }
 
 }  // namespace

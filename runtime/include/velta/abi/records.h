@@ -21,6 +21,7 @@ struct SystemInfo {
     uint8_t language = 1;  // 2 Ukrainian, else Russian
     uint32_t multiSite = 0;
     uint32_t site = 0;
+    uint32_t siteFlag = 0;  // non-zero: the site grants no rights in multi-site mode
     uint32_t station = 0;
 };
 

@@ -12,6 +12,22 @@ namespace velta::decl::brisel {
 // The first accounting period of a kind of accounting (a date; 0 when the host keeps none).
 VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
 
+// The period combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's first and last
+// date: kComboShow and kComboEdited answer 1 when the period is whole (both dates, the first not
+// after the last). The addresses are at native width, packed.
+#pragma pack(push, 1)
+struct PeriodComboBlock {
+    uint8_t kind;  // 7
+    uint16_t* first;
+    uint16_t* last;
+    uint32_t reserved[2];
+    char* yearText;
+};
+#pragma pack(pop)
+static_assert(sizeof(PeriodComboBlock) == 21 + 3 * (sizeof(void*) - 4));
+VELTA_PROCEDURE(BRISEL, b_SelPerSsuProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, PeriodComboBlock* block));
+
 // Named data sets (the user fields of a table): generated at a module's start-up, destroyed at its
 // shut-down. The table may be null when the name alone says which.
 VELTA_PROCEDURE(BRISEL, s_UF_GenerateFD_, int(TableDescr* table, const char* name, int reserved));

@@ -38,4 +38,7 @@ static_assert(sizeof(PostingSettings) == 4);
 // The postings settings; null when they cannot be read.
 VELTA_PROCEDURE(JORVAL, f_Ssu_GetInfo_, const PostingSettings*());
 
+// Non-zero when the environment of the kind is set up (57: the finance environment).
+VELTA_PROCEDURE(JORVAL, f_CheckEnv_, int(int kind));
+
 }  // namespace velta::decl::jorval

@@ -22,23 +22,31 @@ VELTA_PROCEDURE(KAVUNE, s_Mnu_ItemFlag_, int(int menu, int item, uint32_t bits, 
 VELTA_PROCEDURE(KAVUNE, s_Bm_GetActiveID_, uint32_t(uint32_t bookmark, MeroBFrame* frame));
 // Shows a page of a bookmark control of the frame (null: the current form).
 VELTA_PROCEDURE(KAVUNE, s_Bm_Select_, int(MeroBFrame* frame, uint32_t bookmark, uint32_t page));
+// Shows the n-th page (from 0) of a bookmark control of the frame (null: the current form).
+VELTA_PROCEDURE(KAVUNE, s_Bm_SelectNth_, int(MeroBFrame* frame, uint32_t bookmark, int n));
+// A page's own event handler, installed on a page of a bookmark control.
+using PageProc = int (*)(int event, intptr_t argument);
+VELTA_PROCEDURE(KAVUNE, s_Bm_SetUserProc2_, int(MeroBFrame* frame, uint32_t bookmark, PageProc proc, uint32_t page));
 // Data-source lists: a grid that shows the rows of a data set. The caller keeps the record for the
 // list's life and hands it to every call.
 struct DsrxList {
     MeroBFrame* frame = nullptr;
     uint32_t grid = 0;
     int32_t task = 0;
-    int32_t twenty = 20;
+    int32_t twenty = 20;            // the grid's kind (the register's pages number theirs)
     int32_t* firstState = nullptr;  // cells of the caller's saved state
     int32_t* secondState = nullptr;
     int32_t reserved = 0;
     TableDescr* dataSet = nullptr;  // the rows the list shows
     int32_t one = 1;
+    uint32_t markSet = 0;  // the grid's mark set; 0: none
+    uint8_t markByte = 0;  // 64 with a mark set
 };
 // Called for each row the list reads, with the row's number and the data set positioned on it.
 using DsrxReadRow = int (*)(int32_t row, TableDescr* rowObject);
 // Non-zero when the list could be set up over its data set.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_InitEx_, int(DsrxList* list, IMeroModule* module));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_Init_, int(DsrxList* list, IMeroModule* module));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetReadCallbackProc_, int(DsrxList* list, DsrxReadRow read));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetUniqueKeys_, int(DsrxList* list, const char* keys));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetBaseSynonym_, int(DsrxList* list, const char* synonym));

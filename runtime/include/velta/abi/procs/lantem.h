@@ -18,6 +18,8 @@ VELTA_PROCEDURE(LANTEM, f_ReadOu_,
 // The actions refused to the user on the accounting object, as a bit mask (bit 1: creating a
 // document, bit 2: changing one); 0 for none.
 VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));
+// Non-zero when the accounting object exists and the user may work with it.
+VELTA_PROCEDURE(LANTEM, s_GetAccOu_, int(int16_t accountingObject));
 
 // The org-unit combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's org unit:
 // kComboSelect offers the org units by id, a picked one goes into the caller's cell; kComboEdited
@@ -27,15 +29,16 @@ VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));
 #pragma pack(push, 1)
 struct OrgUnitComboBlock {
     int16_t* orgUnit;
-    uint8_t kind;  // 6
-    uint8_t reserved5[12];
+    uint8_t kind;          // 6
+    uint8_t* initialised;  // the caller's flag that its accounting object is valid; may be null
+    uint8_t reserved9[8];
     uint8_t one;  // 1
     uint8_t reserved18[4];
-    uint8_t flags;  // bits 0 and 1 clear
+    uint8_t flags;  // bits 0 and 1 clear; bit 4 set outside the first page
     uint8_t reserved23[4];
 };
 #pragma pack(pop)
-static_assert(sizeof(OrgUnitComboBlock) == 27 + sizeof(int16_t*) - 4);
+static_assert(sizeof(OrgUnitComboBlock) == 27 + 2 * (sizeof(void*) - 4));
 VELTA_PROCEDURE(LANTEM, f_ProcCmbOu_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, OrgUnitComboBlock* block));
 

@@ -1,0 +1,119 @@
+#include "common_handlers.h"
+
+#include "access_flags.h"
+#include "named_query.h"
+#include "page_selection.h"
+#include "register_fields.h"
+#include "statements.h"
+#include "task_state.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/dalpin.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/boxes.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+
+namespace velta::ardelin {
+
+namespace {
+
+namespace k = decl::kavune;
+
+constexpr const char* kLostGroupsTitle = "Внимание";
+constexpr const char* kLostGroupsQuestion =
+    "Удалить группы фин обязательств,\\nс недействительными ссылками на платежные поручения?";
+constexpr int kSiteMenus[] = {64, 4012, 1931, 4008};
+
+// The statements of the pages read the site and the user through these fields.
+void CopySystemInfo() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    if (info == nullptr) return;
+    g_register.multiSite = static_cast<int32_t>(info->multiSite);
+    g_register.site = static_cast<int32_t>(info->site);
+    g_register.user = static_cast<int32_t>(info->user);
+    g_register.firm = static_cast<int32_t>(info->firm);
+}
+
+bool MultiSite() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->multiSite != 0;
+}
+
+void ChangeOfSite(GridRecord* grid, uint8_t flag) {
+    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
+    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    if (!MultiSite() || flag == 0 || f_SteFrmDict_(0, 1) == 0) return;
+    CopySystemInfo();
+    s_Cmb_ReadItem_(0);
+    s_DSRX_Refresh_(grid, 0);
+}
+
+// A site of code 0, or one flagged so, grants no rights in multi-site mode.
+void SiteMenuStates(uint8_t flag, uint8_t* canInsert, uint8_t* canEdit, uint8_t* canDelete) {
+    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    if (!MultiSite()) return;
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    if (info->site == 0 || info->siteFlag != 0) {
+        *canInsert = *canEdit = *canDelete = 0;
+    } else {
+        LoadOuAccessFlags(g_taskState.orgUnit);
+    }
+    for (int menu : kSiteMenus) {
+        s_Mnu_ItemFlag_(menu, kChangeOfSite, k::kMenuHidden, flag == 0 ? 1 : 0);
+        s_Mnu_ItemFlag_(menu, kChangeOfSite, k::kMenuDisabled, flag == 0 ? 1 : 0);
+    }
+}
+
+void RunMaintenance(const obligations::Statement& statement) {
+    obligations::NamedQuery query(statement, {}, {});
+    query.Run();
+}
+
+}  // namespace
+
+int RubCommonEvent(int event, intptr_t, GridRecord* grid, uint8_t flag, uint8_t* canInsert, uint8_t* canEdit,
+                   uint8_t* canDelete) {
+    switch (event) {
+        case kChangeOfSite:
+            ChangeOfSite(grid, flag);
+            break;
+        case kEventMenuStates:
+            SiteMenuStates(flag, canInsert, canEdit, canDelete);
+            break;
+        case kEventOpened:
+            CopySystemInfo();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int RubCommonCommand(int event, intptr_t) {
+    switch (event) {
+        case kDeleteLostPaymentGroups:
+            if (rt::XQueryBoxStr(kLostGroupsTitle, kLostGroupsQuestion, 0, 0) == decl::maltorn::kAnswerYes)
+                RunMaintenance(sql::kDeleteLostPaymentGroups);
+            break;
+        case kShowRegisters:
+        case kShowCommitments:
+        case kShowObligations:
+        case kShowPayments:
+            g_taskState.pageCommand = event;
+            SelectRegisterPage(event);
+            break;
+        case kDeleteLostObligationLines:
+            RunMaintenance(sql::kDeleteLostObligationLines);
+            break;
+        case kEventMenuStates:
+            UpdatePageMenus();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace velta::ardelin

@@ -1,0 +1,20 @@
+// The procedures of the test module TestArdelinRoutines: the register's rights and site handling
+// callable by name, on the module's own state.
+#pragma once
+
+#include <cstdint>
+
+#include "register_fields.h"
+#include "velta/proc.h"
+
+namespace velta::decl::test_ardelin_routines {
+
+// The three access flags as bits: 1 insert, 2 edit, 4 delete.
+VELTA_PROCEDURE(TestArdelinRoutines, f_LoadAccess_, int32_t(int16_t orgUnit));
+// Every flag set, the task state on the accounting object, then the event offered to the common
+// handler with the flag byte; the access flags after it as above.
+VELTA_PROCEDURE(TestArdelinRoutines, f_CommonEvent_, int32_t(int32_t event, uint8_t flag, int16_t orgUnit));
+// The register's working values.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
+
+}  // namespace velta::decl::test_ardelin_routines

@@ -1,0 +1,47 @@
+// TestArdelinRoutines: Ardelin's routines with a module state of their own, callable by name.
+#include "access_flags.h"
+#include "common_handlers.h"
+#include "grid_records.h"
+#include "obligation_tables.h"
+#include "page_selection.h"
+#include "register_fields.h"
+#include "routines_exports.h"
+#include "task_state.h"
+#include "velta/module.h"
+
+VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direct)
+
+namespace {
+
+namespace r = velta::decl::test_ardelin_routines;
+namespace ar = velta::ardelin;
+
+int32_t Flags() { return ar::g_access.canInsert | ar::g_access.canEdit << 1 | ar::g_access.canDelete << 2; }
+
+int32_t LoadAccess(int16_t orgUnit) {
+    ar::LoadOuAccessFlags(orgUnit);
+    return Flags();
+}
+
+int32_t CommonEvent(int32_t event, uint8_t flag, int16_t orgUnit) {
+    ar::g_taskState.orgUnit = orgUnit;
+    ar::g_access = {1, 1, 1};
+    ar::RubCommonEvent(event, 0, &ar::PageGrid(ar::kRegistersPage), flag, &ar::g_access.canInsert,
+                       &ar::g_access.canEdit, &ar::g_access.canDelete);
+    return Flags();
+}
+
+ar::RegisterValues* Register() { return &ar::g_register; }
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<r::f_LoadAccess_>(LoadAccess),
+    velta::ExportOf<r::f_CommonEvent_>(CommonEvent),
+    velta::ExportOf<r::f_Register_>(Register),
+    {},
+};
+
+}  // namespace
+
+velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_ART");
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
