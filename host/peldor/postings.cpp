@@ -1,7 +1,10 @@
 #include "postings.h"
 
+#include <exception>
+
 #include "core/host.h"
 #include "core/linker.h"
+#include "field_text.h"
 #include "sql/sqlite_functions.h"
 
 namespace velta::host {
@@ -12,6 +15,8 @@ namespace p = decl::peldor;
 
 Postings& Current() { return Host::Current()->postings(); }
 
+constexpr int kPostedInFull = 2;
+
 // What the server function of the statements answers: the state this service keeps.
 int StatementDocState(int documentCode, long long record) {
     return Current().DocState(static_cast<uint16_t>(documentCode), static_cast<uint32_t>(record));
@@ -19,7 +24,7 @@ int StatementDocState(int documentCode, long long record) {
 
 }  // namespace
 
-Postings::Postings(Host& host) : host_(host) {
+Postings::Postings(Host& host) : host_(host), generation_(host), exchange_(host), pane_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
     peldor.Add<p::f_StartEntTrans_, &Postings::StartEntTrans>();
     peldor.Add<p::f_CommitEntTrans_, &Postings::CommitEntTrans>();
@@ -30,8 +35,9 @@ Postings::Postings(Host& host) : host_(host) {
     peldor.Add<p::f_Entry_ShowTransHint_, &Postings::ShowTransHint>();
     peldor.Add<p::f_Entry_DocState_, &Postings::EntryDocState>();
     peldor.Add<p::f_Entry_GetDocStt_, &Postings::EntryGetDocStt>();
+    peldor.Add<p::f_Entry_GetDocSttEx_, &Postings::EntryGetDocSttEx>();
     peldor.Add<p::f_Entry_Load_, &Postings::EntryLoad>();
-    peldor.Add<p::f_Entry_ClearPrwFull_, &Postings::ClearPrwFull>();
+    peldor.Add<p::f_Entry_LoadMode_, &Postings::LoadMode>();
     peldor.Add<p::f_Entry_DelAllTO_, &Postings::DelAllTO>();
     peldor.Add<p::f_Entry_ChangeDoc_, &Postings::ChangeDoc>();
     peldor.Add<p::f_Entry_SaveParm_, &Postings::SaveParm>();
@@ -46,9 +52,21 @@ Postings::Transaction* Postings::Open(uint32_t handle) {
     return it != transactions_.end() && it->second.open ? &it->second : nullptr;
 }
 
-int Postings::DocState(uint16_t kind, uint32_t record) const {
-    auto it = docStates_.find({kind, record});
+int Postings::DocState(uint16_t kind, uint32_t record, int32_t row) const {
+    auto it = docStates_.find({kind, record, row});
     return it == docStates_.end() ? 0 : it->second;
+}
+
+void Postings::SetDocState(uint16_t kind, uint32_t record, int state, int32_t row) {
+    if (state == 0)
+        docStates_.erase({kind, record, row});
+    else
+        docStates_[{kind, record, row}] = state;
+}
+
+void Postings::ScriptEditor(std::deque<int> answers) {
+    editorRuns_.clear();
+    for (int answer : answers) editorRuns_.push_back({answer, std::nullopt});
 }
 
 uint32_t Postings::StartEntTrans(MeroFD* book) {
@@ -68,7 +86,8 @@ uint8_t Postings::CommitEntTrans(uint32_t handle) {
         self.host_.transcript().Note("posting transaction " + std::to_string(handle) + ": commit failed");
         return 0;
     }
-    for (const auto& [document, state] : transaction->changes) self.docStates_[document] = state;
+    for (const auto& [document, state] : transaction->changes)
+        self.SetDocState(std::get<0>(document), std::get<1>(document), state, std::get<2>(document));
     transaction->open = false;
     return 1;
 }
@@ -95,11 +114,9 @@ int Postings::ReleaseEntTrans(uint32_t handle) {
 int Postings::Change(uint32_t handle, const CEntDocTail& tail, int state) {
     Transaction* transaction = Open(handle);
     if (transaction == nullptr) return 0;
-    transaction->changes.push_back({{tail.kind, tail.record}, state});
+    transaction->changes.push_back({{tail.kind, tail.record, 0}, state});
     return 1;
 }
-
-constexpr int kPostedInFull = 2;
 
 int Postings::LoadDocTail(uint32_t handle, CEntDocTail tail, UndoList*) {
     return Current().Change(handle, tail, kPostedInFull);
@@ -112,35 +129,64 @@ int Postings::ShowTransHint(uint32_t handle) {
 }
 
 int Postings::EntryDocState(uint16_t kind, uint32_t record) { return Current().DocState(kind, record) != 0 ? 1 : 0; }
-int Postings::EntryGetDocStt(int16_t docCode, int32_t record, int) {
-    return Current().DocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record));
+int Postings::EntryGetDocStt(int16_t docCode, int32_t record, int32_t row) {
+    return Current().DocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record), row);
+}
+// The ledger keeps no state per operation kind: a posted document is posted for each.
+int Postings::EntryGetDocSttEx(int16_t docCode, int32_t record, int, int, int32_t row) {
+    return EntryGetDocStt(docCode, record, row);
 }
 
-// The editor's document is the one the form works on: loading and dropping its postings are
-// recorded in the call log only.
-int Postings::EntryLoad(int16_t, int32_t, int, int) { return 1; }
-int Postings::ClearPrwFull(int, int16_t, int, int, int, int) { return 1; }
+// The editor's document is the one the form works on: loading its postings, for the editor or
+// for a regeneration, and dropping the prepared ones are recorded in the call log only.
+int Postings::EntryLoad(int16_t, int32_t, int, int32_t) { return 1; }
+int Postings::LoadMode(int16_t, int32_t, int32_t, int, int, int) { return 1; }
 int Postings::DelAllTO() { return 1; }
 int Postings::ChangeDoc(int) { return 1; }
 
 int Postings::SaveParm(const PostingParams* params) {
     if (params == nullptr) return 0;
-    SavedParams saved{*params, params->regNum != nullptr ? params->regNum : "", "", 0};
-    if (params->sum != nullptr && params->sum->storage != nullptr) {
+    SavedParams saved{*params,
+                      params->regNum != nullptr ? params->regNum : "",
+                      "",
+                      0,
+                      FieldText(params->rate),
+                      params->note != nullptr ? params->note : ""};
+    if (params->sum != nullptr && params->sum->storage != nullptr && params->sum->type == kTypeSum) {
         saved.sumField = params->sum->name != nullptr ? params->sum->name : "";
         saved.sum = *static_cast<const int64_t*>(params->sum->storage);
     }
+    saved.record.regNum = nullptr;
+    saved.record.sum = nullptr;
+    saved.record.rate = nullptr;
+    saved.record.note = nullptr;
     Current().savedParams_ = std::move(saved);
     return 1;
 }
 
-int Postings::EditOpr(uint32_t, int16_t, char*, uint16_t, uint8_t, uint8_t, int, MeroFD*, int, int, int32_t*, int,
-                      int32_t, int) {
-    std::deque<int>& answers = Current().editorAnswers_;
-    if (answers.empty()) return 0;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+// A run that changes the operation regenerates under it; a regeneration that fails (no
+// generator, a refusal or a throw) keeps nothing and leaves the operation as it was.
+int Postings::EditOpr(uint32_t, int16_t, char*, uint16_t, uint8_t, uint8_t, MeroFD*, MeroFD*, const char*, int,
+                      int32_t* operation, PostingGenerator generator, int32_t, int32_t) {
+    Postings& self = Current();
+    if (self.editorRuns_.empty()) return 0;
+    const EditorRun run = self.editorRuns_.front();
+    self.editorRuns_.pop_front();
+    if (!run.operation.has_value()) return run.answer;
+    if (operation == nullptr || generator == nullptr) return 0;
+    const int32_t before = *operation;
+    *operation = *run.operation;
+    int generated = 0;
+    try {
+        generated = generator(*run.operation);
+    } catch (const std::exception& e) {
+        self.host_.transcript().Note(std::string("posting generator failed: ") + e.what());
+    } catch (...) {
+        self.host_.transcript().Note("posting generator failed");
+    }
+    if (generated != 0) return run.answer;
+    *operation = before;
+    return 0;
 }
 
 }  // namespace velta::host

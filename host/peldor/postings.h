@@ -1,8 +1,10 @@
-// PELDOR's posting transactions and the posting state of each document. A document's postings
-// load into a transaction and reach the ledger when it commits (posted in full, state 2); a
-// rollback, or a release of a transaction left open, discards them. Tests can make the next commits
-// fail. The typical-operation editor answers what a test scripted (0 when nothing is), and the
-// posting parameters a document saved are kept for tests to read.
+// PELDOR's posting transactions and the posting state of each document (and of each row of a
+// document posted row by row). A document's postings load into a transaction and reach the ledger
+// when it commits (posted in full, state 2); a rollback, or a release of a transaction left open,
+// discards them. Tests can make the next commits fail. The typical-operation editor answers what a
+// test scripted (0 when nothing is), and the posting parameters a document saved are kept for
+// tests to read. The generation, the document exchange and the postings pane have files of their
+// own.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "exchange.h"
+#include "generation.h"
+#include "posting_pane.h"
 #include "velta/abi/procs/peldor.h"
 
 namespace velta {
@@ -43,20 +49,34 @@ public:
     Postings(const Postings&) = delete;
     Postings& operator=(const Postings&) = delete;
 
+    Generation& generation() { return generation_; }
+    DocumentExchange& exchange() { return exchange_; }
+    PostingPane& pane() { return pane_; }
+
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }
-    int DocState(uint16_t kind, uint32_t record) const;
+    int DocState(uint16_t kind, uint32_t record, int32_t row = 0) const;
     // The posting state of a document posted by another module: a payment document keeps its state
     // under its document code + 800.
-    void SetDocState(uint16_t kind, uint32_t record, int state) { docStates_[{kind, record}] = state; }
+    void SetDocState(uint16_t kind, uint32_t record, int state, int32_t row = 0);
+    // One run of the typical-operation editor: its answer and, when it changes the operation,
+    // the new one, under which it calls the generator it was handed.
+    struct EditorRun {
+        int answer;
+        std::optional<int32_t> operation;
+    };
     // The answers of the next calls of the typical-operation editor, in order.
-    void ScriptEditor(std::deque<int> answers) { editorAnswers_ = std::move(answers); }
-    // The last posting parameters saved, with their registration number and sum copied.
+    void ScriptEditor(std::deque<int> answers);
+    void ScriptEditorRun(EditorRun run) { editorRuns_.push_back(run); }
+    // The last posting parameters saved, with the values the record refers to copied; the kept
+    // record's addresses are null, since the caller's are valid during the call only.
     struct SavedParams {
         PostingParams record;
         std::string regNum;
         std::string sumField;
         int64_t sum;
+        std::string rate;
+        std::string note;
     };
     const std::optional<SavedParams>& savedParams() const { return savedParams_; }
 
@@ -68,17 +88,19 @@ public:
     static int UnloadDocTail(uint32_t handle, CEntDocTail tail, UndoList* undo);
     static int ShowTransHint(uint32_t handle);
     static int EntryDocState(uint16_t kind, uint32_t record);
-    static int EntryGetDocStt(int16_t docCode, int32_t record, int reserved);
-    static int EntryLoad(int16_t docCode, int32_t record, int, int);
-    static int ClearPrwFull(int, int16_t docCode, int, int, int, int);
+    static int EntryGetDocStt(int16_t docCode, int32_t record, int32_t row);
+    static int EntryGetDocSttEx(int16_t docCode, int32_t record, int, int operationKind, int32_t row);
+    static int EntryLoad(int16_t docCode, int32_t record, int, int32_t row);
+    static int LoadMode(int16_t docCode, int32_t record, int32_t operation, int, int, int);
     static int DelAllTO();
     static int ChangeDoc(int open);
     static int SaveParm(const PostingParams* params);
     static int EditOpr(uint32_t flags, int16_t docCode, char* regNum, uint16_t date, uint8_t nationalCurrency,
-                       uint8_t currencyByte, int, MeroFD* sum, int, int, int32_t* operation, int, int32_t record, int);
+                       uint8_t quotationKind, MeroFD* rate, MeroFD* sum, const char* note, int operationKind,
+                       int32_t* operation, PostingGenerator generator, int32_t record, int32_t row);
 
 private:
-    using DocKey = std::pair<uint16_t, uint32_t>;
+    using DocKey = std::tuple<uint16_t, uint32_t, int32_t>;  // kind, record, row
     struct Transaction {
         bool open = true;
         std::vector<std::pair<DocKey, int>> changes;  // document and its posting state after commit
@@ -92,8 +114,11 @@ private:
     std::map<DocKey, int> docStates_;
     uint32_t nextHandle_ = 1;
     int failingCommits_ = 0;
-    std::deque<int> editorAnswers_;
+    std::deque<EditorRun> editorRuns_;
     std::optional<SavedParams> savedParams_;
+    Generation generation_;
+    DocumentExchange exchange_;
+    PostingPane pane_;
 };
 
 }  // namespace velta::host

@@ -1,5 +1,5 @@
 // Scenario steps that drive forms and the posting module.
-#include <charconv>
+#include <cstdint>
 
 #include "peldor/postings.h"
 #include "scenario.h"
@@ -15,14 +15,26 @@ bool ScenarioRunner::Ui(const std::vector<std::string>& words) {
     return true;
 }
 
+// "peldor fail-commits N" fails the next N commits; "peldor state KIND RECORD S" gives a document
+// posted by another module its posting state.
 bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
-    int count = 0;
-    if (words.size() != 3 || words[1] != "fail-commits") return Fail("peldor takes fail-commits N");
-    const std::string& word = words[2];
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), count);
-    if (ec != std::errc() || end != word.data() + word.size() || count < 0) return Fail("not a count: " + word);
-    host_.postings().FailCommits(count);
-    return true;
+    if (words.size() == 3 && words[1] == "fail-commits") {
+        int count = 0;
+        if (!ParseInteger(words[2], count) || count < 0) return Fail("not a count: " + words[2]);
+        host_.postings().FailCommits(count);
+        return true;
+    }
+    if (words.size() == 5 && words[1] == "state") {
+        uint16_t kind = 0;
+        uint32_t record = 0;
+        int state = 0;
+        if (!ParseInteger(words[2], kind)) return Fail("not a document kind: " + words[2]);
+        if (!ParseInteger(words[3], record)) return Fail("not a record: " + words[3]);
+        if (!ParseInteger(words[4], state) || state < 0 || state > 2) return Fail("not a posting state: " + words[4]);
+        host_.postings().SetDocState(kind, record, state);
+        return true;
+    }
+    return Fail("peldor takes fail-commits N or state KIND RECORD S");
 }
 
 bool ScenarioRunner::ScriptPlayed() {

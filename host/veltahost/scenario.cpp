@@ -49,12 +49,6 @@ std::string Answered(Wide answer, uintptr_t signature) {
 
 constexpr size_t kMaxCallArguments = 6;
 
-template <class T>
-bool ParseInteger(const std::string& word, T& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc() && end == word.data() + word.size();
-}
-
 }  // namespace
 
 bool ScenarioRunner::Run(std::istream& scenario) {

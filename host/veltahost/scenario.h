@@ -11,10 +11,11 @@
 //   state [16-bit integers]
 // `state` sets the caller's module state block (86 bytes, the words given from the start, the rest 0) that a
 // later call passes where it names `state`.
-//   ui ACTION (see windows/ui_script.h) | peldor fail-commits N
+//   ui ACTION (see windows/ui_script.h) | peldor fail-commits N | peldor state KIND RECORD S
 // `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
-// next N commits of posting transactions fail.
+// next N commits of posting transactions fail; `peldor state` gives a document that another module
+// posted its posting state (0 to 2).
 //   new-database | sql STATEMENT | stand-ins
 // `new-database` removes the databases of QZSRV:DAT (the root's and the firms') so that the run
 // starts from empty ones; after a load, call or sql step it is refused, since the data is in use.
@@ -33,6 +34,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -42,6 +44,13 @@
 #include "scenario_parse.h"
 
 namespace velta::host {
+
+// A whole integer of the type's range; false for anything else.
+template <class T>
+bool ParseInteger(const std::string& word, T& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
 
 class ScenarioRunner {
 public:

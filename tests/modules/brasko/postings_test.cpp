@@ -54,7 +54,7 @@ protected:
     }
     std::string EditorCall(int flags) const {
         return "f_Entry_EditOpr_(" + std::to_string(flags) + ", 311, \"Р-7\", " + std::to_string(Day(2, 3, 2026)) +
-               ", 0, 0, 0, FINOB_KEKVSM, 0, 1, ptr, 0, 7, 0)";
+               ", 0, 0, null, FINOB_KEKVSM, null, 1, ptr, null, 7, 0)";
     }
     std::string Account(const char* name) {
         FdHead* field = Host().platform().dictionaries().Find(name);
@@ -129,7 +129,7 @@ TEST_F(PostingsTest, ThePostingsCommandSavesFirstAndNeedsEditablePostings) {
         Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
         Script().Clear();
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_EditOpr_(3, 311, \"Р-8\", " + std::to_string(Day(2, 3, 2026)) +
-                             ", 0, 0, 0, FINOB_KEKVSM, 0, 1, ptr, 0, 7, 0)"),
+                             ", 0, 0, null, FINOB_KEKVSM, null, 1, ptr, null, 7, 0)"),
                   c.editors);
         EXPECT_EQ(Rows("SELECT RubFin_RegNum FROM RubFin WHERE RubFin_Rcd = 7", 1), std::vector<std::string>{c.stored});
     }

@@ -43,7 +43,7 @@ protected:
     }
     std::string EditorCall(int flags) const {
         return "f_Entry_EditOpr_(" + std::to_string(flags) + ", 35, \"Д-1\", " + std::to_string(Day(1, 3, 2026)) +
-               ", 0, 0, 0, RubRec_DcSm, 0, 2, ptr, 0, 100, 0)";
+               ", 0, 0, null, RubRec_DcSm, null, 2, ptr, null, 100, 0)";
     }
     std::string Account(const char* name) {
         FdHead* field = Host().platform().dictionaries().Find(name);

@@ -24,11 +24,11 @@ struct CEntDocTail {
 };
 
 // The posting parameters a document hands to the posting module: the stored 59-byte layout with
-// its two addresses at native width.
+// its four addresses at native width. The addresses are the caller's, valid during the call only.
 #pragma pack(push, 1)
 struct PostingParams {
     int16_t docCode;
-    int32_t reserved2;
+    int32_t row;  // the row record of a document posted row by row, else 0
     int32_t record;
     const char* regNum;  // the registration number text
     int32_t reserved14;
@@ -36,18 +36,35 @@ struct PostingParams {
     uint8_t nationalCurrency;
     MeroFD* sum;  // the field that holds the document sum
     int32_t operation;
-    int32_t reserved29;
-    int32_t reserved33;
+    MeroFD* rate;  // the field that holds the currency rate, or null
+    const char* note;
     int16_t firstKind;
     int32_t firstValue;
     int16_t secondKind;
     int32_t secondValue;
     uint32_t user;
-    int16_t reserved53;
-    int32_t reserved55;
+    uint32_t reserved53;
+    uint16_t reserved57;
 };
 #pragma pack(pop)
-static_assert(sizeof(PostingParams) == 59 + 2 * (sizeof(void*) - 4) && offsetof(PostingParams, sum) == 21 + 4 &&
-              offsetof(PostingParams, secondValue) == 45 + 8 && offsetof(PostingParams, reserved55) == 55 + 8);
+// Each address before an offset widens it by the bytes a native address adds.
+constexpr size_t kPostingAddressExtra = sizeof(void*) - 4;
+static_assert(sizeof(PostingParams) == 59 + 4 * kPostingAddressExtra &&
+              offsetof(PostingParams, sum) == 21 + kPostingAddressExtra &&
+              offsetof(PostingParams, note) == 33 + 3 * kPostingAddressExtra &&
+              offsetof(PostingParams, reserved57) == 57 + 4 * kPostingAddressExtra);
+
+// What the typical-operation editor calls to regenerate a document's postings under the
+// (possibly changed) operation; non-zero when it generated.
+using PostingGenerator = int (*)(int32_t operation);
+
+// The 80-byte header block of a document exchange: the header's table and the address of its
+// record.
+struct ExchangeBlock {
+    const TableDescr* table;
+    int32_t* record;
+    uint8_t reserved[80 - 2 * sizeof(void*)];
+};
+static_assert(sizeof(ExchangeBlock) == 80);
 
 }  // namespace velta

@@ -1,0 +1,26 @@
+#include "field_text.h"
+
+#include <cstdarg>
+
+#include "platform/values/format.h"
+
+namespace velta::host {
+
+namespace {
+
+std::string Formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = values::FormatStd(format, args);
+    va_end(args);
+    return text;
+}
+
+}  // namespace
+
+std::string FieldText(const MeroFD* field) {
+    if (field == nullptr) return "null";
+    return std::string(field->name != nullptr ? field->name : "") + "=" + Formatted("%D", field);
+}
+
+}  // namespace velta::host

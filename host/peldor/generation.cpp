@@ -1,0 +1,68 @@
+#include "generation.h"
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "field_text.h"
+#include "peldor/postings.h"
+#include "platform/platform.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace p = decl::peldor;
+
+Generation& Current() { return Host::Current()->postings().generation(); }
+
+}  // namespace
+
+Generation::Generation(Host& host) : host_(host) {
+    ProcedureTable& peldor = host.linker().HostModule("PELDOR");
+    peldor.Add<p::f_Entry_Link_, &Generation::Link>();
+    peldor.Add<p::f_Entry_Trans_, &Generation::Trans>();
+    peldor.Add<p::f_Entry_GenPrw_, &Generation::GenPrw>();
+    peldor.Add<p::f_Entry_EndUse_, &Generation::EndUse>();
+    peldor.Add<p::f_Entry_Collapse_, &Generation::Collapse>();
+    peldor.Add<p::f_Entry_ClearPrwFull_, &Generation::ClearPrwFull>();
+}
+
+const std::vector<Generation::Set>& Generation::Sets(uint16_t kind, int32_t row) const {
+    static const std::vector<Set> none;
+    auto it = sets_.find({kind, row});
+    return it == sets_.end() ? none : it->second;
+}
+
+int Generation::Link(int) { return 1; }
+int Generation::Trans(int32_t operation, int) { return Current().refused_.count(operation) != 0 ? 0 : 1; }
+
+// The template reads the fields by name when the postings are generated: their values are kept
+// as they are now, since the module fills them anew for the next document.
+int Generation::GenPrw(int32_t operation, MeroFD* sum, uint8_t currency, uint16_t date, MeroFD* rate, int quotationKind,
+                       int16_t docCode, int mode, int32_t row, int, int) {
+    Generation& self = Current();
+    Set set{operation, FieldText(sum), currency, date, FieldText(rate), quotationKind, mode, {}};
+    auto names = self.templates_.find(operation);
+    if (names != self.templates_.end())
+        for (const std::string& name : names->second) {
+            FdHead* found = self.host_.platform().dictionaries().Find(name.c_str());
+            if (found != nullptr && found->kind == kFdData)
+                set.fields.push_back(FieldText(static_cast<MeroFD*>(found)));
+        }
+    self.sets_[{static_cast<uint16_t>(docCode), row}].push_back(std::move(set));
+    return 1;
+}
+
+int Generation::EndUse(int32_t) { return 1; }
+int Generation::Collapse(int16_t, int) { return 1; }
+
+// Kind 0 drops what was generated for every document.
+int Generation::ClearPrwFull(int32_t, int16_t docCode, int, int, int, int32_t row) {
+    Generation& self = Current();
+    if (docCode == 0)
+        self.sets_.clear();
+    else
+        self.sets_.erase({static_cast<uint16_t>(docCode), row});
+    return 1;
+}
+
+}  // namespace velta::host

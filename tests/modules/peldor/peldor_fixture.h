@@ -1,0 +1,29 @@
+// A host with PELDOR and nothing loaded: the posting contract called as modules call it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "peldor/postings.h"
+
+namespace velta::test {
+
+class PeldorTest : public HostTest {
+protected:
+    void SetUp() override { StartHost(); }
+
+    host::Postings& Postings() { return Host().postings(); }
+    std::vector<std::string> Notes() { return Host().transcript().Texts(host::Transcript::Kind::Note); }
+};
+
+// A sum field with its own storage, 2 decimals.
+struct SumField {
+    explicit SumField(const char* name, int64_t initial = 0) : value(initial) {
+        field = DataField(name, &value, kTypeSum, 8, 2);
+    }
+    int64_t value;
+    MeroFD field;
+};
+
+}  // namespace velta::test
