@@ -1,9 +1,11 @@
-# velta_add_module(<code> SOURCES ... [EXPORTS sym ...] [VERSION major minor] [OUTPUT_DIR dir])
+# velta_add_module(<code> SOURCES ... [EXPORTS sym ...] [VERSION major minor] [OUTPUT_DIR dir]
+#                  [NO_START_ENTRY])
 # Builds one plug-in module: a MODULE library named after its module code (<code>.so), hidden
 # visibility, the run time linked in and kept private (--exclude-libs), and only the entry
-# points (DllMain, StartVelta, _DornMain) and the named extra exports visible.
+# points (DllMain, StartVelta, _DornMain) and the named extra exports visible. NO_START_ENTRY
+# leaves StartVelta out: the host then reaches the module only through its entries.
 function(velta_add_module code)
-  cmake_parse_arguments(M "" "OUTPUT_DIR" "SOURCES;EXPORTS;VERSION;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_START_ENTRY" "OUTPUT_DIR" "SOURCES;EXPORTS;VERSION;LIBS" ${ARGN})
   if(NOT M_VERSION)
     set(M_VERSION ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR})
   endif()
@@ -19,7 +21,10 @@ function(velta_add_module code)
     PREFIX "" SUFFIX ".so"
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIR})
-  set(exports DllMain StartVelta _DornMain ${M_EXPORTS})
+  set(exports DllMain _DornMain ${M_EXPORTS})
+  if(NOT M_NO_START_ENTRY)
+    list(APPEND exports StartVelta)
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${code}.exports.map)
   list(JOIN exports "; " export_list)
   file(WRITE ${script} "{ global: ${export_list}; local: *; };\n")

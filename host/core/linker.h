@@ -28,6 +28,7 @@ public:
 
     // A host module's procedures; created on first use.
     ProcedureTable& HostModule(const std::string& code) { return hostModules_.try_emplace(code, code).first->second; }
+    bool HasHostModule(const std::string& code) const { return hostModules_.contains(code); }
     // A procedure's address and declared signature (null when unknown): a host module's override
     // first, then a registered module's export list, then the host module's procedures.
     Procedure FindProcedure(const std::string& module, const std::string& procedure) const;

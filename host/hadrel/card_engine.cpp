@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -321,11 +322,17 @@ int Find(h::AnlEditState* context, int64_t card, int, int) {
     return 1;
 }
 
+h::AnlEditState* g_analyticsControl;
+
+h::AnlEditState* SetXAnlControl(h::AnlEditState* pair) { return std::exchange(g_analyticsControl, pair); }
+
 }  // namespace
 
 void RegisterCardEngine(Host& host) {
     g_engines.clear();
+    g_analyticsControl = nullptr;
     ProcedureTable& hadrel = host.linker().HostModule("HADREL");
+    hadrel.Add<h::f_SetXAnlControl_, &SetXAnlControl>();
     hadrel.Add<h::f_AnlCrd_Create_, &Create>();
     hadrel.Add<h::f_AnlCrd_Destroy_, &Destroy>();
     hadrel.Add<h::f_AnlCrd_Operate_, &Operate>();

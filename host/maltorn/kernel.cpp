@@ -22,6 +22,12 @@ Host& CurrentHost() { return *Host::Current(); }
 
 IMeroWindow* InitWindow(int) { return &CurrentHost().windows(); }
 
+// A module of the module directory, loaded or not; other codes may name host modules.
+bool IsLibraryModule(const std::string& module) {
+    Host& host = CurrentHost();
+    return host.loader().Find(module) || std::filesystem::exists(host.config().moduleDir / (module + ".so"));
+}
+
 }  // namespace
 
 Kernel::Kernel(Host& host) : host_(host) {
@@ -40,6 +46,8 @@ Kernel::Kernel(Host& host) : host_(host) {
     maltorn.Add<m::s_MM_RegisterArena_, &Kernel::RegisterArena>();
     maltorn.Add<m::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
     host.system().SetHostExport(kHostExecutable, "s_InitWindow", reinterpret_cast<void*>(&InitWindow));
+    // Host modules that a module binds by descriptor before it calls them.
+    for (const char* module : {"BELTRO", "NUBRAL", "NORGAI", "NORGAF"}) host.linker().HostModule(module);
 }
 
 bool Kernel::SendCommand(const std::string& module, int command, int argument) {
@@ -78,25 +86,32 @@ int Kernel::LinkPicReg(const char*, PIC* const*) { return 1; }
 int Kernel::LoadModule(const char* module) { return module ? CurrentHost().loader().Load(module) : 0; }
 int Kernel::UnloadModule(const char* module) { return module ? CurrentHost().loader().Unload(module) : 0; }
 
-// The kernel knows a module by name when it is loaded or its library is in the module directory.
+// The kernel knows a module by name when it is loaded, its library is in the module directory or
+// it is a host module.
 m::ModuleDescr* Kernel::GetModuleDescr(const char* module) {
     if (module == nullptr) return nullptr;
     Host& host = CurrentHost();
     auto& descriptors = Current().descriptors_;
     if (auto it = descriptors.find(module); it != descriptors.end()) return it->second.get();
-    if (!host.loader().Find(module) &&
-        !std::filesystem::exists(host.config().moduleDir / (std::string(module) + ".so")))
-        return nullptr;
+    if (!IsLibraryModule(module) && !host.linker().HasHostModule(module)) return nullptr;
     auto& slot = descriptors[module];
     slot = std::make_unique<m::ModuleDescr>(m::ModuleDescr{module});
     return slot.get();
 }
 
+// A library module is loaded by the loader; a host module is always there. The fail-to-load switch
+// refuses either.
 int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) {
-    return descriptor ? LoadModule(descriptor->name.c_str()) : 0;
+    if (descriptor == nullptr) return 0;
+    if (Current().refused_.contains(descriptor->name)) {
+        CurrentHost().transcript().Note("module " + descriptor->name + " refused to load");
+        return 0;
+    }
+    return IsLibraryModule(descriptor->name) ? LoadModule(descriptor->name.c_str()) : 1;
 }
 int Kernel::UnloadModuleDescr(m::ModuleDescr* descriptor) {
-    return descriptor ? UnloadModule(descriptor->name.c_str()) : 0;
+    if (descriptor == nullptr) return 0;
+    return IsLibraryModule(descriptor->name) ? UnloadModule(descriptor->name.c_str()) : 1;
 }
 
 int Kernel::RegisterArena(const ModuleExports* arena) {

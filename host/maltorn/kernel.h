@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     // Sends a command to a module's registered command callback; false when it has none.
     bool SendCommand(const std::string& module, int command, int argument);
     const ModuleExports* Arena(const std::string& name) const;
+    // The fail-to-load switch: loading the module by its descriptor answers 0 from now on.
+    void RefuseLoading(const std::string& module) { refused_.insert(module); }
 
     // Procedure bodies, reached through the linker.
     static SystemInfo* GetDornInfo();
@@ -47,6 +50,7 @@ private:
     std::map<std::string, decl::maltorn::CommandCallback, CaseLess> commandCallbacks_;
     std::map<std::string, const ModuleExports*, CaseLess> arenas_;
     std::map<std::string, std::unique_ptr<decl::maltorn::ModuleDescr>, CaseLess> descriptors_;
+    std::set<std::string, CaseLess> refused_;
 };
 
 }  // namespace velta::host

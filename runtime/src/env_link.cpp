@@ -22,13 +22,14 @@ void XEnvLink(int) {
     if (++g_linkCount == 1) TellEnvironment(1);
 }
 
-void XEnvUnlink() {
+uint16_t XEnvUnlink() {
     if (g_linkCount == 0) {
         VELTA_REPORT("XEnvUnlink", kReportAlways)
         ("Error", "XEnvUnlink\nЛишний вызов\nВызов в модуле %s", g_moduleRecord.code);
-        return;
+        return 0;
     }
     if (--g_linkCount == 0) TellEnvironment(0);
+    return g_linkCount;
 }
 
 uint16_t EnvLinkCount() { return g_linkCount; }

@@ -117,6 +117,7 @@ void ReleaseDataManager() {
 }
 
 void ModuleTerm() {
+    if (kModuleFrame.beforeClose != nullptr) kModuleFrame.beforeClose();
     CloseModuleBases(0);
     CloseTemporaryTable();
     if (kModuleFrame.term != nullptr) kModuleFrame.term();

@@ -209,6 +209,30 @@ struct PrdDocUsrRecord {
     unsigned char block[1024];  // L_PrdDocUsr
 };
 
+// The host's settlements with counterparties (AccPlt) and its counterparties (PtnRk), as far as
+// the modules read them.
+struct AccPltRecord {
+    int32_t rcdFlw;  // the paying flow
+    int8_t mov;
+    int64_t sm;
+    int8_t val;
+    int64_t valCur;  // 8 decimals
+    int8_t type;
+    int32_t rcdNAc;
+};
+
+struct PtnRkRecord {
+    int32_t rcd;
+    int16_t type;
+    char cd[TextBytes(30)];
+    char nmSh[TextBytes(50)];
+};
+
+extern AccPltRecord g_accPlt;
+extern PtnRkRecord g_ptnRk;
+extern TableDescr g_accPltTable;
+extern TableDescr g_ptnRkTable;
+
 extern RubFinRecord g_rubFin;
 extern KekvLineRecord g_kekvLine;
 extern CommitmentKekvRecord g_commitmentKekv;

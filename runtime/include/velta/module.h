@@ -21,6 +21,7 @@ struct ModuleFrame {
     PIC* const* linkedDictionaries = nullptr;     // null-terminated, linked at start-up; null: none
     void (*init)() = nullptr;                     // the module's own steps after the frame's
     void (*term)() = nullptr;                     // the module's own steps once its tables are closed
+    void (*beforeClose)() = nullptr;              // the module's own steps before its tables close
     TableDescr* workBlock = nullptr;              // opened with the lifetime tables; null: none
     TableDescr* temporaryTable = nullptr;         // opened at start-up, closed at shut-down; null: none
     std::span<TableDescr* const> closeOrder;      // the lifetime tables in the order they close; empty: as opened
@@ -36,9 +37,9 @@ extern const ModuleTermFn g_moduleTermCell;
 int AttachModule(void* instance);
 void DetachModule();
 
-// The module's environment link count.
+// The module's environment link count; an unlink answers the count it leaves.
 void XEnvLink(int ignored = 0);
-void XEnvUnlink();
+uint16_t XEnvUnlink();
 uint16_t EnvLinkCount();
 
 // Open and close the lifetime tables and the work block; the argument goes to the kernel

@@ -113,6 +113,9 @@ enum AnlWalkRequest : int {
     kWalkDeleteLine = 8,
 };
 
+// Installs a module's pair of engine states (current and saved) as the analytics control; answers
+// the control it replaces (null when none).
+VELTA_PROCEDURE(HADREL, f_SetXAnlControl_, AnlEditState*(AnlEditState* pair));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Create_, int(AnlEditState* context, int16_t cardFile, int32_t reserved));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Destroy_, int(AnlEditState* context));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Operate_, int64_t(AnlEditState* context, int operation, const void* argument));

@@ -1,0 +1,28 @@
+// "_FLOW_P1" and "_ACCPLFN" first; "_FLW_REP", "_FLW_RP7", "_FLOW_P7" and "_PRF_FUN" once the
+// user-field sets are made. "_ACCPLFN" is the settlement-account binding the obligation modules share.
+#include "dictionaries.h"
+
+#include "profile_procedures.h"
+#include "report_fields.h"
+#include "script_bindings/tables.h"
+#include "velta/dictionaries.h"
+
+namespace velta::dobrant {
+namespace {
+
+namespace b = brasko::bindings;
+using rt::Dictionary;
+
+Dictionary g_flowP1("_FLOW_P1", DataFieldEntries("_FLOW_P1"));
+Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
+Dictionary g_flwRep("_FLW_REP", DataFieldEntries("_FLW_REP"));
+Dictionary g_flwRp7("_FLW_RP7", DataFieldEntries("_FLW_RP7"));
+Dictionary g_flowP7("_FLOW_P7", DataFieldEntries("_FLOW_P7"));
+Dictionary g_prfFun("_PRF_FUN", ProfileProcedureEntries());
+
+}  // namespace
+
+PIC* const g_firstDictionaries[] = {g_flowP1.Chain(), g_accPlFn.Chain(), nullptr};
+PIC* const g_laterDictionaries[] = {g_flwRep.Chain(), g_flwRp7.Chain(), g_flowP7.Chain(), g_prfFun.Chain(), nullptr};
+
+}  // namespace velta::dobrant

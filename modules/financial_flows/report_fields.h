@@ -1,0 +1,14 @@
+// The data fields of the module's dictionaries: the posting-template fields ("_FLOW_P1",
+// "_FLOW_P7") and the register's report fields ("_FLW_REP", "_FLW_RP7").
+#pragma once
+
+#include <vector>
+
+#include "velta/abi/fd.h"
+
+namespace velta::dobrant {
+
+// The fields of one of the four dictionaries, in its order.
+std::vector<FdHead*> DataFieldEntries(const char* dictionary);
+
+}  // namespace velta::dobrant

@@ -1,0 +1,50 @@
+// A host with the host tables of resources/schema/ and Dobrant loaded from the product modules'
+// folder, or a test module from the test modules' folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/module_call.h"
+#include "host_fixture.h"
+#include "platform/platform.h"
+#include "storage/schema_files.h"
+#include "system/system_layer.h"
+#include "tables/base_service.h"
+
+namespace velta::test {
+
+class DobrantTest : public HostTest {
+protected:
+    void Start(const char* module = "Dobrant") {
+        host::HostConfig config = TestConfig();
+        if (std::string(module) == "Dobrant") config.moduleDir = BinaryDir() / "modules";
+        config.developer = true;  // keeps the help paragraph out of the boxes
+        StartHost(config);
+        storage::CreateSchemaTables(Service().Catalogue().WorkConnection(), Host().config().resourceDir / "schema");
+        ASSERT_EQ(Host().loader().Load(module), 1);
+    }
+
+    host::BaseServiceObject& Service() { return Host().platform().baseService(); }
+
+    // `_DornMain` as the host calls a module's main procedure.
+    int RunMain() {
+        using Main = int (*)(int, char**);
+        auto entry =
+            reinterpret_cast<Main>(Host().system().GetProcAddress(Host().loader().Find("Dobrant"), "_DornMain"));
+        EXPECT_NE(entry, nullptr);
+        host::ModuleCall call(Host());
+        return entry(0, nullptr);
+    }
+
+    // The calls whose text starts with one of the prefixes, in order.
+    std::vector<std::string> CallsStarting(const std::vector<std::string>& prefixes) const {
+        std::vector<std::string> found;
+        for (const std::string& call : Calls())
+            for (const std::string& prefix : prefixes)
+                if (call.starts_with(prefix)) found.push_back(call);
+        return found;
+    }
+};
+
+}  // namespace velta::test

@@ -1,0 +1,32 @@
+// TestDobrantRoutines: Dobrant's routines with a module state of their own, callable by name.
+#include "analytics_context.h"
+#include "routines_exports.h"
+#include "task_state.h"
+#include "velta/module.h"
+
+VELTA_MODULE_RECORD("TestDobrantRoutines", "TEST DOBRANT ROUTINES", "TST", Direct)
+
+namespace {
+
+namespace r = velta::decl::test_dobrant_routines;
+namespace dob = velta::dobrant;
+
+int32_t TermXAnl() {
+    dob::f_TermXAnl();
+    return 1;
+}
+
+int32_t CheckWorkingDates(dob::FlowTaskState* state, uint16_t serverDate) {
+    dob::CheckWorkingDates(*state, serverDate);
+    return 1;
+}
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
+    velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
+    {},
+};
+
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
