@@ -13,6 +13,7 @@
 #include "dezorav/counterparties.h"
 #include "dezorav/currencies.h"
 #include "dezorav/rates.h"
+#include "dezorav/table_values.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
 #include "gribal/free_dictionaries.h"
@@ -112,6 +113,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCounterparties(*this);
     RegisterCurrencies(*this);
     RegisterRates(*this);
+    RegisterTableValues(*this);
     RegisterAccountingPeriods(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);

@@ -30,6 +30,11 @@ std::string ColumnDefinition(const Column& column) {
     return definition + " BLOB NOT NULL DEFAULT x''";
 }
 
+// Bit 0x80 of the index count and bit 0x20 of an index's shape byte are flags of the platform's
+// table service that definitions carry unchanged; the store has no use for them.
+constexpr uint8_t kIndexCountBits = 0x7F;
+constexpr uint8_t kIndexKeyCountBits = kIndexFieldCountMask & ~0x20;
+
 std::vector<IndexDefinition> ParseIndexes(const TableDescr& table,
                                           const std::vector<std::optional<size_t>>& columnOfField) {
     std::vector<IndexDefinition> indexes;
@@ -38,13 +43,13 @@ std::vector<IndexDefinition> ParseIndexes(const TableDescr& table,
     const std::string owner = "index definitions of " + std::string(table.name);
     // The byte string carries no length of its own; a malformed one is caught where it names a
     // field the table does not have.
-    const unsigned count = *cursor++;
+    const unsigned count = *cursor++ & kIndexCountBits;
     for (unsigned i = 0; i < count; ++i) {
         IndexDefinition index;
         index.number = *cursor++;
         const uint8_t shape = *cursor++;
         index.unique = (shape & kIndexDuplicates) == 0;
-        const unsigned keyCount = shape & kIndexFieldCountMask;
+        const unsigned keyCount = shape & kIndexKeyCountBits;
         if (keyCount == 0) {
             throw StorageError(owner + ": index " + std::to_string(index.number) + " has no key");
         }

@@ -13,6 +13,7 @@
 #include "obligation_tables.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
+#include "query_rows.h"
 #include "standins/neighbours.h"
 #include "storage/schema_files.h"
 #include "tables/base_service.h"
@@ -169,24 +170,7 @@ protected:
     }
 
     // The rows of a query, their columns joined by "|"; amounts with 2 decimals.
-    std::vector<std::string> Rows(const std::string& sql, int columns) {
-        std::vector<std::string> rows;
-        storage::Statement statement = Database().Prepare(sql);
-        while (statement.Step()) {
-            std::string row;
-            for (int column = 0; column < columns; ++column) {
-                const storage::SqlValue value = statement.Column(column);
-                char amount[32] = "";
-                if (auto* real = std::get_if<double>(&value)) std::snprintf(amount, sizeof amount, "%.2f", *real);
-                row += (column == 0 ? "" : "|");
-                if (auto* integer = std::get_if<int64_t>(&value)) row += std::to_string(*integer);
-                if (auto* text = std::get_if<std::string>(&value)) row += *text;
-                row += amount;
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
 
     // The last posting parameters saved, field by field in the record's order: document code,
     // record, registration number, date, national currency, sum field and sum, operation, the two

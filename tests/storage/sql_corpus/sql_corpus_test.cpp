@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "estimate_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
 #include "obligation_tables.h"
@@ -37,6 +38,10 @@ const TableDescr* const kModuleTables[] = {
     &obligations::g_rfoGrpTable,    &obligations::g_fDocSPayTable,
     &obligations::g_finAnlTable,    &obligations::g_tFinAnlTable,
     &obligations::g_prdDocUsrTable, &kAnalyticsSums,
+    &estimates::g_tervaneTable,     &estimates::g_kshDetTable,
+    &estimates::g_kshChangesTable,  &estimates::g_kshChngDetTable,
+    &estimates::g_kshDetSttTable,   &estimates::g_kshTmpDTable,
+    &estimates::g_kshCelTable,      &estimates::g_chngCelTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
@@ -73,7 +78,10 @@ TEST_P(SqlCorpusTest, RewritesAndRunsAgainstTheSchema) {
     ASSERT_TRUE(rewrite.ok()) << rewrite.error;
     ASSERT_FALSE(rewrite.call) << "server procedures are checked where they are registered";
     database_->Execute("SAVEPOINT corpus");
-    EXPECT_EQ(sql::RunStatements(database_->Handle(), rewrite, NoParameters), "");
+    // With every parameter NULL, a row written into a column that takes no NULL (a module table's)
+    // is refused only once the statement prepared and ran against the schema.
+    const std::string error = sql::RunStatements(database_->Handle(), rewrite, NoParameters);
+    EXPECT_TRUE(error.empty() || error.starts_with("NOT NULL constraint failed: ")) << error;
     database_->Execute("ROLLBACK TO corpus; RELEASE corpus");
 }
 

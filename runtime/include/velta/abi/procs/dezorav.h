@@ -24,6 +24,10 @@ VELTA_PROCEDURE(DEZORAV, f_GetCurs_, int(const uint8_t* currency, int16_t quotat
 // left alone.
 VELTA_PROCEDURE(DEZORAV, f_PtnGrp_Read_,
                 int(int32_t* group, const char* code, int reserved3, int reserved4, int reserved5));
+// The generic table-value service: writes a row of an open table from the caller's field buffers,
+// the row whose key field holds the buffer's key (update) or a new row (insert); non-zero when written.
+VELTA_PROCEDURE(DEZORAV, f_UpdTblValue_, int(TableDescr* table, MeroFD* key, int reserved3, int reserved4));
+VELTA_PROCEDURE(DEZORAV, f_InsTblValue_, int(TableDescr* table));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
 // when the currency exists, else the name is emptied).

@@ -1,0 +1,41 @@
+// The dictionaries whose entries belong to procedures not built yet (the posting variables of
+// _KSH_PRW, the forms' fields, the other layouts) start empty; _KSHKEEP holds the estimate tables and
+// the module's variables.
+#include "dictionaries.h"
+
+#include "dictionary_entries.h"
+#include "estimate_tables.h"
+#include "import_layouts.h"
+#include "module_fields.h"
+#include "velta/dictionaries.h"
+
+namespace velta::estimates {
+namespace {
+
+using rt::Dictionary;
+
+std::vector<FdHead*> KeptEntries() {
+    std::vector<FdHead*> entries =
+        obligations::TablesWithFields({&g_tervaneTable, &g_kshDetTable, &g_kshChangesTable, &g_kshChngDetTable,
+                                       &g_kshDetSttTable, &g_kshTmpDTable, &g_kshCelTable, &g_chngCelTable});
+    for (MeroFD* field : {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB, &g_prmKshMyNetCd, &g_prmKshYear})
+        entries.push_back(field);
+    return entries;
+}
+
+Dictionary g_prw("_PRW", {});
+Dictionary g_sklPrm("_SKLPRM", {});
+Dictionary g_kshKeep("_KSHKEEP", KeptEntries());
+Dictionary g_kshTbl("_KSH_TBL", {});
+Dictionary g_kshPrw("_KSH_PRW", {});
+Dictionary g_kshSpr("_KSH_SPR", {});
+Dictionary g_kshImp("_KSH_IMP", ImportSumEntries());
+Dictionary g_kshSImp("_KSHSIMP", EstimateLayoutEntries());
+Dictionary g_kshCImp("_KSHCIMP", ChangeLayoutEntries());
+Dictionary g_fAnlBs("_FANL_BS", {});
+
+}  // namespace
+
+PIC* const g_linkedDictionaries[] = {g_kshKeep.Chain(), g_kshImp.Chain(), g_kshPrw.Chain(), nullptr};
+
+}  // namespace velta::estimates

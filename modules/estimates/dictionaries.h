@@ -1,0 +1,11 @@
+// The estimate module's ten dictionaries; start-up links _KSHKEEP, _KSH_IMP and _KSH_PRW for the
+// script and report language, in this order.
+#pragma once
+
+#include "velta/abi/fd.h"
+
+namespace velta::estimates {
+
+extern PIC* const g_linkedDictionaries[];
+
+}  // namespace velta::estimates

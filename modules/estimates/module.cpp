@@ -1,0 +1,81 @@
+// Tervane: the estimate module. Its record, export list and tables; the procedures of later work
+// answer 0 and do nothing until they are built.
+#include "velta/module.h"
+
+#include <iterator>
+#include <type_traits>
+
+#include "dictionaries.h"
+#include "estimate_tables.h"
+#include "exports.h"
+#include "settings.h"
+
+VELTA_MODULE_RECORD("TERVANE", "Ведение сметы", "KSH", Direct)
+
+namespace velta::estimates {
+namespace {
+
+namespace t = decl::tervane;
+
+// A procedure not built yet: whatever its arguments, it answers 0.
+template <class Signature>
+struct NotBuilt;
+template <class R, class... A>
+struct NotBuilt<R(A...)> {
+    static R Answer(A...) {
+        if constexpr (!std::is_void_v<R>) return R{};
+    }
+};
+
+template <class Decl>
+ExportEntry Later() {
+    return ExportOf<Decl>(NotBuilt<typename Decl::Signature>::Answer);
+}
+
+uint8_t GetNstrDtl() { return ReadDetailKind(); }
+
+TableDescr* const g_tables[] = {&g_tervaneTable,   &g_kshDetTable,  &g_kshChangesTable, &g_kshChngDetTable,
+                                &g_kshDetSttTable, &g_kshTmpDTable, &g_kshCelTable,     &g_chngCelTable};
+TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshChngDetTable, &g_kshChangesTable,
+                                    &g_kshDetTable,  &g_tervaneTable,   &g_kshCelTable,     &g_chngCelTable};
+
+const ExportEntry g_exports[] = {
+    Later<t::f_ProcTervaneExpend_>(),
+    Later<t::f_ProcTervaneRevenues_>(),
+    Later<t::f_BuildTmpD_>(),
+    Later<t::f_ClearTmpD_>(),
+    ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
+    Later<t::f_GetKEKVRcd_>(),
+    Later<t::f_GetKPKVRcd_>(),
+    Later<t::f_GetKDBRcd_>(),
+    Later<t::b_KshKEKVCmbProc_>(),
+    Later<t::b_KshKPKCmbProc_>(),
+    Later<t::b_KshImpKPKCmbProc_>(),
+    Later<t::b_KshOrgCmbProc_>(),
+    Later<t::b_KshKDBCmbProc_>(),
+    Later<t::_Import_Smt_>(),
+    Later<t::f_Import_ChngSmt>(),
+    Later<t::_Import_ChngSmt>(),
+    Later<t::f_cmbAddItemKshOrg>(),
+    Later<t::f_KshSelKPKforReport_>(),
+    Later<t::f_KshSelOrgForReport_>(),
+    Later<t::AccCompare_>(),
+    Later<t::GetKshOrgTopLevel>(),
+    Later<t::f_KshSumSmAndCh_>(),
+    Later<t::f_KshSelKPKforReportEdt_>(),
+    {},
+};
+static_assert(std::size(g_exports) == 24);
+
+}  // namespace
+}  // namespace velta::estimates
+
+// The module's main entry does nothing: the host reaches the module through its exports.
+extern "C" __attribute__((visibility("default"))) int _DornMain() { return 0; }
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = velta::estimates::g_exports,
+    .lifetimeTables = velta::estimates::g_tables,
+    .linkedDictionaries = velta::estimates::g_linkedDictionaries,
+    .closeOrder = velta::estimates::g_closeOrder,
+};

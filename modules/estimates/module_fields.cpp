@@ -1,0 +1,14 @@
+#include "module_fields.h"
+
+namespace velta::estimates {
+
+ModuleValues g_values;
+
+MeroFD g_prmKshKEKV = DataField("prmKshKEKV", &g_values.kekv, kTypeInt32, 0, 0, "Фильтр по КЭКР");
+MeroFD g_prmKshKPKV = DataField("prmKshKPKV", &g_values.kpkv, kTypeInt32, 0, 0, "Фильтр по КПКВ");
+MeroFD g_prmKshOrg = DataField("prmKshOrg", &g_values.org, kTypeInt32, 0, 0, "Фильтр по организации");
+MeroFD g_prmKshKDB = DataField("prmKshKDB", &g_values.kdb, kTypeInt32, 0, 0, "Фильтр по коду доходов");
+MeroFD g_prmKshMyNetCd = DataField("prmKshMyNetCd", &g_values.myNetCd, kTypeInt32, 0, 0, "Собственный сетевой код");
+MeroFD g_prmKshYear = DataField("prmKshYear", &g_values.year, kTypeInt16, 0, 0, "Год");
+
+}  // namespace velta::estimates

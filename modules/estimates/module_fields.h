@@ -1,0 +1,28 @@
+// The module's own variables that its statements bind by name and the script language reads
+// (dictionary _KSHKEEP).
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+
+namespace velta::estimates {
+
+struct ModuleValues {
+    int32_t kekv;  // filter of the detail windows, 0 = no restriction
+    int32_t kpkv;
+    int32_t org;
+    int32_t kdb;
+    int32_t myNetCd;  // the module's own network code
+    int16_t year;     // the module year
+};
+extern ModuleValues g_values;
+
+extern MeroFD g_prmKshKEKV;
+extern MeroFD g_prmKshKPKV;
+extern MeroFD g_prmKshOrg;
+extern MeroFD g_prmKshKDB;
+extern MeroFD g_prmKshMyNetCd;
+extern MeroFD g_prmKshYear;
+
+}  // namespace velta::estimates

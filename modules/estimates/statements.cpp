@@ -1,0 +1,63 @@
+#include "statements.h"
+
+namespace velta::estimates::sql {
+
+namespace {
+
+// resources/sql/Tervane.tsv, compiled in at build time.
+constexpr obligations::StoredText kTexts[] = {
+#include "Tervane_statements.inc"
+};
+
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+// The statement of a name run under another: the corpus keeps the forms that share a name apart.
+consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
+
+}  // namespace
+
+const SettingStatements kTypeDetail = {Named("qGetTypeDetail"), Under("qGetTypeDetail", "qGetTypeDetailFirm")};
+const SettingStatements kCheckLim = {Named("qGetCheckLim"), Under("qGetCheckLim", "qGetCheckLimFirm")};
+const SettingStatements kCheckSumY = {Named("qGetCheckSumY"), Under("qGetCheckSumY", "qGetCheckSumYFirm")};
+const SettingStatements kCheckStrOnDir = {Named("qGetCheckStrOnDir"),
+                                          Under("qGetCheckStrOnDir", "qGetCheckStrOnDirFirm")};
+
+const Statement kAnnualEstimate = Named("qGetKshRcd");
+const Statement kGetFilter = Named("qGetDetStt");
+const Statement kInsertFilter = Named("qInsDetStt");
+const Statement kSaveFilter = Named("qUpdDetStt");
+const Statement kGetQuery = Named("qGetRstPrm");
+const Statement kGetOwnQuery = Under("qGetRstPrm", "qGetRstPrmOwn");
+const Statement kInsertQuery = Named("qInsRstPrm");
+const Statement kSaveQuery = Under("qUpdDetStt", "qUpdDetSttQuery");
+const Statement kSaveOwnQuery = Under("qUpdDetStt", "qUpdDetSttQueryOwn");
+const Statement kInsertAnnualRow = Named("qInsY4MSum");
+const Statement kAnnualGroups = Named("qGetYKshSum");
+const Statement kKekvFlags = Named("qGetKEKVSet");
+const Statement kUpdateCertificate = Named("strUpdKshChng");
+const Statement kInsertCertificate = Named("strInsKshChng");
+
+const CorpusEntry kAll[] = {{"qGetTypeDetail", &kTypeDetail.site},
+                            {"qGetTypeDetailFirm", &kTypeDetail.firm},
+                            {"qGetCheckLim", &kCheckLim.site},
+                            {"qGetCheckLimFirm", &kCheckLim.firm},
+                            {"qGetCheckSumY", &kCheckSumY.site},
+                            {"qGetCheckSumYFirm", &kCheckSumY.firm},
+                            {"qGetCheckStrOnDir", &kCheckStrOnDir.site},
+                            {"qGetCheckStrOnDirFirm", &kCheckStrOnDir.firm},
+                            {"qGetKshRcd", &kAnnualEstimate},
+                            {"qGetDetStt", &kGetFilter},
+                            {"qInsDetStt", &kInsertFilter},
+                            {"qUpdDetStt", &kSaveFilter},
+                            {"qGetRstPrm", &kGetQuery},
+                            {"qGetRstPrmOwn", &kGetOwnQuery},
+                            {"qInsRstPrm", &kInsertQuery},
+                            {"qUpdDetSttQuery", &kSaveQuery},
+                            {"qUpdDetSttQueryOwn", &kSaveOwnQuery},
+                            {"qInsY4MSum", &kInsertAnnualRow},
+                            {"qGetYKshSum", &kAnnualGroups},
+                            {"qGetKEKVSet", &kKekvFlags},
+                            {"strUpdKshChng", &kUpdateCertificate},
+                            {"strInsKshChng", &kInsertCertificate},
+                            {nullptr, nullptr}};
+
+}  // namespace velta::estimates::sql

@@ -1,0 +1,40 @@
+// The procedures of the test module TestTervaneRoutines: Tervane's routines callable by name, on the
+// module's own tables and variables, which the tests reach through f_State_.
+#pragma once
+
+#include <cstdint>
+
+#include "estimate_tables.h"
+#include "module_fields.h"
+#include "velta/abi/fd.h"
+#include "velta/proc.h"
+
+namespace velta::test {
+
+struct TervaneState {
+    estimates::TervaneRecord* header;
+    estimates::KshDetRecord* row;
+    estimates::KshChangesRecord* certificate;
+    estimates::ModuleValues* values;
+    TableDescr* headers;  // Tervane
+    TableDescr* rows;     // KshDet
+};
+
+}  // namespace velta::test
+
+namespace velta::decl::test_tervane_routines {
+
+VELTA_PROCEDURE(TestTervaneRoutines, f_State_, test::TervaneState*());
+// The four settings: 0 ReadDetailKind, 1 GetCheckLim, 2 GetCheckSumY, 3 GetCheckStrOnDir.
+VELTA_PROCEDURE(TestTervaneRoutines, f_Setting_, uint8_t(int32_t setting));
+VELTA_PROCEDURE(TestTervaneRoutines, f_GetAnnualEstimate_, int32_t());
+VELTA_PROCEDURE(TestTervaneRoutines, f_LoadDetailFilter_, void(int32_t type));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveDetailFilter_, void(int32_t type));
+VELTA_PROCEDURE(TestTervaneRoutines, f_LoadQueryState_, void(int32_t type, MeroFD* queryId, MeroFD* ownQuery));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveQueryState_, void(int32_t type, MeroFD* queryId, MeroFD* ownQuery));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ClearAnnualSums_, void(int32_t monthly));
+VELTA_PROCEDURE(TestTervaneRoutines, f_TransferAnnualSums_, int(int32_t annual, int32_t monthly));
+// A header writer: table 0 the estimate header, 1 the change certificate; insert 1 or update 0.
+VELTA_PROCEDURE(TestTervaneRoutines, f_WriteHeader_, uint8_t(uint8_t table, uint8_t insert, int32_t record));
+
+}  // namespace velta::decl::test_tervane_routines

@@ -1,0 +1,57 @@
+// TestTervaneRoutines: Tervane's routines with a module state of their own, callable by name.
+#include <iterator>
+
+#include "annual_sums.h"
+#include "estimate_tables.h"
+#include "filter_state.h"
+#include "header_writers.h"
+#include "routines_exports.h"
+#include "settings.h"
+#include "velta/module.h"
+
+VELTA_MODULE_RECORD("TestTervaneRoutines", "TEST TERVANE ROUTINES", "TST", Direct)
+
+namespace {
+
+namespace r = velta::decl::test_tervane_routines;
+namespace es = velta::estimates;
+
+velta::test::TervaneState* State() {
+    static velta::test::TervaneState state = {&es::g_tervane, &es::g_kshDet,       &es::g_kshChanges,
+                                              &es::g_values,  &es::g_tervaneTable, &es::g_kshDetTable};
+    return &state;
+}
+
+uint8_t Setting(int32_t setting) {
+    constexpr uint8_t (*kSettings[])() = {es::ReadDetailKind, es::GetCheckLim, es::GetCheckSumY, es::GetCheckStrOnDir};
+    return setting >= 0 && setting < static_cast<int32_t>(std::size(kSettings)) ? kSettings[setting]() : 0;
+}
+
+uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
+    if (table == 0) return insert != 0 ? es::g_tervaneHeader.Insert(record) : es::g_tervaneHeader.Update(record);
+    return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
+}
+
+velta::TableDescr* const g_tables[] = {&es::g_tervaneTable, &es::g_kshDetTable, &es::g_kshChangesTable,
+                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable};
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<r::f_State_>(State),
+    velta::ExportOf<r::f_Setting_>(Setting),
+    velta::ExportOf<r::f_GetAnnualEstimate_>(es::GetAnnualEstimate),
+    velta::ExportOf<r::f_LoadDetailFilter_>(es::LoadDetailFilter),
+    velta::ExportOf<r::f_SaveDetailFilter_>(es::SaveDetailFilter),
+    velta::ExportOf<r::f_LoadQueryState_>(es::LoadQueryState),
+    velta::ExportOf<r::f_SaveQueryState_>(es::SaveQueryState),
+    velta::ExportOf<r::f_ClearAnnualSums_>(es::ClearAnnualSums),
+    velta::ExportOf<r::f_TransferAnnualSums_>(es::TransferAnnualSums),
+    velta::ExportOf<r::f_WriteHeader_>(WriteHeader),
+    {},
+};
+
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports,
+    .lifetimeTables = g_tables,
+};

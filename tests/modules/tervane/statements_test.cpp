@@ -1,0 +1,27 @@
+// Tervane runs the texts that the SQL corpus checks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "estimates/statements.h"
+#include "statement_corpus.h"
+
+namespace velta::test {
+namespace {
+
+TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
+    const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
+    size_t listed = 0;
+    for (const estimates::sql::CorpusEntry* entry = estimates::sql::kAll; entry->statement != nullptr;
+         ++entry, ++listed) {
+        SCOPED_TRACE(entry->corpusName);
+        std::string corpusText;
+        for (const CorpusStatement& stored : corpus)
+            if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
+        EXPECT_EQ(corpusText, entry->statement->text);
+    }
+    EXPECT_EQ(listed, 22u);
+}
+
+}  // namespace
+}  // namespace velta::test
