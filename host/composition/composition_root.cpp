@@ -45,6 +45,7 @@
 #include "storage/data_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "tembarok/universal_import.h"
 #include "tuvelo/financing_sources.h"
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
@@ -105,6 +106,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     postingFields_ = std::make_unique<PostingFields>(*this);
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
+    universalImport_ = std::make_unique<UniversalImport>(*this);
     RegisterAnalyticsRows(*this);
     RegisterPaymentSelection(*this);
     RegisterOrganisations(*this);
@@ -135,6 +137,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
 Host::~Host() {
     loader_->UnloadAll();
     sqlData_.reset();  // its statements go before the catalogue's connections
+    universalImport_.reset();
     chartOfAccounts_.reset();
     postingFields_.reset();
     recordMarks_.reset();

@@ -39,6 +39,7 @@ class ModuleState;
 class RecordMarks;
 class PostingFields;
 class ChartOfAccounts;
+class UniversalImport;
 
 struct HostConfig {
     std::filesystem::path dataRoot = "velta-data";
@@ -95,6 +96,7 @@ public:
     ModuleState& moduleState() { return *moduleState_; }
     RecordMarks& recordMarks() { return *recordMarks_; }
     PostingFields& postingFields() { return *postingFields_; }
+    UniversalImport& universalImport() { return *universalImport_; }
 
     // What ends the process in place of the system's termination. The default writes the
     // transcript to standard error (unless it was echoed) and exits with the code.
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<RecordMarks> recordMarks_;
     std::unique_ptr<PostingFields> postingFields_;
     std::unique_ptr<ChartOfAccounts> chartOfAccounts_;
+    std::unique_ptr<UniversalImport> universalImport_;
     std::function<void(int)> terminateHook_;
     bool echoing_ = false;
 };

@@ -35,6 +35,9 @@ int EnvObject::GetVariable(uint32_t id, Variant* value) {
             value->type = kVariantInteger;
             value->value.integer = host.config().station;
             return 0;
+        case kEnvExchangeFile:
+            *value = platform_.exchangeFile();
+            return 0;
         default:
             return 1;
     }
@@ -65,6 +68,12 @@ int EnvObject::GetModule(uint32_t index, IMeroModule** out) {
     *out = platform_.modules().At(index);
     if (*out == nullptr) return 1;
     (*out)->AddRef();
+    return 0;
+}
+
+int EnvObject::SetVariable(uint32_t id, const Variant* value) {
+    if (value == nullptr || id != kEnvExchangeFile) return 1;
+    platform_.exchangeFile() = *value;
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// The platform libraries (core, database, environment) that modules find in the platform
+// The platform libraries (core, database, environment, exchange) that modules find in the platform
 // directory: each hands out class factories of the platform objects that live in the host.
 #include <dlfcn.h>
 

@@ -101,6 +101,7 @@ public:
     HRESULT LinkModule(IModuleLinkInterface* link, int attach) override;
     int FindFD(const char* name, FdHead** out) override;
     int GetModule(uint32_t index, IMeroModule** out) override;
+    int SetVariable(uint32_t id, const Variant* value) override;
 
 private:
     Platform& platform_;

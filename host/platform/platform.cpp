@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/host.h"
+#include "exchange/pantrix_object.h"
 #include "objects.h"
 #include "tables/base_service.h"
 
@@ -63,13 +64,21 @@ HRESULT Platform::Hand(const Guid& iid, void** out) {
 HRESULT Platform::CreateInstance(const Guid& clsid, const Guid& iid, void** out) {
     if (clsid == CLSID_MeroCore || clsid == CLSID_MeroDB || clsid == CLSID_MeroEnv) return Hand(iid, out);
     if (out != nullptr) *out = nullptr;
+    if (clsid == CLSID_Pantrix) {
+        if (out == nullptr) return E_POINTER;
+        auto* object = new PantrixObject(*this);
+        const HRESULT hr = object->QueryInterface(iid, out);
+        object->Release();
+        return hr;
+    }
     return REGDB_E_CLASSNOTREG;
 }
 
 HRESULT Platform::GetClassObject(const Guid& clsid, const Guid& iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (!(clsid == CLSID_MeroCore || clsid == CLSID_MeroDB || clsid == CLSID_MeroEnv)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!(clsid == CLSID_MeroCore || clsid == CLSID_MeroDB || clsid == CLSID_MeroEnv || clsid == CLSID_Pantrix))
+        return CLASS_E_CLASSNOTAVAILABLE;
     if (!(iid == IID_IMeroClassFactory)) return E_NOINTERFACE;
     *out = static_cast<IMeroClassFactory*>(new ClassFactory(*this, clsid));
     return S_OK;

@@ -46,6 +46,9 @@ public:
     // The host's table service, which the platform hands out.
     BaseServiceObject& baseService();
 
+    // The exchange file object published in environment variable 19 (a copy of the pointer).
+    Variant& exchangeFile() { return exchangeFile_; }
+
     // Environment link counts, by module code.
     int LinkCount(const std::string& module) const;
     void SetLinked(const std::string& module, int attach);
@@ -60,6 +63,7 @@ private:
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
     ModuleList modules_;
+    Variant exchangeFile_{kVariantUnsigned32};
 };
 
 }  // namespace velta::host

@@ -96,6 +96,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "stand-ins") return StandIns(words);
     if (verb == "current") return Current(words);
     if (verb == "script") return Script(words);
+    if (verb == "import") return Import(words);
     return Fail("unknown step: " + verb);
 }
 

@@ -22,6 +22,10 @@
 // `script` calls a procedure of the loaded modules' dictionaries by its script name, as the script
 // language does: each argument as its entry's type code reads it (a text as written, a number such
 // as 12.50 as a field of 6 decimals, the others as integers), the answer by its result code.
+//   import DATABASE FILE LAYOUT [MODE]
+// `import` runs TEMBAROK's universal import of the file (a path) through the layout template
+// ("QZSYS:EXT\KSH\...") with the database's hook (114 estimates, 118 estimate changes); MODE 0
+// (the default) appends, any other replaces. It fails when the hook cannot run or answers 0.
 //   current M TABLE ID
 // `current` makes the record ID of a loaded module's table its current record, as the window of the
 // module's caller keeps it (the caller's register day, say).
@@ -70,6 +74,8 @@ private:
     bool HostTables(const std::vector<std::string>& words);
     bool StandIns(const std::vector<std::string>& words);
     bool Current(const std::vector<std::string>& words);
+    // The import step (import_step.cpp).
+    bool Import(const std::vector<std::string>& words);
     // The script step (script_steps.cpp).
     bool Script(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.

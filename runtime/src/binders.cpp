@@ -45,6 +45,8 @@ HRESULT LoadClassFactory(const char* library, const Guid& clsid, const Guid& iid
     return getClassObject(clsid, iid, out);
 }
 
+}  // namespace
+
 HRESULT CreatePlatformObject(const Guid& clsid, const Guid& iid, const char* library, void** out) {
     if (g_platformDirectory[0] != '\0') {
         IMeroClassFactory* factory = nullptr;
@@ -58,6 +60,8 @@ HRESULT CreatePlatformObject(const Guid& clsid, const Guid& iid, const char* lib
     const SystemApi* sys = Sys();
     return sys ? sys->CoCreateInstance(clsid, iid, out) : E_FAIL;
 }
+
+namespace {
 
 // What failing to obtain an interface shows; null: it fails silently.
 struct BindFailureText {

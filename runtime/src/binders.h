@@ -15,6 +15,9 @@ struct BinderNode {
 };
 
 void LoadPlatformDirectory();
+// An object of a platform class from the class factory of its library in the platform directory,
+// else by in-process creation.
+HRESULT CreatePlatformObject(const Guid& clsid, const Guid& iid, const char* library, void** out);
 bool BindPlatformInterfaces();
 void ReleasePlatformInterfaces();
 

@@ -6,6 +6,7 @@
 #include "system_access.h"
 #include "velta/dictionaries.h"
 #include "velta/error.h"
+#include "velta/exchange.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -141,6 +142,7 @@ int AttachModule(void* instance) {
 
 void DetachModule() {
     ModuleTerm();
+    ExRelease();
     ReleaseModule();
 }
 

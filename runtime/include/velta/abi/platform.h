@@ -32,10 +32,18 @@ struct Variant {
 };
 static_assert(sizeof(Variant) == 16);
 
-enum VariantType : uint16_t { kVariantEmpty = 0, kVariantInteger = 3, kVariantPointer = 0x4000 };
+enum VariantType : uint16_t {
+    kVariantEmpty = 0,
+    kVariantInteger = 3,
+    kVariantUnsigned32 = 19,  // a pointer-sized value in this port: the value word is 64 bits wide
+    kVariantText = 30,        // the address of a zero-terminated text
+    kVariantPointer = 0x4000,
+};
 
 // Environment variables that modules read.
-enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4 };
+// Variable 19 publishes the current exchange file object (kVariantUnsigned32; 0: none); the
+// environment keeps a copy of the pointer and counts no reference for it.
+enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4, kEnvExchangeFile = 19 };
 
 class IMeroConv : public IMeroUnknown {
 public:
@@ -341,6 +349,8 @@ public:
     // Module number `index` (from 0) of those the environment knows, with a reference added; 0 when
     // there is one, non-zero past the last.
     virtual int GetModule(uint32_t index, IMeroModule** out) = 0;
+    // Answers 0 and keeps the value, or 1 when the variable cannot be set.
+    virtual int SetVariable(uint32_t id, const Variant* value) = 0;
 
 protected:
     ~IMeroEnv() = default;

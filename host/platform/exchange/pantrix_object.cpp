@@ -1,0 +1,137 @@
+#include "pantrix_object.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/host.h"
+#include "field_text.h"
+#include "platform.h"
+
+namespace velta::host {
+
+namespace {
+
+constexpr std::string_view kTemplateAlias = "QZSYS:EXT\\";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+}
+
+// "QZSYS:EXT\KSH\ZVDB.EXT" is the template the host ships as resources/exchange/KSH/ZVDB.EXT;
+// any other name is a file path.
+std::filesystem::path TemplatePath(const Host& host, std::string_view name) {
+    if (!StartsWithNoCase(name, kTemplateAlias)) return std::filesystem::path(name);
+    std::string relative(name.substr(kTemplateAlias.size()));
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return host.config().resourceDir / "exchange" / relative;
+}
+
+}  // namespace
+
+HRESULT PantrixObject::QueryInterface(const Guid& iid, void** out) {
+    if (iid == IID_IPantrix || iid == IID_IMeroUnknown) return host::Hand(static_cast<IPantrix*>(this), out);
+    if (out != nullptr) *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+int PantrixObject::Fail(const std::string& what, const std::string& why) {
+    platform_.host().transcript().Note("exchange: " + what + ": " + why);
+    return 1;
+}
+
+int PantrixObject::LoadLayout(const char* path) {
+    Close();
+    layout_.reset();
+    const std::string name = path != nullptr ? path : "";
+    std::ifstream in(TemplatePath(platform_.host(), name), std::ios::binary);
+    if (!in) return Fail(name, "the layout cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto layout = std::make_unique<exchange::Layout>();
+    std::string error;
+    if (!exchange::ParseLayout(text, *layout, error)) return Fail(name, error);
+    layoutPath_ = name;
+    layout_ = std::move(layout);
+    return 0;
+}
+
+void PantrixObject::FindFields() {
+    fields_.clear();
+    for (const exchange::Column& column : layout_->columns) {
+        FdHead* found = platform_.dictionaries().Find(column.field.c_str());
+        MeroFD* field = found != nullptr && found->kind == kFdData ? static_cast<MeroFD*>(found) : nullptr;
+        if (field == nullptr || field->storage == nullptr) {
+            Fail(layoutPath_, "field " + column.field + " is not found; its column stays empty");
+            field = nullptr;
+        }
+        fields_.push_back(field);
+    }
+}
+
+int PantrixObject::Open(int, int mode) {
+    Close();
+    if (layout_ == nullptr) return Fail(file_, "no layout is loaded");
+    if (file_.empty()) return Fail(layoutPath_, "no file is named");
+    if (mode != kExchangeCreate && mode != kExchangeRead)
+        return Fail(file_, "open mode " + std::to_string(mode) + " is not known");
+    std::string error;
+    open_ = mode == kExchangeCreate ? exchange::CreateRecordFile(*layout_, file_, error)
+                                    : exchange::OpenRecordFile(*layout_, file_, error);
+    if (open_ == nullptr) return Fail(file_, error);
+    fetched_ = 0;
+    FindFields();
+    return 0;
+}
+
+int PantrixObject::Close() {
+    if (open_ == nullptr) return 1;
+    std::string error;
+    const bool closed = open_->Close(error);
+    open_.reset();
+    return closed ? 0 : Fail(file_, error);
+}
+
+int PantrixObject::Fetch() {
+    if (open_ == nullptr) return 1;
+    exchange::Record record;
+    std::string error;
+    if (!open_->Read(record, error)) return error.empty() ? 1 : Fail(file_, error);
+    ++fetched_;
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (fields_[i] == nullptr) continue;
+        if (!exchange::TextToField(record[i], layout_->columns[i], *fields_[i], error))
+            return Fail(file_, "record " + std::to_string(fetched_) + ": " + error);
+    }
+    return 0;
+}
+
+int PantrixObject::Write(int) {
+    if (open_ == nullptr) return Fail(file_, "the file is not open");
+    exchange::Record record(layout_->columns.size());
+    std::string error;
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (fields_[i] == nullptr) continue;
+        if (!exchange::FieldToText(*fields_[i], layout_->columns[i], record[i], error)) return Fail(file_, error);
+    }
+    return open_->Write(record, error) ? 0 : Fail(file_, error);
+}
+
+int PantrixObject::GetProperty(const char* name, Variant* out) {
+    if (out == nullptr || name == nullptr || std::string_view(name) != kExchangeFileProperty) return 1;
+    out->type = kVariantText;
+    out->value.pointer = file_.data();
+    return 0;
+}
+
+int PantrixObject::SetProperty(const char* name, const Variant* value) {
+    if (value == nullptr || name == nullptr || std::string_view(name) != kExchangeFileProperty) return 1;
+    if (value->type != kVariantText || value->value.pointer == nullptr) return 1;
+    file_ = static_cast<const char*>(value->value.pointer);
+    return 0;
+}
+
+}  // namespace velta::host

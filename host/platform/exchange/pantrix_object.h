@@ -1,0 +1,45 @@
+// The exchange component's object (IPantrix): a layout template, the file it names, and the
+// record exchange with the platform fields of the columns' names. Each failure is written to the
+// transcript as a note "exchange: ..." with its reason.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/com_object.h"
+#include "layout.h"
+#include "record_file.h"
+#include "velta/abi/exchange.h"
+
+namespace velta::host {
+
+class Platform;
+
+class PantrixObject final : public OwnedObject<IPantrix> {
+public:
+    explicit PantrixObject(Platform& platform) : platform_(platform) {}
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int LoadLayout(const char* path) override;
+    int Open(int flags, int mode) override;
+    int Close() override;
+    int Fetch() override;
+    int Write(int flags) override;
+    int GetProperty(const char* name, Variant* out) override;
+    int SetProperty(const char* name, const Variant* value) override;
+
+private:
+    int Fail(const std::string& what, const std::string& why);
+    // The field of each column, found by name; null for one that is not found.
+    void FindFields();
+
+    Platform& platform_;
+    std::string layoutPath_;
+    std::unique_ptr<exchange::Layout> layout_;
+    std::string file_;
+    std::unique_ptr<exchange::RecordFile> open_;
+    std::vector<MeroFD*> fields_;
+    int fetched_ = 0;  // records read since the open
+};
+
+}  // namespace velta::host

@@ -1,0 +1,45 @@
+#include "record_file.h"
+
+#include "code_page.h"
+#include "values/text.h"
+
+namespace velta::exchange {
+
+std::unique_ptr<RecordFile> CreateRecordFile(const Layout& layout, const std::string& path, std::string& error) {
+    return layout.kind == FileKind::kDbf ? CreateDbfFile(layout, path, error)
+                                         : CreateDelimitedFile(layout, path, error);
+}
+
+std::unique_ptr<RecordFile> OpenRecordFile(const Layout& layout, const std::string& path, std::string& error) {
+    return layout.kind == FileKind::kDbf ? OpenDbfFile(layout, path, error) : OpenDelimitedFile(layout, path, error);
+}
+
+bool FileValue(const Column& column, CodePage page, const std::string& value, bool pad, std::string& out,
+               std::string& error) {
+    std::string text;
+    if (!ToCodePage(value, page, text)) {
+        error = "column " + column.name + ": \"" + value + "\" has a character outside code page " + CodePageName(page);
+        return false;
+    }
+    const size_t width = static_cast<size_t>(column.width);
+    if (text.size() > width) {
+        error = "column " + column.name + ": \"" + value + "\" is longer than " + std::to_string(width);
+        return false;
+    }
+    if (pad) {
+        const std::string blanks(width - text.size(), ' ');
+        text = column.type == ColumnType::kNumeric ? blanks + text : text + blanks;
+    }
+    out = std::move(text);
+    return true;
+}
+
+bool RecordValue(const Column& column, CodePage page, const std::string& text, std::string& out, std::string& error) {
+    if (!FromCodePage(values::TrimView(text, " "), page, out)) {
+        error = "column " + column.name + ": a byte is not a character of code page " + CodePageName(page);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velta::exchange

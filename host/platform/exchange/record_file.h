@@ -1,0 +1,47 @@
+// An exchange file opened for reading or writing, record by record. A record holds one text per
+// column of the layout, in UTF-8: a character value without its trailing blanks, a number as its
+// decimal text ("-3071.45"), a date as "YYYYMMDD", a logical as one letter; "" is the empty value.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout.h"
+
+namespace velta::exchange {
+
+using Record = std::vector<std::string>;
+
+class RecordFile {
+public:
+    virtual ~RecordFile() = default;
+    // True and the next record; false at the end (error empty) or for a record that cannot be
+    // read (error says why; the file reads no further).
+    virtual bool Read(Record& out, std::string& error) = 0;
+    // False and why when the record cannot be written as the layout describes it; nothing of it
+    // is written then.
+    virtual bool Write(const Record& record, std::string& error) = 0;
+    // Finishes the file; false and why when it could not be written out.
+    virtual bool Close(std::string& error) = 0;
+};
+
+// The file of that exact name, created anew (replacing one of that name) or opened for reading;
+// null and why when it cannot be.
+std::unique_ptr<RecordFile> CreateRecordFile(const Layout& layout, const std::string& path, std::string& error);
+std::unique_ptr<RecordFile> OpenRecordFile(const Layout& layout, const std::string& path, std::string& error);
+
+// One kind of file each.
+std::unique_ptr<RecordFile> CreateDbfFile(const Layout& layout, const std::string& path, std::string& error);
+std::unique_ptr<RecordFile> OpenDbfFile(const Layout& layout, const std::string& path, std::string& error);
+std::unique_ptr<RecordFile> CreateDelimitedFile(const Layout& layout, const std::string& path, std::string& error);
+std::unique_ptr<RecordFile> OpenDelimitedFile(const Layout& layout, const std::string& path, std::string& error);
+
+// The value as the column holds it in the file, in the code page: padded to the width (numbers to
+// the right); false and why when it does not fit or has no place in the code page.
+bool FileValue(const Column& column, CodePage page, const std::string& value, bool pad, std::string& out,
+               std::string& error);
+// The record's value of a column read from the file: blanks cut, in UTF-8.
+bool RecordValue(const Column& column, CodePage page, const std::string& text, std::string& out, std::string& error);
+
+}  // namespace velta::exchange

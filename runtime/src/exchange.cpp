@@ -1,0 +1,150 @@
+#include "velta/exchange.h"
+
+#include "binders.h"
+#include "system_access.h"
+#include "velta/abi/exchange.h"
+#include "velta/abi/procs/tembarok.h"
+#include "velta/exit_checks.h"
+#include "velta/module.h"
+#include "velta/proc.h"
+
+namespace velta::rt {
+
+namespace {
+
+namespace t = decl::tembarok;
+
+constexpr char kOpenPair[] = "ExOpenCreateAppend";
+constexpr int kFileOpened = 100;
+constexpr int kFileClosed = 2;
+
+// The object this module created or obtained, with the module's reference; null: none.
+IPantrix* g_exchange;
+
+Proxy<t::s_SysImp_FileHook_> g_fileHook;
+Proxy<t::s_SysImp_RecordHook_> g_recordHook;
+
+void Publish(IPantrix* object) {
+    if (g_meroEnv == nullptr) return;
+    Variant value;
+    value.type = kVariantUnsigned32;
+    value.value.pointer = object;
+    g_meroEnv->SetVariable(kEnvExchangeFile, &value);
+}
+
+// What variable 19 holds now; null when it holds nothing or cannot be read.
+IPantrix* Published() {
+    Variant value;
+    if (g_meroEnv == nullptr || g_meroEnv->GetVariable(kEnvExchangeFile, &value) != 0) return nullptr;
+    return value.type == kVariantUnsigned32 ? static_cast<IPantrix*>(value.value.pointer) : nullptr;
+}
+
+void Forget() {
+    if (g_exchange != nullptr) g_exchange->Release();
+    g_exchange = nullptr;
+    Publish(nullptr);
+}
+
+int OpenFile(int flags, int mode) {
+    if (!ExAttach(nullptr)) return 0;
+    if (g_exchange->Open(flags, mode) != 0) {
+        Forget();
+        return 0;
+    }
+    if (DebugMode()) s_Cnt_RegisterConstructor(kOpenPair);
+    g_fileHook(kFileOpened, "");
+    return 1;
+}
+
+}  // namespace
+
+int ExAttach(IMeroUnknown* object) {
+    if (g_exchange != nullptr) return 1;
+    if (object != nullptr && object->QueryInterface(IID_IPantrix, reinterpret_cast<void**>(&g_exchange)) == S_OK &&
+        g_exchange != nullptr)
+        return 1;
+    g_exchange = nullptr;
+    const HRESULT hr =
+        CreatePlatformObject(CLSID_Pantrix, IID_IPantrix, kPantrixLibrary, reinterpret_cast<void**>(&g_exchange));
+    if (hr != S_OK || g_exchange == nullptr) {
+        g_exchange = nullptr;
+        if (const SystemApi* sys = Sys()) sys->SetLastError(static_cast<uint32_t>(hr != S_OK ? hr : E_FAIL));
+        return 0;
+    }
+    Publish(g_exchange);
+    return 1;
+}
+
+int ExLoadLayout(const char* path) {
+    if (!ExAttach(nullptr)) return 0;
+    if (g_exchange->LoadLayout(path) == 0) return 1;
+    Forget();
+    return 0;
+}
+
+int ExBindShared() { return Published() != nullptr ? 1 : 0; }
+
+int ExSetFile(const char* path) {
+    IPantrix* object = Published();
+    if (object == nullptr) return 0;
+    Variant value;
+    value.type = kVariantText;
+    value.value.pointer = const_cast<char*>(path);
+    object->SetProperty(kExchangeFileProperty, &value);
+    return 1;
+}
+
+int ExGetFile(char* buffer, size_t size) {
+    IPantrix* object = Published();
+    if (object == nullptr || buffer == nullptr || size == 0) return 0;
+    Variant value;
+    const char* path = object->GetProperty(kExchangeFileProperty, &value) == 0 && value.type == kVariantText &&
+                               value.value.pointer != nullptr
+                           ? static_cast<const char*>(value.value.pointer)
+                           : "";
+    size_t length = 0;
+    while (path[length] != '\0' && length < size - 1) ++length;
+    // A cut never leaves part of a character: continuation bytes are 10xxxxxx.
+    if (path[length] != '\0')
+        while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80) --length;
+    for (size_t i = 0; i < length; ++i) buffer[i] = path[i];
+    buffer[length] = '\0';
+    return 1;
+}
+
+int ExCreate(int flags) { return OpenFile(flags, kExchangeCreate); }
+int ExOpen(int flags) { return OpenFile(flags, kExchangeRead); }
+
+int ExWrite(int flags) {
+    IPantrix* object = Published();
+    return object != nullptr && object->Write(flags) == 0 ? 1 : 0;
+}
+
+int ExFetch() {
+    IPantrix* object = Published();
+    return object != nullptr && object->Fetch() == 0 ? 1 : 0;
+}
+
+int ExReadNext() {
+    const int result = ExFetch();
+    g_recordHook(result, "");
+    return result;
+}
+
+int ExClose() {
+    if (DebugMode()) s_Cnt_RegisterDestructor(kOpenPair, "ExClose");
+    g_fileHook(kFileClosed, "");
+    if (g_exchange == nullptr) return 0;
+    const int closed = g_exchange->Close() == 0 ? 1 : 0;
+    Forget();
+    return closed;
+}
+
+void ExRelease() {
+    if (g_exchange == nullptr) return;
+    if (Published() == g_exchange) Publish(nullptr);
+    g_exchange->Release();
+    g_exchange = nullptr;
+}
+
+}  // namespace velta::rt

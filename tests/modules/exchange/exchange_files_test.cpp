@@ -1,0 +1,154 @@
+// DBF and delimited files written and read through the exchange layer and its component.
+#include <cstdio>
+#include <map>
+
+#include "exchange/code_page.h"
+#include "exchange_fixture.h"
+
+namespace velta::test {
+namespace {
+
+namespace x = decl::test_exchange;
+
+const FileRecord kEstimate{"Смета на 2026 год", -307145, "31.01.2026", 7};
+
+// dbfdump's raw values of the file's records, one map of column to value per record.
+std::vector<std::map<std::string, std::string>> Dump(const std::string& path) {
+    std::vector<std::map<std::string, std::string>> records;
+    FILE* pipe = ::popen(("dbfdump -m -r '" + path + "'").c_str(), "r");
+    if (pipe == nullptr) return records;
+    std::string output;
+    for (char buffer[512]; std::fgets(buffer, sizeof buffer, pipe) != nullptr;) output += buffer;
+    ::pclose(pipe);
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = output.substr(start, end - start);
+        if (line.rfind("Record:", 0) == 0) records.emplace_back();
+        const size_t colon = line.find(": ");
+        if (records.empty() || colon == std::string::npos || line.rfind("Record:", 0) == 0) continue;
+        std::string value = line.substr(colon + 2);
+        value.erase(value.find_last_not_of(' ') + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        std::string text;
+        EXPECT_TRUE(exchange::FromCodePage(value, exchange::CodePage::kCp866, text)) << value;
+        records.back()[line.substr(0, colon)] = text;
+    }
+    return records;
+}
+
+TEST_F(ExchangeTest, DbfWrittenThroughTheLayerReadsBackEqualAndAsShapelibSeesIt) {
+    Start();
+    const std::string path = PathOf("ZVDB_00042.DBF");
+    const FileRecord empty{"", 0, "", 0};
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate, empty}));
+
+    EXPECT_EQ(ReadFile(kDbfLayout, path), (std::vector<FileRecord>{kEstimate, empty}));
+    EXPECT_EQ(Dump(path), (std::vector<std::map<std::string, std::string>>{
+                              {{"NAME", "Смета на 2026 год"}, {"SUMA", "-3071.45"}, {"DOK", "20260131"}, {"KIND", "7"}},
+                              {{"NAME", ""}, {"SUMA", "0.00"}, {"DOK", ""}, {"KIND", "0"}}}));
+    // The name exactly as asked, no ".dbf" and no code-page file beside it; the code page is the
+    // header's language-driver byte.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.is_regular_file() && entry.path().extension() != ".db" && entry.path().extension() != ".db-wal" &&
+            entry.path().extension() != ".db-shm")
+            names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"ZVDB_00042.DBF"});
+    EXPECT_EQ(static_cast<unsigned char>(ReadBytes(path).at(29)), 0x65);
+    EXPECT_TRUE(Notes().empty()) << Host().transcript().Render();
+}
+
+TEST_F(ExchangeTest, DelimitedCp1251FileReadsIntoTheSameFields) {
+    Start();
+    std::string lines;
+    ASSERT_TRUE(exchange::ToCodePage("Смета на 2026 год;-3071.45;20260131;7\r\n\"Итог; всего\";12;;0\r\n",
+                                     exchange::CodePage::kCp1251, lines));
+    WriteBytes(PathOf("SMETA.TXT"), lines);
+    EXPECT_EQ(ReadFile(kTextLayout, PathOf("SMETA.TXT")),
+              (std::vector<FileRecord>{kEstimate, {"Итог; всего", 1200, "", 0}}));
+
+    // Written back, the file holds the same lines.
+    ASSERT_TRUE(WriteFile(kTextLayout, PathOf("COPY.TXT"), {kEstimate, {"Итог; всего", 1200, "", 0}}));
+    std::string expected;
+    ASSERT_TRUE(exchange::ToCodePage("Смета на 2026 год;-3071.45;20260131;7\r\n\"Итог; всего\";12.00;;0\r\n",
+                                     exchange::CodePage::kCp1251, expected));
+    EXPECT_EQ(ReadBytes(PathOf("COPY.TXT")), expected);
+}
+
+TEST_F(ExchangeTest, DbfOfAnotherCodePageReadsByItsHeaderByte) {
+    Start();
+    const std::string path = PathOf("A.DBF");
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+    // The same text in code page 1251, and the header's byte saying so.
+    std::string bytes = ReadBytes(path);
+    std::string cp866;
+    std::string cp1251;
+    ASSERT_TRUE(exchange::ToCodePage(kEstimate.name, exchange::CodePage::kCp866, cp866));
+    ASSERT_TRUE(exchange::ToCodePage(kEstimate.name, exchange::CodePage::kCp1251, cp1251));
+    bytes.replace(bytes.find(cp866), cp1251.size(), cp1251);
+    bytes[29] = static_cast<char>(0xC9);
+    WriteBytes(path, bytes);
+    EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
+}
+
+struct BadFile {
+    const char* name;
+    const char* layout;
+    std::string bytes;  // UTF-8, written in code page 1251
+    std::string note;   // after "exchange: <path>: "
+};
+
+TEST_F(ExchangeTest, BadFilesAreRefusedWithTheirReason) {
+    const BadFile cases[] = {
+        {"too few values", kTextLayout, "Смета;1.00\r\n", "record 1: has 2 values, the layout 4"},
+        {"more values", kTextLayout, "Смета;1.00;;0;5\r\n", "record 1: has more values than the layout's columns"},
+        {"not a number", kTextLayout, "Смета;12a;;0\r\n", "record 1: column SUMA: \"12a\" is not a number"},
+        {"not a date", kTextLayout, "Смета;1;20261301;0\r\n", "record 1: column DOK: \"20261301\" is not a date"},
+        {"byte too large", kTextLayout, "Смета;1;;300\r\n",
+         "record 1: column KIND: \"300\" does not fit field EXT_BYTE"},
+        {"open quote", kTextLayout, "\"Смета;1;;0\r\n", "record 1: error parsing data while strict checking enabled"},
+        {"not a DBF file", kDbfLayout, "Смета;1;;0\r\n", "cannot be opened as a DBF file"},
+    };
+    Start();
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().transcript().Clear();
+        const std::string path = PathOf(std::string(c.name) + ".TXT");
+        std::string bytes;
+        ASSERT_TRUE(exchange::ToCodePage(c.bytes, exchange::CodePage::kCp1251, bytes));
+        WriteBytes(path, bytes);
+        EXPECT_TRUE(ReadFile(c.layout, path).empty());
+        EXPECT_EQ(Notes(), std::vector<std::string>{"exchange: " + path + ": " + c.note});
+    }
+}
+
+TEST_F(ExchangeTest, DbfWithoutAColumnOfTheLayoutIsRefused) {
+    Start();
+    const std::string path = PathOf("FEW.DBF");
+    FILE* made = ::popen(("dbfcreate '" + path + "' -s NAME 60 -n SUMA 15 2").c_str(), "r");
+    ASSERT_NE(made, nullptr);
+    ::pclose(made);
+    std::filesystem::rename(PathOf("FEW.dbf"), path);
+    EXPECT_TRUE(ReadFile(kDbfLayout, path).empty());
+    EXPECT_EQ(Notes(), std::vector<std::string>{"exchange: " + path + ": the file has no column DOK"});
+}
+
+TEST_F(ExchangeTest, ValueTheFileCannotHoldFailsTheWriteAndWritesNothingOfIt) {
+    Start();
+    const std::string path = PathOf("OUT.DBF");
+    ASSERT_EQ(Call<x::f_ExLoadLayout_>(kDbfLayout), 1);
+    ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
+    ASSERT_EQ(Call<x::f_ExCreate_>(0), 1);
+    SetFields({"імпорт", 100, "", 0});
+    EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
+    SetFields({"Итог", 1000000000000000000, "", 0});
+    EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
+    EXPECT_EQ(Call<x::f_ExClose_>(), 1);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{
+                           "exchange: " + path + ": column NAME: \"імпорт\" has a character outside code page 866",
+                           "exchange: " + path + ": column SUMA: \"10000000000000000.00\" is longer than 15"}));
+    EXPECT_TRUE(ReadFile(kDbfLayout, path).empty());
+}
+
+}  // namespace
+}  // namespace velta::test
