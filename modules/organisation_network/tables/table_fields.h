@@ -1,8 +1,7 @@
-// Builders shared by the network table definitions.
+// The field and table builders the network table definitions share.
 #pragma once
 
 #include <array>
-#include <cstddef>
 
 #include "network_tables.h"
 #include "table_definition.h"
@@ -20,13 +19,5 @@ using obligations::TextField;
 using velta::Duplicates;
 using velta::TableDefinition;
 using velta::Unique;
-
-// Every field of the array, in order.
-template <size_t N>
-constexpr FieldList<N> ListOf(std::array<MeroFD, N>& fields) {
-    FieldList<N> list{};
-    for (size_t i = 0; i < N; ++i) list.fields[i] = &fields[i];
-    return list;
-}
 
 }  // namespace velta::network

@@ -60,7 +60,9 @@ TEST_F(MolvexLookupsTest, TheSitesOrganisationByDegreeYearAndMode) {
         SCOPED_TRACE(c.what);
         Host().systemInfo().multiSite = c.multiSite;
         if (!c.withAddition) Execute("DELETE FROM KshOrgEdt");
-        if (c.year == 0 && c.anyDay == 0) EXPECT_EQ(Call<m::KshGetNetCdByCdSte_>(c.site), c.netCode);
+        if (c.year == 0 && c.anyDay == 0) {
+            EXPECT_EQ(Call<m::KshGetNetCdByCdSte_>(c.site), c.netCode);
+        }
         EXPECT_EQ(Call<m::KshGetNetCdByCdSteAndYear_>(c.site, c.year, c.anyDay), c.netCode);
         EXPECT_EQ(Call<m::KshGetNetCdByCdSteAndYearTopLevel_>(c.site, c.year, c.anyDay), c.topLevel);
         if (!c.withAddition) SetUpAddition();
