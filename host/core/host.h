@@ -50,6 +50,8 @@ struct HostConfig {
     uint32_t user = 1;
     uint32_t site = 1;
     uint32_t station = 1;
+    // Non-zero: a site's organisation is found through the site table, not the enterprise card.
+    uint32_t multiSite = 0;
     uint8_t language = 1;  // 2 Ukrainian
     bool debug = false;
     bool developer = false;

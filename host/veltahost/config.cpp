@@ -35,6 +35,7 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
     if (key == "user") return ParseNumber(value, config.user);
     if (key == "site") return ParseNumber(value, config.site);
     if (key == "station") return ParseNumber(value, config.station);
+    if (key == "multi_site") return ParseNumber(value, config.multiSite);
     if (key == "language") return ParseNumber(value, config.language) && (config.language == 1 || config.language == 2);
     if (key == "debug") return ParseFlag(value, config.debug);
     if (key == "developer") return ParseFlag(value, config.developer);

@@ -87,6 +87,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "peldor") return Peldor(words);
     if (verb == "new-database") return NewDatabase(words);
     if (verb == "sql") return Sql(step);
+    if (verb == "query") return Query(step);
     if (verb == "host-tables") return HostTables(words);
     if (verb == "stand-ins") return StandIns(words);
     if (verb == "current") return Current(words);

@@ -16,12 +16,12 @@
 // script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
 // next N commits of posting transactions fail; `peldor state` gives a document that another module
 // posted its posting state (0 to 2).
-//   new-database | sql STATEMENT | stand-ins
+//   new-database | sql STATEMENT | query STATEMENT | stand-ins
 // `new-database` removes the databases of QZSRV:DAT (the root's and the firms') so that the run
 // starts from empty ones; after a load, call or sql step it is refused, since the data is in use.
-// `sql` runs the rest of its line, as written, on the firm's database; `stand-ins` registers the
-// stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests
-// only).
+// `sql` runs the rest of its line, as written, on the firm's database (`query` likewise, and notes each
+// row, "row: " and its columns joined by "|", amounts with 2 decimals, then "rows: " and their number); `stand-ins`
+// registers the stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests only).
 //   script NAME [arguments]
 // `script` calls a procedure of the loaded modules' dictionaries by its script name, as the script
 // language does: each argument as its entry's type code reads it (a text as written, a number such
@@ -89,6 +89,8 @@ private:
     bool Current(const std::vector<std::string>& words);
     // The import step (import_step.cpp).
     bool Import(const std::vector<std::string>& words);
+    // The query step (query_step.cpp).
+    bool Query(const ScenarioStep& step);
     // The script step (script_steps.cpp).
     bool Script(const std::vector<std::string>& words);
     // After a call: the UI script was played to its end without a failure; what is left is dropped.

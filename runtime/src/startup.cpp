@@ -80,6 +80,8 @@ bool ModuleInit(IMeroEnv*) {
     return true;
 }
 
+bool Keeps(const TableDescr* table) { return kModuleFrame.keepsTable == nullptr || kModuleFrame.keepsTable(table); }
+
 void ReleaseModule() {
     ReleaseDataManager();
     if (g_meroModule != nullptr) g_meroModule->Release();
@@ -92,7 +94,7 @@ void ReleaseModule() {
 bool OpenModuleBases(int argument) {
     bool all = true;
     for (TableDescr* table : kModuleFrame.lifetimeTables)
-        all = Opened(table, maltorn::s_OpenBase_(table, argument, kOpenMode)) && all;
+        if (Keeps(table)) all = Opened(table, maltorn::s_OpenBase_(table, argument, kOpenMode)) && all;
     if (TableDescr* block = kModuleFrame.workBlock)
         all = Opened(block, XOpenEx(block, kOpenMode | kOpenWorkBlock)) && all;
     return all;
@@ -102,7 +104,8 @@ bool OpenModuleBases(int argument) {
 void CloseModuleBases(int argument) {
     std::span<TableDescr* const> tables =
         kModuleFrame.closeOrder.empty() ? kModuleFrame.lifetimeTables : kModuleFrame.closeOrder;
-    for (TableDescr* table : tables) maltorn::s_CloseBase_(table, argument);
+    for (TableDescr* table : tables)
+        if (Keeps(table)) maltorn::s_CloseBase_(table, argument);
     if (kModuleFrame.workBlock != nullptr) XClose(kModuleFrame.workBlock);
 }
 

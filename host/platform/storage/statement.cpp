@@ -72,6 +72,8 @@ int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(sta
 
 SqlValue Statement::Column(int column) const { return ColumnValue(statement_, column); }
 
+int Statement::ColumnCount() const { return sqlite3_column_count(statement_); }
+
 void BindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
     int code = SQLITE_OK;
     if (std::holds_alternative<std::monostate>(value)) {

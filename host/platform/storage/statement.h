@@ -45,6 +45,7 @@ public:
 
     int64_t ColumnInt(int column) const;
     SqlValue Column(int column) const;
+    int ColumnCount() const;
     void ReadColumn(int column, SqlValue& value) const { storage::ReadColumn(statement_, column, value); }
 
 private:

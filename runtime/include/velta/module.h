@@ -25,6 +25,8 @@ struct ModuleFrame {
     TableDescr* workBlock = nullptr;              // opened with the lifetime tables; null: none
     TableDescr* temporaryTable = nullptr;         // opened at start-up, closed at shut-down; null: none
     std::span<TableDescr* const> closeOrder;      // the lifetime tables in the order they close; empty: as opened
+    // A lifetime table opens and closes only when this answers true; null: every one.
+    bool (*keepsTable)(const TableDescr*) = nullptr;
 };
 
 // Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.

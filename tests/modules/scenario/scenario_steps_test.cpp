@@ -60,6 +60,19 @@ TEST_F(ScenarioSteps, SqlRunsItsTextAsWrittenAndOnlyWholeLinesAreComments) {
               (std::vector<std::string>{"sql CREATE TABLE t (x TEXT)", "sql INSERT INTO t VALUES ('a #b c')"}));
 }
 
+// A query notes each row, NULL as nothing and amounts with 2 decimals, then the count; a bare
+// query is refused.
+TEST_F(ScenarioSteps, QueryNotesEachRowAndTheirCount) {
+    EXPECT_TRUE(
+        Run("sql CREATE TABLE t (a INTEGER, b TEXT, c REAL)\n"
+            "sql INSERT INTO t VALUES (42, 'x y', 12.5), (7, NULL, NULL)\n"
+            "query SELECT a, b, c FROM t ORDER BY a DESC\nquery SELECT a FROM t WHERE a = 0\n"));
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note),
+              (std::vector<std::string>{"row: 42|x y|12.50", "row: 7||", "rows: 2", "rows: 0"}));
+    EXPECT_FALSE(Run("query"));
+    EXPECT_EQ(Failures(), std::vector<std::string>{"step failed: query takes a statement"});
+}
+
 TEST_F(ScenarioSteps, CallStateAndCurrentRefuseWhatTheyCannotPass) {
     const struct {
         const char* step;

@@ -12,6 +12,7 @@
 #include "estimate_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
+#include "network_tables.h"
 #include "obligation_tables.h"
 #include "sql/rewrite.h"
 #include "sql/statement_runner.h"
@@ -42,6 +43,16 @@ const TableDescr* const kModuleTables[] = {
     &estimates::g_kshChangesTable,  &estimates::g_kshChngDetTable,
     &estimates::g_kshDetSttTable,   &estimates::g_kshTmpDTable,
     &estimates::g_kshCelTable,      &estimates::g_chngCelTable,
+    &network::g_kshOrgTable,        &network::g_kshOrgEdtTable,
+    &network::g_kshKvvTable,        &network::g_kshOrgKvvTable,
+    &network::g_kshOrgKvvEdtTable,  &network::g_kshOrgKpkTable,
+    &network::g_kshOrgKpkEdtTable,  &network::g_kshOrgKdbTable,
+    &network::g_kshOrgSchTable,     &network::g_kshOrgGrpTable,
+    &network::g_kshTmpSTable,       &network::g_kshDistrTable,
+    &network::g_kshDstrDetTable,    &network::g_kshDkuTable,
+    &network::g_kshDkuHistTable,    &network::g_kshNstTable,
+    &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
+    &network::g_dstrDetCelTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

@@ -1,0 +1,46 @@
+// The organisation tables go to _KSH_TBL, the network's own dictionaries to _KSH_SPR, and the
+// distribution tables join the estimate tables in _KSHKEEP. Dictionaries whose entries belong to
+// windows and procedures not built yet start empty; the six copies of host dictionaries carry only
+// their names.
+#include "dictionaries.h"
+
+#include "dictionary_entries.h"
+#include "estimate_tables.h"
+#include "network_tables.h"
+#include "velta/dictionaries.h"
+
+namespace velta::network {
+namespace {
+
+using obligations::TablesWithFields;
+using rt::Dictionary;
+
+Dictionary g_kshTbl("_KSH_TBL",
+                    TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable, &g_kshOrgKvvEdtTable,
+                                      &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
+                                      &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}));
+Dictionary g_kshImp("_KSH_IMP", {});
+Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKvvTable}));
+Dictionary g_kshKeep("_KSHKEEP",
+                     TablesWithFields({&estimates::g_tervaneTable, &estimates::g_kshDetTable,
+                                       &estimates::g_kshChangesTable, &estimates::g_kshChngDetTable,
+                                       &estimates::g_kshDetSttTable, &estimates::g_kshTmpDTable,
+                                       &estimates::g_kshCelTable, &estimates::g_chngCelTable, &g_kshDistrTable,
+                                       &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}));
+Dictionary g_sysKbk("_SYSKBK", {});
+Dictionary g_steBas("_STE_BAS", {});
+Dictionary g_kshPrw("_KSH_PRW", {});
+Dictionary g_sklKrt("_SKLKRT", {});
+Dictionary g_sklN("_SKLN", {});
+Dictionary g_sklOu("_SKLOU", {});
+Dictionary g_ssuFld("_SSUFLD", {});
+Dictionary g_kshFImp("_KSHFIMP", {});
+
+}  // namespace
+
+PIC* const g_linkedDictionaries[] = {g_kshTbl.Chain(), g_kshImp.Chain(), g_kshSpr.Chain(), g_kshKeep.Chain(),
+                                     g_sysKbk.Chain(), g_steBas.Chain(), g_kshPrw.Chain(), g_sklKrt.Chain(),
+                                     g_sklN.Chain(),   g_sklOu.Chain(),  g_ssuFld.Chain(), g_kshFImp.Chain(),
+                                     nullptr};
+
+}  // namespace velta::network

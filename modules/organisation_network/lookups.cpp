@@ -1,0 +1,121 @@
+#include "lookups.h"
+
+#include <cstring>
+
+#include "named_query.h"
+#include "network_tables.h"
+#include "statements.h"
+#include "table_definition.h"
+#include "velta/boxes.h"
+#include "velta/dates.h"
+#include "velta/procs/maltorn.h"
+
+namespace velta::network {
+
+namespace {
+
+using obligations::NamedQuery;
+
+constexpr int kEdrpouLength = 10;
+
+const SystemInfo& Info() {
+    static const SystemInfo kNone{};
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr ? *info : kNone;
+}
+
+// The first row's 32-bit value of a statement; 0 when it finds none.
+int32_t FirstNumber(const sql::Statement& statement, std::initializer_list<MeroFD*> params, const char* result) {
+    int32_t value = 0;
+    MeroFD field = DataField(result, &value, kTypeInt32);
+    NamedQuery query(statement, params, {&field});
+    return query.Run() && query.Next() ? value : 0;
+}
+
+uint8_t FirstByte(const sql::Statement& statement, std::initializer_list<MeroFD*> params, const char* result) {
+    uint8_t value = 0;
+    MeroFD field = DataField(result, &value, obligations::kByte);
+    NamedQuery query(statement, params, {&field});
+    return query.Run() && query.Next() ? value : 0;
+}
+
+// The site's organisation in the year: multi-site mode finds it through the site, a single site
+// through the enterprise card whatever the site. A non-zero flag swaps the dates, so the
+// organisation need be open only at some day of the year.
+int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year, uint8_t anyDay) {
+    const bool multiSite = Info().multiSite != 0;
+    MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
+    if (year == 0)
+        return multiSite ? FirstNumber(forms.site, {&siteParam}, "fNetCd") : FirstNumber(forms.firm, {}, "fNetCd");
+    uint16_t first = rt::XDateMake(1, 1, year);
+    uint16_t last = rt::XDateMake(31, 12, year);
+    if (anyDay != 0) std::swap(first, last);
+    MeroFD begin = DataField("prmDtBeg", &first, kTypeDate);
+    MeroFD end = DataField("prmDtEnd", &last, kTypeDate);
+    return multiSite ? FirstNumber(forms.siteYear, {&siteParam, &begin, &end}, "fNetCd")
+                     : FirstNumber(forms.firmYear, {&begin, &end}, "fNetCd");
+}
+
+}  // namespace
+
+int32_t KshGetNetCdByCdSte(int32_t site) { return SiteCode(sql::kNetCode, site, 0, 0); }
+
+int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay) {
+    return SiteCode(sql::kNetCode, site, year, anyDay);
+}
+
+int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t anyDay) {
+    return SiteCode(sql::kTopLevelCode, site, year, anyDay);
+}
+
+int32_t KshGetOrgByEdrpou(const char* edrpou) {
+    char code[TextBytes(kEdrpouLength)] = {};
+    if (edrpou != nullptr) std::strncpy(code, edrpou, sizeof code - 1);
+    MeroFD param = DataField("pEDRPOU", code, kTypeText, kEdrpouLength);
+    return FirstNumber(sql::kOrgByEdrpou, {&param}, "fRcd");
+}
+
+uint8_t KshGetLevByNetCd(int32_t netCode) {
+    MeroFD param = DataField("pNetCd", &netCode, kTypeInt32);
+    return FirstByte(sql::kLevelByNetCode, {&param}, "fdLev");
+}
+
+uint8_t KshGetRMByCdSte(int32_t site) {
+    MeroFD param = DataField("pCdSte", &site, kTypeInt32);
+    return FirstByte(sql::kDegreeBySite, {&param}, "fdSRK");
+}
+
+// The main window's organisation grid belongs to the window itself; with no window open there is
+// no grid to walk, so the list only empties.
+void FillKshTmpS(uint8_t) {
+    int32_t station = static_cast<int32_t>(Info().station);
+    MeroFD param = DataField("sKshTmpS_Station", &station, kTypeInt32);
+    NamedQuery query(sql::kClearOrgList, {&param}, {});
+    query.Run();
+}
+
+uint8_t DeleteFromKshDistrInFlow(int32_t flowDocument) {
+    int64_t flow = flowDocument;
+    MeroFD param = DataField("FlwDstrRcd", &flow, kTypeInt64);
+    NamedQuery query(sql::kDeleteFlowLinks, {&param}, {});
+    query.Run();
+    return 1;
+}
+
+uint8_t KshFindDistrEstimate() {
+    int32_t site = static_cast<int32_t>(Info().site);
+    MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
+    uint8_t detail = Info().multiSite != 0 ? FirstByte(sql::kDistrDetailSite, {&siteParam}, "pDetail")
+                                           : FirstByte(sql::kDistrDetailFirm, {}, "pDetail");
+    int16_t year = static_cast<int16_t>(g_distr.dt != 0 ? XYear(g_distr.dt) : 0);
+    MeroFD yearParam = DataField("prmKshYearValue", &year, kTypeInt16);
+    MeroFD detailParam = DataField("pDetail", &detail, obligations::kByte);
+    MeroFD fund = DataField("Distr_Fond", &g_distr.fond, obligations::kInt8);
+    MeroFD budget = DataField("Distr_Bjt", &g_distr.bjt, obligations::kInt8);
+    g_distr.kshRcd = FirstNumber(sql::kDistrEstimate, {&yearParam, &detailParam, &fund, &budget}, "Distr_KshRcd");
+    if (g_distr.kshRcd != 0) return 1;
+    rt::XMessBoxStr("Внимание", "%s", 0, 0, "Смета с такими реквизитами не найдена!");
+    return 0;
+}
+
+}  // namespace velta::network

@@ -1,0 +1,21 @@
+// The network lookups: the organisation of a site, its codes, level and degree, the workstation's
+// organisation list, the links of bank flow documents and the estimate of a distribution.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::network {
+
+int32_t KshGetNetCdByCdSte(int32_t site);
+int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);
+int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t anyDay);
+int32_t KshGetOrgByEdrpou(const char* edrpou);
+uint8_t KshGetLevByNetCd(int32_t netCode);
+uint8_t KshGetRMByCdSte(int32_t site);
+void FillKshTmpS(uint8_t onlyClear);
+uint8_t DeleteFromKshDistrInFlow(int32_t flowDocument);
+// Fills Distr_KshRcd of the distribution buffer with the main (else the original) plan of its year,
+// fund and budget; 1 when found, else 0 after telling the user.
+uint8_t KshFindDistrEstimate();
+
+}  // namespace velta::network

@@ -1,0 +1,74 @@
+// Molvex: the organisation-network module. Its record, export list, tables and dictionaries; the
+// estimate sums and the import hook of later work answer 0 until they are built.
+#include "velta/module.h"
+
+#include <iterator>
+
+#include "dictionaries.h"
+#include "exports.h"
+#include "lookups.h"
+#include "network_tables.h"
+#include "velta/procs/maltorn.h"
+
+VELTA_MODULE_RECORD("MOLVEX", "Смета и план ассигнований бюджетной организации", "KSH", Cell)
+
+namespace velta::network {
+namespace {
+
+namespace m = decl::molvex;
+
+MeroFD* SumYearOnParams(uint16_t*, const char*, const char*, int32_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*,
+                        const char*) {
+    return nullptr;
+}
+int ImportFpo(int32_t, TableDescr*, void*, int32_t) { return 0; }
+
+TableDescr* const g_openOrder[] = {&g_kshOrgTable,       &g_kshOrgEdtTable,      &g_kshKvvTable,     &g_kshOrgKvvTable,
+                                   &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable,   &g_kshOrgKpkTable,  &g_kshOrgKdbTable,
+                                   &g_kshOrgSchTable,    &g_kshOrgGrpTable,      &g_kshTmpSTable,    &g_kshDistrTable,
+                                   &g_kshDstrDetTable,   &g_kshDkuTable,         &g_kshDkuHistTable, &g_kshNstTable,
+                                   &g_kshHistoryTable,   &g_kshDistrInFlowTable, &g_dstrDetCelTable};
+TableDescr* const g_closeOrder[] = {
+    &g_kshDstrDetTable, &g_kshDistrTable,   &g_kshTmpSTable,        &g_kshOrgGrpTable,    &g_kshOrgSchTable,
+    &g_kshOrgKdbTable,  &g_kshOrgKpkTable,  &g_kshOrgKvvEdtTable,   &g_kshOrgKpkEdtTable, &g_kshOrgKvvTable,
+    &g_kshKvvTable,     &g_kshOrgEdtTable,  &g_kshOrgTable,         &g_kshDkuTable,       &g_kshDkuHistTable,
+    &g_kshNstTable,     &g_kshHistoryTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable};
+static_assert(std::size(g_openOrder) == 19 && std::size(g_closeOrder) == 19);
+
+// The bank statements' links are the developers' table: the table service opens and closes it
+// only for them; the lookups reach it through SQL whatever the byte.
+bool KeepsTable(const TableDescr* table) {
+    if (table != &g_kshDistrInFlowTable) return true;
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->developer == 1;
+}
+
+const ExportEntry g_exports[] = {
+    ExportOf<m::KshGetNetCdByCdSte_>(KshGetNetCdByCdSte),
+    ExportOf<m::KshGetLevByNetCd_>(KshGetLevByNetCd),
+    ExportOf<m::KshGetRMByCdSte_>(KshGetRMByCdSte),
+    ExportOf<m::KshGetOrgRcd_>(KshGetOrgByEdrpou),
+    ExportOf<m::fillKshTmpS_>(FillKshTmpS),
+    ExportOf<m::_Import_FPO>(ImportFpo),
+    ExportOf<m::KshGetNetCdByCdSteAndYear_>(KshGetNetCdByCdSteAndYear),
+    ExportOf<m::KshGetNetCdByCdSteAndYearTopLevel_>(KshGetNetCdByCdSteAndYearTopLevel),
+    ExportOf<m::DeleteFromKshDistrInFlow_>(DeleteFromKshDistrInFlow),
+    ExportOf<m::KshSumYearOnParams_>(SumYearOnParams),
+    {},
+};
+static_assert(std::size(g_exports) == 11);
+
+}  // namespace
+}  // namespace velta::network
+
+// The main window and the refresh of the organisation list come with the window itself.
+extern "C" __attribute__((visibility("default"))) int _DornMain() { return 0; }
+extern "C" __attribute__((visibility("default"))) void RefreshDsrOrg() {}
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = velta::network::g_exports,
+    .lifetimeTables = velta::network::g_openOrder,
+    .linkedDictionaries = velta::network::g_linkedDictionaries,
+    .closeOrder = velta::network::g_closeOrder,
+    .keepsTable = velta::network::KeepsTable,
+};

@@ -1,0 +1,32 @@
+#include "statements.h"
+
+namespace velta::network::sql {
+
+namespace {
+
+// resources/sql/Molvex.tsv, compiled in at build time.
+constexpr obligations::StoredText kTexts[] = {
+#include "Molvex_statements.inc"
+};
+
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+// The statement of a name run under another: the corpus keeps the forms that share a name apart.
+consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
+
+}  // namespace
+
+const NetCodeStatements kNetCode = {Under("qGetNetCd", "qGetNetCdSite"), Under("qGetNetCd", "qGetNetCdSiteYear"),
+                                    Under("qGetNetCd", "qGetNetCdFirm"), Under("qGetNetCd", "qGetNetCdFirmYear")};
+const NetCodeStatements kTopLevelCode = {
+    Under("qGetNetCd", "qGetNetCdTopLevelSite"), Under("qGetNetCd", "qGetNetCdTopLevelSiteYear"),
+    Under("qGetNetCd", "qGetNetCdTopLevelFirm"), Under("qGetNetCd", "qGetNetCdTopLevelFirmYear")};
+const Statement kOrgByEdrpou = Under("qGetOrg", "qGetOrgByEdrpou");
+const Statement kLevelByNetCode = Named("qGetLev");
+const Statement kDegreeBySite = Named("qGetSRK");
+const Statement kClearOrgList = Named("qClearKshTmpS");
+const Statement kDeleteFlowLinks = Named("qDeleteFromKshDistrInFlow");
+const Statement kDistrDetailSite = Under("qGetTypeDetail", "qGetDistrDetail");
+const Statement kDistrDetailFirm = Under("qGetTypeDetail", "qGetDistrDetailFirm");
+const Statement kDistrEstimate = Under("qGetKshRcd", "qGetDistrKshRcd");
+
+}  // namespace velta::network::sql

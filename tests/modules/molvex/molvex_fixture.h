@@ -1,0 +1,39 @@
+// A host with Molvex from the product modules' folder, the host tables of resources/schema/ created,
+// and helpers that seed and read rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "platform/platform.h"
+#include "query_rows.h"
+#include "storage/schema_files.h"
+#include "tables/base_service.h"
+
+namespace velta::test {
+
+class MolvexTest : public HostTest {
+protected:
+    void Start(bool developer = true) {
+        host::HostConfig config = TestConfig();
+        config.moduleDir = BinaryDir() / "modules";
+        config.developer = developer;
+        StartHost(config);
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        ASSERT_EQ(Host().loader().Load("Molvex"), 1);
+    }
+
+    host::BaseServiceObject& Service() { return Host().platform().baseService(); }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    void Execute(const std::string& sql) { Database().Execute(sql); }
+    std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& call : Calls())
+            if (call.starts_with(prefix)) found.push_back(call);
+        return found;
+    }
+};
+
+}  // namespace velta::test

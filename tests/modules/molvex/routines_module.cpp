@@ -1,0 +1,40 @@
+// TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include "estimate_tables.h"
+#include "lookups.h"
+#include "network_tables.h"
+#include "routines_exports.h"
+#include "velta/dates.h"
+#include "velta/module.h"
+
+VELTA_MODULE_RECORD("TestMolvexRoutines", "TEST MOLVEX ROUTINES", "TST", Direct)
+
+namespace {
+
+namespace r = velta::decl::test_molvex_routines;
+namespace nw = velta::network;
+
+uint8_t FindDistrEstimate(int16_t year, int8_t fund, int8_t budget, int32_t* estimate) {
+    nw::g_distr = {};
+    nw::g_distr.dt = velta::rt::XDateMake(15, 6, year);
+    nw::g_distr.fond = fund;
+    nw::g_distr.bjt = budget;
+    nw::g_distr.kshRcd = -1;
+    const uint8_t found = nw::KshFindDistrEstimate();
+    *estimate = nw::g_distr.kshRcd;
+    return found;
+}
+
+// The estimate headers' table, so the statements find it.
+velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable};
+
+const velta::ExportEntry g_exports[] = {
+    velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
+    {},
+};
+
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports,
+    .lifetimeTables = g_tables,
+};
