@@ -60,7 +60,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
 };
 
 // The host's entry of the module's main procedure; the arguments are not read.
-extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {
+extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     velta::rt::XEnvLink();
     const int result = velta::ardelin::RunRubRegister();
     velta::rt::XEnvUnlink();

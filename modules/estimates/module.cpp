@@ -71,7 +71,9 @@ static_assert(std::size(g_exports) == 24);
 }  // namespace velta::estimates
 
 // The module's main entry does nothing: the host reaches the module through its exports.
-extern "C" __attribute__((visibility("default"))) int _DornMain() { return 0; }
+extern "C" __attribute__((visibility("default"))) int _DornMain() {  // NOLINT(bugprone-reserved-identifier)
+    return 0;
+}
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::estimates::g_exports,

@@ -56,7 +56,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
 };
 
 // The host's entry of the register; the arguments are not read.
-extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {
+extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     velta::rt::XEnvLink();
     velta::dobrant::WithHostModules(velta::dobrant::RunFlowRegister);
     return velta::rt::XEnvUnlink();

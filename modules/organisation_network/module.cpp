@@ -62,7 +62,9 @@ static_assert(std::size(g_exports) == 11);
 }  // namespace velta::network
 
 // The main window and the refresh of the organisation list come with the window itself.
-extern "C" __attribute__((visibility("default"))) int _DornMain() { return 0; }
+extern "C" __attribute__((visibility("default"))) int _DornMain() {  // NOLINT(bugprone-reserved-identifier)
+    return 0;
+}
 extern "C" __attribute__((visibility("default"))) void RefreshDsrOrg() {}
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
