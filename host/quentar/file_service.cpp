@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "values/text.h"
 #include "velta/abi/procs/quentar_files.h"
 
 namespace velta::host {
@@ -59,12 +60,7 @@ private:
 int Select(char* path, int, int length, int, int) {
     std::string chosen;
     if (path == nullptr || length <= 0 || !TakeChoice(chosen)) return 0;
-    size_t bytes = std::min(chosen.size(), static_cast<size_t>(length));
-    // A cut never leaves part of a character: continuation bytes are 10xxxxxx.
-    if (bytes < chosen.size())
-        while (bytes > 0 && (static_cast<unsigned char>(chosen[bytes]) & 0xC0) == 0x80) --bytes;
-    chosen.copy(path, bytes);
-    path[bytes] = '\0';
+    values::CopyToBuffer(path, static_cast<size_t>(length) + 1, chosen);
     return 1;
 }
 

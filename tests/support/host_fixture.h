@@ -55,6 +55,13 @@ protected:
     }
 
     std::vector<std::string> Calls() const { return host_->transcript().Texts(host::Transcript::Kind::Call); }
+    // The calls whose text starts with the prefix, in order.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> calls;
+        for (const std::string& call : Calls())
+            if (call.starts_with(prefix)) calls.push_back(call);
+        return calls;
+    }
     size_t CountCalls(const std::string& text) const {
         auto calls = Calls();
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), text));

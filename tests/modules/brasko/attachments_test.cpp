@@ -37,12 +37,6 @@ protected:
     std::vector<std::string> Attached() {
         return Rows("SELECT Attach_CdDoc, Attach_DocRcd, Attach_Name FROM DocAttach ORDER BY bookmark", 3);
     }
-    std::vector<std::string> CallsOf(const std::string& procedure) const {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.rfind(procedure, 0) == 0) calls.push_back(call);
-        return calls;
-    }
     bool Noted(const std::string& text) {
         const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
         return std::find(notes.begin(), notes.end(), text) != notes.end();

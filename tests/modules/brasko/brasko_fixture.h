@@ -199,13 +199,6 @@ protected:
                std::to_string(r.secondValue) + "|" + std::to_string(r.user);
     }
 
-    // The call-log lines of the procedure calls that start with the prefix.
-    std::vector<std::string> CallsOf(const std::string& prefix) const {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) calls.push_back(call);
-        return calls;
-    }
     // The posting module's calls of the run but the state queries, without the module's name.
     std::vector<std::string> PeldorCalls() const {
         std::vector<std::string> calls;

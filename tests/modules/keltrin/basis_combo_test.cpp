@@ -124,12 +124,6 @@ protected:
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         return answers_;
     }
-    std::vector<std::string> CallsOf(const std::string& module) const {
-        std::vector<std::string> calls;
-        for (const std::string& call : Calls())
-            if (call.rfind(module, 0) == 0) calls.push_back(call);
-        return calls;
-    }
 
     Caller& c() { return *caller_; }
     bool developer_ = true;
