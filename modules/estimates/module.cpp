@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "dictionaries.h"
+#include "estimate_import.h"
 #include "estimate_tables.h"
 #include "exports.h"
 #include "settings.h"
@@ -34,6 +35,12 @@ ExportEntry Later() {
 
 uint8_t GetNstrDtl() { return ReadDetailKind(); }
 
+// Through the linker, as another module would call it.
+int32_t ImportChangesByName(void* script, int32_t* count, uint8_t mode) {
+    static rt::Proxy<t::_Import_ChngSmt> importChanges;
+    return importChanges(script, count, mode);
+}
+
 TableDescr* const g_tables[] = {&g_tervaneTable,   &g_kshDetTable,  &g_kshChangesTable, &g_kshChngDetTable,
                                 &g_kshDetSttTable, &g_kshTmpDTable, &g_kshCelTable,     &g_chngCelTable};
 TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshChngDetTable, &g_kshChangesTable,
@@ -53,9 +60,9 @@ const ExportEntry g_exports[] = {
     Later<t::b_KshImpKPKCmbProc_>(),
     Later<t::b_KshOrgCmbProc_>(),
     Later<t::b_KshKDBCmbProc_>(),
-    Later<t::_Import_Smt_>(),
-    Later<t::f_Import_ChngSmt>(),
-    Later<t::_Import_ChngSmt>(),
+    ExportOf<t::_Import_Smt_>(ImportEstimates),
+    ExportOf<t::f_Import_ChngSmt>(ImportChangesByName),
+    ExportOf<t::_Import_ChngSmt>(ImportChanges),
     Later<t::f_cmbAddItemKshOrg>(),
     Later<t::f_KshSelKPKforReport_>(),
     Later<t::f_KshSelOrgForReport_>(),
