@@ -5,6 +5,7 @@
 #include <iterator>
 #include <type_traits>
 
+#include "code_lookups.h"
 #include "dictionaries.h"
 #include "estimate_import.h"
 #include "estimate_tables.h"
@@ -52,9 +53,9 @@ const ExportEntry g_exports[] = {
     Later<t::f_BuildTmpD_>(),
     Later<t::f_ClearTmpD_>(),
     ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
-    Later<t::f_GetKEKVRcd_>(),
-    Later<t::f_GetKPKVRcd_>(),
-    Later<t::f_GetKDBRcd_>(),
+    ExportOf<t::f_GetKEKVRcd_>(KekvRecord),
+    ExportOf<t::f_GetKPKVRcd_>(KpkvRecord),
+    ExportOf<t::f_GetKDBRcd_>(RevenueCodeRecord),
     Later<t::b_KshKEKVCmbProc_>(),
     Later<t::b_KshKPKCmbProc_>(),
     Later<t::b_KshImpKPKCmbProc_>(),

@@ -1,13 +1,16 @@
 #include "import_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
+#include <utility>
 
 #include "velta/abi/records.h"
 
 namespace velta::test {
 
 void ImportTest::SetUp() {
-    Start("Tervane");
+    Start(Module());
     ASSERT_EQ(Host().loader().Load("Molvex"), 1);
     Host().systemInfo().multiSite = 1;
     Host().systemInfo().site = 3;
@@ -20,8 +23,26 @@ void ImportTest::SetUp() {
         "INSERT INTO KshOrgKPK (OrgKPK_Rcd, OrgKPK_IDOrg, OrgKPK_IDKPK) VALUES (1, 7, 11), (2, 1, 12);"
         "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_TypPar) VALUES (21, '2111', 6), (22, '2120', 4),"
         " (23, '2130', 2);"
-        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num) VALUES (31, '25010100'), (32, '25020300'), (33, '11010100')");
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num) VALUES (31, '25010100'), (32, '25020300'), (33, '11010100');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd) VALUES (41, '11010100')");
     AllowAnnual(true);
+}
+
+void ImportTest::Configure(host::HostConfig& config) {
+    if (std::string(Module()) == "Tervane") return;
+    linkedModules_ = std::filesystem::temp_directory_path() / ("velta-modules-" + std::to_string(getpid()));
+    std::filesystem::create_directories(linkedModules_);
+    for (const auto& [folder, module] : {std::pair{"test-modules", Module()}, std::pair{"modules", "Molvex"}}) {
+        const std::string name = std::string(module) + ".so";
+        std::filesystem::remove(linkedModules_ / name);
+        std::filesystem::create_symlink(BinaryDir() / folder / name, linkedModules_ / name);
+    }
+    config.moduleDir = linkedModules_;
+}
+
+void ImportTest::TearDown() {
+    TervaneTest::TearDown();
+    if (!linkedModules_.empty()) std::filesystem::remove_all(linkedModules_);
 }
 
 void ImportTest::AllowAnnual(bool allowed) {
