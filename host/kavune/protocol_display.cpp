@@ -4,7 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "velta/abi/procs/kavune_protocol.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 

@@ -9,7 +9,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "values/text.h"
-#include "velta/abi/procs/quentar_files.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <ctime>
+
 #include <filesystem>
 
 #include "core/host.h"
@@ -47,10 +50,13 @@ void ApiSetLastError(uint32_t code) { t_lastError = code; }
 uint32_t ApiGetLastError() { return t_lastError; }
 void ApiExitProcess(int code) { Host::Current()->Terminate(code); }
 bool ApiGetFileVersion(const char* path, FileVersion* out) { return ReadFileVersion(path, out); }
+void ApiGetSystemTime(SystemTime* out) {
+    if (out != nullptr) *out = Layer().Now();
+}
 
-constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,   ApiGetProcAddress,
-                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,    ApiSetLastError,
-                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion};
+constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,    ApiGetProcAddress,
+                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,     ApiSetLastError,
+                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime};
 
 }  // namespace
 
@@ -64,6 +70,20 @@ SystemLayer::SystemLayer(Host& host, InProcessCreation createInstance)
 SystemLayer::~SystemLayer() {
     for (auto& [key, image] : images_)
         if (image->library != nullptr) dlclose(image->library);
+}
+
+SystemTime SystemLayer::Now() const {
+    if (clock_) return *clock_;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return {static_cast<uint16_t>(utc.tm_year + 1900), static_cast<uint16_t>(utc.tm_mon + 1),
+            static_cast<uint16_t>(utc.tm_wday),        static_cast<uint16_t>(utc.tm_mday),
+            static_cast<uint16_t>(utc.tm_hour),        static_cast<uint16_t>(utc.tm_min),
+            static_cast<uint16_t>(utc.tm_sec),         static_cast<uint16_t>(milliseconds)};
 }
 
 void SystemLayer::LoadPlatformEnvironment() {

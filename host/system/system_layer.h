@@ -1,11 +1,12 @@
 // The operating-system services modules call where the original called the system: images and
-// their exports, in-process object creation, message boxes, the last error, termination and
-// file versions.
+// their exports, in-process object creation, message boxes, the last error, termination,
+// file versions and the clock.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/loader.h"
@@ -40,6 +41,10 @@ public:
     void SetHostExport(const std::string& image, const std::string& name, void* address);
     void RemoveHostExport(const std::string& image, const std::string& name);
 
+    // The workstation's clock in UTC: the system's, or the moment a test set (nullopt: the system's again).
+    SystemTime Now() const;
+    void SetClock(std::optional<SystemTime> moment) { clock_ = moment; }
+
 private:
     struct Image;
     Image* Lookup(void* handle);
@@ -48,6 +53,7 @@ private:
     InProcessCreation createInstance_;
     std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
     std::string lastLoadError_;
+    std::optional<SystemTime> clock_;
 };
 
 // The version an ELF file carries in its ".velta_version" section.

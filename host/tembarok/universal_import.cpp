@@ -6,6 +6,9 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "core/module_call.h"
+#include "import_memory.h"
+#include "import_script.h"
+#include "platform/exchange/pantrix_object.h"
 #include "platform/platform.h"
 #include "velta/abi/exchange.h"
 #include "velta/abi/procs/tembarok.h"
@@ -62,6 +65,7 @@ UniversalImport::UniversalImport(Host& host) : host_(host) {
     tembarok.Add<t::s_SysImp_RecordHook_, &RecordHook>();
     tembarok.Add<t::s_SysImp_IsRecSkiped_, &IsRecordSkipped>();
     tembarok.Add<t::s_SysImp_WriteRecProtocol_, &WriteRecordProtocol>();
+    AddImportScripts(host.linker().HostModule("BRISEL"));
 }
 
 void UniversalImport::SetHookModule(int database, const std::string& module) {
@@ -100,15 +104,15 @@ int UniversalImport::RunHook(const Hook& hook, const std::string& file, const st
         return 0;
     PublishedFile published(host_.platform(), object);
     Variant path{kVariantText, {}, {const_cast<char*>(file.c_str())}};
-    if (object->LoadLayout(layout.c_str()) != 0 || object->SetProperty(kExchangeFileProperty, &path) != 0 ||
-        object->Open(0, kExchangeRead) != 0)
-        return 0;
+    if (object->LoadLayout(layout.c_str()) != 0) return 0;
+    ImportMemory memory(host_.platform(), *static_cast<PantrixObject*>(object)->layout());
+    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0) return 0;
     record_ = 0;
     int32_t count = 0;
     int answer = 0;
     try {
         ModuleCall call(host_);
-        answer = reinterpret_cast<t::ImportHook*>(procedure.address)(nullptr, &count, mode);
+        answer = reinterpret_cast<t::ImportHook*>(procedure.address)(script_, &count, mode);
     } catch (const std::exception& error) {
         host_.transcript().Note("import: " + hook.procedure + ": " + error.what());
     }

@@ -2,7 +2,8 @@
 // hooks the exchange layer and the import procedures call (the protocol lines and the total go
 // to the transcript; a test sets which records are skipped), and the import run that opens a
 // file through the exchange component, publishes it in the environment's variable 19 and hands
-// it to the module's hook of the database by procedure name.
+// it to the module's hook of the database by procedure name, with the layout's columns as the
+// import's memory.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     // The module whose hook imports a database's records: Tervane for 114 (`_Import_Smt_`) and
     // 118 (`_Import_ChngSmt`); a test may name its own module.
     void SetHookModule(int database, const std::string& module);
+    // The layout script handed to the hooks (null: none); the caller keeps it for the runs.
+    void SetScript(void* script) { script_ = script; }
     // The records, numbered from 1 in the order they are read, that s_SysImp_IsRecSkiped_ skips.
     void SkipRecords(std::set<int> records) { skipped_ = std::move(records); }
 
@@ -45,6 +48,7 @@ private:
     Host& host_;
     std::map<int, Hook> hooks_;
     std::set<int> skipped_;
+    void* script_ = nullptr;
     int record_ = 0;
 };
 

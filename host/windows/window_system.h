@@ -104,6 +104,8 @@ public:
     int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) override;
     uint32_t ActiveControl(MeroBFrame* frame) override;
     int LastKey() override { return std::exchange(lastKey_, 0); }
+    // A key pressed outside a form's script (a test's Esc during a long run).
+    void PressKey(int code) { lastKey_ = code; }
     uint8_t ShowCtlError(MeroBFrame* frame, uint32_t control, const char* text) override;
     int SendToControl(MeroBFrame* frame, uint32_t control, int command, intptr_t parameter) override;
     Kavune::TObject* FindControlObject(uint32_t control, MeroBFrame* frame) override;

@@ -38,4 +38,7 @@ Dictionary g_fAnlBs("_FANL_BS", {});
 
 PIC* const g_linkedDictionaries[] = {g_kshKeep.Chain(), g_kshImp.Chain(), g_kshPrw.Chain(), nullptr};
 
+PIC* EstimateLayoutDictionary() { return g_kshSImp.Chain(); }
+PIC* ChangeLayoutDictionary() { return g_kshCImp.Chain(); }
+
 }  // namespace velta::estimates

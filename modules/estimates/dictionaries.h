@@ -8,4 +8,8 @@ namespace velta::estimates {
 
 extern PIC* const g_linkedDictionaries[];
 
+// The universal-import layouts, which the module fills from the import's memory and does not link.
+PIC* EstimateLayoutDictionary();  // _KSHSIMP
+PIC* ChangeLayoutDictionary();    // _KSHCIMP
+
 }  // namespace velta::estimates

@@ -27,10 +27,12 @@ VELTA_PROCEDURE(Tervane, b_KshImpKPKCmbProc_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, void* block));
 VELTA_PROCEDURE(Tervane, b_KshOrgCmbProc_, int(int message, uint32_t codeControl, uint32_t nameControl, void* block));
 VELTA_PROCEDURE(Tervane, b_KshKDBCmbProc_, int(int message, uint32_t codeControl, uint32_t nameControl, void* block));
-// Universal-import hooks of estimates and estimate changes: (database, data set, source, mode).
-VELTA_PROCEDURE(Tervane, _Import_Smt_, int(int32_t database, TableDescr* dataSet, void* source, int32_t mode));
-VELTA_PROCEDURE(Tervane, f_Import_ChngSmt, int(int32_t database, TableDescr* dataSet, void* source, int32_t mode));
-VELTA_PROCEDURE(Tervane, _Import_ChngSmt, int(int32_t database, TableDescr* dataSet, void* source, int32_t mode));
+// Universal-import hooks of estimates and estimate changes: (layout script or null, the caller's
+// count of imported records, mode 0 append or else replace); f_Import_ChngSmt calls _Import_ChngSmt
+// by name.
+VELTA_PROCEDURE(Tervane, _Import_Smt_, int32_t(void* script, int32_t* count, uint8_t mode));
+VELTA_PROCEDURE(Tervane, f_Import_ChngSmt, int32_t(void* script, int32_t* count, uint8_t mode));
+VELTA_PROCEDURE(Tervane, _Import_ChngSmt, int32_t(void* script, int32_t* count, uint8_t mode));
 // Attaches the organisation combo to a grid column: (control, column, record variable, year).
 VELTA_PROCEDURE(Tervane, f_cmbAddItemKshOrg, void(uint32_t control, uint32_t column, int32_t* record, int16_t year));
 // The selections of a KPKV code and of an organisation for a report answer the chosen id (0 when

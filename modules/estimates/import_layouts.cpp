@@ -9,6 +9,8 @@
 
 namespace velta::estimates {
 
+TextImportCodes g_textImportCodes;
+
 namespace {
 
 constexpr uint8_t kLayoutSumDecimals = 2;
@@ -43,6 +45,15 @@ MeroFD g_importSumFieldArray[] = {
     DataField("IMPORG_SUTV10", &g_importSums[23], kTypeSum, 0, kLayoutSumDecimals, "Сумма за октябрь"),
     DataField("IMPORG_SUTV11", &g_importSums[24], kTypeSum, 0, kLayoutSumDecimals, "Сумма за ноябрь"),
     DataField("IMPORG_SUTV12", &g_importSums[25], kTypeSum, 0, kLayoutSumDecimals, "Сумма за декабрь"),
+};
+
+MeroFD g_textImportCodeFields[] = {
+    DataField("IMPORG_YEAR", &g_textImportCodes.year, kTypeInt16, 0, 0, "Год"),
+    DataField("IMPORG_SK", &g_textImportCodes.fund, obligations::kInt8, 0, 0, "Фонд"),
+    DataField("IMPORG_KEKV", &g_textImportCodes.kekv, kTypeInt32, 0, 0, "Код КЭКР"),
+    DataField("IMPORG_KPK", &g_textImportCodes.kpk, kTypeInt32, 0, 0, "Код КПКВ"),
+    DataField("IMPORG_KOKPO", g_textImportCodes.edrpou, kTypeText, 15, 0, "Код ЕГРПОУ"),
+    DataField("IMPORG_KFK", &g_textImportCodes.revenueCode, kTypeInt32, 0, 0, "Код КДБ"),
 };
 
 // One field of an import layout, named after its layout's prefix.
@@ -151,6 +162,7 @@ MeroFD* const* ImportSumFields() { return g_importSumList; }
 std::vector<FdHead*> ImportSumEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD& field : g_importSumFieldArray) entries.push_back(&field);
+    for (MeroFD& field : g_textImportCodeFields) entries.push_back(&field);
     return entries;
 }
 

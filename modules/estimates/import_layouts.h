@@ -3,9 +3,11 @@
 // changes (_KSHCIMP), which the module fills from the import's memory and does not link.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::estimates {
 
@@ -13,7 +15,18 @@ namespace velta::estimates {
 // when asked to.
 MeroFD* const* ImportSumFields();
 
-std::vector<FdHead*> ImportSumEntries();       // _KSH_IMP
+// The codes of a line of the text import (_KSH_IMP), as the layout KSH_TXT.EXT fills them.
+struct TextImportCodes {
+    int16_t year;
+    int8_t fund;
+    int32_t kekv;
+    int32_t kpk;
+    char edrpou[TextBytes(15)];
+    int32_t revenueCode;
+};
+extern TextImportCodes g_textImportCodes;
+
+std::vector<FdHead*> ImportSumEntries();       // _KSH_IMP: the sums, then the codes
 std::vector<FdHead*> EstimateLayoutEntries();  // _KSHSIMP, 37 fields
 std::vector<FdHead*> ChangeLayoutEntries();    // _KSHCIMP, 43 fields
 

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <type_traits>
 
+#include "code_lookups.h"
 #include "dictionaries.h"
+#include "estimate_import.h"
 #include "estimate_tables.h"
 #include "exports.h"
 #include "settings.h"
@@ -34,6 +36,12 @@ ExportEntry Later() {
 
 uint8_t GetNstrDtl() { return ReadDetailKind(); }
 
+// Through the linker, as another module would call it.
+int32_t ImportChangesByName(void* script, int32_t* count, uint8_t mode) {
+    static rt::Proxy<t::_Import_ChngSmt> importChanges;
+    return importChanges(script, count, mode);
+}
+
 TableDescr* const g_tables[] = {&g_tervaneTable,   &g_kshDetTable,  &g_kshChangesTable, &g_kshChngDetTable,
                                 &g_kshDetSttTable, &g_kshTmpDTable, &g_kshCelTable,     &g_chngCelTable};
 TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshChngDetTable, &g_kshChangesTable,
@@ -45,17 +53,17 @@ const ExportEntry g_exports[] = {
     Later<t::f_BuildTmpD_>(),
     Later<t::f_ClearTmpD_>(),
     ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
-    Later<t::f_GetKEKVRcd_>(),
-    Later<t::f_GetKPKVRcd_>(),
-    Later<t::f_GetKDBRcd_>(),
+    ExportOf<t::f_GetKEKVRcd_>(KekvRecord),
+    ExportOf<t::f_GetKPKVRcd_>(KpkvRecord),
+    ExportOf<t::f_GetKDBRcd_>(RevenueCodeRecord),
     Later<t::b_KshKEKVCmbProc_>(),
     Later<t::b_KshKPKCmbProc_>(),
     Later<t::b_KshImpKPKCmbProc_>(),
     Later<t::b_KshOrgCmbProc_>(),
     Later<t::b_KshKDBCmbProc_>(),
-    Later<t::_Import_Smt_>(),
-    Later<t::f_Import_ChngSmt>(),
-    Later<t::_Import_ChngSmt>(),
+    ExportOf<t::_Import_Smt_>(ImportEstimates),
+    ExportOf<t::f_Import_ChngSmt>(ImportChangesByName),
+    ExportOf<t::_Import_ChngSmt>(ImportChanges),
     Later<t::f_cmbAddItemKshOrg>(),
     Later<t::f_KshSelKPKforReport_>(),
     Later<t::f_KshSelOrgForReport_>(),

@@ -1,6 +1,7 @@
 // Dates through the format interface.
 #include "velta/dates.h"
 
+#include "system_access.h"
 #include "velta/error.h"
 #include "velta/module.h"
 
@@ -49,5 +50,11 @@ uint16_t XYearBegin(uint16_t date) {
 }
 
 uint16_t XYearEnd(uint16_t date) { return g_meroFormat ? g_meroFormat->YearEnd(date) : 0; }
+
+SystemTime XSystemTimeUtc() {
+    SystemTime moment;
+    if (const SystemApi* sys = Sys(); sys != nullptr && sys->GetSystemTime != nullptr) sys->GetSystemTime(&moment);
+    return moment;
+}
 
 }  // namespace velta::rt

@@ -28,6 +28,9 @@ public:
     int GetProperty(const char* name, Variant* out) override;
     int SetProperty(const char* name, const Variant* value) override;
 
+    // The template loaded last; null before one is.
+    const exchange::Layout* layout() const { return layout_.get(); }
+
 private:
     int Fail(const std::string& what, const std::string& why);
     // The field of each column, found by name; null for one that is not found.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "velta/abi/system.h"
 #include "velta/source_file.h"
 
 namespace velta::rt {
@@ -22,6 +23,9 @@ uint16_t XMonthEnd(uint16_t date);
 // The first and last day of the date's year; 0 for date 0.
 uint16_t XYearBegin(uint16_t date);
 uint16_t XYearEnd(uint16_t date);
+
+// The workstation's clock in UTC; all zero without a host.
+SystemTime XSystemTimeUtc();
 
 }  // namespace velta::rt
 

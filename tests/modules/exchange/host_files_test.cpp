@@ -4,8 +4,8 @@
 
 #include "exchange_fixture.h"
 #include "quentar/file_service.h"
-#include "velta/abi/procs/kavune_protocol.h"
-#include "velta/abi/procs/quentar_files.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {

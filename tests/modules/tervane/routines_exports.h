@@ -36,5 +36,7 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ClearAnnualSums_, void(int32_t monthly));
 VELTA_PROCEDURE(TestTervaneRoutines, f_TransferAnnualSums_, int(int32_t annual, int32_t monthly));
 // A header writer: table 0 the estimate header, 1 the change certificate; insert 1 or update 0.
 VELTA_PROCEDURE(TestTervaneRoutines, f_WriteHeader_, uint8_t(uint8_t table, uint8_t insert, int32_t record));
+// The text import into the estimate in the header buffer.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ImportTextRows_, int());
 
 }  // namespace velta::decl::test_tervane_routines

@@ -2,11 +2,13 @@
 #include <iterator>
 
 #include "annual_sums.h"
+#include "dictionaries.h"
 #include "estimate_tables.h"
 #include "filter_state.h"
 #include "header_writers.h"
 #include "routines_exports.h"
 #include "settings.h"
+#include "text_import.h"
 #include "velta/module.h"
 
 VELTA_MODULE_RECORD("TestTervaneRoutines", "TEST TERVANE ROUTINES", "TST", Direct)
@@ -46,6 +48,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ClearAnnualSums_>(es::ClearAnnualSums),
     velta::ExportOf<r::f_TransferAnnualSums_>(es::TransferAnnualSums),
     velta::ExportOf<r::f_WriteHeader_>(WriteHeader),
+    velta::ExportOf<r::f_ImportTextRows_>(es::ImportTextRows),
     {},
 };
 
@@ -54,4 +57,5 @@ const velta::ExportEntry g_exports[] = {
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = g_exports,
     .lifetimeTables = g_tables,
+    .linkedDictionaries = velta::estimates::g_linkedDictionaries,
 };

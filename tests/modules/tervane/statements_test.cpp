@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "estimates/import_statements.h"
 #include "estimates/statements.h"
 #include "statement_corpus.h"
 
@@ -21,6 +22,17 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
         EXPECT_EQ(corpusText, entry->statement->text);
     }
     EXPECT_EQ(listed, 22u);
+}
+
+TEST(TervaneStatements, EveryImportTextIsTheCorpusTextOfItsName) {
+    const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
+    for (const estimates::sql::CorpusEntry* entry = estimates::sql::kImportAll; entry->statement != nullptr; ++entry) {
+        SCOPED_TRACE(entry->corpusName);
+        std::string corpusText;
+        for (const CorpusStatement& stored : corpus)
+            if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
+        EXPECT_EQ(corpusText, entry->statement->text);
+    }
 }
 
 }  // namespace

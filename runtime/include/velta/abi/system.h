@@ -1,7 +1,7 @@
 // The operating-system services a module uses where the original used the system's own: loaded
 // images and their exports, in-process object creation, message boxes, the thread's last error,
-// process termination and file versions. The host provides them as one table, found at run time
-// under the symbol "VeltaSystem"; a module links nothing of the host.
+// process termination, file versions and the workstation's clock. The host provides them as one
+// table, found at run time under the symbol "VeltaSystem"; a module links nothing of the host.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,18 @@ struct FileVersion {
     uint16_t minor = 0;
     uint16_t build = 0;
     uint16_t revision = 0;
+};
+
+// A moment of the clock, as the system's time records hold it.
+struct SystemTime {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t dayOfWeek = 0;  // 0 Sunday
+    uint16_t day = 0;
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t milliseconds = 0;
 };
 
 enum MessageBoxFlags : uint32_t { kBoxOk = 0x0, kBoxIconError = 0x10 };
@@ -36,6 +48,8 @@ struct SystemApi {
     void (*ExitProcess)(int code);
     // The version a file carries; false when it carries none.
     bool (*GetFileVersion)(const char* path, FileVersion* out);
+    // The workstation's clock in UTC.
+    void (*GetSystemTime)(SystemTime* out);
 };
 
 using VeltaSystemFn = const SystemApi* (*)();

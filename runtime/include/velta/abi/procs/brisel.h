@@ -12,6 +12,9 @@ namespace velta::decl::brisel {
 // The first accounting period of a kind of accounting (a date; 0 when the host keeps none).
 VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
 
+// Runs an import layout's script on the current record, which sets the layout's fields.
+VELTA_PROCEDURE(BRISEL, YScriptCalculate_, int(void* script, const char* sourceFile, int line));
+
 // The period combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's first and last
 // date: kComboShow and kComboEdited answer 1 when the period is whole (both dates, the first not
 // after the last). The addresses are at native width, packed.

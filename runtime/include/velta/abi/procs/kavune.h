@@ -94,6 +94,9 @@ VELTA_PROCEDURE(KAVUNE, f_HintOpen_, int(const char* title));
 VELTA_PROCEDURE(KAVUNE, f_HintStr_, int(const char* text));
 VELTA_PROCEDURE(KAVUNE, f_HintClear_, int());
 VELTA_PROCEDURE(KAVUNE, f_HintClose_, int());
+// Shows the hint window's lines to the user with the button code (60417 OK); answers 1.
+VELTA_PROCEDURE(KAVUNE, s_DisplayProtocol_,
+                int(int button, int reserved1, int reserved2, int reserved3, int reserved4));
 
 // The progress indicator: opened with a message code or a literal title, advanced, closed. The
 // byte is the caller's and starts at 0; further arguments travel as one pointer.

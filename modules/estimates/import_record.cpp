@@ -1,0 +1,99 @@
+#include "import_record.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "dictionaries.h"
+#include "import_layouts.h"
+#include "velta/dictionaries.h"
+#include "velta/fields.h"
+#include "velta/text.h"
+#include "velta/values.h"
+
+namespace velta::estimates {
+
+namespace {
+
+constexpr uint8_t kCentDecimals = 2;
+constexpr const char* kSpecialNames[kSpecialRevenues] = {"S101", "S102", "S103", "S104",
+                                                         "S201", "S202", "S203", "S204"};
+
+// The layout's fields by name without its prefix.
+class LayoutReader {
+public:
+    LayoutReader(const std::vector<FdHead*>& entries, std::string_view prefix) {
+        for (FdHead* entry : entries)
+            if (MeroFD* field = rt::AsDataField(entry); field != nullptr)
+                fields_[std::string(std::string_view(field->name).substr(prefix.size()))] = field;
+    }
+
+    // Numbers through the value stack, so any numeric field gives its value at the wanted scale.
+    int64_t Number(const std::string& name, uint8_t decimals) const {
+        int64_t value = 0;
+        MeroFD target = DataField("", &value, kTypeSum, 0, decimals);
+        rt::XFldCopy(&target, At(name));
+        return value;
+    }
+    int64_t Cents(const std::string& name) const { return Number(name, kCentDecimals); }
+    int32_t Integer(const std::string& name) const { return static_cast<int32_t>(Number(name, 0)); }
+    std::string Text(const std::string& name) const {
+        const MeroFD* field = At(name);
+        std::string text = static_cast<const char*>(field->storage);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    uint16_t Date(const std::string& name) const { return *static_cast<const uint16_t*>(At(name)->storage); }
+
+private:
+    const MeroFD* At(const std::string& name) const { return fields_.at(name); }
+    std::map<std::string, MeroFD*> fields_;
+};
+
+void ReadShared(const LayoutReader& layout, ImportRecord& record) {
+    record.budget = layout.Text("BUDGET");
+    record.revenueCode = layout.Text("KDB");
+    record.departmentCode = layout.Text("KVK");
+    record.kekv = layout.Integer("KEKV");
+    record.kpk = layout.Integer("KPK");
+    record.netCode = layout.Integer("KPOL");
+    record.kind = static_cast<uint8_t>(layout.Integer("SK"));
+    for (int i = 0; i < kSpecialRevenues; ++i) record.special[i] = layout.Cents(kSpecialNames[i]);
+    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents("SUTV" + std::to_string(month + 1));
+    record.general = layout.Cents("SUTVG");
+    record.otherRevenue = layout.Cents("SUTVI");
+    record.year = layout.Cents("SUTVR");
+    record.specialFund = layout.Cents("SUTVSG");
+}
+
+// A field the import's layout lacks reads as empty, never as the previous record's value.
+void Fill(PIC* dictionary) {
+    rt::PicClearDataFlds(dictionary);
+    rt::s_FillPicFieldsFromMem(dictionary);
+}
+
+}  // namespace
+
+ImportRecord ReadEstimateRecord() {
+    Fill(EstimateLayoutDictionary());
+    static const LayoutReader layout(EstimateLayoutEntries(), "IMPSMT_");
+    ImportRecord record;
+    ReadShared(layout, record);
+    return record;
+}
+
+ImportRecord ReadChangeRecord() {
+    Fill(ChangeLayoutDictionary());
+    static const LayoutReader layout(ChangeLayoutEntries(), "IMPCHS_");
+    ImportRecord record;
+    ReadShared(layout, record);
+    record.number = layout.Text("NOM");
+    record.basis = layout.Text("BASIS");
+    record.comment = layout.Text("COMENT");
+    record.date = layout.Date("DAT");
+    record.registerNumber = static_cast<int16_t>(layout.Integer("NR"));
+    record.certificateKind = static_cast<uint8_t>(layout.Integer("SPRTYPE"));
+    return record;
+}
+
+}  // namespace velta::estimates

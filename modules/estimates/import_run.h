@@ -1,0 +1,81 @@
+// What both universal-import hooks share: the read loop over the import's published file, the
+// record checks against the organisation network and the classification dictionaries, the
+// protocol lines, the revenue-code lookup and the replace mode's question and deletion.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "bilingual.h"
+#include "import_record.h"
+#include "statement.h"
+#include "velta/abi/fd.h"
+
+namespace velta::estimates {
+
+// What the checks found of a record; a record is written only when it is good.
+struct CheckedRecord {
+    bool good = true;
+    uint8_t budget = 0;  // 1 the state budget, 2 a local one
+    int32_t org = 0;
+    int32_t kpk = 0;
+    int32_t kekv = 0;
+};
+
+// Kinds of schedule of the layout's SK.
+constexpr uint8_t kAnnualKind = 10;
+constexpr uint8_t kMonthlyGeneralKind = 11;
+constexpr uint8_t kMonthlySpecialKind = 12;
+
+constexpr int kEstimateDocument = 338;
+constexpr int kChangeDocument = 336;
+
+class ImportRun {
+public:
+    ImportRun(void* script, int32_t* count);
+
+    // Reads the next record to import (the user's break, the indicator, the layout's script and
+    // TEMBAROK's skips are handled here); false after the last record or a break.
+    bool Next();
+    // The checks of a record in their order, each failure a protocol line; the departmental code is
+    // checked for changes only. The detail flag of a record without kind stays the previous one's.
+    CheckedRecord Check(const ImportRecord& record, bool change);
+
+    // Whether annual estimates may be kept (sUnoOp_DatSmR), read once per run.
+    bool AnnualAllowed() const { return annualAllowed_; }
+    uint8_t detail() const { return detail_; }
+    void Protocol(const obligations::Bilingual& text, uint32_t code = 0);
+    // The record of a revenue code of KshKDB; 0, and the protocol line, when there is none.
+    int32_t RevenueRecord(const std::string& code);
+    // The record imported something: the caller's count goes up.
+    void Counted() { ++*count_; }
+
+private:
+    void CheckKekv(const ImportRecord& record, CheckedRecord& checked);
+
+    void* script_;
+    int32_t* count_;
+    bool annualAllowed_;
+    uint8_t detail_ = 0;
+};
+
+// The replace mode's question; on yes the year's documents of the server date that have no row
+// posted to the ledger are deleted in one transaction (estimates with their rows, or change
+// certificates with theirs). False when the user declined.
+bool ReplaceEstimates();
+bool ReplaceChanges();
+
+// Runs a statement whose markers name fields of the table's record buffer, or one of the extra
+// fields; false when it failed.
+bool RunOnRecord(const obligations::Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra = {},
+                 std::initializer_list<MeroFD*> results = {});
+// The next record number of the table into its record buffer.
+void NumberRecord(TableDescr& table);
+// The net code of the site's organisation (Molvex), which the imported documents carry.
+int32_t SiteNetCode();
+
+// The module's sums keep 6 decimals; the layouts give cents.
+constexpr int64_t TableSum(int64_t cents) { return cents * 10000; }
+
+}  // namespace velta::estimates
