@@ -20,7 +20,8 @@ Dictionary g_kshTbl("_KSH_TBL",
                                       &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
                                       &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}));
 Dictionary g_kshImp("_KSH_IMP", {});
-Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKvvTable}));
+Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
+                                                  &g_kshRgnTable}));
 Dictionary g_kshKeep("_KSHKEEP", estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable,
                                                          &g_dstrDetCelTable},
                                                         {}));
