@@ -14,6 +14,7 @@
 #include "dezorav/counterparties.h"
 #include "dezorav/currencies.h"
 #include "dezorav/rates.h"
+#include "dezorav/settings.h"
 #include "dezorav/table_values.h"
 #include "dezorav/values.h"
 #include "gribal/article_dictionary.h"
@@ -119,6 +120,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCounterparties(*this);
     RegisterCurrencies(*this);
     RegisterRates(*this);
+    RegisterSettings(*this);
     RegisterTableValues(*this);
     RegisterAccountingPeriods(*this);
     RegisterDocumentKinds(*this);

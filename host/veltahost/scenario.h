@@ -21,7 +21,7 @@
 // starts from empty ones; after a load, call or sql step it is refused, since the data is in use.
 // `sql` runs the rest of its line, as written, on the firm's database (`query` likewise, and notes each
 // row, "row: " and its columns joined by "|", amounts with 2 decimals, then "rows: " and their number); `stand-ins`
-// registers the stand-ins of Molvex, Keltrin and GRIBAL that the obligation modules call (builds with the tests only).
+// registers the stand-ins of Keltrin and GRIBAL that the obligation modules call (builds with the tests only).
 //   script NAME [arguments]
 // `script` calls a procedure of the loaded modules' dictionaries by its script name, as the script
 // language does: each argument as its entry's type code reads it (a text as written, a number such

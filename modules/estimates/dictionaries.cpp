@@ -3,9 +3,8 @@
 // the module's variables.
 #include "dictionaries.h"
 
-#include "dictionary_entries.h"
-#include "estimate_tables.h"
 #include "import_layouts.h"
+#include "kept_entries.h"
 #include "module_fields.h"
 #include "velta/dictionaries.h"
 
@@ -14,18 +13,10 @@ namespace {
 
 using rt::Dictionary;
 
-std::vector<FdHead*> KeptEntries() {
-    std::vector<FdHead*> entries =
-        obligations::TablesWithFields({&g_tervaneTable, &g_kshDetTable, &g_kshChangesTable, &g_kshChngDetTable,
-                                       &g_kshDetSttTable, &g_kshTmpDTable, &g_kshCelTable, &g_chngCelTable});
-    for (MeroFD* field : {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB, &g_prmKshMyNetCd, &g_prmKshYear})
-        entries.push_back(field);
-    return entries;
-}
-
 Dictionary g_prw("_PRW", {});
 Dictionary g_sklPrm("_SKLPRM", {});
-Dictionary g_kshKeep("_KSHKEEP", KeptEntries());
+Dictionary g_kshKeep("_KSHKEEP", KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
+                                                  &g_prmKshMyNetCd, &g_prmKshYear}));
 Dictionary g_kshTbl("_KSH_TBL", {});
 Dictionary g_kshPrw("_KSH_PRW", {});
 Dictionary g_kshSpr("_KSH_SPR", {});

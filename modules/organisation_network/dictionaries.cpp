@@ -5,7 +5,7 @@
 #include "dictionaries.h"
 
 #include "dictionary_entries.h"
-#include "estimate_tables.h"
+#include "kept_entries.h"
 #include "network_tables.h"
 #include "velta/dictionaries.h"
 
@@ -20,13 +20,11 @@ Dictionary g_kshTbl("_KSH_TBL",
                                       &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
                                       &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}));
 Dictionary g_kshImp("_KSH_IMP", {});
-Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKvvTable}));
-Dictionary g_kshKeep("_KSHKEEP",
-                     TablesWithFields({&estimates::g_tervaneTable, &estimates::g_kshDetTable,
-                                       &estimates::g_kshChangesTable, &estimates::g_kshChngDetTable,
-                                       &estimates::g_kshDetSttTable, &estimates::g_kshTmpDTable,
-                                       &estimates::g_kshCelTable, &estimates::g_chngCelTable, &g_kshDistrTable,
-                                       &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}));
+Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
+                                                  &g_kshRgnTable}));
+Dictionary g_kshKeep("_KSHKEEP", estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable,
+                                                         &g_dstrDetCelTable},
+                                                        {}));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
 Dictionary g_kshPrw("_KSH_PRW", {});

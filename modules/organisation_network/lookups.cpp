@@ -18,12 +18,6 @@ using obligations::NamedQuery;
 
 constexpr int kEdrpouLength = 10;
 
-const SystemInfo& Info() {
-    static const SystemInfo kNone{};
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? *info : kNone;
-}
-
 // The first row's 32-bit value of a statement; 0 when it finds none.
 int32_t FirstNumber(const sql::Statement& statement, std::initializer_list<MeroFD*> params, const char* result) {
     int32_t value = 0;
@@ -43,7 +37,7 @@ uint8_t FirstByte(const sql::Statement& statement, std::initializer_list<MeroFD*
 // through the enterprise card whatever the site. A non-zero flag swaps the dates, so the
 // organisation need be open only at some day of the year.
 int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year, uint8_t anyDay) {
-    const bool multiSite = Info().multiSite != 0;
+    const bool multiSite = CurrentInfo().multiSite != 0;
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
     if (year == 0)
         return multiSite ? FirstNumber(forms.site, {&siteParam}, "fNetCd") : FirstNumber(forms.firm, {}, "fNetCd");
@@ -57,6 +51,12 @@ int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year
 }
 
 }  // namespace
+
+const SystemInfo& CurrentInfo() {
+    static const SystemInfo kNone{};
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr ? *info : kNone;
+}
 
 int32_t KshGetNetCdByCdSte(int32_t site) { return SiteCode(sql::kNetCode, site, 0, 0); }
 
@@ -88,7 +88,7 @@ uint8_t KshGetRMByCdSte(int32_t site) {
 // The main window's organisation grid belongs to the window itself; with no window open there is
 // no grid to walk, so the list only empties.
 void FillKshTmpS(uint8_t) {
-    int32_t station = static_cast<int32_t>(Info().station);
+    int32_t station = static_cast<int32_t>(CurrentInfo().station);
     MeroFD param = DataField("sKshTmpS_Station", &station, kTypeInt32);
     NamedQuery query(sql::kClearOrgList, {&param}, {});
     query.Run();
@@ -103,10 +103,10 @@ uint8_t DeleteFromKshDistrInFlow(int32_t flowDocument) {
 }
 
 uint8_t KshFindDistrEstimate() {
-    int32_t site = static_cast<int32_t>(Info().site);
+    int32_t site = static_cast<int32_t>(CurrentInfo().site);
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
-    uint8_t detail = Info().multiSite != 0 ? FirstByte(sql::kDistrDetailSite, {&siteParam}, "pDetail")
-                                           : FirstByte(sql::kDistrDetailFirm, {}, "pDetail");
+    uint8_t detail = CurrentInfo().multiSite != 0 ? FirstByte(sql::kDistrDetailSite, {&siteParam}, "pDetail")
+                                                  : FirstByte(sql::kDistrDetailFirm, {}, "pDetail");
     int16_t year = static_cast<int16_t>(g_distr.dt != 0 ? XYear(g_distr.dt) : 0);
     MeroFD yearParam = DataField("prmKshYearValue", &year, kTypeInt16);
     MeroFD detailParam = DataField("pDetail", &detail, obligations::kByte);

@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include "velta/abi/records.h"
+
 namespace velta::network {
+
+// The host's system information; all zero when the kernel gives none.
+const SystemInfo& CurrentInfo();
 
 int32_t KshGetNetCdByCdSte(int32_t site);
 int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);

@@ -1,14 +1,17 @@
 // Molvex: the organisation-network module. Its record, export list, tables and dictionaries; the
-// estimate sums and the import hook of later work answer 0 until they are built.
+// import hook of later work answers 0 until it is built.
 #include "velta/module.h"
 
 #include <iterator>
 
 #include "dictionaries.h"
+#include "estimate_sums.h"
+#include "estimate_tables.h"
 #include "exports.h"
 #include "lookups.h"
 #include "network_tables.h"
 #include "velta/procs/maltorn.h"
+#include "velta/tables.h"
 
 VELTA_MODULE_RECORD("MOLVEX", "Смета и план ассигнований бюджетной организации", "KSH", Cell)
 
@@ -17,10 +20,6 @@ namespace {
 
 namespace m = decl::molvex;
 
-MeroFD* SumYearOnParams(uint16_t*, const char*, const char*, int32_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*,
-                        const char*) {
-    return nullptr;
-}
 int ImportFpo(int32_t, TableDescr*, void*, int32_t) { return 0; }
 
 TableDescr* const g_openOrder[] = {&g_kshOrgTable,       &g_kshOrgEdtTable,      &g_kshKvvTable,     &g_kshOrgKvvTable,
@@ -43,6 +42,17 @@ bool KeepsTable(const TableDescr* table) {
     return info != nullptr && info->developer == 1;
 }
 
+// The statements reach the estimate tables, the dictionaries of regions and KDB codes, and the bank
+// statements' links, whether or not the table service keeps them open here: each one not kept is
+// made once at start-up, so that no statement fails on a table that was never created.
+void CreateStatementTables() {
+    constexpr uint32_t kOpenMode = 2;
+    for (TableDescr* table : {&estimates::g_tervaneTable, &estimates::g_kshDetTable, &estimates::g_kshChangesTable,
+                              &estimates::g_kshChngDetTable, &g_kshKdbTable, &g_kshRgnTable, &g_kshDistrInFlowTable})
+        if ((table != &g_kshDistrInFlowTable || !KeepsTable(table)) && rt::XOpenEx(table, kOpenMode) == 1)
+            rt::XClose(table);
+}
+
 const ExportEntry g_exports[] = {
     ExportOf<m::KshGetNetCdByCdSte_>(KshGetNetCdByCdSte),
     ExportOf<m::KshGetLevByNetCd_>(KshGetLevByNetCd),
@@ -53,7 +63,7 @@ const ExportEntry g_exports[] = {
     ExportOf<m::KshGetNetCdByCdSteAndYear_>(KshGetNetCdByCdSteAndYear),
     ExportOf<m::KshGetNetCdByCdSteAndYearTopLevel_>(KshGetNetCdByCdSteAndYearTopLevel),
     ExportOf<m::DeleteFromKshDistrInFlow_>(DeleteFromKshDistrInFlow),
-    ExportOf<m::KshSumYearOnParams_>(SumYearOnParams),
+    ExportOf<m::KshSumYearOnParams_>(KshSumYearOnParams),
     {},
 };
 static_assert(std::size(g_exports) == 11);
@@ -71,6 +81,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::network::g_exports,
     .lifetimeTables = velta::network::g_openOrder,
     .linkedDictionaries = velta::network::g_linkedDictionaries,
+    .init = velta::network::CreateStatementTables,
     .closeOrder = velta::network::g_closeOrder,
     .keepsTable = velta::network::KeepsTable,
 };

@@ -12,6 +12,9 @@ constexpr obligations::StoredText kTexts[] = {
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
 // The statement of a name run under another: the corpus keeps the forms that share a name apart.
 consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
+consteval Statement UnderOracle(const char* name, const char* corpusName) {
+    return {name, obligations::NamedOracle(kTexts, corpusName).text};
+}
 
 }  // namespace
 
@@ -28,5 +31,12 @@ const Statement kDeleteFlowLinks = Named("qDeleteFromKshDistrInFlow");
 const Statement kDistrDetailSite = Under("qGetTypeDetail", "qGetDistrDetail");
 const Statement kDistrDetailFirm = Under("qGetTypeDetail", "qGetDistrDetailFirm");
 const Statement kDistrEstimate = Under("qGetKshRcd", "qGetDistrKshRcd");
+const SumStatements kEstimateSum = {Under("KshSumYearOnParams", "KshSumYearOnParamsYear"),
+                                    Under("KshSumYearOnParams", "KshSumYearOnParamsMonth"),
+                                    Under("KshSumYearOnParams", "KshSumYearOnParamsMonthShort")};
+const SumStatements kEstimateSumOracle = {UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsYear"),
+                                          UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonth"),
+                                          UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonthShort")};
+const Statement kEstimateExists = Named("qFindSm");
 
 }  // namespace velta::network::sql

@@ -15,6 +15,14 @@ struct NetCodeStatements {
     Statement firm;
     Statement firmYear;
 };
+// KshSumYearOnParams: the annual figures, the months up to the date's, and those months by the
+// short KEKV.
+struct SumStatements {
+    Statement year;
+    Statement month;
+    Statement monthByShortKekv;
+};
+
 extern const NetCodeStatements kNetCode;       // qGetNetCd: the net code
 extern const NetCodeStatements kTopLevelCode;  // qGetNetCd: the fund-manager code
 extern const Statement kOrgByEdrpou;           // qGetOrg
@@ -25,5 +33,8 @@ extern const Statement kDeleteFlowLinks;       // qDeleteFromKshDistrInFlow
 extern const Statement kDistrDetailSite;       // the detail setting of the site
 extern const Statement kDistrDetailFirm;       // the detail setting of the firm
 extern const Statement kDistrEstimate;         // qGetKshRcd
+extern const SumStatements kEstimateSum;
+extern const SumStatements kEstimateSumOracle;
+extern const Statement kEstimateExists;  // qFindSm
 
 }  // namespace velta::network::sql

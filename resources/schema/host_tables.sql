@@ -82,9 +82,9 @@ CREATE TABLE BnkDocEdit (bookmark INTEGER PRIMARY KEY, BnkEdit_Rcd INTEGER, BnkE
 CREATE TABLE SmtRec (bookmark INTEGER PRIMARY KEY, SmtRec_Rcd INTEGER);
 CREATE TABLE SmtLnk (bookmark INTEGER PRIMARY KEY, SmtLnk_Kind INTEGER, SmtLnk_Rcd INTEGER, SmtLnk_Smt INTEGER);
 CREATE TABLE SrvMarks (bookmark INTEGER PRIMARY KEY, Mark_Set INTEGER, Mark_Station INTEGER, Mark_Rcd INTEGER);
--- Programme classification codes (KPKV) with their budget code (0 for any budget).
+-- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget).
 CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd TEXT COLLATE VNOCASE,
   SysKbk_Nm TEXT COLLATE VNOCASE, SysKbk_BCd INTEGER DEFAULT 0);
--- The organisation network's dictionary of revenue codes, filled from TUVELO; no module opens it for its life.
-CREATE TABLE KshKDB (bookmark INTEGER PRIMARY KEY, KshKDB_Rcd INTEGER, KshKDB_Num TEXT COLLATE VNOCASE,
-  KshKDB_Name TEXT COLLATE VNOCASE);
+-- Departmental classification (KVK) codes and names by dictionary type.
+CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
+  SYSKPK_TYPE INTEGER);

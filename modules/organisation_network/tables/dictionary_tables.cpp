@@ -1,4 +1,5 @@
-// The network's own dictionaries: executors, treasuries and the treasuries' archive.
+// The network's own dictionaries: executors, treasuries and the treasuries' archive, regions and
+// KDB codes.
 #include "table_fields.h"
 
 namespace velta::network {
@@ -6,12 +7,16 @@ namespace velta::network {
 KvvRecord g_kshKvv;
 DkuRecord g_kshDku;
 DkuHistRecord g_dkuHist;
+RgnRecord g_kshRgn;
+KdbRecord g_kshKdb;
 
 namespace {
 
 KvvRecord& k = g_kshKvv;
 DkuRecord& d = g_kshDku;
 DkuHistRecord& h = g_dkuHist;
+RgnRecord& g = g_kshRgn;
+KdbRecord& b = g_kshKdb;
 
 MeroFD g_kvvFields[] = {
     StoredField("KshKVV_Rcd", "ИД", &k.rcd, kInt32),
@@ -37,9 +42,23 @@ MeroFD g_dkuHistFields[] = {
     StoredField("KshDKU_DtEnd", "Дата окончания", &h.dtEnd, kDate),
 };
 
+MeroFD g_rgnFields[] = {
+    StoredField("KshRgn_Rcd", "ИД", &g.rcd, kInt32),
+    StoredField("KshRgn_Num", "Код", &g.num, kInt32),
+    TextField("KshRgn_ShrtNum", "Код (2 знака)", g.shrtNum),
+    TextField("KshRgn_Name", "Наименование", g.name),
+};
+MeroFD g_kdbFields[] = {
+    StoredField("KshKDB_Rcd", "ИД", &b.rcd, kInt32),
+    TextField("KshKDB_Num", "Код", b.num),
+    TextField("KshKDB_Name", "Наименование", b.name),
+};
+
 constexpr FieldList g_kvvList = FieldsOf(g_kvvFields);
 constexpr FieldList g_dkuList = FieldsOf(g_dkuFields);
 constexpr FieldList g_dkuHistList = FieldsOf(g_dkuHistFields);
+constexpr FieldList g_rgnList = FieldsOf(g_rgnFields);
+constexpr FieldList g_kdbList = FieldsOf(g_kdbFields);
 
 constexpr uint8_t kById[] = {0x01, 1, Unique(1), 0};
 // 1 the archive row; 2 the treasury and its closing date.
@@ -53,5 +72,10 @@ TableDescr g_kshDkuTable =
     TableDefinition("KshDKU", "Справочник ДКУ", kTableFile, g_dkuList, "QZSRV:DAT\\KSHDKU.DT", kById);
 TableDescr g_kshDkuHistTable = TableDefinition("KshDKUHist", "Справочник ДКУ (Архив)", kTableFile, g_dkuHistList,
                                                "QZSRV:DAT\\KSHDKUHS.DT", kHistIndexes);
+// Regions and KDB codes: files named after the tables, key 1 on the record id.
+TableDescr g_kshRgnTable =
+    TableDefinition("KshRgn", "Справочник областей", kTableFile, g_rgnList, "QZSRV:DAT\\KSHRGN.DT", kById);
+TableDescr g_kshKdbTable =
+    TableDefinition("KshKDB", "Справочник КДБ", kTableFile, g_kdbList, "QZSRV:DAT\\KSHKDB.DT", kById);
 
 }  // namespace velta::network

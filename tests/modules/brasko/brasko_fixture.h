@@ -1,5 +1,6 @@
 // A host with Brasko loaded from the product module folder, its neighbours faked, the host tables
-// of resources/schema/ created, and helpers that seed legal commitments, obligations and settings.
+// of resources/schema/ created, and helpers that seed legal commitments, obligations, settings and
+// the estimates that Molvex sums.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/call_args.h"
+#include "core/linker.h"
+#include "core/loader.h"
+#include "core/procedure_table.h"
 #include "exports.h"
 #include "host_fixture.h"
 #include "kavune/window_library.h"
@@ -20,6 +25,7 @@
 #include "tables/base_service.h"
 #include "tables/parameter_block.h"
 #include "values/dates.h"
+#include "velta/abi/procs/molvex.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -42,6 +48,17 @@ struct KekvLineSeed {
     int32_t kekRcd;
     int64_t sum;  // 6 decimals
 };
+
+// Molvex's estimate sum as the editors call it, written to the call log with the values its
+// arguments point to before the call goes on to Molvex.
+inline decl::molvex::KshSumYearOnParams_::Signature* g_molvexSum = nullptr;
+inline MeroFD* RecordedEstimateSum(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
+                                   uint8_t* variant, uint8_t* found, uint8_t* byGroup, const char* revenue) {
+    host::RecordCall(
+        "Molvex", "KshSumYearOnParams_",
+        host::CallArgs(values::FormatDate(*date).c_str(), kpkv, kekv, *receiver, *fund, *variant, revenue));
+    return g_molvexSum(date, kpkv, kekv, receiver, fund, variant, found, byGroup, revenue);
+}
 
 class BraskoTest : public HostTest {
 protected:
@@ -147,10 +164,55 @@ protected:
         Database().Execute(
             "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
             " VALUES (3, 0, '0611010', '12345', '1', 0);"
-            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');"
-            "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) "
-            "VALUES ('0611010', '2210', 12345, 0, 2026, 1, " +
-            std::string(januarySum) + ")");
+            "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '3');");
+        LoadEstimates();
+        SeedEstimateHeader(1, 0);
+        SeedEstimateRow(1, 40, 1, januarySum);
+    }
+
+    // Molvex, which answers the estimate sums (each call written to the call log), with KPKV 0611010
+    // of the state budget, the organisation of net code 12345, and KEKV 2210 and 2240 as the
+    // classification's records 40 and 41.
+    void LoadEstimates() {
+        ASSERT_EQ(Host().loader().Load("Molvex"), 1);
+        g_molvexSum = reinterpret_cast<decl::molvex::KshSumYearOnParams_::Signature*>(
+            Host().linker().Find("Molvex", decl::molvex::KshSumYearOnParams_::kName));
+        Host().linker().HostModule("Molvex").Override<decl::molvex::KshSumYearOnParams_>(RecordedEstimateSum);
+        Database().Execute(
+            "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd, SysKbk_BCd) VALUES (5, '0611010', 1);"
+            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL) VALUES (7, 12345);"
+            "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 0, '2210'), (41, 0, '2240')");
+    }
+    // The 2026 main plan of KPKV 0611010 for the fund (0 general, 1 special); kept by short KEKV
+    // when `byShortKekv` is 1, with the detail flag that the setting "sUnoOp_DatSmP" 2 asks for.
+    void SeedEstimateHeader(int header, int fund, int byShortKekv = 0) {
+        Database().Execute(
+            "INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_Fond, Tervane_Bjt, Tervane_GlPlan, Tervane_View,"
+            " Tervane_Detail, Tervane_SKEKV) VALUES (" +
+            std::to_string(header) + ", 2026, " + std::to_string(fund) + ", 1, 1, 0, " + std::to_string(byShortKekv) +
+            ", " + std::to_string(byShortKekv) + ")");
+    }
+    // The month's sum of the header's row of the KEKV's record and the KDB code (empty: none) for the
+    // organisation; the row's year sum and total add it up.
+    void SeedEstimateRow(int header, int kekv, int month, const std::string& sum, const std::string& kdb = "") {
+        std::string kdbRecord = "0";
+        if (!kdb.empty()) {
+            Database().Execute(
+                "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num) SELECT coalesce(max(KshKDB_Rcd), 0) + 1, '" + kdb +
+                "' FROM KshKDB");
+            kdbRecord = "(SELECT max(KshKDB_Rcd) FROM KshKDB)";
+        }
+        const std::string monthSum = "KshDet_Sum" + std::to_string(month);
+        Database().Execute(
+            "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd, "
+            "KshDet_KDBRcd, " +
+            monthSum + ", KshDet_SumY, KshDet_SumI) SELECT coalesce(max(KshDet_Rcd), 0) + 1, " +
+            std::to_string(header) + ", " + std::to_string(kekv) + ", 5, 7, " + kdbRecord + ", " + sum + ", " + sum +
+            ", " + sum +
+            " FROM KshDet WHERE true ON CONFLICT (KshDet_KRK, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KPKVRcd,"
+            " KshDet_OrgRcd, KshDet_KDBRcd) DO UPDATE SET " +
+            monthSum + " = excluded." + monthSum +
+            ", KshDet_SumY = KshDet_SumY + excluded.KshDet_SumY, KshDet_SumI = KshDet_SumI + excluded.KshDet_SumI");
     }
 
     // The form's script for a new obligation: its date (empty: the one it opens with) and
@@ -230,7 +292,6 @@ private:
     }
     void CreateHostTables() {
         started_ = true;
-        Database().Execute(standins::kEstimateTable);
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
     }
     bool started_ = false;

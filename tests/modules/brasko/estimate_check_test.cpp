@@ -15,10 +15,10 @@ protected:
             " VALUES (3, 0, '0611010', '12345', '1', 0), (4, 0, '0611010', '12345', '2', 0)");
         SetEstimateAccount(3);
         // The plan of the year up to March: 700.00 in January and 300.00 in March; April's is not due.
-        Database().Execute(
-            "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
-            "('0611010', '2210', 12345, 0, 2026, 1, 700), ('0611010', '2210', 12345, 0, 2026, 3, 300), "
-            "('0611010', '2210', 12345, 0, 2026, 4, 50)");
+        LoadEstimates();
+        SeedEstimateHeader(1, 0);
+        for (auto [month, sum] : {std::pair{1, "700"}, std::pair{3, "300"}, std::pair{4, "50"}})
+            SeedEstimateRow(1, 40, month, sum);
         // Taken: 600.00 of the organisation's obligations this year before the date; not counted are
         // a later one and one of the year before.
         SeedObligation(8, Day(1, 3, 2026), 4, {{21, 40, 600 * kMicro}});
@@ -68,21 +68,22 @@ TEST_F(EstimateCheckTest, FundsOutsideTheCheckAndOrganisationsWithoutParametersA
 }
 
 TEST_F(EstimateCheckTest, WithoutAnEstimateOfTheYearTheSaveIsRefused) {
-    Database().Execute("DELETE FROM EstimateRows");
+    Database().Execute("DELETE FROM Tervane");
     EXPECT_EQ(SaveWithLine(kMicro), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Сохранение невозможно. | Не найдена смета по КПК и фонду на 2026 год!"}));
 }
 
-// The estimate names only KEKV 2230 of the group of 2210 and 2240: each line alone fits the plan,
-// their group total does not.
+// The monthly estimate is kept by the short KEKV 2200 of 2210 and 2240: each line alone fits the
+// plan, their group total does not.
 TEST_F(EstimateCheckTest, AnEstimateKeptByGroupIsCheckedOnTheGroupTotal) {
     Database().Execute(
-        "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 9, '2210'), (41, 9, '2240'),"
-        " (42, 9, '2230');"
-        "DELETE FROM EstimateRows;"
-        "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm) VALUES "
-        "('0611010', '2230', 12345, 0, 2026, 1, 1050)");
+        "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (9, 0, '2200');"
+        "UPDATE payek SET PayEK_RcdSCRK = 9 WHERE PayEK_Rcd IN (40, 41);"
+        "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmP', '2');"
+        "DELETE FROM Tervane; DELETE FROM KshDet");
+    SeedEstimateHeader(2, 0, 1);
+    SeedEstimateRow(2, 9, 1, "1050");
     EXPECT_EQ(SaveWithLines({{20, 40, 300 * kMicro}, {24, 41, 150 * kMicro}}), 1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(SaveWithLines({{20, 40, 300 * kMicro}, {24, 41, 200 * kMicro}}), 0);

@@ -229,7 +229,8 @@ int Station(host::HostConfig config, const storage::testing::Channel& parent) {
     parent.Receive();  // seeded
     host::Host host(config);
     standins::RegisterNeighbours(host);
-    if (host.loader().Load("Brasko") != 1 || host.loader().Load("Keltrin") != 1) return 1;
+    if (host.loader().Load("Brasko") != 1 || host.loader().Load("Keltrin") != 1 || host.loader().Load("Molvex") != 1)
+        return 1;
     g_parent = &parent;
     host.linker().HostModule("CASPIN").Replace<decl::caspin::f_CaspinDoc_RunPreTrScript_>(MeetAtTheSave);
     auto insert =

@@ -83,6 +83,21 @@ TEST_F(MolvexModuleTest, OpensAndClosesInItsOrdersTheFlowLinksOnlyForDevelopers)
     }
 }
 
+// Statements reach the bank statements' links, the estimate tables and the KDB and region
+// dictionaries whatever the table service keeps open: without the developer byte they exist too.
+TEST_F(MolvexModuleTest, TheTablesItsStatementsReachExistWithoutTheDeveloperByte) {
+    Start(false);
+    for (const char* table : {"Tervane", "KshDet", "KshChanges", "KshChngDet", "KshKDB", "KshRgn"})
+        EXPECT_EQ(Rows(std::string("SELECT count(*) FROM ") + table, 1), std::vector<std::string>{"0"}) << table;
+    Execute(
+        "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 10, 77), (2, 11, "
+        "78)");
+    EXPECT_EQ(Call<m::DeleteFromKshDistrInFlow_>(77), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Rows("SELECT FlwDstr_Rcd FROM KshDistrInFlow", 1), std::vector<std::string>{"2"});
+    EXPECT_EQ(OpenTables(), Without(kOpenOrder, "KshDistrInFlow"));
+}
+
 TEST_F(MolvexModuleTest, LinksTwelveDictionariesInOrderAndUnloadsWithoutAnExitReport) {
     Start();
     std::vector<std::string> links;

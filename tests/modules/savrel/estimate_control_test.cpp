@@ -38,9 +38,9 @@ protected:
     // KPKV 0611010 for receiver 12345: accounts 3 (fund "1"), 4 (fund "0"), 5 (fund "3" with revenue
     // code 25010100), 6 (fund "1" of a KPKV without estimate). KEKV 2210 and 2240 form one
     // shortened-KEKV group. The general fund plans 2210 at 1,500.00 in January and 1,000.00 in
-    // November (2,500.00 a year); the special fund 2,500.00 under the revenue code and 9,000.00 under
-    // another. Taken: 1,800.00 of 2210 by commitment 101 in February; not counted are commitment 102
-    // dated after the register day and commitment 103 of another organisation.
+    // November (2,500.00 a year), and 2240 at 2,500.00 in an estimate kept by short KEKV; the special
+    // fund 2,500.00 under the revenue code and 9,000.00 under another. Taken: 1,800.00 of 2210 by commitment 101 in
+    // February; not counted are commitment 102 dated after the register day and commitment 103 of another organisation.
     void SeedEstimate(int account) {
         Database().Execute(
             "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdRecv, CrtSch_CdFND, CrtSch_ifnRCD)"
@@ -48,14 +48,17 @@ protected:
             " (5, 0, '0611010', '12345', '3', 7), (6, 0, '0699999', '12345', '1', 0);"
             "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd) VALUES (7, '25010100');"
             "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'X60_BSCd', '" +
-            std::to_string(account) +
-            "');"
-            "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd) VALUES (40, 9, '2210'), (41, 9, '2240');"
-            "INSERT INTO EstimateRows (Ksh_Kpkv, Ksh_Kekv, Ksh_Receiver, Ksh_Fund, Ksh_Year, Ksh_Month, Ksh_Sm,"
-            " Ksh_Revenue) VALUES ('0611010', '2210', 12345, 0, 2026, 1, 1500, NULL),"
-            " ('0611010', '2210', 12345, 0, 2026, 11, 1000, NULL),"
-            " ('0611010', '2210', 12345, 1, 2026, 1, 2500, '25010100'),"
-            " ('0611010', '2210', 12345, 1, 2026, 1, 9000, '11010000')");
+            std::to_string(account) + "');");
+        LoadEstimates();
+        Database().Execute("UPDATE payek SET PayEK_RcdSCRK = 9 WHERE PayEK_Rcd IN (40, 41)");
+        SeedEstimateHeader(1, 0);
+        SeedEstimateRow(1, 40, 1, "1500");
+        SeedEstimateRow(1, 40, 11, "1000");
+        SeedEstimateHeader(2, 1);
+        SeedEstimateRow(2, 40, 1, "2500", "25010100");
+        SeedEstimateRow(2, 40, 1, "9000", "11010000");
+        SeedEstimateHeader(3, 0, 1);
+        SeedEstimateRow(3, 41, 1, "2500");
         SeedOther(101, Day(1, 2, 2026), 5, 1800);
         SeedOther(102, Day(2, 3, 2026), 5, 300);
         SeedOther(103, Day(1, 2, 2026), 6, 500);
@@ -149,8 +152,8 @@ TEST_F(EstimateControlTest, ALineMayUseTheRestOfTheYearsEstimateButNotACentMore)
          {kShortfall},
          {Asked(1, "25010100")}},
         {"an erased line is left out", 3, {k2210(k700), {"2240", 41, 9999 * kMicro, 1}}, 1, 1, {}, {Asked(0, "")}},
-        // 2240 is planned by its group: 2210's estimate, taken 2210's 1,800.00, and the group's lines
-        // but the erased one.
+        // 2240's estimate is kept by short KEKV: taken is its group's, 2210's 1,800.00, and so are the
+        // lines but the erased one.
         {"a parent group counts its siblings",
          3,
          {k2240(k700 + 10000)},
@@ -212,7 +215,7 @@ int Station(host::HostConfig config, int32_t commitment, const storage::testing:
     parent.Receive();  // seeded
     host::Host host(config);
     standins::RegisterNeighbours(host);
-    if (host.loader().Load("TestSavrelRoutines") != 1) return 1;
+    if (host.loader().Load("TestSavrelRoutines") != 1 || host.loader().Load("Molvex") != 1) return 1;
     host::BaseServiceObject& service = host.platform().baseService();
     SavrelState& state = *Procedure<sr::f_State_>(host)();
     // The analytic breakdown the editor's run keeps, which the save stores.

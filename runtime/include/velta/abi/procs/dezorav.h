@@ -28,6 +28,13 @@ VELTA_PROCEDURE(DEZORAV, f_PtnGrp_Read_,
 // the row whose key field holds the buffer's key (update) or a new row (insert); non-zero when written.
 VELTA_PROCEDURE(DEZORAV, f_UpdTblValue_, int(TableDescr* table, MeroFD* key, int reserved3, int reserved4));
 VELTA_PROCEDURE(DEZORAV, f_InsTblValue_, int(TableDescr* table));
+// An operational setting by name (the one-byte "sUnoOp_..." values and the like): the site's row of
+// SteParm in multi-site mode, else the firm's row of CrtParm, read as a number into *value, which
+// is one byte for type kSettingByte; a missing row reads 0. Non-zero when a row was found.
+constexpr int32_t kSettingByte = 17;
+VELTA_PROCEDURE(DEZORAV, f_Crt_GetParm_,
+                int(int32_t group, void* reserved2, const char* name, int32_t type, int32_t reserved5, void* value,
+                    void* reserved7));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
 // when the currency exists, else the name is emptied).
