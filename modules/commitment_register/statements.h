@@ -12,6 +12,8 @@ using obligations::Statement;
 extern const Statement kDeleteLostPaymentGroups;
 // pDelLosFKEKV: deletes the obligation lines whose commitment or obligation is gone.
 extern const Statement kDeleteLostObligationLines;
+// RubKEKVSQL: a commitment's KEKV lines with their paid sums and remainders, for the working base.
+extern const Statement kKekvLines;
 // qw: gives the obligation lines without an accounting object their commitment's.
 extern const Statement kObligationLinesOrgUnit;
 

@@ -14,6 +14,8 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_LoadAccess_, int32_t(int16_t orgUnit));
 // Every flag set, the task state on the accounting object, then the event offered to the common
 // handler with the flag byte; the access flags after it as above.
 VELTA_PROCEDURE(TestArdelinRoutines, f_CommonEvent_, int32_t(int32_t event, uint8_t flag, int16_t orgUnit));
+// The register's delete of a commitment (checks, script, lines); 1 deleted.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Delete_, int(int32_t record, uint8_t withoutQuestion));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

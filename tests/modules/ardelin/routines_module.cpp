@@ -1,5 +1,6 @@
 // TestArdelinRoutines: Ardelin's routines with a module state of their own, callable by name.
 #include "access_flags.h"
+#include "commitment_routines.h"
 #include "common_handlers.h"
 #include "grid_records.h"
 #include "obligation_tables.h"
@@ -37,6 +38,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_LoadAccess_>(LoadAccess),
     velta::ExportOf<r::f_CommonEvent_>(CommonEvent),
     velta::ExportOf<r::f_Register_>(Register),
+    velta::ExportOf<r::f_Delete_>(ar::DeleteRubRec),
     {},
 };
 
@@ -44,4 +46,12 @@ const velta::ExportEntry g_exports[] = {
 
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_ART");
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
+namespace {
+namespace ob = velta::obligations;
+velta::TableDescr* const g_lifetimeTables[] = {&ob::g_rubDTable,     &ob::g_rubRecTable,  &ob::g_rubKekvTable,
+                                               &ob::g_rubFinTable,   &ob::g_rubFkekTable, &ob::g_finAnlTable,
+                                               &ob::g_prdDocUsrTable};
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};
