@@ -18,7 +18,7 @@ namespace c = decl::caspin;
 
 int Posted(int16_t, int32_t, int) { return 2; }
 
-class ArdelinDeleteTest : public ArdelinTest {
+class ArdelinCommitmentRoutinesTest : public ArdelinTest {
 protected:
     void Configure(host::HostConfig&) override {}
     int ScriptRuns() {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(ArdelinDeleteTest, ACommitmentGoesWithItsLinesOnlyWhenNothingStandsAgainst) {
+TEST_F(ArdelinCommitmentRoutinesTest, ACommitmentGoesWithItsLinesOnlyWhenNothingStandsAgainst) {
     struct Case {
         const char* name;
         std::function<void()> setup;
@@ -79,6 +79,52 @@ TEST_F(ArdelinDeleteTest, ACommitmentGoesWithItsLinesOnlyWhenNothingStandsAgains
         EXPECT_EQ(Rows("SELECT RubKEK_Rcd FROM RubKEKV ORDER BY 1", 1), (deleted ? Texts{} : Texts{"900", "901"}));
         EXPECT_EQ(Host().prePostingScripts().HeldStates(), 0);
     }
+}
+
+TEST_F(ArdelinCommitmentRoutinesTest, ARowIsDrawnByItsErrorGroupAndTheRemainderThePaymentControlFollows) {
+    Start(1, "TestArdelinRoutines");
+    struct Case {
+        ardelin::CommitmentRowState row;
+        uint8_t control;
+        int style;
+    };
+    const Case cases[] = {
+        {{1, 1, 7, 0, 0}, 1, 259}, {{0, 1, 0, 0, 0}, 2, 515}, {{0, 0, 7, 5, 5}, 3, 18},
+        {{0, 0, 0, 5, 0}, 1, 1},   {{0, 0, 0, 0, 5}, 1, 514}, {{0, 0, 0, 0, 5}, 3, 514},
+        {{0, 0, 0, 5, 0}, 3, 1},   {{0, 0, 0, 5, 0}, 2, 514}, {{0, 0, 0, 0, 5}, 2, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.style) + " control " + std::to_string(test.control));
+        EXPECT_EQ(Call<r::f_RowStyle_>(&test.row, test.control), test.style);
+    }
+}
+
+TEST_F(ArdelinCommitmentRoutinesTest, TheBreakdownTextListsTheLinesAndStopsWithinItsRoom) {
+    Start(1, "TestArdelinRoutines");
+    Database().Execute(
+        "INSERT INTO SprSpp (SprSp_Rcd, SprSp_Cd, SprSp_Nm) VALUES (40, ' 2282 ', 'Программы'), (41, '2730', "
+        "'Выплаты');"
+        "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_KEKSm) VALUES "
+        "(900, 100, 40, 3, 1250.50), (901, 100, 41, 4, 80.00)");
+    char text[300] = {};
+    Call<r::f_KekvText_>(100, text, static_cast<int>(sizeof text));
+    EXPECT_STREQ(text, "3/2282=1250.50 4/2730=80.00 ");
+
+    // Forty lines of a KEKV each: 10 characters a piece.
+    std::string codes = "INSERT INTO SprSpp (SprSp_Rcd, SprSp_Cd, SprSp_Nm) VALUES ";
+    std::string many =
+        "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_KEKSm) VALUES ";
+    for (int i = 0; i < 40; ++i) {
+        const std::string kekv = std::to_string(3000 + i);
+        codes += (i ? ", (" : "(") + kekv + ", '" + kekv + "', 'x')";
+        many += (i ? ", (" : "(") + std::to_string(1000 + i) + ", 200, " + kekv + ", " + std::to_string(i + 1) + ", 1)";
+    }
+    Database().Execute(codes + ";" + many);
+    Call<r::f_KekvText_>(200, text, static_cast<int>(sizeof text));
+    const std::string cut = text;
+    EXPECT_EQ(cut.size(), 255u);
+    EXPECT_TRUE(cut.starts_with("1/3000=1.00 2/3001=1.00 ")) << cut;
+    EXPECT_TRUE(cut.ends_with(" 20/3019=1.00 21/3")) << cut;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "commitment_rows.h"
 #include "register_fields.h"
 #include "velta/proc.h"
 
@@ -16,6 +17,11 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_LoadAccess_, int32_t(int16_t orgUnit));
 VELTA_PROCEDURE(TestArdelinRoutines, f_CommonEvent_, int32_t(int32_t event, uint8_t flag, int16_t orgUnit));
 // The register's delete of a commitment (checks, script, lines); 1 deleted.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Delete_, int(int32_t record, uint8_t withoutQuestion));
+// The row style of a commitment row under the payment control.
+VELTA_PROCEDURE(TestArdelinRoutines, f_RowStyle_,
+                int(const velta::ardelin::CommitmentRowState* row, uint8_t paymentControl));
+// The commitment's KEKV lines loaded into tmKEKV and written as the grids' breakdown text.
+VELTA_PROCEDURE(TestArdelinRoutines, f_KekvText_, void(int32_t commitment, char* text, int size));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

@@ -1,6 +1,8 @@
 // TestArdelinRoutines: Ardelin's routines with a module state of their own, callable by name.
 #include "access_flags.h"
+#include "commitment_exchange.h"
 #include "commitment_routines.h"
+#include "commitment_rows.h"
 #include "common_handlers.h"
 #include "grid_records.h"
 #include "obligation_tables.h"
@@ -9,6 +11,7 @@
 #include "routines_exports.h"
 #include "task_state.h"
 #include "velta/module.h"
+#include "velta/text.h"
 
 VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direct)
 
@@ -34,11 +37,23 @@ int32_t CommonEvent(int32_t event, uint8_t flag, int16_t orgUnit) {
 
 ar::RegisterValues* Register() { return &ar::g_register; }
 
+int RowStyle(const ar::CommitmentRowState* row, uint8_t paymentControl) {
+    return ar::CommitmentRowStyle(*row, paymentControl);
+}
+
+void KekvText(int32_t commitment, char* text, int size) {
+    velta::obligations::g_rubRec.rcd = commitment;
+    ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
+    velta::rt::XStrCopy(text, ar::KekvLinesText(255).c_str(), static_cast<size_t>(size) - 1);
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_LoadAccess_>(LoadAccess),
     velta::ExportOf<r::f_CommonEvent_>(CommonEvent),
     velta::ExportOf<r::f_Register_>(Register),
     velta::ExportOf<r::f_Delete_>(ar::DeleteRubRec),
+    velta::ExportOf<r::f_RowStyle_>(RowStyle),
+    velta::ExportOf<r::f_KekvText_>(KekvText),
     {},
 };
 
