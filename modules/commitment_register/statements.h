@@ -17,6 +17,23 @@ extern const Statement kKekvLines;
 // qw: gives the obligation lines without an accounting object their commitment's.
 extern const Statement kObligationLinesOrgUnit;
 
+// Moving a commitment to another register day, in the order they run.
+extern const Statement kMoveCommitment;         // RubRecSQL: its register day
+extern const Statement kMoveKekvLines;          // RubKEKVSQL: its lines' day and year
+extern const Statement kMaxDayKekvNumber;       // qMaxNpp: the day's highest line number of the others
+extern const Statement kNumberKekvLines;        // RubKEKVNmrSQL: its lines numbered on from it
+extern const Statement kObligationsRegister;    // RubFinRSQL: its earlier obligations' register number
+extern const Statement kMaxObligationNumber;    // qMaxNpp: that register's highest line number
+extern const Statement kNumberObligationLines;  // RubFKEKNmrSQL: their lines numbered on from it
+extern const Statement kObligationLinesNote;    // RubFKEKDt: their lines' note date
+extern const Statement kObligationsNote;        // RubFKEKDt: their note date
+extern const Statement kMoveObligations;        // RubFinSQL: their date
+extern const Statement kMovePaymentOrders;      // BnkDocRSQL: the unposted orders paying them
+extern const Statement kLaterObligations;       // RubFinSQL: its only obligation when it is later
+extern const Statement kObligationEarlier;      // RubFinSQL: that obligation to the day
+extern const Statement kPaymentOrdersEarlier;   // BnkDocRSQL: its unposted orders no flow refers to
+extern const Statement kObligationLinesYear;    // RubFKEKSQL: its obligation lines' year
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;

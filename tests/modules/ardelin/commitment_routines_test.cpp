@@ -7,6 +7,7 @@
 #include "ardelin_fixture.h"
 #include "caspin/pre_posting_scripts.h"
 #include "core/linker.h"
+#include "maltorn/boxes.h"
 #include "routines_exports.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -125,6 +126,95 @@ TEST_F(ArdelinCommitmentRoutinesTest, TheBreakdownTextListsTheLinesAndStopsWithi
     EXPECT_EQ(cut.size(), 255u);
     EXPECT_TRUE(cut.starts_with("1/3000=1.00 2/3001=1.00 ")) << cut;
     EXPECT_TRUE(cut.ends_with(" 20/3019=1.00 21/3")) << cut;
+}
+
+// Moving commitment 100 (10.02.2026 №2) to 20.02.2026 №4 of accounting object 3: lines 41 and 44
+// in force, 43 withdrawn; the day's other lines reach 5 and its financial commitments carry register
+// number 9; commitment 100's financial commitment 7 of 15.02 with lines 70 and 71 is paid by an
+// unposted and a posted order of 17.02.
+class ArdelinMoveTest : public ArdelinCommitmentRoutinesTest {
+protected:
+    void Seed() {
+        Database().Execute(
+            "INSERT INTO CrtFrm1 (CrtFrm_Rcd) VALUES (1);"
+            "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Nmr, RubD_Year, RubD_OuRcd) VALUES "
+            "(10, '2026-02-10', 2, 2026, 3), (20, '2026-02-20', 4, 2026, 3);"
+            "INSERT INTO RubRec (RubRec_Rcd, RubRec_DRcd, RubRec_DtRub, RubRec_CdDoc, RubRec_GrpHd) VALUES "
+            "(100, 10, '2026-02-10', 35, 0), (200, 20, '2026-02-20', 35, 0), (300, 10, '2026-02-10', 35, 1);"
+            "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_DRcd, RubKEK_KEKNpp, RubKEK_Otz, RubKEK_Year) "
+            "VALUES "
+            "(41, 100, 10, 1, 0, 2026), (43, 100, 10, 2, 1, 2026), (44, 100, 10, 3, 0, 2026), "
+            "(50, 200, 20, 4, 0, 2026), (51, 200, 20, 5, 0, 2026), (52, 200, 20, 9, 1, 2026);"
+            "INSERT INTO RubFin (RubFin_Rcd, RubFin_RecRcd, RubFin_Dt, RubFin_NmrR, RubFin_Date) VALUES "
+            "(7, 100, '2026-02-15', 1, '2026-02-15'), (8, 200, '2026-02-20', 9, '2026-02-20'), "
+            "(9, 200, '2026-02-01', 12, '2026-02-01');"
+            "INSERT INTO RubFKEK (RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_RecRcd, RubFKEK_KEKNpp, RubFKEK_Date) VALUES "
+            "(70, 7, 100, 1, '2026-02-15'), (71, 7, 100, 2, '2026-02-15'), (80, 8, 200, 3, '2026-02-20'), "
+            "(90, 9, 200, 8, '2026-02-01');"
+            "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc, BnkDoc_DocLnk2, BnkDoc_Stt, BnkDoc_DocDat) VALUES "
+            "(500, 1, 525, 0, '2026-02-17'), (501, 1, 525, 1, '2026-02-17');"
+            "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd) VALUES (7, 500), (7, 501)");
+    }
+    int Move(int32_t commitment, int32_t number, uint8_t lookUp = 1) {
+        Host().transcript().Clear();
+        return Call<r::f_Move_>(commitment, int16_t{3}, Day(20, 2, 2026), number, lookUp, uint8_t{1}, int8_t{5});
+    }
+    using Texts = std::vector<std::string>;
+};
+
+TEST_F(ArdelinMoveTest, ACommitmentTakesTheDaysNumberingWithItsEarlierObligationsAndUnpostedOrders) {
+    Start(1, "TestArdelinRoutines");
+    Seed();
+    EXPECT_EQ(Move(100, 4), 1);
+    EXPECT_EQ(BoxTexts(), Texts{});
+    EXPECT_EQ(Rows("SELECT RubRec_DRcd, RubRec_DtRub FROM RubRec WHERE RubRec_Rcd = 100", 2), Texts{"20|2026-02-10"});
+    EXPECT_EQ(
+        Rows("SELECT RubKEK_Rcd, RubKEK_KEKNpp, RubKEK_DRcd FROM RubKEKV WHERE RubKEK_RecRcd = 100 ORDER BY 1", 3),
+        (Texts{"41|6|20", "43|2|20", "44|7|20"}));
+    EXPECT_EQ(Rows("SELECT RubFin_Rcd, RubFin_NmrR, RubFin_Dt, RubFin_Date FROM RubFin ORDER BY 1", 4),
+              (Texts{"7|9|2026-02-20|2026-02-25", "8|9|2026-02-20|2026-02-20", "9|12|2026-02-01|2026-02-01"}));
+    EXPECT_EQ(Rows("SELECT RubFKEK_Rcd, RubFKEK_KEKNpp, RubFKEK_Date FROM RubFKEK ORDER BY 1", 3),
+              (Texts{"70|4|2026-02-25", "71|5|2026-02-25", "80|3|2026-02-20", "90|8|2026-02-01"}));
+    EXPECT_EQ(Rows("SELECT BnkDoc_Rcd, BnkDoc_DocDat FROM BnkDocR ORDER BY 1", 2),
+              (Texts{"500|2026-02-20", "501|2026-02-17"}));
+}
+
+TEST_F(ArdelinMoveTest, NoRegisterOrAGroupHeadMovesNothing) {
+    Start(1, "TestArdelinRoutines");
+    Seed();
+    EXPECT_EQ(Move(100, 5), 0);
+    EXPECT_EQ(BoxTexts(), Texts{"Внимание! | Записи на указанную дату и номер не существует"});
+    EXPECT_EQ(Move(300, 4), 1);
+    EXPECT_EQ(BoxTexts(),
+              Texts{"Внимание! | Данное обязательство является объединяющим!\r\nПеремещение на дату, запрещено!"});
+    EXPECT_EQ(Rows("SELECT RubRec_DRcd FROM RubRec WHERE RubRec_Rcd IN (100, 300) ORDER BY RubRec_Rcd", 1),
+              (Texts{"10", "10"}));
+}
+
+TEST_F(ArdelinMoveTest, AnOnlyLaterObligationIsBroughtToTheDayOnlyWhenTheUserAgrees) {
+    for (int answer : {kEventCancel, kEventOk}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        Start(1, "TestArdelinRoutines");
+        Seed();
+        // The obligation and its orders lie after the day; a flow refers to order 502.
+        Database().Execute(
+            "UPDATE RubFin SET RubFin_Dt = '2026-02-23' WHERE RubFin_Rcd = 7;"
+            "UPDATE BnkDocR SET BnkDoc_DocDat = '2026-02-24';"
+            "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc, BnkDoc_DocLnk2, BnkDoc_Stt, BnkDoc_DocDat) VALUES "
+            "(502, 1, 525, 0, '2026-02-24');"
+            "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd) VALUES (7, 502);"
+            "INSERT INTO FinFlow (Flow_Rcd, Flow_CdDoc, Flow_DocRcd) VALUES (1, 1, 502)");
+        Host().boxes().PushAnswer(answer == kEventOk ? 60417 : 60423);
+        EXPECT_EQ(Move(100, 4), 1);
+        EXPECT_EQ(BoxTexts(), Texts{"Внимание | Изменить дату фин.обязательства и ПП,\r\nна более старую дату "
+                                    "юр.обязательства - 20.02.2026 ?"});
+        const bool yes = answer == kEventOk;
+        EXPECT_EQ(Rows("SELECT RubFin_Dt FROM RubFin WHERE RubFin_Rcd = 7", 1),
+                  Texts{yes ? "2026-02-20" : "2026-02-23"});
+        EXPECT_EQ(Rows("SELECT BnkDoc_DocDat FROM BnkDocR ORDER BY BnkDoc_Rcd", 1),
+                  (Texts{yes ? "2026-02-20" : "2026-02-24", "2026-02-24", "2026-02-24"}));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_RowStyle_,
                 int(const velta::ardelin::CommitmentRowState* row, uint8_t paymentControl));
 // The commitment's KEKV lines loaded into tmKEKV and written as the grids' breakdown text.
 VELTA_PROCEDURE(TestArdelinRoutines, f_KekvText_, void(int32_t commitment, char* text, int size));
+// The register's move of a commitment, with the note-date setting and its days.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Move_,
+                int(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uint8_t lookUp,
+                    uint8_t noteDate, int8_t noteDays));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

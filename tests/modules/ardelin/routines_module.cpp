@@ -1,6 +1,7 @@
 // TestArdelinRoutines: Ardelin's routines with a module state of their own, callable by name.
 #include "access_flags.h"
 #include "commitment_exchange.h"
+#include "commitment_move.h"
 #include "commitment_routines.h"
 #include "commitment_rows.h"
 #include "common_handlers.h"
@@ -41,6 +42,13 @@ int RowStyle(const ar::CommitmentRowState* row, uint8_t paymentControl) {
     return ar::CommitmentRowStyle(*row, paymentControl);
 }
 
+int Move(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uint8_t lookUp, uint8_t noteDate,
+         int8_t noteDays) {
+    ar::g_cargo.autoNoteDate = noteDate;
+    ar::g_cargo.autoNoteDays = noteDays;
+    return ar::MoveRubRecToRegister(commitment, orgUnit, date, number, lookUp != 0) ? 1 : 0;
+}
+
 void KekvText(int32_t commitment, char* text, int size) {
     velta::obligations::g_rubRec.rcd = commitment;
     ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
@@ -54,6 +62,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Delete_>(ar::DeleteRubRec),
     velta::ExportOf<r::f_RowStyle_>(RowStyle),
     velta::ExportOf<r::f_KekvText_>(KekvText),
+    velta::ExportOf<r::f_Move_>(Move),
     {},
 };
 
@@ -63,9 +72,9 @@ velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::Commit
 
 namespace {
 namespace ob = velta::obligations;
-velta::TableDescr* const g_lifetimeTables[] = {&ob::g_rubDTable,     &ob::g_rubRecTable,  &ob::g_rubKekvTable,
-                                               &ob::g_rubFinTable,   &ob::g_rubFkekTable, &ob::g_finAnlTable,
-                                               &ob::g_prdDocUsrTable};
+velta::TableDescr* const g_lifetimeTables[] = {
+    &ob::g_rubDTable,   &ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubFkekTable,
+    &ob::g_finAnlTable, &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_rfoGrpTable, &ob::g_finFlowTable};
 }  // namespace
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {

@@ -1,0 +1,15 @@
+// Moving legal commitments to another register day of the same accounting object, named by its
+// date and number: the commitment, its KEKV lines, its financial commitments and the unposted
+// payment orders that pay them.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::ardelin {
+
+// Moves the commitment to the register (orgUnit, date, number). With `lookUp` the register is
+// found first and its id and year kept for the later calls of the same command. False when the
+// register does not exist (after its message): the command stops there.
+bool MoveRubRecToRegister(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, bool lookUp);
+
+}  // namespace velta::ardelin
