@@ -35,15 +35,32 @@ const Statement kObligationEarlier = {"RubFinSQL", Named("RubFinEarlierSQL").tex
 const Statement kPaymentOrdersEarlier = {"BnkDocRSQL", Named("BnkDocREarlierSQL").text};
 const Statement kObligationLinesYear = Named("RubFKEKSQL");
 
-const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},    {"pDelLosFKEKV", &kDeleteLostObligationLines},
-                            {"qwRcdOU", &kObligationLinesOrgUnit},      {"RubKEKVSQL", &kKekvLines},
-                            {"RubRecMoveSQL", &kMoveCommitment},        {"RubKEKVMoveSQL", &kMoveKekvLines},
-                            {"qMaxNppKEKV", &kMaxDayKekvNumber},        {"RubKEKVNmrSQL", &kNumberKekvLines},
-                            {"RubFinRSQL", &kObligationsRegister},      {"qMaxNppFKEK", &kMaxObligationNumber},
-                            {"RubFKEKNmrSQL", &kNumberObligationLines}, {"RubFKEKDt", &kObligationLinesNote},
-                            {"RubFinNoteDt", &kObligationsNote},        {"RubFinMoveSQL", &kMoveObligations},
-                            {"BnkDocRMoveSQL", &kMovePaymentOrders},    {"RubFinLaterCnt", &kLaterObligations},
-                            {"RubFinEarlierSQL", &kObligationEarlier},  {"BnkDocREarlierSQL", &kPaymentOrdersEarlier},
-                            {"RubFKEKSQL", &kObligationLinesYear},      {nullptr, nullptr}};
+const Statement kLastRegisterNumber = {"RubD2SQL", Named("RubD2MaxSQL").text};
+const Statement kLastSiteRegisterNumber = {"RubD2SQL", Named("RubD2MaxSteSQL").text};
+const Statement kFollowingRegisters = {"RubD2SQL", Named("RubD2NextSQL").text};
+
+const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
+                            {"pDelLosFKEKV", &kDeleteLostObligationLines},
+                            {"qwRcdOU", &kObligationLinesOrgUnit},
+                            {"RubKEKVSQL", &kKekvLines},
+                            {"RubRecMoveSQL", &kMoveCommitment},
+                            {"RubKEKVMoveSQL", &kMoveKekvLines},
+                            {"qMaxNppKEKV", &kMaxDayKekvNumber},
+                            {"RubKEKVNmrSQL", &kNumberKekvLines},
+                            {"RubFinRSQL", &kObligationsRegister},
+                            {"qMaxNppFKEK", &kMaxObligationNumber},
+                            {"RubFKEKNmrSQL", &kNumberObligationLines},
+                            {"RubFKEKDt", &kObligationLinesNote},
+                            {"RubFinNoteDt", &kObligationsNote},
+                            {"RubFinMoveSQL", &kMoveObligations},
+                            {"BnkDocRMoveSQL", &kMovePaymentOrders},
+                            {"RubFinLaterCnt", &kLaterObligations},
+                            {"RubFinEarlierSQL", &kObligationEarlier},
+                            {"BnkDocREarlierSQL", &kPaymentOrdersEarlier},
+                            {"RubFKEKSQL", &kObligationLinesYear},
+                            {"RubD2MaxSQL", &kLastRegisterNumber},
+                            {"RubD2MaxSteSQL", &kLastSiteRegisterNumber},
+                            {"RubD2NextSQL", &kFollowingRegisters},
+                            {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

@@ -34,6 +34,12 @@ extern const Statement kObligationEarlier;      // RubFinSQL: that obligation to
 extern const Statement kPaymentOrdersEarlier;   // BnkDocRSQL: its unposted orders no flow refers to
 extern const Statement kObligationLinesYear;    // RubFKEKSQL: its obligation lines' year
 
+// RubD2SQL: the highest register number of the year, of the accounting object or of the site.
+extern const Statement kLastRegisterNumber;
+extern const Statement kLastSiteRegisterNumber;
+// RubD2SQL: the registers after the current one, in date and number order.
+extern const Statement kFollowingRegisters;
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;

@@ -26,6 +26,12 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_KekvText_, void(int32_t commitment, char*
 VELTA_PROCEDURE(TestArdelinRoutines, f_Move_,
                 int(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uint8_t lookUp,
                     uint8_t noteDate, int8_t noteDays));
+// A registers-page command on register day `current` (0: none current) of the accounting object
+// and working year, with the rights as bits (1 insert, 2 edit, 4 delete) and sRubCrossNum.
+VELTA_PROCEDURE(TestArdelinRoutines, f_RegisterDay_,
+                int(int32_t event, int16_t orgUnit, uint16_t year, int32_t current, int32_t rights, uint8_t cross));
+// The number a new register of the accounting object and year gets, with sRubCrossNum.
+VELTA_PROCEDURE(TestArdelinRoutines, f_NextRegisterNumber_, int32_t(int16_t orgUnit, int16_t year, uint8_t cross));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

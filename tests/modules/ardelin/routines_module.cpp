@@ -8,10 +8,12 @@
 #include "grid_records.h"
 #include "obligation_tables.h"
 #include "page_selection.h"
+#include "register_days.h"
 #include "register_fields.h"
 #include "routines_exports.h"
 #include "task_state.h"
 #include "velta/module.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 
 VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direct)
@@ -49,6 +51,28 @@ int Move(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uin
     return ar::MoveRubRecToRegister(commitment, orgUnit, date, number, lookUp != 0) ? 1 : 0;
 }
 
+int RegisterDay(int32_t event, int16_t orgUnit, uint16_t year, int32_t current, int32_t rights, uint8_t cross) {
+    namespace ob = velta::obligations;
+    ar::g_taskState.orgUnit = orgUnit;
+    ar::g_taskState.year = year;
+    ar::g_access = {static_cast<uint8_t>(rights & 1), static_cast<uint8_t>(rights >> 1 & 1),
+                    static_cast<uint8_t>(rights >> 2 & 1)};
+    ar::g_cargo.crossNumbering = cross;
+    if (current != 0) {
+        ob::g_rubD.rcd = current;
+        velta::rt::XSelectIndex(&ob::g_rubDTable, 2);
+        if (velta::rt::XFastGetKey(&ob::g_rubDTable, __FILE_NAME__, __LINE__) == 0) return -1;
+    }
+    return ar::RegisterDayCommand(event) ? 1 : 0;
+}
+
+int32_t NextRegisterNumber(int16_t orgUnit, int16_t year, uint8_t cross) {
+    velta::obligations::g_rubD.ouRcd = orgUnit;
+    velta::obligations::g_rubD.year = year;
+    ar::g_cargo.crossNumbering = cross;
+    return ar::NextRegisterNumber();
+}
+
 void KekvText(int32_t commitment, char* text, int size) {
     velta::obligations::g_rubRec.rcd = commitment;
     ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
@@ -63,6 +87,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RowStyle_>(RowStyle),
     velta::ExportOf<r::f_KekvText_>(KekvText),
     velta::ExportOf<r::f_Move_>(Move),
+    velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
+    velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
     {},
 };
 
