@@ -217,5 +217,35 @@ TEST_F(ArdelinMoveTest, AnOnlyLaterObligationIsBroughtToTheDayOnlyWhenTheUserAgr
     }
 }
 
+TEST_F(ArdelinMoveTest, TheCommandAsksTheDateAndMovesTheMarkedOrTheCurrentCommitment) {
+    Start(1, "TestArdelinRoutines");
+    Seed();
+    Database().Execute(
+        "INSERT INTO RubRec (RubRec_Rcd, RubRec_DRcd, RubRec_DtRub, RubRec_CdDoc) VALUES (101, 10, '2026-02-10', 35)");
+    const auto move = [this](int32_t current, const std::vector<int32_t>& marked) {
+        Host().transcript().Clear();
+        Call<r::f_MoveCommand_>(int16_t{3}, current, marked.data(), static_cast<int>(marked.size()));
+    };
+    const auto days = [this] { return Rows("SELECT RubRec_Rcd, RubRec_DRcd FROM RubRec ORDER BY 1", 2); };
+    // An empty date is asked again; cancelling moves nothing.
+    Script().Type("date", "").Press(kEventOk).Press(kEventCancel);
+    move(100, {});
+    EXPECT_EQ(BoxTexts(), Texts{"Ошибка! | Введите дату"});
+    // A register that does not exist stops the command at its first commitment.
+    Script().Type("date", "20.02.2026").Type("number", "5").Press(kEventOk);
+    move(100, {100, 101});
+    EXPECT_EQ(BoxTexts(), Texts{"Внимание! | Записи на указанную дату и номер не существует"});
+    EXPECT_EQ(days(), (Texts{"100|10", "101|10", "200|20", "300|10"}));
+    // The marked ones, not the current one.
+    Script().Type("date", "20.02.2026").Type("number", "4").Press(kEventOk);
+    move(300, {100, 101});
+    EXPECT_EQ(days(), (Texts{"100|20", "101|20", "200|20", "300|10"}));
+    // Without marks the current one.
+    Script().Type("date", "20.02.2026").Type("number", "4").Press(kEventOk);
+    Database().Execute("UPDATE RubRec SET RubRec_GrpHd = 0 WHERE RubRec_Rcd = 300");
+    move(300, {});
+    EXPECT_EQ(days(), (Texts{"100|20", "101|20", "200|20", "300|20"}));
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -32,6 +32,9 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_RegisterDay_,
                 int(int32_t event, int16_t orgUnit, uint16_t year, int32_t current, int32_t rights, uint8_t cross));
 // The number a new register of the accounting object and year gets, with sRubCrossNum.
 VELTA_PROCEDURE(TestArdelinRoutines, f_NextRegisterNumber_, int32_t(int16_t orgUnit, int16_t year, uint8_t cross));
+// Command 995 over RubRec as the form's rows: the marked commitments, the current one last.
+VELTA_PROCEDURE(TestArdelinRoutines, f_MoveCommand_,
+                void(int16_t orgUnit, int32_t current, const int32_t* marked, int count));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

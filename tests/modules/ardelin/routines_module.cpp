@@ -12,7 +12,9 @@
 #include "register_fields.h"
 #include "routines_exports.h"
 #include "task_state.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
+#include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -73,6 +75,22 @@ int32_t NextRegisterNumber(int16_t orgUnit, int16_t year, uint8_t cross) {
     return ar::NextRegisterNumber();
 }
 
+bool PositionCommitment(int32_t rcd) {
+    namespace ob = velta::obligations;
+    velta::rt::XSelectIndex(&ob::g_rubRecTable, 2);
+    ob::g_rubRec.rcd = rcd;
+    return velta::rt::XFastGetKey(&ob::g_rubRecTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+void MoveCommand(int16_t orgUnit, int32_t current, const int32_t* marked, int count) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecord_> s_MarkRecord_;
+    constexpr uint32_t kFormMarks = 1701;
+    ar::g_taskState.orgUnit = orgUnit;
+    for (int i = 0; i < count; ++i)
+        if (PositionCommitment(marked[i])) s_MarkRecord_(kFormMarks, &velta::obligations::g_rubRecTable, 1, 0);
+    if (PositionCommitment(current)) ar::MoveRubRecCommand(&velta::obligations::g_rubRecTable, kFormMarks);
+}
+
 void KekvText(int32_t commitment, char* text, int size) {
     velta::obligations::g_rubRec.rcd = commitment;
     ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
@@ -87,6 +105,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RowStyle_>(RowStyle),
     velta::ExportOf<r::f_KekvText_>(KekvText),
     velta::ExportOf<r::f_Move_>(Move),
+    velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
     velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
     velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
     {},
