@@ -49,16 +49,19 @@ int PrePostingScripts::HeldStates() const {
     return held;
 }
 
-// Every document code has its script; its reference is the code.
+// A document code has its script unless removed; its reference is the code. A code without one
+// answers with handle 0 and holds no state.
 int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script, int) {
     if (script == nullptr) return 0;
+    *script = 0;
+    if (Current().withoutScript_.count(docCode) != 0) return 1;
     *script = static_cast<uint32_t>(docCode);
     ++Current().held_[docCode];
     return 1;
 }
 
 int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent, c::DocPresent) {
-    if (card == nullptr) return 0;
+    if (card == nullptr || card->script == 0) return 0;
     PrePostingScripts& self = Current();
     PrimeExchangeFields(*card);
     if (card->refuse != nullptr && self.refusals_.count({card->docCode, card->stage}) != 0) *card->refuse = 1;

@@ -36,8 +36,13 @@ public:
 
     // The script of the document code refuses at the stage from now on.
     void RefuseAt(int16_t docCode, int32_t stage) { refusals_.insert({docCode, stage}); }
+    // The document code has no script from now on: asking hands out handle 0.
+    void Remove(int16_t docCode) { withoutScript_.insert(docCode); }
     // The script of the document code from now on.
-    void Write(int16_t docCode, PrePostingScript script) { scripts_[docCode] = std::move(script); }
+    void Write(int16_t docCode, PrePostingScript script) {
+        withoutScript_.erase(docCode);
+        scripts_[docCode] = std::move(script);
+    }
 
     // Script states handed out for cards and not released yet, over every document code.
     int HeldStates() const;
@@ -52,6 +57,7 @@ public:
 
 private:
     std::set<std::pair<int16_t, int32_t>> refusals_;
+    std::set<int16_t> withoutScript_;
     std::map<int16_t, PrePostingScript> scripts_;
     std::map<int16_t, int> held_;  // script states per document code
 };

@@ -15,12 +15,52 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 
 const Statement kDeleteLostPaymentGroups = Named("CBRfoGRP");
 const Statement kDeleteLostObligationLines = Named("pDelLosFKEKV");
+const Statement kKekvLines = Named("RubKEKVSQL");
 // The query object of the window's close keeps the name of the repair statements' "qw".
 const Statement kObligationLinesOrgUnit = {"qw", Named("qwRcdOU").text};
+
+const Statement kMoveCommitment = {"RubRecSQL", Named("RubRecMoveSQL").text};
+const Statement kMoveKekvLines = {"RubKEKVSQL", Named("RubKEKVMoveSQL").text};
+const Statement kMaxDayKekvNumber = {"qMaxNpp", Named("qMaxNppKEKV").text};
+const Statement kNumberKekvLines = Named("RubKEKVNmrSQL");
+const Statement kObligationsRegister = Named("RubFinRSQL");
+const Statement kMaxObligationNumber = {"qMaxNpp", Named("qMaxNppFKEK").text};
+const Statement kNumberObligationLines = Named("RubFKEKNmrSQL");
+const Statement kObligationLinesNote = Named("RubFKEKDt");
+const Statement kObligationsNote = {"RubFKEKDt", Named("RubFinNoteDt").text};
+const Statement kMoveObligations = {"RubFinSQL", Named("RubFinMoveSQL").text};
+const Statement kMovePaymentOrders = {"BnkDocRSQL", Named("BnkDocRMoveSQL").text};
+const Statement kLaterObligations = {"RubFinSQL", Named("RubFinLaterCnt").text};
+const Statement kObligationEarlier = {"RubFinSQL", Named("RubFinEarlierSQL").text};
+const Statement kPaymentOrdersEarlier = {"BnkDocRSQL", Named("BnkDocREarlierSQL").text};
+const Statement kObligationLinesYear = Named("RubFKEKSQL");
+
+const Statement kLastRegisterNumber = {"RubD2SQL", Named("RubD2MaxSQL").text};
+const Statement kLastSiteRegisterNumber = {"RubD2SQL", Named("RubD2MaxSteSQL").text};
+const Statement kFollowingRegisters = {"RubD2SQL", Named("RubD2NextSQL").text};
 
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
+                            {"RubKEKVSQL", &kKekvLines},
+                            {"RubRecMoveSQL", &kMoveCommitment},
+                            {"RubKEKVMoveSQL", &kMoveKekvLines},
+                            {"qMaxNppKEKV", &kMaxDayKekvNumber},
+                            {"RubKEKVNmrSQL", &kNumberKekvLines},
+                            {"RubFinRSQL", &kObligationsRegister},
+                            {"qMaxNppFKEK", &kMaxObligationNumber},
+                            {"RubFKEKNmrSQL", &kNumberObligationLines},
+                            {"RubFKEKDt", &kObligationLinesNote},
+                            {"RubFinNoteDt", &kObligationsNote},
+                            {"RubFinMoveSQL", &kMoveObligations},
+                            {"BnkDocRMoveSQL", &kMovePaymentOrders},
+                            {"RubFinLaterCnt", &kLaterObligations},
+                            {"RubFinEarlierSQL", &kObligationEarlier},
+                            {"BnkDocREarlierSQL", &kPaymentOrdersEarlier},
+                            {"RubFKEKSQL", &kObligationLinesYear},
+                            {"RubD2MaxSQL", &kLastRegisterNumber},
+                            {"RubD2MaxSteSQL", &kLastSiteRegisterNumber},
+                            {"RubD2NextSQL", &kFollowingRegisters},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

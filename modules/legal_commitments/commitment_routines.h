@@ -32,8 +32,6 @@ int UobDelete(int32_t record, uint8_t silent);
 // Runs the script at the stage on the commitment reloaded from its record; 1 when there is no
 // script or it ran without refusing.
 int UobDeleteScript(int32_t stage);
-// True when financial obligations rest on the commitment.
-bool HasFinancialObligations(int32_t commitment);
 // Saves the commitment of the editor (g_editor, g_saveContext): 1 saved; 0 when a save runs
 // already, the estimate refused it (after its message), the record lock or a write failed, or the
 // script refused (then nothing of it was stored).

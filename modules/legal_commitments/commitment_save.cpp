@@ -10,6 +10,7 @@
 #include "audit.h"
 #include "bilingual.h"
 #include "commitment_card.h"
+#include "commitment_delete.h"
 #include "commitment_editor.h"
 #include "commitment_header.h"
 #include "commitment_postings.h"
@@ -153,7 +154,7 @@ void SaveSurroundings() {
 }
 
 bool Save() {
-    if (g_editor.savedOnce != 0 && HasFinancialObligations(ob::g_rubRec.rcd)) return RewriteDescription();
+    if (g_editor.savedOnce != 0 && ob::HasFinancialObligations(ob::g_rubRec.rcd)) return RewriteDescription();
     EstimateVerdict estimate = EstimateVerdict::kAllowed;
     if (!SaveWhole(estimate)) {
         ShowUobEstimateRefusal(estimate);

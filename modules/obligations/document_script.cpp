@@ -50,7 +50,9 @@ void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
         entries_[i].exchange = entries[i].exchange;
         std::strncpy(entries_[i].name, entries[i].name, sizeof entries_[i].name - 1);
     }
-    ready_ = handedOut;
+    // A code without a script hands out no handle: such a card cannot run, so the document goes
+    // on as if it had no card.
+    ready_ = handedOut && script != 0;
 }
 
 bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed) {

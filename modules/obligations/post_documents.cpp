@@ -1,9 +1,11 @@
 #include "post_documents.h"
 
+#include "commitment_card.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/indicator.h"
+#include "velta/module.h"
 #include "velta/procs/peldor.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -18,6 +20,7 @@ namespace q = decl::quentar;
 constexpr int kPostedInFull = 2;
 constexpr int kAnswerYes = 60417;
 constexpr uint32_t kIndicatorMessage = 459265;
+constexpr int kRefreshCommand = 351;
 
 rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 rt::Proxy<p::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
@@ -37,6 +40,14 @@ bool FindObligation(TableDescr* base) {
     rt::XFldAssign(&g_rubFinRcdField, FieldOf(*base, "RubFin_Rcd"));
     rt::XSelectIndex(&g_rubFinTable, 1);
     return rt::XFastGetKey(&g_rubFinTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+// The commitment of the list's current record, found in RubRec by its key.
+bool FindCommitment(TableDescr* base) {
+    if (base == &g_rubRecTable) return rt::XLoadCurrent(base) != 0;
+    if (rt::XLoadCurrent(base) == 0) return false;
+    rt::XFldAssign(FieldOf(g_rubRecTable, "RubRec_Rcd"), FieldOf(*base, "RubRec_Rcd"));
+    return rt::XFastGetKey(&g_rubRecTable, __FILE_NAME__, __LINE__) != 0;
 }
 
 // Loads or unloads the postings of the document at one mark; nothing when it cannot be reached.
@@ -109,6 +120,18 @@ void PostRfoDocuments(RfoPostRequest request) {
     static constexpr PostedKind kObligations = {kObligationDocCode, FindObligation, &g_rubFin.rcd, &g_rubFin.cdDoc,
                                                 "RUBFIN_MB"};
     PostMarkedDocuments(request, kObligations);
+}
+
+void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet) {
+    static constexpr PostedKind kCommitments = {kCommitmentDocCode, FindCommitment, &g_rubRec.rcd, &g_rubRec.cdDoc,
+                                                "RUBREC_MB"};
+    {
+        rt::ScopeState keep(&g_rubRecTable);
+        rt::XSelectIndex(&g_rubRecTable, 2);
+        PostMarkedDocuments({post, unused, base, nullptr, markSet, nullptr}, kCommitments);
+    }
+    if (base != nullptr && rt::XHasRecord(base) != 0) rt::XLoadCurrent(base);
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kRefreshCommand);
 }
 
 const char* CDocMarkUndo::Caption() { return "Состояние документа"; }

@@ -34,6 +34,10 @@ struct PostedKind {
 void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind);
 // Financial obligations.
 void PostRfoDocuments(RfoPostRequest request);
+// Legal commitments: posts (1) or unposts (0) the base's current commitment and the marked ones,
+// keeping RubRec's state, then makes the base's current record current again and has the window
+// refresh (351).
+void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet);
 
 // Puts back (undo) or reverses (redo) the posted mark of a document's list record.
 class CDocMarkUndo : public UNDO::CUndoI {

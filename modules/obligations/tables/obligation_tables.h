@@ -228,6 +228,58 @@ struct PtnRkRecord {
     char nmSh[TextBytes(50)];
 };
 
+// FinFlow: the flows of funds, with the columns the flows register reads or writes.
+struct FlowRecord {
+    uint32_t rcd;
+    int16_t cdOu;
+    uint8_t cdTpl;
+    uint8_t stt;
+    uint8_t type;  // flag bits: 1 closed, 2 return, 3 budget
+    int16_t cdOuTrn;
+    uint16_t oprDat;
+    int16_t ptnTyp;
+    int32_t ptnRcd;
+    char ptnCd[TextBytes(30)];
+    char ptnNm[TextBytes(50)];
+    int16_t cdDoc;
+    int32_t docRcd;
+    char docNmr[TextBytes(20)];
+    uint16_t docDat;
+    int64_t sm;
+    int64_t smTrn;
+    int64_t smTrnN;
+    int64_t smWr;
+    int64_t smWrIn;
+    int64_t smWrDf;
+    int64_t smTax;
+    int64_t smCom;
+    int64_t smRem;
+    uint8_t flgTou;
+    uint8_t cdTou;
+    uint8_t cdAct;
+    int32_t cntRcd;
+    uint8_t val;
+    uint8_t curTyp;
+    int64_t valCur;
+    uint8_t valWr;
+    int64_t valCurWr;
+    uint8_t cVal;
+    int64_t valCurOuT;
+    int64_t valCurEn;
+    int32_t rcdTo;
+    int32_t rcdOu;
+    int32_t taxMdl;
+    int32_t ciph;
+    int32_t rcdFlwTrn;
+    char note[TextBytes(255)];
+    int32_t cdUsr;
+    int16_t anlKrt;
+    int16_t otv;
+};
+
+extern FlowRecord g_flow;
+extern TableDescr g_finFlowTable;
+
 extern AccPltRecord g_accPlt;
 extern PtnRkRecord g_ptnRk;
 extern TableDescr g_accPltTable;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "commitment_rows.h"
 #include "register_fields.h"
 #include "velta/proc.h"
 
@@ -14,6 +15,26 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_LoadAccess_, int32_t(int16_t orgUnit));
 // Every flag set, the task state on the accounting object, then the event offered to the common
 // handler with the flag byte; the access flags after it as above.
 VELTA_PROCEDURE(TestArdelinRoutines, f_CommonEvent_, int32_t(int32_t event, uint8_t flag, int16_t orgUnit));
+// The register's delete of a commitment (checks, script, lines); 1 deleted.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Delete_, int(int32_t record, uint8_t withoutQuestion));
+// The row style of a commitment row under the payment control.
+VELTA_PROCEDURE(TestArdelinRoutines, f_RowStyle_,
+                int(const velta::ardelin::CommitmentRowState* row, uint8_t paymentControl));
+// The commitment's KEKV lines loaded into tmKEKV and written as the grids' breakdown text.
+VELTA_PROCEDURE(TestArdelinRoutines, f_KekvText_, void(int32_t commitment, char* text, int size));
+// The register's move of a commitment, with the note-date setting and its days.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Move_,
+                int(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uint8_t lookUp,
+                    uint8_t noteDate, int8_t noteDays));
+// A registers-page command on register day `current` (0: none current) of the accounting object
+// and working year, with the rights as bits (1 insert, 2 edit, 4 delete) and sRubCrossNum.
+VELTA_PROCEDURE(TestArdelinRoutines, f_RegisterDay_,
+                int(int32_t event, int16_t orgUnit, uint16_t year, int32_t current, int32_t rights, uint8_t cross));
+// The number a new register of the accounting object and year gets, with sRubCrossNum.
+VELTA_PROCEDURE(TestArdelinRoutines, f_NextRegisterNumber_, int32_t(int16_t orgUnit, int16_t year, uint8_t cross));
+// Command 995 over RubRec as the form's rows: the marked commitments, the current one last.
+VELTA_PROCEDURE(TestArdelinRoutines, f_MoveCommand_,
+                void(int16_t orgUnit, int32_t current, const int32_t* marked, int count));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

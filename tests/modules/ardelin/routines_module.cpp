@@ -1,13 +1,22 @@
 // TestArdelinRoutines: Ardelin's routines with a module state of their own, callable by name.
 #include "access_flags.h"
+#include "commitment_exchange.h"
+#include "commitment_move.h"
+#include "commitment_routines.h"
+#include "commitment_rows.h"
 #include "common_handlers.h"
 #include "grid_records.h"
 #include "obligation_tables.h"
 #include "page_selection.h"
+#include "register_days.h"
 #include "register_fields.h"
 #include "routines_exports.h"
 #include "task_state.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
+#include "velta/proxies.h"
+#include "velta/tables.h"
+#include "velta/text.h"
 
 VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direct)
 
@@ -33,10 +42,72 @@ int32_t CommonEvent(int32_t event, uint8_t flag, int16_t orgUnit) {
 
 ar::RegisterValues* Register() { return &ar::g_register; }
 
+int RowStyle(const ar::CommitmentRowState* row, uint8_t paymentControl) {
+    return ar::CommitmentRowStyle(*row, paymentControl);
+}
+
+int Move(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, uint8_t lookUp, uint8_t noteDate,
+         int8_t noteDays) {
+    ar::g_cargo.autoNoteDate = noteDate;
+    ar::g_cargo.autoNoteDays = noteDays;
+    return ar::MoveRubRecToRegister(commitment, orgUnit, date, number, lookUp != 0) ? 1 : 0;
+}
+
+int RegisterDay(int32_t event, int16_t orgUnit, uint16_t year, int32_t current, int32_t rights, uint8_t cross) {
+    namespace ob = velta::obligations;
+    ar::g_taskState.orgUnit = orgUnit;
+    ar::g_taskState.year = year;
+    ar::g_access = {static_cast<uint8_t>(rights & 1), static_cast<uint8_t>(rights >> 1 & 1),
+                    static_cast<uint8_t>(rights >> 2 & 1)};
+    ar::g_cargo.crossNumbering = cross;
+    if (current != 0) {
+        ob::g_rubD.rcd = current;
+        velta::rt::XSelectIndex(&ob::g_rubDTable, 2);
+        if (velta::rt::XFastGetKey(&ob::g_rubDTable, __FILE_NAME__, __LINE__) == 0) return -1;
+    }
+    return ar::RegisterDayCommand(event) ? 1 : 0;
+}
+
+int32_t NextRegisterNumber(int16_t orgUnit, int16_t year, uint8_t cross) {
+    velta::obligations::g_rubD.ouRcd = orgUnit;
+    velta::obligations::g_rubD.year = year;
+    ar::g_cargo.crossNumbering = cross;
+    return ar::NextRegisterNumber();
+}
+
+bool PositionCommitment(int32_t rcd) {
+    namespace ob = velta::obligations;
+    velta::rt::XSelectIndex(&ob::g_rubRecTable, 2);
+    ob::g_rubRec.rcd = rcd;
+    return velta::rt::XFastGetKey(&ob::g_rubRecTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+void MoveCommand(int16_t orgUnit, int32_t current, const int32_t* marked, int count) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecord_> s_MarkRecord_;
+    constexpr uint32_t kFormMarks = 1701;
+    ar::g_taskState.orgUnit = orgUnit;
+    for (int i = 0; i < count; ++i)
+        if (PositionCommitment(marked[i])) s_MarkRecord_(kFormMarks, &velta::obligations::g_rubRecTable, 1, 0);
+    if (PositionCommitment(current)) ar::MoveRubRecCommand(&velta::obligations::g_rubRecTable, kFormMarks);
+}
+
+void KekvText(int32_t commitment, char* text, int size) {
+    velta::obligations::g_rubRec.rcd = commitment;
+    ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
+    velta::rt::XStrCopy(text, ar::KekvLinesText(255).c_str(), static_cast<size_t>(size) - 1);
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_LoadAccess_>(LoadAccess),
     velta::ExportOf<r::f_CommonEvent_>(CommonEvent),
     velta::ExportOf<r::f_Register_>(Register),
+    velta::ExportOf<r::f_Delete_>(ar::DeleteRubRec),
+    velta::ExportOf<r::f_RowStyle_>(RowStyle),
+    velta::ExportOf<r::f_KekvText_>(KekvText),
+    velta::ExportOf<r::f_Move_>(Move),
+    velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
+    velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
+    velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
     {},
 };
 
@@ -44,4 +115,12 @@ const velta::ExportEntry g_exports[] = {
 
 velta::TableDescr velta::obligations::g_tmKekvTable = velta::obligations::CommitmentKekvTable("tmKEKV_ART");
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
+namespace {
+namespace ob = velta::obligations;
+velta::TableDescr* const g_lifetimeTables[] = {
+    &ob::g_rubDTable,   &ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubFkekTable,
+    &ob::g_finAnlTable, &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_rfoGrpTable, &ob::g_finFlowTable};
+}  // namespace
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};

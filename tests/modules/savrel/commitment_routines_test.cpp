@@ -195,7 +195,8 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          [this] { Host().prePostingScripts().Write(35, [](c::DocCard& card) { return card.stage == 4; }); },
          1,
          {question},
-         1},
+         1},  // A code without a script hands out no handle: nothing runs and nothing stands against.
+        {"no script", 100, kYes, [this] { Host().prePostingScripts().Remove(35); }, 1, {question}, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -53,7 +53,7 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshDkuHistTable,    &network::g_kshNstTable,
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
     &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
-    &network::g_kshKdbTable,
+    &network::g_kshKdbTable,        &obligations::g_finFlowTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
