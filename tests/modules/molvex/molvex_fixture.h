@@ -24,6 +24,13 @@ protected:
         ASSERT_EQ(Host().loader().Load("Molvex"), 1);
     }
 
+    // Molvex's routines in their test module, without Molvex.
+    void StartRoutines() {
+        StartHost();
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        ASSERT_EQ(Host().loader().Load("TestMolvexRoutines"), 1);
+    }
+
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     void Execute(const std::string& sql) { Database().Execute(sql); }

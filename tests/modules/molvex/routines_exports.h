@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 
 namespace velta::decl::test_molvex_routines {
@@ -11,5 +12,14 @@ namespace velta::decl::test_molvex_routines {
 // estimate it wrote into the buffer through `estimate`.
 VELTA_PROCEDURE(TestMolvexRoutines, f_FindDistrEstimate_,
                 uint8_t(int16_t year, int8_t fund, int8_t budget, int32_t* estimate));
+
+// The outline node's key routines: the new length, and the bytes at an offset.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NodeKeyAppend_,
+                uint8_t(kavune::OutlineNode* node, const void* bytes, unsigned count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_NodeKeyAt_, uint8_t*(kavune::OutlineNode* node, unsigned offset));
+// XCreate on the estimate headers' table, which the module keeps open: its answer, and whether the
+// table is still open after it.
+VELTA_PROCEDURE(TestMolvexRoutines, f_CreateOpenTable_, int(int* stillOpen));
+VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -2,9 +2,12 @@
 #include "estimate_tables.h"
 #include "lookups.h"
 #include "network_tables.h"
+#include "outline_key.h"
 #include "routines_exports.h"
 #include "velta/dates.h"
 #include "velta/module.h"
+#include "velta/tables.h"
+#include "velta/text.h"
 
 VELTA_MODULE_RECORD("TestMolvexRoutines", "TEST MOLVEX ROUTINES", "TST", Direct)
 
@@ -24,11 +27,21 @@ uint8_t FindDistrEstimate(int16_t year, int8_t fund, int8_t budget, int32_t* est
     return found;
 }
 
+int CreateOpenTable(int* stillOpen) {
+    const int answer = velta::rt::XCreate(&velta::estimates::g_tervaneTable, 0);
+    *stillOpen = velta::rt::XIsOpen(&velta::estimates::g_tervaneTable);
+    return answer;
+}
+
 // The estimate headers' table, so the statements find it.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
+    velta::ExportOf<r::f_NodeKeyAppend_>(nw::NodeKey_Append),
+    velta::ExportOf<r::f_NodeKeyAt_>(nw::NodeKey_At),
+    velta::ExportOf<r::f_CreateOpenTable_>(CreateOpenTable),
+    velta::ExportOf<r::f_LTrim_>(velta::rt::LTrim),
     {},
 };
 
