@@ -28,5 +28,8 @@ const Statement kDeleteFlowLinks = Named("qDeleteFromKshDistrInFlow");
 const Statement kDistrDetailSite = Under("qGetTypeDetail", "qGetDistrDetail");
 const Statement kDistrDetailFirm = Under("qGetTypeDetail", "qGetDistrDetailFirm");
 const Statement kDistrEstimate = Under("qGetKshRcd", "qGetDistrKshRcd");
+const Statement kRegionByCode = Under("qSelRgn", "qSelRgnByCode");
+const Statement kRegionByRecord = Under("qSelRgn", "qSelRgnByRcd");
+const Statement kTreasuryByRecord = Under("qGetDKU", "qGetDKUByRcd");
 
 }  // namespace velta::network::sql

@@ -25,5 +25,8 @@ extern const Statement kDeleteFlowLinks;       // qDeleteFromKshDistrInFlow
 extern const Statement kDistrDetailSite;       // the detail setting of the site
 extern const Statement kDistrDetailFirm;       // the detail setting of the firm
 extern const Statement kDistrEstimate;         // qGetKshRcd
+extern const Statement kRegionByCode;          // qSelRgn
+extern const Statement kRegionByRecord;        // qSelRgn
+extern const Statement kTreasuryByRecord;      // qGetDKU
 
 }  // namespace velta::network::sql

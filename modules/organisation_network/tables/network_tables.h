@@ -143,6 +143,13 @@ struct DkuHistRecord {
     uint16_t dtEnd;
 };
 
+struct RgnRecord {
+    int32_t rcd;
+    int32_t num;
+    char shrtNum[TextBytes(2)];
+    char name[TextBytes(50)];
+};
+
 struct NstRecord {
     int32_t orgFlg;
     int32_t kshFlg;
@@ -191,6 +198,7 @@ extern DistrRecord g_distr;
 extern DstrDetRecord g_dstrDet;
 extern DkuRecord g_kshDku;
 extern DkuHistRecord g_dkuHist;
+extern RgnRecord g_kshRgn;
 extern NstRecord g_kshNst;
 extern HistoryRecord g_kshHistory;
 extern DistrInFlowRecord g_distrInFlow;
@@ -211,6 +219,8 @@ extern TableDescr g_kshDistrTable;
 extern TableDescr g_kshDstrDetTable;
 extern TableDescr g_kshDkuTable;
 extern TableDescr g_kshDkuHistTable;
+// A dictionary the module opens when it needs it, not for its lifetime.
+extern TableDescr g_kshRgnTable;
 extern TableDescr g_kshNstTable;
 extern TableDescr g_kshHistoryTable;
 extern TableDescr g_kshDistrInFlowTable;

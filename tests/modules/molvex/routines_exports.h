@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "network_dictionaries.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 
@@ -21,5 +22,12 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_NodeKeyAt_, uint8_t*(kavune::OutlineNode* 
 // table is still open after it.
 VELTA_PROCEDURE(TestMolvexRoutines, f_CreateOpenTable_, int(int* stillOpen));
 VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
+// The network dictionaries' fills, imports and look-ups.
+VELTA_PROCEDURE(TestMolvexRoutines, f_FillRegions_, void());
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
+                void(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RegionByCode_, bool(char* typed, network::CodeName* found));
+VELTA_PROCEDURE(TestMolvexRoutines, f_TreasuryByRecord_, bool(int32_t record, network::CodeName* found));
 
 }  // namespace velta::decl::test_molvex_routines

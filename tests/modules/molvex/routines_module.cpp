@@ -1,6 +1,7 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
 #include "estimate_tables.h"
 #include "lookups.h"
+#include "network_dictionaries.h"
 #include "network_tables.h"
 #include "outline_key.h"
 #include "routines_exports.h"
@@ -33,6 +34,9 @@ int CreateOpenTable(int* stillOpen) {
     return answer;
 }
 
+bool RegionByCode(char* typed, nw::CodeName* found) { return nw::RegionByCode(typed, *found); }
+bool TreasuryByRecord(int32_t record, nw::CodeName* found) { return nw::TreasuryByRecord(record, *found); }
+
 // The estimate headers' table, so the statements find it.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable};
 
@@ -42,6 +46,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_NodeKeyAt_>(nw::NodeKey_At),
     velta::ExportOf<r::f_CreateOpenTable_>(CreateOpenTable),
     velta::ExportOf<r::f_LTrim_>(velta::rt::LTrim),
+    velta::ExportOf<r::f_FillRegions_>(nw::FillRegions),
+    velta::ExportOf<r::f_ImportTreasury_>(nw::ImportTreasury),
+    velta::ExportOf<r::f_ImportExecutor_>(nw::ImportExecutor),
+    velta::ExportOf<r::f_RegionByCode_>(RegionByCode),
+    velta::ExportOf<r::f_TreasuryByRecord_>(TreasuryByRecord),
     {},
 };
 

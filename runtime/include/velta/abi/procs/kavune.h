@@ -64,6 +64,9 @@ struct OutlineNode {
 };
 // Outlines: the tree of the outline's context shows its node on the level.
 VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
+// A busy message shown while a long step runs, and its end.
+VELTA_PROCEDURE(KAVUNE, s_StartCoffee_, int(const char* text));
+VELTA_PROCEDURE(KAVUNE, s_FinishCoffee_, int());
 // The display style of a grid's rows in the current form (1 plain).
 VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
 
