@@ -11,6 +11,7 @@ constexpr obligations::StoredText kTexts[] = {
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
 // The statement of a name run under another: the corpus keeps the forms that share a name apart.
+consteval Statement Oracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
 consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
 
 }  // namespace
@@ -31,5 +32,11 @@ const Statement kDistrEstimate = Under("qGetKshRcd", "qGetDistrKshRcd");
 const Statement kRegionByCode = Under("qSelRgn", "qSelRgnByCode");
 const Statement kRegionByRecord = Under("qSelRgn", "qSelRgnByRcd");
 const Statement kTreasuryByRecord = Under("qGetDKU", "qGetDKUByRcd");
+const Statement kRenumberedOrg = Named("qUpdKshOrg");
+const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKshDet"), Named("qUpdKshChanges"),
+                                            Named("qUpdKshChngDet"), Named("qUpdKshDistr"), Named("qUpdKshDstrDet")}};
+const RenumberStatements kRenumberOracle = {{Oracle("qUpdTervane"), Oracle("qUpdKshDet"), Oracle("qUpdKshChanges"),
+                                             Oracle("qUpdKshChngDet"), Oracle("qUpdKshDistr"),
+                                             Oracle("qUpdKshDstrDet")}};
 
 }  // namespace velta::network::sql

@@ -28,5 +28,13 @@ extern const Statement kDistrEstimate;         // qGetKshRcd
 extern const Statement kRegionByCode;          // qSelRgn
 extern const Statement kRegionByRecord;        // qSelRgn
 extern const Statement kTreasuryByRecord;      // qGetDKU
+// The renumbering of a net code: the organisation's opening date and old code, then the documents
+// of that year in the order they are renumbered, in the forms of the two server types.
+extern const Statement kRenumberedOrg;  // qUpdKshOrg
+struct RenumberStatements {
+    Statement forms[6];
+};
+extern const RenumberStatements kRenumberMsSql;
+extern const RenumberStatements kRenumberOracle;
 
 }  // namespace velta::network::sql

@@ -29,5 +29,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
 VELTA_PROCEDURE(TestMolvexRoutines, f_RegionByCode_, bool(char* typed, network::CodeName* found));
 VELTA_PROCEDURE(TestMolvexRoutines, f_TreasuryByRecord_, bool(int32_t record, network::CodeName* found));
+// Renumbers the documents of the organisation for a pending edit giving it the new net code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_RenumberNetCode_, void(int32_t organisation, int32_t newCode));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -4,6 +4,7 @@
 #include "network_dictionaries.h"
 #include "network_tables.h"
 #include "outline_key.h"
+#include "renumbering.h"
 #include "routines_exports.h"
 #include "velta/dates.h"
 #include "velta/module.h"
@@ -37,8 +38,21 @@ int CreateOpenTable(int* stillOpen) {
 bool RegionByCode(char* typed, nw::CodeName* found) { return nw::RegionByCode(typed, *found); }
 bool TreasuryByRecord(int32_t record, nw::CodeName* found) { return nw::TreasuryByRecord(record, *found); }
 
+void RenumberNetCode(int32_t organisation, int32_t newCode) {
+    nw::g_kshOrgEdt = {};
+    nw::g_kshOrgEdt.org.rcd = organisation;
+    nw::g_kshOrgEdt.org.kpol = newCode;
+    nw::RenumberNetCode();
+}
+
 // The estimate headers' table, so the statements find it.
-velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable};
+velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
+                                       &velta::estimates::g_kshDetTable,
+                                       &velta::estimates::g_kshChangesTable,
+                                       &velta::estimates::g_kshChngDetTable,
+                                       &nw::g_kshOrgTable,
+                                       &nw::g_kshDistrTable,
+                                       &nw::g_kshDstrDetTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -51,6 +65,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ImportExecutor_>(nw::ImportExecutor),
     velta::ExportOf<r::f_RegionByCode_>(RegionByCode),
     velta::ExportOf<r::f_TreasuryByRecord_>(TreasuryByRecord),
+    velta::ExportOf<r::f_RenumberNetCode_>(RenumberNetCode),
     {},
 };
 
