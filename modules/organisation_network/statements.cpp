@@ -38,5 +38,10 @@ const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKsh
 const RenumberStatements kRenumberOracle = {{Oracle("qUpdTervane"), Oracle("qUpdKshDet"), Oracle("qUpdKshChanges"),
                                              Oracle("qUpdKshChngDet"), Oracle("qUpdKshDistr"),
                                              Oracle("qUpdKshDstrDet")}};
+const Statement kNextAccountNumber = Named("qGetOrgSchNpp");
+const Statement kOwnEdrpouSite = Under("qGetEDRPOU", "qGetEDRPOUSite");
+const Statement kOwnEdrpouFirm = Under("qGetEDRPOU", "qGetEDRPOUFirm");
+const Statement kDuplicateAccounts = Named("qFindDupOrgSch");
+const Statement kDeleteAccount = Named("qLogDelOrgSch");
 
 }  // namespace velta::network::sql

@@ -36,5 +36,10 @@ struct RenumberStatements {
 };
 extern const RenumberStatements kRenumberMsSql;
 extern const RenumberStatements kRenumberOracle;
+extern const Statement kNextAccountNumber;  // qGetOrgSchNpp
+extern const Statement kOwnEdrpouSite;      // qGetEDRPOU
+extern const Statement kOwnEdrpouFirm;      // qGetEDRPOU
+extern const Statement kDuplicateAccounts;  // the other live accounts with the same fields
+extern const Statement kDeleteAccount;      // qLogDelOrgSch
 
 }  // namespace velta::network::sql

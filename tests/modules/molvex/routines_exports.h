@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "accounts.h"
 #include "network_dictionaries.h"
+#include "network_tables.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 
@@ -31,5 +33,13 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_RegionByCode_, bool(char* typed, network::
 VELTA_PROCEDURE(TestMolvexRoutines, f_TreasuryByRecord_, bool(int32_t record, network::CodeName* found));
 // Renumbers the documents of the organisation for a pending edit giving it the new net code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RenumberNetCode_, void(int32_t organisation, int32_t newCode));
+// The accounts of an organisation over the account in `account`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NextAccountNumber_, int32_t(int32_t organisation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AccountCommands_, network::AccountCommands(const char* edrpou));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CheckAccount_,
+                uint32_t(int32_t organisation, const network::OrgSchRecord* account));
+VELTA_PROCEDURE(TestMolvexRoutines, f_SaveAccount_,
+                int(bool isNew, int32_t organisation, const network::OrgSchRecord* account));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 
 }  // namespace velta::decl::test_molvex_routines

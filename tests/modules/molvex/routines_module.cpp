@@ -1,4 +1,5 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include "accounts.h"
 #include "estimate_tables.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
@@ -45,12 +46,22 @@ void RenumberNetCode(int32_t organisation, int32_t newCode) {
     nw::RenumberNetCode();
 }
 
-// The estimate headers' table, so the statements find it.
+uint32_t CheckAccount(int32_t organisation, const nw::OrgSchRecord* account) {
+    nw::g_orgSch = *account;
+    return nw::CheckAccount(organisation);
+}
+int SaveAccount(bool isNew, int32_t organisation, const nw::OrgSchRecord* account) {
+    nw::g_orgSch = *account;
+    return nw::SaveAccount(isNew, organisation);
+}
+
+// The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
                                        &velta::estimates::g_kshChngDetTable,
                                        &nw::g_kshOrgTable,
+                                       &nw::g_kshOrgSchTable,
                                        &nw::g_kshDistrTable,
                                        &nw::g_kshDstrDetTable};
 
@@ -66,6 +77,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RegionByCode_>(RegionByCode),
     velta::ExportOf<r::f_TreasuryByRecord_>(TreasuryByRecord),
     velta::ExportOf<r::f_RenumberNetCode_>(RenumberNetCode),
+    velta::ExportOf<r::f_NextAccountNumber_>(nw::NextAccountNumber),
+    velta::ExportOf<r::f_AccountCommands_>(nw::AccountCommandsFor),
+    velta::ExportOf<r::f_CheckAccount_>(CheckAccount),
+    velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
+    velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     {},
 };
 
