@@ -6,6 +6,7 @@
 
 #include "named_query.h"
 #include "network_tables.h"
+#include "open_for_scope.h"
 #include "statements.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/dates.h"
@@ -19,6 +20,7 @@ namespace velta::network {
 namespace {
 
 using obligations::NamedQuery;
+using obligations::OpenForScope;
 
 constexpr const char* kRegionNames[] = {
     "Республіка Крим", "Вінницька",    "Волинська",         "Дніпропетровська", "Донецька",       "Житомирська",
@@ -38,23 +40,6 @@ bool Ukrainian() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     return info != nullptr && info->language == kLanguageUkrainian;
 }
-
-// Opens a table for the caller's scope unless the module keeps it open already.
-class OpenForScope {
-public:
-    explicit OpenForScope(TableDescr* table) : table_(table), opened_(rt::XIsOpen(table) == 0) {
-        if (opened_) rt::XOpen(table, 0);
-    }
-    ~OpenForScope() {
-        if (opened_) rt::XClose(table_);
-    }
-    OpenForScope(const OpenForScope&) = delete;
-    OpenForScope& operator=(const OpenForScope&) = delete;
-
-private:
-    TableDescr* table_;
-    bool opened_;
-};
 
 // Positions the table's record of that number in index 1; the buffer keeps the number either way.
 template <class Record>

@@ -43,5 +43,8 @@ const Statement kOwnEdrpouSite = Under("qGetEDRPOU", "qGetEDRPOUSite");
 const Statement kOwnEdrpouFirm = Under("qGetEDRPOU", "qGetEDRPOUFirm");
 const Statement kDuplicateAccounts = Named("qFindDupOrgSch");
 const Statement kDeleteAccount = Named("qLogDelOrgSch");
+const Statement kInsertExecutor = Under("qSaveDictRec", "qSaveDictRecInsert");
+const Statement kUpdateExecutor = Under("qSaveDictRec", "qSaveDictRecUpdate");
+const Statement kExecutorExists = Named("qExistKVV");
 
 }  // namespace velta::network::sql

@@ -41,5 +41,8 @@ extern const Statement kOwnEdrpouSite;      // qGetEDRPOU
 extern const Statement kOwnEdrpouFirm;      // qGetEDRPOU
 extern const Statement kDuplicateAccounts;  // the other live accounts with the same fields
 extern const Statement kDeleteAccount;      // qLogDelOrgSch
+extern const Statement kInsertExecutor;     // qSaveDictRec
+extern const Statement kUpdateExecutor;     // qSaveDictRec
+extern const Statement kExecutorExists;     // whether an executor has the code
 
 }  // namespace velta::network::sql

@@ -25,10 +25,7 @@ network::OrgSchRecord Account(int8_t type, const char* kpkr, const char* fund, i
     return account;
 }
 
-class AccountsTest : public MolvexTest {
-protected:
-    void SetUp() override { StartRoutines(); }
-};
+using AccountsTest = RoutinesTest;
 
 TEST_F(AccountsTest, RunningNumbersCountDeletedAccounts) {
     EXPECT_EQ(Call<routines::f_NextAccountNumber_>(kOrganisation), 1);

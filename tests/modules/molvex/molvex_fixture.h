@@ -43,4 +43,10 @@ protected:
     }
 };
 
+// Molvex's routines alone, in their test module.
+class RoutinesTest : public MolvexTest {
+protected:
+    void SetUp() override { StartRoutines(); }
+};
+
 }  // namespace velta::test

@@ -1,5 +1,6 @@
 // The network's dictionaries as the organisation form and the imports use them: the fixed regions,
 // treasuries with their archive, executors, and the look-ups by code and by record.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,7 @@ namespace {
 
 namespace routines = decl::test_molvex_routines;
 
-class NetworkDictionariesTest : public MolvexTest {
-protected:
-    void SetUp() override { StartRoutines(); }
-};
+using NetworkDictionariesTest = RoutinesTest;
 
 TEST_F(NetworkDictionariesTest, RegionsAreRewrittenAndFoundByTypedCode) {
     Call<routines::f_FillRegions_>();
@@ -78,6 +76,39 @@ TEST_F(NetworkDictionariesTest, ExecutorCodeIsStoredAsFourDigits) {
     Call<routines::f_ImportExecutor_>(int32_t{7}, "renamed");
     EXPECT_EQ(Rows("SELECT KshKVV_Rcd, KshKVV_Num, KshKVV_Name, KshKVV_Del FROM KshKVV", 4),
               std::vector<std::string>{"7|0007|renamed|0"});
+}
+
+TEST_F(NetworkDictionariesTest, ExecutorEditorChecksTheCode) {
+    Call<routines::f_ImportExecutor_>(int32_t{7}, "executor");
+    network::KvvRecord executor{};
+    std::snprintf(executor.num, sizeof executor.num, "%s", "0009");
+    std::snprintf(executor.name, sizeof executor.name, "%s", "new");
+    const std::string taken = "Внимание! | Исполнитель с таким кодом уже существует";
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool isNew;
+        int32_t inForce;
+        int32_t accepted;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"letters", "7a", true, 0, 0, "Внимание! | Поле должно содержать только цифры"},
+        {"beyond a record number", "99999999999", true, 0, 0, "Внимание! | Поле должно содержать только цифры"},
+        {"zero", "0", true, 0, 0, "Внимание! | Укажите Код исполнителя"},
+        {"a new executor with a used code", "7", true, 0, 0, taken},
+        {"an edited executor changed to a used code", " 7", false, 8, 0, taken},
+        {"an edited executor keeping its code", "7", false, 7, 7, ""},
+        {"a new executor with a free code", "9", true, 0, 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<routines::f_AcceptExecutor_>(c.typed, c.isNew, c.inForce, &executor), c.accepted);
+        EXPECT_EQ(BoxTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(Rows("SELECT KshKVV_Rcd, KshKVV_Num, KshKVV_Name FROM KshKVV ORDER BY 1", 3),
+              (std::vector<std::string>{"7|0009|new", "9|0009|new"}));
 }
 
 }  // namespace

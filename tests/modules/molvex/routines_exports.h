@@ -41,5 +41,9 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_CheckAccount_,
 VELTA_PROCEDURE(TestMolvexRoutines, f_SaveAccount_,
                 int(bool isNew, int32_t organisation, const network::OrgSchRecord* account));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
+// The executor editor's OK over the executor in `executor`: the code check, and when it passes the
+// save; the code it accepted (0 when refused).
+VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
+                int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -1,6 +1,7 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
 #include "accounts.h"
 #include "estimate_tables.h"
+#include "executor_editor.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_tables.h"
@@ -55,6 +56,12 @@ int SaveAccount(bool isNew, int32_t organisation, const nw::OrgSchRecord* accoun
     return nw::SaveAccount(isNew, organisation);
 }
 
+int32_t AcceptExecutor(const char* typed, bool isNew, int32_t codeInForce, const nw::KvvRecord* executor) {
+    nw::g_kshKvv = *executor;
+    if (!nw::AcceptExecutorCode(typed, isNew, codeInForce) || nw::SaveExecutor(isNew) == 0) return 0;
+    return nw::g_kshKvv.rcd;
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -62,6 +69,7 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshChngDetTable,
                                        &nw::g_kshOrgTable,
                                        &nw::g_kshOrgSchTable,
+                                       &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
                                        &nw::g_kshDstrDetTable};
 
@@ -82,6 +90,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_CheckAccount_>(CheckAccount),
     velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
+    velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
     {},
 };
 

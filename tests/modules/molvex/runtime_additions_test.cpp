@@ -12,10 +12,7 @@ namespace {
 
 namespace routines = decl::test_molvex_routines;
 
-class MolvexRuntimeTest : public MolvexTest {
-protected:
-    void SetUp() override { StartRoutines(); }
-};
+using MolvexRuntimeTest = RoutinesTest;
 
 TEST_F(MolvexRuntimeTest, NodeKeyGrowsWithinItsBufferOnly) {
     uint8_t buffer[decl::kavune::kOutlineKeyBytes + 16] = {};
