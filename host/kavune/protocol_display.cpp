@@ -15,10 +15,23 @@ int DisplayProtocol(int button, int, int, int, int) {
     return 1;
 }
 
+// Without a screen the busy message is only recorded.
+int StartCoffee(const char* text) {
+    Host::Current()->transcript().Note(std::string("busy: ") + (text != nullptr ? text : ""));
+    return 1;
+}
+int FinishCoffee() {
+    Host::Current()->transcript().Note("busy: done");
+    return 1;
+}
+
 }  // namespace
 
 void RegisterProtocolDisplay(Host& host) {
-    host.linker().HostModule("KAVUNE").Add<decl::kavune::s_DisplayProtocol_, &DisplayProtocol>();
+    auto& kavune = host.linker().HostModule("KAVUNE");
+    kavune.Add<decl::kavune::s_DisplayProtocol_, &DisplayProtocol>();
+    kavune.Add<decl::kavune::s_StartCoffee_, &StartCoffee>();
+    kavune.Add<decl::kavune::s_FinishCoffee_, &FinishCoffee>();
 }
 
 }  // namespace velta::host

@@ -1,4 +1,5 @@
-// KAVUNE's display of the hint window's lines: headless, the transcript notes it.
+// KAVUNE's display of the hint window's lines and its busy message: headless, the transcript notes
+// them.
 #pragma once
 
 namespace velta::host {

@@ -13,6 +13,7 @@
 #include "named_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "open_for_scope.h"
 #include "posting_params.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -44,22 +45,6 @@ void SetNoteDate() {
     if (f.date == 0) f.date = NoteDateFor(f.dt);
 }
 
-// Opens a table for a scope when it is closed, and closes it again.
-class OpenForScope {
-public:
-    explicit OpenForScope(TableDescr* table)
-        : table_(table), opened_(rt::XIsOpen(table) == 0 && rt::XOpenEx(table, 2) != 0) {}
-    ~OpenForScope() {
-        if (opened_) rt::XClose(table_);
-    }
-    OpenForScope(const OpenForScope&) = delete;
-    OpenForScope& operator=(const OpenForScope&) = delete;
-
-private:
-    TableDescr* table_;
-    bool opened_;
-};
-
 // A line not yet tied to a line of the legal commitment gets the commitment's line of its KEKV,
 // when the commitment has one (tmKEKV is on its KEKV index).
 void LinkCommitmentLine(ob::KekvLineRecord& line) {
@@ -80,7 +65,7 @@ bool ReplaceKekvLines() {
     const ob::RubFinRecord& f = ob::g_rubFin;
     rt::ScopeState keepStored(stored);
     rt::ScopeState keepWorking(working);
-    OpenForScope commitmentOpen(&ob::g_tmKekvTable);
+    ob::OpenForScope commitmentOpen(&ob::g_tmKekvTable);
     rt::ScopeState keepCommitment(&ob::g_tmKekvTable);
     rt::XSelectIndex(&ob::g_tmKekvTable, 2);
 

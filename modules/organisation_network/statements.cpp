@@ -11,6 +11,7 @@ constexpr obligations::StoredText kTexts[] = {
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
 // The statement of a name run under another: the corpus keeps the forms that share a name apart.
+consteval Statement Oracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
 consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
 consteval Statement UnderOracle(const char* name, const char* corpusName) {
     return {name, obligations::NamedOracle(kTexts, corpusName).text};
@@ -38,5 +39,22 @@ const SumStatements kEstimateSumOracle = {UnderOracle("KshSumYearOnParams", "Ksh
                                           UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonth"),
                                           UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonthShort")};
 const Statement kEstimateExists = Named("qFindSm");
+const Statement kRegionByCode = Under("qSelRgn", "qSelRgnByCode");
+const Statement kRegionByRecord = Under("qSelRgn", "qSelRgnByRcd");
+const Statement kTreasuryByRecord = Under("qGetDKU", "qGetDKUByRcd");
+const Statement kRenumberedOrg = Named("qUpdKshOrg");
+const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKshDet"), Named("qUpdKshChanges"),
+                                            Named("qUpdKshChngDet"), Named("qUpdKshDistr"), Named("qUpdKshDstrDet")}};
+const RenumberStatements kRenumberOracle = {{Oracle("qUpdTervane"), Oracle("qUpdKshDet"), Oracle("qUpdKshChanges"),
+                                             Oracle("qUpdKshChngDet"), Oracle("qUpdKshDistr"),
+                                             Oracle("qUpdKshDstrDet")}};
+const Statement kNextAccountNumber = Named("qGetOrgSchNpp");
+const Statement kOwnEdrpouSite = Under("qGetEDRPOU", "qGetEDRPOUSite");
+const Statement kOwnEdrpouFirm = Under("qGetEDRPOU", "qGetEDRPOUFirm");
+const Statement kDuplicateAccounts = Named("qFindDupOrgSch");
+const Statement kDeleteAccount = Named("qLogDelOrgSch");
+const Statement kInsertExecutor = Under("qSaveDictRec", "qSaveDictRecInsert");
+const Statement kUpdateExecutor = Under("qSaveDictRec", "qSaveDictRecUpdate");
+const Statement kExecutorExists = Named("qExistKVV");
 
 }  // namespace velta::network::sql

@@ -36,5 +36,24 @@ extern const Statement kDistrEstimate;         // qGetKshRcd
 extern const SumStatements kEstimateSum;
 extern const SumStatements kEstimateSumOracle;
 extern const Statement kEstimateExists;  // qFindSm
+extern const Statement kRegionByCode;          // qSelRgn
+extern const Statement kRegionByRecord;        // qSelRgn
+extern const Statement kTreasuryByRecord;      // qGetDKU
+// The renumbering of a net code: the organisation's opening date and old code, then the documents
+// of that year in the order they are renumbered, in the forms of the two server types.
+extern const Statement kRenumberedOrg;  // qUpdKshOrg
+struct RenumberStatements {
+    Statement forms[6];
+};
+extern const RenumberStatements kRenumberMsSql;
+extern const RenumberStatements kRenumberOracle;
+extern const Statement kNextAccountNumber;  // qGetOrgSchNpp
+extern const Statement kOwnEdrpouSite;      // qGetEDRPOU
+extern const Statement kOwnEdrpouFirm;      // qGetEDRPOU
+extern const Statement kDuplicateAccounts;  // the other live accounts with the same fields
+extern const Statement kDeleteAccount;      // qLogDelOrgSch
+extern const Statement kInsertExecutor;     // qSaveDictRec
+extern const Statement kUpdateExecutor;     // qSaveDictRec
+extern const Statement kExecutorExists;     // whether an executor has the code
 
 }  // namespace velta::network::sql

@@ -72,6 +72,13 @@ protected:
             if (entry.kind == host::Transcript::Kind::Box) boxes.push_back(entry);
         return boxes;
     }
+    // Box titles and texts without the reporter's owner paragraph.
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : Boxes())
+            texts.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
+        return texts;
+    }
 
 private:
     std::unique_ptr<host::Host> host_;

@@ -24,6 +24,13 @@ protected:
         ASSERT_EQ(Host().loader().Load("Molvex"), 1);
     }
 
+    // Molvex's routines in their test module, without Molvex.
+    void StartRoutines() {
+        StartHost();
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        ASSERT_EQ(Host().loader().Load("TestMolvexRoutines"), 1);
+    }
+
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     void Execute(const std::string& sql) { Database().Execute(sql); }
@@ -34,6 +41,12 @@ protected:
             if (call.starts_with(prefix)) found.push_back(call);
         return found;
     }
+};
+
+// Molvex's routines alone, in their test module.
+class RoutinesTest : public MolvexTest {
+protected:
+    void SetUp() override { StartRoutines(); }
 };
 
 }  // namespace velta::test

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "accounts.h"
+#include "network_dictionaries.h"
+#include "network_tables.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 
 namespace velta::decl::test_molvex_routines {
@@ -11,5 +15,35 @@ namespace velta::decl::test_molvex_routines {
 // estimate it wrote into the buffer through `estimate`.
 VELTA_PROCEDURE(TestMolvexRoutines, f_FindDistrEstimate_,
                 uint8_t(int16_t year, int8_t fund, int8_t budget, int32_t* estimate));
+
+// The outline node's key routines: the new length, and the bytes at an offset.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NodeKeyAppend_,
+                uint8_t(kavune::OutlineNode* node, const void* bytes, unsigned count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_NodeKeyAt_, uint8_t*(kavune::OutlineNode* node, unsigned offset));
+// XCreate on the estimate headers' table, which the module keeps open: its answer, and whether the
+// table is still open after it.
+VELTA_PROCEDURE(TestMolvexRoutines, f_CreateOpenTable_, int(int* stillOpen));
+VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
+// The network dictionaries' fills, imports and look-ups.
+VELTA_PROCEDURE(TestMolvexRoutines, f_FillRegions_, void());
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
+                void(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RegionByCode_, bool(char* typed, network::CodeName* found));
+VELTA_PROCEDURE(TestMolvexRoutines, f_TreasuryByRecord_, bool(int32_t record, network::CodeName* found));
+// Renumbers the documents of the organisation for a pending edit giving it the new net code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_RenumberNetCode_, void(int32_t organisation, int32_t newCode));
+// The accounts of an organisation over the account in `account`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NextAccountNumber_, int32_t(int32_t organisation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AccountCommands_, network::AccountCommands(const char* edrpou));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CheckAccount_,
+                uint32_t(int32_t organisation, const network::OrgSchRecord* account));
+VELTA_PROCEDURE(TestMolvexRoutines, f_SaveAccount_,
+                int(bool isNew, int32_t organisation, const network::OrgSchRecord* account));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
+// The executor editor's OK over the executor in `executor`: the code check, and when it passes the
+// save; the code it accepted (0 when refused).
+VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
+                int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -1,10 +1,17 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include "accounts.h"
 #include "estimate_tables.h"
+#include "executor_editor.h"
 #include "lookups.h"
+#include "network_dictionaries.h"
 #include "network_tables.h"
+#include "outline_key.h"
+#include "renumbering.h"
 #include "routines_exports.h"
 #include "velta/dates.h"
 #include "velta/module.h"
+#include "velta/tables.h"
+#include "velta/text.h"
 
 VELTA_MODULE_RECORD("TestMolvexRoutines", "TEST MOLVEX ROUTINES", "TST", Direct)
 
@@ -24,11 +31,66 @@ uint8_t FindDistrEstimate(int16_t year, int8_t fund, int8_t budget, int32_t* est
     return found;
 }
 
-// The estimate headers' table, so the statements find it.
-velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable};
+int CreateOpenTable(int* stillOpen) {
+    const int answer = velta::rt::XCreate(&velta::estimates::g_tervaneTable, 0);
+    *stillOpen = velta::rt::XIsOpen(&velta::estimates::g_tervaneTable);
+    return answer;
+}
+
+bool RegionByCode(char* typed, nw::CodeName* found) { return nw::RegionByCode(typed, *found); }
+bool TreasuryByRecord(int32_t record, nw::CodeName* found) { return nw::TreasuryByRecord(record, *found); }
+
+void RenumberNetCode(int32_t organisation, int32_t newCode) {
+    nw::g_kshOrgEdt = {};
+    nw::g_kshOrgEdt.org.rcd = organisation;
+    nw::g_kshOrgEdt.org.kpol = newCode;
+    nw::RenumberNetCode();
+}
+
+uint32_t CheckAccount(int32_t organisation, const nw::OrgSchRecord* account) {
+    nw::g_orgSch = *account;
+    return nw::CheckAccount(organisation);
+}
+int SaveAccount(bool isNew, int32_t organisation, const nw::OrgSchRecord* account) {
+    nw::g_orgSch = *account;
+    return nw::SaveAccount(isNew, organisation);
+}
+
+int32_t AcceptExecutor(const char* typed, bool isNew, int32_t codeInForce, const nw::KvvRecord* executor) {
+    nw::g_kshKvv = *executor;
+    if (!nw::AcceptExecutorCode(typed, isNew, codeInForce) || nw::SaveExecutor(isNew) == 0) return 0;
+    return nw::g_kshKvv.rcd;
+}
+
+// The tables the routines read and write, so the statements find them.
+velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
+                                       &velta::estimates::g_kshDetTable,
+                                       &velta::estimates::g_kshChangesTable,
+                                       &velta::estimates::g_kshChngDetTable,
+                                       &nw::g_kshOrgTable,
+                                       &nw::g_kshOrgSchTable,
+                                       &nw::g_kshKvvTable,
+                                       &nw::g_kshDistrTable,
+                                       &nw::g_kshDstrDetTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
+    velta::ExportOf<r::f_NodeKeyAppend_>(nw::NodeKey_Append),
+    velta::ExportOf<r::f_NodeKeyAt_>(nw::NodeKey_At),
+    velta::ExportOf<r::f_CreateOpenTable_>(CreateOpenTable),
+    velta::ExportOf<r::f_LTrim_>(velta::rt::LTrim),
+    velta::ExportOf<r::f_FillRegions_>(nw::FillRegions),
+    velta::ExportOf<r::f_ImportTreasury_>(nw::ImportTreasury),
+    velta::ExportOf<r::f_ImportExecutor_>(nw::ImportExecutor),
+    velta::ExportOf<r::f_RegionByCode_>(RegionByCode),
+    velta::ExportOf<r::f_TreasuryByRecord_>(TreasuryByRecord),
+    velta::ExportOf<r::f_RenumberNetCode_>(RenumberNetCode),
+    velta::ExportOf<r::f_NextAccountNumber_>(nw::NextAccountNumber),
+    velta::ExportOf<r::f_AccountCommands_>(nw::AccountCommandsFor),
+    velta::ExportOf<r::f_CheckAccount_>(CheckAccount),
+    velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
+    velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
+    velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
     {},
 };
 

@@ -47,14 +47,6 @@ protected:
         std::snprintf(record_->number, sizeof record_->number, "%s", number);
     }
 
-    // Box titles and texts without the reporter's owner paragraph.
-    std::vector<std::string> BoxTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : Boxes())
-            texts.push_back(box.title + " | " + box.text.substr(0, box.text.find("\n\nOwner: ")));
-        return texts;
-    }
-
     TableDescr* rubFin_ = nullptr;
     t::RubFinRecord* record_ = nullptr;
 };

@@ -55,8 +55,18 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t data));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
+// An outline's node as the window library keeps it; a module reaches only its key: the bytes the
+// module stores with the node, in a buffer of kOutlineKeyBytes that the library owns.
+constexpr unsigned kOutlineKeyBytes = 255;
+struct OutlineNode {
+    uint8_t* key = nullptr;
+    uint8_t keyLength = 0;
+};
 // Outlines: the tree of the outline's context shows its node on the level.
 VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
+// A busy message shown while a long step runs, and its end.
+VELTA_PROCEDURE(KAVUNE, s_StartCoffee_, int(const char* text));
+VELTA_PROCEDURE(KAVUNE, s_FinishCoffee_, int());
 // The display style of a grid's rows in the current form (1 plain).
 VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
 

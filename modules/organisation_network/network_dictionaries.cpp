@@ -1,0 +1,155 @@
+#include "network_dictionaries.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "named_query.h"
+#include "network_tables.h"
+#include "open_for_scope.h"
+#include "statements.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/dates.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+
+namespace velta::network {
+
+namespace {
+
+using obligations::NamedQuery;
+using obligations::OpenForScope;
+
+constexpr const char* kRegionNames[] = {
+    "Республіка Крим", "Вінницька",    "Волинська",         "Дніпропетровська", "Донецька",       "Житомирська",
+    "Закарпатська",    "Запорізька",   "Івано-франківська", "Київська",         "Кіровоградська", "Луганська",
+    "Львівська",       "Миколаївська", "Одеська",           "Полтавська",       "Рівненська",     "Сумська",
+    "Тернопільська",   "Харківська",   "Херсонська",        "Хмельницька",      "Черкаська",      "Чернівецька",
+    "Чернігівська",    "м.Київ",       "м.Севастополь",     "Україна"};
+static_assert(std::size(kRegionNames) == 28);
+
+constexpr uint32_t kById = 1;
+constexpr uint32_t kHistByTreasuryAndEnd = 2;
+
+rt::Proxy<decl::kavune::s_StartCoffee_> s_StartCoffee_;
+rt::Proxy<decl::kavune::s_FinishCoffee_> s_FinishCoffee_;
+
+bool Ukrainian() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->language == kLanguageUkrainian;
+}
+
+// Positions the table's record of that number in index 1; the buffer keeps the number either way.
+template <class Record>
+bool FindById(TableDescr* table, Record& record, int32_t id) {
+    rt::XSetIndex(table, kById, VELTA_SOURCE_FILE, __LINE__);
+    record.rcd = id;
+    const bool found = rt::XGetKey(table, VELTA_SOURCE_FILE, __LINE__) != 0;
+    record.rcd = id;
+    return found;
+}
+
+void CopyText(char* destination, size_t size, const char* text) { std::snprintf(destination, size, "%s", text); }
+
+// The first row of a look-up into the code and name it reads.
+bool CodeAndName(const sql::Statement& statement, MeroFD* param, MeroFD* first, const char* nameColumn,
+                 CodeName& found) {
+    MeroFD name = DataField(nameColumn, found.name, kTypeText, 255);
+    NamedQuery query(statement, {param}, {first, &name});
+    return query.Run() && query.Next();
+}
+
+}  // namespace
+
+void FillRegions() {
+    OpenForScope open(&g_kshRgnTable);
+    s_StartCoffee_(Ukrainian() ? "Очикуйте... Виконується заповнення таблиці..."
+                               : "Ожидайте... Идет заполнение таблицы...");
+    RgnRecord& region = g_kshRgn;
+    for (int32_t n = 1; n <= static_cast<int32_t>(std::size(kRegionNames)); ++n) {
+        const bool found = FindById(&g_kshRgnTable, region, n);
+        CopyText(region.name, sizeof region.name, kRegionNames[n - 1]);
+        if (found) {
+            rt::XUpdate(&g_kshRgnTable);
+            continue;
+        }
+        region.num = n;
+        std::snprintf(region.shrtNum, sizeof region.shrtNum, "%02u", static_cast<uint8_t>(n));
+        rt::XInsert(&g_kshRgnTable);
+    }
+    s_FinishCoffee_();
+}
+
+void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {
+    OpenForScope openTreasuries(&g_kshDkuTable);
+    OpenForScope openArchive(&g_kshDkuHistTable);
+    DkuRecord& treasury = g_kshDku;
+    char code[TextBytes(10)];
+    std::snprintf(code, sizeof code, "%02u%02u", udk, vdk);
+    const bool found = FindById(&g_kshDkuTable, treasury, static_cast<int32_t>(std::strtol(code, nullptr, 10)));
+    if (found && std::strcmp(treasury.name, name) != 0) {
+        const uint16_t dayBefore = rt::XDateAdd(importDate, -1);
+        DkuHistRecord& archived = g_dkuHist;
+        rt::XSetIndex(&g_kshDkuHistTable, kHistByTreasuryAndEnd, VELTA_SOURCE_FILE, __LINE__);
+        archived.rcd = treasury.rcd;
+        archived.dtEnd = dayBefore;
+        if (rt::XGetKey(&g_kshDkuHistTable, VELTA_SOURCE_FILE, __LINE__) == 0) {
+            archived = {0, treasury.rcd, {}, {}, treasury.dtBeg, dayBefore};
+            CopyText(archived.num, sizeof archived.num, treasury.num);
+            CopyText(archived.name, sizeof archived.name, treasury.name);
+            rt::XInsertRecord(&g_kshDkuHistTable);
+        }
+        treasury.dtBeg = importDate;
+    }
+    CopyText(treasury.num, sizeof treasury.num, code);
+    CopyText(treasury.name, sizeof treasury.name, name);
+    treasury.dtEnd = 0;
+    if (found) {
+        rt::XUpdate(&g_kshDkuTable);
+        return;
+    }
+    treasury.dtBeg = importDate;
+    rt::XInsert(&g_kshDkuTable);
+}
+
+void ImportExecutor(int32_t code, const char* name) {
+    OpenForScope open(&g_kshKvvTable);
+    KvvRecord& executor = g_kshKvv;
+    const bool found = FindById(&g_kshKvvTable, executor, code);
+    std::snprintf(executor.num, sizeof executor.num, "%04u", static_cast<unsigned>(code));
+    CopyText(executor.name, sizeof executor.name, name);
+    if (found) {
+        rt::XUpdate(&g_kshKvvTable);
+        return;
+    }
+    executor.del = 0;
+    rt::XInsert(&g_kshKvvTable);
+}
+
+bool RegionByCode(char* typed, CodeName& found) {
+    char code[TextBytes(2)];
+    CopyText(code, sizeof code, rt::LTrim(typed));
+    MeroFD param = DataField("KshRgn_ShrtNum", code, kTypeText, 2);
+    MeroFD record = DataField("KshRgn_Rcd", &found.record, kTypeInt32);
+    if (!CodeAndName(sql::kRegionByCode, &param, &record, "KshRgn_Name", found)) return false;
+    CopyText(found.code, sizeof found.code, code);
+    return true;
+}
+
+bool RegionByRecord(int32_t record, CodeName& found) {
+    MeroFD param = DataField("KshRgn_Rcd", &record, kTypeInt32);
+    MeroFD code = DataField("KshRgn_ShrtNum", found.code, kTypeText, 2);
+    found.record = record;
+    return CodeAndName(sql::kRegionByRecord, &param, &code, "KshRgn_Name", found);
+}
+
+bool TreasuryByRecord(int32_t record, CodeName& found) {
+    MeroFD param = DataField("KshDKU_Rcd", &record, kTypeInt32);
+    MeroFD code = DataField("KshDKU_Num", found.code, kTypeText, 10);
+    found.record = record;
+    return CodeAndName(sql::kTreasuryByRecord, &param, &code, "KshDKU_Name", found);
+}
+
+}  // namespace velta::network
