@@ -9,6 +9,7 @@
 #include "estimate_tables.h"
 #include "exports.h"
 #include "settings.h"
+#include "working_rows.h"
 
 VELTA_MODULE_RECORD("TERVANE", "Ведение сметы", "KSH", Direct)
 
@@ -42,8 +43,8 @@ TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshCh
 const ExportEntry g_exports[] = {
     Later<t::f_ProcTervaneExpend_>(),
     Later<t::f_ProcTervaneRevenues_>(),
-    Later<t::f_BuildTmpD_>(),
-    Later<t::f_ClearTmpD_>(),
+    ExportOf<t::f_BuildTmpD_>(BuildTmpD),
+    ExportOf<t::f_ClearTmpD_>(ClearTmpD),
     ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
     Later<t::f_GetKEKVRcd_>(),
     Later<t::f_GetKPKVRcd_>(),

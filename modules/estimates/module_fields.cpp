@@ -10,5 +10,7 @@ MeroFD g_prmKshOrg = DataField("prmKshOrg", &g_values.org, kTypeInt32, 0, 0, "Ф
 MeroFD g_prmKshKDB = DataField("prmKshKDB", &g_values.kdb, kTypeInt32, 0, 0, "Фильтр по коду доходов");
 MeroFD g_prmKshMyNetCd = DataField("prmKshMyNetCd", &g_values.myNetCd, kTypeInt32, 0, 0, "Собственный сетевой код");
 MeroFD g_prmKshYear = DataField("prmKshYear", &g_values.year, kTypeInt16, 0, 0, "Год");
+MeroFD g_prmKshStation = DataField("prmKshStation", &g_values.station, kTypeInt32, 0, 0, "Рабочая станция");
+MeroFD g_prmKshDocRcd = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32, 0, 0, "Открытый документ");
 
 }  // namespace velta::estimates

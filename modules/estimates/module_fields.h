@@ -15,6 +15,8 @@ struct ModuleValues {
     int32_t kdb;
     int32_t myNetCd;  // the module's own network code
     int16_t year;     // the module year
+    int32_t station;  // the workstation, owner of its working rows
+    int32_t docRcd;   // the document whose detail rows are open
 };
 extern ModuleValues g_values;
 
@@ -24,5 +26,7 @@ extern MeroFD g_prmKshOrg;
 extern MeroFD g_prmKshKDB;
 extern MeroFD g_prmKshMyNetCd;
 extern MeroFD g_prmKshYear;
+extern MeroFD g_prmKshStation;
+extern MeroFD g_prmKshDocRcd;
 
 }  // namespace velta::estimates

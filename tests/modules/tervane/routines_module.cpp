@@ -8,6 +8,8 @@
 #include "routines_exports.h"
 #include "settings.h"
 #include "velta/module.h"
+#include "working_grid.h"
+#include "working_rows.h"
 
 VELTA_MODULE_RECORD("TestTervaneRoutines", "TEST TERVANE ROUTINES", "TST", Direct)
 
@@ -32,8 +34,8 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
     return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
 }
 
-velta::TableDescr* const g_tables[] = {&es::g_tervaneTable, &es::g_kshDetTable, &es::g_kshChangesTable,
-                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable};
+velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
+                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_State_>(State),
@@ -46,6 +48,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ClearAnnualSums_>(es::ClearAnnualSums),
     velta::ExportOf<r::f_TransferAnnualSums_>(es::TransferAnnualSums),
     velta::ExportOf<r::f_WriteHeader_>(WriteHeader),
+    velta::ExportOf<r::f_BuildTmpD_>(es::BuildTmpD),
+    velta::ExportOf<r::f_ClearTmpD_>(es::ClearTmpD),
+    velta::ExportOf<r::f_EditWorkingRow_>(velta::test::EditWorkingRow),
     {},
 };
 
