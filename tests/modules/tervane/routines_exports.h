@@ -43,5 +43,9 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ClearTmpD_, void(int32_t document));
 // "KEKV|annual sum|total" joined by "; ", in the grid's order, or "" when the row is not there.
 VELTA_PROCEDURE(TestTervaneRoutines, f_EditWorkingRow_,
                 const char*(int32_t document, int32_t row, int32_t column, int64_t sum));
+// A detail grid of the kind laid out for the header in the buffer, and a list of estimates whose
+// document's row is refreshed (detail_grid.h).
+VELTA_PROCEDURE(TestTervaneRoutines, f_LayOutDetailGrid_, const char*(int32_t kind));
+VELTA_PROCEDURE(TestTervaneRoutines, f_RefreshEstimateRow_, const char*(int32_t record));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "annual_sums.h"
+#include "detail_grid.h"
 #include "estimate_tables.h"
 #include "filter_state.h"
 #include "header_writers.h"
@@ -51,6 +52,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_BuildTmpD_>(es::BuildTmpD),
     velta::ExportOf<r::f_ClearTmpD_>(es::ClearTmpD),
     velta::ExportOf<r::f_EditWorkingRow_>(velta::test::EditWorkingRow),
+    velta::ExportOf<r::f_LayOutDetailGrid_>(velta::test::LayOutDetailGrid),
+    velta::ExportOf<r::f_RefreshEstimateRow_>(velta::test::RefreshEstimateRow),
     {},
 };
 

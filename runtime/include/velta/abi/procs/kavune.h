@@ -55,6 +55,14 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t data));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
+// A list's grid columns, one per field of its data set (from 1): the column that shows the field, 0
+// when the grid has none; shown (1) or hidden (0); whether it is shown; how many leading columns stay
+// in place when the grid scrolls (the count as set, -1 without the list).
+VELTA_PROCEDURE(KAVUNE, s_DSRX_IsFldInDSR_, uint32_t(DsrxList* list, const MeroFD* field));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_ShowColumn_, int(DsrxList* list, uint32_t column, int show));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_IsColumnShown_, int(DsrxList* list, uint32_t column));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_FixColumns_, int(DsrxList* list, int count));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_FixedColumns_, int(DsrxList* list));
 // Outlines: the tree of the outline's context shows its node on the level.
 VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
 // The display style of a grid's rows in the current form (1 plain).
