@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "dictionaries.h"
+#include "estimate_sum.h"
 #include "estimate_tables.h"
 #include "exports.h"
 #include "settings.h"
@@ -62,7 +63,7 @@ const ExportEntry g_exports[] = {
     Later<t::f_KshSelOrgForReport_>(),
     Later<t::AccCompare_>(),
     Later<t::GetKshOrgTopLevel>(),
-    Later<t::f_KshSumSmAndCh_>(),
+    ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
     Later<t::f_KshSelKPKforReportEdt_>(),
     {},
 };
