@@ -1,5 +1,7 @@
 #include "data_source_lists.h"
 
+#include <strings.h>
+
 #include "core/host.h"
 #include "core/procedure_table.h"
 #include "kavune/window_library.h"
@@ -34,6 +36,11 @@ DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
     kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
     kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
+    kavune.Add<k::s_DSRX_IsFldInDSR_, &DataSourceLists::IsFldInDSR>();
+    kavune.Add<k::s_DSRX_ShowColumn_, &DataSourceLists::ShowColumn>();
+    kavune.Add<k::s_DSRX_IsColumnShown_, &DataSourceLists::IsColumnShown>();
+    kavune.Add<k::s_DSRX_FixColumns_, &DataSourceLists::FixColumns>();
+    kavune.Add<k::s_DSRX_FixedColumns_, &DataSourceLists::FixedColumns>();
 }
 
 DataSourceLists::List* DataSourceLists::Find(k::DsrxList* list) {
@@ -94,6 +101,42 @@ int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
         for (intptr_t row = 0; row < data && tables.Next(list->dataSet) != 0;) ++row;
     }
     return 1;
+}
+
+uint32_t DataSourceLists::IsFldInDSR(k::DsrxList* list, const MeroFD* field) {
+    if (Find(list) == nullptr || field == nullptr || field->name == nullptr) return 0;
+    uint32_t column = 1;
+    for (MeroFD* const* entry = list->dataSet->fields; entry != nullptr && *entry != nullptr; ++entry, ++column)
+        if (strcasecmp((*entry)->name, field->name) == 0) return column;
+    return 0;
+}
+
+int DataSourceLists::ShowColumn(k::DsrxList* list, uint32_t column, int show) {
+    List* found = Find(list);
+    if (found == nullptr || column == 0) return 0;
+    if (show != 0) {
+        found->hidden.erase(column);
+    } else {
+        found->hidden.insert(column);
+    }
+    return 1;
+}
+
+int DataSourceLists::IsColumnShown(k::DsrxList* list, uint32_t column) {
+    const List* found = Find(list);
+    return found != nullptr && column != 0 && !found->hidden.contains(column) ? 1 : 0;
+}
+
+int DataSourceLists::FixColumns(k::DsrxList* list, int count) {
+    List* found = Find(list);
+    if (found == nullptr) return 0;
+    found->fixed = count;
+    return 1;
+}
+
+int DataSourceLists::FixedColumns(k::DsrxList* list) {
+    const List* found = Find(list);
+    return found != nullptr ? found->fixed : -1;
 }
 
 int DataSourceLists::Term(k::DsrxList* list) { return CurrentHost().windowLibrary().lists().lists_.erase(list) != 0; }

@@ -1,10 +1,12 @@
 // KAVUNE's data-source lists, as far as modules rely on them: a list shows the rows of the data set
 // its record names, calls the read callback for each row it reads (the transcript notes the row's
-// text fields as the callback left them), and moves to the row the user picks in its grid.
+// text fields as the callback left them), moves to the row the user picks in its grid, and keeps
+// which of its columns are shown and how many leading ones are fixed.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "velta/abi/procs/kavune.h"
@@ -24,12 +26,19 @@ public:
     static int Refresh(decl::kavune::DsrxList* list, int reserved);
     static int Proc(decl::kavune::DsrxList* list, int event, intptr_t data);
     static int Term(decl::kavune::DsrxList* list);
+    static uint32_t IsFldInDSR(decl::kavune::DsrxList* list, const MeroFD* field);
+    static int ShowColumn(decl::kavune::DsrxList* list, uint32_t column, int show);
+    static int IsColumnShown(decl::kavune::DsrxList* list, uint32_t column);
+    static int FixColumns(decl::kavune::DsrxList* list, int count);
+    static int FixedColumns(decl::kavune::DsrxList* list);
 
 private:
     struct List {
         decl::kavune::DsrxReadRow read = nullptr;
         std::string keys;
         std::string synonym;
+        std::set<uint32_t> hidden;  // columns
+        int fixed = 0;
     };
     // The list set up for the record, or null.
     static List* Find(decl::kavune::DsrxList* list);

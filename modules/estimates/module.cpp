@@ -8,9 +8,11 @@
 #include "code_lookups.h"
 #include "dictionaries.h"
 #include "estimate_import.h"
+#include "estimate_sum.h"
 #include "estimate_tables.h"
 #include "exports.h"
 #include "settings.h"
+#include "working_rows.h"
 
 VELTA_MODULE_RECORD("TERVANE", "Ведение сметы", "KSH", Direct)
 
@@ -50,8 +52,8 @@ TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshCh
 const ExportEntry g_exports[] = {
     Later<t::f_ProcTervaneExpend_>(),
     Later<t::f_ProcTervaneRevenues_>(),
-    Later<t::f_BuildTmpD_>(),
-    Later<t::f_ClearTmpD_>(),
+    ExportOf<t::f_BuildTmpD_>(BuildTmpD),
+    ExportOf<t::f_ClearTmpD_>(ClearTmpD),
     ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
     ExportOf<t::f_GetKEKVRcd_>(KekvRecord),
     ExportOf<t::f_GetKPKVRcd_>(KpkvRecord),
@@ -69,7 +71,7 @@ const ExportEntry g_exports[] = {
     Later<t::f_KshSelOrgForReport_>(),
     Later<t::AccCompare_>(),
     Later<t::GetKshOrgTopLevel>(),
-    Later<t::f_KshSumSmAndCh_>(),
+    ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
     Later<t::f_KshSelKPKforReportEdt_>(),
     {},
 };

@@ -1,5 +1,7 @@
 #include "module_fields.h"
 
+#include "table_definition.h"
+
 namespace velta::estimates {
 
 ModuleValues g_values;
@@ -10,5 +12,9 @@ MeroFD g_prmKshOrg = DataField("prmKshOrg", &g_values.org, kTypeInt32, 0, 0, "Ф
 MeroFD g_prmKshKDB = DataField("prmKshKDB", &g_values.kdb, kTypeInt32, 0, 0, "Фильтр по коду доходов");
 MeroFD g_prmKshMyNetCd = DataField("prmKshMyNetCd", &g_values.myNetCd, kTypeInt32, 0, 0, "Собственный сетевой код");
 MeroFD g_prmKshYear = DataField("prmKshYear", &g_values.year, kTypeInt16, 0, 0, "Год");
+MeroFD g_prmKshStation = DataField("prmKshStation", &g_values.station, kTypeInt32, 0, 0, "Рабочая станция");
+MeroFD g_prmKshDocRcd = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32, 0, 0, "Открытый документ");
+MeroFD g_prmKshLast = DataField("prmKshLast", &g_values.last, obligations::kByte, 0, 0, "Вид сметы");
+MeroFD g_prmDocRcd = DataField("prmDocRcd", &g_values.docOfList, kTypeInt32, 0, 0, "Документ обновляемой строки");
 
 }  // namespace velta::estimates

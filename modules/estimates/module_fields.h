@@ -13,8 +13,12 @@ struct ModuleValues {
     int32_t kpkv;
     int32_t org;
     int32_t kdb;
-    int32_t myNetCd;  // the module's own network code
-    int16_t year;     // the module year
+    int32_t myNetCd;    // the module's own network code
+    int16_t year;       // the module year
+    int32_t station;    // the workstation, owner of its working rows
+    int32_t docRcd;     // the document whose detail rows are open
+    uint8_t last;       // the list's view: 0 initial estimate, 1 with changes, 2 from the fund manager
+    int32_t docOfList;  // the only document a list's refresh reads, 0 for all
 };
 extern ModuleValues g_values;
 
@@ -24,5 +28,9 @@ extern MeroFD g_prmKshOrg;
 extern MeroFD g_prmKshKDB;
 extern MeroFD g_prmKshMyNetCd;
 extern MeroFD g_prmKshYear;
+extern MeroFD g_prmKshStation;
+extern MeroFD g_prmKshDocRcd;
+extern MeroFD g_prmKshLast;
+extern MeroFD g_prmDocRcd;
 
 }  // namespace velta::estimates

@@ -35,6 +35,13 @@ const Statement kAnnualGroups = Named("qGetYKshSum");
 const Statement kKekvFlags = Named("qGetKEKVSet");
 const Statement kUpdateCertificate = Named("strUpdKshChng");
 const Statement kInsertCertificate = Named("strInsKshChng");
+const Statement kDistributionKdb = Under("qFindKEKV", "qFindKEKVDistr");
+const Statement kClearWorkingRows = Named("qClearTmpD");
+const Statement kWriteWorkingRow = Named("qUpdTmpD");
+const Statement kParentKekv = Under("qFindKEKV", "qFindKEKVParent");
+const RowStatements kSiblingSums = {Named("qFindSum"), Under("qFindSum", "qFindSumChng")};
+const RowStatements kParentPermanent = {Named("qFindRcdKshDet"), Under("qFindRcdKshDet", "qFindRcdKshDetChng")};
+const Statement kWriteParentRow = Named("qUpdTmpDTop");
 
 const CorpusEntry kAll[] = {{"qGetTypeDetail", &kTypeDetail.site},
                             {"qGetTypeDetailFirm", &kTypeDetail.firm},
@@ -58,6 +65,15 @@ const CorpusEntry kAll[] = {{"qGetTypeDetail", &kTypeDetail.site},
                             {"qGetKEKVSet", &kKekvFlags},
                             {"strUpdKshChng", &kUpdateCertificate},
                             {"strInsKshChng", &kInsertCertificate},
+                            {"qFindKEKVDistr", &kDistributionKdb},
+                            {"qClearTmpD", &kClearWorkingRows},
+                            {"qUpdTmpD", &kWriteWorkingRow},
+                            {"qFindKEKVParent", &kParentKekv},
+                            {"qFindSum", &kSiblingSums.estimate},
+                            {"qFindSumChng", &kSiblingSums.certificate},
+                            {"qFindRcdKshDet", &kParentPermanent.estimate},
+                            {"qFindRcdKshDetChng", &kParentPermanent.certificate},
+                            {"qUpdTmpDTop", &kWriteParentRow},
                             {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -32,6 +32,19 @@ extern const Statement kKekvFlags;          // qGetKEKVSet
 extern const Statement kUpdateCertificate;  // strUpdKshChng
 extern const Statement kInsertCertificate;  // strInsKshChng
 
+// The working rows (KshTmpD) and their roll-up; the forms of an estimate and of a change certificate.
+struct RowStatements {
+    Statement estimate;
+    Statement certificate;
+};
+extern const Statement kDistributionKdb;      // qFindKEKV of a distribution's estimate
+extern const Statement kClearWorkingRows;     // qClearTmpD
+extern const Statement kWriteWorkingRow;      // qUpdTmpD
+extern const Statement kParentKekv;           // qFindKEKV of a KEKV's parent
+extern const RowStatements kSiblingSums;      // qFindSum
+extern const RowStatements kParentPermanent;  // qFindRcdKshDet
+extern const Statement kWriteParentRow;       // qUpdTmpDTop
+
 // A statement with the name its text has in the corpus, which differs where two run under one name.
 struct CorpusEntry {
     const char* corpusName;

@@ -26,6 +26,8 @@ public:
     bool Next();
     // Reads the last row; false when there is none.
     bool Last();
+    // Further parameters, for a list longer than the constructor's.
+    rt::FdList& Params() { return query_.Params(); }
     // The rows of the last run, read like a table.
     TableDescr* DataSet() { return query_.DataSet(); }
 

@@ -54,6 +54,11 @@ public:
     // 1 when prepared; 0 for an empty text, a data set still open (Close first), or a text the
     // server refuses (reported).
     int Prepare(const char* statementName, const char* text, uint8_t flag);
+    // A stored-procedure call: the text is sent as it is ("{call " text "}" unless it is braced
+    // already), without system parameters or reading without locks; on the current firm's data
+    // source, or on the one given. 1 when prepared.
+    int PrepareCall(const char* statementName, const char* text, uint8_t flag);
+    int PrepareCallOn(const char* statementName, const char* text, const char* dataSource, uint8_t flag);
 
     // Executions bind no system parameters (SQL_STATION, SQL_USER, SQL_FIRM, SQL_CDSTE, SQL_LNGWIN).
     void SetOptOut(bool optOut) { optOut_ = optOut ? 1 : 0; }

@@ -94,6 +94,17 @@ int TElementaryQuery::Prepare(const char* statementName, const char* text, uint8
     return answer;
 }
 
+int TElementaryQuery::PrepareCall(const char* statementName, const char* text, uint8_t flag) {
+    return PrepareCallOn(statementName, text, GetSqlDataSource(), flag);
+}
+
+int TElementaryQuery::PrepareCallOn(const char* statementName, const char* text, const char* dataSource, uint8_t flag) {
+    optOut_ = 1;
+    if (text == nullptr || *text == '\0') return SetUp(statementName, text, text, dataSource, flag);
+    const std::string call = *text == '{' ? std::string(text) : "{call " + std::string(text) + "}";
+    return SetUp(statementName, text, call.c_str(), dataSource, flag);
+}
+
 int TElementaryQuery::SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource,
                             uint8_t flag) {
     if (dataSet_ != nullptr && dataSet_->openTable != nullptr) return 0;  // the caller must Close first

@@ -28,6 +28,32 @@ TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
     EXPECT_EQ(CountCalls(std::string("MALTORN.s_CommutateSQLTextC_(\"") + kSelect + "\")"), 1u);
 }
 
+// A stored-procedure call goes to the server as it is written, braced when it is not, and binds
+// no system parameter: the procedure sees :SQL_STATION as NULL.
+TEST_F(QueriesTest, AProcedureCallIsSentUnchangedWithoutSystemParameters) {
+    Start();
+    Host().sqlData().procedures().Register("spItems", [](sqlite3*, const std::vector<sql::SqlValue>& arguments) {
+        const bool noStation = std::holds_alternative<std::nullptr_t>(arguments.at(1));
+        return sql::ProcedureResult{{"Item_Id", "Item_Name", "Item_Station"},
+                                    {{arguments.at(0), std::string("call"), std::int64_t{noStation ? 0 : 1}}},
+                                    {}};
+    });
+    *Call<q::q_Min_>() = 2;
+    for (const char* text : {"spItems( :Item_Min, :SQL_STATION )", "{call spItems( :Item_Min, :SQL_STATION )}"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(Call<q::q_PrepareCall_>("QCall", text, nullptr), 1);
+        ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        EXPECT_EQ(Rows(), "2 call 0\n");
+        Call<q::q_Close_>();
+        Call<q::q_Fill_>();
+    }
+    ASSERT_EQ(Call<q::q_PrepareCall_>("QCall", "spItems( :Item_Min, :SQL_STATION )", "DSQ=QZSRV:DAT\\FIRM_007"), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "2 call 0\n");
+    EXPECT_EQ(CountCalls("MALTORN.s_SetReadNolock_(1)"), 0u);
+    EXPECT_EQ(CountCalls("MALTORN.s_CommutateSQLTextC_(\"spItems( :Item_Min, :SQL_STATION )\")"), 0u);
+}
+
 TEST_F(QueriesTest, OutputParametersTakeTheFirstRowsColumnOfTheirName) {
     Start();
     int32_t* out = Call<q::q_AddOut_>(0);

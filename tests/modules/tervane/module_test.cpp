@@ -10,6 +10,7 @@
 #include "maltorn/kernel.h"
 #include "system/system_layer.h"
 #include "tervane_fixture.h"
+#include "velta/abi/procs/molvex.h"
 
 namespace velta::test {
 namespace {
@@ -70,6 +71,30 @@ TEST_F(TervaneModuleTest, ListsItsTwentyThreeExportsInOrderAndEachResolves) {
     EXPECT_EQ(Call<tv::f_GetNstrDtl_>(), 0);
     Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmR', '1')");
     EXPECT_EQ(Call<tv::f_GetNstrDtl_>(), 1);
+}
+
+// Molvex's sum as a recording double: the request as it arrives, and its own field as the answer.
+std::string g_sumRequest;
+int64_t g_sum = 0;
+MeroFD g_sumField = DataField("fSum", &g_sum, kTypeSum, 0, 6);
+MeroFD* RecordSumRequest(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
+                         uint8_t* variant, uint8_t* found, uint8_t* byGroup, const char* revenueCode) {
+    g_sumRequest = std::to_string(*date) + " " + kpkv + " " + kekv + " " + std::to_string(*receiver) + " " +
+                   std::to_string(*fund) + " " + std::to_string(*variant) + " " + std::to_string(*found) +
+                   std::to_string(*byGroup) + " " + revenueCode;
+    *found = 1;
+    *byGroup = 1;
+    return &g_sumField;
+}
+
+TEST_F(TervaneModuleTest, TheEstimateSumWithChangesIsTheOrganisationNetworksAnswer) {
+    StartTervane();
+    EXPECT_EQ(Call<tv::f_KshSumSmAndCh_>(uint16_t{9200}, "0611010", "2210", 12345, uint8_t{1}, uint8_t{2}, "25010100"),
+              nullptr);
+    Host().linker().HostModule("Molvex").Add<decl::molvex::KshSumYearOnParams_, &RecordSumRequest>();
+    EXPECT_EQ(Call<tv::f_KshSumSmAndCh_>(uint16_t{9200}, "0611010", "2210", 12345, uint8_t{1}, uint8_t{2}, "25010100"),
+              &g_sumField);
+    EXPECT_EQ(g_sumRequest, "9200 0611010 2210 12345 1 2 00 25010100");
 }
 
 TEST_F(TervaneModuleTest, OpensItsTablesInOrderLinksThreeDictionariesAndUnloadsWithoutAnExitReport) {

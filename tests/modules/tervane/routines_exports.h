@@ -38,5 +38,16 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_TransferAnnualSums_, int(int32_t annual, 
 VELTA_PROCEDURE(TestTervaneRoutines, f_WriteHeader_, uint8_t(uint8_t table, uint8_t insert, int32_t record));
 // The text import into the estimate in the header buffer.
 VELTA_PROCEDURE(TestTervaneRoutines, f_ImportTextRows_, int());
+VELTA_PROCEDURE(TestTervaneRoutines, f_BuildTmpD_, void(int32_t document, uint8_t type, int16_t year));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ClearTmpD_, void(int32_t document));
+// A detail grid over the station's working rows of the document edits one row's month (1 to 12;
+// 13 the annual sum) as the grids do and rolls it up; answers the grid's rows afterwards as
+// "KEKV|annual sum|total" joined by "; ", in the grid's order, or "" when the row is not there.
+VELTA_PROCEDURE(TestTervaneRoutines, f_EditWorkingRow_,
+                const char*(int32_t document, int32_t row, int32_t column, int64_t sum));
+// A detail grid of the kind laid out for the header in the buffer, and a list of estimates whose
+// document's row is refreshed (detail_grid.h).
+VELTA_PROCEDURE(TestTervaneRoutines, f_LayOutDetailGrid_, const char*(int32_t kind));
+VELTA_PROCEDURE(TestTervaneRoutines, f_RefreshEstimateRow_, const char*(int32_t record));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -3,6 +3,7 @@
 
 #include "annual_sums.h"
 #include "dictionaries.h"
+#include "detail_grid.h"
 #include "estimate_tables.h"
 #include "filter_state.h"
 #include "header_writers.h"
@@ -10,6 +11,8 @@
 #include "settings.h"
 #include "text_import.h"
 #include "velta/module.h"
+#include "working_grid.h"
+#include "working_rows.h"
 
 VELTA_MODULE_RECORD("TestTervaneRoutines", "TEST TERVANE ROUTINES", "TST", Direct)
 
@@ -34,8 +37,8 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
     return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
 }
 
-velta::TableDescr* const g_tables[] = {&es::g_tervaneTable, &es::g_kshDetTable, &es::g_kshChangesTable,
-                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable};
+velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
+                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_State_>(State),
@@ -49,6 +52,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TransferAnnualSums_>(es::TransferAnnualSums),
     velta::ExportOf<r::f_WriteHeader_>(WriteHeader),
     velta::ExportOf<r::f_ImportTextRows_>(es::ImportTextRows),
+    velta::ExportOf<r::f_BuildTmpD_>(es::BuildTmpD),
+    velta::ExportOf<r::f_ClearTmpD_>(es::ClearTmpD),
+    velta::ExportOf<r::f_EditWorkingRow_>(velta::test::EditWorkingRow),
+    velta::ExportOf<r::f_LayOutDetailGrid_>(velta::test::LayOutDetailGrid),
+    velta::ExportOf<r::f_RefreshEstimateRow_>(velta::test::RefreshEstimateRow),
     {},
 };
 

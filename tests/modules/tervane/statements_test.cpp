@@ -21,7 +21,7 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
             if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
         EXPECT_EQ(corpusText, entry->statement->text);
     }
-    EXPECT_EQ(listed, 22u);
+    EXPECT_EQ(listed, 31u);
 }
 
 TEST(TervaneStatements, EveryImportTextIsTheCorpusTextOfItsName) {

@@ -62,6 +62,14 @@ struct OutlineNode {
     uint8_t* key = nullptr;
     uint8_t keyLength = 0;
 };
+// A list's grid columns, one per field of its data set (from 1): the column that shows the field, 0
+// when the grid has none; shown (1) or hidden (0); whether it is shown; how many leading columns stay
+// in place when the grid scrolls (the count as set, -1 without the list).
+VELTA_PROCEDURE(KAVUNE, s_DSRX_IsFldInDSR_, uint32_t(DsrxList* list, const MeroFD* field));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_ShowColumn_, int(DsrxList* list, uint32_t column, int show));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_IsColumnShown_, int(DsrxList* list, uint32_t column));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_FixColumns_, int(DsrxList* list, int count));
+VELTA_PROCEDURE(KAVUNE, s_DSRX_FixedColumns_, int(DsrxList* list));
 // Outlines: the tree of the outline's context shows its node on the level.
 VELTA_PROCEDURE(KAVUNE, s_Otl_MakeVisible_, int(const void* outline, int level));
 // A busy message shown while a long step runs, and its end.
