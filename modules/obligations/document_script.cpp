@@ -69,6 +69,8 @@ bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, boo
 
 bool DocumentScript::RunInHost(ScriptStage stage, uint8_t* refuse, uint8_t option, uint32_t* first, uint32_t* second) {
     bool changed = false;
+    // Without a handed-out script there is nothing to run: the document goes on unchanged.
+    if (!ready_) return changed;
     ResourceRun run(first, second);
     rt::XEnvLink();
     if (!Run(stage, refuse, option, changed)) {
