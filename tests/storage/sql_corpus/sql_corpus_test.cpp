@@ -52,7 +52,7 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshDstrDetTable,    &network::g_kshDkuTable,
     &network::g_kshDkuHistTable,    &network::g_kshNstTable,
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
-    &network::g_dstrDetCelTable,
+    &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
