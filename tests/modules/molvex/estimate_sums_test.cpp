@@ -131,14 +131,28 @@ TEST_F(EstimateSumsTest, AHeaderWithoutMatchingRowsIsFoundWithNothingAndTheShort
         << "the main plan's group, the group without plan flags and the certificates' group";
 }
 
-// With monthly estimates kept by short KEKV, a KEKV reads its short KEKV's rows, and one without a
-// short KEKV of its own stands for itself.
+// With monthly estimates kept by short KEKV (the firm's setting, or in multi-site mode the site's),
+// a KEKV reads its short KEKV's rows, and one without a short KEKV of its own stands for itself.
 TEST_F(EstimateSumsTest, ByShortKekvAKekvWithoutOneStandsForItself) {
-    Execute(
-        "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmP', '2');"
-        "UPDATE Tervane SET Tervane_Detail = 1");
-    EXPECT_EQ(Ask("15.03.2026", "2210"), (Answer{"647.00", 1, 0}));
-    EXPECT_EQ(Ask("15.03.2026", "2211"), (Answer{"647.00", 1, 0}));
+    Execute("UPDATE Tervane SET Tervane_Detail = 1");
+    struct Case {
+        const char* what;
+        uint32_t multiSite;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"the firm's setting", 0, "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmP', '2')"},
+        {"the site's setting", 1,
+         "DELETE FROM CrtParm; INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES"
+         " ('sUnoOp_DatSmP', '2', 3), ('sUnoOp_DatSmP', '0', 4)"},
+    };
+    for (const Case& c : cases) {
+        Host().systemInfo().multiSite = c.multiSite;
+        Host().systemInfo().site = 3;
+        Execute(c.setting);
+        EXPECT_EQ(Ask("15.03.2026", "2210"), (Answer{"647.00", 1, 0})) << c.what;
+        EXPECT_EQ(Ask("15.03.2026", "2211"), (Answer{"647.00", 1, 0})) << c.what;
+    }
 }
 
 }  // namespace
