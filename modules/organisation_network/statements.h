@@ -35,10 +35,10 @@ extern const Statement kDistrDetailFirm;       // the detail setting of the firm
 extern const Statement kDistrEstimate;         // qGetKshRcd
 extern const SumStatements kEstimateSum;
 extern const SumStatements kEstimateSumOracle;
-extern const Statement kEstimateExists;  // qFindSm
-extern const Statement kRegionByCode;          // qSelRgn
-extern const Statement kRegionByRecord;        // qSelRgn
-extern const Statement kTreasuryByRecord;      // qGetDKU
+extern const Statement kEstimateExists;    // qFindSm
+extern const Statement kRegionByCode;      // qSelRgn
+extern const Statement kRegionByRecord;    // qSelRgn
+extern const Statement kTreasuryByRecord;  // qGetDKU
 // The renumbering of a net code: the organisation's opening date and old code, then the documents
 // of that year in the order they are renumbered, in the forms of the two server types.
 extern const Statement kRenumberedOrg;  // qUpdKshOrg

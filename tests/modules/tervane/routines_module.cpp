@@ -2,8 +2,8 @@
 #include <iterator>
 
 #include "annual_sums.h"
-#include "dictionaries.h"
 #include "detail_grid.h"
+#include "dictionaries.h"
 #include "estimate_tables.h"
 #include "filter_state.h"
 #include "header_writers.h"
