@@ -31,6 +31,16 @@ uint16_t FirstPeriod(int kind, int) {
     }
 }
 
+// The stand-in keeps no closing of periods: the first period is the first open one.
+uint16_t FirstOpenedPeriod(int kind, int reserved) { return FirstPeriod(kind, reserved); }
+
+int PeriodText(uint16_t first, uint16_t last, char* text) {
+    if (text == nullptr) return 0;
+    const std::string period = values::FormatDate(first) + " - " + values::FormatDate(last);
+    std::memcpy(text, period.c_str(), period.size() + 1);
+    return 1;
+}
+
 // The stand-in offers no list of periods: the caller's dates are edited in the controls it binds.
 int SelPerSsuProc(int message, uint32_t, uint32_t, decl::brisel::PeriodComboBlock* block) {
     if (block == nullptr || block->first == nullptr || block->last == nullptr) return 0;
@@ -48,6 +58,8 @@ int SelPerSsuProc(int message, uint32_t, uint32_t, decl::brisel::PeriodComboBloc
 void RegisterAccountingPeriods(Host& host) {
     host.linker().HostModule("BRISEL").Add<decl::brisel::f_GetFirstPeriodAll_, &FirstPeriod>();
     host.linker().HostModule("BRISEL").Add<decl::brisel::b_SelPerSsuProc_, &SelPerSsuProc>();
+    host.linker().HostModule("BRISEL").Add<decl::brisel::f_FindFirstOpenedPeriodAll_, &FirstOpenedPeriod>();
+    host.linker().HostModule("BRISEL").Add<decl::brisel::f_GetPeriodStr_, &PeriodText>();
 }
 
 }  // namespace velta::host

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "estimate_tables.h"
+#include "flow_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
 #include "network_tables.h"
@@ -52,7 +53,7 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshDstrDetTable,    &network::g_kshDkuTable,
     &network::g_kshDkuHistTable,    &network::g_kshNstTable,
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
-    &network::g_dstrDetCelTable,
+    &network::g_dstrDetCelTable,    &dobrant::g_finFlowTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

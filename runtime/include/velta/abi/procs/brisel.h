@@ -11,6 +11,10 @@ namespace velta::decl::brisel {
 
 // The first accounting period of a kind of accounting (a date; 0 when the host keeps none).
 VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
+// The first day of the first accounting period of the kind still open; 0 when none is known.
+VELTA_PROCEDURE(BRISEL, f_FindFirstOpenedPeriodAll_, uint16_t(int kind, int reserved));
+// The period's text ("dd.mm.yyyy - dd.mm.yyyy") into text (51 bytes at least); 1.
+VELTA_PROCEDURE(BRISEL, f_GetPeriodStr_, int(uint16_t first, uint16_t last, char* text));
 
 // The period combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's first and last
 // date: kComboShow and kComboEdited answer 1 when the period is whole (both dates, the first not
@@ -39,6 +43,8 @@ VELTA_PROCEDURE(BRISEL, s_UF_Present_, int(TableDescr* table));
 // record at a time. Read and clear fill it, save writes it for a record number; 1 when done.
 VELTA_PROCEDURE(BRISEL, s_UF_ReadDataset_, int(int reserved, TableDescr* table));
 VELTA_PROCEDURE(BRISEL, s_UF_ClearDataset_, int(TableDescr* table));
+// The user fields of the table's row of that record, read into the named data set.
+VELTA_PROCEDURE(BRISEL, s_UF_ReadDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
 VELTA_PROCEDURE(BRISEL, s_UF_SaveDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
 // Ends the data sets' temporary editing block before a read or a save.
 VELTA_PROCEDURE(BRISEL, s_UF_TmpDisTmpBlk_, int());
