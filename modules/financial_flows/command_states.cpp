@@ -45,7 +45,9 @@ CommandStates CommandStatesOf(const CommandInputs& in) {
 
 void ApplyCommandStates(const CommandStates& states) {
     static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    auto enable = [](int menu, int item, bool enabled) { s_Mnu_ItemFlag_(menu, item, k::kMenuDisabled, enabled ? 0 : 1); };
+    auto enable = [](int menu, int item, bool enabled) {
+        s_Mnu_ItemFlag_(menu, item, k::kMenuDisabled, enabled ? 0 : 1);
+    };
     enable(kPostingsMenu, kEditPostings, states.editPostings);
     enable(kPostingsMenu, kRewriteRow, states.editPostings);
     enable(kFormMenu, kAlwaysDisabled, false);

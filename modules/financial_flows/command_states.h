@@ -26,10 +26,10 @@ struct CommandInputs {
     bool flowsGridCurrent;  // else another grid (the postings) has the focus
     bool postingsGridCurrent;
     bool hasRow;
-    bool hasMarks;          // mark set 501 is not empty
-    uint8_t postingMark;    // FL_MB: 0 nothing to unpost, 2 nothing to post
-    bool closed;            // the row's flow is a closed operation
-    bool beforeFirstOpen;   // dated before the first open period
+    bool hasMarks;         // mark set 501 is not empty
+    uint8_t postingMark;   // FL_MB: 0 nothing to unpost, 2 nothing to post
+    bool closed;           // the row's flow is a closed operation
+    bool beforeFirstOpen;  // dated before the first open period
 };
 
 struct CommandStates {

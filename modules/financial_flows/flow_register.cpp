@@ -3,7 +3,6 @@
 
 #include "flow_tables.h"
 #include "obligation_tables.h"
-#include "work_bases.h"
 #include "register_window.h"
 #include "task_state.h"
 #include "velta/abi/procs/brisel.h"
@@ -13,6 +12,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
+#include "work_bases.h"
 
 namespace velta::dobrant {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "command_states.h"
 #include "legal_commitments/exports.h"
-#include "register_grid.h"
 #include "obligation_tables.h"
+#include "register_grid.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
@@ -156,7 +156,9 @@ void FillCombos() {
 }
 
 // The grid's two state words are the task state's settings blocks.
-int32_t* StateWord(size_t offset) { return reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(&g_taskState) + offset); }
+int32_t* StateWord(size_t offset) {
+    return reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(&g_taskState) + offset);
+}
 
 int Opened() {
     static rt::Proxy<decl::quentar::s_SetScreenForm_> s_SetScreenForm_;
@@ -313,7 +315,8 @@ bool TakenBeforeWindow(int event, intptr_t argument) {
         g_row.cdDoc = 0;
         g_row.rcd = 0;
     }
-    const int pane = f_Entry_ProcPnl_(&g_form, event, argument, RowKindField(), RowRecordField(), kPostingsPaneFlags, 0);
+    const int pane =
+        f_Entry_ProcPnl_(&g_form, event, argument, RowKindField(), RowRecordField(), kPostingsPaneFlags, 0);
     return pane != 0 && event != kRewriteRow && argument != kPaneArgument;
 }
 

@@ -115,8 +115,8 @@ TableDescr g_flowAccountsBase =
     TableDefinition("A_FlwAcc", "База оплаченных документов", kTableTemporary, BaseList(), nullptr, kBaseIndexes);
 TableDescr g_flowAccountsTable = TableDefinition("T_FlwAcc", "База оплаченных документов(аналог A_FlwAcc для XML)",
                                                  kTableFile, TableList(), "QZSRV:\\DAT\\TFLWACC.DT", kTableIndexes);
-TableDescr g_advanceOperationsBase = TableDefinition("WrkAvnOpr", "Массив операций по АО", kTableTemporary,
-                                                     g_operationList, nullptr, kOperationIndexes);
+TableDescr g_advanceOperationsBase =
+    TableDefinition("WrkAvnOpr", "Массив операций по АО", kTableTemporary, g_operationList, nullptr, kOperationIndexes);
 
 MeroFD* FlowAccountField(const char* name) {
     for (MeroFD& field : g_accountFields)

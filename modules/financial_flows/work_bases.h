@@ -34,8 +34,8 @@ struct FlowAccount {
 };
 extern FlowAccount g_flowAccount;
 
-extern TableDescr g_flowAccountsBase;  // A_FlwAcc
-extern TableDescr g_flowAccountsTable;  // T_FlwAcc
+extern TableDescr g_flowAccountsBase;       // A_FlwAcc
+extern TableDescr g_flowAccountsTable;      // T_FlwAcc
 extern TableDescr g_advanceOperationsBase;  // WrkAvnOpr
 
 MeroFD* FlowAccountField(const char* name);

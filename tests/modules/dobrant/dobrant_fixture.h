@@ -11,6 +11,7 @@
 #include "storage/schema_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 
@@ -26,6 +27,7 @@ protected:
     }
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
+    host::UiScript& Script() { return Host().windows().script(); }
 
     // `_DornMain` as the host calls a module's main procedure.
     int RunMain() {

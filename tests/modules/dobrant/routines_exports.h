@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "command_states.h"
 #include "task_state.h"
 #include "velta/proc.h"
 
@@ -14,5 +15,11 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_TermXAnl_, int32_t());
 // The task state's dates checked against the server date.
 VELTA_PROCEDURE(TestDobrantRoutines, f_CheckWorkingDates_,
                 int32_t(velta::dobrant::FlowTaskState* state, uint16_t serverDate));
+
+// The register's command states for what the window knows.
+VELTA_PROCEDURE(TestDobrantRoutines, f_CommandStates_,
+                int32_t(const velta::dobrant::CommandInputs* inputs, velta::dobrant::CommandStates* states));
+// Whether a flow of that type, template and side is closed.
+VELTA_PROCEDURE(TestDobrantRoutines, f_FlowClosed_, int32_t(uint8_t type, uint8_t templateCode, uint8_t side));
 
 }  // namespace velta::decl::test_dobrant_routines

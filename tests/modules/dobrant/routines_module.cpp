@@ -21,9 +21,20 @@ int32_t CheckWorkingDates(dob::FlowTaskState* state, uint16_t serverDate) {
     return 1;
 }
 
+int32_t CommandStates(const dob::CommandInputs* inputs, dob::CommandStates* states) {
+    *states = dob::CommandStatesOf(*inputs);
+    return 1;
+}
+
+int32_t FlowClosed(uint8_t type, uint8_t templateCode, uint8_t side) {
+    return dob::FlowClosed(type, templateCode, side) ? 1 : 0;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
+    velta::ExportOf<r::f_CommandStates_>(CommandStates),
+    velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
     {},
 };
 
