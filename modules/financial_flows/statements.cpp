@@ -16,5 +16,7 @@ consteval Statement Named(const char* name) { return obligations::Named(kTexts, 
 const Statement kFlows = Named("FlwSsuFlows");
 const Statement kBankDocuments = Named("FlwSsuBnkDoc");
 const Statement kCommitments = Named("FlwSsuRubRec");
+const Statement kPaidDocuments = Named("GetFlwAccSQL");
+const Statement kBaseDocumentKind = Named("qwOsnTp");
 
 }  // namespace velta::dobrant::sql

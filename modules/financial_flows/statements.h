@@ -12,5 +12,9 @@ using obligations::Statement;
 extern const Statement kFlows;
 extern const Statement kBankDocuments;
 extern const Statement kCommitments;
+// GetFlwAccSQL: the documents a flow pays, with their sums and rates.
+extern const Statement kPaidDocuments;
+// qwOsnTp: the short name of the base document kind of the flow's linked operation.
+extern const Statement kBaseDocumentKind;
 
 }  // namespace velta::dobrant::sql

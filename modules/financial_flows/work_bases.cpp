@@ -125,11 +125,14 @@ MeroFD* FlowAccountField(const char* name) {
 }
 
 void OpenWorkingBases() {
+    constexpr uint32_t kSharedOpen = 2;
     rt::XOpenEx(&g_advanceOperationsBase, kWorkingOpen);
     rt::XOpenEx(&g_flowAccountsBase, kWorkingOpen);
+    rt::XOpen(&g_flowAccountsTable, kSharedOpen);
 }
 
 void CloseWorkingBases() {
+    rt::XClose(&g_flowAccountsTable);
     rt::XClose(&g_flowAccountsBase);
     rt::XClose(&g_advanceOperationsBase);
 }

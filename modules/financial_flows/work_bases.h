@@ -40,6 +40,7 @@ extern TableDescr g_advanceOperationsBase;  // WrkAvnOpr
 
 MeroFD* FlowAccountField(const char* name);
 
+// The two bases for the window's run, and T_FlwAcc that the paid documents are mirrored into.
 void OpenWorkingBases();
 void CloseWorkingBases();
 

@@ -17,8 +17,9 @@ namespace velta::test {
 
 class DobrantTest : public HostTest {
 protected:
-    void Start(const char* module = "Dobrant") {
+    void Start(const char* module = "Dobrant", uint32_t station = 1) {
         host::HostConfig config = TestConfig();
+        config.station = station;
         if (std::string(module) == "Dobrant") config.moduleDir = BinaryDir() / "modules";
         config.developer = true;  // keeps the help paragraph out of the boxes
         StartHost(config);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "command_states.h"
+#include "paid_documents.h"
 #include "task_state.h"
 #include "velta/proc.h"
 
@@ -21,5 +22,8 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_CommandStates_,
                 int32_t(const velta::dobrant::CommandInputs* inputs, velta::dobrant::CommandStates* states));
 // Whether a flow of that type, template and side is closed.
 VELTA_PROCEDURE(TestDobrantRoutines, f_FlowClosed_, int32_t(uint8_t type, uint8_t templateCode, uint8_t side));
+
+// The paid documents of the flow loaded with the working bases open; rows: how many A_FlwAcc holds.
+VELTA_PROCEDURE(TestDobrantRoutines, f_LoadFlowAccounts_, int32_t(const velta::dobrant::PaidFlow* flow, int32_t* rows));
 
 }  // namespace velta::decl::test_dobrant_routines

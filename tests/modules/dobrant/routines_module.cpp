@@ -1,8 +1,12 @@
 // TestDobrantRoutines: Dobrant's routines with a module state of their own, callable by name.
 #include "analytics_context.h"
+#include "flow_tables.h"
+#include "paid_documents.h"
 #include "routines_exports.h"
 #include "task_state.h"
 #include "velta/module.h"
+#include "velta/tables.h"
+#include "work_bases.h"
 
 VELTA_MODULE_RECORD("TestDobrantRoutines", "TEST DOBRANT ROUTINES", "TST", Direct)
 
@@ -30,14 +34,26 @@ int32_t FlowClosed(uint8_t type, uint8_t templateCode, uint8_t side) {
     return dob::FlowClosed(type, templateCode, side) ? 1 : 0;
 }
 
+int32_t LoadFlowAccounts(const dob::PaidFlow* flow, int32_t* rows) {
+    dob::OpenWorkingBases();
+    const bool loaded = dob::LoadFlowAccounts(*flow);
+    *rows = static_cast<int32_t>(velta::rt::YRecCount(&dob::g_flowAccountsBase));
+    dob::CloseWorkingBases();
+    return loaded ? 1 : 0;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
     velta::ExportOf<r::f_CommandStates_>(CommandStates),
     velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
+    velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
     {},
 };
 
+// The paid documents' statement reads the flows.
+velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
+
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};

@@ -28,6 +28,9 @@ VELTA_PROCEDURE(DEZORAV, f_PtnGrp_Read_,
 // the row whose key field holds the buffer's key (update) or a new row (insert); non-zero when written.
 VELTA_PROCEDURE(DEZORAV, f_UpdTblValue_, int(TableDescr* table, MeroFD* key, int reserved3, int reserved4));
 VELTA_PROCEDURE(DEZORAV, f_InsTblValue_, int(TableDescr* table));
+// Deletes the table's rows whose two key fields hold the fields' current values; 1 when the
+// statement ran.
+VELTA_PROCEDURE(DEZORAV, f_DelTblValue_, int(TableDescr* table, MeroFD* first, MeroFD* second, int reserved));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
 // when the currency exists, else the name is emptied).
