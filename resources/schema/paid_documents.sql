@@ -1,5 +1,6 @@
--- The documents a payment or receipt settles: accounts, invoices, consignments and contracts, the
--- settlement columns that name them, and the paid documents of a flow per station.
+-- What the flows register reads of the host: the documents a payment or receipt settles (accounts,
+-- invoices, consignments, contracts), the settlement columns that name them, the paid documents of
+-- a flow per station, and a currency's short name.
 ALTER TABLE AccPlt ADD COLUMN AccPlt_RcdAcc INTEGER DEFAULT 0;
 ALTER TABLE AccPlt ADD COLUMN AccPlt_RcdCon INTEGER DEFAULT 0;
 ALTER TABLE AccPlt ADD COLUMN AccPlt_RcdDog INTEGER DEFAULT 0;
@@ -30,3 +31,5 @@ CREATE TABLE T_FlwAcc (bookmark INTEGER PRIMARY KEY, FlwAcc_CdSt INTEGER, FlwAcc
   FlwAcc_Sm REAL, FlwAcc_SmPay REAL, FlwAcc_SmKOp REAL, FlwAcc_SvStt INTEGER, FlwAcc_LockStt INTEGER,
   FlwAcc_DogRcd INTEGER, FlwAcc_DogRcdO INTEGER, FlwAcc_Npp INTEGER);
 CREATE INDEX T_FlwAcc_ByStation ON T_FlwAcc (FlwAcc_CdSt, FlwAcc_RcdFlw, FlwAcc_CType, FlwAcc_AccStt);
+-- A currency's short name, by which a flow's script names it.
+ALTER TABLE SVal ADD COLUMN Val_Sh TEXT COLLATE VNOCASE;

@@ -1,5 +1,8 @@
 // TestDobrantRoutines: Dobrant's routines with a module state of their own, callable by name.
+#include <cstring>
+
 #include "analytics_context.h"
+#include "flow_card.h"
 #include "flow_tables.h"
 #include "paid_documents.h"
 #include "routines_exports.h"
@@ -42,12 +45,22 @@ int32_t LoadFlowAccounts(const dob::PaidFlow* flow, int32_t* rows) {
     return loaded ? 1 : 0;
 }
 
+int32_t RunFlowCard(dob::FlowRecord* flow, uint8_t objectKind, int32_t event) {
+    std::memcpy(&dob::g_flow, flow, sizeof *flow);
+    dob::BuildFlowDocCard(objectKind);
+    const bool accepted = dob::RunFlowPreTransScript(static_cast<dob::FlowScriptEvent>(event));
+    dob::ReleaseFlowDocCard();
+    std::memcpy(flow, &dob::g_flow, sizeof *flow);
+    return accepted ? 1 : 0;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
     velta::ExportOf<r::f_CommandStates_>(CommandStates),
     velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
     velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
+    velta::ExportOf<r::f_RunFlowCard_>(RunFlowCard),
     {},
 };
 

@@ -45,6 +45,7 @@ VELTA_PROCEDURE(BRISEL, s_UF_ReadDataset_, int(int reserved, TableDescr* table))
 VELTA_PROCEDURE(BRISEL, s_UF_ClearDataset_, int(TableDescr* table));
 // The user fields of the table's row of that record, read into the named data set.
 VELTA_PROCEDURE(BRISEL, s_UF_ReadDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
+VELTA_PROCEDURE(BRISEL, s_UF_SaveDataset_, int(int reserved, TableDescr* table));
 VELTA_PROCEDURE(BRISEL, s_UF_SaveDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
 // Ends the data sets' temporary editing block before a read or a save.
 VELTA_PROCEDURE(BRISEL, s_UF_TmpDisTmpBlk_, int());

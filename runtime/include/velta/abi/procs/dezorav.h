@@ -17,6 +17,9 @@ VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, cons
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The number of decimals of the currency's amounts.
 VELTA_PROCEDURE(DEZORAV, f_GetAccMn_, int(uint8_t currency));
+// A currency: mode 0 gives the short name and name of the code, mode 1 the code of the short name;
+// non-zero when found.
+VELTA_PROCEDURE(DEZORAV, f_FindVal_, int(uint8_t* currency, MeroFD* shortName, MeroFD* name, int mode));
 // The currency's rate of a quotation type on a day (the latest quoted on or before it) into the
 // rate field at its decimals; non-zero when a rate was found, else the field is left alone.
 VELTA_PROCEDURE(DEZORAV, f_GetCurs_, int(const uint8_t* currency, int16_t quotationType, uint16_t date, MeroFD* rate));
