@@ -34,10 +34,12 @@ uint16_t FirstPeriod(int kind, int) {
 // The stand-in keeps no closing of periods: the first period is the first open one.
 uint16_t FirstOpenedPeriod(int kind, int reserved) { return FirstPeriod(kind, reserved); }
 
-int PeriodText(uint16_t first, uint16_t last, char* text) {
-    if (text == nullptr) return 0;
-    const std::string period = values::FormatDate(first) + " - " + values::FormatDate(last);
-    std::memcpy(text, period.c_str(), period.size() + 1);
+int PeriodText(const void* period, char* text) {
+    if (period == nullptr || text == nullptr) return 0;
+    uint16_t dates[2] = {};
+    std::memcpy(dates, period, sizeof dates);
+    const std::string shown = values::FormatDate(dates[0]) + " - " + values::FormatDate(dates[1]);
+    std::memcpy(text, shown.c_str(), shown.size() + 1);
     return 1;
 }
 

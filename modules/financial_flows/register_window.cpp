@@ -143,7 +143,8 @@ void FillCombos() {
     static rt::Proxy<decl::brisel::f_GetPeriodStr_> f_GetPeriodStr_;
     const uint32_t groupList[] = {0, kGroupNameList};
     s_Cmb_AddItem_(0, kGroupCombo, 3, reinterpret_cast<const char*>(groupList), &g_filterFields[0], 0);
-    f_GetPeriodStr_(PeriodFirst(), PeriodLast(), g_filter.periodText);
+    g_filter.periodText[0] = '\0';
+    f_GetPeriodStr_(&g_taskState.periodFirst, g_filter.periodText);
     decl::brisel::PeriodComboBlock block{};
     block.kind = kPeriodComboKind;
     block.first = &g_taskState.periodFirst;

@@ -13,8 +13,9 @@ namespace velta::decl::brisel {
 VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
 // The first day of the first accounting period of the kind still open; 0 when none is known.
 VELTA_PROCEDURE(BRISEL, f_FindFirstOpenedPeriodAll_, uint16_t(int kind, int reserved));
-// The period's text ("dd.mm.yyyy - dd.mm.yyyy") into text (51 bytes at least); 1.
-VELTA_PROCEDURE(BRISEL, f_GetPeriodStr_, int(uint16_t first, uint16_t last, char* text));
+// The text ("dd.mm.yyyy - dd.mm.yyyy") of the period, its first and last dates two 16-bit words at
+// any address, into text (51 bytes at least); 1.
+VELTA_PROCEDURE(BRISEL, f_GetPeriodStr_, int(const void* period, char* text));
 
 // The period combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's first and last
 // date: kComboShow and kComboEdited answer 1 when the period is whole (both dates, the first not
