@@ -41,6 +41,55 @@ void SetText(decl::caspin::DocCard& card, const char* entry, const char* text) {
 
 int NoScript(int16_t, uint8_t, uint32_t*, int) { return 0; }
 
+// Every column of the flow, so two flows compare field by field.
+std::string Columns(const FlowRecord& f) {
+    std::string text;
+    for (int64_t value : {int64_t{f.rcd},
+                          int64_t{f.cdOu},
+                          int64_t{f.cdTpl},
+                          int64_t{f.stt},
+                          int64_t{f.type},
+                          int64_t{f.cdOuTrn},
+                          int64_t{f.oprDat},
+                          int64_t{f.ptnTyp},
+                          int64_t{f.ptnRcd},
+                          int64_t{f.cdDoc},
+                          int64_t{f.docRcd},
+                          int64_t{f.docDat},
+                          f.sm,
+                          f.smTrn,
+                          f.smTrnN,
+                          f.smWr,
+                          f.smWrIn,
+                          f.smWrDf,
+                          f.smTax,
+                          f.smCom,
+                          f.smRem,
+                          int64_t{f.flgTou},
+                          int64_t{f.cdTou},
+                          int64_t{f.cdAct},
+                          int64_t{f.cntRcd},
+                          int64_t{f.val},
+                          int64_t{f.curTyp},
+                          f.valCur,
+                          int64_t{f.valWr},
+                          f.valCurWr,
+                          int64_t{f.cVal},
+                          f.valCurOuT,
+                          f.valCurEn,
+                          int64_t{f.rcdTo},
+                          int64_t{f.rcdOu},
+                          int64_t{f.taxMdl},
+                          int64_t{f.ciph},
+                          int64_t{f.rcdFlwTrn},
+                          int64_t{f.cdUsr},
+                          int64_t{f.anlKrt},
+                          int64_t{f.otv}})
+        text += std::to_string(value) + " ";
+    for (const char* value : {f.ptnCd, f.ptnNm, f.docNmr, f.note}) text += std::string("|") + value;
+    return text;
+}
+
 class FlowCardTest : public DobrantTest {
 protected:
     void StartCard() {
@@ -153,7 +202,7 @@ TEST_F(FlowCardTest, AChangedOutputIsWrittenBackIntoTheFlowAndNothingElse) {
         FlowRecord expected = flow;
         c.expected(expected);
         EXPECT_EQ(Run(flow), 1);
-        EXPECT_EQ(std::memcmp(&flow, &expected, sizeof flow), 0);
+        EXPECT_EQ(Columns(flow), Columns(expected));
     }
     EXPECT_EQ(QueryRows(Service().Catalogue().WorkConnection(), "SELECT Flow_Note FROM FinFlow", 1),
               std::vector<std::string>{"Оплата"});
@@ -179,7 +228,7 @@ TEST_F(FlowCardTest, ACancelRefusesTheFlowAndNoScriptAcceptsItBothWritingNothing
         FlowRecord flow = Flow(3, 2);
         const FlowRecord before = flow;
         EXPECT_EQ(Run(flow), c.accepted);
-        EXPECT_EQ(std::memcmp(&flow, &before, sizeof flow), 0);
+        EXPECT_EQ(Columns(flow), Columns(before));
         TearDown();
     }
 }
