@@ -199,6 +199,8 @@ TEST_F(FlowCardTest, AChangedOutputIsWrittenBackIntoTheFlowAndNothingElse) {
         });
         FlowRecord flow = Flow(3, 2);
         flow.docRcd = c.docRcd;
+        // A return: a card without the return entry must leave the flag as it is.
+        flow.type = 2;
         FlowRecord expected = flow;
         c.expected(expected);
         EXPECT_EQ(Run(flow), 1);

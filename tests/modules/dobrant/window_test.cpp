@@ -1,5 +1,7 @@
 // The register window run as the host runs the module's task: the rows of each document group, the
 // row opened in its own editor, the pane active at close and the row kept across runs.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "velta/abi/procs/gandur.h"
 #include "velta/abi/procs/maltorn.h"
 #include "velta/abi/procs/norgai.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {
@@ -118,6 +121,47 @@ TEST_F(FlowRegisterTest, ClosedOnThePostingsPageItReopensThereElseOnTheLastRow) 
     Script().Close();
     RunMain();
     EXPECT_EQ(CountCalls("KAVUNE.s_Bm_Select_(ptr, 16777217, 33554434)"), 1u);
+}
+
+TEST_F(FlowRegisterTest, DocumentLinksTakeEachGroupsRecordAndKind) {
+    struct Case {
+        uint8_t group;
+        std::string shown;
+    };
+    // Bank documents are known to the links by their kind plus 800.
+    const Case cases[] = {
+        {0, "links of document 3 4:"}, {11, "links of document 802 7:"}, {12, "links of document 35 9:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.group});
+        StartRegister();
+        FlowTaskState state{};
+        state.group = c.group;
+        StoreState(state);
+        Script().Select("flows", 1).Press(300).Close();
+        RunMain();
+        const std::vector<std::string> notes = Notes();
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), c.shown), 1);
+        TearDown();
+    }
+}
+
+TEST_F(FlowRegisterTest, PrintingFillsTheReportCargoWithGroupPeriodBaseAndRecord) {
+    StartRegister();
+    StoreState(FlowTaskState{});
+    Script().Select("flows", 2).Press(1949).Close();
+    RunMain();
+    const uint8_t* cargo = Call<decl::quentar::s_GetRepCargo_>();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 74)), " ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 126)), "01.08.2026 - 31.08.2026");
+    // Two pointers at offset 177: the grid's base, then the record number's value.
+    constexpr size_t kPointer = sizeof(void*);
+    TableDescr* base = nullptr;
+    const int32_t* record = nullptr;
+    std::memcpy(static_cast<void*>(&base), cargo + 177, kPointer);
+    std::memcpy(static_cast<void*>(&record), cargo + 177 + kPointer, kPointer);
+    EXPECT_NE(base, nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*record, 5);
 }
 
 }  // namespace
