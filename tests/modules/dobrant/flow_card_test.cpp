@@ -9,6 +9,7 @@
 #include "dobrant_fixture.h"
 #include "query_rows.h"
 #include "routines_exports.h"
+#include "rumbel/responsibility_centres.h"
 #include "storage/catalogue.h"
 #include "values/dates.h"
 #include "velta/abi/procs/caspin.h"
@@ -98,7 +99,9 @@ protected:
             "INSERT INTO SVal (Val_Cd, Val_Nm, Val_Mn, Val_Sh) VALUES (1, 'Гривня', 2, 'UAH'), (3, 'Евро', 2, 'EUR');"
             "INSERT INTO ValCurs (Curs_Val, Curs_Type, Curs_Dat, Curs_Rate) VALUES (3, 1, '2026-08-01', 44.5);"
             "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, Ptn_RepNm) VALUES (21, 2, 'P-21', 'Постачальник');"
-            "INSERT INTO FinFlow (Flow_Rcd, Flow_Note) VALUES (8, 'Оплата')");
+            "INSERT INTO FinFlow (Flow_Rcd, Flow_Note) VALUES (8, 'Оплата');"
+            "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (31, 0, 'Д-1', 'Іваненко', 5)");
+        host::AddResponsibilityCentre(int16_t{3}, "ЦВ-3");
     }
     host::PrePostingScripts& Scripts() { return Host().prePostingScripts(); }
 
@@ -168,6 +171,8 @@ TEST_F(FlowCardTest, AChangedOutputIsWrittenBackIntoTheFlowAndNothingElse) {
         std::function<void(decl::caspin::DocCard&)> script;
         int32_t docRcd;
         std::function<void(FlowRecord&)> expected;
+        int16_t code = 498;
+        uint8_t objectKind = 3, operation = 2;
     };
     const Case cases[] = {
         {"only the ground", [](decl::caspin::DocCard& card) { SetText(card, "DC_Fund", "Аванс"); }, 0,
@@ -189,16 +194,22 @@ TEST_F(FlowCardTest, AChangedOutputIsWrittenBackIntoTheFlowAndNothingElse) {
                  values::MakeDate(1, 8, 2026);
          },
          5, [](FlowRecord&) {}},
+        {"a centre by its code", [](decl::caspin::DocCard& card) { SetText(card, "DC_Otv", "ЦВ-3"); }, 0,
+         [](FlowRecord& flow) { flow.otv = 3; }},
+        {"a debtor of the flow's kind by its card code",
+         [](decl::caspin::DocCard& card) { SetText(card, "DC_KAgCD", "Д-1"); }, 0,
+         [](FlowRecord& flow) { flow.ptnRcd = 31; }, 504, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Scripts().Write(498, [&c](decl::caspin::DocCard& card) {
+        Scripts().Write(c.code, [&c](decl::caspin::DocCard& card) {
             c.script(card);
             *card.changed = 1;
             return true;
         });
-        FlowRecord flow = Flow(3, 2);
+        FlowRecord flow = Flow(c.objectKind, c.operation);
         flow.docRcd = c.docRcd;
+        flow.ptnTyp = 5;
         // A return: a card without the return entry must leave the flag as it is.
         flow.type = 2;
         FlowRecord expected = flow;
