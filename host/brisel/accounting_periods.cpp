@@ -31,6 +31,18 @@ uint16_t FirstPeriod(int kind, int) {
     }
 }
 
+// The stand-in keeps no closing of periods: the first period is the first open one.
+uint16_t FirstOpenedPeriod(int kind, int reserved) { return FirstPeriod(kind, reserved); }
+
+int PeriodText(const void* period, char* text) {
+    if (period == nullptr || text == nullptr) return 0;
+    uint16_t dates[2] = {};
+    std::memcpy(dates, period, sizeof dates);
+    const std::string shown = values::FormatDate(dates[0]) + " - " + values::FormatDate(dates[1]);
+    std::memcpy(text, shown.c_str(), shown.size() + 1);
+    return 1;
+}
+
 // The stand-in offers no list of periods: the caller's dates are edited in the controls it binds.
 int SelPerSsuProc(int message, uint32_t, uint32_t, decl::brisel::PeriodComboBlock* block) {
     if (block == nullptr || block->first == nullptr || block->last == nullptr) return 0;
@@ -48,6 +60,8 @@ int SelPerSsuProc(int message, uint32_t, uint32_t, decl::brisel::PeriodComboBloc
 void RegisterAccountingPeriods(Host& host) {
     host.linker().HostModule("BRISEL").Add<decl::brisel::f_GetFirstPeriodAll_, &FirstPeriod>();
     host.linker().HostModule("BRISEL").Add<decl::brisel::b_SelPerSsuProc_, &SelPerSsuProc>();
+    host.linker().HostModule("BRISEL").Add<decl::brisel::f_FindFirstOpenedPeriodAll_, &FirstOpenedPeriod>();
+    host.linker().HostModule("BRISEL").Add<decl::brisel::f_GetPeriodStr_, &PeriodText>();
 }
 
 }  // namespace velta::host

@@ -31,7 +31,9 @@ void Note(const std::string& text) { Host::Current()->transcript().Note("BRISEL 
 UserFields::UserFields(Host& host) : host_(host) {
     ProcedureTable& brisel = host.linker().HostModule("BRISEL");
     brisel.Add<b::s_UF_ReadDataset_, &UserFields::ReadDataset>();
+    brisel.Add<b::s_UF_ReadDatasetAbs_, &UserFields::ReadDatasetAbs>();
     brisel.Add<b::s_UF_ClearDataset_, &UserFields::ClearDataset>();
+    brisel.Add<b::s_UF_SaveDataset_, &UserFields::SaveDataset>();
     brisel.Add<b::s_UF_SaveDatasetAbs_, &UserFields::SaveDatasetAbs>();
     brisel.Add<b::s_UF_TmpDisTmpBlk_, &UserFields::TmpDisTmpBlk>();
     brisel.Add<b::s_UF_LinkEdit_, &UserFields::LinkEdit>();
@@ -81,6 +83,13 @@ int UserFields::ReadDataset(int, TableDescr* table) {
     return RecordOf(table, record) && Current().Read(name, record) ? 1 : 0;
 }
 
+int UserFields::ReadDatasetAbs(int, TableDescr* table, int32_t record) {
+    const std::string name = NameOf(table);
+    if (name.empty()) return 0;
+    Current().values_[name].clear();
+    return record != 0 && Current().Read(name, record) ? 1 : 0;
+}
+
 int UserFields::ClearDataset(TableDescr* table) {
     if (NameOf(table).empty()) return 0;
     Current().values_[NameOf(table)].clear();
@@ -90,6 +99,11 @@ int UserFields::ClearDataset(TableDescr* table) {
 int UserFields::SaveDatasetAbs(int, TableDescr* table, int32_t record) {
     if (NameOf(table).empty() || record == 0) return 0;
     return Current().Save(NameOf(table), record) ? 1 : 0;
+}
+
+int UserFields::SaveDataset(int reserved, TableDescr* table) {
+    int64_t record = 0;
+    return RecordOf(table, record) ? SaveDatasetAbs(reserved, table, static_cast<int32_t>(record)) : 0;
 }
 
 // Headless editing keeps no temporary block.

@@ -27,7 +27,9 @@ public:
     const std::string& linked() const { return linked_; }
 
     static int ReadDataset(int reserved, TableDescr* table);
+    static int ReadDatasetAbs(int reserved, TableDescr* table, int32_t record);
     static int ClearDataset(TableDescr* table);
+    static int SaveDataset(int reserved, TableDescr* table);
     static int SaveDatasetAbs(int reserved, TableDescr* table, int32_t record);
     static int TmpDisTmpBlk();
     static int LinkEdit(TableDescr* table, MeroBFrame* frame, uint32_t grid, uint32_t first, uint32_t second,

@@ -17,8 +17,10 @@
 #include "dezorav/settings.h"
 #include "dezorav/table_values.h"
 #include "dezorav/values.h"
+#include "gandur/flow_editor.h"
 #include "gribal/article_dictionary.h"
 #include "gribal/free_dictionaries.h"
+#include "hadrel/analytic_names.h"
 #include "hadrel/card_engine.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
@@ -28,10 +30,12 @@
 #include "kavune/window_library.h"
 #include "kelvos/estimate_links.h"
 #include "lantem/organisations.h"
+#include "lirtas/tax_models.h"
 #include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
 #include "maltorn/firm_sql_tables.h"
 #include "maltorn/kernel.h"
+#include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
 #include "norgai/payment_selection.h"
@@ -45,6 +49,7 @@
 #include "quentar/posting_fields.h"
 #include "quentar/record_marks.h"
 #include "quentar/system_names.h"
+#include "rumbel/responsibility_centres.h"
 #include "sqldata/sql_data.h"
 #include "storage/data_files.h"
 #include "system/system_layer.h"
@@ -129,6 +134,11 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterBankDocumentEditor(*this);
     RegisterFinanceSettings(*this);
     RegisterSiteDictionary(*this);
+    RegisterFlowAnalytics(*this);
+    RegisterFlowEditor(*this);
+    RegisterTaxModels(*this);
+    RegisterResponsibilityCentres(*this);
+    RegisterAnalyticNames(*this);
     RegisterJournals(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);

@@ -55,12 +55,47 @@ int CurrencyCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Cu
     }
 }
 
+std::string TextOf(const storage::SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
+void PutText(MeroFD* field, const std::string& text) {
+    if (field == nullptr || field->type != kTypeText || field->storage == nullptr) return;
+    values::CopyStr(static_cast<char*>(field->storage), text.c_str(), field->length);
+}
+
+// Mode 0: the short name and name of the code; mode 1: the code of the short name.
+int FindCurrency(uint8_t* currency, MeroFD* shortName, MeroFD* name, int mode) {
+    if (currency == nullptr) return 0;
+    try {
+        if (mode == 1) {
+            if (shortName == nullptr || shortName->type != kTypeText || shortName->storage == nullptr) return 0;
+            storage::Statement row = Store().Prepare("SELECT Val_Cd, Val_Nm FROM SVal WHERE Val_Sh = ?1");
+            if (!row.Bind(1, std::string(values::TrimRightView(static_cast<const char*>(shortName->storage)))).Step())
+                return 0;
+            *currency = static_cast<uint8_t>(row.ColumnInt(0));
+            PutText(name, TextOf(row.Column(1)));
+            return 1;
+        }
+        storage::Statement row = Store().Prepare("SELECT Val_Sh, Val_Nm FROM SVal WHERE Val_Cd = ?1");
+        if (!row.Bind(1, int64_t{*currency}).Step()) return 0;
+        PutText(shortName, TextOf(row.Column(0)));
+        PutText(name, TextOf(row.Column(1)));
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_FindVal_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterCurrencies(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
     dezorav.Add<d::f_GetAccMn_, &AmountDecimals>();
     dezorav.Add<d::b_ValCurFinProc_, &CurrencyCombo>();
+    dezorav.Add<d::f_FindVal_, &FindCurrency>();
 }
 
 }  // namespace velta::host

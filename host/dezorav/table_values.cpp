@@ -1,10 +1,13 @@
 #include "table_values.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "storage/catalogue.h"
 #include "tables/base_service.h"
 #include "velta/abi/procs/dezorav.h"
 
@@ -59,12 +62,38 @@ int InsertTableValue(TableDescr* table) {
     return kept.Saved() ? service.Insert(table) : 0;
 }
 
+// Names come from module descriptors; anything but a plain identifier is refused, never quoted in.
+bool PlainName(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0 && *c != '_') return false;
+    return true;
+}
+
+int DeleteTableValue(TableDescr* table, MeroFD* first, MeroFD* second, int) {
+    if (table == nullptr || first == nullptr || second == nullptr || first->storage == nullptr ||
+        second->storage == nullptr || !PlainName(table->name) || !PlainName(first->name) || !PlainName(second->name))
+        return 0;
+    try {
+        storage::Statement rows = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
+            std::string("DELETE FROM ") + table->name + " WHERE " + first->name + " = ?1 AND " + second->name +
+            " = ?2");
+        rows.Bind(1, KeyValue(*first)).Bind(2, KeyValue(*second));
+        rows.Step();
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_DelTblValue_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterTableValues(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
     dezorav.Add<decl::dezorav::f_UpdTblValue_, &UpdateTableValue>();
     dezorav.Add<decl::dezorav::f_InsTblValue_, &InsertTableValue>();
+    dezorav.Add<decl::dezorav::f_DelTblValue_, &DeleteTableValue>();
 }
 
 }  // namespace velta::host

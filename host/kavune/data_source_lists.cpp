@@ -92,9 +92,10 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
     return 1;
 }
 
-// A row picked in the list's grid (1 the first) becomes the data set's current row.
+// A row picked in the list's grid (1 the first) becomes the data set's current row; the grid's
+// command without a row (opening the current one) is the window's.
 int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
-    if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid) return 0;
+    if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid || data <= 0) return 0;
     if (Find(list) != nullptr) {
         BaseServiceObject& tables = CurrentHost().tables();
         tables.Top(list->dataSet);

@@ -14,6 +14,9 @@ namespace q = decl::quentar;
 
 ModuleState& Self() { return Host::Current()->moduleState(); }
 
+// Printouts are not laid out on screen here; the call is noted.
+int SetScreenForm(int) { return 1; }
+
 }  // namespace
 
 ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().HostModule("QUENTAR")) {
@@ -22,6 +25,7 @@ ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().
     quentar.Add<q::s_TermModule_, &ModuleState::TermModule>();
     quentar.Add<q::s_LoadSaveTaskStt_, &ModuleState::LoadSaveTaskStt>();
     quentar.Add<q::s_GetRepCargo_, &ModuleState::GetRepCargo>();
+    quentar.Add<q::s_SetScreenForm_, &SetScreenForm>();
 }
 
 ModuleState::Key ModuleState::Current() const { return {host_.systemInfo().user, host_.systemInfo().taskCode}; }

@@ -89,6 +89,20 @@ int DogOpSumCalc(int32_t operation, MeroFD* sum, int, int) {
     return PutAmount(sum, Real(row.Column(0))) ? 1 : 0;
 }
 
+// Mode 4 asks what the flow pays of the operation; the stand-in keeps one sum per operation.
+int DogShhLoadSm(int32_t operation, int, int32_t, MeroFD* sum, int) { return DogOpSumCalc(operation, sum, 0, 0); }
+
+int DogOpFind(int32_t operation, decl::oskeld::ContractOperation* record) {
+    constexpr double kScale = 1e6;
+    storage::Statement row = Database().Prepare("SELECT DogOp_ISm, DogOp_SmPay FROM DogOp WHERE DogOp_Rcd = ?");
+    row.Bind(1, int64_t{operation});
+    if (record == nullptr || !row.Step()) return 0;
+    record->rcd = operation;
+    record->sum = std::llround(Real(row.Column(0)) * kScale);
+    record->paid = std::llround(Real(row.Column(1)) * kScale);
+    return 1;
+}
+
 }  // namespace
 
 void RegisterBasisDocuments(host::Host& host) {
@@ -97,6 +111,8 @@ void RegisterBasisDocuments(host::Host& host) {
     host.linker().HostModule("TIRNAK").Replace<decl::tirnak::f_DogGetInfoAdv_>(DogGetInfoAdv);
     host.linker().HostModule("YARVIK").Replace<decl::yarvik::f_GetDogGrpInfo_>(GetDogGrpInfo);
     host.linker().HostModule("OSKELD").Replace<decl::oskeld::f_Dog_OpSumCalc_>(DogOpSumCalc);
+    host.linker().HostModule("OSKELD").Replace<decl::oskeld::f_DogShhLoadSm_>(DogShhLoadSm);
+    host.linker().HostModule("OSKELD").Replace<decl::oskeld::f_DogOp_Find_>(DogOpFind);
 }
 
 }  // namespace velta::standins

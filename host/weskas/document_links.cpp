@@ -6,6 +6,7 @@
 #include "core/linker.h"
 #include "storage/catalogue.h"
 #include "tables/base_service.h"
+#include "velta/abi/procs/weskan.h"
 #include "velta/abi/procs/weskas.h"
 
 namespace velta::host {
@@ -34,6 +35,8 @@ int VisualDocumentsLinks(int32_t record, int16_t docKind) {
 
 void RegisterDocumentLinks(Host& host) {
     host.linker().HostModule("WESKAS").Add<w::f_VisualDocumentsLinks_, &VisualDocumentsLinks>();
+    // WESKAN shows the same links to the registers that ask it.
+    host.linker().HostModule("WESKAN").Add<decl::weskan::f_VisualDocumentsLinks_, &VisualDocumentsLinks>();
 }
 
 }  // namespace velta::host

@@ -11,13 +11,15 @@
 #include "storage/schema_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 
 class DobrantTest : public HostTest {
 protected:
-    void Start(const char* module = "Dobrant") {
+    void Start(const char* module = "Dobrant", uint32_t station = 1) {
         host::HostConfig config = TestConfig();
+        config.station = station;
         if (std::string(module) == "Dobrant") config.moduleDir = BinaryDir() / "modules";
         config.developer = true;  // keeps the help paragraph out of the boxes
         StartHost(config);
@@ -26,6 +28,7 @@ protected:
     }
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
+    host::UiScript& Script() { return Host().windows().script(); }
 
     // `_DornMain` as the host calls a module's main procedure.
     int RunMain() {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "command_states.h"
+#include "flow_tables.h"
+#include "paid_documents.h"
 #include "task_state.h"
 #include "velta/proc.h"
 
@@ -14,5 +17,19 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_TermXAnl_, int32_t());
 // The task state's dates checked against the server date.
 VELTA_PROCEDURE(TestDobrantRoutines, f_CheckWorkingDates_,
                 int32_t(velta::dobrant::FlowTaskState* state, uint16_t serverDate));
+
+// The register's command states for what the window knows.
+VELTA_PROCEDURE(TestDobrantRoutines, f_CommandStates_,
+                int32_t(const velta::dobrant::CommandInputs* inputs, velta::dobrant::CommandStates* states));
+// Whether a flow of that type, template and side is closed.
+VELTA_PROCEDURE(TestDobrantRoutines, f_FlowClosed_, int32_t(uint8_t type, uint8_t templateCode, uint8_t side));
+
+// The paid documents of the flow loaded with the working bases open; rows: how many A_FlwAcc holds.
+VELTA_PROCEDURE(TestDobrantRoutines, f_LoadFlowAccounts_, int32_t(const velta::dobrant::PaidFlow* flow, int32_t* rows));
+
+// The card of the flow built for the kind of accounting object, the script run at the event and the
+// card released; the flow comes back as the script left it. 1 accepted, 0 refused.
+VELTA_PROCEDURE(TestDobrantRoutines, f_RunFlowCard_,
+                int32_t(velta::dobrant::FlowRecord* flow, uint8_t objectKind, int32_t event));
 
 }  // namespace velta::decl::test_dobrant_routines

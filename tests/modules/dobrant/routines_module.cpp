@@ -1,8 +1,15 @@
 // TestDobrantRoutines: Dobrant's routines with a module state of their own, callable by name.
+#include <cstring>
+
 #include "analytics_context.h"
+#include "flow_card.h"
+#include "flow_tables.h"
+#include "paid_documents.h"
 #include "routines_exports.h"
 #include "task_state.h"
 #include "velta/module.h"
+#include "velta/tables.h"
+#include "work_bases.h"
 
 VELTA_MODULE_RECORD("TestDobrantRoutines", "TEST DOBRANT ROUTINES", "TST", Direct)
 
@@ -21,12 +28,45 @@ int32_t CheckWorkingDates(dob::FlowTaskState* state, uint16_t serverDate) {
     return 1;
 }
 
+int32_t CommandStates(const dob::CommandInputs* inputs, dob::CommandStates* states) {
+    *states = dob::CommandStatesOf(*inputs);
+    return 1;
+}
+
+int32_t FlowClosed(uint8_t type, uint8_t templateCode, uint8_t side) {
+    return dob::FlowClosed(type, templateCode, side) ? 1 : 0;
+}
+
+int32_t LoadFlowAccounts(const dob::PaidFlow* flow, int32_t* rows) {
+    dob::OpenWorkingBases();
+    const bool loaded = dob::LoadFlowAccounts(*flow);
+    *rows = static_cast<int32_t>(velta::rt::YRecCount(&dob::g_flowAccountsBase));
+    dob::CloseWorkingBases();
+    return loaded ? 1 : 0;
+}
+
+int32_t RunFlowCard(dob::FlowRecord* flow, uint8_t objectKind, int32_t event) {
+    std::memcpy(&dob::g_flow, flow, sizeof *flow);
+    dob::BuildFlowDocCard(objectKind);
+    const bool accepted = dob::RunFlowPreTransScript(static_cast<dob::FlowScriptEvent>(event));
+    dob::ReleaseFlowDocCard();
+    std::memcpy(flow, &dob::g_flow, sizeof *flow);
+    return accepted ? 1 : 0;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
+    velta::ExportOf<r::f_CommandStates_>(CommandStates),
+    velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
+    velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
+    velta::ExportOf<r::f_RunFlowCard_>(RunFlowCard),
     {},
 };
 
+// The paid documents' statement reads the flows.
+velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
+
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};

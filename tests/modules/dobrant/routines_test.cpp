@@ -63,5 +63,49 @@ TEST_F(DobrantTest, WorkingDatesOutsideTheirRangeBecomeTheServerMonthAndAnEmptyP
     }
 }
 
+TEST_F(DobrantTest, CommandStatesFollowTheSiteTheMarksThePostingMarkTheClosedFlowAndTheDateAndTheGrid) {
+    Start("TestDobrantRoutines");
+    using dobrant::CommandInputs;
+    using dobrant::CommandStates;
+    // site restricted, flows grid, row, marks, FL_MB, closed, before first open
+    // -> edit postings, group operation, document commands, post, unpost
+    struct Case {
+        const char* what;
+        CommandInputs in;
+        CommandStates expected;
+    };
+    const Case cases[] = {
+        {"a posted row", {false, true, false, true, true, 1, false, false}, {false, true, true, true, true}},
+        {"nothing posted", {false, true, false, true, false, 0, false, false}, {false, false, true, true, false}},
+        {"posted in full", {false, true, false, true, false, 2, false, false}, {false, false, true, false, true}},
+        {"site restricted", {true, true, false, true, true, 1, false, false}, {false, false, true, false, false}},
+        {"a closed flow", {false, true, false, true, true, 1, true, false}, {false, true, true, false, false}},
+        {"before the first open period",
+         {false, true, false, true, true, 1, false, true},
+         {false, true, true, false, false}},
+        {"no row", {false, true, false, false, true, 1, false, false}, {false, false, false, false, false}},
+        {"the postings grid", {false, false, true, true, true, 1, false, false}, {true, false, false, false, false}},
+    };
+    host::ModuleCall call(Host());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandStates states{};
+        EXPECT_EQ(Call<r::f_CommandStates_>(&c.in, &states), 1);
+        EXPECT_EQ(states.editPostings, c.expected.editPostings);
+        EXPECT_EQ(states.groupOperation, c.expected.groupOperation);
+        EXPECT_EQ(states.documentCommands, c.expected.documentCommands);
+        EXPECT_EQ(states.post, c.expected.post);
+        EXPECT_EQ(states.unpost, c.expected.unpost);
+    }
+    // Flag 1 closes a flow, except a receipt (side 0) of template 6.
+    const struct {
+        uint8_t type, templateCode, side;
+        int closed;
+    } flows[] = {{1, 3, 0, 1}, {1, 6, 0, 0}, {1, 6, 1, 1}, {0, 3, 0, 0}, {2, 3, 0, 0}, {3, 6, 0, 0}};
+    for (const auto& f : flows)
+        EXPECT_EQ(Call<r::f_FlowClosed_>(f.type, f.templateCode, f.side), f.closed)
+            << int{f.type} << " " << int{f.templateCode} << " " << int{f.side};
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "estimate_tables.h"
+#include "flow_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
 #include "network_tables.h"

@@ -11,6 +11,11 @@ namespace velta::decl::brisel {
 
 // The first accounting period of a kind of accounting (a date; 0 when the host keeps none).
 VELTA_PROCEDURE(BRISEL, f_GetFirstPeriodAll_, uint16_t(int kind, int reserved));
+// The first day of the first accounting period of the kind still open; 0 when none is known.
+VELTA_PROCEDURE(BRISEL, f_FindFirstOpenedPeriodAll_, uint16_t(int kind, int reserved));
+// The text ("dd.mm.yyyy - dd.mm.yyyy") of the period, its first and last dates two 16-bit words at
+// any address, into text (51 bytes at least); 1.
+VELTA_PROCEDURE(BRISEL, f_GetPeriodStr_, int(const void* period, char* text));
 
 // Runs an import layout's script on the current record, which sets the layout's fields.
 VELTA_PROCEDURE(BRISEL, YScriptCalculate_, int(void* script, const char* sourceFile, int line));
@@ -42,6 +47,9 @@ VELTA_PROCEDURE(BRISEL, s_UF_Present_, int(TableDescr* table));
 // record at a time. Read and clear fill it, save writes it for a record number; 1 when done.
 VELTA_PROCEDURE(BRISEL, s_UF_ReadDataset_, int(int reserved, TableDescr* table));
 VELTA_PROCEDURE(BRISEL, s_UF_ClearDataset_, int(TableDescr* table));
+// The user fields of the table's row of that record, read into the named data set.
+VELTA_PROCEDURE(BRISEL, s_UF_ReadDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
+VELTA_PROCEDURE(BRISEL, s_UF_SaveDataset_, int(int reserved, TableDescr* table));
 VELTA_PROCEDURE(BRISEL, s_UF_SaveDatasetAbs_, int(int reserved, TableDescr* table, int32_t record));
 // Ends the data sets' temporary editing block before a read or a save.
 VELTA_PROCEDURE(BRISEL, s_UF_TmpDisTmpBlk_, int());

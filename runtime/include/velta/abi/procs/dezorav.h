@@ -17,6 +17,9 @@ VELTA_PROCEDURE(DEZORAV, f_GetValSm_, int(MeroFD* currency, MeroFD* target, cons
 VELTA_PROCEDURE(DEZORAV, f_PutValSm_, int(MeroFD* currency, MeroFD* target, const MeroFD* source));
 // The number of decimals of the currency's amounts.
 VELTA_PROCEDURE(DEZORAV, f_GetAccMn_, int(uint8_t currency));
+// A currency: mode 0 gives the short name and name of the code, mode 1 the code of the short name;
+// non-zero when found.
+VELTA_PROCEDURE(DEZORAV, f_FindVal_, int(uint8_t* currency, MeroFD* shortName, MeroFD* name, int mode));
 // The currency's rate of a quotation type on a day (the latest quoted on or before it) into the
 // rate field at its decimals; non-zero when a rate was found, else the field is left alone.
 VELTA_PROCEDURE(DEZORAV, f_GetCurs_, int(const uint8_t* currency, int16_t quotationType, uint16_t date, MeroFD* rate));
@@ -35,6 +38,9 @@ constexpr int32_t kSettingByte = 17;
 VELTA_PROCEDURE(DEZORAV, f_Crt_GetParm_,
                 int(int32_t group, void* reserved2, const char* name, int32_t type, int32_t reserved5, void* value,
                     void* reserved7));
+// Deletes the table's rows whose two key fields hold the fields' current values; 1 when the
+// statement ran.
+VELTA_PROCEDURE(DEZORAV, f_DelTblValue_, int(TableDescr* table, MeroFD* first, MeroFD* second, int reserved));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1
 // when the currency exists, else the name is emptied).

@@ -116,6 +116,10 @@ enum AnlWalkRequest : int {
 // Installs a module's pair of engine states (current and saved) as the analytics control; answers
 // the control it replaces (null when none).
 VELTA_PROCEDURE(HADREL, f_SetXAnlControl_, AnlEditState*(AnlEditState* pair));
+// A debtor or creditor of that kind: mode 0 gives the code and name of the record, mode 1 the
+// record and name of the code; non-zero when found.
+VELTA_PROCEDURE(HADREL, f_XReadAnlNm_,
+                int(int16_t kind, int32_t* record, MeroFD* code, MeroFD* name, int mode, int reserved));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Create_, int(AnlEditState* context, int16_t cardFile, int32_t reserved));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Destroy_, int(AnlEditState* context));
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Operate_, int64_t(AnlEditState* context, int operation, const void* argument));

@@ -47,6 +47,8 @@ VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
 // The report parameter record of the running print job; its first byte selects the job.
 constexpr size_t kReportCargoSize = 1024;
 VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
+// The screen form the next printouts of the window take.
+VELTA_PROCEDURE(QUENTAR, s_SetScreenForm_, int(int form));
 
 // Resource runs: a module starts one with its two resource flag sets before running host
 // resources (scripts, postings) and ends it after.

@@ -1,0 +1,53 @@
+#include "analytic_names.h"
+
+#include <string>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "storage/storage_error.h"
+#include "tables/base_service.h"
+#include "tables/text_fields.h"
+#include "velta/abi/procs/hadrel.h"
+
+namespace velta::host {
+
+namespace {
+
+constexpr int kByRecord = 0;
+constexpr int kByCode = 1;
+
+std::string Text(const storage::SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
+int ReadAnalyticName(int16_t kind, int32_t* record, MeroFD* code, MeroFD* name, int mode, int) {
+    if (record == nullptr || (mode != kByRecord && mode != kByCode)) return 0;
+    try {
+        storage::Statement row = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
+            mode == kByRecord ? "SELECT XANL_RCD, XANL_CD, XANL_NM FROM XANL WHERE XANL_KRT = ?1 AND XANL_RCD = ?2"
+                              : "SELECT XANL_RCD, XANL_CD, XANL_NM FROM XANL WHERE XANL_KRT = ?1 AND XANL_CD = ?2");
+        row.Bind(1, int64_t{kind});
+        if (mode == kByRecord)
+            row.Bind(2, int64_t{*record});
+        else
+            row.Bind(2, ReadTextField(code));
+        if (!row.Step()) return 0;
+        *record = static_cast<int32_t>(row.ColumnInt(0));
+        WriteTextField(code, Text(row.Column(1)));
+        WriteTextField(name, Text(row.Column(2)));
+        return 1;
+    } catch (const storage::StorageError& error) {
+        Host::Current()->transcript().Note(std::string("HADREL f_XReadAnlNm_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterAnalyticNames(Host& host) {
+    host.linker().HostModule("HADREL").Add<decl::hadrel::f_XReadAnlNm_, &ReadAnalyticName>();
+}
+
+}  // namespace velta::host

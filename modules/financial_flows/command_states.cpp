@@ -1,0 +1,63 @@
+#include "command_states.h"
+
+#include "velta/abi/procs/kavune.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+
+namespace velta::dobrant {
+
+namespace {
+
+namespace k = decl::kavune;
+
+constexpr int kFormMenu = 0;
+constexpr int kPostingsMenu = 1441;
+constexpr int kDocumentsMenu = 1442;
+constexpr int kPagesMenu = 1455;
+constexpr uint8_t kClosedFlag = 1;
+constexpr uint8_t kReceiptTemplate = 6;
+constexpr uint8_t kNothingToUnpost = 0;
+constexpr uint8_t kNothingToPost = 2;
+
+}  // namespace
+
+bool FlowClosed(uint8_t type, uint8_t templateCode, uint8_t side) {
+    const bool flagged = (type & (1U << (kClosedFlag - 1))) != 0;
+    return flagged && !(templateCode == kReceiptTemplate && side == 0);
+}
+
+bool SiteRestricted() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->multiSite != 0 && (info->site == 0 || info->siteFlag != 0);
+}
+
+CommandStates CommandStatesOf(const CommandInputs& in) {
+    CommandStates states{};
+    states.editPostings = in.postingsGridCurrent;
+    if (!in.flowsGridCurrent) return states;
+    states.groupOperation = !in.siteRestricted && in.hasRow && in.hasMarks;
+    states.documentCommands = in.hasRow;
+    if (!in.hasRow || in.beforeFirstOpen) return states;
+    states.post = !in.siteRestricted && in.postingMark != kNothingToPost && !in.closed;
+    states.unpost = !in.siteRestricted && in.postingMark != kNothingToUnpost && !in.closed;
+    return states;
+}
+
+void ApplyCommandStates(const CommandStates& states) {
+    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    auto enable = [](int menu, int item, bool enabled) {
+        s_Mnu_ItemFlag_(menu, item, k::kMenuDisabled, enabled ? 0 : 1);
+    };
+    enable(kPostingsMenu, kEditPostings, states.editPostings);
+    enable(kPostingsMenu, kRewriteRow, states.editPostings);
+    enable(kFormMenu, kAlwaysDisabled, false);
+    enable(kFormMenu, kGroupOperation, states.groupOperation);
+    for (int item = kFirstDocumentCommand; item <= kLastDocumentCommand; ++item)
+        enable(kDocumentsMenu, item, states.documentCommands);
+    enable(kFormMenu, kPost, states.post);
+    enable(kFormMenu, kUnpost, states.unpost);
+    s_Mnu_ItemFlag_(kPagesMenu, kShowFlows, k::kMenuChecked, 1);
+    s_Mnu_ItemFlag_(kPagesMenu, kShowPostings, k::kMenuChecked, 0);
+}
+
+}  // namespace velta::dobrant

@@ -1,0 +1,22 @@
+#include "statements.h"
+
+namespace velta::dobrant::sql {
+
+namespace {
+
+// resources/sql/Dobrant.tsv, compiled in at build time.
+constexpr obligations::StoredText kTexts[] = {
+#include "Dobrant_statements.inc"
+};
+
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+
+}  // namespace
+
+const Statement kFlows = Named("FlwSsuFlows");
+const Statement kBankDocuments = Named("FlwSsuBnkDoc");
+const Statement kCommitments = Named("FlwSsuRubRec");
+const Statement kPaidDocuments = Named("GetFlwAccSQL");
+const Statement kBaseDocumentKind = Named("qwOsnTp");
+
+}  // namespace velta::dobrant::sql

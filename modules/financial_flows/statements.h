@@ -1,0 +1,20 @@
+// The named SQL statements of Dobrant: their texts are those of resources/sql/Dobrant.tsv,
+// compiled in.
+#pragma once
+
+#include "statement.h"
+
+namespace velta::dobrant::sql {
+
+using obligations::Statement;
+
+// The register's rows by document group: flows, bank documents, legal commitments of the period.
+extern const Statement kFlows;
+extern const Statement kBankDocuments;
+extern const Statement kCommitments;
+// GetFlwAccSQL: the documents a flow pays, with their sums and rates.
+extern const Statement kPaidDocuments;
+// qwOsnTp: the short name of the base document kind of the flow's linked operation.
+extern const Statement kBaseDocumentKind;
+
+}  // namespace velta::dobrant::sql
