@@ -1,6 +1,8 @@
 // Scenario steps that prepare data: new databases, statements on the firm's, and the stand-ins of
-// the obligation modules' neighbours that are not built yet.
+// the obligation modules' neighbours that are not built yet, and the workstation's clock.
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/loader.h"
@@ -9,6 +11,7 @@
 #include "scenario.h"
 #include "standins/neighbours.h"
 #include "storage/schema_files.h"
+#include "system/system_layer.h"
 #include "tables/base_service.h"
 
 namespace velta::host {
@@ -48,6 +51,30 @@ bool ScenarioRunner::Current(const std::vector<std::string>& words) {
     if (table == nullptr) return Fail(words[1] + " has no open table " + words[2]);
     return host_.platform().baseService().GotoRecordNumber(table, id) != 0 ||
            Fail(words[2] + " of " + words[1] + " has no record " + word);
+}
+
+bool ScenarioRunner::Clock(const std::vector<std::string>& words) {
+    if (words.size() != 3) return Fail("clock takes a day YYYY-MM-DD and a time HH:MM:SS");
+    const std::string text = words[1] + " " + words[2];
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    unsigned hour = 0;
+    unsigned minute = 0;
+    unsigned second = 0;
+    int read = 0;
+    const bool parsed = std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%n", &year, &month, &day, &hour, &minute,
+                                    &second, &read) == 6 &&
+                        static_cast<size_t>(read) == text.size();
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    if (!parsed || !date.ok() || hour > 23 || minute > 59 || second > 59) return Fail("not a day and time: " + text);
+    const unsigned weekday = std::chrono::weekday(std::chrono::sys_days(date)).c_encoding();
+    host_.system().SetClock(SystemTime{static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                                       static_cast<uint16_t>(weekday), static_cast<uint16_t>(day),
+                                       static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                                       static_cast<uint16_t>(second), 0});
+    return true;
 }
 
 bool ScenarioRunner::TransactionClosed() {

@@ -93,6 +93,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "current") return Current(words);
     if (verb == "script") return Script(words);
     if (verb == "import") return Import(words);
+    if (verb == "clock") return Clock(words);
     return Fail("unknown step: " + verb);
 }
 

@@ -33,6 +33,8 @@
 //   current M TABLE ID
 // `current` makes the record ID of a loaded module's table its current record, as the window of the
 // module's caller keeps it (the caller's register day, say).
+//   clock YYYY-MM-DD HH:MM:SS
+// `clock` fixes the workstation's UTC clock at that moment for the rest of the run.
 // The run fails when it ends with ui actions or answers left unused, or inside a transaction that
 // a `sql` step began (which is rolled back).
 #pragma once
@@ -87,6 +89,7 @@ private:
     bool HostTables(const std::vector<std::string>& words);
     bool StandIns(const std::vector<std::string>& words);
     bool Current(const std::vector<std::string>& words);
+    bool Clock(const std::vector<std::string>& words);
     // The import step (import_step.cpp).
     bool Import(const std::vector<std::string>& words);
     // The query step (query_step.cpp).

@@ -1,0 +1,162 @@
+// The universal import of estimate records from a DBF file through Tervane's hook (every record
+// checked against the network and written as an estimate row) beside a bulk insert of the same
+// rows with one raw SQLite prepared statement in one transaction, timed in alternating pairs.
+// Prints the median times and the median of the pairs' ratios import/raw.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_host.h"
+#include "bench_options.h"
+#include "paired_runs.h"
+#include "platform/exchange/layout.h"
+#include "platform/exchange/record_file.h"
+#include "storage/schema_files.h"
+#include "tembarok/universal_import.h"
+
+namespace velta::bench {
+namespace {
+
+constexpr int kPairs = 3;
+constexpr int64_t kRecords = 100'000;
+constexpr const char* kLayout = "QZSYS:EXT\\KSH\\IMP_SMT.EXT";
+
+// Site 3 (net code 120) over organisation 7 (net code 42) with the KPKV 1011010 and a detailed,
+// short KEKV for each record, so that every record is a row of its own.
+struct World : BenchHost {
+    World() : BenchHost("velta-ibench", "modules") {
+        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
+        Load("Molvex");
+        host->systemInfo().multiSite = 1;
+        host->systemInfo().site = 3;
+        connection->Execute(
+            "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd, Dalpin_EDR, Dalpin_Lev) VALUES (3, 'S3', '11111111', 2);"
+            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_SRK, KshOrg_KRK, KshOrg_KVK,"
+            " KshOrg_DtBeg, KshOrg_DtEnd, KshOrg_CdSte) VALUES (1, 120, '11111111', 2, '000120', '0', '2020-01-01',"
+            " '1876-12-31', 3), (7, 42, '22222222', 3, '000042', '0125', '2020-01-01', '1876-12-31', 0);"
+            "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd) VALUES (11, '1011010');"
+            "INSERT INTO KshOrgKPK (OrgKPK_Rcd, OrgKPK_IDOrg, OrgKPK_IDKPK) VALUES (1, 7, 11);"
+            "INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES ('sUnoOp_DatSmR', '1', 3);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kRecords) +
+            ") INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_TypPar) SELECT i, CAST(1000000 + i AS TEXT), 6 FROM n");
+        file = (root / "SMT.DBF").string();
+        WriteRecords();
+    }
+
+    // Monthly records of the general fund, one KEKV each, written through the exchange's DBF file.
+    void WriteRecords() {
+        std::ifstream in(host->config().resourceDir / "exchange" / "KSH" / "IMP_SMT.EXT", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        exchange::Layout layout;
+        std::string error;
+        Expect(exchange::ParseLayout(text, layout, error), "the import layout does not parse");
+        auto out = exchange::CreateRecordFile(layout, file, error);
+        Expect(out != nullptr, "the DBF file cannot be created");
+        const auto value = [](const std::string& column, int64_t record) -> std::string {
+            if (column == "BUDGET") return "9900000000";
+            if (column == "KPOL") return "42";
+            if (column == "KPK") return "1011010";
+            if (column == "KEKV") return std::to_string(1000000 + record);
+            if (column == "SK") return "11";
+            if (column == "SUTV1" || column == "SUTVR") return std::to_string(record % 1000) + ".25";
+            return "";
+        };
+        for (int64_t record = 1; record <= kRecords; ++record) {
+            exchange::Record values;
+            for (const exchange::Column& column : layout.columns) values.push_back(value(column.name, record));
+            Expect(out->Write(values, error), "a record cannot be written");
+        }
+        Expect(out->Close(error), "the DBF file cannot be closed");
+    }
+
+    void Clear() { connection->Execute("DELETE FROM KshDet; DELETE FROM Tervane"); }
+
+    int64_t Rows() {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(connection->Handle(), "SELECT COUNT(*) FROM KshDet", -1, &count, nullptr);
+        const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+        sqlite3_finalize(count);
+        return rows;
+    }
+
+    std::string file;
+};
+
+// The rows the import wrote, kept as values, and their insert in one transaction.
+class BulkInsert {
+public:
+    explicit BulkInsert(sqlite3* db) : db_(db) {
+        sqlite3_stmt* select = Prepare("SELECT * FROM KshDet ORDER BY rowid");
+        columns_ = sqlite3_column_count(select);
+        std::string names;
+        std::string marks;
+        for (int i = 0; i < columns_; ++i) {
+            names += std::string(i ? ", " : "") + sqlite3_column_name(select, i);
+            marks += i ? ", ?" : "?";
+        }
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int i = 0; i < columns_; ++i) values_.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
+        }
+        sqlite3_finalize(select);
+        insert_ = Prepare("INSERT INTO KshDet (" + names + ") VALUES (" + marks + ")");
+    }
+    ~BulkInsert() {
+        sqlite3_finalize(insert_);
+        for (sqlite3_value* value : values_) sqlite3_value_free(value);
+    }
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    size_t rows() const { return values_.size() / static_cast<size_t>(columns_); }
+
+    void Run() {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        for (size_t row = 0; row < rows(); ++row) {
+            for (int i = 0; i < columns_; ++i)
+                sqlite3_bind_value(insert_, i + 1, values_[row * static_cast<size_t>(columns_) + i]);
+            Expect(sqlite3_step(insert_) == SQLITE_DONE, "a raw insert failed");
+            sqlite3_reset(insert_);
+        }
+        Expect(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "the raw commit failed");
+    }
+
+private:
+    sqlite3_stmt* Prepare(const std::string& text) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return statement;
+    }
+    sqlite3* db_;
+    sqlite3_stmt* insert_ = nullptr;
+    int columns_ = 0;
+    std::vector<sqlite3_value*> values_;
+};
+
+}  // namespace
+}  // namespace velta::bench
+
+int main() {
+    using namespace velta::bench;
+    try {
+        World world;
+        const auto import = [&] {
+            Expect(world.host->universalImport().Run(114, world.file, kLayout, 0) == 1, "the import failed");
+        };
+        import();
+        Expect(world.Rows() == kRecords, "the import wrote the wrong number of rows");
+        BulkInsert raw(world.connection->Handle());
+        const auto clear = [&] { world.Clear(); };
+        PrintHeader("import ms");
+        PrintResult("DBF import", kRecords, "default", RunPairs({clear, import}, {clear, [&] { raw.Run(); }}, kPairs));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
