@@ -51,7 +51,12 @@ bool FindById(TableDescr* table, Record& record, int32_t id) {
     return found;
 }
 
-void CopyText(char* destination, size_t size, const char* text) { std::snprintf(destination, size, "%s", text); }
+// A text cut to its buffer, terminated.
+void CopyText(char* destination, size_t size, const char* text) {
+    const size_t length = strnlen(text, size - 1);
+    std::memcpy(destination, text, length);
+    destination[length] = '\0';
+}
 
 // The first row of a look-up into the code and name it reads.
 bool CodeAndName(const sql::Statement& statement, MeroFD* param, MeroFD* first, const char* nameColumn,
