@@ -49,12 +49,12 @@ int PrePostingScripts::HeldStates() const {
     return held;
 }
 
-// A document code has its script unless removed; its reference is the code. A code without one
-// answers with handle 0 and holds no state.
+// A document code has its script unless removed; its reference is the code. A code without one,
+// and code 0 (no card), answers with handle 0 and holds no state.
 int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script, int) {
     if (script == nullptr) return 0;
     *script = 0;
-    if (Current().withoutScript_.count(docCode) != 0) return 1;
+    if (docCode == 0 || Current().withoutScript_.count(docCode) != 0) return 1;
     *script = static_cast<uint32_t>(docCode);
     ++Current().held_[docCode];
     return 1;

@@ -156,9 +156,11 @@ TEST_F(FlowCardTest, TheCardsCodeAndEntriesFollowTheObjectKindAndTheOperation) {
         SCOPED_TRACE(std::to_string(c.objectKind) + ", " + std::to_string(c.operation));
         Scripts().Write(c.code, Record);
         g_seenCode = -1;
+        g_seenEntries.clear();
         FlowRecord flow = Flow(c.objectKind, c.operation);
         EXPECT_EQ(Run(flow), 1);
-        EXPECT_EQ(g_seenCode, c.code);
+        // Code 0 is no card: CASPIN hands out no script, so nothing runs and the flow is accepted.
+        EXPECT_EQ(g_seenCode, c.code == 0 ? -1 : c.code);
         EXPECT_EQ(g_seenEntries, c.entries);
     }
     EXPECT_EQ(Scripts().HeldStates(), 0);
