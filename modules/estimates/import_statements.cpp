@@ -10,7 +10,9 @@ constexpr obligations::StoredText kTexts[] = {
 };
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
+consteval Statement Under(const char* name, const char* corpusName) {
+    return obligations::Under(kTexts, name, corpusName);
+}
 consteval DialectStatement Both(const char* name) { return {Named(name), obligations::NamedOracle(kTexts, name)}; }
 
 }  // namespace

@@ -10,8 +10,9 @@ constexpr obligations::StoredText kTexts[] = {
 };
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-// The statement of a name run under another: the corpus keeps the forms that share a name apart.
-consteval Statement Under(const char* name, const char* corpusName) { return {name, Named(corpusName).text}; }
+consteval Statement Under(const char* name, const char* corpusName) {
+    return obligations::Under(kTexts, name, corpusName);
+}
 
 }  // namespace
 

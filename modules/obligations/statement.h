@@ -26,6 +26,13 @@ consteval Statement Named(const StoredText (&texts)[N], const char* name) {
     throw "the module's statement file has no statement of this name";
 }
 
+// The statement run under `name` whose text the corpus keeps under `corpusName`: the corpus keeps the
+// forms that share a name apart.
+template <size_t N>
+consteval Statement Under(const StoredText (&texts)[N], const char* name, const char* corpusName) {
+    return {name, Named(texts, corpusName).text};
+}
+
 // The statement of that name in its Oracle text.
 template <size_t N>
 consteval Statement NamedOracle(const StoredText (&texts)[N], const char* name) {
