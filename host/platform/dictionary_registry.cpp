@@ -34,12 +34,6 @@ const char* DictionaryRegistry::Link(uint32_t handle) {
     return name ? name : "";
 }
 
-void DictionaryRegistry::LinkFirst(uint32_t handle) {
-    if (Link(handle) == nullptr) return;
-    std::erase(linked_, handle);
-    linked_.insert(linked_.begin(), handle);
-}
-
 FdHead* DictionaryRegistry::Find(const char* name) const { return Find(nullptr, name); }
 
 FdHead* DictionaryRegistry::Find(const char* dictionary, const char* name) const {

@@ -18,8 +18,6 @@ public:
     void Forget(const std::string& module);
     // The dictionary's name, or null for an unknown handle.
     const char* Link(uint32_t handle);
-    // Linked ahead of the others: its fields are found before same-named fields of module layouts.
-    void LinkFirst(uint32_t handle);
     // The first entry of that name in the linked dictionaries, in link order; null when none.
     FdHead* Find(const char* name) const;
     // The entry of that name in the linked dictionary of that name (in any, for null); null when none.

@@ -49,8 +49,7 @@ ImportMemory::ImportMemory(Platform& platform, const exchange::Layout& layout) :
     }
     chain_.push_back(nullptr);
     platform_.dictionaries().Register(kOwner, chain_.data());
-    // A module whose linked layout has the same names fills it from here, not from itself.
-    platform_.dictionaries().LinkFirst(header_.flags);
+    platform_.dictionaries().Link(header_.flags);
 }
 
 ImportMemory::~ImportMemory() { platform_.dictionaries().Forget(kOwner); }

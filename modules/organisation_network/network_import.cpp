@@ -1,12 +1,10 @@
 #include "network_import.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
-#include <string>
 
 #include "bilingual.h"
+#include "import_hooks.h"
 #include "dictionaries.h"
 #include "lookups.h"
 #include "named_query.h"
@@ -14,15 +12,12 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
-#include "velta/abi/procs/brisel.h"
-#include "velta/abi/procs/kavune.h"
-#include "velta/abi/procs/tembarok.h"
-#include "velta/boxes.h"
 #include "velta/dictionaries.h"
 #include "velta/exchange.h"
 #include "velta/fields.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -30,23 +25,11 @@ namespace velta::network {
 namespace {
 
 using obligations::Bilingual;
-using obligations::InLanguage;
 using obligations::NamedQuery;
 
-rt::Proxy<decl::kavune::s_CheckUserBreak_> s_CheckUserBreak_;
-rt::Proxy<decl::kavune::s_RedrawIndic_> s_RedrawIndic_;
-rt::Proxy<decl::brisel::YScriptCalculate_> YScriptCalculate_;
-rt::Proxy<decl::tembarok::s_SysImp_IsRecSkiped_> s_SysImp_IsRecSkiped_;
-rt::Proxy<decl::tembarok::s_SysImp_WriteRecProtocol_> s_SysImp_WriteRecProtocol_;
-
-constexpr uint32_t kBreakCode = 0x20801;
-constexpr int kBreakAsk = 200;
-constexpr int kYes = 60417;
-constexpr size_t kProtocolBytes = 256;
 constexpr size_t kNameChars = 255;
 constexpr size_t kKvkChars = 10;
 
-constexpr Bilingual kAttention = {"Внимание!", "Увага!"};
 constexpr Bilingual kDeleteNetwork = {"Будет удалена сеть организаций. Продолжить?",
                                       "Буде видалена мережа організацій. Продовжити?"};
 constexpr Bilingual kNoKpol = {"Отсутствует KPOL в строке", "Відсутній KPOL у рядку"};
@@ -95,21 +78,11 @@ struct ImportLayout {
     };
 };
 
+constexpr size_t kKvkField = 7;  // IMPFIRM_KVK
+
 ImportLayout& Layout() {
     static ImportLayout layout;
     return layout;
-}
-
-MeroFD* Field(const char* name) {
-    for (MeroFD& field : Layout().fields)
-        if (std::string(field.name) == name) return &field;
-    return nullptr;
-}
-
-void Protocol(const Bilingual& text) {
-    char line[kProtocolBytes];
-    rt::XStrCopy(line, InLanguage(text), sizeof line);
-    s_SysImp_WriteRecProtocol_(line);
 }
 
 // A code read as a number is 0: blank, zeros or no digits.
@@ -120,7 +93,7 @@ bool KeysPresent() {
     bool present = true;
     auto check = [&](bool missing, const Bilingual& text) {
         if (!missing) return;
-        Protocol(text);
+        obligations::WriteImportProtocol(text);
         present = false;
     };
     check(Layout().in.kpol == 0, kNoKpol);
@@ -130,29 +103,10 @@ bool KeysPresent() {
     return present;
 }
 
-// Binds the statement's markers in their order: the layout's fields, the record buffer's, then the
-// extra ones.
-bool RunWithMarkers(const obligations::Statement& statement, std::initializer_list<MeroFD*> extra) {
-    NamedQuery query(statement, {}, {});
-    const std::string text = statement.text;
-    for (size_t at = text.find(':'); at != std::string::npos; at = text.find(':', at + 1)) {
-        size_t end = at + 1;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
-            ++end;
-        const std::string name = text.substr(at + 1, end - at - 1);
-        MeroFD* field = Field(name.c_str());
-        for (MeroFD* candidate : extra)
-            if (name == candidate->name) field = candidate;
-        if (field == nullptr) field = obligations::FieldOf(g_kshOrgTable, name.c_str());
-        query.Params().Add(field);
-    }
-    return query.Run(0, 0);
-}
-
 void ReadKvkName() {
     char name[TextBytes(kNameChars)] = "";
     MeroFD result = DataField("KshOrgKVKNm", name, kTypeText, kNameChars);
-    NamedQuery query(sql::kKvkName, {Field("IMPFIRM_KVK")}, {&result});
+    NamedQuery query(sql::kKvkName, {&Layout().fields[kKvkField]}, {&result});
     if (!query.Run() || !query.Next()) name[0] = '\0';
     rt::XStrCopy(g_kshOrg.kvkNm, name, sizeof g_kshOrg.kvkNm);
 }
@@ -169,8 +123,8 @@ int32_t FindOrg() {
     return query.Run() && query.Next() ? found : 0;
 }
 
-// Steps 6 to 13 for a record whose keys are there.
-void WriteOrg() {
+// Steps 6 to 13 for a record whose keys are there; false when the organisation was not written.
+bool WriteOrg() {
     ReadKvkName();
     std::snprintf(Layout().in.dku, sizeof Layout().in.dku, "%02u%02u",
                   static_cast<unsigned>(static_cast<uint8_t>(Layout().in.udk)),
@@ -181,31 +135,20 @@ void WriteOrg() {
     g_kshOrg.ptnRcd = KshGetOrgByEdrpou(Layout().in.edrpou);
     std::snprintf(Layout().in.krk, sizeof Layout().in.krk, "%lu", std::strtoul(Layout().in.krk, nullptr, 10));
 
-    // A record without a start date keeps an organisation's own; only a new one starts today.
+    // A record without a start date keeps an organisation's own; only a new one starts on the server
+    // date (unless the server gave none).
     const bool dated = Layout().in.dtBeg != 0;
-    static uint16_t startDate = 0;
-    static MeroFD startField = DataField("prmDtBeg", &startDate, kTypeDate);
-    startDate = dated ? Layout().in.dtBeg : maltorn::s_GetSrvDateTime_(0);
+    uint16_t startDate = dated ? Layout().in.dtBeg : maltorn::s_GetSrvDateTime_(0);
+    MeroFD startField = DataField("prmDtBeg", &startDate, kTypeDate);
 
     if (int32_t found = FindOrg(); found != 0) {
         MeroFD foundField = DataField("fRcd", &found, kTypeInt32);
-        RunWithMarkers(dated ? sql::kUpdateOrgDated : sql::kUpdateOrgUndated, {&startField, &foundField});
-    } else {
-        maltorn::s_InsertRecordPrm_(&g_kshOrgTable, __FILE_NAME__, __LINE__);
-        RunWithMarkers(dated ? sql::kInsertOrgDated : sql::kInsertOrgUndated, {&startField});
+        return obligations::RunOnRecord(dated ? sql::kUpdateOrgDated : sql::kUpdateOrgUndated, g_kshOrgTable,
+                                        {&startField, &foundField}, {}, Layout().fields);
     }
-}
-
-// The user's break, the indicator and the layout's script; false after the last record or a break.
-bool NextRecord(void* script, int32_t count) {
-    while (rt::ExReadNext() != 0) {
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return false;
-        s_RedrawIndic_(count, nullptr);
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return false;
-        if (script != nullptr) YScriptCalculate_(script, __FILE_NAME__, __LINE__);
-        if (s_SysImp_IsRecSkiped_() == 0) return true;
-    }
-    return false;
+    maltorn::s_InsertRecordPrm_(&g_kshOrgTable, __FILE_NAME__, __LINE__);
+    return obligations::RunOnRecord(startDate != 0 ? sql::kInsertOrgDated : sql::kInsertOrgUndated, g_kshOrgTable,
+                                    {&startField}, {}, Layout().fields);
 }
 
 }  // namespace
@@ -218,16 +161,20 @@ std::vector<FdHead*> ImportLayoutEntries() {
 
 int32_t ImportFpo(void* script, int32_t* count, uint8_t mode) {
     if (mode != 0) {
-        if (rt::XQueryBoxStr(InLanguage(kAttention), InLanguage(kDeleteNetwork), 0, 0) != kYes) return 0;
+        if (!obligations::AskImportReplace(kDeleteNetwork)) return 0;
         // Organisations something refers to stay under their numbers and are updated from the file.
         NamedQuery(sql::kDeleteUnreferencedOrgs, {}, {}).Run();
     }
-    while (NextRecord(script, *count)) {
-        rt::PicClearDataFlds(ImportLayoutDictionary());
+    while (obligations::NextImportRecord(script, *count)) {
+        // Where the exchange read the record into these linked fields, the fill finds them themselves
+        // and leaves them, so they are not cleared first: that would lose the record.
         rt::s_FillPicFieldsFromMem(ImportLayoutDictionary());
         if (!KeysPresent()) continue;
-        WriteOrg();
-        ++*count;
+        // The lookup by net code and KVK guards the insert: both run in the record's transaction.
+        rt::TableTransaction transaction(&g_kshOrgTable);
+        if (!transaction.IsOpen()) continue;
+        const bool written = WriteOrg();
+        if (transaction.Commit() == 1 && written) ++*count;
     }
     return 1;
 }

@@ -82,11 +82,14 @@ TEST_F(NetworkImportTest, FourRecordsInBothLanguages) {
     }
 }
 
-// A record without a start date keeps the organisation's own; with one it moves.
+// A record without a start date keeps the organisation's own; with one it moves. A new organisation
+// without one starts on the server date.
 TEST_F(NetworkImportTest, AnUpdateRewritesTheStartDateOnlyWhenTheRecordCarriesOne) {
-    EXPECT_EQ(Run({"42;0125;12345678;42;1;1;Undated;"}), 1);
-    EXPECT_EQ(Rows("SELECT KshOrg_DtBeg, KshOrg_GrpRcd FROM KshOrg WHERE KshOrg_Rcd = 5", 2),
-              std::vector<std::string>{"2020-01-01|9"});
+    EXPECT_EQ(Run({"42;0125;12345678;42;1;1;Undated;", "130;0125;12345678;42;1;1;New;"}), 1);
+    EXPECT_EQ(Rows("SELECT KshOrg_Rcd, CASE WHEN KshOrg_DtBeg = date('now') THEN 'today' ELSE KshOrg_DtBeg END,"
+                   " KshOrg_GrpRcd FROM KshOrg WHERE KshOrg_Rcd IN (5, 7) ORDER BY KshOrg_Rcd",
+                   3),
+              (std::vector<std::string>{"5|2020-01-01|9", "7|today|0"}));
     EXPECT_EQ(Run({"42;0125;12345678;42;1;1;Dated;20260301"}), 1);
     EXPECT_EQ(Rows("SELECT KshOrg_DtBeg FROM KshOrg WHERE KshOrg_Rcd = 5", 1), std::vector<std::string>{"2026-03-01"});
 }
