@@ -56,10 +56,14 @@ protected:
 
     std::vector<std::string> Calls() const { return host_->transcript().Texts(host::Transcript::Kind::Call); }
     // The calls whose text starts with the prefix, in order.
-    std::vector<std::string> CallsOf(const std::string& prefix) const {
+    std::vector<std::string> CallsOf(const std::string& prefix) const { return CallsOfAny({prefix}); }
+    // The calls whose text starts with any of the prefixes, in order.
+    std::vector<std::string> CallsOfAny(const std::vector<std::string>& prefixes) const {
         std::vector<std::string> calls;
         for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) calls.push_back(call);
+            if (std::any_of(prefixes.begin(), prefixes.end(),
+                            [&](const std::string& prefix) { return call.starts_with(prefix); }))
+                calls.push_back(call);
         return calls;
     }
     size_t CountCalls(const std::string& text) const {

@@ -39,15 +39,6 @@ protected:
         host::ModuleCall call(Host());
         return entry(0, nullptr);
     }
-
-    // The calls whose text starts with one of the prefixes, in order.
-    std::vector<std::string> CallsStarting(const std::vector<std::string>& prefixes) const {
-        std::vector<std::string> found;
-        for (const std::string& call : Calls())
-            for (const std::string& prefix : prefixes)
-                if (call.starts_with(prefix)) found.push_back(call);
-        return found;
-    }
 };
 
 }  // namespace velta::test
