@@ -14,6 +14,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "core/module_call.h"
 
 namespace velta::test {
 
@@ -52,6 +53,15 @@ protected:
         void* entry = host_->linker().Find(Decl::kModule, Decl::kName);
         EXPECT_NE(entry, nullptr) << Decl::kModule << "." << Decl::kName;
         return reinterpret_cast<typename Decl::Signature*>(entry)(args...);
+    }
+
+    // A loaded module's `_DornMain` as the host runs it.
+    int RunMain(const std::string& module) {
+        const host::Loader::MainProcedure entry = host_->loader().FindMain(module);
+        EXPECT_NE(entry, nullptr) << module;
+        if (entry == nullptr) return 0;
+        host::ModuleCall call(*host_);
+        return entry(0, nullptr);
     }
 
     std::vector<std::string> Calls() const { return host_->transcript().Texts(host::Transcript::Kind::Call); }

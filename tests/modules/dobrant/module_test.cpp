@@ -99,7 +99,7 @@ TEST_F(DobrantTest, MainBindsTheFourHostModulesOnceAndOpensTheRegisterOnlyWhenAl
         g_unloaded.clear();
         Host().transcript().Clear();
         // Twice: the descriptors are asked for once and kept.
-        for (int run = 0; run < 2; ++run) EXPECT_EQ(RunMain(), 0);
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(RunMain("Dobrant"), 0);
         std::vector<std::string> asked;
         for (const std::string& name : c.asked) asked.push_back("MALTORN.s_MM_GetModuleDescr_(\"" + name + "\")");
         EXPECT_EQ(CallsOf("MALTORN.s_MM_GetModuleDescr_("), asked);
