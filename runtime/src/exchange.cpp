@@ -4,7 +4,7 @@
 #include "system_access.h"
 #include "velta/abi/exchange.h"
 #include "velta/abi/procs/tembarok.h"
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/proc.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/fields.h"

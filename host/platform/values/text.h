@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 
 namespace velta::values {
 

@@ -6,7 +6,7 @@
 
 #include "field_saves.h"
 #include "velta/abi/procs/quentar.h"
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/error.h"
 #include "velta/module.h"
 #include "velta/saved_state.h"

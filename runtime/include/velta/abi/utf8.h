@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 namespace velta {
 
@@ -15,12 +14,5 @@ constexpr size_t TextBytes(size_t characters) { return characters * kBytesPerCha
 // Whether the byte continues a character rather than starting one.
 constexpr bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 constexpr bool IsContinuationByte(char byte) { return IsContinuationByte(static_cast<unsigned char>(byte)); }
-
-// The longest prefix of at most `bytes` bytes that ends on a character boundary.
-constexpr size_t Utf8FitBytes(std::string_view text, size_t bytes) {
-    if (bytes >= text.size()) return text.size();
-    while (bytes > 0 && IsContinuationByte(text[bytes])) --bytes;
-    return bytes;
-}
 
 }  // namespace velta
