@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "bilingual.h"
-#include "import_hooks.h"
 #include "dictionaries.h"
+#include "import_hooks.h"
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
@@ -13,7 +13,6 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/dictionaries.h"
-#include "velta/exchange.h"
 #include "velta/fields.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
