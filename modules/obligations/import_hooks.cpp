@@ -10,6 +10,7 @@
 #include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
 #include "velta/exchange.h"
+#include "velta/proc.h"
 #include "velta/query.h"
 #include "velta/tables.h"
 #include "velta/text.h"
