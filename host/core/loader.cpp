@@ -124,6 +124,11 @@ void* Loader::Find(const std::string& code) const {
     return module ? module->image : nullptr;
 }
 
+Loader::MainProcedure Loader::FindMain(const std::string& code) const {
+    void* image = Find(code);
+    return image ? reinterpret_cast<MainProcedure>(images_.GetProcAddress(image, "_DornMain")) : nullptr;
+}
+
 int Loader::LoadCount(const std::string& code) const {
     const Loaded* module = Lookup(code);
     return module ? module->count : 0;

@@ -46,6 +46,10 @@ public:
 
     // The image of a loaded module, or null.
     void* Find(const std::string& code) const;
+    // The main procedure `_DornMain` of a loaded module, which the host runs with (0, null); null
+    // when the module is not loaded or has none.
+    using MainProcedure = int (*)(int, char**);
+    MainProcedure FindMain(const std::string& code) const;
     int LoadCount(const std::string& code) const;
 
 private:

@@ -60,6 +60,7 @@ private:
 UniversalImport::UniversalImport(Host& host) : host_(host) {
     hooks_[114] = {"Tervane", "_Import_Smt_"};
     hooks_[118] = {"Tervane", "_Import_ChngSmt"};
+    hooks_[119] = {"Molvex", "_Import_FPO"};
     ProcedureTable& tembarok = host.linker().HostModule("TEMBAROK");
     tembarok.Add<t::s_SysImp_FileHook_, &FileHook>();
     tembarok.Add<t::s_SysImp_RecordHook_, &RecordHook>();

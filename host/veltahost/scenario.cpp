@@ -174,9 +174,8 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
 
 bool ScenarioRunner::Main(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("main takes a module code");
-    void* image = host_.loader().Find(words[1]);
-    if (image == nullptr) return Fail(words[1] + " is not loaded");
-    auto entry = reinterpret_cast<int (*)(int, char**)>(host_.system().GetProcAddress(image, "_DornMain"));
+    if (host_.loader().Find(words[1]) == nullptr) return Fail(words[1] + " is not loaded");
+    const Loader::MainProcedure entry = host_.loader().FindMain(words[1]);
     if (entry == nullptr) return Fail(words[1] + " has no _DornMain");
     dataInUse_ = true;
     int answer = 0;

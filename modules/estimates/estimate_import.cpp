@@ -114,7 +114,7 @@ private:
         int64_t existing = 0;
         MeroFD found = DataField("prmKshDetRcd", &existing, kTypeInt64);
         if (RunOnRecord(sql::kFindDuplicateRow, g_kshDetTable, {}, {&found})) {
-            run_.Protocol(kDuplicateRow);
+            obligations::WriteImportProtocol(kDuplicateRow);
             return 0;
         }
         NumberRecord(g_kshDetTable);

@@ -1,9 +1,7 @@
 #include "import_run.h"
 
-#include <cctype>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "estimate_tables.h"
@@ -13,13 +11,8 @@
 #include "organisation_network/exports.h"
 #include "settings.h"
 #include "table_definition.h"
-#include "velta/abi/procs/brisel.h"
-#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/peldor.h"
-#include "velta/abi/procs/tembarok.h"
-#include "velta/boxes.h"
 #include "velta/dates.h"
-#include "velta/exchange.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
@@ -30,20 +23,10 @@ namespace velta::estimates {
 namespace {
 
 using obligations::Bilingual;
-using obligations::InLanguage;
 using obligations::NamedQuery;
 
-rt::Proxy<decl::kavune::s_CheckUserBreak_> s_CheckUserBreak_;
-rt::Proxy<decl::kavune::s_RedrawIndic_> s_RedrawIndic_;
-rt::Proxy<decl::brisel::YScriptCalculate_> YScriptCalculate_;
-rt::Proxy<decl::tembarok::s_SysImp_IsRecSkiped_> s_SysImp_IsRecSkiped_;
-rt::Proxy<decl::tembarok::s_SysImp_WriteRecProtocol_> s_SysImp_WriteRecProtocol_;
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
-constexpr uint32_t kBreakCode = 133121;
-constexpr int kBreakAsk = 200;
-constexpr int kYes = 60417;
-constexpr size_t kProtocolBytes = 256;
 constexpr size_t kRevenueCodeChars = 10;
 constexpr uint32_t kOracle = 2;
 
@@ -70,7 +53,6 @@ constexpr Bilingual kMonthlyDetailedOnly = {"Помесячные сметы м�
 constexpr Bilingual kMonthlyOnly = {"Можно создавать только помесячные сметы",
                                     "Можливо створювати тільки помісячні кошториси"};
 constexpr Bilingual kUnknownRevenueCode = {"Отсутствует в справочнике КДБ", "Відсутній у довіднику КДБ"};
-constexpr Bilingual kAttention = {"Внимание!", "Увага!"};
 constexpr Bilingual kReplaceEstimates = {"Будут удалены предыдущие сметы. Продолжить?",
                                          "Будуть видалені попередні кошториси. Продовжити?"};
 constexpr Bilingual kReplaceChanges = {"Будут удалены предыдущие изменения смет. Продолжить?",
@@ -130,38 +112,15 @@ bool DeleteUnposted(const DocumentStatements& s) {
     return transaction.Commit() == 1;
 }
 
-bool AskReplace(const Bilingual& question) {
-    return rt::XQueryBoxStr(InLanguage(kAttention), InLanguage(question), 0, 0) == kYes;
-}
-
 }  // namespace
 
 ImportRun::ImportRun(void* script, int32_t* count)
     : script_(script), count_(count), annualAllowed_(ReadDetailKind() != 0) {}
 
-bool ImportRun::Next() {
-    while (rt::ExReadNext() != 0) {
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return false;
-        s_RedrawIndic_(*count_, nullptr);
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return false;
-        if (script_ != nullptr) YScriptCalculate_(script_, __FILE_NAME__, __LINE__);
-        if (s_SysImp_IsRecSkiped_() == 0) return true;
-    }
-    return false;
-}
-
-void ImportRun::Protocol(const Bilingual& text, uint32_t code) {
-    std::string line = InLanguage(text);
-    if (const size_t at = line.find("%lu"); at != std::string::npos) line.replace(at, 3, std::to_string(code));
-    char buffer[kProtocolBytes];
-    rt::XStrCopy(buffer, line.c_str(), sizeof buffer);
-    s_SysImp_WriteRecProtocol_(buffer);
-}
-
 CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
     CheckedRecord checked;
     auto fail = [&](const Bilingual& text, uint32_t code = 0) {
-        Protocol(text, code);
+        obligations::WriteImportProtocol(text, code);
         checked.good = false;
     };
     checked.budget = rt::XStrColl(record.budget.c_str(), "9900000000") == 0 ? 1 : 2;
@@ -217,7 +176,7 @@ CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
 
 void ImportRun::CheckKekv(const ImportRecord& record, CheckedRecord& checked) {
     auto fail = [&](const Bilingual& text, uint32_t code = 0) {
-        Protocol(text, code);
+        obligations::WriteImportProtocol(text, code);
         checked.good = false;
     };
     if (record.kekv == 0) return fail(kNoKekvInLine);
@@ -244,30 +203,8 @@ int32_t ImportRun::RevenueRecord(const std::string& code) {
     MeroFD param = DataField("prmKdbNum", number, kTypeText, kRevenueCodeChars);
     MeroFD result = DataField("KdbRcd", &record, kTypeInt32);
     if (!FirstRow(sql::kFindRevenueCode, {&param}, {&result})) record = 0;
-    if (record == 0) Protocol(kUnknownRevenueCode);
+    if (record == 0) obligations::WriteImportProtocol(kUnknownRevenueCode);
     return record;
-}
-
-bool RunOnRecord(const obligations::Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra,
-                 std::initializer_list<MeroFD*> results) {
-    rt::TSimpleQuery query;
-    const std::string_view text = statement.text;
-    for (size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
-        size_t end = at + 1;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
-            ++end;
-        const std::string name(text.substr(at + 1, end - at - 1));
-        MeroFD* field = nullptr;
-        for (MeroFD* candidate : extra)
-            if (name == candidate->name) field = candidate;
-        query.Params().Add(field != nullptr ? field : obligations::FieldOf(table, name.c_str()));
-    }
-    for (MeroFD* result : results) query.Fields().Add(result);
-    const bool ran = query.Prepare(statement.name, statement.text, 1) != 0 &&
-                     query.Execute(results.size() != 0 ? 1 : 0, results.size() != 0 ? 1 : 0) != 0;
-    const bool found = ran && (results.size() == 0 || (rt::XTop(query.DataSet()), rt::XNext(query.DataSet()) != 0));
-    query.Close();
-    return found;
 }
 
 void NumberRecord(TableDescr& table) { maltorn::s_InsertRecordPrm_(&table, __FILE_NAME__, __LINE__); }
@@ -279,13 +216,13 @@ int32_t SiteNetCode() {
 }
 
 bool ReplaceEstimates() {
-    return AskReplace(kReplaceEstimates) &&
+    return obligations::AskImportReplace(kReplaceEstimates) &&
            DeleteUnposted({sql::kYearEstimates, sql::kEstimateRowIds, sql::kDeleteEstimateRows, sql::kDeleteEstimate,
                            kEstimateDocument});
 }
 
 bool ReplaceChanges() {
-    return AskReplace(kReplaceChanges) &&
+    return obligations::AskImportReplace(kReplaceChanges) &&
            DeleteUnposted({sql::kYearCertificates, sql::kCertificateRowIds, sql::kDeleteChangeRows,
                            sql::kDeleteCertificate, kChangeDocument});
 }

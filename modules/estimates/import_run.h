@@ -1,6 +1,6 @@
-// What both universal-import hooks share: the read loop over the import's published file, the
-// record checks against the organisation network and the classification dictionaries, the
-// protocol lines, the revenue-code lookup and the replace mode's question and deletion.
+// What the module's two universal-import hooks share: the record checks against the organisation
+// network and the classification dictionaries, the revenue-code lookup and the replace mode's
+// deletion, over the read loop and protocol lines of the obligation library's import_hooks.h.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bilingual.h"
+#include "import_hooks.h"
 #include "import_record.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
@@ -35,9 +36,8 @@ class ImportRun {
 public:
     ImportRun(void* script, int32_t* count);
 
-    // Reads the next record to import (the user's break, the indicator, the layout's script and
-    // TEMBAROK's skips are handled here); false after the last record or a break.
-    bool Next();
+    // The next record to import; false after the last record or a break.
+    bool Next() { return obligations::NextImportRecord(script_, *count_); }
     // The checks of a record in their order, each failure a protocol line; the departmental code is
     // checked for changes only. The detail flag of a record without kind stays the previous one's.
     CheckedRecord Check(const ImportRecord& record, bool change);
@@ -45,7 +45,6 @@ public:
     // Whether annual estimates may be kept (sUnoOp_DatSmR), read once per run.
     bool AnnualAllowed() const { return annualAllowed_; }
     uint8_t detail() const { return detail_; }
-    void Protocol(const obligations::Bilingual& text, uint32_t code = 0);
     // The record of a revenue code of KshKDB; 0, and the protocol line, when there is none.
     int32_t RevenueRecord(const std::string& code);
     // The record imported something: the caller's count goes up.
@@ -66,10 +65,8 @@ private:
 bool ReplaceEstimates();
 bool ReplaceChanges();
 
-// Runs a statement whose markers name fields of the table's record buffer, or one of the extra
-// fields; false when it failed.
-bool RunOnRecord(const obligations::Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra = {},
-                 std::initializer_list<MeroFD*> results = {});
+using obligations::RunOnRecord;
+
 // The next record number of the table into its record buffer.
 void NumberRecord(TableDescr& table);
 // The net code of the site's organisation (Molvex), which the imported documents carry.

@@ -6,6 +6,7 @@
 
 #include "dictionary_entries.h"
 #include "kept_entries.h"
+#include "network_import.h"
 #include "network_tables.h"
 #include "velta/dictionaries.h"
 
@@ -32,7 +33,7 @@ Dictionary g_sklKrt("_SKLKRT", {});
 Dictionary g_sklN("_SKLN", {});
 Dictionary g_sklOu("_SKLOU", {});
 Dictionary g_ssuFld("_SSUFLD", {});
-Dictionary g_kshFImp("_KSHFIMP", {});
+Dictionary g_kshFImp("_KSHFIMP", ImportLayoutEntries());
 
 }  // namespace
 
@@ -40,5 +41,7 @@ PIC* const g_linkedDictionaries[] = {g_kshTbl.Chain(), g_kshImp.Chain(), g_kshSp
                                      g_sysKbk.Chain(), g_steBas.Chain(), g_kshPrw.Chain(), g_sklKrt.Chain(),
                                      g_sklN.Chain(),   g_sklOu.Chain(),  g_ssuFld.Chain(), g_kshFImp.Chain(),
                                      nullptr};
+
+PIC* ImportLayoutDictionary() { return g_kshFImp.Chain(); }
 
 }  // namespace velta::network

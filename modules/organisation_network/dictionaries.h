@@ -7,5 +7,7 @@
 namespace velta::network {
 
 extern PIC* const g_linkedDictionaries[];
+// The universal import's layout (_KSHFIMP).
+PIC* ImportLayoutDictionary();
 
 }  // namespace velta::network

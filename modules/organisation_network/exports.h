@@ -19,8 +19,9 @@ VELTA_PROCEDURE(Molvex, KshGetOrgRcd_, int32_t(const char* edrpou));
 // Replaces the workstation's list of the main window's organisations (part 20 of KshTmpS); a
 // non-zero flag only empties it.
 VELTA_PROCEDURE(Molvex, fillKshTmpS_, void(uint8_t onlyClear));
-// Universal-import hook of the organisation network: (database, data set, source, mode).
-VELTA_PROCEDURE(Molvex, _Import_FPO, int(int32_t database, TableDescr* dataSet, void* source, int32_t mode));
+// Universal-import hook of the organisation network: (layout script, count of imported records,
+// mode 0 add and update, else first delete the organisations nothing refers to).
+VELTA_PROCEDURE(Molvex, _Import_FPO, int32_t(void* script, int32_t* count, uint8_t mode));
 // Net code (or, TopLevel, the fund-manager code) of a site's organisation open in the year: for the
 // whole year with flag 0, at some day of it otherwise; year 0 ignores the dates.
 VELTA_PROCEDURE(Molvex, KshGetNetCdByCdSteAndYear_, int32_t(int32_t site, int16_t year, uint8_t anyDay));

@@ -26,6 +26,14 @@ int32_t FirstNumber(const sql::Statement& statement, std::initializer_list<MeroF
     return query.Run() && query.Next() ? value : 0;
 }
 
+// The record a statement finds for an EDRPOU code; 0 when none.
+int32_t ByEdrpou(const sql::Statement& statement, const char* edrpou) {
+    char code[TextBytes(kEdrpouLength)] = {};
+    if (edrpou != nullptr) std::strncpy(code, edrpou, sizeof code - 1);
+    MeroFD param = DataField("pEDRPOU", code, kTypeText, kEdrpouLength);
+    return FirstNumber(statement, {&param}, "fRcd");
+}
+
 uint8_t FirstByte(const sql::Statement& statement, std::initializer_list<MeroFD*> params, const char* result) {
     uint8_t value = 0;
     MeroFD field = DataField(result, &value, obligations::kByte);
@@ -68,12 +76,9 @@ int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t an
     return SiteCode(sql::kTopLevelCode, site, year, anyDay);
 }
 
-int32_t KshGetOrgByEdrpou(const char* edrpou) {
-    char code[TextBytes(kEdrpouLength)] = {};
-    if (edrpou != nullptr) std::strncpy(code, edrpou, sizeof code - 1);
-    MeroFD param = DataField("pEDRPOU", code, kTypeText, kEdrpouLength);
-    return FirstNumber(sql::kOrgByEdrpou, {&param}, "fRcd");
-}
+int32_t KshGetOrgByEdrpou(const char* edrpou) { return ByEdrpou(sql::kOrgByEdrpou, edrpou); }
+
+int32_t KshGetSiteByEdrpou(const char* edrpou) { return ByEdrpou(sql::kSiteByEdrpou, edrpou); }
 
 uint8_t KshGetLevByNetCd(int32_t netCode) {
     MeroFD param = DataField("pNetCd", &netCode, kTypeInt32);

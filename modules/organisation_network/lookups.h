@@ -14,7 +14,9 @@ const SystemInfo& CurrentInfo();
 int32_t KshGetNetCdByCdSte(int32_t site);
 int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);
 int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t anyDay);
+// The counterparty (PtnRk) and the site (Dalpin) of an EDRPOU code; 0 when none.
 int32_t KshGetOrgByEdrpou(const char* edrpou);
+int32_t KshGetSiteByEdrpou(const char* edrpou);
 uint8_t KshGetLevByNetCd(int32_t netCode);
 uint8_t KshGetRMByCdSte(int32_t site);
 void FillKshTmpS(uint8_t onlyClear);

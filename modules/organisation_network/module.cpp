@@ -1,5 +1,4 @@
-// Molvex: the organisation-network module. Its record, export list, tables and dictionaries; the
-// import hook of later work answers 0 until it is built.
+// Molvex: the organisation-network module. Its record, export list, tables and dictionaries.
 #include "velta/module.h"
 
 #include <iterator>
@@ -9,6 +8,7 @@
 #include "estimate_tables.h"
 #include "exports.h"
 #include "lookups.h"
+#include "network_import.h"
 #include "network_tables.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
@@ -19,8 +19,6 @@ namespace velta::network {
 namespace {
 
 namespace m = decl::molvex;
-
-int ImportFpo(int32_t, TableDescr*, void*, int32_t) { return 0; }
 
 TableDescr* const g_openOrder[] = {&g_kshOrgTable,       &g_kshOrgEdtTable,      &g_kshKvvTable,     &g_kshOrgKvvTable,
                                    &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable,   &g_kshOrgKpkTable,  &g_kshOrgKdbTable,

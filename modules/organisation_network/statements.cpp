@@ -40,6 +40,14 @@ const SumStatements kEstimateSumOracle = {UnderOracle("KshSumYearOnParams", "Ksh
                                           UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonth"),
                                           UnderOracle("KshSumYearOnParams", "KshSumYearOnParamsMonthShort")};
 const Statement kEstimateExists = Named("qFindSm");
+const Statement kDeleteUnreferencedOrgs = Named("qDelKshDet");
+const Statement kKvkName = Named("qGetNmKpk");
+const Statement kSiteByEdrpou = Under("qGetSte", "qGetSteByEdrpou");
+const Statement kImportedOrg = Named("qGetOrgUniImp");
+const Statement kUpdateOrgDated = Under("qUpdOrg", "qUpdOrgDated");
+const Statement kUpdateOrgUndated = Under("qUpdOrg", "qUpdOrgUndated");
+const Statement kInsertOrgDated = Under("qInsOrg", "qInsOrgDated");
+const Statement kInsertOrgUndated = Under("qInsOrg", "qInsOrgUndated");
 const Statement kRegionByCode = Under("qSelRgn", "qSelRgnByCode");
 const Statement kRegionByRecord = Under("qSelRgn", "qSelRgnByRcd");
 const Statement kTreasuryByRecord = Under("qGetDKU", "qGetDKUByRcd");

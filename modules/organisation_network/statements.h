@@ -35,10 +35,19 @@ extern const Statement kDistrDetailFirm;       // the detail setting of the firm
 extern const Statement kDistrEstimate;         // qGetKshRcd
 extern const SumStatements kEstimateSum;
 extern const SumStatements kEstimateSumOracle;
-extern const Statement kEstimateExists;    // qFindSm
-extern const Statement kRegionByCode;      // qSelRgn
-extern const Statement kRegionByRecord;    // qSelRgn
-extern const Statement kTreasuryByRecord;  // qGetDKU
+extern const Statement kEstimateExists;  // qFindSm
+// The universal import of the organisation network.
+extern const Statement kDeleteUnreferencedOrgs;  // qDelKshDet
+extern const Statement kKvkName;                 // qGetNmKpk
+extern const Statement kSiteByEdrpou;            // the site of an EDRPOU code
+extern const Statement kImportedOrg;             // qGetOrgUniImp
+extern const Statement kUpdateOrgDated;          // qUpdOrg with the start date
+extern const Statement kUpdateOrgUndated;        // qUpdOrg without it
+extern const Statement kInsertOrgDated;          // qInsOrg with the start date
+extern const Statement kInsertOrgUndated;        // qInsOrg without it
+extern const Statement kRegionByCode;            // qSelRgn
+extern const Statement kRegionByRecord;          // qSelRgn
+extern const Statement kTreasuryByRecord;        // qGetDKU
 // The renumbering of a net code: the organisation's opening date and old code, then the documents
 // of that year in the order they are renumbered, in the forms of the two server types.
 extern const Statement kRenumberedOrg;  // qUpdKshOrg

@@ -4,6 +4,7 @@
 #include "system_access.h"
 #include "velta/abi/exchange.h"
 #include "velta/abi/procs/tembarok.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -103,11 +104,7 @@ int ExGetFile(char* buffer, size_t size) {
                                value.value.pointer != nullptr
                            ? static_cast<const char*>(value.value.pointer)
                            : "";
-    size_t length = 0;
-    while (path[length] != '\0' && length < size - 1) ++length;
-    // A cut never leaves part of a character: continuation bytes are 10xxxxxx.
-    if (path[length] != '\0')
-        while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80) --length;
+    const size_t length = Utf8FitBytes(path, size - 1);
     for (size_t i = 0; i < length; ++i) buffer[i] = path[i];
     buffer[length] = '\0';
     return 1;

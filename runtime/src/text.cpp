@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/fields.h"
@@ -31,21 +31,12 @@ unsigned g_strDFormLine;
 
 bool IsTrimChar(char c) { return c != '\0' && std::strchr(kTrimChars, c) != nullptr; }
 
-// The longest prefix of whole characters that fits in `limit` bytes.
-size_t WholeCharacters(const char* text, size_t limit) {
-    size_t length = strnlen(text, limit + 1);
-    if (length <= limit) return length;
-    length = limit;
-    while (length > 0 && IsContinuationByte(text[length])) --length;
-    return length;
-}
-
 // A text field takes the text cut to its characters, terminated; a raw-bytes field holds exactly
 // its length, so it takes the whole characters that fit and zeros after them, no terminator past it.
 int StoreText(MeroFD* fd, const char* text) {
     char* storage = static_cast<char*>(fd->storage);
     if (fd->type == kTypeBytes) {
-        const size_t bytes = WholeCharacters(text, fd->length);
+        const size_t bytes = Utf8FitBytes({text, strnlen(text, fd->length + 1u)}, fd->length);
         std::memset(storage, 0, fd->length);
         std::memcpy(storage, text, bytes);
         return static_cast<int>(bytes);

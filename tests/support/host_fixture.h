@@ -14,6 +14,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "core/module_call.h"
 
 namespace velta::test {
 
@@ -54,12 +55,25 @@ protected:
         return reinterpret_cast<typename Decl::Signature*>(entry)(args...);
     }
 
+    // A loaded module's `_DornMain` as the host runs it.
+    int RunMain(const std::string& module) {
+        const host::Loader::MainProcedure entry = host_->loader().FindMain(module);
+        EXPECT_NE(entry, nullptr) << module;
+        if (entry == nullptr) return 0;
+        host::ModuleCall call(*host_);
+        return entry(0, nullptr);
+    }
+
     std::vector<std::string> Calls() const { return host_->transcript().Texts(host::Transcript::Kind::Call); }
     // The calls whose text starts with the prefix, in order.
-    std::vector<std::string> CallsOf(const std::string& prefix) const {
+    std::vector<std::string> CallsOf(const std::string& prefix) const { return CallsOfAny({prefix}); }
+    // The calls whose text starts with any of the prefixes, in order.
+    std::vector<std::string> CallsOfAny(const std::vector<std::string>& prefixes) const {
         std::vector<std::string> calls;
         for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) calls.push_back(call);
+            if (std::any_of(prefixes.begin(), prefixes.end(),
+                            [&](const std::string& prefix) { return call.starts_with(prefix); }))
+                calls.push_back(call);
         return calls;
     }
     size_t CountCalls(const std::string& text) const {

@@ -31,12 +31,6 @@ size_t Utf8PrefixBytes(std::string_view text, size_t characters) {
     return text.size();
 }
 
-size_t Utf8FitBytes(std::string_view text, size_t bytes) {
-    if (bytes >= text.size()) return text.size();
-    while (bytes > 0 && IsContinuationByte(text[bytes])) --bytes;
-    return bytes;
-}
-
 void CopyStr(char* field, const char* source, size_t width) {
     const std::string_view text = source != nullptr ? std::string_view(source) : std::string_view();
     WriteText(field, text.substr(0, Utf8PrefixBytes(text, width)));

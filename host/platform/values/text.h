@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "velta/abi/utf8_cut.h"
+
 namespace velta::values {
 
 // Blanks, tabs, carriage returns and line feeds: what the platform's trims remove.
@@ -14,8 +16,7 @@ constexpr std::string_view kTrimChars = " \t\r\n";
 size_t Utf8Length(std::string_view text);
 // Bytes taken by the first `characters` characters (all of the text when it has fewer).
 size_t Utf8PrefixBytes(std::string_view text, size_t characters);
-// The longest prefix of at most `bytes` bytes that ends on a character boundary.
-size_t Utf8FitBytes(std::string_view text, size_t bytes);
+using velta::Utf8FitBytes;
 
 // Copies at most `width` characters of the source into the field and terminates it; a null
 // source gives an empty field.

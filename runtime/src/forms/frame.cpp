@@ -1,4 +1,4 @@
-// Form frames, running a form and its caption.
+// Running a form and its caption.
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/records.h"
 #include "velta/fields.h"
@@ -8,16 +8,6 @@
 #include "velta/text.h"
 
 namespace velta {
-
-MeroBFrame::MeroBFrame(const char* form, IMeroModule** cell)
-    : formName(form), moduleCell(cell), module(cell ? *cell : nullptr) {
-    name = form;
-    kind = kObjectKindFormFrame;
-}
-
-int MeroBFrame::OnEvent(int, intptr_t) { return 0; }
-
-int MeroBFrame::Dispatch(int event, intptr_t argument, intptr_t) { return OnEvent(event, argument); }
 
 namespace rt {
 

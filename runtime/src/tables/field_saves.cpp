@@ -6,7 +6,7 @@
 
 #include "field_saves.h"
 #include "velta/abi/procs/quentar.h"
-#include "velta/abi/utf8.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/error.h"
 #include "velta/module.h"
 #include "velta/saved_state.h"
@@ -61,11 +61,7 @@ bool Occupied(int slot) { return (g_mask & (1u << slot)) != 0; }
 
 // Copies at most kNameChars bytes, never cutting a character.
 void CopyName(char (&to)[kNameChars + 1], const char* from) {
-    size_t length = from ? std::strlen(from) : 0;
-    if (length > kNameChars) {
-        length = kNameChars;
-        while (length > 0 && IsContinuationByte(from[length])) --length;
-    }
+    const size_t length = from ? Utf8FitBytes(from, kNameChars) : 0;
     if (length > 0) std::memcpy(to, from, length);
     to[length] = '\0';
 }

@@ -9,7 +9,6 @@
 #include "brasko_fixture.h"
 #include "commitment_register/exports.h"
 #include "commitment_register/task_state.h"
-#include "core/module_call.h"
 #include "quentar/module_state.h"
 #include "system/system_layer.h"
 #include "velta/abi/procs/maltorn.h"
@@ -31,14 +30,7 @@ protected:
     }
 
     // `_DornMain` as the host calls a module's main procedure; the window plays the script.
-    int RunRegister() {
-        using Main = int (*)(int, char**);
-        auto entry =
-            reinterpret_cast<Main>(Host().system().GetProcAddress(Host().loader().Find("Ardelin"), "_DornMain"));
-        EXPECT_NE(entry, nullptr);
-        host::ModuleCall call(Host());
-        return entry(0, nullptr);
-    }
+    int RunRegister() { return RunMain("Ardelin"); }
 
     RubTaskState StoredState() {
         RubTaskState state{};

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/module_call.h"
 #include "host_fixture.h"
 #include "platform/platform.h"
 #include "storage/schema_files.h"
@@ -29,25 +28,6 @@ protected:
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     host::UiScript& Script() { return Host().windows().script(); }
-
-    // `_DornMain` as the host calls a module's main procedure.
-    int RunMain() {
-        using Main = int (*)(int, char**);
-        auto entry =
-            reinterpret_cast<Main>(Host().system().GetProcAddress(Host().loader().Find("Dobrant"), "_DornMain"));
-        EXPECT_NE(entry, nullptr);
-        host::ModuleCall call(Host());
-        return entry(0, nullptr);
-    }
-
-    // The calls whose text starts with one of the prefixes, in order.
-    std::vector<std::string> CallsStarting(const std::vector<std::string>& prefixes) const {
-        std::vector<std::string> found;
-        for (const std::string& call : Calls())
-            for (const std::string& prefix : prefixes)
-                if (call.starts_with(prefix)) found.push_back(call);
-        return found;
-    }
 };
 
 }  // namespace velta::test

@@ -30,7 +30,7 @@ TEST_F(DobrantTest, LoadsWithNoExportsAndNoStartEntryAndOpensItsNineTablesInOrde
     for (TableDescr* table : Service().OpenTablesOf(BinaryDir() / "modules" / "Dobrant.so"))
         open.push_back(table->name);
     EXPECT_EQ(open, kTables);
-    EXPECT_EQ(CallsStarting({"MALTORN.s_OpenBase_("}), TableCalls("s_OpenBase_", ", 2"));
+    EXPECT_EQ(CallsOf("MALTORN.s_OpenBase_("), TableCalls("s_OpenBase_", ", 2"));
 }
 
 TEST_F(DobrantTest, StartsTheAnalyticsContextAndLinksItsDictionariesAroundTheUserFieldSets) {
@@ -52,7 +52,7 @@ TEST_F(DobrantTest, StartsTheAnalyticsContextAndLinksItsDictionariesAroundTheUse
         "env.LinkDictionary Dobrant _FLOW_P7 2",
         "env.LinkDictionary Dobrant _PRF_FUN 2",
     };
-    EXPECT_EQ(CallsStarting({"HADREL.", "env.LinkDictionary Dobrant", "BRISEL.s_UF_GenerateFD_"}), expected);
+    EXPECT_EQ(CallsOfAny({"HADREL.", "env.LinkDictionary Dobrant", "BRISEL.s_UF_GenerateFD_"}), expected);
 }
 
 TEST_F(DobrantTest, UnloadsWithNoExitReportEndingTheAnalyticsContextBeforeClosingItsTables) {
@@ -66,7 +66,7 @@ TEST_F(DobrantTest, UnloadsWithNoExitReportEndingTheAnalyticsContextBeforeClosin
     };
     const std::vector<std::string> closes = TableCalls("s_CloseBase_", "");
     expected.insert(expected.end(), closes.begin(), closes.end());
-    EXPECT_EQ(CallsStarting({"HADREL.", "MALTORN.s_CloseBase_("}), expected);
+    EXPECT_EQ(CallsOfAny({"HADREL.", "MALTORN.s_CloseBase_("}), expected);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Service().OpenTablesOf(BinaryDir() / "modules" / "Dobrant.so"), std::vector<TableDescr*>{});
 }
@@ -99,14 +99,14 @@ TEST_F(DobrantTest, MainBindsTheFourHostModulesOnceAndOpensTheRegisterOnlyWhenAl
         g_unloaded.clear();
         Host().transcript().Clear();
         // Twice: the descriptors are asked for once and kept.
-        for (int run = 0; run < 2; ++run) EXPECT_EQ(RunMain(), 0);
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(RunMain("Dobrant"), 0);
         std::vector<std::string> asked;
         for (const std::string& name : c.asked) asked.push_back("MALTORN.s_MM_GetModuleDescr_(\"" + name + "\")");
-        EXPECT_EQ(CallsStarting({"MALTORN.s_MM_GetModuleDescr_("}), asked);
+        EXPECT_EQ(CallsOf("MALTORN.s_MM_GetModuleDescr_("), asked);
         std::vector<std::string> unloaded = c.unloaded;
         unloaded.insert(unloaded.end(), c.unloaded.begin(), c.unloaded.end());
         EXPECT_EQ(g_unloaded, unloaded);
-        EXPECT_EQ(CallsStarting({"QUENTAR.s_InitModule_("}).size(), c.opened ? 2u : 0u);
+        EXPECT_EQ(CallsOf("QUENTAR.s_InitModule_(").size(), c.opened ? 2u : 0u);
         EXPECT_TRUE(Boxes().empty());
         TearDown();
     }

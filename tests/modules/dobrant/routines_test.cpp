@@ -23,7 +23,7 @@ TEST_F(DobrantTest, AnExtraEndOfTheAnalyticsContextIsReportedAndChangesNothing) 
     EXPECT_EQ(Boxes()[0].title, "Error");
     const std::string text = Boxes()[0].text;
     EXPECT_EQ(text.substr(0, text.find("\n\nOwner: ")), "f_TermXAnl\n!gCnt\nModule: TestDobrantRoutines (TST)");
-    EXPECT_TRUE(CallsStarting({"HADREL."}).empty());
+    EXPECT_TRUE(CallsOf("HADREL.").empty());
 }
 
 TEST_F(DobrantTest, WorkingDatesOutsideTheirRangeBecomeTheServerMonthAndAnEmptyPeriodItsMonth) {

@@ -90,7 +90,7 @@ TEST_F(FlowRegisterTest, EachGroupListsItsDocumentsOfThePeriodAndOpensTheRowInIt
         Host().transcript().Clear();
         g_opened.clear();
         Script().Select("flows", 1).Press(kOpenRow).Close();
-        EXPECT_EQ(RunMain(), 0);
+        EXPECT_EQ(RunMain("Dobrant"), 0);
         std::vector<std::string> rows;
         for (const std::string& note : Notes())
             if (note.starts_with("list row ") && rows.size() < c.rows.size()) rows.push_back(note);
@@ -109,17 +109,17 @@ TEST_F(FlowRegisterTest, ClosedOnThePostingsPageItReopensThereElseOnTheLastRow) 
     StartRegister();
     StoreState(FlowTaskState{});
     Script().Select("flows", 2).Close();
-    RunMain();
+    RunMain("Dobrant");
     const uint32_t lastRow = StoredState().rowSettings[1];
     EXPECT_EQ(lastRow, 5u);
     EXPECT_EQ(int{StoredState().activePage}, 1);
     Host().transcript().Clear();
     Script().Press(377).Close();
-    RunMain();
+    RunMain("Dobrant");
     EXPECT_EQ(int{StoredState().activePage}, 2);
     Host().transcript().Clear();
     Script().Close();
-    RunMain();
+    RunMain("Dobrant");
     EXPECT_EQ(CountCalls("KAVUNE.s_Bm_Select_(ptr, 16777217, 33554434)"), 1u);
 }
 
@@ -138,7 +138,7 @@ TEST_F(FlowRegisterTest, DocumentLinksTakeEachGroupsRecordAndKind) {
         state.group = c.group;
         StoreState(state);
         Script().Select("flows", 1).Press(300).Close();
-        RunMain();
+        RunMain("Dobrant");
         const std::vector<std::string> notes = Notes();
         EXPECT_EQ(std::count(notes.begin(), notes.end(), c.shown), 1);
         TearDown();
@@ -149,7 +149,7 @@ TEST_F(FlowRegisterTest, PrintingFillsTheReportCargoWithGroupPeriodBaseAndRecord
     StartRegister();
     StoreState(FlowTaskState{});
     Script().Select("flows", 2).Press(1949).Close();
-    RunMain();
+    RunMain("Dobrant");
     const uint8_t* cargo = Call<decl::quentar::s_GetRepCargo_>();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 74)), " ");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 126)), "01.08.2026 - 31.08.2026");

@@ -39,7 +39,7 @@ TEST_F(UniversalImportTest, ImportThatCannotRunSaysWhy) {
         std::string note;
     };
     const Case cases[] = {
-        {119, "TestExchange", "SMT.DBF", "import: database 119 has no import hook"},
+        {120, "TestExchange", "SMT.DBF", "import: database 120 has no import hook"},
         {118, "TestFields", "SMT.DBF", "import: TestFields has no hook _Import_ChngSmt"},
         {118, "NoSuchModule", "SMT.DBF", "import: module NoSuchModule cannot be loaded"},
         {114, "TestExchange", "NONE.DBF", "exchange: " + PathOf("NONE.DBF") + ": cannot be opened as a DBF file"},

@@ -38,7 +38,7 @@ protected:
     }
     std::vector<std::string> Closes() {
         std::vector<std::string> closes;
-        for (const std::string& call : CallsStartingWith("MALTORN.s_CloseBase_("))
+        for (const std::string& call : CallsOf("MALTORN.s_CloseBase_("))
             closes.push_back(call.substr(21, call.find(',') - 21));
         return closes;
     }
@@ -104,7 +104,7 @@ TEST_F(MolvexModuleTest, LinksTwelveDictionariesInOrderAndUnloadsWithoutAnExitRe
     for (const char* name : {"_KSH_TBL", "_KSH_IMP", "_KSH_SPR", "_KSHKEEP", "_SYSKBK", "_STE_BAS", "_KSH_PRW",
                              "_SKLKRT", "_SKLN", "_SKLOU", "_SSUFLD", "_KSHFIMP"})
         links.push_back(std::string("env.LinkDictionary MOLVEX ") + name + " 2");
-    EXPECT_EQ(CallsStartingWith("env.LinkDictionary MOLVEX"), links);
+    EXPECT_EQ(CallsOf("env.LinkDictionary MOLVEX"), links);
     for (const char* name : {"KshOrg_CdSte", "OrgEdt_Oper", "OrgKPKE_IDKVV", "KshHistory_Date", "KshDKU_DtEnd",
                              "KshKVV_Del", "Tervane_KEKVDop", "DstrDetCel_Col", "FlwDstr_Mot"})
         EXPECT_NE(Host().platform().dictionaries().Find(name), nullptr) << name;

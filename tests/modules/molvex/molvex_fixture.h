@@ -35,12 +35,6 @@ protected:
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     void Execute(const std::string& sql) { Database().Execute(sql); }
     std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
-    std::vector<std::string> CallsStartingWith(const std::string& prefix) {
-        std::vector<std::string> found;
-        for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) found.push_back(call);
-        return found;
-    }
 };
 
 // Molvex's routines alone, in their test module.

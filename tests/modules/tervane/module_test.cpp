@@ -29,12 +29,6 @@ protected:
             open.push_back(table->name);
         return open;
     }
-    std::vector<std::string> CallsStartingWith(const std::string& prefix) {
-        std::vector<std::string> found;
-        for (const std::string& call : Calls())
-            if (call.starts_with(prefix)) found.push_back(call);
-        return found;
-    }
 };
 
 TEST_F(TervaneModuleTest, ListsItsTwentyThreeExportsInOrderAndEachResolves) {
@@ -101,7 +95,7 @@ TEST_F(TervaneModuleTest, OpensItsTablesInOrderLinksThreeDictionariesAndUnloadsW
     StartTervane();
     EXPECT_EQ(OpenTables(), kOpenOrder);
     EXPECT_EQ(
-        CallsStartingWith("env.LinkDictionary TERVANE"),
+        CallsOf("env.LinkDictionary TERVANE"),
         (std::vector<std::string>{"env.LinkDictionary TERVANE _KSHKEEP 2", "env.LinkDictionary TERVANE _KSH_IMP 2",
                                   "env.LinkDictionary TERVANE _KSH_PRW 2"}));
     for (const char* name : {"Tervane_KEKVDop", "KshTmpD_Auto", "ChngCel_Col", "prmKshMyNetCd", "IMPORG_SUTV12"})
@@ -124,7 +118,7 @@ TEST_F(TervaneModuleTest, CommandOneClosesTheTablesAndTwoReopensThem) {
     for (const char* table :
          {"KshTmpD", "KshDetStt", "KshChngDet", "KshChanges", "KshDet", "Tervane", "KshCel", "ChngCel"})
         closes.push_back(std::string("MALTORN.s_CloseBase_(") + table + ", 0, \"TERVANE\")");
-    EXPECT_EQ(CallsStartingWith("MALTORN.s_CloseBase_"), closes);
+    EXPECT_EQ(CallsOf("MALTORN.s_CloseBase_"), closes);
     for (int command : {3, 4}) ASSERT_TRUE(Host().kernel().SendCommand("TERVANE", command, 0));
     EXPECT_EQ(OpenTables(), std::vector<std::string>{}) << "other commands do nothing";
 
