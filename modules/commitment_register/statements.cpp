@@ -39,6 +39,14 @@ const Statement kLastRegisterNumber = {"RubD2SQL", Named("RubD2MaxSQL").text};
 const Statement kLastSiteRegisterNumber = {"RubD2SQL", Named("RubD2MaxSteSQL").text};
 const Statement kFollowingRegisters = {"RubD2SQL", Named("RubD2NextSQL").text};
 
+const Statement kRegisterDate = Named("RubDSQL.");
+const Statement kWithdrawnLines = Named("dbRubKEKV");
+const Statement kGroupKekvLines = Named("RubKEKSQL");
+const Statement kGroupObligationLines = {"RubFKEKSQL", Named("RubFKEKGrpSQL").text};
+const Statement kLinkObligationLines = Named("RubFRKSQL");
+const Statement kGroupObligations = {"RubFinSQL", Named("RubFinGrpSQL").text};
+const Statement kGroupAnalytics = Named("FinAnlSQL");
+
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
@@ -61,6 +69,13 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"RubD2MaxSQL", &kLastRegisterNumber},
                             {"RubD2MaxSteSQL", &kLastSiteRegisterNumber},
                             {"RubD2NextSQL", &kFollowingRegisters},
+                            {"RubDSQL.", &kRegisterDate},
+                            {"dbRubKEKV", &kWithdrawnLines},
+                            {"RubKEKSQL", &kGroupKekvLines},
+                            {"RubFKEKGrpSQL", &kGroupObligationLines},
+                            {"RubFRKSQL", &kLinkObligationLines},
+                            {"RubFinGrpSQL", &kGroupObligations},
+                            {"FinAnlSQL", &kGroupAnalytics},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

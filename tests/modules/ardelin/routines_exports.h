@@ -35,6 +35,9 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_NextRegisterNumber_, int32_t(int16_t orgU
 // Command 995 over RubRec as the form's rows: the marked commitments, the current one last.
 VELTA_PROCEDURE(TestArdelinRoutines, f_MoveCommand_,
                 void(int16_t orgUnit, int32_t current, const int32_t* marked, int count));
+// Command 1106 with the commitments marked by number in set 1704 (TFinAnl opened for it); 1 when
+// the group was written.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Group_, int(int32_t head, const int32_t* marked, int count));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

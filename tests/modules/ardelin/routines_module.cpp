@@ -6,6 +6,7 @@
 #include "commitment_rows.h"
 #include "common_handlers.h"
 #include "grid_records.h"
+#include "grouping.h"
 #include "obligation_tables.h"
 #include "page_selection.h"
 #include "register_days.h"
@@ -91,6 +92,15 @@ void MoveCommand(int16_t orgUnit, int32_t current, const int32_t* marked, int co
     if (PositionCommitment(current)) ar::MoveRubRecCommand(&velta::obligations::g_rubRecTable, kFormMarks);
 }
 
+int Group(int32_t head, const int32_t* marked, int count) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    constexpr uint32_t kCommitmentMarks = 1704;
+    for (int i = 0; i < count; ++i) s_MarkRecordAbs_(kCommitmentMarks, marked[i], marked[i], 1);
+    velta::TableDescr* lines = &velta::obligations::g_tFinAnlTable;
+    if (velta::rt::XIsOpen(lines) == 0) velta::rt::XOpenEx(lines, 2 | velta::kOpenTemporaryTable);
+    return ar::GroupRubRec(head) ? 1 : 0;
+}
+
 void KekvText(int32_t commitment, char* text, int size) {
     velta::obligations::g_rubRec.rcd = commitment;
     ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
@@ -107,6 +117,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Move_>(Move),
     velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
     velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
+    velta::ExportOf<r::f_Group_>(Group),
     velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
     {},
 };
