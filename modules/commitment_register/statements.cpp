@@ -47,6 +47,9 @@ const Statement kLinkObligationLines = Named("RubFRKSQL");
 const Statement kGroupObligations = {"RubFinSQL", Named("RubFinGrpSQL").text};
 const Statement kGroupAnalytics = Named("FinAnlSQL");
 
+const Statement kRefreshPartners = Named("pUpd");
+const Statement kRepairNoteDates = Named("qw");
+
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
@@ -76,6 +79,8 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"RubFRKSQL", &kLinkObligationLines},
                             {"RubFinGrpSQL", &kGroupObligations},
                             {"FinAnlSQL", &kGroupAnalytics},
+                            {"pUpd", &kRefreshPartners},
+                            {"qw", &kRepairNoteDates},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

@@ -49,6 +49,10 @@ extern const Statement kLinkObligationLines;   // RubFRKSQL: the head's obligati
 extern const Statement kGroupObligations;      // RubFinSQL: the merged one's obligations to the head
 extern const Statement kGroupAnalytics;        // FinAnlSQL: both analytics distributions summed by card
 
+// The window's repairs of financial commitments.
+extern const Statement kRefreshPartners;  // pUpd: counterparty requisites where the code is empty
+extern const Statement kRepairNoteDates;  // qw: open note dates from the latest line date
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;
