@@ -50,6 +50,12 @@ const Statement kGroupAnalytics = Named("FinAnlSQL");
 const Statement kRefreshPartners = Named("pUpd");
 const Statement kRepairNoteDates = Named("qw");
 
+const Statement kGroupArticleSums = Named("UpdRfoSm");
+const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
+const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
+const Statement kOrphanAnalytics = Named("qFinAnlGone");
+const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
@@ -81,6 +87,11 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"FinAnlSQL", &kGroupAnalytics},
                             {"pUpd", &kRefreshPartners},
                             {"qw", &kRepairNoteDates},
+                            {"UpdRfoSm", &kGroupArticleSums},
+                            {"qRfoGrpAnlSm", &kGroupCardSums},
+                            {"qRfoGrpAnlDel", &kStaleCardGroups},
+                            {"qFinAnlGone", &kOrphanAnalytics},
+                            {"UpdRfoSmDup", &kDuplicateGroups},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

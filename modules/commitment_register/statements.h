@@ -53,6 +53,13 @@ extern const Statement kGroupAnalytics;        // FinAnlSQL: both analytics dist
 extern const Statement kRefreshPartners;  // pUpd: counterparty requisites where the code is empty
 extern const Statement kRepairNoteDates;  // qw: open note dates from the latest line date
 
+// The steps of the payment groups' repair.
+extern const Statement kGroupArticleSums;  // UpdRfoSm
+extern const Statement kGroupCardSums;
+extern const Statement kStaleCardGroups;
+extern const Statement kOrphanAnalytics;
+extern const Statement kDuplicateGroups;
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;

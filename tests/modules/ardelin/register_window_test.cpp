@@ -191,5 +191,32 @@ TEST_F(ArdelinTest, CommandNineteenHundredThreeRunsTheSettingsDialogThenPostsIts
     EXPECT_NE(std::find(calls.begin(), calls.end(), "window.PostCommand(351)"), calls.end());
 }
 
+TEST_F(ArdelinTest, CommandNineFourteenOnTheObligationsPageRepairsTheGroupSumsOnlyWhenTheUserAgrees) {
+    StartArdelin();
+    RubTaskState state{};
+    state.pageCommand = 378;
+    StoreState(state);
+    Database().Execute("INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc) VALUES (50, 1)");
+    for (const int answer : {kEventNo, kEventOk}) {
+        SCOPED_TRACE(answer);
+        Database().Execute(
+            "DELETE FROM RfoGrp; DELETE FROM FDocSPay;"
+            "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_AnlRcd, RfoGrp_Sm, RfoGrp_Rcd) "
+            "VALUES (7, 50, 40, 0, 100, 0);"
+            "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_CdSpr, FDocSPay_Sm) VALUES "
+            "(1, 50, 40, 0, 300)");
+        Host().transcript().Clear();
+        Script().Answer(answer).Press(914).Close();
+        RunRegister();
+        EXPECT_EQ(Rows("SELECT RfoGrp_Sm FROM RfoGrp", 1),
+                  std::vector<std::string>{answer == kEventOk ? "300.00" : "100.00"});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание | Выполнить доктор, который уравняет суммы оплаты по "
+                                                       "шифрам в ПП и ФО(за исключением тех ПП которые используются в "
+                                                       "нескольких ФО)?"});
+        const std::vector<std::string> calls = Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "window.PostCommand(351)"), answer == kEventOk ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
