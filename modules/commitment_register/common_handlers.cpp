@@ -1,6 +1,7 @@
 #include "common_handlers.h"
 
 #include "access_flags.h"
+#include "control_settings.h"
 #include "named_query.h"
 #include "page_selection.h"
 #include "register_fields.h"
@@ -11,6 +12,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
+#include "velta/controls.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 
@@ -23,6 +25,7 @@ namespace k = decl::kavune;
 constexpr const char* kLostGroupsTitle = "Внимание";
 constexpr const char* kLostGroupsQuestion =
     "Удалить группы фин обязательств,\\nс недействительными ссылками на платежные поручения?";
+constexpr int kAfterSettings = 351;
 constexpr int kSiteMenus[] = {64, 4012, 1931, 4008};
 
 // The statements of the pages read the site and the user through these fields.
@@ -106,6 +109,10 @@ int RubCommonCommand(int event, intptr_t) {
             break;
         case kDeleteLostObligationLines:
             RunMaintenance(sql::kDeleteLostObligationLines);
+            break;
+        case kControlSettings:
+            RunControlSettings();
+            rt::XPostCmd(kAfterSettings);
             break;
         case kEventMenuStates:
             UpdatePageMenus();

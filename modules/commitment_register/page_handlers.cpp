@@ -2,6 +2,7 @@
 
 #include "access_flags.h"
 #include "common_handlers.h"
+#include "fin_commitments_page.h"
 #include "grid_records.h"
 #include "page_selection.h"
 
@@ -21,6 +22,7 @@ int RubRecPageProc(int event, intptr_t argument) {
     return CommonPageEvent(PageGrid(kCommitmentsPage), event, argument);
 }
 int RubFinPageProc(int event, intptr_t argument) {
+    if (event == kRepairPaymentGroups) RepairPaymentGroupsCommand();
     return CommonPageEvent(PageGrid(kObligationsPage), event, argument);
 }
 int BnkDocPageProc(int event, intptr_t argument) { return CommonPageEvent(PageGrid(kPaymentsPage), event, argument); }

@@ -1,5 +1,6 @@
 #include "register_fields.h"
 
+#include "control_settings.h"
 #include "table_definition.h"
 
 namespace velta::ardelin {
@@ -65,6 +66,7 @@ std::vector<FdHead*> SumFieldEntries() {
 std::vector<FdHead*> SettingEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD* const* setting = g_settings.Fields(); *setting != nullptr; ++setting) entries.push_back(*setting);
+    entries.push_back(ControlJournalNameField());
     return entries;
 }
 

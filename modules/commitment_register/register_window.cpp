@@ -2,6 +2,7 @@
 
 #include "access_flags.h"
 #include "common_handlers.h"
+#include "control_settings.h"
 #include "grid_records.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -132,9 +133,16 @@ k::PageProc ActivePageHandler() {
     }
 }
 
+bool Developer() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->developer == 1;
+}
+
 void WindowOpened() {
+    if (Developer()) RefreshRubFinPartners();
     ClearRegisterMarks();
     OpenRegisterControls(true);
+    if (Developer()) RepairRubFinDates();
     InstallPageHandlers();
     SelectRegisterPage(g_taskState.pageCommand);
 }
@@ -143,9 +151,11 @@ void WindowOpened() {
 // the server's join update, which the Oracle servers of this system do not run here.
 void WindowClosing() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (info == nullptr || info->serverType == kServerType2) return;
-    ob::NamedQuery query(sql::kObligationLinesOrgUnit, {}, {});
-    query.Run();
+    if (info != nullptr && info->serverType != kServerType2) {
+        ob::NamedQuery query(sql::kObligationLinesOrgUnit, {}, {});
+        query.Run();
+    }
+    RepairRubFinDates();
 }
 
 void ControlChanged(intptr_t control) {

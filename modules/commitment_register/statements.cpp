@@ -39,6 +39,23 @@ const Statement kLastRegisterNumber = {"RubD2SQL", Named("RubD2MaxSQL").text};
 const Statement kLastSiteRegisterNumber = {"RubD2SQL", Named("RubD2MaxSteSQL").text};
 const Statement kFollowingRegisters = {"RubD2SQL", Named("RubD2NextSQL").text};
 
+const Statement kRegisterDate = Named("RubDSQL.");
+const Statement kWithdrawnLines = Named("dbRubKEKV");
+const Statement kGroupKekvLines = Named("RubKEKSQL");
+const Statement kGroupObligationLines = {"RubFKEKSQL", Named("RubFKEKGrpSQL").text};
+const Statement kLinkObligationLines = Named("RubFRKSQL");
+const Statement kGroupObligations = {"RubFinSQL", Named("RubFinGrpSQL").text};
+const Statement kGroupAnalytics = Named("FinAnlSQL");
+
+const Statement kRefreshPartners = Named("pUpd");
+const Statement kRepairNoteDates = Named("qw");
+
+const Statement kGroupArticleSums = Named("UpdRfoSm");
+const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
+const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
+const Statement kOrphanAnalytics = Named("qFinAnlGone");
+const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
@@ -61,6 +78,20 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"RubD2MaxSQL", &kLastRegisterNumber},
                             {"RubD2MaxSteSQL", &kLastSiteRegisterNumber},
                             {"RubD2NextSQL", &kFollowingRegisters},
+                            {"RubDSQL.", &kRegisterDate},
+                            {"dbRubKEKV", &kWithdrawnLines},
+                            {"RubKEKSQL", &kGroupKekvLines},
+                            {"RubFKEKGrpSQL", &kGroupObligationLines},
+                            {"RubFRKSQL", &kLinkObligationLines},
+                            {"RubFinGrpSQL", &kGroupObligations},
+                            {"FinAnlSQL", &kGroupAnalytics},
+                            {"pUpd", &kRefreshPartners},
+                            {"qw", &kRepairNoteDates},
+                            {"UpdRfoSm", &kGroupArticleSums},
+                            {"qRfoGrpAnlSm", &kGroupCardSums},
+                            {"qRfoGrpAnlDel", &kStaleCardGroups},
+                            {"qFinAnlGone", &kOrphanAnalytics},
+                            {"UpdRfoSmDup", &kDuplicateGroups},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

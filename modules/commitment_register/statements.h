@@ -40,6 +40,26 @@ extern const Statement kLastSiteRegisterNumber;
 // RubD2SQL: the registers after the current one, in date and number order.
 extern const Statement kFollowingRegisters;
 
+// Grouping commitments under a head.
+extern const Statement kRegisterDate;          // RubDSQL.: the date of a commitment's register day
+extern const Statement kWithdrawnLines;        // dbRubKEKV: a commitment's KEKV codes and withdrawal marks
+extern const Statement kGroupKekvLines;        // RubKEKSQL: the head's and the merged one's lines summed by KEKV
+extern const Statement kGroupObligationLines;  // RubFKEKSQL: the merged one's obligation lines to the head
+extern const Statement kLinkObligationLines;   // RubFRKSQL: the head's obligation lines to its KEKV lines
+extern const Statement kGroupObligations;      // RubFinSQL: the merged one's obligations to the head
+extern const Statement kGroupAnalytics;        // FinAnlSQL: both analytics distributions summed by card
+
+// The window's repairs of financial commitments.
+extern const Statement kRefreshPartners;  // pUpd: counterparty requisites where the code is empty
+extern const Statement kRepairNoteDates;  // qw: open note dates from the latest line date
+
+// The steps of the payment groups' repair.
+extern const Statement kGroupArticleSums;  // UpdRfoSm
+extern const Statement kGroupCardSums;
+extern const Statement kStaleCardGroups;
+extern const Statement kOrphanAnalytics;
+extern const Statement kDuplicateGroups;
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;

@@ -1,5 +1,6 @@
 // The register window run as the host runs the module's task: the task state it starts from and
 // writes back, the pages, the common commands and the repair at its close.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,62 @@ TEST_F(ArdelinTest, ClosingGivesObligationLinesWithoutAnObjectTheirCommitmentsEx
         RunRegister();
         EXPECT_EQ(Rows("SELECT RubFKEK_Rcd, RubFKEK_RcdOU FROM RubFKEK ORDER BY RubFKEK_Rcd", 2), c.objects)
             << "server type " << c.serverType;
+    }
+}
+
+// Counterparty requisites are filled when a developer opens the window; open note dates are
+// repaired on closing as well.
+TEST_F(ArdelinTest, TheWindowRepairsObligationsOnOpeningForADeveloperAndOnClosing) {
+    StartArdelin();
+    Database().Execute(
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Cd, Ptn_CdOKPO, Ptn_RepNm) VALUES (1, 'K1', '12345678', 'Контрагент');"
+        "INSERT INTO RubFKEK (RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_Date) VALUES (1, 1, '2026-02-09')");
+    for (const uint8_t developer : {0, 1}) {
+        SCOPED_TRACE(developer);
+        Database().Execute(
+            "DELETE FROM RubFin; INSERT INTO RubFin (RubFin_Rcd, RubFin_PtnRcd, RubFin_PtnCd, RubFin_Date) VALUES "
+            "(1, 1, '', '1876-12-31')");
+        Host().systemInfo().developer = developer;
+        Script().Close();
+        RunRegister();
+        EXPECT_EQ(Rows("SELECT RubFin_PtnCd, RubFin_Date FROM RubFin", 2),
+                  std::vector<std::string>{developer == 1 ? "K1|2026-02-09" : "|2026-02-09"});
+    }
+}
+
+TEST_F(ArdelinTest, CommandNineteenHundredThreeRunsTheSettingsDialogThenPostsItsFollowUp) {
+    StartArdelin();
+    Script().Press(1903).Expect("journal", "enabled").Press(kEventEsc).Close();
+    RunRegister();
+    EXPECT_TRUE(Script().Empty());
+    const std::vector<std::string> calls = Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "window.PostCommand(351)"), calls.end());
+}
+
+TEST_F(ArdelinTest, CommandNineFourteenOnTheObligationsPageRepairsTheGroupSumsOnlyWhenTheUserAgrees) {
+    StartArdelin();
+    RubTaskState state{};
+    state.pageCommand = 378;
+    StoreState(state);
+    Database().Execute("INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc) VALUES (50, 1)");
+    for (const int answer : {kEventNo, kEventOk}) {
+        SCOPED_TRACE(answer);
+        Database().Execute(
+            "DELETE FROM RfoGrp; DELETE FROM FDocSPay;"
+            "INSERT INTO RfoGrp (RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_AnlRcd, RfoGrp_Sm, RfoGrp_Rcd) "
+            "VALUES (7, 50, 40, 0, 100, 0);"
+            "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_CdSpr, FDocSPay_Sm) VALUES "
+            "(1, 50, 40, 0, 300)");
+        Host().transcript().Clear();
+        Script().Answer(answer).Press(914).Close();
+        RunRegister();
+        EXPECT_EQ(Rows("SELECT RfoGrp_Sm FROM RfoGrp", 1),
+                  std::vector<std::string>{answer == kEventOk ? "300.00" : "100.00"});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание | Выполнить доктор, который уравняет суммы оплаты по "
+                                                       "шифрам в ПП и ФО(за исключением тех ПП которые используются в "
+                                                       "нескольких ФО)?"});
+        const std::vector<std::string> calls = Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "window.PostCommand(351)"), answer == kEventOk ? 1 : 0);
     }
 }
 

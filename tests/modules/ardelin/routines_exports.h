@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "commitment_rows.h"
+#include "obligation_cargo.h"
 #include "register_fields.h"
 #include "velta/proc.h"
 
@@ -35,6 +36,15 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_NextRegisterNumber_, int32_t(int16_t orgU
 // Command 995 over RubRec as the form's rows: the marked commitments, the current one last.
 VELTA_PROCEDURE(TestArdelinRoutines, f_MoveCommand_,
                 void(int16_t orgUnit, int32_t current, const int32_t* marked, int count));
+// Command 1106 with the commitments marked by number in set 1704 (TFinAnl opened for it); 1 when
+// the group was written.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Group_, int(int32_t head, const int32_t* marked, int count));
+// The settings row holding the journal and payment control, then the control-settings dialog;
+// the settings as the row holds them afterwards.
+VELTA_PROCEDURE(TestArdelinRoutines, f_ControlSettings_,
+                void(int32_t journal, uint8_t control, velta::obligations::ObligationCargo* stored));
+// The window's repairs: 1 the counterparty requisites, 2 the open note dates.
+VELTA_PROCEDURE(TestArdelinRoutines, f_Repair_, void(int which));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

@@ -5,7 +5,9 @@
 #include "commitment_routines.h"
 #include "commitment_rows.h"
 #include "common_handlers.h"
+#include "control_settings.h"
 #include "grid_records.h"
+#include "grouping.h"
 #include "obligation_tables.h"
 #include "page_selection.h"
 #include "register_days.h"
@@ -13,10 +15,13 @@
 #include "routines_exports.h"
 #include "task_state.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/dictionaries.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+
+#include <string_view>
 
 VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direct)
 
@@ -91,6 +96,30 @@ void MoveCommand(int16_t orgUnit, int32_t current, const int32_t* marked, int co
     if (PositionCommitment(current)) ar::MoveRubRecCommand(&velta::obligations::g_rubRecTable, kFormMarks);
 }
 
+int Group(int32_t head, const int32_t* marked, int count) {
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    constexpr uint32_t kCommitmentMarks = 1704;
+    for (int i = 0; i < count; ++i) s_MarkRecordAbs_(kCommitmentMarks, marked[i], marked[i], 1);
+    velta::TableDescr* lines = &velta::obligations::g_tFinAnlTable;
+    if (velta::rt::XIsOpen(lines) == 0) velta::rt::XOpenEx(lines, 2 | velta::kOpenTemporaryTable);
+    return ar::GroupRubRec(head) ? 1 : 0;
+}
+
+void ControlSettings(int32_t journal, uint8_t control, velta::obligations::ObligationCargo* stored) {
+    for (velta::MeroFD* const* field = ar::g_settings.Fields(); *field != nullptr; ++field) {
+        if (std::string_view((*field)->name) == "sRub_DcJrnRcd") *static_cast<int32_t*>((*field)->storage) = journal;
+        if (std::string_view((*field)->name) == "sRubNstRdCont") *static_cast<uint8_t*>((*field)->storage) = control;
+    }
+    ar::g_settings.Save(ar::g_cargo);
+    ar::RunControlSettings();
+    ar::g_settings.Load(*stored);
+}
+
+void Repair(int which) {
+    if (which == 1) ar::RefreshRubFinPartners();
+    if (which == 2) ar::RepairRubFinDates();
+}
+
 void KekvText(int32_t commitment, char* text, int size) {
     velta::obligations::g_rubRec.rcd = commitment;
     ar::RubKEKVExchange(velta::obligations::kExchangeLines, velta::obligations::kExchangeLoad);
@@ -107,6 +136,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Move_>(Move),
     velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
     velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
+    velta::ExportOf<r::f_Group_>(Group),
+    velta::ExportOf<r::f_ControlSettings_>(ControlSettings),
+    velta::ExportOf<r::f_Repair_>(Repair),
     velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
     {},
 };
@@ -120,7 +152,11 @@ namespace ob = velta::obligations;
 velta::TableDescr* const g_lifetimeTables[] = {
     &ob::g_rubDTable,   &ob::g_rubRecTable,    &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubFkekTable,
     &ob::g_finAnlTable, &ob::g_prdDocUsrTable, &ob::g_bnkDocRTable, &ob::g_rfoGrpTable, &ob::g_finFlowTable};
+// The settings dialog binds its controls to the settings by name.
+velta::rt::Dictionary g_settingsDictionary("_RUBRU", ar::SettingEntries());
+velta::PIC* const g_dictionaries[] = {g_settingsDictionary.Chain(), nullptr};
+void Init() { velta::rt::XLinkPicList(g_dictionaries); }
 }  // namespace
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
-    .exports = g_exports, .lifetimeTables = g_lifetimeTables, .temporaryTable = &ob::g_tmKekvTable};
+    .exports = g_exports, .lifetimeTables = g_lifetimeTables, .init = Init, .temporaryTable = &ob::g_tmKekvTable};

@@ -72,9 +72,10 @@ VELTA_PROCEDURE(QUENTAR, s_DeleteMarkedRecordsFromServer_, int(uint32_t markers)
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMark_, int(uint32_t markers, int64_t* bookmark));
 VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark));
 // Marks by record number: non-zero when the number is marked in the set; the set's first marked
-// number into the cell (non-zero when there is one).
+// number into the cell (non-zero when there is one); then the next one after it.
 VELTA_PROCEDURE(QUENTAR, s_IsRecordMarkedRcd_, uint8_t(uint32_t markers, int32_t record));
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
+VELTA_PROCEDURE(QUENTAR, s_GetNextMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
 
 // Posting templates: a field section of a kind, filled from a field dictionary file of the
 // resources (docs/posting-fields.md).
