@@ -57,5 +57,29 @@ const Statement kDeleteAccount = Named("qLogDelOrgSch");
 const Statement kInsertExecutor = Under("qSaveDictRec", "qSaveDictRecInsert");
 const Statement kUpdateExecutor = Under("qSaveDictRec", "qSaveDictRecUpdate");
 const Statement kExecutorExists = Named("qExistKVV");
+const Statement kAddOrg = Named("qAddOrg");
+const Statement kUpdateOrg = Under("qUpdOrg", "qUpdOrgAccept");
+const Statement kCloseOrg = Named("qDelOrg");
+const Statement kDeletePending = Named("qDelOrgEdt");
+const Statement kAddOrgKvv = Named("qAddOrgKVV");
+const Statement kDeleteOrgKvv = Named("qDelOrgKVV");
+const Statement kAddOrgKpk = Named("qAddOrgKPK");
+const Statement kDeleteOrgKpk = Named("qDelOrgKPK");
+const Statement kDeleteKvvPending = Named("qDelKVVEdt");
+const Statement kDeleteKpkPending = Named("qDelKPKEdt");
+const Statement kOrgCounterparty = Under("qEdtOrgGrp", "qEdtOrgGrpOrg");
+const Statement kPendingCounterparty = Under("qEdtOrgGrp", "qEdtOrgGrpEdt");
+const Statement kRemoveOrg = Named("qRemoveOrg");
+const Statement kPendingOperation = Named("qGetOrgEdtOper");
+const DateStatements kPendingDates = {{Under("qUpdOrgDt", "qUpdOrgDtEdtBoth"), Under("qUpdOrgDt", "qUpdOrgDtEdtEnd"),
+                                       Under("qUpdOrgDt", "qUpdOrgDtEdtBeg")}};
+const DateStatements kOrgDates = {
+    {Under("qUpdOrgDt", "qUpdOrgDtBoth"), Under("qUpdOrgDt", "qUpdOrgDtEnd"), Under("qUpdOrgDt", "qUpdOrgDtBeg")}};
+const Statement kPutOrgHistory = Named("qUpdHistory");
+const Statement kCountEstimateRows = Named("qGetCountKshDet");
+const Statement kCountChangeRows = Named("qGetCountChngDet");
+const Statement kFundManagerOf = Under("qGetPol", "qGetFundManagerOf");
+const Statement kUnusedOfSite = Under("qGetKshOrgRcd", "qGetKshOrgRcdSite");
+const Statement kUnused = Under("qGetKshOrgRcd", "qGetKshOrgRcdAll");
 
 }  // namespace velta::network::sql

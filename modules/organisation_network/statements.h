@@ -56,4 +56,32 @@ extern const Statement kInsertExecutor;     // qSaveDictRec
 extern const Statement kUpdateExecutor;     // qSaveDictRec
 extern const Statement kExecutorExists;     // whether an executor has the code
 
+// The maintenance of organisations over their pending rows.
+extern const Statement kAddOrg;               // qAddOrg
+extern const Statement kUpdateOrg;            // qUpdOrg
+extern const Statement kCloseOrg;             // qDelOrg
+extern const Statement kDeletePending;        // the pending row of an organisation
+extern const Statement kAddOrgKvv;            // qAddOrgKVV
+extern const Statement kDeleteOrgKvv;         // qDelOrgKVV
+extern const Statement kAddOrgKpk;            // qAddOrgKPK
+extern const Statement kDeleteOrgKpk;         // qDelOrgKPK
+extern const Statement kDeleteKvvPending;     // qDelKVVEdt
+extern const Statement kDeleteKpkPending;     // qDelKPKEdt
+extern const Statement kOrgCounterparty;      // qEdtOrgGrp on KshOrg
+extern const Statement kPendingCounterparty;  // qEdtOrgGrp on KshOrgEdt
+extern const Statement kRemoveOrg;            // qRemoveOrg
+extern const Statement kPendingOperation;     // qGetOrgEdtOper
+// qUpdOrgDt: both dates, the closing date, the opening date.
+struct DateStatements {
+    Statement forms[3];
+};
+extern const DateStatements kPendingDates;
+extern const DateStatements kOrgDates;
+extern const Statement kPutOrgHistory;      // qUpdHistory
+extern const Statement kCountEstimateRows;  // qGetCountKshDet
+extern const Statement kCountChangeRows;    // qGetCountChngDet
+extern const Statement kFundManagerOf;      // other organisations naming a net code as fund manager
+extern const Statement kUnusedOfSite;       // qGetKshOrgRcd
+extern const Statement kUnused;             // qGetKshOrgRcd
+
 }  // namespace velta::network::sql

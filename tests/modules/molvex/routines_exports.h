@@ -46,4 +46,17 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
 
+// The maintenance of organisations over pending rows, the marked organisations as an array.
+VELTA_PROCEDURE(TestMolvexRoutines, f_WritePending_, int(const network::OrgEdtRecord* edited, int8_t operation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CloseOrganisation_, int(const network::OrgEdtRecord* shown));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptChanges_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CancelChanges_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ChangeDates_,
+                void(const int32_t* organisations, uint32_t count, uint16_t opening, uint16_t closing));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveMarked_, int(const int32_t* organisations, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveUnused_, int());
+VELTA_PROCEDURE(TestMolvexRoutines, f_PrepareNew_, bool(int32_t group, network::OrgEdtRecord* prepared));
+
 }  // namespace velta::decl::test_molvex_routines

@@ -5,6 +5,7 @@
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_tables.h"
+#include "organisation_maintenance.h"
 #include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
@@ -62,12 +63,48 @@ int32_t AcceptExecutor(const char* typed, bool isNew, int32_t codeInForce, const
     return nw::g_kshKvv.rcd;
 }
 
+nw::Organisations Marked(const int32_t* organisations, uint32_t count) {
+    return {organisations, organisations + count};
+}
+int WritePending(const nw::OrgEdtRecord* edited, int8_t operation) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::WritePendingRow(operation);
+}
+int CloseOrganisation(const nw::OrgEdtRecord* shown) {
+    nw::g_kshOrgEdt = *shown;
+    return nw::CloseOrganisation();
+}
+int AcceptChanges(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AcceptChanges(Marked(organisations, count), anyMarked);
+}
+int CancelChanges(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::CancelChanges(Marked(organisations, count), anyMarked);
+}
+void ChangeDates(const int32_t* organisations, uint32_t count, uint16_t opening, uint16_t closing) {
+    nw::ChangeDates(Marked(organisations, count), opening, closing);
+}
+int RemoveMarked(const int32_t* organisations, uint32_t count) {
+    return nw::RemoveMarked(Marked(organisations, count));
+}
+bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
+    const bool ready = nw::PrepareNewOrganisation(group);
+    *prepared = nw::g_kshOrgEdt;
+    return ready;
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
                                        &velta::estimates::g_kshChngDetTable,
                                        &nw::g_kshOrgTable,
+                                       &nw::g_kshOrgEdtTable,
+                                       &nw::g_kshOrgKvvTable,
+                                       &nw::g_kshOrgKvvEdtTable,
+                                       &nw::g_kshOrgKpkTable,
+                                       &nw::g_kshOrgKpkEdtTable,
+                                       &nw::g_kshOrgKdbTable,
+                                       &nw::g_kshHistoryTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
@@ -91,6 +128,14 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
+    velta::ExportOf<r::f_WritePending_>(WritePending),
+    velta::ExportOf<r::f_CloseOrganisation_>(CloseOrganisation),
+    velta::ExportOf<r::f_AcceptChanges_>(AcceptChanges),
+    velta::ExportOf<r::f_CancelChanges_>(CancelChanges),
+    velta::ExportOf<r::f_ChangeDates_>(ChangeDates),
+    velta::ExportOf<r::f_RemoveMarked_>(RemoveMarked),
+    velta::ExportOf<r::f_RemoveUnused_>(nw::RemoveUnused),
+    velta::ExportOf<r::f_PrepareNew_>(PrepareNew),
     {},
 };
 
