@@ -6,11 +6,13 @@
 #include <string>
 
 #include "lookups.h"
+#include "maintenance_forms.h"
 #include "named_query.h"
 #include "network_tables.h"
 #include "renumbering.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -41,6 +43,10 @@ rt::Proxy<decl::kavune::f_HintClose_> f_HintClose_;
 rt::Proxy<decl::kavune::s_DisplayProtocol_> s_DisplayProtocol_;
 
 OrgRecord& Edit() { return g_kshOrgEdt.org; }
+
+// The time stamp of history rows: from the date asked in an acceptance, else the server's; kept
+// for the rest of the module run.
+std::string g_historyStamp;
 
 // The statement with every field of the pending buffer as a parameter.
 bool RunOverPending(const sql::Statement& statement) {
@@ -92,12 +98,12 @@ bool LoadShown(int32_t organisation) {
     return true;
 }
 
-// The run's time stamp of history rows, the server's date with the time of day.
-std::string TimeStamp() {
+// The date with the time of day.
+std::string TimeStamp(uint16_t date) {
     int day = 0;
     int month = 0;
     int year = 0;
-    rt::XDateSplit(maltorn::s_GetSrvDateTime_(0), &day, &month, &year);
+    rt::XDateSplit(date, &day, &month, &year);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -111,9 +117,9 @@ std::string TimeStamp() {
 bool PutOrgHistory() {
     char user[TextBytes(50)];
     std::snprintf(user, sizeof user, "%u", CurrentInfo().user);
-    std::string stamp = TimeStamp();
+    if (g_historyStamp.empty()) g_historyStamp = TimeStamp(maltorn::s_GetSrvDateTime_(0));
     MeroFD userField = DataField("KshHistoryUser", user, kTypeText, 50);
-    MeroFD dateField = DataField("KshHistoryDate", stamp.data(), kTypeText, 19);
+    MeroFD dateField = DataField("KshHistoryDate", g_historyStamp.data(), kTypeText, 19);
     MeroFD orgField = DataField("OrgEdt_Rcd", &Edit().rcd, kTypeInt32);
     NamedQuery query(sql::kPutOrgHistory, {&userField, &dateField, &orgField}, {});
     return query.Run();
@@ -237,6 +243,7 @@ int CloseOrganisation() {
         return 0;
     }
     if (rt::XQueryBoxStr("Удаление записи", "%s", 0, 0, "Удалить организацию?") != kAnswerYes) return 0;
+    RunClosingDateForm();
     return WritePendingRow(4);
 }
 
@@ -245,7 +252,14 @@ int AcceptChanges(const Organisations& marked, bool anyMarked) {
              "Принять изменения?"))
         return 0;
     int accepted = 0;
+    bool dateAsked = false;
     for (int32_t organisation : marked) {
+        // Asked before the organisation's transaction, which no form may hold open.
+        if (!dateAsked && LoadPending(organisation) && g_kshOrgEdt.oper == 3) {
+            dateAsked = true;
+            const uint16_t date = AskHistoryDate();
+            g_historyStamp = TimeStamp(date != 0 ? date : maltorn::s_GetSrvDateTime_(0));
+        }
         if (AcceptOrganisation(organisation)) ++accepted;
         AcceptLinks(organisation);
     }
@@ -285,6 +299,20 @@ void ChangeDates(const Organisations& marked, uint16_t opening, uint16_t closing
         NamedQuery query(statements.forms[form], {&rcdField, &begField, &endField}, {});
         query.Run();
     }
+}
+
+int ChangeDatesCommand(const Organisations& marked) {
+    static rt::Proxy<decl::brisel::f_GetFirstPeriodAll_> f_GetFirstPeriodAll_;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    rt::XDateSplit(maltorn::s_GetSrvDateTime_(0), &day, &month, &year);
+    DateChange dates{};
+    dates.opening = f_GetFirstPeriodAll_(7, 0);
+    dates.closing = rt::XDateMake(31, 12, month == 12 ? year : year - 1);
+    if (!RunDateChangeForm(dates)) return 0;
+    ChangeDates(marked, dates.useOpening != 0 ? dates.opening : 0, dates.useClosing != 0 ? dates.closing : 0);
+    return 1;
 }
 
 int RemoveMarked(const Organisations& marked) {

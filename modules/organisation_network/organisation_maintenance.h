@@ -25,8 +25,8 @@ bool PrepareNewOrganisation(int32_t group);
 // addition stays an addition unless it is closed); a new pending row when there is none. 1 when
 // written.
 int WritePendingRow(int8_t operation);
-// 60467 on the grid: the rights of the group, the question, then a pending closing of the
-// organisation of the buffer (its closing date as the buffer has it). 1 when written.
+// 60467 on the grid: the rights of the group, the question and the closing-date form, then a
+// pending closing of the organisation of the buffer. 1 when written.
 int CloseOrganisation();
 // 316: each organisation's pending row applied with its links; answers how many rows were
 // applied. `anyMarked` says whether the user marked them (else the list is the current row).
@@ -36,6 +36,9 @@ int CancelChanges(const Organisations& marked, bool anyMarked);
 // 982 after its form: the dates (0 keeps one) of each organisation, in its pending row when it
 // has one, else in KshOrg directly.
 void ChangeDates(const Organisations& marked, uint16_t opening, uint16_t closing);
+// 982: the dates form, preset with the first accounting period and the last 31 December, then
+// the dates switched on; 1 on OK.
+int ChangeDatesCommand(const Organisations& marked);
 // 828: removes the marked organisations that no estimate or change row names, with a protocol;
 // answers how many were removed.
 int RemoveMarked(const Organisations& marked);

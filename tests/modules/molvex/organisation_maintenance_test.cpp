@@ -90,7 +90,10 @@ TEST_F(OrganisationMaintenanceTest, PendingRowsReachTheNetworkOnlyWhenAccepted) 
     ASSERT_EQ(Write(Organisation(1, 121, "Лицей"), 3), 1);
     ASSERT_EQ(Write(Organisation(2, 130, "Ясли"), 3), 1);
     EXPECT_EQ(Pending(), (std::vector<std::string>{"1|3", "2|3"}));
+    Script().Type("date", "01.03.2025").Press(kEventOk);
     EXPECT_EQ(Accept({1}), 1);
+    EXPECT_EQ(Rows("SELECT DISTINCT substr(KshHistory_Date, 1, 10) FROM KshHistory", 1),
+              std::vector<std::string>{"2025-03-01"});
     EXPECT_EQ(Rows("SELECT KshHistory_IDTab, KshHistory_Key1, KshHistory_IDField, KshHistory_Valstr,"
                    " KshHistory_ValNum, KshHistory_Flag FROM KshHistory ORDER BY KshHistory_IDField",
                    6),
@@ -121,6 +124,7 @@ TEST_F(OrganisationMaintenanceTest, AFailedUpdateLeavesDocumentsAndPendingRowAsT
         "INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_KRK) VALUES (1, 2024, 120);"
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF KshOrg_ShNm ON KshOrg BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ASSERT_EQ(Write(Organisation(1, 121, "Лицей"), 3), 1);
+    Script().Press(kEventCancel);
     EXPECT_EQ(Accept({1}), 0);
     EXPECT_EQ(Rows("SELECT Tervane_KRK FROM Tervane", 1), std::vector<std::string>{"120"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshHistory", 1), std::vector<std::string>{"0"});
@@ -160,12 +164,30 @@ TEST_F(OrganisationMaintenanceTest, DatesGoToThePendingRowOrStraightToTheOrganis
     Accepted(Organisation(2, 130, "Сад"));
     ASSERT_EQ(Write(Organisation(2, 130, "Ясли"), 3), 1);
     const int32_t marked[] = {1, 2};
-    Call<routines::f_ChangeDates_>(marked, 2u, uint16_t{54200}, uint16_t{0});
-    Call<routines::f_ChangeDates_>(marked, 2u, uint16_t{0}, uint16_t{54300});
+    Script()
+        .Expect("opening", "disabled")
+        .Expect("closing", "disabled")
+        .Check("use-opening", true)
+        .Expect("opening", "enabled")
+        .Expect("closing", "disabled")
+        .Type("opening", "24.05.2025")
+        .Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_ChangeDatesCommand_>(marked, 2u), 1);
+    // The closing date as preset: the last 31 December before the server's month 12.
+    Script().Check("use-closing", true).Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_ChangeDatesCommand_>(marked, 2u), 1);
+    Script().Check("use-opening", true).Type("opening", "01.01.2020").Press(kEventCancel);
+    EXPECT_EQ(Call<routines::f_ChangeDatesCommand_>(marked, 2u), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    const std::string closing = Rows(
+                                    "SELECT CASE WHEN strftime('%m', 'now') = '12' THEN strftime('%Y', 'now')"
+                                    " ELSE strftime('%Y', 'now') - 1 END || '-12-31'",
+                                    1)
+                                    .front();
     EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_DtBeg, KshOrg_DtEnd FROM KshOrg ORDER BY 1", 3),
-              (std::vector<std::string>{"1|2025-05-24|2025-09-01", "2|2024-11-05|1876-12-31"}));
+              (std::vector<std::string>{"1|2025-05-24|" + closing, "2|2024-11-05|1876-12-31"}));
     EXPECT_EQ(Rows("SELECT OrgEdt_Rcd, OrgEdt_DtBeg, OrgEdt_DtEnd, OrgEdt_Oper FROM KshOrgEdt", 4),
-              std::vector<std::string>{"2|2025-05-24|2025-09-01|3"});
+              std::vector<std::string>{"2|2025-05-24|" + closing + "|3"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshHistory", 1), std::vector<std::string>{"0"});
 }
 

@@ -55,6 +55,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_CancelChanges_,
                 int(const int32_t* organisations, uint32_t count, bool anyMarked));
 VELTA_PROCEDURE(TestMolvexRoutines, f_ChangeDates_,
                 void(const int32_t* organisations, uint32_t count, uint16_t opening, uint16_t closing));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ChangeDatesCommand_, int(const int32_t* organisations, uint32_t count));
 VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveMarked_, int(const int32_t* organisations, uint32_t count));
 VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveUnused_, int());
 VELTA_PROCEDURE(TestMolvexRoutines, f_PrepareNew_, bool(int32_t group, network::OrgEdtRecord* prepared));

@@ -1,5 +1,6 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
 #include "accounts.h"
+#include "dictionaries.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
 #include "lookups.h"
@@ -86,6 +87,9 @@ void ChangeDates(const int32_t* organisations, uint32_t count, uint16_t opening,
 int RemoveMarked(const int32_t* organisations, uint32_t count) {
     return nw::RemoveMarked(Marked(organisations, count));
 }
+int ChangeDatesCommand(const int32_t* organisations, uint32_t count) {
+    return nw::ChangeDatesCommand(Marked(organisations, count));
+}
 bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     const bool ready = nw::PrepareNewOrganisation(group);
     *prepared = nw::g_kshOrgEdt;
@@ -136,6 +140,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RemoveMarked_>(RemoveMarked),
     velta::ExportOf<r::f_RemoveUnused_>(nw::RemoveUnused),
     velta::ExportOf<r::f_PrepareNew_>(PrepareNew),
+    velta::ExportOf<r::f_ChangeDatesCommand_>(ChangeDatesCommand),
     {},
 };
 
@@ -144,4 +149,5 @@ const velta::ExportEntry g_exports[] = {
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = g_exports,
     .lifetimeTables = g_tables,
+    .linkedDictionaries = nw::g_linkedDictionaries,
 };
