@@ -81,5 +81,23 @@ const Statement kCountChangeRows = Named("qGetCountChngDet");
 const Statement kFundManagerOf = Under("qGetPol", "qGetFundManagerOf");
 const Statement kUnusedOfSite = Under("qGetKshOrgRcd", "qGetKshOrgRcdSite");
 const Statement kUnused = Under("qGetKshOrgRcd", "qGetKshOrgRcdAll");
+const Statement kOtherGroupWithCode = Named("qCheckGrpCd");
+const Statement kVisibleSubGroups = Named("qHasSubGrp");
+const Statement kGroupOrganisations = Named("qHasOrg");
+const Statement kAddGroup = Named("qAddGrp");
+const Statement kPutGroupAccess = Named("qPutGrpAcc");
+const Statement kUpdateGroup = Named("qUpdGrp");
+const Statement kUngroupOrganisations = Named("qDelGrpLnk");
+const Statement kDeleteGroup = Named("qDelGrp");
+const Statement kDeleteGroupAccess = Named("qDelGrpAcc");
+const Statement kMoveOrganisation = Under("qMoveToGrp", "qMoveToGrpOrg");
+const Statement kMovePendingOrganisation = Under("qMoveToGrp", "qMoveToGrpEdt");
+const Statement kFindKpkLink = Named("qFindLnkKSHORGKPK");
+const Statement kFindPendingKpkLink = Named("qFindLnkKSHORGKPKEDT");
+const Statement kFindKdbLink = Named("qFindLnkKSHORGKDB");
+const Statement kChosenLinks = Named("qGetChosenLinks");
+const Statement kClearChosenLinks = Named("qClearChosenLinks");
+const Statement kPutPendingKpkLink = Under("qPutKlsLnk", "qPutKlsLnkKPK");
+const Statement kPutKdbLink = Under("qPutKlsLnk", "qPutKlsLnkKDB");
 
 }  // namespace velta::network::sql

@@ -84,4 +84,24 @@ extern const Statement kFundManagerOf;      // other organisations naming a net 
 extern const Statement kUnusedOfSite;       // qGetKshOrgRcd
 extern const Statement kUnused;             // qGetKshOrgRcd
 
+// Groups, moves and links.
+extern const Statement kOtherGroupWithCode;       // qCheckGrpCd
+extern const Statement kVisibleSubGroups;         // qHasSubGrp
+extern const Statement kGroupOrganisations;       // qHasOrg
+extern const Statement kAddGroup;                 // qAddGrp
+extern const Statement kPutGroupAccess;           // qPutGrpAcc
+extern const Statement kUpdateGroup;              // qUpdGrp
+extern const Statement kUngroupOrganisations;     // qDelGrpLnk
+extern const Statement kDeleteGroup;              // qDelGrp
+extern const Statement kDeleteGroupAccess;        // qDelGrpAcc
+extern const Statement kMoveOrganisation;         // qMoveToGrp
+extern const Statement kMovePendingOrganisation;  // qMoveToGrp
+extern const Statement kFindKpkLink;              // qFindLnkKSHORGKPK
+extern const Statement kFindPendingKpkLink;       // qFindLnkKSHORGKPKEDT
+extern const Statement kFindKdbLink;              // the KDB link of an organisation
+extern const Statement kChosenLinks;              // the workstation's chosen links of a part
+extern const Statement kClearChosenLinks;         // the workstation's chosen links
+extern const Statement kPutPendingKpkLink;        // qPutKlsLnk
+extern const Statement kPutKdbLink;               // qPutKlsLnk
+
 }  // namespace velta::network::sql

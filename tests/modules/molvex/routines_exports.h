@@ -60,4 +60,13 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveMarked_, int(const int32_t* organisa
 VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveUnused_, int());
 VELTA_PROCEDURE(TestMolvexRoutines, f_PrepareNew_, bool(int32_t group, network::OrgEdtRecord* prepared));
 
+// The group commands.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NewGroup_,
+                int(bool canEditGroups, int menuChoice, int32_t current, int8_t currentLevel));
+VELTA_PROCEDURE(TestMolvexRoutines, f_EditGroup_, int(bool canEditGroups, int32_t group));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteGroup_, int(bool canEditGroups, int32_t group));
+VELTA_PROCEDURE(TestMolvexRoutines, f_MoveOrganisations_,
+                int(const int32_t* organisations, uint32_t count, int32_t current, int32_t target));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinks_, int(const int32_t* organisations, uint32_t count, bool anyMarked));
+
 }  // namespace velta::decl::test_molvex_routines

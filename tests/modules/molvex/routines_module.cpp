@@ -3,6 +3,7 @@
 #include "dictionaries.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
+#include "group_maintenance.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_tables.h"
@@ -90,6 +91,12 @@ int RemoveMarked(const int32_t* organisations, uint32_t count) {
 int ChangeDatesCommand(const int32_t* organisations, uint32_t count) {
     return nw::ChangeDatesCommand(Marked(organisations, count));
 }
+int MoveOrganisations(const int32_t* organisations, uint32_t count, int32_t current, int32_t target) {
+    return nw::MoveOrganisations(Marked(organisations, count), current, target);
+}
+int AddLinks(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AddLinks(Marked(organisations, count), anyMarked);
+}
 bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     const bool ready = nw::PrepareNewOrganisation(group);
     *prepared = nw::g_kshOrgEdt;
@@ -109,6 +116,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshOrgKpkEdtTable,
                                        &nw::g_kshOrgKdbTable,
                                        &nw::g_kshHistoryTable,
+                                       &nw::g_kshOrgGrpTable,
+                                       &nw::g_kshTmpSTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
@@ -141,6 +150,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RemoveUnused_>(nw::RemoveUnused),
     velta::ExportOf<r::f_PrepareNew_>(PrepareNew),
     velta::ExportOf<r::f_ChangeDatesCommand_>(ChangeDatesCommand),
+    velta::ExportOf<r::f_NewGroup_>(nw::NewGroup),
+    velta::ExportOf<r::f_EditGroup_>(nw::EditGroup),
+    velta::ExportOf<r::f_DeleteGroup_>(nw::DeleteGroup),
+    velta::ExportOf<r::f_MoveOrganisations_>(MoveOrganisations),
+    velta::ExportOf<r::f_AddLinks_>(AddLinks),
     {},
 };
 
