@@ -10,6 +10,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -17,6 +18,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -145,6 +147,36 @@ bool Exists(const sql::Statement& statement, int32_t organisation, const char* l
     MeroFD orgField = DataField("pOrgRcd", &organisation, kTypeInt32);
     MeroFD linkedField = DataField(linkedName, &linked, kTypeInt32);
     return CountOf(statement, {&orgField, &linkedField}, resultName) != 0;
+}
+
+// The codes a statement lists for the organisation, each followed by a blank.
+std::string UsedCodes(const sql::Statement& statement, const char* resultName, int32_t organisation) {
+    char code[TextBytes(30)] = "";
+    MeroFD orgField = DataField("OrgEdt_Rcd", &organisation, kTypeInt32);
+    MeroFD codeField = DataField(resultName, code, kTypeText, 30);
+    std::string codes;
+    NamedQuery query(statement, {&orgField}, {&codeField});
+    if (query.Run())
+        while (query.Next()) codes += std::string(code) + " ";
+    return codes;
+}
+
+// The hint line of an organisation whose estimate or change rows use its links; empty when none do.
+std::string LinkConflict(int32_t organisation, bool ukrainian) {
+    const std::string kpkvs = UsedCodes(sql::kUsedKpkvCodes, "fKbkCd", organisation);
+    const std::string kdbs = UsedCodes(sql::kUsedKdbCodes, "fKdbNum", organisation);
+    if (kpkvs.empty() && kdbs.empty()) return {};
+    int32_t netCode = 0;
+    char shortName[TextBytes(255)] = "";
+    MeroFD orgField = DataField("OrgEdt_Rcd", &organisation, kTypeInt32);
+    MeroFD netCodeField = DataField("KshOrgKPOL", &netCode, kTypeInt32);
+    MeroFD nameField = DataField("KshOrgShNm", shortName, kTypeText, 255);
+    {
+        NamedQuery query(sql::kOrgCodeAndName, {&orgField}, {&netCodeField, &nameField});
+        if (query.Run()) query.Next();
+    }
+    return std::string(ukrainian ? "Организація: " : "Организация: ") + std::to_string(netCode) +
+           (ukrainian ? " найменування: " : " наименование: ") + shortName + " КПКВ: " + kpkvs + " КДБ: " + kdbs;
 }
 
 }  // namespace
@@ -286,6 +318,53 @@ int AddLinks(const Organisations& marked, bool anyMarked) {
     }
     ClearChosenLinks();
     return added;
+}
+
+Organisations ListLinkConflicts(const Organisations& marked) {
+    static rt::Proxy<decl::kavune::f_HintOpen_> f_HintOpen_;
+    static rt::Proxy<decl::kavune::f_HintStr_> f_HintStr_;
+    static rt::Proxy<decl::kavune::f_HintClose_> f_HintClose_;
+    static rt::Proxy<decl::kavune::s_DisplayProtocol_> s_DisplayProtocol_;
+    const bool ukrainian = CurrentInfo().language == kLanguageUkrainian;
+    f_HintOpen_("QZSYS:HLP\\FIN");
+    f_HintStr_(ukrainian ? "<center><b>Знайдено розбіжності </b></center>"
+                         : "<center><b>Обнаружены расхождения </b></center>");
+    Organisations free;
+    bool anyConflict = false;
+    for (int32_t organisation : marked) {
+        const std::string conflict = LinkConflict(organisation, ukrainian);
+        if (conflict.empty()) {
+            free.push_back(organisation);
+        } else {
+            anyConflict = true;
+            f_HintStr_(conflict.c_str());
+        }
+    }
+    if (anyConflict) s_DisplayProtocol_(kEventOk, 0, 0, 0, 0);
+    f_HintClose_();
+    return free;
+}
+
+int ReplaceLinks(const Organisations& free, bool anyMarked) {
+    int replaced = 0;
+    if (!free.empty() && rt::XQueryBoxStr("Замена реквизитов", "%s", 0, 0,
+                                          anyMarked ? "Заменить реквизиты для выделенных учреждений?"
+                                                    : "Заменить реквизиты?") == kAnswerYes) {
+        const auto kpkvs = ChosenLinks(2);
+        const auto kdbs = ChosenLinks(3);
+        for (int32_t organisation : free) {
+            int32_t orgRcd = organisation;
+            MeroFD orgField = DataField("pOrgRcd", &orgRcd, kTypeInt32);
+            if (!kpkvs.empty() && Run(sql::kDeleteKpkLinks, {&orgField}))
+                for (const auto& [kpkv, operation] : kpkvs)
+                    if (!KshKpkLinkExists(organisation, kpkv) && PutLink(2, organisation, kpkv, operation)) ++replaced;
+            if (!kdbs.empty() && Run(sql::kDeleteKdbLinks, {&orgField}))
+                for (const auto& [kdb, operation] : kdbs)
+                    if (PutLink(3, organisation, kdb, 0)) ++replaced;
+        }
+    }
+    ClearChosenLinks();
+    return replaced;
 }
 
 }  // namespace velta::network

@@ -35,4 +35,11 @@ int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t
 // to each organisation that lacks them; the choice is emptied whatever the answer.
 int AddLinks(const Organisations& marked, bool anyMarked);
 
+// 1102, before the link choice: lists in the hint window each marked organisation whose estimate
+// or change rows use its KPKV or KDB links, and answers the others.
+Organisations ListLinkConflicts(const Organisations& marked);
+// 1102 after the link choice: the chosen parts' links of each organisation replaced; the choice is
+// emptied whatever the answer.
+int ReplaceLinks(const Organisations& free, bool anyMarked);
+
 }  // namespace velta::network

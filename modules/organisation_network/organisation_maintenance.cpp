@@ -237,6 +237,21 @@ int WritePendingRow(int8_t operation) {
     return written != 0 && transaction.Commit() != 0 ? 1 : 0;
 }
 
+int StoreEditedOrganisation(bool dataChanged, bool counterpartyChanged) {
+    int written = dataChanged ? WritePendingRow(3) : 1;
+    if (counterpartyChanged) {
+        int32_t organisation = Edit().rcd;
+        int32_t counterparty = Edit().ptnRcd;
+        MeroFD orgField = DataField("pOrgRcd", &organisation, kTypeInt32);
+        MeroFD ptnField = DataField("pPtnRcd", &counterparty, kTypeInt32);
+        for (const sql::Statement* statement : {&sql::kOrgCounterparty, &sql::kPendingCounterparty}) {
+            NamedQuery query(*statement, {&orgField, &ptnField}, {});
+            if (!query.Run()) written = 0;
+        }
+    }
+    return written;
+}
+
 int CloseOrganisation() {
     if (!GroupGrants(Edit().grpRcd, kRightDelete)) {
         rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на удаление организации из этой группы.");

@@ -25,6 +25,10 @@ bool PrepareNewOrganisation(int32_t group);
 // addition stays an addition unless it is closed); a new pending row when there is none. 1 when
 // written.
 int WritePendingRow(int8_t operation);
+// 318 on the grid after the edit form's OK: changed data goes to the pending row (a change, or an
+// addition that stays one); a changed counterparty goes at once to both the accepted and the
+// pending row. 1 when all was written.
+int StoreEditedOrganisation(bool dataChanged, bool counterpartyChanged);
 // 60467 on the grid: the rights of the group, the question and the closing-date form, then a
 // pending closing of the organisation of the buffer. 1 when written.
 int CloseOrganisation();

@@ -99,5 +99,10 @@ const Statement kChosenLinks = Named("qGetChosenLinks");
 const Statement kClearChosenLinks = Named("qClearChosenLinks");
 const Statement kPutPendingKpkLink = Under("qPutKlsLnk", "qPutKlsLnkKPK");
 const Statement kPutKdbLink = Under("qPutKlsLnk", "qPutKlsLnkKDB");
+const Statement kOrgCodeAndName = Under("qFindRecord", "qFindRecordOrg");
+const Statement kUsedKpkvCodes = Named("qFinKPKB");
+const Statement kUsedKdbCodes = Named("qFinKDB");
+const Statement kDeleteKpkLinks = Named("qDelLnk");
+const Statement kDeleteKdbLinks = Under("qDelLnk", "qDelLnkKDB");
 
 }  // namespace velta::network::sql

@@ -103,5 +103,10 @@ extern const Statement kChosenLinks;              // the workstation's chosen li
 extern const Statement kClearChosenLinks;         // the workstation's chosen links
 extern const Statement kPutPendingKpkLink;        // qPutKlsLnk
 extern const Statement kPutKdbLink;               // qPutKlsLnk
+extern const Statement kOrgCodeAndName;           // qFindRecord
+extern const Statement kUsedKpkvCodes;            // qFinKPKB
+extern const Statement kUsedKdbCodes;             // qFinKDB
+extern const Statement kDeleteKpkLinks;           // qDelLnk of KPKV links
+extern const Statement kDeleteKdbLinks;           // qDelLnk of KDB links
 
 }  // namespace velta::network::sql

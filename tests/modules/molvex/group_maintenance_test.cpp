@@ -120,5 +120,36 @@ TEST_F(GroupMaintenanceTest, LinksAlreadyThereAreNotAddedAgain) {
     EXPECT_EQ(BoxTexts().front(), "Добавление реквизитов | Добавить реквизиты для выделенных учреждений?");
 }
 
+TEST_F(GroupMaintenanceTest, ReplacingLinksSparesOrganisationsWhoseEstimatesUseThem) {
+    Accepted(Organisation(1, 120, "Школа"));
+    Accepted(Organisation(2, 130, "Сад"));
+    Accepted(Organisation(3, 140, "Клуб"));
+    Execute(
+        "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd) VALUES (90, '0611010');"
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num) VALUES (70, '11010100');"
+        "INSERT INTO KshOrgKPK (OrgKPK_Rcd, OrgKPK_IDOrg, OrgKPK_IDKPK) VALUES (1, 1, 90), (2, 2, 90);"
+        "INSERT INTO KshOrgKDB (OrgKDB_Rcd, OrgKDB_IDOrg, OrgKDB_IDKDB) VALUES (1, 1, 70);"
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_OrgRcd, KshDet_KPKVRcd, KshDet_KDBRcd, KshDet_Sum3, KshDet_SumY)"
+        " VALUES (1, 1, 90, 70, 500000, 0), (2, 2, 90, 0, 0, 0);"
+        "INSERT INTO KshTmpS (KshTmpS_Rcd, KshTmpS_Station, KshTmpS_Part, KshTmpS_IDKls, KshTmpS_Oper) VALUES"
+        " (1, 1, 2, 95, 1)");
+    Host().transcript().Clear();
+    const int32_t marked[] = {1, 2, 3};
+    Host().boxes().PushAnswer(kAnswerYes);
+    EXPECT_EQ(Call<routines::f_ReplaceLinks_>(marked, 3u), 2);
+    EXPECT_EQ(Hints(), (std::vector<std::string>{
+                           "hint opened: QZSYS:HLP\\FIN", "hint: <center><b>Обнаружены расхождения </b></center>",
+                           "hint: Организация: 120 наименование: Школа КПКВ: 0611010  КДБ: 11010100 ",
+                           "hint shown (60417)", "hint closed"}));
+    EXPECT_EQ(Rows("SELECT OrgKPKE_IDOrg, OrgKPKE_IDKVV FROM KshOrgKPKEdt ORDER BY 1", 2),
+              (std::vector<std::string>{"2|95", "3|95"}));
+    EXPECT_EQ(Rows("SELECT OrgKPK_IDOrg, OrgKPK_IDKPK FROM KshOrgKPK ORDER BY 1", 2), std::vector<std::string>{"1|90"});
+    // Pending ids come from the accepted links' numbering, so acceptance never meets a taken id.
+    EXPECT_EQ(Accept({2, 3}), 0);
+    EXPECT_EQ(Rows("SELECT OrgKPK_IDOrg, OrgKPK_IDKPK FROM KshOrgKPK ORDER BY 1", 2),
+              (std::vector<std::string>{"1|90", "2|95", "3|95"}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshOrgKPKEdt", 1), std::vector<std::string>{"0"});
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -20,11 +20,19 @@ TEST_F(OrganisationMaintenanceTest, PendingRowsReachTheNetworkOnlyWhenAccepted) 
     EXPECT_EQ(Organisations(), std::vector<std::string>{"1|120|Школа №1|1876-12-31"});
     EXPECT_EQ(Pending(), std::vector<std::string>{});
 
+    // A new counterparty alone reaches the accepted row at once and makes no pending row.
+    network::OrgEdtRecord counterparty = Organisation(1, 120, "Школа №1");
+    counterparty.org.ptnRcd = 77;
+    EXPECT_EQ(Call<routines::f_StoreEdited_>(&counterparty, false, true), 1);
+    EXPECT_EQ(Rows("SELECT KshOrg_PtnRcd FROM KshOrg", 1), std::vector<std::string>{"77"});
+    EXPECT_EQ(Pending(), std::vector<std::string>{});
+
     // A change of short name and net code: two history rows of the old values, the documents of
     // the opening year renumbered. Another organisation's pending change records nothing.
     Accepted(Organisation(2, 130, "Сад"));
     Execute("INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_KRK) VALUES (1, 2024, 120)");
-    ASSERT_EQ(Write(Organisation(1, 121, "Лицей"), 3), 1);
+    const network::OrgEdtRecord changed = Organisation(1, 121, "Лицей");
+    ASSERT_EQ(Call<routines::f_StoreEdited_>(&changed, true, false), 1);
     ASSERT_EQ(Write(Organisation(2, 130, "Ясли"), 3), 1);
     EXPECT_EQ(Pending(), (std::vector<std::string>{"1|3", "2|3"}));
     Script().Type("date", "01.03.2025").Press(kEventOk);

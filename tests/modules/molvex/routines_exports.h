@@ -48,6 +48,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
 
 // The maintenance of organisations over pending rows, the marked organisations as an array.
 VELTA_PROCEDURE(TestMolvexRoutines, f_WritePending_, int(const network::OrgEdtRecord* edited, int8_t operation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_StoreEdited_,
+                int(const network::OrgEdtRecord* edited, bool dataChanged, bool counterpartyChanged));
 VELTA_PROCEDURE(TestMolvexRoutines, f_CloseOrganisation_, int(const network::OrgEdtRecord* shown));
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptChanges_,
                 int(const int32_t* organisations, uint32_t count, bool anyMarked));
@@ -67,6 +69,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_EditGroup_, int(bool canEditGroups, int32_
 VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteGroup_, int(bool canEditGroups, int32_t group));
 VELTA_PROCEDURE(TestMolvexRoutines, f_MoveOrganisations_,
                 int(const int32_t* organisations, uint32_t count, int32_t current, int32_t target));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ReplaceLinks_, int(const int32_t* organisations, uint32_t count));
 VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinks_, int(const int32_t* organisations, uint32_t count, bool anyMarked));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -72,6 +72,10 @@ int WritePending(const nw::OrgEdtRecord* edited, int8_t operation) {
     nw::g_kshOrgEdt = *edited;
     return nw::WritePendingRow(operation);
 }
+int StoreEdited(const nw::OrgEdtRecord* edited, bool dataChanged, bool counterpartyChanged) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::StoreEditedOrganisation(dataChanged, counterpartyChanged);
+}
 int CloseOrganisation(const nw::OrgEdtRecord* shown) {
     nw::g_kshOrgEdt = *shown;
     return nw::CloseOrganisation();
@@ -97,6 +101,10 @@ int MoveOrganisations(const int32_t* organisations, uint32_t count, int32_t curr
 int AddLinks(const int32_t* organisations, uint32_t count, bool anyMarked) {
     return nw::AddLinks(Marked(organisations, count), anyMarked);
 }
+// 1102 over the marked organisations: the free ones' links replaced; answers how many were written.
+int ReplaceLinks(const int32_t* organisations, uint32_t count) {
+    return nw::ReplaceLinks(nw::ListLinkConflicts(Marked(organisations, count)), true);
+}
 bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     const bool ready = nw::PrepareNewOrganisation(group);
     *prepared = nw::g_kshOrgEdt;
@@ -118,6 +126,7 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshHistoryTable,
                                        &nw::g_kshOrgGrpTable,
                                        &nw::g_kshTmpSTable,
+                                       &nw::g_kshKdbTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
@@ -143,6 +152,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
     velta::ExportOf<r::f_WritePending_>(WritePending),
     velta::ExportOf<r::f_CloseOrganisation_>(CloseOrganisation),
+    velta::ExportOf<r::f_StoreEdited_>(StoreEdited),
     velta::ExportOf<r::f_AcceptChanges_>(AcceptChanges),
     velta::ExportOf<r::f_CancelChanges_>(CancelChanges),
     velta::ExportOf<r::f_ChangeDates_>(ChangeDates),
@@ -155,6 +165,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteGroup_>(nw::DeleteGroup),
     velta::ExportOf<r::f_MoveOrganisations_>(MoveOrganisations),
     velta::ExportOf<r::f_AddLinks_>(AddLinks),
+    velta::ExportOf<r::f_ReplaceLinks_>(ReplaceLinks),
     {},
 };
 
