@@ -104,5 +104,12 @@ const Statement kUsedKpkvCodes = Named("qFinKPKB");
 const Statement kUsedKdbCodes = Named("qFinKDB");
 const Statement kDeleteKpkLinks = Named("qDelLnk");
 const Statement kDeleteKdbLinks = Under("qDelLnk", "qDelLnkKDB");
+const Statement kOwnOrganisationSite = Under("qGetEDRPOU", "qGetEDRPOUOwnSite");
+const Statement kOwnOrganisationFirm = Under("qGetEDRPOU", "qGetEDRPOUOwnFirm");
+const Statement kOpenWithNetCode = Under("qGetOrg", "qGetOrgSameNetCd");
+const Statement kPendingWithNetCode = Under("qGetOrgEdt", "qGetOrgEdtSameNetCd");
+const Statement kOpenWithLevel = Under("qGetOrg", "qGetOrgSameSrk");
+const Statement kPendingWithLevel = Under("qGetOrgEdt", "qGetOrgEdtSameSrk");
+const Statement kSameNetCode = Named("qGetSameOrg");
 
 }  // namespace velta::network::sql

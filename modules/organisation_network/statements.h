@@ -109,4 +109,13 @@ extern const Statement kUsedKdbCodes;             // qFinKDB
 extern const Statement kDeleteKpkLinks;           // qDelLnk of KPKV links
 extern const Statement kDeleteKdbLinks;           // qDelLnk of KDB links
 
+// The organisation edit form's checks.
+extern const Statement kOwnOrganisationSite;  // qGetEDRPOU
+extern const Statement kOwnOrganisationFirm;  // qGetEDRPOU
+extern const Statement kOpenWithNetCode;      // qGetOrg
+extern const Statement kPendingWithNetCode;   // qGetOrgEdt
+extern const Statement kOpenWithLevel;        // qGetOrg
+extern const Statement kPendingWithLevel;     // qGetOrgEdt
+extern const Statement kSameNetCode;          // qGetSameOrg
+
 }  // namespace velta::network::sql

@@ -62,6 +62,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveMarked_, int(const int32_t* organisa
 VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveUnused_, int());
 VELTA_PROCEDURE(TestMolvexRoutines, f_PrepareNew_, bool(int32_t group, network::OrgEdtRecord* prepared));
 
+// The edit form's OK check of the organisation.
+VELTA_PROCEDURE(TestMolvexRoutines, f_ValidateOrganisation_, int(const network::OrgEdtRecord* edited));
 // The group commands.
 VELTA_PROCEDURE(TestMolvexRoutines, f_NewGroup_,
                 int(bool canEditGroups, int menuChoice, int32_t current, int8_t currentLevel));

@@ -7,6 +7,7 @@
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_tables.h"
+#include "organisation_checks.h"
 #include "organisation_maintenance.h"
 #include "outline_key.h"
 #include "renumbering.h"
@@ -105,6 +106,10 @@ int AddLinks(const int32_t* organisations, uint32_t count, bool anyMarked) {
 int ReplaceLinks(const int32_t* organisations, uint32_t count) {
     return nw::ReplaceLinks(nw::ListLinkConflicts(Marked(organisations, count)), true);
 }
+int ValidateOrganisation(const nw::OrgEdtRecord* edited) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::ValidateOrganisation();
+}
 bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     const bool ready = nw::PrepareNewOrganisation(group);
     *prepared = nw::g_kshOrgEdt;
@@ -165,6 +170,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteGroup_>(nw::DeleteGroup),
     velta::ExportOf<r::f_MoveOrganisations_>(MoveOrganisations),
     velta::ExportOf<r::f_AddLinks_>(AddLinks),
+    velta::ExportOf<r::f_ValidateOrganisation_>(ValidateOrganisation),
     velta::ExportOf<r::f_ReplaceLinks_>(ReplaceLinks),
     {},
 };
