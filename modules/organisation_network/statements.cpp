@@ -69,7 +69,8 @@ const Statement kDeleteKvvPending = Named("qDelKVVEdt");
 const Statement kDeleteKpkPending = Named("qDelKPKEdt");
 const Statement kOrgCounterparty = Under("qEdtOrgGrp", "qEdtOrgGrpOrg");
 const Statement kPendingCounterparty = Under("qEdtOrgGrp", "qEdtOrgGrpEdt");
-const Statement kRemoveOrg = Named("qRemoveOrg");
+// A server procedure call: the host checks it where the procedure is registered, not the corpus.
+const Statement kRemoveOrg = {"qRemoveOrg", "{call spKshOrgRemove( :pOrgRcd )}"};
 const Statement kPendingOperation = Named("qGetOrgEdtOper");
 const DateStatements kPendingDates = {{Under("qUpdOrgDt", "qUpdOrgDtEdtBoth"), Under("qUpdOrgDt", "qUpdOrgDtEdtEnd"),
                                        Under("qUpdOrgDt", "qUpdOrgDtEdtBeg")}};
