@@ -173,15 +173,15 @@ TEST_F(OrganisationMaintenanceTest, RemovalKeepsOrganisationsThatDocumentsOrRigh
                    " FROM KshOrgKDB) + (SELECT COUNT(*) FROM KshOrgSch)",
                    1),
               std::vector<std::string>{"0"});
-    EXPECT_EQ(Hints(),
-              (std::vector<std::string>{
-                  "hint opened: QZSYS:HLP\\PRD", "hint cleared", "hint: Протокол удаления организаций. ", "hint:  ",
-                  "hint: Организация Учреждение 1 не может быть удалена, поскольку существуют записи в сметах "
-                  "или справках изменений.",
-                  "hint: Организация Учреждение 2 не может быть удалена, поскольку существуют записи в сметах "
-                  "или справках изменений.",
-                  "hint: У вас нет прав на удаление организации из этой группы.", "hint:  ", "hint: Всего удалено:   1",
-                  "hint shown (60417)", "hint closed"}));
+    const auto kept = [](const std::string& name) {
+        return "hint: Организация " + name +
+               " не может быть удалена, поскольку существуют записи в сметах или справках изменений.";
+    };
+    EXPECT_EQ(Hints(), (std::vector<std::string>{
+                           "hint opened: QZSYS:HLP\\PRD", "hint cleared", "hint: Протокол удаления организаций. ",
+                           "hint:  ", kept("Учреждение 1"), kept("Учреждение 2"),
+                           "hint: У вас нет прав на удаление организации из этой группы.",
+                           "hint:  ", "hint: Всего удалено:   1", "hint shown (60417)", "hint closed"}));
 
     // 848 leaves the one with estimate rows; the one with change rows fails in the server and
     // is not counted.
