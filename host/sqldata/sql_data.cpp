@@ -5,6 +5,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "sql/organisation_remove.h"
 #include "sql/working_rows_fill.h"
 #include "sqldata/sql_dataset.h"
 #include "tables/result_rows.h"
@@ -26,6 +27,7 @@ SqlData::SqlData(Host& host) : host_(host), protocol_(host), heldRowLimit_(Resul
     maltorn.Add<m::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();
     maltorn.Add<m::s_CurrentServerType_, &SqlData::CurrentServerType>();
     procedures_.Register("spKshTmpDFill", sql::FillWorkingRows);
+    procedures_.Register("spKshOrgRemove", sql::RemoveOrganisation);
 }
 
 SqlData::~SqlData() = default;

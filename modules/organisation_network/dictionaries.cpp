@@ -6,6 +6,7 @@
 
 #include "dictionary_entries.h"
 #include "kept_entries.h"
+#include "maintenance_forms.h"
 #include "network_import.h"
 #include "network_tables.h"
 #include "velta/dictionaries.h"
@@ -16,10 +17,16 @@ namespace {
 using obligations::TablesWithFields;
 using rt::Dictionary;
 
-Dictionary g_kshTbl("_KSH_TBL",
-                    TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable, &g_kshOrgKvvEdtTable,
-                                      &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
-                                      &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}));
+std::vector<FdHead*> Joined(std::vector<FdHead*> entries, const std::vector<FdHead*>& more) {
+    entries.insert(entries.end(), more.begin(), more.end());
+    return entries;
+}
+
+Dictionary g_kshTbl("_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable,
+                                                         &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable,
+                                                         &g_kshOrgKdbTable, &g_kshOrgSchTable, &g_kshOrgGrpTable,
+                                                         &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
+                                       MaintenanceFormFields()));
 Dictionary g_kshImp("_KSH_IMP", {});
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));

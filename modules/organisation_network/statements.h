@@ -65,4 +65,66 @@ extern const Statement kInsertExecutor;     // qSaveDictRec
 extern const Statement kUpdateExecutor;     // qSaveDictRec
 extern const Statement kExecutorExists;     // whether an executor has the code
 
+// The maintenance of organisations over their pending rows.
+extern const Statement kAddOrg;               // qAddOrg
+extern const Statement kUpdateOrg;            // qUpdOrg
+extern const Statement kCloseOrg;             // qDelOrg
+extern const Statement kDeletePending;        // the pending row of an organisation
+extern const Statement kAddOrgKvv;            // qAddOrgKVV
+extern const Statement kDeleteOrgKvv;         // qDelOrgKVV
+extern const Statement kAddOrgKpk;            // qAddOrgKPK
+extern const Statement kDeleteOrgKpk;         // qDelOrgKPK
+extern const Statement kDeleteKvvPending;     // qDelKVVEdt
+extern const Statement kDeleteKpkPending;     // qDelKPKEdt
+extern const Statement kOrgCounterparty;      // qEdtOrgGrp on KshOrg
+extern const Statement kPendingCounterparty;  // qEdtOrgGrp on KshOrgEdt
+extern const Statement kRemoveOrg;            // qRemoveOrg
+extern const Statement kPendingOperation;     // qGetOrgEdtOper
+// qUpdOrgDt: both dates, the closing date, the opening date.
+struct DateStatements {
+    Statement forms[3];
+};
+extern const DateStatements kPendingDates;
+extern const DateStatements kOrgDates;
+extern const Statement kPutOrgHistory;      // qUpdHistory
+extern const Statement kCountEstimateRows;  // qGetCountKshDet
+extern const Statement kCountChangeRows;    // qGetCountChngDet
+extern const Statement kFundManagerOf;      // other organisations naming a net code as fund manager
+extern const Statement kUnusedOfSite;       // qGetKshOrgRcd
+extern const Statement kUnused;             // qGetKshOrgRcd
+
+// Groups, moves and links.
+extern const Statement kOtherGroupWithCode;       // qCheckGrpCd
+extern const Statement kVisibleSubGroups;         // qHasSubGrp
+extern const Statement kGroupOrganisations;       // qHasOrg
+extern const Statement kAddGroup;                 // qAddGrp
+extern const Statement kPutGroupAccess;           // qPutGrpAcc
+extern const Statement kUpdateGroup;              // qUpdGrp
+extern const Statement kUngroupOrganisations;     // qDelGrpLnk
+extern const Statement kDeleteGroup;              // qDelGrp
+extern const Statement kDeleteGroupAccess;        // qDelGrpAcc
+extern const Statement kMoveOrganisation;         // qMoveToGrp
+extern const Statement kMovePendingOrganisation;  // qMoveToGrp
+extern const Statement kFindKpkLink;              // qFindLnkKSHORGKPK
+extern const Statement kFindPendingKpkLink;       // qFindLnkKSHORGKPKEDT
+extern const Statement kFindKdbLink;              // the KDB link of an organisation
+extern const Statement kChosenLinks;              // the workstation's chosen links of a part
+extern const Statement kClearChosenLinks;         // the workstation's chosen links
+extern const Statement kPutPendingKpkLink;        // qPutKlsLnk
+extern const Statement kPutKdbLink;               // qPutKlsLnk
+extern const Statement kOrgCodeAndName;           // qFindRecord
+extern const Statement kUsedKpkvCodes;            // qFinKPKB
+extern const Statement kUsedKdbCodes;             // qFinKDB
+extern const Statement kDeleteKpkLinks;           // qDelLnk of KPKV links
+extern const Statement kDeleteKdbLinks;           // qDelLnk of KDB links
+
+// The organisation edit form's checks.
+extern const Statement kOwnOrganisationSite;  // qGetEDRPOU
+extern const Statement kOwnOrganisationFirm;  // qGetEDRPOU
+extern const Statement kOpenWithNetCode;      // qGetOrg
+extern const Statement kPendingWithNetCode;   // qGetOrgEdt
+extern const Statement kOpenWithLevel;        // qGetOrg
+extern const Statement kPendingWithLevel;     // qGetOrgEdt
+extern const Statement kSameNetCode;          // qGetSameOrg
+
 }  // namespace velta::network::sql

@@ -69,6 +69,20 @@ void RewriteConvert(Node& name, Node& call) {
     call.children = std::move(children);
 }
 
+// TO_DATE('yyyymmdd' or 'yyyy/mm/dd', format) of a constant date: SQLite's date() of the ISO text,
+// the form dates are stored in. The format only says how the first argument reads, which the
+// literal itself already tells.
+void RewriteToDate(Node& name, Node& call) {
+    std::vector<Nodes> arguments = SplitOnCommas(std::move(call.children));
+    const std::size_t first = arguments.empty() ? 0 : NextSignificant(arguments[0], 0);
+    std::optional<std::string> iso;
+    if (arguments.size() == 2 && first < arguments[0].size() && arguments[0][first].token.kind == TokenKind::String)
+        iso = IsoDateOf(arguments[0][first].token.text);
+    if (!iso) throw RewriteError("TO_DATE() needs a date literal 'yyyymmdd' and its format");
+    name.token.text = "date";
+    call.children = {MakeToken(TokenKind::String, *iso)};
+}
+
 }  // namespace
 
 void RewriteFunctions(Nodes& nodes) {
@@ -89,6 +103,7 @@ void RewriteFunctions(Nodes& nodes) {
             if (IsWord(node, "ISNULL")) node.token.text = "IFNULL";
             if (IsWord(node, "LEFT")) RewriteLeft(node, nodes[next]);
             if (IsWord(node, "CONVERT")) RewriteConvert(node, nodes[next]);
+            if (IsWord(node, "TO_DATE")) RewriteToDate(node, nodes[next]);
             i = next;
         }
     }

@@ -10,6 +10,7 @@
 #include "query_rows.h"
 #include "storage/schema_files.h"
 #include "tables/base_service.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 
@@ -34,6 +35,7 @@ protected:
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     void Execute(const std::string& sql) { Database().Execute(sql); }
+    host::UiScript& Script() { return Host().windows().script(); }
     std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
 };
 

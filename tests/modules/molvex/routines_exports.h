@@ -46,4 +46,32 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
 
+// The maintenance of organisations over pending rows, the marked organisations as an array.
+VELTA_PROCEDURE(TestMolvexRoutines, f_WritePending_, int(const network::OrgEdtRecord* edited, int8_t operation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_StoreEdited_,
+                int(const network::OrgEdtRecord* edited, bool dataChanged, bool counterpartyChanged));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CloseOrganisation_, int(const network::OrgEdtRecord* shown));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptChanges_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
+VELTA_PROCEDURE(TestMolvexRoutines, f_CancelChanges_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ChangeDates_,
+                void(const int32_t* organisations, uint32_t count, uint16_t opening, uint16_t closing));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ChangeDatesCommand_, int(const int32_t* organisations, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveMarked_, int(const int32_t* organisations, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RemoveUnused_, int());
+VELTA_PROCEDURE(TestMolvexRoutines, f_PrepareNew_, bool(int32_t group, network::OrgEdtRecord* prepared));
+
+// The edit form's OK check of the organisation.
+VELTA_PROCEDURE(TestMolvexRoutines, f_ValidateOrganisation_, int(const network::OrgEdtRecord* edited));
+// The group commands.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NewGroup_,
+                int(bool canEditGroups, int menuChoice, int32_t current, int8_t currentLevel));
+VELTA_PROCEDURE(TestMolvexRoutines, f_EditGroup_, int(bool canEditGroups, int32_t group));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteGroup_, int(bool canEditGroups, int32_t group));
+VELTA_PROCEDURE(TestMolvexRoutines, f_MoveOrganisations_,
+                int(const int32_t* organisations, uint32_t count, int32_t current, int32_t target));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ReplaceLinks_, int(const int32_t* organisations, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinks_, int(const int32_t* organisations, uint32_t count, bool anyMarked));
+
 }  // namespace velta::decl::test_molvex_routines

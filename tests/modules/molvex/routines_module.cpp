@@ -1,10 +1,14 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
 #include "accounts.h"
+#include "dictionaries.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
+#include "group_maintenance.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_tables.h"
+#include "organisation_checks.h"
+#include "organisation_maintenance.h"
 #include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
@@ -62,12 +66,72 @@ int32_t AcceptExecutor(const char* typed, bool isNew, int32_t codeInForce, const
     return nw::g_kshKvv.rcd;
 }
 
+nw::Organisations Marked(const int32_t* organisations, uint32_t count) {
+    return {organisations, organisations + count};
+}
+int WritePending(const nw::OrgEdtRecord* edited, int8_t operation) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::WritePendingRow(operation);
+}
+int StoreEdited(const nw::OrgEdtRecord* edited, bool dataChanged, bool counterpartyChanged) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::StoreEditedOrganisation(dataChanged, counterpartyChanged);
+}
+int CloseOrganisation(const nw::OrgEdtRecord* shown) {
+    nw::g_kshOrgEdt = *shown;
+    return nw::CloseOrganisation();
+}
+int AcceptChanges(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AcceptChanges(Marked(organisations, count), anyMarked);
+}
+int CancelChanges(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::CancelChanges(Marked(organisations, count), anyMarked);
+}
+void ChangeDates(const int32_t* organisations, uint32_t count, uint16_t opening, uint16_t closing) {
+    nw::ChangeDates(Marked(organisations, count), opening, closing);
+}
+int RemoveMarked(const int32_t* organisations, uint32_t count) {
+    return nw::RemoveMarked(Marked(organisations, count));
+}
+int ChangeDatesCommand(const int32_t* organisations, uint32_t count) {
+    return nw::ChangeDatesCommand(Marked(organisations, count));
+}
+int MoveOrganisations(const int32_t* organisations, uint32_t count, int32_t current, int32_t target) {
+    return nw::MoveOrganisations(Marked(organisations, count), current, target);
+}
+int AddLinks(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AddLinks(Marked(organisations, count), anyMarked);
+}
+// 1102 over the marked organisations: the free ones' links replaced; answers how many were written.
+int ReplaceLinks(const int32_t* organisations, uint32_t count) {
+    return nw::ReplaceLinks(nw::ListLinkConflicts(Marked(organisations, count)), true);
+}
+int ValidateOrganisation(const nw::OrgEdtRecord* edited) {
+    nw::g_kshOrgEdt = *edited;
+    return nw::ValidateOrganisation();
+}
+bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
+    const bool ready = nw::PrepareNewOrganisation(group);
+    *prepared = nw::g_kshOrgEdt;
+    return ready;
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
                                        &velta::estimates::g_kshChngDetTable,
                                        &nw::g_kshOrgTable,
+                                       &nw::g_kshOrgEdtTable,
+                                       &nw::g_kshOrgKvvTable,
+                                       &nw::g_kshOrgKvvEdtTable,
+                                       &nw::g_kshOrgKpkTable,
+                                       &nw::g_kshOrgKpkEdtTable,
+                                       &nw::g_kshOrgKdbTable,
+                                       &nw::g_kshHistoryTable,
+                                       &nw::g_kshOrgGrpTable,
+                                       &nw::g_kshTmpSTable,
+                                       &nw::g_kshKdbTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
@@ -91,6 +155,23 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
+    velta::ExportOf<r::f_WritePending_>(WritePending),
+    velta::ExportOf<r::f_CloseOrganisation_>(CloseOrganisation),
+    velta::ExportOf<r::f_StoreEdited_>(StoreEdited),
+    velta::ExportOf<r::f_AcceptChanges_>(AcceptChanges),
+    velta::ExportOf<r::f_CancelChanges_>(CancelChanges),
+    velta::ExportOf<r::f_ChangeDates_>(ChangeDates),
+    velta::ExportOf<r::f_RemoveMarked_>(RemoveMarked),
+    velta::ExportOf<r::f_RemoveUnused_>(nw::RemoveUnused),
+    velta::ExportOf<r::f_PrepareNew_>(PrepareNew),
+    velta::ExportOf<r::f_ChangeDatesCommand_>(ChangeDatesCommand),
+    velta::ExportOf<r::f_NewGroup_>(nw::NewGroup),
+    velta::ExportOf<r::f_EditGroup_>(nw::EditGroup),
+    velta::ExportOf<r::f_DeleteGroup_>(nw::DeleteGroup),
+    velta::ExportOf<r::f_MoveOrganisations_>(MoveOrganisations),
+    velta::ExportOf<r::f_AddLinks_>(AddLinks),
+    velta::ExportOf<r::f_ValidateOrganisation_>(ValidateOrganisation),
+    velta::ExportOf<r::f_ReplaceLinks_>(ReplaceLinks),
     {},
 };
 
@@ -99,4 +180,5 @@ const velta::ExportEntry g_exports[] = {
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = g_exports,
     .lifetimeTables = g_tables,
+    .linkedDictionaries = nw::g_linkedDictionaries,
 };

@@ -95,6 +95,11 @@ const RuleCase kRuleCases[] = {
      {"select 'a' || b - 1, a - b + 'x', 'n' || CASE WHEN a = 1 THEN 'y' || b ELSE 'z' END || c from t"}},
     {"IsNull", "select x from t where y = ISNULL(:p, 0)", {"select x from t where y = IFNULL(:p, 0)"}},
     {"ConvertToNumber", "select CONVERT(int, w) from t", {"select convert('int', w) from t"}},
+    {"ToDateOfALiteral",
+     "select {fn IFNULL(KshOrg_DtEnd, /*dbo*/TO_DATE('18761231','yyyy/mm/dd'))} from KshOrg where "
+     "KshOrg_DtBeg > to_date( '2025/03/01' , 'yyyy/mm/dd')",
+     {"select IFNULL(KshOrg_DtEnd, date('1876-12-31')) from KshOrg where "
+      "KshOrg_DtBeg > date('2025-03-01')"}},
     {"ServerFunctionsStay",
      "update KSHCHANGES set KshChng_KRK = :OrgEdt_KPOL where YEAR(KshChng_Dt) = YEAR(:KshOrgDtBeg) "
      "and GETDATE() BETWEEN SprPdr_DatN AND SprPdr_DatK and ISNUMERIC(BDJ_NMR)=1",
@@ -237,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"select ##t", "global temporary tables (##name) cannot be rewritten"},
         ErrorCase{"select Left(a, 1, 2) from t", "Left() needs two arguments"},
         ErrorCase{"select CONVERT(1) from t", "CONVERT() needs a type and one or two arguments"},
+        ErrorCase{"select TO_DATE(d, 'yyyy/mm/dd') from t", "TO_DATE() needs a date literal 'yyyymmdd' and its format"},
+        ErrorCase{"select TO_DATE('18761231') from t", "TO_DATE() needs a date literal 'yyyymmdd' and its format"},
         ErrorCase{"select 'abc from t", "unterminated string literal"},
         ErrorCase{"select 1 /* open", "unterminated comment"}, ErrorCase{"select (a from t", "'(' without ')'"},
         ErrorCase{"select a) from t", "unbalanced ')'"},
