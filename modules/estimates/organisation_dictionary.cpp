@@ -11,7 +11,6 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
-#include "velta/text.h"
 #include "velta/values.h"
 
 namespace velta::estimates {
@@ -23,7 +22,6 @@ namespace ob = obligations;
 
 constexpr uint32_t kListGrid = 0x9000001;
 constexpr int kToggleDeleted = 8;
-constexpr int32_t kOrganisationDictionary = 1967364;
 
 class DictionaryForm final : public MeroBFrame {
 public:
@@ -34,20 +32,10 @@ k::DsrxList g_list;
 
 // The values the dictionary's list reads.
 struct ListValues {
-    int32_t language;
-    int32_t dictionary;
-    char netCodeText[TextBytes(10)];
-    int32_t site;
-    int32_t user;
     uint8_t showDeleted;
     uint16_t today;
 };
 ListValues g_v;
-MeroFD g_prmKshCdLng = DataField("prmKshCdLng", &g_v.language, kTypeInt32);
-MeroFD g_prmKshSprSRK = DataField("prmKshSprSRK", &g_v.dictionary, kTypeInt32);
-MeroFD g_prmKshSelKRK = DataField("prmKshSelKRK", g_v.netCodeText, kTypeText, 10);
-MeroFD g_prmOrgCdSte = DataField("prmOrgCdSte", &g_v.site, kTypeInt32);
-MeroFD g_prmCdUsr = DataField("prmCdUsr", &g_v.user, kTypeInt32);
 MeroFD g_prmOrgShowDel = DataField("prmOrgShowDel", &g_v.showDeleted, ob::kByte);
 MeroFD g_prmKshDtNow = DataField("prmKshDtNow", &g_v.today, kTypeDate);
 
@@ -95,12 +83,7 @@ bool Open() {
     rt::XSetCaption(&g_form, language == kLanguageUkrainian ? "Установи" : "Организации");
     const int32_t site = info != nullptr ? static_cast<int32_t>(info->site) : 0;
     g_values.station = info != nullptr ? static_cast<int32_t>(info->station) : 0;
-    g_v.language = language;
-    g_v.dictionary = kOrganisationDictionary;
     g_values.myNetCd = KshGetNetCdByCdSteAndYear_(site, g_values.year, 1);
-    rt::XStrCopy(g_v.netCodeText, std::to_string(static_cast<uint32_t>(g_values.myNetCd)).c_str(), 10);
-    g_v.site = site;
-    g_v.user = info != nullptr ? static_cast<int32_t>(info->user) : 0;
     g_v.today = maltorn::s_GetSrvDateTime_(0);
     g_list = {};
     g_list.frame = &g_form;

@@ -65,7 +65,25 @@ struct Caller {
         : codeField(DataField(codeName, code, kTypeText, 10)), nameField(DataField(nameName, name, kTypeText, 512)) {}
 };
 
-int32_t NetCode(int32_t, int16_t, uint8_t) { return 63; }
+int16_t g_netCodeYear;
+int32_t NetCode(int32_t, int16_t year, uint8_t) {
+    g_netCodeYear = year;
+    return 63;
+}
+
+// What f_cmbAddUsrCombo_ was handed.
+struct Attached {
+    uint32_t control;
+    uint32_t column;
+    kv::ComboProc proc;
+    tv::OrgComboBlock block;
+    int size;
+};
+Attached g_attached;
+int Attach(uint32_t control, uint32_t column, kv::ComboProc proc, const void* block, int size) {
+    g_attached = {control, column, proc, *static_cast<const tv::OrgComboBlock*>(block), size};
+    return 1;
+}
 
 // The workstation's list is Molvex's to fill; here it is already there and each fill only noted.
 std::vector<int> g_fills;
@@ -269,6 +287,33 @@ TEST_F(ComboTest, ReportSelectionsOfferNoAllRowAndAnswerZeroWhenClosed) {
     EXPECT_EQ(CallsOf("window.SetCaption"), std::vector<std::string>{"window.SetCaption(\"Организации\")"});
     Host().windows().script().Press(kEventEsc);
     EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 0);
+}
+
+// The organisation combo of a grid column calls back Tervane's own procedure with the caller's
+// record, and its year becomes the year the dictionary reads the own net code for.
+TEST_F(ComboTest, TheOrganisationComboOfAColumnCarriesTheRecordAndTheYear) {
+    Host().linker().HostModule("KAVUNE").Replace<kv::f_cmbAddUsrCombo_>(&Attach);
+    int32_t record = 17;
+    Call<tv::f_cmbAddItemKshOrg>(uint32_t{0x9000002}, uint32_t{3}, &record, int16_t{2027});
+    EXPECT_EQ(g_attached.control, 0x9000002u);
+    EXPECT_EQ(g_attached.column, 3u);
+    EXPECT_EQ(reinterpret_cast<void*>(g_attached.proc), Host().linker().Find("Tervane", "b_KshOrgCmbProc_"));
+    EXPECT_EQ(g_attached.block.record, &record);
+    EXPECT_EQ(g_attached.size, static_cast<int>(sizeof(tv::OrgComboBlock)));
+    Host().windows().script().Press(kEventEsc);
+    EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 0);
+    EXPECT_EQ(g_netCodeYear, 2027);
+}
+
+class UkrainianComboTest : public ComboTest {
+protected:
+    void Configure(host::HostConfig& config) override { config.language = 2; }
+};
+
+TEST_F(UkrainianComboTest, TheOrganisationDictionaryIsCaptionedInTheUsersLanguage) {
+    Host().windows().script().Press(kEventEsc);
+    EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 0);
+    EXPECT_EQ(CallsOf("window.SetCaption"), std::vector<std::string>{"window.SetCaption(\"Установи\")"});
 }
 
 }  // namespace
