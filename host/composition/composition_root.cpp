@@ -35,6 +35,7 @@
 #include "maltorn/boxes.h"
 #include "maltorn/firm_sql_tables.h"
 #include "maltorn/kernel.h"
+#include "maltorn/list_dialog.h"
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
@@ -150,6 +151,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterFileService(*this);
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
+    RegisterListDialog(*this);
     system_->LoadPlatformEnvironment();
 }
 

@@ -49,4 +49,23 @@ VELTA_PROCEDURE(Tervane, f_KshSumSmAndCh_,
                         uint8_t variant, const char* revenueCode));
 VELTA_PROCEDURE(Tervane, f_KshSelKPKforReportEdt_, int32_t(uint8_t a1, int16_t a2, int32_t a3, uint8_t a4));
 
+// The blocks the combo procedures read; the first member is the caller's record variable.
+struct KpkComboBlock {
+    int32_t* record;
+    uint8_t budget;
+    int16_t year;
+};
+struct KekvComboBlock {
+    int32_t* record;
+    uint8_t flags;  // the low two bits: the PayEK_TypPar bit a KEKV must have; bits 2 and 4 widen
+};
+struct KdbComboBlock {
+    int32_t* record;
+    int16_t year;
+};
+struct OrgComboBlock {
+    int32_t* record;
+    uint16_t unused;
+};
+
 }  // namespace velta::decl::tervane

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "code_lookups.h"
+#include "combos.h"
 #include "dictionaries.h"
 #include "estimate_import.h"
 #include "estimate_sum.h"
@@ -58,21 +59,21 @@ const ExportEntry g_exports[] = {
     ExportOf<t::f_GetKEKVRcd_>(KekvRecord),
     ExportOf<t::f_GetKPKVRcd_>(KpkvRecord),
     ExportOf<t::f_GetKDBRcd_>(RevenueCodeRecord),
-    Later<t::b_KshKEKVCmbProc_>(),
-    Later<t::b_KshKPKCmbProc_>(),
-    Later<t::b_KshImpKPKCmbProc_>(),
-    Later<t::b_KshOrgCmbProc_>(),
-    Later<t::b_KshKDBCmbProc_>(),
+    ExportOf<t::b_KshKEKVCmbProc_>(KshKEKVCmbProc),
+    ExportOf<t::b_KshKPKCmbProc_>(KshKPKCmbProc),
+    ExportOf<t::b_KshImpKPKCmbProc_>(KshImpKPKCmbProc),
+    ExportOf<t::b_KshOrgCmbProc_>(KshOrgCmbProc),
+    ExportOf<t::b_KshKDBCmbProc_>(KshKDBCmbProc),
     ExportOf<t::_Import_Smt_>(ImportEstimates),
     ExportOf<t::f_Import_ChngSmt>(ImportChangesByName),
     ExportOf<t::_Import_ChngSmt>(ImportChanges),
-    Later<t::f_cmbAddItemKshOrg>(),
-    Later<t::f_KshSelKPKforReport_>(),
-    Later<t::f_KshSelOrgForReport_>(),
+    ExportOf<t::f_cmbAddItemKshOrg>(CmbAddItemKshOrg),
+    ExportOf<t::f_KshSelKPKforReport_>(KshSelKPKforReport),
+    ExportOf<t::f_KshSelOrgForReport_>(KshSelOrgForReport),
     Later<t::AccCompare_>(),
     Later<t::GetKshOrgTopLevel>(),
     ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
-    Later<t::f_KshSelKPKforReportEdt_>(),
+    ExportOf<t::f_KshSelKPKforReportEdt_>(KshSelKPKforReportEdt),
     {},
 };
 static_assert(std::size(g_exports) == 24);

@@ -28,6 +28,8 @@ public:
     bool Last();
     // Further parameters, for a list longer than the constructor's.
     rt::FdList& Params() { return query_.Params(); }
+    // Further result fields, for those known only at run time.
+    rt::FdList& Results() { return query_.Fields(); }
     // The rows of the last run, read like a table.
     TableDescr* DataSet() { return query_.DataSet(); }
 

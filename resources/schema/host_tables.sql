@@ -65,7 +65,8 @@ CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_
   CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
   CrtSch_ifnRCD INTEGER, CrtSch_CdKVK TEXT COLLATE VNOCASE);
 CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE,
-  Tuvelo_Nm TEXT COLLATE VNOCASE);
+  Tuvelo_Nm TEXT COLLATE VNOCASE, Tuvelo_TypPar INTEGER DEFAULT 0, Tuvelo_DatBeg TEXT DEFAULT '1876-12-31',
+  Tuvelo_DatEnd TEXT DEFAULT '1876-12-31');
 CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE);
 CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
 -- Analytic cards with their parent; XANL_KRT is the card file a card belongs to.
@@ -84,9 +85,11 @@ CREATE TABLE BnkDocEdit (bookmark INTEGER PRIMARY KEY, BnkEdit_Rcd INTEGER, BnkE
 CREATE TABLE SmtRec (bookmark INTEGER PRIMARY KEY, SmtRec_Rcd INTEGER);
 CREATE TABLE SmtLnk (bookmark INTEGER PRIMARY KEY, SmtLnk_Kind INTEGER, SmtLnk_Rcd INTEGER, SmtLnk_Smt INTEGER);
 CREATE TABLE SrvMarks (bookmark INTEGER PRIMARY KEY, Mark_Set INTEGER, Mark_Station INTEGER, Mark_Rcd INTEGER);
--- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget).
+-- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget) and
+-- validity (the open date 1876-12-31 for none).
 CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd TEXT COLLATE VNOCASE,
-  SysKbk_Nm TEXT COLLATE VNOCASE, SysKbk_BCd INTEGER DEFAULT 0);
+  SysKbk_Nm TEXT COLLATE VNOCASE, SysKbk_BCd INTEGER DEFAULT 0, SysKbk_DatBeg TEXT DEFAULT '1876-12-31',
+  SysKbk_DatEnd TEXT DEFAULT '1876-12-31');
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);

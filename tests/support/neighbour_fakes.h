@@ -1,6 +1,5 @@
-// Test doubles of the neighbours of the obligation modules that are not built yet: Tervane's
-// estimate-maintenance procedures and any host procedure answer a fixed value and write each call
-// to the call log.
+// Test doubles of the neighbours of the obligation modules that are not built yet: any host
+// procedure answers a fixed value and writes each call to the call log.
 #pragma once
 
 #include <cstdint>
@@ -34,20 +33,5 @@ void AddRecordingFake(host::Host& host) {
         .HostModule(Decl::kModule)
         .template Add<Decl, &Answering<typename Decl::Signature>::template With<kAnswer>>();
 }
-
-// Tervane's estimate maintenance: the KPKV selections answer 41, the organisation selection 17,
-// the estimate sum the field "fSum" holding 1,250.50.
-class TervaneFakes {
-public:
-    explicit TervaneFakes(host::Host& host);
-    ~TervaneFakes();
-    TervaneFakes(const TervaneFakes&) = delete;
-    TervaneFakes& operator=(const TervaneFakes&) = delete;
-
-    static MeroFD* Sum();
-
-private:
-    host::Host& host_;
-};
 
 }  // namespace velta::test

@@ -106,6 +106,14 @@ void DocumentState(sqlite3_context* context, int argc, sqlite3_value** argv) {
                        reader != nullptr ? reader(sqlite3_value_int(argv[0]), sqlite3_value_int64(argv[1])) : 0);
 }
 
+// BIT_GET(value, n): bit n of the value, counted from 0.
+void BitGet(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (AnyNull(argc, argv)) return sqlite3_result_null(context);
+    const sqlite3_int64 bit = sqlite3_value_int64(argv[1]);
+    if (bit < 0 || bit > 62) return sqlite3_result_int(context, 0);
+    sqlite3_result_int(context, static_cast<int>((sqlite3_value_int64(argv[0]) >> bit) & 1));
+}
+
 struct Function {
     const char* name;
     int arguments;  // -1: any number
@@ -127,6 +135,7 @@ constexpr Function kFunctions[] = {
     {"upper", 1, true, MapCase<UpperText>},
     {"lower", 1, true, MapCase<LowerText>},
     {"fnSsuEntryGetDocStt", 2, false, DocumentState},
+    {"BIT_GET", 2, true, BitGet},
 };
 
 void Check(sqlite3* db, int rc, const char* what) {

@@ -7,7 +7,10 @@
 #include <stdexcept>
 
 #include "brasko_fixture.h"
+#include "maltorn/list_dialog.h"
 #include "neighbour_fakes.h"
+#include "network_tables.h"
+#include "organisation_network/exports.h"
 #include "script_bindings/procedures/hadrel.h"
 #include "script_bindings/procedures/jorval.h"
 #include "script_bindings/procedures/ludran.h"
@@ -19,8 +22,10 @@
 #include "script_bindings/procedures/weskaf.h"
 #include "script_bindings/procedures/weskan.h"
 #include "script_procedures.h"
+#include "storage/table_schema.h"
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/maltorn.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
@@ -388,20 +393,62 @@ TEST_F(ScriptBindingsTest, EntryReadersAnswerTheEntrysElementsOrNothing) {
     }
 }
 
-// Tervane's procedures receive the script's arguments unchanged.
+// Molvex's estimate sum, written to the call log with the values its arguments point to.
+int64_t g_estimateSum = 1250500000;
+MeroFD g_estimateSumField = DataField("fSum", &g_estimateSum, kTypeSum, 8, 6);
+MeroFD* EstimateSum(uint16_t* date, const char* kpkv, const char* kekv, int32_t* receiver, uint8_t* fund,
+                    uint8_t* variant, uint8_t*, uint8_t*, const char* revenue) {
+    host::RecordCall(
+        "Molvex", "KshSumYearOnParams_",
+        host::CallArgs(values::FormatDate(*date).c_str(), kpkv, kekv, *receiver, *fund, *variant, revenue));
+    return &g_estimateSumField;
+}
+
+// Tervane's procedures receive the script's arguments unchanged: the budget code and the year pick
+// the KPKV codes offered, the with-edits flag adds the pending organisation's, the organisation
+// narrows them; the sum reaches Molvex as the script gave it.
 TEST_F(ScriptBindingsTest, EstimateBindingsPassTheirArgumentsUnchanged) {
-    TervaneFakes tervane(Host());
-    EXPECT_EQ(Script("FKSH_SEL_KPKV", {1, static_cast<uint16_t>(-2), 3}), 41u);
-    EXPECT_EQ(LastCall(), "Tervane.f_KshSelKPKforReport_(1, -2, 3)");
-    EXPECT_EQ(Script("FKSH_SEL_KPKV_EDT", {1, 2, 3, 1}), 41u);
-    EXPECT_EQ(LastCall(), "Tervane.f_KshSelKPKforReportEdt_(1, 2, 3, 1)");
+    ASSERT_EQ(Host().loader().Load("Tervane"), 1);
+    for (const TableDescr* table : {&network::g_kshOrgTable, &network::g_kshOrgEdtTable, &network::g_kshOrgKpkTable,
+                                    &network::g_kshOrgKpkEdtTable, &network::g_kshTmpSTable})
+        storage::EnsureTable(Database(), "main", storage::SchemaOf(*table));
+    AddRecordingFake<decl::molvex::fillKshTmpS_>(Host());
+    Host().linker().HostModule("Molvex").Add<decl::molvex::KshSumYearOnParams_, &EstimateSum>();
+    // Organisation 17 open until 2026 with KPKV 41 of budget 1 and 42 of budget 2; 21 a pending edit
+    // with KPKV 44 of budget 1; both in station 1's list.
+    Database().Execute(
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KRK, KshOrg_ShNm, KshOrg_Nm, KshOrg_DtBeg, KshOrg_DtEnd) VALUES"
+        " (17, 63, 'Школа', 'Школа №1', '1876-12-31', '2026-12-31');"
+        "INSERT INTO KshTmpS (KshTmpS_Rcd, KshTmpS_Station, KshTmpS_Part, KshTmpS_IDKls) VALUES (1, 1, 20, 17),"
+        " (2, 1, 20, 21);"
+        "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd, SysKbk_Nm, SysKbk_BCd) VALUES (41, '0611010', 'Школы', 1),"
+        " (42, '0611020', 'Другого бюджета', 2), (44, '0611040', 'Правки', 1);"
+        "INSERT INTO KshOrgKPK (OrgKPK_Rcd, OrgKPK_IDOrg, OrgKPK_IDKPK) VALUES (1, 17, 41), (2, 17, 42);"
+        "INSERT INTO KshOrgEdt (OrgEdt_Rcd, OrgEdt_ShNm) VALUES (21, 'Правка');"
+        "INSERT INTO KshOrgKPKEdt (OrgKPKE_Rcd, OrgKPKE_IDOrg, OrgKPKE_IDKVV) VALUES (1, 21, 44);");
+    const struct {
+        const char* binding;
+        std::vector<uintptr_t> cells;
+        const char* choice;
+        uintptr_t answer;
+    } cases[] = {
+        {"FKSH_SEL_KPKV", {1, 2026, 0}, "0611010", 41},         {"FKSH_SEL_KPKV", {2, 2026, 0}, "0611010", 0},
+        {"FKSH_SEL_KPKV", {1, 2027, 0}, "0611010", 0},          {"FKSH_SEL_KPKV", {1, 2026, 1}, "0611040", 44},
+        {"FKSH_SEL_KPKV_EDT", {1, 2026, 1, 21}, "0611040", 44}, {"FKSH_SEL_KPKV_EDT", {1, 2026, 1, 17}, "0611040", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.binding) + " " + std::to_string(c.cells[0]) + " " + std::to_string(c.cells[1]) +
+                     " " + std::to_string(c.cells[2]));
+        host::QueueListChoice(c.choice);
+        EXPECT_EQ(Script(c.binding, c.cells), c.answer);
+    }
+    Host().windows().script().Select("list", 1).Press(0x9000001);
     EXPECT_EQ(Script("FKSH_SEL_ORG"), 17u);
-    EXPECT_EQ(LastCall(), "Tervane.f_KshSelOrgForReport_()");
     EXPECT_EQ(ScriptField("FKSH_SUM_SMANDCH",
                           {Day(1, 3, 2026), TextCell("0611010"), TextCell("2210"), 12345, 1, 0, TextCell("25010100")}),
-              TervaneFakes::Sum());
-    EXPECT_EQ(LastCall(), "Tervane.f_KshSumSmAndCh_(" + std::to_string(Day(1, 3, 2026)) +
-                              ", \"0611010\", \"2210\", 12345, 1, 0, \"25010100\")");
+              &g_estimateSumField);
+    EXPECT_EQ(LastCall(),
+              "Molvex.KshSumYearOnParams_(\"01.03.2026\", \"0611010\", \"2210\", 12345, 1, 0, \"25010100\")");
 }
 
 // EXECSCRIPT runs the author's statement and answers 1 also when it fails; FTBL_CREATE hands the

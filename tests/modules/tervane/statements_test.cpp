@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "estimates/combo_statements.h"
 #include "estimates/import_statements.h"
 #include "estimates/statements.h"
 #include "statement_corpus.h"
@@ -27,6 +28,17 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
 TEST(TervaneStatements, EveryImportTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
     for (const estimates::sql::CorpusEntry* entry = estimates::sql::kImportAll; entry->statement != nullptr; ++entry) {
+        SCOPED_TRACE(entry->corpusName);
+        std::string corpusText;
+        for (const CorpusStatement& stored : corpus)
+            if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
+        EXPECT_EQ(corpusText, entry->statement->text);
+    }
+}
+
+TEST(TervaneStatements, EveryComboTextIsTheCorpusTextOfItsName) {
+    const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
+    for (const estimates::sql::CorpusEntry* entry = estimates::sql::kComboAll; entry->statement != nullptr; ++entry) {
         SCOPED_TRACE(entry->corpusName);
         std::string corpusText;
         for (const CorpusStatement& stored : corpus)

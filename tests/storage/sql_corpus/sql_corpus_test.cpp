@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "combo_texts.h"
 #include "estimate_tables.h"
 #include "flow_tables.h"
 #include "journal_sql.h"
@@ -128,10 +129,34 @@ void AddJournalStatements(std::vector<CorpusStatement>& statements) {
     }
 }
 
+// Tervane's classification lists and lookups, in every form they are assembled in.
+void AddComboStatements(std::vector<CorpusStatement>& statements) {
+    using namespace estimates;
+    auto add = [&](std::string name, std::string text) {
+        statements.push_back({"Tervane", std::move(name), text, text, "combo_texts.cpp"});
+    };
+    for (int all = 0; all < 2; ++all)
+        for (int organisation = 0; organisation < 2; ++organisation)
+            for (int edits = 0; edits < 2; ++edits)
+                add("qListKPK" + std::string(all ? " all" : "") + (organisation ? " organisation" : "") +
+                        (edits ? " edits" : ""),
+                    KpkListText(kServerMsSql, {all == 1, organisation == 1, edits == 1}));
+    add("qListKPK import", ImportKpkListText(kServerMsSql));
+    add("KPKV lookup", KpkLookupText(kServerMsSql, "sKshDet_KPKVCd", "sKshDet_KPKVNm"));
+    for (const uint8_t flags : {uint8_t{1}, uint8_t{2}, uint8_t{2 + 4}, uint8_t{2 + 16}}) {
+        add("qListKEKV flags " + std::to_string(flags), KekvListText(kServerMsSql, flags));
+        add("KEKV lookup flags " + std::to_string(flags),
+            KekvLookupText(kServerMsSql, "sKshDet_KEKVCd", "sKshDet_KEKVNm", flags));
+    }
+    add("qListKDB", KdbListText(kServerMsSql));
+    add("KDB lookup", KdbLookupText(kServerMsSql, "sKshDet_KDBCd", "sKshDet_KDBNm"));
+}
+
 std::vector<CorpusStatement> AllStatements() {
     std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
     statements.push_back(CommitmentByKey());
     AddJournalStatements(statements);
+    AddComboStatements(statements);
     return statements;
 }
 
