@@ -57,5 +57,12 @@ const Statement kDeleteAccount = Named("qLogDelOrgSch");
 const Statement kInsertExecutor = Under("qSaveDictRec", "qSaveDictRecInsert");
 const Statement kUpdateExecutor = Under("qSaveDictRec", "qSaveDictRecUpdate");
 const Statement kExecutorExists = Named("qExistKVV");
+const Statement kOrganisationList = Named("qGetOrgList");
+const Statement kDistributionList = Named("qGetDistrList");
+const Statement kPendingKpkvLink = Named("qGetOrgEdtOper");
+const Statement kHasSubGroup = Named("qHasSubGrp");
+const Statement kNetworkSettings = Named("qGetOrgNstFlg");
+const Statement kInsertSettings = Named("qInsOrgNstRec");
+const Statement kUpdateSettings = Named("qUpdOrgNstFlg");
 
 }  // namespace velta::network::sql

@@ -55,5 +55,13 @@ extern const Statement kDeleteAccount;      // qLogDelOrgSch
 extern const Statement kInsertExecutor;     // qSaveDictRec
 extern const Statement kUpdateExecutor;     // qSaveDictRec
 extern const Statement kExecutorExists;     // whether an executor has the code
+// The main window's grids, row style, tree and settings.
+extern const Statement kOrganisationList;  // the organisation grid's rows
+extern const Statement kDistributionList;  // the distribution grid's rows
+extern const Statement kPendingKpkvLink;   // qGetOrgEdtOper
+extern const Statement kHasSubGroup;       // qHasSubGrp
+extern const Statement kNetworkSettings;   // qGetOrgNstFlg
+extern const Statement kInsertSettings;    // qInsOrgNstRec
+extern const Statement kUpdateSettings;    // the settings' flags
 
 }  // namespace velta::network::sql

@@ -5,6 +5,7 @@
 
 #include "accounts.h"
 #include "network_dictionaries.h"
+#include "network_grids.h"
 #include "network_tables.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
@@ -45,5 +46,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 // save; the code it accepted (0 when refused).
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
+// The organisation page's row display for the row as the grid would hold it.
+VELTA_PROCEDURE(TestMolvexRoutines, f_OrgRowStyle_, void(const network::OrgGridRow* row));
 
 }  // namespace velta::decl::test_molvex_routines

@@ -4,7 +4,9 @@
 #include "executor_editor.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
+#include "network_grids.h"
 #include "network_tables.h"
+#include "organisation_page.h"
 #include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
@@ -62,6 +64,12 @@ int32_t AcceptExecutor(const char* typed, bool isNew, int32_t codeInForce, const
     return nw::g_kshKvv.rcd;
 }
 
+void OrgRowStyle(const nw::OrgGridRow* row) {
+    constexpr int kRowDisplay = 60480;
+    nw::g_orgRow = *row;
+    nw::KshOrgPageProc(kRowDisplay, nw::kOrganisationGrid);
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -69,6 +77,7 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshChngDetTable,
                                        &nw::g_kshOrgTable,
                                        &nw::g_kshOrgSchTable,
+                                       &nw::g_kshOrgKpkEdtTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
                                        &nw::g_kshDstrDetTable};
@@ -91,6 +100,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveAccount_>(SaveAccount),
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
+    velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
     {},
 };
 

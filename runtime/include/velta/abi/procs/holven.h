@@ -1,0 +1,19 @@
+// Procedures of the host's access-rights module HOLVEN.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/proc.h"
+
+namespace velta::decl::holven {
+
+// A document group's access for the user under a business process (kind): non-zero when the user,
+// or one of the user's roles in the current firm, has an access row for the group; the rows' rights
+// go into *flags.
+VELTA_PROCEDURE(HOLVEN, s_GetAccessGOAdvFlg_,
+                int(int kind, void* reserved, uint32_t user, int32_t group, uint32_t* flags));
+// The user's rights on an object of a business process, as flags.
+VELTA_PROCEDURE(HOLVEN, f_GetAccessObjectAdv_,
+                uint32_t(int object, int kind, void* reserved, uint32_t user, int32_t record));
+
+}  // namespace velta::decl::holven
