@@ -64,5 +64,6 @@ const Statement kHasSubGroup = Named("qHasSubGrp");
 const Statement kNetworkSettings = Named("qGetOrgNstFlg");
 const Statement kInsertSettings = Named("qInsOrgNstRec");
 const Statement kUpdateSettings = Named("qUpdOrgNstFlg");
+const Statement kKdbSources = Named("qGetKdbSources");
 
 }  // namespace velta::network::sql

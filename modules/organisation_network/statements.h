@@ -63,5 +63,6 @@ extern const Statement kHasSubGroup;       // qHasSubGrp
 extern const Statement kNetworkSettings;   // qGetOrgNstFlg
 extern const Statement kInsertSettings;    // qInsOrgNstRec
 extern const Statement kUpdateSettings;    // the settings' flags
+extern const Statement kKdbSources;        // the sources of financing of the KDB codes
 
 }  // namespace velta::network::sql

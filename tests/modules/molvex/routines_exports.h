@@ -27,6 +27,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_CreateOpenTable_, int(int* stillOpen));
 VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
 // The network dictionaries' fills, imports and look-ups.
 VELTA_PROCEDURE(TestMolvexRoutines, f_FillRegions_, void());
+VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshKdbCodes_, bool());
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
                 void(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
