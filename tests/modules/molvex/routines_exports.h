@@ -47,6 +47,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 // save; the code it accepted (0 when refused).
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
+// The network export form's handler before display, for the export of that mode.
+VELTA_PROCEDURE(TestMolvexRoutines, f_ExportFormOpens_, void(uint8_t mode));
 // The organisation page's row display for the row as the grid would hold it.
 VELTA_PROCEDURE(TestMolvexRoutines, f_OrgRowStyle_, void(const network::OrgGridRow* row));
 

@@ -2,6 +2,7 @@
 #include "accounts.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
+#include "export_form.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
 #include "network_grids.h"
@@ -70,6 +71,12 @@ void OrgRowStyle(const nw::OrgGridRow* row) {
     nw::KshOrgPageProc(kRowDisplay, nw::kOrganisationGrid);
 }
 
+void ExportFormOpens(uint8_t mode) {
+    constexpr int kBeforeDisplay = 60500;
+    nw::g_exportMode = mode;
+    nw::KshChanHisProc(kBeforeDisplay, 0);
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -103,6 +110,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
     velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
+    velta::ExportOf<r::f_ExportFormOpens_>(ExportFormOpens),
     {},
 };
 
