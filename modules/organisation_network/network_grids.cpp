@@ -24,6 +24,8 @@ constexpr uint32_t kKeyIndex = 1;
 constexpr int32_t kGridTask = 730;
 constexpr int32_t kGridKind = 24;
 constexpr uint8_t kMarkByte = 3;
+constexpr int kRedrawRow = 24;
+constexpr int kRedrawControl = 25;
 
 struct DistrGridRow {
     int32_t rcd;
@@ -162,11 +164,13 @@ bool GridHasRow(GridIndex index) {
 int KshRefreshGridKeep(k::DsrxList* grid, int32_t document) {
     const GridIndex index = grid == &g_grids[kDistributions] ? kDistributions : kOrganisations;
     const int32_t key = CurrentKey(index);
-    const int32_t document0 = g_window.documentRcd;
+    const int32_t keptDocument = g_window.documentRcd;
     g_window.documentRcd = document;
     RefreshGrid(index);
-    g_window.documentRcd = document0;
-    SeekKey(index, key);
+    g_window.documentRcd = keptDocument;
+    const bool found = SeekKey(index, key);
+    if (rt::g_meroWindow != nullptr)
+        rt::g_meroWindow->SendToControl(nullptr, grid->grid, found ? kRedrawRow : kRedrawControl, 0);
     return 1;
 }
 

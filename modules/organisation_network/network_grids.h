@@ -42,8 +42,8 @@ void TermGrid(GridIndex index);
 int RefreshGrid(GridIndex index);
 bool GridHasRow(GridIndex index);
 
-// Refreshes the grid in place for the document: the row it stood on is found again when it is still
-// there; 1.
+// Refreshes the grid in place for the document: the row it stood on is found again and redisplayed
+// when it is still there, else the whole grid; 1.
 int KshRefreshGridKeep(decl::kavune::DsrxList* grid, int32_t document);
 
 }  // namespace velta::network

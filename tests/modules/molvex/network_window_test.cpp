@@ -290,5 +290,23 @@ TEST_F(OrganisationRowTest, TheOrganisationRowTakesItsStylesInOrder) {
     }
 }
 
+// The grid refreshed in place stands on its row again and redisplays it; without a row it
+// redisplays the whole grid.
+TEST_F(OrganisationRowTest, TheGridRefreshedInPlaceKeepsItsRow) {
+    Execute(
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_ShNm, KshOrg_DtEnd) VALUES"
+        " (7, 101, 'Первая', '1876-12-31'), (5, 102, 'Вторая', '1876-12-31'), (6, 103, 'Третья', '1876-12-31')");
+    const struct {
+        int32_t row, standing;
+        const char* redraw;
+    } cases[] = {{2, 5, "window.SendToControl(0x9000001, 24, 0)"}, {0, 0, "window.SendToControl(0x9000001, 25, 0)"}};
+    namespace routines = decl::test_molvex_routines;
+    for (const auto& c : cases) {
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<routines::f_RefreshGridKeep_>(c.row, int32_t{42}), c.standing) << c.row;
+        EXPECT_EQ(CallsStartingWith("window.SendToControl("), std::vector<std::string>{c.redraw}) << c.row;
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

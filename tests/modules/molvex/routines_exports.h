@@ -49,6 +49,9 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
 // The network export form's handler before display, for the export of that mode.
 VELTA_PROCEDURE(TestMolvexRoutines, f_ExportFormOpens_, void(uint8_t mode));
+// The organisation grid standing on its row (0 none) refreshed in place for the document; the
+// row it stands on afterwards (0 none).
+VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshGridKeep_, int32_t(int32_t row, int32_t document));
 // The organisation page's row display for the row as the grid would hold it.
 VELTA_PROCEDURE(TestMolvexRoutines, f_OrgRowStyle_, void(const network::OrgGridRow* row));
 

@@ -77,6 +77,18 @@ void ExportFormOpens(uint8_t mode) {
     nw::KshChanHisProc(kBeforeDisplay, 0);
 }
 
+int32_t RefreshGridKeep(int32_t row, int32_t document) {
+    nw::InitGrid(nw::kOrganisations);
+    nw::RefreshGrid(nw::kOrganisations);
+    velta::TableDescr* rows = nw::Grid(nw::kOrganisations).dataSet;
+    velta::rt::XTop(rows);
+    for (int32_t n = 0; n < row; ++n) velta::rt::XNext(rows);
+    nw::KshRefreshGridKeep(&nw::Grid(nw::kOrganisations), document);
+    const int32_t standing = nw::GridHasRow(nw::kOrganisations) ? nw::g_orgRow.rcd : 0;
+    nw::TermGrid(nw::kOrganisations);
+    return standing;
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -86,6 +98,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshOrgKpkEdtTable,
                                        &nw::g_kshKdbTable,
+                                       &nw::g_kshOrgEdtTable,
+                                       &nw::g_kshOrgKvvEdtTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
                                        &nw::g_kshDstrDetTable};
@@ -110,6 +124,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteAccount_>(nw::DeleteAccount),
     velta::ExportOf<r::f_AcceptExecutor_>(AcceptExecutor),
     velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
+    velta::ExportOf<r::f_RefreshGridKeep_>(RefreshGridKeep),
     velta::ExportOf<r::f_ExportFormOpens_>(ExportFormOpens),
     {},
 };
