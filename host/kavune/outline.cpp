@@ -52,7 +52,7 @@ void ShowLevel(const Outline& outline, uint16_t level) {
         node.keyLength = 0;
         outline.proc(kStoreKey, &node);
         outline.proc(kCaption, &node);
-        std::string line(2U * (level - 1U), ' ');
+        std::string line(static_cast<size_t>(level - 1) * 2, ' ');
         line += node.caption != nullptr ? node.caption : "";
         Host::Current()->transcript().Note("outline node: " + line);
         if (outline.proc(kLeaf, &node) != 0) continue;

@@ -90,14 +90,20 @@ int SeekGroup(int32_t group) {
 }
 
 int First(k::OutlineNode* node) {
-    if (node->level == kRootLevel) return rt::XTop(root), rt::XNext(root);
+    if (node->level == kRootLevel) {
+        rt::XTop(root);
+        return rt::XNext(root);
+    }
     if (!SameLevel(node)) RangeOnChildren();
     rt::XTop(groups);
     return StepToVisible(rt::XNext) ? 1 : 0;
 }
 
 int Last(k::OutlineNode* node) {
-    if (node->level == kRootLevel) return rt::XBottom(root), rt::XPrev(root);
+    if (node->level == kRootLevel) {
+        rt::XBottom(root);
+        return rt::XPrev(root);
+    }
     RangeOnChildren();
     rt::XBottom(groups);
     return StepToVisible(rt::XPrev) ? 1 : 0;
