@@ -22,6 +22,7 @@
 #include "gribal/free_dictionaries.h"
 #include "hadrel/analytic_names.h"
 #include "hadrel/card_engine.h"
+#include "holven/group_access.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
 #include "kavune/form_dictionary.h"
@@ -135,6 +136,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterBankDocumentEditor(*this);
     RegisterFinanceSettings(*this);
     RegisterSiteDictionary(*this);
+    RegisterGroupAccess(*this);
     RegisterFlowAnalytics(*this);
     RegisterFlowEditor(*this);
     RegisterTaxModels(*this);

@@ -1,6 +1,8 @@
 #include "settings.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -53,8 +55,54 @@ int Setting(int32_t, void*, const char* name, int32_t type, int32_t, void* value
     }
 }
 
+int TextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t size, char* value) {
+    if (name == nullptr || value == nullptr || size <= 0 || type != d::kSettingText) return 0;
+    value[0] = '\0';
+    try {
+        const std::string stored = StoredValue(name);
+        std::snprintf(value, static_cast<size_t>(size), "%s", stored.c_str());
+        return stored.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        Note(error.what());
+        return 0;
+    }
+}
+
+// The row of the setting is replaced, so a name has one value per firm or site.
+int StoreTextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t size, const char* value) {
+    if (name == nullptr || value == nullptr || size <= 0 || type != d::kSettingText) return 0;
+    Host& host = *Host::Current();
+    const SystemInfo& info = host.systemInfo();
+    const bool multiSite = info.multiSite != 0;
+    try {
+        storage::Connection& database = host.tables().Catalogue().WorkConnection();
+        storage::Statement remove =
+            database.Prepare(multiSite ? "DELETE FROM SteParm WHERE SteParm_Id = ?1 AND Dalpin_Rcd = ?2"
+                                       : "DELETE FROM CrtParm WHERE CrtParm_Id = ?1");
+        remove.Bind(1, std::string(name));
+        if (multiSite) remove.Bind(2, int64_t{info.site});
+        remove.Step();
+        storage::Statement insert =
+            database.Prepare(multiSite ? "INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES (?1, ?2, ?3)"
+                                       : "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES (?1, ?2)");
+        insert.Bind(1, std::string(name));
+        insert.Bind(2, std::string(value, strnlen(value, static_cast<size_t>(size))));
+        if (multiSite) insert.Bind(3, int64_t{info.site});
+        insert.Step();
+        return 1;
+    } catch (const std::exception& error) {
+        Note(error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
-void RegisterSettings(Host& host) { host.linker().HostModule("DEZORAV").Add<d::f_Crt_GetParm_, &Setting>(); }
+void RegisterSettings(Host& host) {
+    ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
+    dezorav.Add<d::f_Crt_GetParm_, &Setting>();
+    dezorav.Add<d::f_Crt_GetParmEx_, &TextSetting>();
+    dezorav.Add<d::f_Crt_PutParmEx_, &StoreTextSetting>();
+}
 
 }  // namespace velta::host

@@ -1,4 +1,6 @@
-// KAVUNE's outlines (tree grids): without a screen a node made visible is only recorded.
+// KAVUNE's outlines (tree grids). Without a screen an outline is built through its procedure when
+// shown: each node's caption goes to the transcript, indented by its level, and a node made visible
+// is only recorded.
 #pragma once
 
 namespace velta::host {

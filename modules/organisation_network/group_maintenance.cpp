@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "group_tree.h"
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
@@ -244,14 +245,10 @@ int DeleteGroup(bool canEditGroups, int32_t group) {
                          ukrainian ? "Видалити групу" : "Удалить группу?") != kAnswerYes)
         return 0;
     int32_t groupRcd = group;
-    int32_t user = static_cast<int32_t>(CurrentInfo().user);
-    int32_t firm = static_cast<int32_t>(CurrentInfo().firm);
     int32_t process = kGroupProcess;
     MeroFD groupField = DataField("pGrpRcd", &groupRcd, kTypeInt32);
-    MeroFD userField = DataField("pCdUsr", &user, kTypeInt32);
-    MeroFD firmField = DataField("pFirm", &firm, kTypeInt32);
     MeroFD processField = DataField("pCdBpr", &process, kTypeInt32);
-    if (CountOf(sql::kVisibleSubGroups, {&groupField, &userField, &firmField}, "pCount") != 0) {
+    if (HasVisibleSubGroup(group)) {
         rt::XMessBoxStr("Внимание", "Группа содержит подгруппы.\\nУдаление отменено.", 0, 0);
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "estimate_tables.h"
 #include "exports.h"
 #include "lookups.h"
+#include "main_window.h"
 #include "network_import.h"
 #include "network_tables.h"
 #include "velta/procs/maltorn.h"
@@ -69,11 +70,13 @@ static_assert(std::size(g_exports) == 11);
 }  // namespace
 }  // namespace velta::network
 
-// The main window and the refresh of the organisation list come with the window itself.
-extern "C" __attribute__((visibility("default"))) int _DornMain() {  // NOLINT(bugprone-reserved-identifier)
-    return 0;
+// The main procedure ignores its arguments; Tervane finds the refresh in the loaded image.
+extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
+    return velta::network::RunKshOrgNet();
 }
-extern "C" __attribute__((visibility("default"))) void RefreshDsrOrg() {}
+extern "C" __attribute__((visibility("default"))) int RefreshDsrOrg(int32_t site) {
+    return velta::network::RefreshDsrOrg(site);
+}
 
 const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .exports = velta::network::g_exports,

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "named_query.h"
 #include "network_tables.h"
 #include "open_for_scope.h"
 #include "statements.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/tuvelo.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
@@ -66,12 +68,57 @@ bool CodeAndName(const sql::Statement& statement, MeroFD* param, MeroFD* first, 
     return query.Run() && query.Next();
 }
 
+void StartBusyMessage() {
+    s_StartCoffee_(Ukrainian() ? "Очикуйте... Виконується заповнення таблиці..."
+                               : "Ожидайте... Идет заполнение таблицы...");
+}
+
+// The codes and names TUVELO gives for the sources of financing; a source it does not answer for
+// is left out.
+std::vector<KdbRecord> KdbCodesOfSources() {
+    static rt::Proxy<decl::tuvelo::f_TuveloS_Get_Cd_Nm_> f_TuveloS_Get_Cd_Nm_;
+    int32_t source = 0;
+    MeroFD result = DataField("fRcd", &source, kTypeInt32);
+    NamedQuery sources(sql::kKdbSources, {}, {&result});
+    std::vector<KdbRecord> codes;
+    if (!sources.Run()) return codes;
+    while (sources.Next()) {
+        KdbRecord row{source, {}, {}};
+        char name[TextBytes(decl::tuvelo::kSourceNameChars)] = {};
+        MeroFD codeField = DataField("Num", row.num, kTypeText, 30);
+        MeroFD nameField = DataField("Nm", name, kTypeText, decl::tuvelo::kSourceNameChars);
+        if (f_TuveloS_Get_Cd_Nm_(source, &codeField, &nameField) == 0) continue;
+        CopyText(row.name, sizeof row.name, name);
+        codes.push_back(row);
+    }
+    return codes;
+}
+
 }  // namespace
+
+bool RefreshKdbCodes() {
+    const std::vector<KdbRecord> codes = KdbCodesOfSources();
+    if (codes.empty()) return false;
+    OpenForScope open(&g_kshKdbTable);
+    StartBusyMessage();
+    bool written = false;
+    {
+        rt::TableTransaction transaction(&g_kshKdbTable);
+        written = transaction.IsOpen() && rt::XDeleteAll(&g_kshKdbTable) >= 0;
+        for (const KdbRecord& code : codes) {
+            if (!written) break;
+            g_kshKdb = code;
+            written = rt::XInsert(&g_kshKdbTable) != 0;
+        }
+        written = written && transaction.Commit() == 1;
+    }
+    s_FinishCoffee_();
+    return written;
+}
 
 void FillRegions() {
     OpenForScope open(&g_kshRgnTable);
-    s_StartCoffee_(Ukrainian() ? "Очикуйте... Виконується заповнення таблиці..."
-                               : "Ожидайте... Идет заполнение таблицы...");
+    StartBusyMessage();
     RgnRecord& region = g_kshRgn;
     for (int32_t n = 1; n <= static_cast<int32_t>(std::size(kRegionNames)); ++n) {
         const bool found = FindById(&g_kshRgnTable, region, n);

@@ -15,6 +15,10 @@ void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importD
 // One imported executor: its code is the record number and, as "%04u", its code text.
 void ImportExecutor(int32_t code, const char* name);
 
+// The KDB codes anew from the sources of financing, replaced in one transaction so no reader sees
+// the table empty; without any code from TUVELO the table is kept. False when it was kept.
+bool RefreshKdbCodes();
+
 // A code and name found for a typed code or a record number.
 struct CodeName {
     int32_t record = 0;

@@ -209,7 +209,7 @@ public:
 bool GroupGrants(int32_t group, uint32_t right) {
     if (group == 0) return true;
     uint32_t flags = 0;
-    return s_GetAccessGOAdvFlg_(kGroupProcess, 0, CurrentInfo().user, group, &flags) != 0 && (flags & right) != 0;
+    return s_GetAccessGOAdvFlg_(kGroupProcess, nullptr, CurrentInfo().user, group, &flags) != 0 && (flags & right) != 0;
 }
 
 bool PrepareNewOrganisation(int32_t group) {

@@ -120,5 +120,12 @@ const Statement kPendingWithNetCode = Under("qGetOrgEdt", "qGetOrgEdtSameNetCd")
 const Statement kOpenWithLevel = Under("qGetOrg", "qGetOrgSameSrk");
 const Statement kPendingWithLevel = Under("qGetOrgEdt", "qGetOrgEdtSameSrk");
 const Statement kSameNetCode = Named("qGetSameOrg");
+const Statement kOrganisationList = Named("qGetOrgList");
+const Statement kDistributionList = Named("qGetDistrList");
+const Statement kPendingKpkvLink = Under("qGetOrgEdtOper", "qGetOrgEdtOperKpk");
+const Statement kNetworkSettings = Named("qGetOrgNstFlg");
+const Statement kInsertSettings = Named("qInsOrgNstRec");
+const Statement kUpdateSettings = Named("qUpdOrgNstFlg");
+const Statement kKdbSources = Named("qGetKdbSources");
 
 }  // namespace velta::network::sql

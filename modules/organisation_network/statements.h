@@ -64,6 +64,14 @@ extern const Statement kDeleteAccount;      // qLogDelOrgSch
 extern const Statement kInsertExecutor;     // qSaveDictRec
 extern const Statement kUpdateExecutor;     // qSaveDictRec
 extern const Statement kExecutorExists;     // whether an executor has the code
+// The main window's grids, row style, tree and settings.
+extern const Statement kOrganisationList;  // the organisation grid's rows
+extern const Statement kDistributionList;  // the distribution grid's rows
+extern const Statement kPendingKpkvLink;   // qGetOrgEdtOper
+extern const Statement kNetworkSettings;   // qGetOrgNstFlg
+extern const Statement kInsertSettings;    // qInsOrgNstRec
+extern const Statement kUpdateSettings;    // the settings' flags
+extern const Statement kKdbSources;        // the sources of financing of the KDB codes
 
 // The maintenance of organisations over their pending rows.
 extern const Statement kAddOrg;               // qAddOrg

@@ -69,6 +69,9 @@ TableDescr g_kshOrgSchTable =
     TableDefinition("KshOrgSch", "Счета предприятия", kTableFile, g_schList, "QZSRV:DAT\\ORGSCH.DT", kSchIndexes);
 TableDescr g_kshOrgGrpTable =
     TableDefinition("KshOrgGrp", "Группы организаций", kTableFile, g_grpList, "QZSRV:DAT\\ORGGRP.DT", kGrpIndexes);
+// The main window's tree root: a work base over the groups' fields, so both share one buffer.
+TableDescr g_aOrgGrpTable =
+    TableDefinition("A_OrgGrp", "Корень дерева групп", kTableTemporary, g_grpList, nullptr, kGrpIndexes);
 TableDescr g_kshTmpSTable = TableDefinition("KshTmpS", "Временная таблица связей", kTableFile, g_tmpSList,
                                             "QZSRV:DAT\\KSHTMPS.DT", kTmpSIndexes);
 

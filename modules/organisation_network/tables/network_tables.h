@@ -233,4 +233,6 @@ extern TableDescr g_kshHistoryTable;
 extern TableDescr g_kshDistrInFlowTable;
 extern TableDescr g_dstrDetCelTable;
 
+extern TableDescr g_aOrgGrpTable;
+
 }  // namespace velta::network

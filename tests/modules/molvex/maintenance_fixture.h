@@ -19,7 +19,7 @@ namespace routines = decl::test_molvex_routines;
 
 // HOLVEN's answer per group: the flags of a visible group; a group not listed is not visible.
 inline std::map<int32_t, uint32_t> g_groupFlags;
-inline int GroupAccess(int, int, uint32_t, int32_t group, uint32_t* flags) {
+inline int GroupAccess(int, void*, uint32_t, int32_t group, uint32_t* flags) {
     const auto found = g_groupFlags.find(group);
     *flags = found != g_groupFlags.end() ? found->second : 0;
     return found != g_groupFlags.end() ? 1 : 0;

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/linker.h"
+#include "core/procedure_table.h"
 #include "molvex_fixture.h"
 #include "routines_exports.h"
+#include "storage/write_faults.h"
 #include "values/dates.h"
+#include "velta/abi/procs/tuvelo.h"
 
 namespace velta::test {
 namespace {
@@ -109,6 +113,45 @@ TEST_F(NetworkDictionariesTest, ExecutorEditorChecksTheCode) {
     }
     EXPECT_EQ(Rows("SELECT KshKVV_Rcd, KshKVV_Num, KshKVV_Name FROM KshKVV ORDER BY 1", 3),
               (std::vector<std::string>{"7|0009|new", "9|0009|new"}));
+}
+
+// The KDB codes are replaced in one transaction, and kept when TUVELO gives none: a failing insert
+// leaves the old codes, as do no sources.
+TEST_F(NetworkDictionariesTest, KdbCodesAreReplacedWholeOrKept) {
+    const struct {
+        const char* what;
+        const char* sources;
+        int failingWrite;
+        bool refreshed;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"two sources", "(4, '04', 'Четвертый'), (9, '09', 'Девятый')", 0, true, {"4|04|Четвертый", "9|09|Девятый"}},
+        {"the second insert fails", "(4, '04', 'Четвертый'), (9, '09', 'Девятый')", 3, false, {"1|01|Старый"}},
+        {"no sources", nullptr, 0, false, {"1|01|Старый"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute(
+            "DELETE FROM TUVELO; DELETE FROM KshKDB;"
+            "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (1, '01', 'Старый')");
+        if (c.sources != nullptr)
+            Execute(std::string("INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm) VALUES ") + c.sources);
+        storage::FailWriteAt(Database().Handle(), c.failingWrite);
+        EXPECT_EQ(Call<routines::f_RefreshKdbCodes_>(), c.refreshed);
+        storage::FailWriteAt(nullptr, 0);
+        EXPECT_EQ(Rows("SELECT KshKDB_Rcd, KshKDB_Num, KshKDB_Name FROM KshKDB ORDER BY KshKDB_Rcd", 3), c.codes);
+    }
+}
+
+TEST_F(NetworkDictionariesTest, KdbCodesStayWhenTuveloAnswersForNoSource) {
+    Host().linker().HostModule("TUVELO").Replace<decl::tuvelo::f_TuveloS_Get_Cd_Nm_>(
+        +[](int32_t, MeroFD*, MeroFD*) { return 0; });
+    Execute(
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (1, '01', 'Старый');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm) VALUES (4, '04', 'Четвертый')");
+    EXPECT_FALSE(Call<routines::f_RefreshKdbCodes_>());
+    EXPECT_EQ(Rows("SELECT KshKDB_Rcd, KshKDB_Num, KshKDB_Name FROM KshKDB", 3),
+              std::vector<std::string>{"1|01|Старый"});
 }
 
 }  // namespace

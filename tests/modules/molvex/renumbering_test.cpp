@@ -1,5 +1,6 @@
 // A pending edit changing an organisation's net code renumbers the documents of the year it
-// opened in the six estimate and distribution tables; other years keep the old code.
+// opened in the six estimate and distribution tables; other years keep the old code. The network
+// export form's caption is that of the export, in the user's language.
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST_F(RenumberingTest, TheOpeningYearsDocumentsFollowTheNewCode) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Tervane WHERE Tervane_KRK = 500", 1), std::vector<std::string>{"0"})
         << "an organisation without its accepted row renumbers nothing";
     EXPECT_EQ(Boxes().size(), 0u);
+}
+
+using ExportFormTest = RoutinesTest;
+
+TEST_F(ExportFormTest, TheCaptionNamesTheExportInTheUsersLanguage) {
+    const struct {
+        uint8_t language, mode;
+        std::vector<std::string> captions;
+    } cases[] = {{1, 1, {"window.SetCaption(\"Экспорт организаций\")"}},
+                 {1, 2, {"window.SetCaption(\"Экспорт изменений\")"}},
+                 {2, 1, {"window.SetCaption(\"Експорт установ\")"}},
+                 {2, 2, {"window.SetCaption(\"Експорт змін\")"}},
+                 {1, 3, {}}};
+    for (const auto& c : cases) {
+        Host().systemInfo().language = c.language;
+        Host().transcript().Clear();
+        Call<routines::f_ExportFormOpens_>(c.mode);
+        EXPECT_EQ(CallsOf("window.SetCaption("), c.captions) << int{c.language} << "/" << int{c.mode};
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "accounts.h"
 #include "network_dictionaries.h"
+#include "network_grids.h"
 #include "network_tables.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
@@ -26,6 +27,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_CreateOpenTable_, int(int* stillOpen));
 VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
 // The network dictionaries' fills, imports and look-ups.
 VELTA_PROCEDURE(TestMolvexRoutines, f_FillRegions_, void());
+VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshKdbCodes_, bool());
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
                 void(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
@@ -45,6 +47,13 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteAccount_, void(int32_t account));
 // save; the code it accepted (0 when refused).
 VELTA_PROCEDURE(TestMolvexRoutines, f_AcceptExecutor_,
                 int32_t(const char* typed, bool isNew, int32_t codeInForce, const network::KvvRecord* executor));
+// The network export form's handler before display, for the export of that mode.
+VELTA_PROCEDURE(TestMolvexRoutines, f_ExportFormOpens_, void(uint8_t mode));
+// The organisation grid standing on its row (0 none) refreshed in place for the document; the
+// row it stands on afterwards (0 none).
+VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshGridKeep_, int32_t(int32_t row, int32_t document));
+// The organisation page's row display for the row as the grid would hold it.
+VELTA_PROCEDURE(TestMolvexRoutines, f_OrgRowStyle_, void(const network::OrgGridRow* row));
 
 // The maintenance of organisations over pending rows, the marked organisations as an array.
 VELTA_PROCEDURE(TestMolvexRoutines, f_WritePending_, int(const network::OrgEdtRecord* edited, int8_t operation));

@@ -3,12 +3,15 @@
 #include "dictionaries.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
+#include "export_form.h"
 #include "group_maintenance.h"
 #include "lookups.h"
 #include "network_dictionaries.h"
+#include "network_grids.h"
 #include "network_tables.h"
 #include "organisation_checks.h"
 #include "organisation_maintenance.h"
+#include "organisation_page.h"
 #include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
@@ -116,6 +119,30 @@ bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     return ready;
 }
 
+void OrgRowStyle(const nw::OrgGridRow* row) {
+    constexpr int kRowDisplay = 60480;
+    nw::g_orgRow = *row;
+    nw::KshOrgPageProc(kRowDisplay, nw::kOrganisationGrid);
+}
+
+void ExportFormOpens(uint8_t mode) {
+    constexpr int kBeforeDisplay = 60500;
+    nw::g_exportMode = mode;
+    nw::KshChanHisProc(kBeforeDisplay, 0);
+}
+
+int32_t RefreshGridKeep(int32_t row, int32_t document) {
+    nw::InitGrid(nw::kOrganisations);
+    nw::RefreshGrid(nw::kOrganisations);
+    velta::TableDescr* rows = nw::Grid(nw::kOrganisations).dataSet;
+    velta::rt::XTop(rows);
+    for (int32_t n = 0; n < row; ++n) velta::rt::XNext(rows);
+    nw::KshRefreshGridKeep(&nw::Grid(nw::kOrganisations), document);
+    const int32_t standing = nw::GridHasRow(nw::kOrganisations) ? nw::g_orgRow.rcd : 0;
+    nw::TermGrid(nw::kOrganisations);
+    return standing;
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -144,6 +171,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_CreateOpenTable_>(CreateOpenTable),
     velta::ExportOf<r::f_LTrim_>(velta::rt::LTrim),
     velta::ExportOf<r::f_FillRegions_>(nw::FillRegions),
+    velta::ExportOf<r::f_RefreshKdbCodes_>(nw::RefreshKdbCodes),
     velta::ExportOf<r::f_ImportTreasury_>(nw::ImportTreasury),
     velta::ExportOf<r::f_ImportExecutor_>(nw::ImportExecutor),
     velta::ExportOf<r::f_RegionByCode_>(RegionByCode),
@@ -172,6 +200,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_AddLinks_>(AddLinks),
     velta::ExportOf<r::f_ValidateOrganisation_>(ValidateOrganisation),
     velta::ExportOf<r::f_ReplaceLinks_>(ReplaceLinks),
+    velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
+    velta::ExportOf<r::f_RefreshGridKeep_>(RefreshGridKeep),
+    velta::ExportOf<r::f_ExportFormOpens_>(ExportFormOpens),
     {},
 };
 

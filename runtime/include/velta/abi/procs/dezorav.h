@@ -38,6 +38,13 @@ constexpr int32_t kSettingByte = 17;
 VELTA_PROCEDURE(DEZORAV, f_Crt_GetParm_,
                 int(int32_t group, void* reserved2, const char* name, int32_t type, int32_t reserved5, void* value,
                     void* reserved7));
+// A text setting of the firm (the site's in multi-site mode) read into `value` of `size` bytes (cut
+// there, terminator included) or stored from it; non-zero when a row was found or written.
+constexpr int32_t kSettingText = 129;
+VELTA_PROCEDURE(DEZORAV, f_Crt_GetParmEx_,
+                int(int32_t group, int32_t reserved, const char* name, int32_t type, int32_t size, char* value));
+VELTA_PROCEDURE(DEZORAV, f_Crt_PutParmEx_,
+                int(int32_t group, int32_t reserved, const char* name, int32_t type, int32_t size, const char* value));
 // Deletes the table's rows whose two key fields hold the fields' current values; 1 when the
 // statement ran.
 VELTA_PROCEDURE(DEZORAV, f_DelTblValue_, int(TableDescr* table, MeroFD* first, MeroFD* second, int reserved));

@@ -1,4 +1,4 @@
-// Procedures of the host's access module HOLVEN.
+// Procedures of the host's access-rights module HOLVEN.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,13 @@
 
 namespace velta::decl::holven {
 
-// Whether the user may see the object (business process, object record) and, into flags, the
-// 32-bit set of what the user may do with it; non-zero when visible.
+// A document group's access for the user under a business process (kind): non-zero when the user,
+// or one of the user's roles in the current firm, has an access row for the group; the rows' rights
+// go into *flags.
 VELTA_PROCEDURE(HOLVEN, s_GetAccessGOAdvFlg_,
-                int(int businessProcess, int reserved, uint32_t user, int32_t object, uint32_t* flags));
+                int(int kind, void* reserved, uint32_t user, int32_t group, uint32_t* flags));
+// The user's rights on an object of a business process, as flags.
+VELTA_PROCEDURE(HOLVEN, f_GetAccessObjectAdv_,
+                uint32_t(int object, int kind, void* reserved, uint32_t user, int32_t record));
 
 }  // namespace velta::decl::holven

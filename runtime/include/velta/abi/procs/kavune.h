@@ -61,7 +61,20 @@ constexpr unsigned kOutlineKeyBytes = 255;
 struct OutlineNode {
     uint8_t* key = nullptr;
     uint8_t keyLength = 0;
+    uint16_t level = 0;             // 1 the root
+    const char* caption = nullptr;  // the procedure's caption of the node (code 20)
 };
+// The outline's procedure answers the library's questions about a node (1 found/done, 0 none):
+// 1 first child, 2 last child, 3 next and 4 previous sibling, 5 leaf test, 6 parent, 12 store the
+// key, 17/18 save/restore the position, 20 caption, 102 seek by key.
+using OutlineProc = int (*)(int code, OutlineNode* node);
+// An outline over the base, shown in the frame's control; null when it cannot be made.
+VELTA_PROCEDURE(KAVUNE, s_Otl_Create_,
+                void*(const char* base, OutlineProc proc, int kind, uint32_t control, MeroBFrame* frame,
+                      IMeroModule* module));
+VELTA_PROCEDURE(KAVUNE, s_Otl_Destroy_, int(void* outline));
+// Builds the tree anew from the root through the procedure.
+VELTA_PROCEDURE(KAVUNE, s_Otl_Show_, int(void* outline));
 // A list's grid columns, one per field of its data set (from 1): the column that shows the field, 0
 // when the grid has none; shown (1) or hidden (0); whether it is shown; how many leading columns stay
 // in place when the grid scrolls (the count as set, -1 without the list).

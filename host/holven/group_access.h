@@ -1,0 +1,11 @@
+// HOLVEN's access rights, as far as modules rely on them: a group's access rows in UserOuDoc, for
+// the user or a role of the user (UserToRole); an object's rights are none until a test sets them.
+#pragma once
+
+namespace velta::host {
+
+class Host;
+
+void RegisterGroupAccess(Host& host);
+
+}  // namespace velta::host
