@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "command_states.h"
+#include "flow_posting_editor.h"
 #include "legal_commitments/exports.h"
 #include "obligation_tables.h"
 #include "register_grid.h"
@@ -238,6 +239,7 @@ void EditPostings() {
     if (!GridHasRow()) return;
     if (g_row.cntRcd != 0 && s_UF_ReadDatasetAbs_(0, &ob::g_ptnRkTable, g_row.cntRcd) == 0)
         s_UF_ClearDataset_(&ob::g_ptnRkTable);
+    EditFlowPostings();
     RefreshKeepingRow();
 }
 

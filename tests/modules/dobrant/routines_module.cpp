@@ -2,11 +2,15 @@
 #include <cstring>
 
 #include "analytics_context.h"
+#include "dictionaries.h"
 #include "flow_card.h"
+#include "flow_postings.h"
+#include "operation_codes.h"
 #include "flow_tables.h"
 #include "paid_documents.h"
 #include "routines_exports.h"
 #include "task_state.h"
+#include "velta/dictionaries.h"
 #include "velta/module.h"
 #include "velta/tables.h"
 #include "work_bases.h"
@@ -54,6 +58,39 @@ int32_t RunFlowCard(dob::FlowRecord* flow, uint8_t objectKind, int32_t event) {
     return accepted ? 1 : 0;
 }
 
+int32_t FlowOperationCode(uint8_t objectKind, uint8_t operation) { return dob::FlowOperationCode(objectKind, operation); }
+
+int32_t FlowOperationKind(uint8_t kindFlags, uint8_t side, uint8_t objectKind) {
+    return dob::FlowOperationKind(kindFlags, side, objectKind);
+}
+
+int32_t ChooseFlowGenerator(const dob::GeneratorInputs* inputs) {
+    return static_cast<int32_t>(dob::ChooseFlowGenerator(*inputs));
+}
+
+int32_t GenFlowPostings(const dob::FlowRecord* flow, int32_t operation) {
+    std::memcpy(&dob::g_flow, flow, sizeof *flow);
+    return dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {true, operation, true}, nullptr);
+}
+
+// Namesakes of template fields, as a host template's own dictionary declares them.
+char g_namesakeDocName[velta::TextBytes(5)];
+int16_t g_namesakeCode;
+int64_t g_namesakeRemainder;
+velta::MeroFD g_namesakes[] = {
+    velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
+    velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
+    velta::DataField("S_KRM", &g_namesakeRemainder, velta::kTypeSum, 0, 6),
+};
+velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES", {&g_namesakes[0], &g_namesakes[1], &g_namesakes[2]});
+velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
+
+void Init() {
+    velta::rt::XLinkPicList(dob::g_firstDictionaries);
+    velta::rt::XLinkPicList(dob::g_laterDictionaries);
+    velta::rt::XLinkPicList(g_testDictionaries);
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
@@ -61,6 +98,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
     velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
     velta::ExportOf<r::f_RunFlowCard_>(RunFlowCard),
+    velta::ExportOf<r::f_FlowOperationCode_>(FlowOperationCode),
+    velta::ExportOf<r::f_FlowOperationKind_>(FlowOperationKind),
+    velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
+    velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
     {},
 };
 
@@ -69,4 +110,5 @@ velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
 
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .exports = g_exports, .lifetimeTables = g_tables, .init = Init};

@@ -1,0 +1,114 @@
+// The template fields of a flow's postings: the operation-code table, the operation kinds, the
+// fields PELDOR's templates read through a run of flows, and the generator a flow is posted with.
+#include <string>
+#include <vector>
+
+#include "dobrant_fixture.h"
+#include "flow_postings.h"
+#include "peldor/field_text.h"
+#include "peldor/postings.h"
+#include "routines_exports.h"
+
+namespace velta::test {
+namespace {
+
+namespace r = decl::test_dobrant_routines;
+namespace dob = dobrant;
+
+constexpr int32_t kOperation = 77;
+constexpr int64_t kCents = 10'000;  // 6 decimals
+
+class FlowPostingsTest : public DobrantTest {
+protected:
+    void SetUp() override {
+        Start("TestDobrantRoutines");
+        Service().Catalogue().WorkConnection().Execute(
+            "INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
+    }
+
+    host::Generation& Generation() { return Host().postings().generation(); }
+
+    // The fields of the last generation of the document kind.
+    std::vector<std::string> LastFields(int16_t kind) {
+        const auto& sets = Generation().Sets(static_cast<uint16_t>(kind));
+        return sets.empty() ? std::vector<std::string>{} : sets.back().fields;
+    }
+
+    std::string Namesake(const char* name) {
+        return host::FieldText(static_cast<MeroFD*>(Host().platform().dictionaries().Find("_TST_NAMES", name)));
+    }
+};
+
+TEST_F(FlowPostingsTest, OperationCodesAndKindsComeFromOneTable) {
+    struct CodeCase {
+        uint8_t objectKind, operation;
+        int32_t code;
+    };
+    for (const CodeCase& c : std::vector<CodeCase>{{8, 3, 588}, {2, 7, 583}, {25, 1, 509}, {1, 7, 0}, {4, 2, 501},
+                                                   {3, 2, 585}, {11, 3, 591}})
+        EXPECT_EQ(Call<r::f_FlowOperationCode_>(c.objectKind, c.operation), c.code)
+            << int(c.objectKind) << "," << int(c.operation);
+
+    struct KindCase {
+        uint8_t flags, side, objectKind;
+        int32_t kind;
+    };
+    for (const KindCase& c : std::vector<KindCase>{{0, 1, 1, 1},
+                                                   {1, 0, 1, 4},
+                                                   {1, 1, 1, 3},
+                                                   {2, 0, 1, 6},
+                                                   {3, 1, 1, 7},
+                                                   {2, 1, 8, 9},
+                                                   {3, 0, 10, 10},
+                                                   {2, 0, 11, 10}})
+        EXPECT_EQ(Call<r::f_FlowOperationKind_>(c.flags, c.side, c.objectKind), c.kind)
+            << int(c.flags) << "," << int(c.side) << "," << int(c.objectKind);
+}
+
+TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
+    Generation().SetTemplate(kOperation, {"S_KRM", "S_KRP", "S_KOM", "SRX", "FIN_OPR_CD", "SNM_DOC"});
+    dob::FlowRecord exchange{};
+    exchange.rcd = 41;
+    exchange.cdDoc = 11;
+    exchange.stt = 0;
+    exchange.cdTpl = 4;
+    exchange.cdTou = 8;
+    exchange.cdAct = 3;
+    exchange.smRem = -3550 * kCents / 100;
+    exchange.smCom = 12 * kCents;
+    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&exchange, kOperation), 1);
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.50", "S_KRP=", "S_KOM=12.00", "FIN_OPR_CD=588",
+                                                        "SNM_DOC=ВБВ"}));
+    EXPECT_EQ(Namesake("S_KRM"), "S_KRM=35.50");
+    EXPECT_EQ(Namesake("SNM_DOC"), "SNM_DOC=ВБВ");
+    EXPECT_EQ(Namesake("FIN_OPR_CD"), "FIN_OPR_CD=");
+
+    dob::FlowRecord payment = exchange;
+    payment.rcd = 42;
+    payment.cdTpl = 1;
+    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&payment, kOperation), 1);
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=", "S_KRP=", "S_KOM=", "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
+    EXPECT_EQ(Namesake("S_KRM"), "S_KRM=");
+}
+
+TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
+    struct Case {
+        const char* what;
+        dob::GeneratorInputs inputs;
+        dob::FlowGenerator generator;
+    };
+    const std::vector<Case> cases = {
+        {"advance report", {12, 1, 1, 0, 0, true, false}, dob::FlowGenerator::AdvanceReport},
+        {"statement", {11, 5, 3, 211, 9, true, false}, dob::FlowGenerator::StatementLines},
+        {"statement without a base record", {11, 5, 3, 211, 0, true, false}, dob::FlowGenerator::None},
+        {"payroll base in the editor", {1, 1, 1, 4, 9, false, true}, dob::FlowGenerator::PayrollList},
+        {"payroll base when generating", {1, 1, 1, 4, 9, true, true}, dob::FlowGenerator::None},
+        {"payroll base without the setting", {1, 1, 1, 4, 9, false, false}, dob::FlowGenerator::None},
+        {"none", {1, 1, 1, 0, 0, false, true}, dob::FlowGenerator::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call<r::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator)) << c.what;
+}
+
+}  // namespace
+}  // namespace velta::test
