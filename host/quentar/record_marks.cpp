@@ -31,6 +31,7 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<q::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
     quentar.Add<q::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
     quentar.Add<q::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
+    quentar.Add<q::s_GetNextMarkRcd_, &RecordMarks::GetNextMarkRcd>();
     quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
     quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
 }
@@ -121,6 +122,13 @@ uint8_t RecordMarks::GetFirstMarkRcd(uint32_t markers, int32_t* record) {
     if (record == nullptr || first == self.sets_[markers].cend() || first->first != nullptr) return 0;
     int64_t number = 0;
     self.Give(markers, first, &number);
+    *record = static_cast<int32_t>(number);
+    return 1;
+}
+
+uint8_t RecordMarks::GetNextMarkRcd(uint32_t markers, int32_t* record) {
+    int64_t number = 0;
+    if (record == nullptr || GetNextMark(markers, &number) == 0) return 0;
     *record = static_cast<int32_t>(number);
     return 1;
 }

@@ -26,6 +26,7 @@ public:
     static int IsRecordMarked(uint32_t markers, int32_t record);
     static uint8_t IsRecordMarkedRcd(uint32_t markers, int32_t record);
     static uint8_t GetFirstMarkRcd(uint32_t markers, int32_t* record);
+    static uint8_t GetNextMarkRcd(uint32_t markers, int32_t* record);
     static int PutMarkedRecordsToServer(uint32_t markers);
     static int DeleteMarkedRecordsFromServer(uint32_t markers);
 

@@ -88,10 +88,11 @@ PostingParams FlowPostingParams() {
     return params;
 }
 
-bool EditFlowPostings() {
-    if (!GridHasRow()) return false;
+bool EditFlowPostings() { return GridHasRow() && EditFlowPostingsOf(g_row.rcd); }
+
+bool EditFlowPostingsOf(int32_t record) {
     rt::XSelectIndex(&g_finFlowTable, 1);
-    g_flow.rcd = static_cast<uint32_t>(g_row.rcd);
+    g_flow.rcd = static_cast<uint32_t>(record);
     if (rt::XGetKey(&g_finFlowTable, VELTA_SOURCE_FILE, __LINE__) == 0) return false;
     if (maltorn::s_LockRecordPrm_(&g_finFlowTable, VELTA_SOURCE_FILE, __LINE__) == 0) return false;
     const bool kept = EditLocked();

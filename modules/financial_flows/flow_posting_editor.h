@@ -19,5 +19,7 @@ PostingParams FlowPostingParams();
 
 // True when the user kept the edited postings of the flows grid's current row.
 bool EditFlowPostings();
+// The same for the flow of that record: false when it is gone or another user holds its row.
+bool EditFlowPostingsOf(int32_t record);
 
 }  // namespace velta::dobrant

@@ -4,6 +4,7 @@
 
 #include "command_states.h"
 #include "flow_posting_editor.h"
+#include "marked_flows.h"
 #include "legal_commitments/exports.h"
 #include "obligation_tables.h"
 #include "register_grid.h"
@@ -301,6 +302,7 @@ void MenuStates() {
     in.postingMark = hasRow ? g_row.mark : 0;
     in.closed = hasRow && FlowClosed(g_row.type, g_row.cdTpl, g_row.stt);
     in.beforeFirstOpen = hasRow && g_row.oprDat < g_window.firstOpenDate;
+    in.documentGroup = g_filter.group == kBankDocumentsGroup || g_filter.group == kCommitmentsGroup;
     ApplyCommandStates(CommandStatesOf(in));
 }
 
@@ -334,12 +336,14 @@ int WindowEvent(int event, intptr_t argument) {
             break;
         case kReload:
         case kRefresh:
-        case kPost:
-        case kUnpost:
         case kGroupOperation:
         case kPrinted:
             if (event == kPrinted) g_window.editing = false;
             RefreshGrid();
+            break;
+        case kPost:
+        case kUnpost:
+            PostMarkedFlows(event == kPost, g_window.firstOpenDate);
             break;
         case kEventFieldChanged:
             if (argument == kPeriodCombo || argument == kGroupCombo) ComboChanged(argument);

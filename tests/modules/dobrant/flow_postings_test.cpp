@@ -7,6 +7,7 @@
 #include "flow_postings.h"
 #include "peldor/field_text.h"
 #include "peldor/postings.h"
+#include "query_rows.h"
 #include "routines_exports.h"
 
 namespace velta::test {
@@ -108,6 +109,42 @@ TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Call<r::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator)) << c.what;
+}
+
+// Mode 4 for a flow posted in full, else 7; only a kept edit stores the parameters and the user.
+TEST_F(FlowPostingsTest, TheEditorOfAFlowStoresItsParametersOnlyWhenKept) {
+    auto& db = Service().Catalogue().WorkConnection();
+    db.Execute(
+        "INSERT INTO FinFlow (Flow_Rcd, Flow_CdDoc, Flow_Stt, Flow_FlgTou, Flow_CdTou, Flow_DocNmr, Flow_OprDat, "
+        "Flow_Val, Flow_Sm, Flow_RcdTo, Flow_PtnTyp, Flow_CntRcd, Flow_Note, Flow_CdUsr) VALUES "
+        "(51, 20, 0, 2, 11, 'П-1', '2026-08-14', 1, 150.0, 7, 2, 900, 'за товар', 0), "
+        "(52, 20, 1, 1, 1, 'П-2', '2026-08-14', 1, 80.0, 7, 2, 901, 'аванс', 0)");
+    struct Case {
+        int32_t record;
+        int docState;
+        int answer;
+        uint32_t mode;
+        int kind;
+    };
+    for (const Case& c : std::vector<Case>{{51, 2, 1, 4, 10}, {52, 1, 0, 7, 3}}) {
+        SCOPED_TRACE(c.record);
+        Host().postings().SetDocState(20, static_cast<uint32_t>(c.record), c.docState);
+        Host().postings().ScriptEditorRun({c.answer, std::nullopt});
+        EXPECT_EQ(Call<r::f_EditFlowPostings_>(c.record), c.answer);
+        ASSERT_TRUE(Host().postings().lastEditorCall().has_value());
+        EXPECT_EQ(Host().postings().lastEditorCall()->mode, c.mode);
+        EXPECT_EQ(Host().postings().lastEditorCall()->operationKind, c.kind);
+    }
+    const auto& saved = Host().postings().savedParams();
+    ASSERT_TRUE(saved.has_value());
+    const PostingParams& p = saved->record;
+    EXPECT_EQ((std::vector<int64_t>{p.docCode, p.record, p.operation, p.firstKind, p.firstValue, p.secondKind,
+                                    p.secondValue, p.nationalCurrency}),
+              (std::vector<int64_t>{20, 51, 7, 2, 900, 0, 0, 1}));
+    EXPECT_EQ(saved->regNum, "П-1");
+    EXPECT_EQ(saved->note, "за товар");
+    EXPECT_EQ(QueryRows(db, "SELECT Flow_Rcd, Flow_CdUsr FROM FinFlow ORDER BY Flow_Rcd", 2),
+              (std::vector<std::string>{"51|" + std::to_string(p.user), "52|0"}));
 }
 
 }  // namespace

@@ -42,4 +42,7 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_ChooseFlowGenerator_, int32_t(const velta
 // operation (the dictionaries are linked when the module starts).
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostings_, int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 
+// PELDOR's editor over the stored flow of that record; 1 when kept.
+VELTA_PROCEDURE(TestDobrantRoutines, f_EditFlowPostings_, int32_t(int32_t record));
+
 }  // namespace velta::decl::test_dobrant_routines

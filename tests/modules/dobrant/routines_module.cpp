@@ -4,6 +4,7 @@
 #include "analytics_context.h"
 #include "dictionaries.h"
 #include "flow_card.h"
+#include "flow_posting_editor.h"
 #include "flow_postings.h"
 #include "operation_codes.h"
 #include "flow_tables.h"
@@ -73,6 +74,13 @@ int32_t GenFlowPostings(const dob::FlowRecord* flow, int32_t operation) {
     return dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {true, operation, true}, nullptr);
 }
 
+int32_t EditFlowPostings(int32_t record) {
+    dob::OpenWorkingBases();
+    const bool kept = dob::EditFlowPostingsOf(record);
+    dob::CloseWorkingBases();
+    return kept ? 1 : 0;
+}
+
 // Namesakes of template fields, as a host template's own dictionary declares them.
 char g_namesakeDocName[velta::TextBytes(5)];
 int16_t g_namesakeCode;
@@ -102,6 +110,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FlowOperationKind_>(FlowOperationKind),
     velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
     velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
+    velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
     {},
 };
 

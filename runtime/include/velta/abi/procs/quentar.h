@@ -75,6 +75,8 @@ VELTA_PROCEDURE(QUENTAR, s_GetNextMark_, int(uint32_t markers, int64_t* bookmark
 // number into the cell (non-zero when there is one).
 VELTA_PROCEDURE(QUENTAR, s_IsRecordMarkedRcd_, uint8_t(uint32_t markers, int32_t record));
 VELTA_PROCEDURE(QUENTAR, s_GetFirstMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
+// The set's next marked number after the one the last call gave; 0 after the last.
+VELTA_PROCEDURE(QUENTAR, s_GetNextMarkRcd_, uint8_t(uint32_t markers, int32_t* record));
 
 // Posting templates: a field section of a kind, filled from a field dictionary file of the
 // resources (docs/posting-fields.md).
