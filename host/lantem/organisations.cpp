@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "org_unit_combo.h"
+#include "typical_operations.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
@@ -99,6 +100,7 @@ void RegisterOrganisations(Host& host) {
     host.linker().HostModule("LANTEM").Add<l::s_GetAccOu_, &GetAccOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
+    RegisterTypicalOperations(host);
 }
 
 }  // namespace velta::host
