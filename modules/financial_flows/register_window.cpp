@@ -4,6 +4,7 @@
 
 #include "command_states.h"
 #include "flow_posting_editor.h"
+#include "group_operation.h"
 #include "marked_flows.h"
 #include "legal_commitments/exports.h"
 #include "obligation_tables.h"
@@ -336,7 +337,6 @@ int WindowEvent(int event, intptr_t argument) {
             break;
         case kReload:
         case kRefresh:
-        case kGroupOperation:
         case kPrinted:
             if (event == kPrinted) g_window.editing = false;
             RefreshGrid();
@@ -344,6 +344,9 @@ int WindowEvent(int event, intptr_t argument) {
         case kPost:
         case kUnpost:
             PostMarkedFlows(event == kPost, g_window.firstOpenDate);
+            break;
+        case kGroupOperation:
+            RunGroupOperation(g_filter.group, g_window.firstOpenDate);
             break;
         case kEventFieldChanged:
             if (argument == kPeriodCombo || argument == kGroupCombo) ComboChanged(argument);
