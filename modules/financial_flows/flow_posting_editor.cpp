@@ -8,6 +8,7 @@
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/source_file.h"
 #include "velta/tables.h"
 
 namespace velta::dobrant {

@@ -14,6 +14,7 @@
 #include "velta/fields.h"
 #include "velta/proc.h"
 #include "velta/saved_state.h"
+#include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 #include "work_bases.h"

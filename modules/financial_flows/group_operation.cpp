@@ -25,7 +25,9 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/procs/peldor.h"
+#include "velta/source_file.h"
 #include "velta/tables.h"
+#include "velta/values.h"
 
 namespace velta::dobrant {
 namespace {

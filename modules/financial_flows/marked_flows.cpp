@@ -11,6 +11,7 @@
 #include "velta/indicator.h"
 #include "velta/proc.h"
 #include "velta/procs/peldor.h"
+#include "velta/source_file.h"
 #include "velta/tables.h"
 
 namespace velta::dobrant {

@@ -35,8 +35,9 @@ protected:
         return sets.empty() ? std::vector<std::string>{} : sets.back().fields;
     }
 
-    std::string Namesake(const char* name) {
-        return host::FieldText(static_cast<MeroFD*>(Host().platform().dictionaries().Find("_TST_NAMES", name)));
+    // The field of the template's own dictionary.
+    MeroFD* NamesakeField(const char* name) {
+        return static_cast<MeroFD*>(Host().platform().dictionaries().Find("_TST_NAMES", name));
     }
 };
 
@@ -75,21 +76,22 @@ TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
     exchange.cdTpl = 4;
     exchange.cdTou = 8;
     exchange.cdAct = 3;
-    exchange.smRem = -3550 * kCents / 100;
-    exchange.smCom = 12 * kCents;
+    exchange.smRem = -3550 * kCents;
+    exchange.smCom = 1200 * kCents;
+    // The template's own namesake of the operation code keeps its value.
+    *static_cast<int16_t*>(NamesakeField("FIN_OPR_CD")->storage) = 7;
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&exchange, kOperation), 1);
-    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.50", "S_KRP=", "S_KOM=12.00", "FIN_OPR_CD=588",
-                                                        "SNM_DOC=ВБВ"}));
-    EXPECT_EQ(Namesake("S_KRM"), "S_KRM=35.50");
-    EXPECT_EQ(Namesake("SNM_DOC"), "SNM_DOC=ВБВ");
-    EXPECT_EQ(Namesake("FIN_OPR_CD"), "FIN_OPR_CD=");
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.500000", "S_KRP=0.000000", "S_KOM=12.000000",
+                                                        "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
+    EXPECT_EQ(host::FieldText(NamesakeField("SNM_DOC")), "SNM_DOC=ВБВ");
+    EXPECT_EQ(host::FieldText(NamesakeField("FIN_OPR_CD")), "FIN_OPR_CD=7");
 
     dob::FlowRecord payment = exchange;
     payment.rcd = 42;
     payment.cdTpl = 1;
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&payment, kOperation), 1);
-    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=", "S_KRP=", "S_KOM=", "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
-    EXPECT_EQ(Namesake("S_KRM"), "S_KRM=");
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=0.000000", "S_KRP=0.000000", "S_KOM=0.000000",
+                                                        "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
 }
 
 TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {

@@ -81,16 +81,21 @@ int32_t EditFlowPostings(int32_t record) {
     return kept ? 1 : 0;
 }
 
-// Namesakes of template fields, as a host template's own dictionary declares them.
+// A host template's own dictionary: fields only the template declares, and namesakes of the
+// module's fields.
 char g_namesakeDocName[velta::TextBytes(5)];
 int16_t g_namesakeCode;
-int64_t g_namesakeRemainder;
-velta::MeroFD g_namesakes[] = {
+int64_t g_templateSums[3];
+velta::MeroFD g_templateFields[] = {
     velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
     velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
-    velta::DataField("S_KRM", &g_namesakeRemainder, velta::kTypeSum, 0, 6),
+    velta::DataField("S_KRM", &g_templateSums[0], velta::kTypeSum, 0, 6),
+    velta::DataField("S_KRP", &g_templateSums[1], velta::kTypeSum, 0, 6),
+    velta::DataField("S_KOM", &g_templateSums[2], velta::kTypeSum, 0, 6),
 };
-velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES", {&g_namesakes[0], &g_namesakes[1], &g_namesakes[2]});
+velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES", {&g_templateFields[0], &g_templateFields[1],
+                                                         &g_templateFields[2], &g_templateFields[3],
+                                                         &g_templateFields[4]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
