@@ -7,10 +7,10 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "org_unit_combo.h"
-#include "typical_operations.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "typical_operations.h"
 #include "values/text.h"
 #include "velta/abi/procs/lantem.h"
 

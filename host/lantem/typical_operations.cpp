@@ -25,10 +25,9 @@ int SelectSto(uint8_t context, int16_t* group, int32_t, int32_t, int32_t, int32_
         chosen = g_choices.front();
         g_choices.pop_front();
     }
-    Host::Current()->transcript().Note("LANTEM: operations of list " + std::to_string(list) + " context " +
-                                       std::to_string(context) + " group " +
-                                       std::to_string(group != nullptr ? *group : 0) + " chose " +
-                                       std::to_string(chosen));
+    Host::Current()->transcript().Note(
+        "LANTEM: operations of list " + std::to_string(list) + " context " + std::to_string(context) + " group " +
+        std::to_string(group != nullptr ? *group : 0) + " chose " + std::to_string(chosen));
     if (chosen == 0 || operation == nullptr) return 0;
     *operation = chosen;
     return 1;

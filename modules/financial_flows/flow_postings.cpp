@@ -35,20 +35,20 @@ constexpr int16_t kDocumentOfCodeKind = 4;  // HADREL's kind of payment-purpose 
 // Every field the fill writes, emptied before each flow: a condition that fails or a lookup that
 // fails leaves its field empty rather than the previous flow's value.
 constexpr const char* kFilledFields[] = {
-    "FIN_OTV_CD", "SM_PDT1",    "SM_PDT2",    "FIN_OU_NM",     "VOZVRAT",      "ANL_ANLKRT",  "OU_ACC",
-    "SCH",        "SCH_ZBL",    "SNM_DOC",    "DAT_DOC",       "NMR_DOC",      "FIN_TAXMDL",  "TYP_DOC",
-    "stMOV",      "S_EXP",      "S_REV",      "SCH_RET",       "FIN_SCHZ_OUNM", "S_KOM",      "S_OST",
-    "S_WRI",      "VAL_WRI",    "VALCUR_WRI", "VALCUR_BUY",    "S_KRP",        "S_KRM",       "PDR",
-    "SRX",        "E_NPLST",    "E_KBK",      "E_OKATO",       "E_OSNPL",      "E_NALPER",    "E_NMRNAL",
-    "E_DATNAL",   "E_TYPPL",    "SCH_C",      "CAS_SCH_C",     "ACRD",         "S_NDS",       "TAXBS_ASSIGNED",
-    "PDOC_ID",    "PDOC_IDPLT", "PTN_PAYCD",  "PTN_CASHM",     "ACC_CAT",      "CUA_FE_SmC",  "CUA_FE_SmP",
-    "FIN_JRN_CD", "FIN_JRN_NM", "FIN_OPR_RCD", "NAZN",         "PTN",          "PTNK",        "PTN_CD_CNT",
+    "FIN_OTV_CD", "SM_PDT1",    "SM_PDT2",     "FIN_OU_NM",  "VOZVRAT",       "ANL_ANLKRT", "OU_ACC",
+    "SCH",        "SCH_ZBL",    "SNM_DOC",     "DAT_DOC",    "NMR_DOC",       "FIN_TAXMDL", "TYP_DOC",
+    "stMOV",      "S_EXP",      "S_REV",       "SCH_RET",    "FIN_SCHZ_OUNM", "S_KOM",      "S_OST",
+    "S_WRI",      "VAL_WRI",    "VALCUR_WRI",  "VALCUR_BUY", "S_KRP",         "S_KRM",      "PDR",
+    "SRX",        "E_NPLST",    "E_KBK",       "E_OKATO",    "E_OSNPL",       "E_NALPER",   "E_NMRNAL",
+    "E_DATNAL",   "E_TYPPL",    "SCH_C",       "CAS_SCH_C",  "ACRD",          "S_NDS",      "TAXBS_ASSIGNED",
+    "PDOC_ID",    "PDOC_IDPLT", "PTN_PAYCD",   "PTN_CASHM",  "ACC_CAT",       "CUA_FE_SmC", "CUA_FE_SmP",
+    "FIN_JRN_CD", "FIN_JRN_NM", "FIN_OPR_RCD", "NAZN",       "PTN",           "PTNK",       "PTN_CD_CNT",
     "PTN_CD_REG", "PTN_CD_GRP", "PTN_SM_BAL",
 };
 
-constexpr const char* kPaidSums[] = {"S_OSN_PAY", "S_OSN_OPL",    "S_OSN_OTG", "S_OSN_TMC",
-                                     "S_OSN_TAXTMC", "S_OSN_SRV", "S_OSN_TAXSRV", "S_OSN_TAX",
-                                     "S_OSN_DOP", "S_OSN_TAXDOP", "S_OSN_SEB"};
+constexpr const char* kPaidSums[] = {"S_OSN_PAY",    "S_OSN_OPL",    "S_OSN_OTG",    "S_OSN_TMC",
+                                     "S_OSN_TAXTMC", "S_OSN_SRV",    "S_OSN_TAXSRV", "S_OSN_TAX",
+                                     "S_OSN_DOP",    "S_OSN_TAXDOP", "S_OSN_SEB"};
 
 bool Flag(uint8_t flags, uint8_t n) { return ((flags >> (n - 1)) & 1U) != 0; }
 
@@ -105,7 +105,9 @@ void FillExchangeFields() {
     }
 }
 
-bool IsCashDocument(int16_t kind) { return std::find(std::begin(kCashDocuments), std::end(kCashDocuments), kind) != std::end(kCashDocuments); }
+bool IsCashDocument(int16_t kind) {
+    return std::find(std::begin(kCashDocuments), std::end(kCashDocuments), kind) != std::end(kCashDocuments);
+}
 
 }  // namespace
 
@@ -157,8 +159,7 @@ void FillBaseDocFields() {
     FlowRecord& f = g_flow;
     PutTemplateInt("FIN_OPR_RCD", f.rcd);
     PutTemplateText("NAZN", f.note);
-    if (f.ptnRcd != 0)
-        FillByLookup("PTN", [&](MeroFD* field) { return ReadPartyCode(f.ptnTyp, &f.ptnRcd, field); });
+    if (f.ptnRcd != 0) FillByLookup("PTN", [&](MeroFD* field) { return ReadPartyCode(f.ptnTyp, &f.ptnRcd, field); });
     SumPaidDocuments();
 }
 

@@ -18,8 +18,8 @@ struct GeneratorInputs {
     int16_t partyKind;     // Flow_PtnTyp
     int16_t baseKind;
     int32_t baseRecord;
-    bool generating;       // false: PELDOR's editor asks for the generator
-    bool payrollSetting;   // the site parameter "FTHOBnkpl"
+    bool generating;      // false: PELDOR's editor asks for the generator
+    bool payrollSetting;  // the site parameter "FTHOBnkpl"
 };
 FlowGenerator ChooseFlowGenerator(const GeneratorInputs& inputs);
 

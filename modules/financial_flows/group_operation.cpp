@@ -181,8 +181,8 @@ void GenerateCommitment(const Operation& operation) {
         int64_t one = 100'000'000;  // the rate 1 with 8 decimals
         MeroFD unitRate = DataField("BnkDoc_ValCur", &one, ob::kSum, 0, 8);
         const uint8_t national = info != nullptr ? info->nationalCurrency : 0;
-        f_Entry_GenPrw_(operation.record, ob::FieldOf(ob::g_rubRecTable, "RubRec_DcSm"), national, c.dtDBg,
-                        &unitRate, quotation, c.cdDoc, (operation.options & kCollapseEqual) != 0 ? 1 : 0, 0, 0, 0);
+        f_Entry_GenPrw_(operation.record, ob::FieldOf(ob::g_rubRecTable, "RubRec_DcSm"), national, c.dtDBg, &unitRate,
+                        quotation, c.cdDoc, (operation.options & kCollapseEqual) != 0 ? 1 : 0, 0, 0, 0);
         f_Entry_EndUse_(operation.record);
         if ((operation.options & kCollapseEqual) != 0) f_Entry_Collapse_(c.cdDoc, 0);
         MeroFD* objectKey = ob::FieldOf(ob::g_rubRecTable, "RubRec_RcdOU");

@@ -56,7 +56,6 @@ constexpr const char* kSettingNames[] = {
     "sRubNstRdAnlS",    "sRubNstRdAnlT",  "sRubNstRdAvt",  "sRubNstRdCont",  "sRubNstRdDt",      "sRubNstRdNmr",
     "sRubNstRdNmrF",    "sRubNstRpFnSDc", "sRubNstShowNO"};
 
-
 std::vector<FdHead*> WorkingEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD& field : g_workingFields) entries.push_back(&field);
@@ -72,7 +71,6 @@ rt::Dictionary g_rubRu("_RUBRU", WorkingEntries());
 }  // namespace
 
 MeroFD* WorkingField(const char* name) { return ob::FieldNamed(g_workingFields, name); }
-
 
 PIC* const g_linkedDictionaries[] = {g_uroPrfd.Chain(), g_rubRu.Chain(), nullptr};
 

@@ -35,5 +35,4 @@ extern obligations::DocumentSettings g_settings;
 
 extern PIC* const g_linkedDictionaries[];
 
-
 }  // namespace velta::savrel

@@ -121,7 +121,7 @@ FdHead* XEnvFindFD(const char* name) {
 FdHead* XEnvFindNextFD(const FdHead* after) {
     FdHead* fd = nullptr;
     return g_meroEnv != nullptr && after != nullptr && g_meroEnv->FindNextFD(after->name, after, &fd) == 0 ? fd
-                                                                                                     : nullptr;
+                                                                                                           : nullptr;
 }
 
 FdHead* FindFDT(const char* name, const char* sourceFile, int line) {

@@ -23,8 +23,7 @@ class FlowPostingsTest : public DobrantTest {
 protected:
     void SetUp() override {
         Start("TestDobrantRoutines");
-        Service().Catalogue().WorkConnection().Execute(
-            "INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
+        Service().Catalogue().WorkConnection().Execute("INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
     }
 
     host::Generation& Generation() { return Host().postings().generation(); }
@@ -46,8 +45,8 @@ TEST_F(FlowPostingsTest, OperationCodesAndKindsComeFromOneTable) {
         uint8_t objectKind, operation;
         int32_t code;
     };
-    for (const CodeCase& c : std::vector<CodeCase>{{8, 3, 588}, {2, 7, 583}, {25, 1, 509}, {1, 7, 0}, {4, 2, 501},
-                                                   {3, 2, 585}, {11, 3, 591}})
+    for (const CodeCase& c : std::vector<CodeCase>{
+             {8, 3, 588}, {2, 7, 583}, {25, 1, 509}, {1, 7, 0}, {4, 2, 501}, {3, 2, 585}, {11, 3, 591}})
         EXPECT_EQ(Call<r::f_FlowOperationCode_>(c.objectKind, c.operation), c.code)
             << int(c.objectKind) << "," << int(c.operation);
 

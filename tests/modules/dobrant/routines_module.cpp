@@ -6,8 +6,8 @@
 #include "flow_card.h"
 #include "flow_posting_editor.h"
 #include "flow_postings.h"
-#include "operation_codes.h"
 #include "flow_tables.h"
+#include "operation_codes.h"
 #include "paid_documents.h"
 #include "routines_exports.h"
 #include "task_state.h"
@@ -59,7 +59,9 @@ int32_t RunFlowCard(dob::FlowRecord* flow, uint8_t objectKind, int32_t event) {
     return accepted ? 1 : 0;
 }
 
-int32_t FlowOperationCode(uint8_t objectKind, uint8_t operation) { return dob::FlowOperationCode(objectKind, operation); }
+int32_t FlowOperationCode(uint8_t objectKind, uint8_t operation) {
+    return dob::FlowOperationCode(objectKind, operation);
+}
 
 int32_t FlowOperationKind(uint8_t kindFlags, uint8_t side, uint8_t objectKind) {
     return dob::FlowOperationKind(kindFlags, side, objectKind);
@@ -93,9 +95,9 @@ velta::MeroFD g_templateFields[] = {
     velta::DataField("S_KRP", &g_templateSums[1], velta::kTypeSum, 0, 6),
     velta::DataField("S_KOM", &g_templateSums[2], velta::kTypeSum, 0, 6),
 };
-velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES", {&g_templateFields[0], &g_templateFields[1],
-                                                         &g_templateFields[2], &g_templateFields[3],
-                                                         &g_templateFields[4]});
+velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
+                                           {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
+                                            &g_templateFields[3], &g_templateFields[4]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
@@ -124,5 +126,4 @@ velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
 
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
-    .exports = g_exports, .lifetimeTables = g_tables, .init = Init};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables, .init = Init};
