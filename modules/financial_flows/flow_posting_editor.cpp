@@ -4,6 +4,7 @@
 #include "flow_tables.h"
 #include "operation_codes.h"
 #include "register_grid.h"
+#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
@@ -21,6 +22,7 @@ constexpr uint8_t kReturnFlag = 2;
 constexpr int kPostedInFull = 2;
 constexpr uint32_t kEditFullyPosted = 4;
 constexpr uint32_t kEditOther = 7;
+constexpr uint8_t kKeepLoadingMode = 0x02;
 
 MeroFD* FlowField(const char* name) { return ob::FieldOf(g_finFlowTable, name); }
 bool IsReturn() { return ((g_flow.type >> (kReturnFlag - 1)) & 1U) != 0; }
@@ -33,9 +35,14 @@ bool EditLocked() {
     static rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
     static rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
     static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
     FlowRecord& f = g_flow;
     const int kind = FlowOperationKind(f.flgTou, f.stt, f.cdTou);
-    f_Entry_ClearPrwFull_(f.rcdTo, f.cdDoc, 0, 1, 0, 0);
+    SystemInfo* info = maltorn::s_GetDornInfo_();
+    uint8_t context = info != nullptr ? info->editorByte : 0;
+    uint8_t options = 0;
+    f_OperateSto_(&context, 0, 0, 0, &f.rcdTo, 1, 0, 0, &options, 0);
+    f_Entry_ClearPrwFull_(f.rcdTo, f.cdDoc, 0, 1, options & kKeepLoadingMode, 0);
     f_Entry_Load_(f.cdDoc, static_cast<int32_t>(f.rcd), 0, 0);
     LoadFlowAccounts(PaidFlowOf());
     PostingGenerator generator = nullptr;
@@ -47,7 +54,6 @@ bool EditLocked() {
         return false;
     const PostingParams params = FlowPostingParams();
     f_Entry_SaveParm_(&params);
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     f.cdUsr = info != nullptr ? static_cast<int32_t>(info->user) : 0;
     return rt::XUpdate(&g_finFlowTable) != 0;
 }
