@@ -149,8 +149,8 @@ void FillFlowPostingFields() {
     PutTemplateInt("PDOC_IDPLT", f.docRcd);
     if (f.cntRcd != 0) {
         const int16_t payer = f.ptnTyp == 1 ? 1 : 2;
-        FillByLookup("PTN_PAYCD", [&](MeroFD* field) { return ReadPartyCode(payer, &f.cntRcd, field); });
-        FillByLookup("PTN_CASHM", [&](MeroFD* field) { return ReadPartyCode(f.ptnTyp, &f.cntRcd, field); });
+        FillByLookup("PTN_PAYCD", [payer](MeroFD* field) { return ReadPartyCode(payer, &g_flow.cntRcd, field); });
+        FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
     }
     PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
 }
@@ -159,7 +159,8 @@ void FillBaseDocFields() {
     FlowRecord& f = g_flow;
     PutTemplateInt("FIN_OPR_RCD", f.rcd);
     PutTemplateText("NAZN", f.note);
-    if (f.ptnRcd != 0) FillByLookup("PTN", [&](MeroFD* field) { return ReadPartyCode(f.ptnTyp, &f.ptnRcd, field); });
+    if (f.ptnRcd != 0)
+        FillByLookup("PTN", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.ptnRcd, field); });
     SumPaidDocuments();
 }
 

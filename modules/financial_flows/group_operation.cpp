@@ -172,7 +172,7 @@ void GenerateCommitment(const Operation& operation) {
     const bool found = commitment.Run() && commitment.Next();
     ob::ReadOrganisationAccounts(sql::kCommitmentAccounts, key, fields.sch, fields.schZbl);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    const int16_t quotation = info != nullptr ? info->currencyByte : 0;
+    const auto quotation = static_cast<int16_t>(info != nullptr ? info->currencyByte : 0);
     g_currency.currency = 0;
     g_currency.rate = 0;
     {
@@ -257,7 +257,7 @@ std::optional<Operation> ChooseOperation(uint8_t group, const ContextByte& conte
     static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
     static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
     const bool commitments = group == kCommitmentsGroup;
-    int16_t choiceGroup = commitments ? kCommitmentChoiceGroup : group;
+    int16_t choiceGroup = commitments ? kCommitmentChoiceGroup : static_cast<int16_t>(group);
     Operation operation;
     if (f_SelectSto_(context.value(), &choiceGroup, 0, 0, 0, &operation.record, 0,
                      commitments ? kCommitmentOperationsList : kOperationsList, 0) == 0)
