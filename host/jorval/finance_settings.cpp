@@ -51,6 +51,7 @@ const j::FinanceSettings* AccGetInfo() {
 const j::PostingSettings* SsuGetInfo() {
     return Read<j::PostingSettings>("f_Ssu_GetInfo_", [](Host& host, j::PostingSettings& settings) {
         settings.postingsEditable = Parameter(host, "SsuPostingsEditable") != 0 ? 1 : 0;
+        settings.keepGenerated = static_cast<uint8_t>(Parameter(host, "SsuKeepGenerated"));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "typical_operations.h"
 #include "values/text.h"
 #include "velta/abi/procs/lantem.h"
 
@@ -99,6 +100,7 @@ void RegisterOrganisations(Host& host) {
     host.linker().HostModule("LANTEM").Add<l::s_GetAccOu_, &GetAccOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
+    RegisterTypicalOperations(host);
 }
 
 }  // namespace velta::host

@@ -46,12 +46,19 @@ int LoadBankDoc(int32_t payment, int mode, n::BnkDocOpenRequest*) {
 // The next run's document counts as unsaved: the stand-in's editor saves every scripted edit anyway.
 int SetBnkDocNeedSave(int) { return 1; }
 
+// The stand-in's bank documents declare no template fields of their own: nothing to fill.
+int FillBnkDocPrwFld() {
+    Host::Current()->transcript().Note("NORGAI: bank document's template fields");
+    return 1;
+}
+
 }  // namespace
 
 void RegisterBankDocumentEditor(Host& host) {
     ProcedureTable& norgai = host.linker().HostModule("NORGAI");
     norgai.Add<n::f_LoadBankDoc_, &LoadBankDoc>();
     norgai.Add<n::f_SetBnkDocNeedSave_, &SetBnkDocNeedSave>();
+    norgai.Add<n::f_FillBnkDocPrwFld_, &FillBnkDocPrwFld>();
 }
 
 }  // namespace velta::host

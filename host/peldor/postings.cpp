@@ -166,9 +166,10 @@ int Postings::SaveParm(const PostingParams* params) {
 
 // A run that changes the operation regenerates under it; a regeneration that fails (no
 // generator, a refusal or a throw) keeps nothing and leaves the operation as it was.
-int Postings::EditOpr(uint32_t, int16_t, char*, uint16_t, uint8_t, uint8_t, MeroFD*, MeroFD*, const char*, int,
-                      int32_t* operation, PostingGenerator generator, int32_t, int32_t) {
+int Postings::EditOpr(uint32_t mode, int16_t, char*, uint16_t, uint8_t, uint8_t, MeroFD*, MeroFD*, const char*,
+                      int operationKind, int32_t* operation, PostingGenerator generator, int32_t, int32_t) {
     Postings& self = Current();
+    self.lastEditorCall_ = EditorCall{mode, operationKind};
     if (self.editorRuns_.empty()) return 0;
     const EditorRun run = self.editorRuns_.front();
     self.editorRuns_.pop_front();

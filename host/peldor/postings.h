@@ -68,6 +68,12 @@ public:
     // The answers of the next calls of the typical-operation editor, in order.
     void ScriptEditor(std::deque<int> answers);
     void ScriptEditorRun(EditorRun run) { editorRuns_.push_back(run); }
+    // The mode and operation kind the editor was last opened with.
+    struct EditorCall {
+        uint32_t mode;
+        int operationKind;
+    };
+    const std::optional<EditorCall>& lastEditorCall() const { return lastEditorCall_; }
     // The last posting parameters saved, with the values the record refers to copied; the kept
     // record's addresses are null, since the caller's are valid during the call only.
     struct SavedParams {
@@ -116,6 +122,7 @@ private:
     int failingCommits_ = 0;
     std::deque<EditorRun> editorRuns_;
     std::optional<SavedParams> savedParams_;
+    std::optional<EditorCall> lastEditorCall_;
     Generation generation_;
     DocumentExchange exchange_;
     PostingPane pane_;

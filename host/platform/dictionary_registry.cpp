@@ -47,4 +47,16 @@ FdHead* DictionaryRegistry::Find(const char* dictionary, const char* name) const
     return nullptr;
 }
 
+FdHead* DictionaryRegistry::FindNext(const char* name, const FdHead* after) const {
+    if (name == nullptr) return nullptr;
+    bool passed = false;
+    for (uint32_t handle : linked_)
+        for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry) {
+            if ((*entry)->name == nullptr || std::strcmp((*entry)->name, name) != 0) continue;
+            if (passed) return *entry;
+            passed = *entry == after;
+        }
+    return nullptr;
+}
+
 }  // namespace velta::host

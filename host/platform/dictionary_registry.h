@@ -22,6 +22,8 @@ public:
     FdHead* Find(const char* name) const;
     // The entry of that name in the linked dictionary of that name (in any, for null); null when none.
     FdHead* Find(const char* dictionary, const char* name) const;
+    // The next entry of that name after `after` in link order; null when none follows.
+    FdHead* FindNext(const char* name, const FdHead* after) const;
 
 private:
     struct Entry {

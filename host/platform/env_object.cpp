@@ -63,6 +63,12 @@ int EnvObject::FindFD(const char* name, FdHead** out) {
     return *out != nullptr ? 0 : 1;
 }
 
+int EnvObject::FindNextFD(const char* name, const FdHead* after, FdHead** out) {
+    if (out == nullptr) return 1;
+    *out = platform_.dictionaries().FindNext(name, after);
+    return *out != nullptr ? 0 : 1;
+}
+
 int EnvObject::GetModule(uint32_t index, IMeroModule** out) {
     if (out == nullptr) return 1;
     *out = platform_.modules().At(index);

@@ -100,6 +100,7 @@ public:
     HRESULT CreateDataManager(IMeroModule* module, int mode, IMeroDataManager** out) override;
     HRESULT LinkModule(IModuleLinkInterface* link, int attach) override;
     int FindFD(const char* name, FdHead** out) override;
+    int FindNextFD(const char* name, const FdHead* after, FdHead** out) override;
     int GetModule(uint32_t index, IMeroModule** out) override;
     int SetVariable(uint32_t id, const Variant* value) override;
 

@@ -1,6 +1,7 @@
 // Scenario steps that drive forms and the posting module.
 #include <cstdint>
 
+#include "lantem/typical_operations.h"
 #include "peldor/postings.h"
 #include "scenario.h"
 #include "windows/window_system.h"
@@ -35,6 +36,15 @@ bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
         return true;
     }
     return Fail("peldor takes fail-commits N or state KIND RECORD S");
+}
+
+// "lantem choose OPERATION" has the next selection of a typical operation choose it.
+bool ScenarioRunner::Lantem(const std::vector<std::string>& words) {
+    int32_t operation = 0;
+    if (words.size() != 3 || words[1] != "choose") return Fail("lantem takes choose OPERATION");
+    if (!ParseInteger(words[2], operation)) return Fail("not an operation: " + words[2]);
+    QueueOperationChoice(operation);
+    return true;
 }
 
 bool ScenarioRunner::ScriptPlayed() {

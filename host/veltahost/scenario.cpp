@@ -94,6 +94,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "script") return Script(words);
     if (verb == "import") return Import(words);
     if (verb == "clock") return Clock(words);
+    if (verb == "lantem") return Lantem(words);
     return Fail("unknown step: " + verb);
 }
 

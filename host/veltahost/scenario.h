@@ -83,6 +83,7 @@ private:
     // Form steps (form_steps.cpp).
     bool Ui(const std::vector<std::string>& words);
     bool Peldor(const std::vector<std::string>& words);
+    bool Lantem(const std::vector<std::string>& words);
     // Data steps (data_steps.cpp).
     bool NewDatabase(const std::vector<std::string>& words);
     bool Sql(const ScenarioStep& step);

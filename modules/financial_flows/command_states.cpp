@@ -37,7 +37,8 @@ CommandStates CommandStatesOf(const CommandInputs& in) {
     if (!in.flowsGridCurrent) return states;
     states.groupOperation = !in.siteRestricted && in.hasRow && in.hasMarks;
     states.documentCommands = in.hasRow;
-    if (!in.hasRow || in.beforeFirstOpen) return states;
+    // Posting acts on flows only: the marks of a document group stay for the group operation.
+    if (!in.hasRow || in.beforeFirstOpen || in.documentGroup) return states;
     states.post = !in.siteRestricted && in.postingMark != kNothingToPost && !in.closed;
     states.unpost = !in.siteRestricted && in.postingMark != kNothingToUnpost && !in.closed;
     return states;

@@ -30,6 +30,7 @@ struct CommandInputs {
     uint8_t postingMark;   // FL_MB: 0 nothing to unpost, 2 nothing to post
     bool closed;           // the row's flow is a closed operation
     bool beforeFirstOpen;  // dated before the first open period
+    bool documentGroup;    // the register shows bank documents or legal commitments, not flows
 };
 
 struct CommandStates {

@@ -1,5 +1,6 @@
 // "_FLOW_P1" and "_ACCPLFN" first; "_FLW_REP", "_FLW_RP7", "_FLOW_P7" and "_PRF_FUN" once the
-// user-field sets are made. "_ACCPLFN" is the settlement-account binding the obligation modules share.
+// user-field sets are made, then "_FLOW_P9", whose tax-payment fields the posting fill clears. "_ACCPLFN" is the
+// settlement-account binding the obligation modules share.
 #include "dictionaries.h"
 
 #include "profile_procedures.h"
@@ -19,10 +20,12 @@ Dictionary g_flwRep("_FLW_REP", DataFieldEntries("_FLW_REP"));
 Dictionary g_flwRp7("_FLW_RP7", DataFieldEntries("_FLW_RP7"));
 Dictionary g_flowP7("_FLOW_P7", DataFieldEntries("_FLOW_P7"));
 Dictionary g_prfFun("_PRF_FUN", ProfileProcedureEntries());
+Dictionary g_flowP9("_FLOW_P9", DataFieldEntries("_FLOW_P9"));
 
 }  // namespace
 
 PIC* const g_firstDictionaries[] = {g_flowP1.Chain(), g_accPlFn.Chain(), nullptr};
-PIC* const g_laterDictionaries[] = {g_flwRep.Chain(), g_flwRp7.Chain(), g_flowP7.Chain(), g_prfFun.Chain(), nullptr};
+PIC* const g_laterDictionaries[] = {g_flwRep.Chain(), g_flwRp7.Chain(), g_flowP7.Chain(),
+                                    g_prfFun.Chain(), g_flowP9.Chain(), nullptr};
 
 }  // namespace velta::dobrant

@@ -173,4 +173,11 @@ void RepositionOnRow(int32_t record) {
     g_savedIndex.reset();
 }
 
+bool PositionOnRow(int32_t record) {
+    if (g_grid.dataSet == nullptr) return false;
+    rt::XSelectIndex(g_grid.dataSet, kRowIndex);
+    g_row.rcd = record;
+    return rt::XGetKey(g_grid.dataSet, VELTA_SOURCE_FILE, __LINE__) != 0;
+}
+
 }  // namespace velta::dobrant

@@ -64,5 +64,8 @@ void RefreshKeepingRow(int32_t record = 0);
 void RewriteRow();
 bool RememberRow();
 void RepositionOnRow(int32_t record);
+// Stands the list's data set on the record's row by index 12, which stays selected; false when
+// the list has no such row.
+bool PositionOnRow(int32_t record);
 
 }  // namespace velta::dobrant

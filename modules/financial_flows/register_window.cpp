@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "command_states.h"
+#include "flow_posting_editor.h"
+#include "group_operation.h"
 #include "legal_commitments/exports.h"
+#include "marked_flows.h"
 #include "obligation_tables.h"
 #include "register_grid.h"
 #include "table_definition.h"
@@ -238,6 +241,7 @@ void EditPostings() {
     if (!GridHasRow()) return;
     if (g_row.cntRcd != 0 && s_UF_ReadDatasetAbs_(0, &ob::g_ptnRkTable, g_row.cntRcd) == 0)
         s_UF_ClearDataset_(&ob::g_ptnRkTable);
+    EditFlowPostings();
     RefreshKeepingRow();
 }
 
@@ -299,6 +303,7 @@ void MenuStates() {
     in.postingMark = hasRow ? g_row.mark : 0;
     in.closed = hasRow && FlowClosed(g_row.type, g_row.cdTpl, g_row.stt);
     in.beforeFirstOpen = hasRow && g_row.oprDat < g_window.firstOpenDate;
+    in.documentGroup = g_filter.group == kBankDocumentsGroup || g_filter.group == kCommitmentsGroup;
     ApplyCommandStates(CommandStatesOf(in));
 }
 
@@ -332,12 +337,16 @@ int WindowEvent(int event, intptr_t argument) {
             break;
         case kReload:
         case kRefresh:
-        case kPost:
-        case kUnpost:
-        case kGroupOperation:
         case kPrinted:
             if (event == kPrinted) g_window.editing = false;
             RefreshGrid();
+            break;
+        case kPost:
+        case kUnpost:
+            PostMarkedFlows(event == kPost, g_window.firstOpenDate);
+            break;
+        case kGroupOperation:
+            RunGroupOperation(g_filter.group, g_window.firstOpenDate);
             break;
         case kEventFieldChanged:
             if (argument == kPeriodCombo || argument == kGroupCombo) ComboChanged(argument);

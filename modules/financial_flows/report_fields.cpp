@@ -26,6 +26,7 @@ struct Row {
 
 constexpr const char* kP1 = "_FLOW_P1";
 constexpr const char* kP7 = "_FLOW_P7";
+constexpr const char* kP9 = "_FLOW_P9";
 constexpr const char* kRep = "_FLW_REP";
 constexpr const char* kRp7 = "_FLW_RP7";
 
@@ -67,6 +68,14 @@ constexpr Row kRows[] = {
     {kP7, "NMR_DOC", Kind::Text, 20},
     {kP7, "SNM_DOC", Kind::Text, 5},
     {kP7, "TYP_DOC", Kind::Byte},
+    {kP9, "E_DATNAL", Kind::Date},
+    {kP9, "E_KBK", Kind::Text, 50},
+    {kP9, "E_NALPER", Kind::Text, 11},
+    {kP9, "E_NMRNAL", Kind::Text, 8},
+    {kP9, "E_NPLST", Kind::Text, 50},
+    {kP9, "E_OKATO", Kind::Text, 13},
+    {kP9, "E_OSNPL", Kind::Text, 50},
+    {kP9, "E_TYPPL", Kind::Text, 50},
     {kRep, "FLOW_ACC_CAT", Kind::Byte},
     {kRep, "FLOW_ART_TYPE", Kind::Byte},
     {kRep, "FLOW_DAT_D", Kind::Byte},

@@ -1,5 +1,5 @@
 // The data fields of the module's dictionaries: the posting-template fields ("_FLOW_P1",
-// "_FLOW_P7") and the register's report fields ("_FLW_REP", "_FLW_RP7").
+// "_FLOW_P7", and the tax-payment fields of "_FLOW_P9") and the register's report fields ("_FLW_REP", "_FLW_RP7").
 #pragma once
 
 #include <vector>

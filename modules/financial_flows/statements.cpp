@@ -18,5 +18,8 @@ const Statement kBankDocuments = Named("FlwSsuBnkDoc");
 const Statement kCommitments = Named("FlwSsuRubRec");
 const Statement kPaidDocuments = Named("GetFlwAccSQL");
 const Statement kBaseDocumentKind = Named("qwOsnTp");
+const Statement kCommitmentPrintFields = Named("pRubRec");
+const Statement kCommitmentAccounts = Named("qwSchZb");
+const Statement kObjectCurrency = Named("qwGetOuParamVal");
 
 }  // namespace velta::dobrant::sql

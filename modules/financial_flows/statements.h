@@ -16,5 +16,9 @@ extern const Statement kCommitments;
 extern const Statement kPaidDocuments;
 // qwOsnTp: the short name of the base document kind of the flow's linked operation.
 extern const Statement kBaseDocumentKind;
+// The group operation's legal commitment: print fields, accounts, the object's currency.
+extern const Statement kCommitmentPrintFields;
+extern const Statement kCommitmentAccounts;
+extern const Statement kObjectCurrency;
 
 }  // namespace velta::dobrant::sql

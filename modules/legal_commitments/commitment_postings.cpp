@@ -1,6 +1,7 @@
 #include "commitment_postings.h"
 
 #include "commitment_editor.h"
+#include "commitment_posting_fields.h"
 #include "dictionaries.h"
 #include "document_run.h"
 #include "named_query.h"
@@ -72,7 +73,7 @@ void EditUobPostings(uint8_t fromSave) {
     static rt::Proxy<p::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
     const int section = s_PrgSet_AddFldSectionSpr_(kFieldSectionKind, 1);
     s_PrgSet_LoadFldPic_(section, kFieldDictionary, 0, 1);
-    const PostingDictionary dictionary = PostingFields();
+    const ob::CommitmentPostingDictionary dictionary = ob::CommitmentPostingFields();
     ob::NamedQuery commitment(sql::kPostingFields, {RecordIdField()}, dictionary.commitment);
     const bool stored = commitment.Run() && commitment.Next();
     ob::ReadOrganisationAccounts(sql::kAccountParams, RecordIdField(), dictionary.sch, dictionary.schZbl);

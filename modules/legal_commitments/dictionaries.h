@@ -35,13 +35,4 @@ extern obligations::DocumentSettings g_settings;
 
 extern PIC* const g_linkedDictionaries[];
 
-// The fields of "_URO_PRFD": the result fields of "pRubRec" in the order of its columns, and the
-// organisation's accounts.
-struct PostingDictionary {
-    std::span<MeroFD> commitment;
-    MeroFD* sch;
-    MeroFD* schZbl;
-};
-PostingDictionary PostingFields();
-
 }  // namespace velta::savrel

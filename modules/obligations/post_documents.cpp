@@ -69,6 +69,8 @@ void ProcessMark(TableDescr** baseCell, int64_t bookmark, bool post, uint32_t ha
     }
 }
 
+}  // namespace
+
 // Only yes commits again: no, cancel, or a question that could not be shown (0) roll the whole
 // transaction back, so a commit that keeps failing cannot hold the user for ever.
 void CommitWithRetry(CEntTrans& transaction) {
@@ -79,8 +81,6 @@ void CommitWithRetry(CEntTrans& transaction) {
         }
     }
 }
-
-}  // namespace
 
 void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind) {
     TableDescr* base = request.base;

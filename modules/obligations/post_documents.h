@@ -6,6 +6,7 @@
 
 #include "velta/abi/fd.h"
 #include "velta/abi/undo.h"
+#include "velta/posting.h"
 
 namespace velta::obligations {
 
@@ -38,6 +39,10 @@ void PostRfoDocuments(RfoPostRequest request);
 // keeping RubRec's state, then makes the base's current record current again and has the window
 // refresh (351).
 void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet);
+
+// Commits the posting transaction, asking "Повторить попытку?" after each failed commit; any
+// answer but yes rolls it back.
+void CommitWithRetry(CEntTrans& transaction);
 
 // Puts back (undo) or reverses (redo) the posted mark of a document's list record.
 class CDocMarkUndo : public UNDO::CUndoI {

@@ -118,6 +118,12 @@ FdHead* XEnvFindFD(const char* name) {
     return g_meroEnv != nullptr && g_meroEnv->FindFD(name, &fd) == 0 ? fd : nullptr;
 }
 
+FdHead* XEnvFindNextFD(const FdHead* after) {
+    FdHead* fd = nullptr;
+    return g_meroEnv != nullptr && after != nullptr && g_meroEnv->FindNextFD(after->name, after, &fd) == 0 ? fd
+                                                                                                           : nullptr;
+}
+
 FdHead* FindFDT(const char* name, const char* sourceFile, int line) {
     if (name == nullptr) {
         VELTA_REPORT("FindFDT", kReportAlways)

@@ -39,6 +39,8 @@ int DmFreeBase(void* object);
 // A descriptor of a linked dictionary by name, or null.
 FdHead* XEnvFindFD(const char* name);
 FdHead* FindFDT(const char* name, const char* sourceFile, int line);
+// The next descriptor of the same name after `after` in the linked dictionaries, or null.
+FdHead* XEnvFindNextFD(const FdHead* after);
 
 // Destination plus count, or null after a message when a pointer is null.
 void* MemCpyT(void* destination, const void* source, size_t count, const char* sourceFile, int line);

@@ -51,6 +51,7 @@ TEST_F(DobrantTest, StartsTheAnalyticsContextAndLinksItsDictionariesAroundTheUse
         "env.LinkDictionary Dobrant _FLW_RP7 2",
         "env.LinkDictionary Dobrant _FLOW_P7 2",
         "env.LinkDictionary Dobrant _PRF_FUN 2",
+        "env.LinkDictionary Dobrant _FLOW_P9 2",
     };
     EXPECT_EQ(CallsOfAny({"HADREL.", "env.LinkDictionary Dobrant", "BRISEL.s_UF_GenerateFD_"}), expected);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "command_states.h"
+#include "flow_postings.h"
 #include "flow_tables.h"
 #include "paid_documents.h"
 #include "task_state.h"
@@ -31,5 +32,19 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_LoadFlowAccounts_, int32_t(const velta::d
 // card released; the flow comes back as the script left it. 1 accepted, 0 refused.
 VELTA_PROCEDURE(TestDobrantRoutines, f_RunFlowCard_,
                 int32_t(velta::dobrant::FlowRecord* flow, uint8_t objectKind, int32_t event));
+
+// The typical-operation code of (object kind, operation) and the operation kind of the flags.
+VELTA_PROCEDURE(TestDobrantRoutines, f_FlowOperationCode_, int32_t(uint8_t objectKind, uint8_t operation));
+VELTA_PROCEDURE(TestDobrantRoutines, f_FlowOperationKind_,
+                int32_t(uint8_t kindFlags, uint8_t side, uint8_t objectKind));
+// The generator a flow is posted with, as its FlowGenerator value.
+VELTA_PROCEDURE(TestDobrantRoutines, f_ChooseFlowGenerator_, int32_t(const velta::dobrant::GeneratorInputs* inputs));
+// The flow's template fields filled from the record as given and its postings generated under the
+// operation (the dictionaries are linked when the module starts).
+VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostings_,
+                int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
+
+// PELDOR's editor over the stored flow of that record; 1 when kept.
+VELTA_PROCEDURE(TestDobrantRoutines, f_EditFlowPostings_, int32_t(int32_t record));
 
 }  // namespace velta::decl::test_dobrant_routines

@@ -2,11 +2,16 @@
 #include <cstring>
 
 #include "analytics_context.h"
+#include "dictionaries.h"
 #include "flow_card.h"
+#include "flow_posting_editor.h"
+#include "flow_postings.h"
 #include "flow_tables.h"
+#include "operation_codes.h"
 #include "paid_documents.h"
 #include "routines_exports.h"
 #include "task_state.h"
+#include "velta/dictionaries.h"
 #include "velta/module.h"
 #include "velta/tables.h"
 #include "work_bases.h"
@@ -54,6 +59,53 @@ int32_t RunFlowCard(dob::FlowRecord* flow, uint8_t objectKind, int32_t event) {
     return accepted ? 1 : 0;
 }
 
+int32_t FlowOperationCode(uint8_t objectKind, uint8_t operation) {
+    return dob::FlowOperationCode(objectKind, operation);
+}
+
+int32_t FlowOperationKind(uint8_t kindFlags, uint8_t side, uint8_t objectKind) {
+    return dob::FlowOperationKind(kindFlags, side, objectKind);
+}
+
+int32_t ChooseFlowGenerator(const dob::GeneratorInputs* inputs) {
+    return static_cast<int32_t>(dob::ChooseFlowGenerator(*inputs));
+}
+
+int32_t GenFlowPostings(const dob::FlowRecord* flow, int32_t operation) {
+    std::memcpy(&dob::g_flow, flow, sizeof *flow);
+    return dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {true, operation, true}, nullptr);
+}
+
+int32_t EditFlowPostings(int32_t record) {
+    dob::OpenWorkingBases();
+    const bool kept = dob::EditFlowPostingsOf(record);
+    dob::CloseWorkingBases();
+    return kept ? 1 : 0;
+}
+
+// A host template's own dictionary: fields only the template declares, and namesakes of the
+// module's fields.
+char g_namesakeDocName[velta::TextBytes(5)];
+int16_t g_namesakeCode;
+int64_t g_templateSums[3];
+velta::MeroFD g_templateFields[] = {
+    velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
+    velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
+    velta::DataField("S_KRM", &g_templateSums[0], velta::kTypeSum, 0, 6),
+    velta::DataField("S_KRP", &g_templateSums[1], velta::kTypeSum, 0, 6),
+    velta::DataField("S_KOM", &g_templateSums[2], velta::kTypeSum, 0, 6),
+};
+velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
+                                           {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
+                                            &g_templateFields[3], &g_templateFields[4]});
+velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
+
+void Init() {
+    velta::rt::XLinkPicList(dob::g_firstDictionaries);
+    velta::rt::XLinkPicList(dob::g_laterDictionaries);
+    velta::rt::XLinkPicList(g_testDictionaries);
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
     velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
@@ -61,6 +113,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
     velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
     velta::ExportOf<r::f_RunFlowCard_>(RunFlowCard),
+    velta::ExportOf<r::f_FlowOperationCode_>(FlowOperationCode),
+    velta::ExportOf<r::f_FlowOperationKind_>(FlowOperationKind),
+    velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
+    velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
+    velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
     {},
 };
 
@@ -69,4 +126,4 @@ velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
 
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables, .init = Init};

@@ -351,6 +351,9 @@ public:
     virtual int GetModule(uint32_t index, IMeroModule** out) = 0;
     // Answers 0 and keeps the value, or 1 when the variable cannot be set.
     virtual int SetVariable(uint32_t id, const Variant* value) = 0;
+    // The next descriptor of the same name after `after` in the linked dictionaries; 0 and the
+    // descriptor when one follows.
+    virtual int FindNextFD(const char* name, const FdHead* after, FdHead** out) = 0;
 
 protected:
     ~IMeroEnv() = default;

@@ -31,9 +31,10 @@ VELTA_PROCEDURE(JORVAL, f_Acc_GetInfo_, const FinanceSettings*());
 struct PostingSettings {
     uint8_t reserved[3];
     uint8_t postingsEditable;  // 1 when documents' postings may be edited
+    uint8_t keepGenerated;     // non-zero: a group operation generates postings without posting them
 };
 #pragma pack(pop)
-static_assert(sizeof(PostingSettings) == 4);
+static_assert(sizeof(PostingSettings) == 5);
 
 // The postings settings; null when they cannot be read.
 VELTA_PROCEDURE(JORVAL, f_Ssu_GetInfo_, const PostingSettings*());

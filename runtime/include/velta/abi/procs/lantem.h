@@ -15,6 +15,16 @@ VELTA_PROCEDURE(LANTEM, f_ReadOu_,
                         int32_t reserved4, int32_t reserved5, int32_t mode, int32_t reserved7, int32_t reserved8,
                         int32_t reserved9));
 
+// Typical operations: the selection of one (non-zero and the operation's record in the cell when the
+// user chose one; the group code and list name what is offered) and its preparation, which fills
+// the operation's option byte.
+VELTA_PROCEDURE(LANTEM, f_SelectSto_,
+                int(uint8_t context, int16_t* group, int32_t reserved3, int32_t reserved4, int32_t reserved5,
+                    int32_t* operation, int32_t reserved7, uint32_t list, int32_t reserved9));
+VELTA_PROCEDURE(LANTEM, f_OperateSto_,
+                int(uint8_t* context, int32_t reserved2, int32_t reserved3, int32_t reserved4, int32_t* operation,
+                    int32_t mode, int32_t reserved7, int32_t reserved8, uint8_t* options, int32_t reserved10));
+
 // The actions refused to the user on the accounting object, as a bit mask (bit 1: creating a
 // document, bit 2: changing one); 0 for none.
 VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));

@@ -56,5 +56,7 @@ static_assert(sizeof(BnkDocOpenRequest) == 34);
 VELTA_PROCEDURE(NORGAI, f_LoadBankDoc_, int(int32_t payment, int mode, BnkDocOpenRequest* request));
 // With 1 the next editor run treats its document as not saved yet.
 VELTA_PROCEDURE(NORGAI, f_SetBnkDocNeedSave_, int(int needSave));
+// Fills the posting-template fields of the bank document whose analytics NORGAF was given last.
+VELTA_PROCEDURE(NORGAI, f_FillBnkDocPrwFld_, int());
 
 }  // namespace velta::decl::norgai

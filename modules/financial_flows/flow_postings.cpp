@@ -1,0 +1,210 @@
+#include "flow_postings.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "operation_codes.h"
+#include "table_definition.h"
+#include "template_fields.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/hadrel.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/peldor.h"
+#include "velta/abi/procs/weskas.h"
+#include "velta/fields.h"
+#include "velta/proc.h"
+#include "velta/saved_state.h"
+#include "velta/source_file.h"
+#include "velta/tables.h"
+#include "velta/values.h"
+#include "work_bases.h"
+
+namespace velta::dobrant {
+namespace {
+
+namespace ob = obligations;
+
+constexpr uint8_t kReturnFlag = 2;
+constexpr uint8_t kBudgetFlag = 3;
+constexpr int16_t kAdvanceReport = 12;
+constexpr int16_t kPayrollList = 4;
+constexpr int16_t kCashDocuments[] = {10, 11};
+constexpr uint8_t kStatementTemplate = 5;
+constexpr int16_t kDocumentOfCodeKind = 4;  // HADREL's kind of payment-purpose codes
+
+// Every field the fill writes, emptied before each flow: a condition that fails or a lookup that
+// fails leaves its field empty rather than the previous flow's value.
+constexpr const char* kFilledFields[] = {
+    "FIN_OTV_CD", "SM_PDT1",    "SM_PDT2",     "FIN_OU_NM",  "VOZVRAT",       "ANL_ANLKRT", "OU_ACC",
+    "SCH",        "SCH_ZBL",    "SNM_DOC",     "DAT_DOC",    "NMR_DOC",       "FIN_TAXMDL", "TYP_DOC",
+    "stMOV",      "S_EXP",      "S_REV",       "SCH_RET",    "FIN_SCHZ_OUNM", "S_KOM",      "S_OST",
+    "S_WRI",      "VAL_WRI",    "VALCUR_WRI",  "VALCUR_BUY", "S_KRP",         "S_KRM",      "PDR",
+    "SRX",        "E_NPLST",    "E_KBK",       "E_OKATO",    "E_OSNPL",       "E_NALPER",   "E_NMRNAL",
+    "E_DATNAL",   "E_TYPPL",    "SCH_C",       "CAS_SCH_C",  "ACRD",          "S_NDS",      "TAXBS_ASSIGNED",
+    "PDOC_ID",    "PDOC_IDPLT", "PTN_PAYCD",   "PTN_CASHM",  "ACC_CAT",       "CUA_FE_SmC", "CUA_FE_SmP",
+    "FIN_JRN_CD", "FIN_JRN_NM", "FIN_OPR_RCD", "NAZN",       "PTN",           "PTNK",       "PTN_CD_CNT",
+    "PTN_CD_REG", "PTN_CD_GRP", "PTN_SM_BAL",
+};
+
+constexpr const char* kPaidSums[] = {"S_OSN_PAY",    "S_OSN_OPL",    "S_OSN_OTG",    "S_OSN_TMC",
+                                     "S_OSN_TAXTMC", "S_OSN_SRV",    "S_OSN_TAXSRV", "S_OSN_TAX",
+                                     "S_OSN_DOP",    "S_OSN_TAXDOP", "S_OSN_SEB"};
+
+bool Flag(uint8_t flags, uint8_t n) { return ((flags >> (n - 1)) & 1U) != 0; }
+
+void PutDate(const char* name, uint16_t date) {
+    const MeroFD source = DataField(name, &date, ob::kDate);
+    PutTemplate(name, &source);
+}
+
+void PutRate(const char* name, int64_t rate) {
+    const MeroFD source = DataField(name, &rate, ob::kSum, 0, 8);
+    PutTemplate(name, &source);
+}
+
+// A host lookup that fills the template field itself; a lookup that fails leaves it empty.
+template <typename Lookup>
+void FillByLookup(const char* name, Lookup lookup) {
+    MeroFD* field = TemplateField(name);
+    if (field == nullptr) return;
+    if (lookup(field) == 0) rt::XClearFld(field);
+    CopyToNamesakes(field);
+}
+
+int ReadPartyCode(int16_t kind, int32_t* record, MeroFD* field) {
+    static rt::Proxy<decl::hadrel::f_XReadAnlNm_> f_XReadAnlNm_;
+    return f_XReadAnlNm_(kind, record, field, nullptr, 0, 0);
+}
+
+void FillDocumentName() {
+    static rt::Proxy<decl::weskas::f_FindDoc_> f_FindDoc_;
+    char name[decl::weskas::kDocNameBytes] = {};
+    if (g_flow.cdDoc != 0 && f_FindDoc_(g_flow.cdDoc, 0, name) != 0) PutTemplateText("SNM_DOC", name);
+}
+
+// Commission, remainder and write-off of a currency exchange (templates 3 and 4 on side 0).
+void FillExchangeFields() {
+    static rt::Proxy<decl::dezorav::f_FindVal_> f_FindVal_;
+    FlowRecord& f = g_flow;
+    if (f.stt != 0 || (f.cdTpl != 3 && f.cdTpl != 4)) return;
+    if (f.smWrIn < 0)
+        PutTemplateSum("S_EXP", -f.smWrIn);
+    else
+        PutTemplateSum("S_REV", f.smWrIn);
+    PutTemplateSum("S_KOM", f.smCom);
+    PutTemplateSum("S_WRI", f.smWr);
+    FillByLookup("VAL_WRI", [&](MeroFD* field) { return f_FindVal_(&f.valWr, field, nullptr, 0); });
+    PutRate("VALCUR_WRI", f.valCurWr);
+    PutRate("VALCUR_BUY", f.valCurEn);
+    if (f.cdTpl == 3) {
+        PutTemplateSum("S_OST", f.smRem);
+    } else if (f.smRem < 0) {
+        PutTemplateSum("S_KRM", -f.smRem);
+    } else {
+        PutTemplateSum("S_KRP", f.smRem);
+    }
+}
+
+bool IsCashDocument(int16_t kind) {
+    return std::find(std::begin(kCashDocuments), std::end(kCashDocuments), kind) != std::end(kCashDocuments);
+}
+
+}  // namespace
+
+FlowGenerator ChooseFlowGenerator(const GeneratorInputs& in) {
+    if (in.docKind == kAdvanceReport) return FlowGenerator::AdvanceReport;
+    if (in.templateCode == kStatementTemplate && (in.docKind == 11 || in.docKind == 1) &&
+        (in.partyKind == 3 || in.partyKind == 2) && in.baseRecord != 0)
+        return FlowGenerator::StatementLines;
+    if (!in.generating && in.baseKind == kPayrollList && in.baseRecord != 0 && in.payrollSetting)
+        return FlowGenerator::PayrollList;
+    return FlowGenerator::None;
+}
+
+void FillFlowPostingFields() {
+    FlowRecord& f = g_flow;
+    for (const char* name : kFilledFields) ClearTemplate(name);
+    // The operation code is the flow's own: its namesakes in other dictionaries keep their values.
+    if (MeroFD* code = TemplateField("FIN_OPR_CD"); code != nullptr) {
+        int16_t value = static_cast<int16_t>(FlowOperationCode(f.cdTou, f.cdAct));
+        const MeroFD source = DataField("FIN_OPR_CD", &value, ob::kInt16);
+        rt::XFldAssign(code, &source);
+    }
+    PutTemplateSum("SM_PDT1", f.smTrn);
+    PutTemplateSum("SM_PDT2", f.smTrnN);
+    PutTemplateInt("VOZVRAT", Flag(f.type, kReturnFlag) ? 1 : 0);
+    PutTemplateInt("ANL_ANLKRT", f.anlKrt);
+    FillDocumentName();
+    PutDate("DAT_DOC", f.docDat);
+    PutTemplateText("NMR_DOC", f.docNmr);
+    PutTemplateInt("FIN_TAXMDL", f.taxMdl);
+    PutTemplateInt("TYP_DOC", f.stt);
+    PutTemplateInt("stMOV", f.stt);
+    FillExchangeFields();
+    if (IsCashDocument(f.cdDoc)) {
+        int32_t purpose = f.cdTpl == 3 ? f.rcdFlwTrn : f.ciph;
+        FillByLookup("SRX", [&](MeroFD* field) { return ReadPartyCode(kDocumentOfCodeKind, &purpose, field); });
+    }
+    PutTemplateInt("PDOC_ID", f.rcd);
+    PutTemplateInt("PDOC_IDPLT", f.docRcd);
+    if (f.cntRcd != 0) {
+        const int16_t payer = f.ptnTyp == 1 ? 1 : 2;
+        FillByLookup("PTN_PAYCD", [payer](MeroFD* field) { return ReadPartyCode(payer, &g_flow.cntRcd, field); });
+        FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
+    }
+    PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
+}
+
+void FillBaseDocFields() {
+    FlowRecord& f = g_flow;
+    PutTemplateInt("FIN_OPR_RCD", f.rcd);
+    PutTemplateText("NAZN", f.note);
+    if (f.ptnRcd != 0)
+        FillByLookup("PTN", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.ptnRcd, field); });
+    SumPaidDocuments();
+}
+
+void SumPaidDocuments() {
+    for (const char* name : kPaidSums) ClearTemplate(name);
+    MeroFD* total = TemplateField("S_OSN_PAY");
+    if (total == nullptr || !rt::XIsOpen(&g_flowAccountsBase)) return;
+    rt::ScopeState kept(&g_flowAccountsBase);
+    const MeroFD* paid = FlowAccountField("FlwAcc_SmPay");
+    for (rt::XTop(&g_flowAccountsBase); rt::XNext(&g_flowAccountsBase) != 0;) rt::XFldAdd(total, paid);
+    CopyToNamesakes(total);
+}
+
+int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generation, PostingGenerator* generator) {
+    static rt::Proxy<decl::kavune::s_StartCoffee_> s_StartCoffee_;
+    static rt::Proxy<decl::kavune::s_FinishCoffee_> s_FinishCoffee_;
+    static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<decl::peldor::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    if (generator != nullptr) *generator = nullptr;
+    PicClearDataFlds("_FLOW_P9");
+    if (!generation.rowRead) {
+        rt::XSelectIndex(&g_finFlowTable, 1);
+        g_flow.rcd = static_cast<uint32_t>(record);
+        if (rt::XGetKey(&g_finFlowTable, VELTA_SOURCE_FILE, __LINE__) == 0) return 1;
+    }
+    FlowRecord& f = g_flow;
+    FillFlowPostingFields();
+    FillBaseDocFields();
+    GeneratorInputs inputs{kind, f.cdTpl, f.ptnTyp, 0, 0, generation.generate, false};
+    if (generation.generate) {
+        s_StartCoffee_(nullptr);
+        // The line-by-line generators are not built: such a flow is posted from its one sum.
+        f_Entry_GenPrw_(generation.operation, ob::FieldOf(g_finFlowTable, "Flow_Sm"), f.val, f.oprDat,
+                        ob::FieldOf(g_finFlowTable, "Flow_ValCur"), f.curTyp, f.cdDoc, 0, 0, 0, 0);
+        f_Entry_EndUse_(generation.operation);
+        s_FinishCoffee_();
+        return 1;
+    }
+    uint8_t payroll = 0;
+    f_Crt_GetParm_(6, nullptr, "FTHOBnkpl", 17, 0, &payroll, nullptr);
+    inputs.payrollSetting = payroll != 0;
+    (void)ChooseFlowGenerator(inputs);
+    return 1;
+}
+
+}  // namespace velta::dobrant

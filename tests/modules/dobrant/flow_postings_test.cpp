@@ -1,0 +1,152 @@
+// The template fields of a flow's postings: the operation-code table, the operation kinds, the
+// fields PELDOR's templates read through a run of flows, and the generator a flow is posted with.
+#include <string>
+#include <vector>
+
+#include "dobrant_fixture.h"
+#include "flow_postings.h"
+#include "peldor/field_text.h"
+#include "peldor/postings.h"
+#include "query_rows.h"
+#include "routines_exports.h"
+
+namespace velta::test {
+namespace {
+
+namespace r = decl::test_dobrant_routines;
+namespace dob = dobrant;
+
+constexpr int32_t kOperation = 77;
+constexpr int64_t kCents = 10'000;  // 6 decimals
+
+class FlowPostingsTest : public DobrantTest {
+protected:
+    void SetUp() override {
+        Start("TestDobrantRoutines");
+        Service().Catalogue().WorkConnection().Execute("INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
+    }
+
+    host::Generation& Generation() { return Host().postings().generation(); }
+
+    // The fields of the last generation of the document kind.
+    std::vector<std::string> LastFields(int16_t kind) {
+        const auto& sets = Generation().Sets(static_cast<uint16_t>(kind));
+        return sets.empty() ? std::vector<std::string>{} : sets.back().fields;
+    }
+
+    // The field of the template's own dictionary.
+    MeroFD* NamesakeField(const char* name) {
+        return static_cast<MeroFD*>(Host().platform().dictionaries().Find("_TST_NAMES", name));
+    }
+};
+
+TEST_F(FlowPostingsTest, OperationCodesAndKindsComeFromOneTable) {
+    struct CodeCase {
+        uint8_t objectKind, operation;
+        int32_t code;
+    };
+    for (const CodeCase& c : std::vector<CodeCase>{
+             {8, 3, 588}, {2, 7, 583}, {25, 1, 509}, {1, 7, 0}, {4, 2, 501}, {3, 2, 585}, {11, 3, 591}})
+        EXPECT_EQ(Call<r::f_FlowOperationCode_>(c.objectKind, c.operation), c.code)
+            << int(c.objectKind) << "," << int(c.operation);
+
+    struct KindCase {
+        uint8_t flags, side, objectKind;
+        int32_t kind;
+    };
+    for (const KindCase& c : std::vector<KindCase>{{0, 1, 1, 1},
+                                                   {1, 0, 1, 4},
+                                                   {1, 1, 1, 3},
+                                                   {2, 0, 1, 6},
+                                                   {3, 1, 1, 7},
+                                                   {2, 1, 8, 9},
+                                                   {3, 0, 10, 10},
+                                                   {2, 0, 11, 10}})
+        EXPECT_EQ(Call<r::f_FlowOperationKind_>(c.flags, c.side, c.objectKind), c.kind)
+            << int(c.flags) << "," << int(c.side) << "," << int(c.objectKind);
+}
+
+TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
+    Generation().SetTemplate(kOperation, {"S_KRM", "S_KRP", "S_KOM", "SRX", "FIN_OPR_CD", "SNM_DOC"});
+    dob::FlowRecord exchange{};
+    exchange.rcd = 41;
+    exchange.cdDoc = 11;
+    exchange.stt = 0;
+    exchange.cdTpl = 4;
+    exchange.cdTou = 8;
+    exchange.cdAct = 3;
+    exchange.smRem = -3550 * kCents;
+    exchange.smCom = 1200 * kCents;
+    // The template's own namesake of the operation code keeps its value.
+    *static_cast<int16_t*>(NamesakeField("FIN_OPR_CD")->storage) = 7;
+    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&exchange, kOperation), 1);
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.500000", "S_KRP=0.000000", "S_KOM=12.000000",
+                                                        "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
+    EXPECT_EQ(host::FieldText(NamesakeField("SNM_DOC")), "SNM_DOC=ВБВ");
+    EXPECT_EQ(host::FieldText(NamesakeField("FIN_OPR_CD")), "FIN_OPR_CD=7");
+
+    dob::FlowRecord payment = exchange;
+    payment.rcd = 42;
+    payment.cdTpl = 1;
+    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&payment, kOperation), 1);
+    EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=0.000000", "S_KRP=0.000000", "S_KOM=0.000000",
+                                                        "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
+}
+
+TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
+    struct Case {
+        const char* what;
+        dob::GeneratorInputs inputs;
+        dob::FlowGenerator generator;
+    };
+    const std::vector<Case> cases = {
+        {"advance report", {12, 1, 1, 0, 0, true, false}, dob::FlowGenerator::AdvanceReport},
+        {"statement", {11, 5, 3, 211, 9, true, false}, dob::FlowGenerator::StatementLines},
+        {"statement without a base record", {11, 5, 3, 211, 0, true, false}, dob::FlowGenerator::None},
+        {"payroll base in the editor", {1, 1, 1, 4, 9, false, true}, dob::FlowGenerator::PayrollList},
+        {"payroll base when generating", {1, 1, 1, 4, 9, true, true}, dob::FlowGenerator::None},
+        {"payroll base without the setting", {1, 1, 1, 4, 9, false, false}, dob::FlowGenerator::None},
+        {"none", {1, 1, 1, 0, 0, false, true}, dob::FlowGenerator::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call<r::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator)) << c.what;
+}
+
+// Mode 4 for a flow posted in full, else 7; only a kept edit stores the parameters and the user.
+TEST_F(FlowPostingsTest, TheEditorOfAFlowStoresItsParametersOnlyWhenKept) {
+    auto& db = Service().Catalogue().WorkConnection();
+    db.Execute(
+        "INSERT INTO FinFlow (Flow_Rcd, Flow_CdDoc, Flow_Stt, Flow_FlgTou, Flow_CdTou, Flow_DocNmr, Flow_OprDat, "
+        "Flow_Val, Flow_Sm, Flow_RcdTo, Flow_PtnTyp, Flow_CntRcd, Flow_Note, Flow_CdUsr) VALUES "
+        "(51, 20, 0, 2, 11, 'П-1', '2026-08-14', 1, 150.0, 7, 2, 900, 'за товар', 0), "
+        "(52, 20, 1, 1, 1, 'П-2', '2026-08-14', 1, 80.0, 7, 2, 901, 'аванс', 0)");
+    struct Case {
+        int32_t record;
+        int docState;
+        int answer;
+        uint32_t mode;
+        int kind;
+    };
+    for (const Case& c : std::vector<Case>{{51, 2, 1, 4, 10}, {52, 1, 0, 7, 3}}) {
+        SCOPED_TRACE(c.record);
+        Host().postings().SetDocState(20, static_cast<uint32_t>(c.record), c.docState);
+        Host().postings().ScriptEditorRun({c.answer, std::nullopt});
+        EXPECT_EQ(Call<r::f_EditFlowPostings_>(c.record), c.answer);
+        ASSERT_TRUE(Host().postings().lastEditorCall().has_value());
+        EXPECT_EQ(Host().postings().lastEditorCall()->mode, c.mode);
+        EXPECT_EQ(Host().postings().lastEditorCall()->operationKind, c.kind);
+    }
+    const auto& saved = Host().postings().savedParams();
+    ASSERT_TRUE(saved.has_value());
+    const PostingParams& p = saved->record;
+    EXPECT_EQ((std::vector<int64_t>{p.docCode, p.record, p.operation, p.firstKind, p.firstValue, p.secondKind,
+                                    p.secondValue, p.nationalCurrency}),
+              (std::vector<int64_t>{20, 51, 7, 2, 900, 0, 0, 1}));
+    EXPECT_EQ(saved->regNum, "П-1");
+    EXPECT_EQ(saved->note, "за товар");
+    EXPECT_EQ(QueryRows(db, "SELECT Flow_Rcd, Flow_CdUsr FROM FinFlow ORDER BY Flow_Rcd", 2),
+              (std::vector<std::string>{"51|" + std::to_string(p.user), "52|0"}));
+}
+
+}  // namespace
+}  // namespace velta::test
