@@ -5,6 +5,7 @@
 #include <iterator>
 #include <type_traits>
 
+#include "access_check.h"
 #include "code_lookups.h"
 #include "dictionaries.h"
 #include "estimate_import.h"
@@ -69,7 +70,7 @@ const ExportEntry g_exports[] = {
     Later<t::f_cmbAddItemKshOrg>(),
     Later<t::f_KshSelKPKforReport_>(),
     Later<t::f_KshSelOrgForReport_>(),
-    Later<t::AccCompare_>(),
+    ExportOf<t::AccCompare_>(AccCompare),
     Later<t::GetKshOrgTopLevel>(),
     ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
     Later<t::f_KshSelKPKforReportEdt_>(),

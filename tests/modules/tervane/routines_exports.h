@@ -49,5 +49,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_EditWorkingRow_,
 // document's row is refreshed (detail_grid.h).
 VELTA_PROCEDURE(TestTervaneRoutines, f_LayOutDetailGrid_, const char*(int32_t kind));
 VELTA_PROCEDURE(TestTervaneRoutines, f_RefreshEstimateRow_, const char*(int32_t record));
+// A document's data deleted: 0 the estimate, 1 the change certificate, with the header buffer's code.
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDocumentData_, int(uint8_t isChange, int32_t header));
+VELTA_PROCEDURE(TestTervaneRoutines, f_AccCompare_, uint8_t(int32_t organisation));
 
 }  // namespace velta::decl::test_tervane_routines

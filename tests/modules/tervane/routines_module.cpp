@@ -1,9 +1,11 @@
 // TestTervaneRoutines: Tervane's routines with a module state of their own, callable by name.
 #include <iterator>
 
+#include "access_check.h"
 #include "annual_sums.h"
 #include "detail_grid.h"
 #include "dictionaries.h"
+#include "document_delete.h"
 #include "estimate_tables.h"
 #include "filter_state.h"
 #include "header_writers.h"
@@ -37,8 +39,11 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
     return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
 }
 
+int DeleteDocumentData(uint8_t isChange, int32_t header) { return es::DeleteDocumentData(isChange != 0, header); }
+
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
-                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable};
+                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
+                                       &es::g_kshCelTable,     &es::g_chngCelTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_State_>(State),
@@ -57,6 +62,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_EditWorkingRow_>(velta::test::EditWorkingRow),
     velta::ExportOf<r::f_LayOutDetailGrid_>(velta::test::LayOutDetailGrid),
     velta::ExportOf<r::f_RefreshEstimateRow_>(velta::test::RefreshEstimateRow),
+    velta::ExportOf<r::f_DeleteDocumentData_>(DeleteDocumentData),
+    velta::ExportOf<r::f_AccCompare_>(es::AccCompare),
     {},
 };
 
