@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "change_lines.h"
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
@@ -52,5 +53,14 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RefreshEstimateRow_, const char*(int32_t 
 // A document's data deleted: 0 the estimate, 1 the change certificate, with the header buffer's code.
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDocumentData_, int(uint8_t isChange, int32_t header));
 VELTA_PROCEDURE(TestTervaneRoutines, f_AccCompare_, uint8_t(int32_t organisation));
+// A change entered into a line of the change-detail window: 1 when accepted.
+VELTA_PROCEDURE(TestTervaneRoutines, f_EnterChange_,
+                uint8_t(estimates::ChangeLine* line, int32_t column, int64_t value, uint8_t annualAllowed,
+                        uint8_t monthlyEstimate, const char* kekvCode));
+// Two fields scaled to 2 decimals.
+VELTA_PROCEDURE(TestTervaneRoutines, f_SetFieldScale_, void(MeroFD* first, MeroFD* second));
+// The change-detail window's save of the certificate in g_values.docRcd, and its command 339.
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveChangeLines_, int(int32_t estimate, uint16_t certificateDate));
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDuplicateLines_, int(int32_t certificate));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -3,10 +3,13 @@
 
 #include "access_check.h"
 #include "annual_sums.h"
+#include "change_lines.h"
+#include "change_save.h"
 #include "detail_grid.h"
 #include "dictionaries.h"
 #include "document_delete.h"
 #include "estimate_tables.h"
+#include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
 #include "routines_exports.h"
@@ -41,6 +44,13 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
 
 int DeleteDocumentData(uint8_t isChange, int32_t header) { return es::DeleteDocumentData(isChange != 0, header); }
 
+uint8_t EnterChange(es::ChangeLine* line, int32_t column, int64_t value, uint8_t annualAllowed, uint8_t monthlyEstimate,
+                    const char* kekvCode) {
+    return es::EnterChange(*line, column, value, {annualAllowed != 0, monthlyEstimate != 0, kekvCode}) ? 1 : 0;
+}
+
+void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
+
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
                                        &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
                                        &es::g_kshCelTable,     &es::g_chngCelTable};
@@ -64,6 +74,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RefreshEstimateRow_>(velta::test::RefreshEstimateRow),
     velta::ExportOf<r::f_DeleteDocumentData_>(DeleteDocumentData),
     velta::ExportOf<r::f_AccCompare_>(es::AccCompare),
+    velta::ExportOf<r::f_EnterChange_>(EnterChange),
+    velta::ExportOf<r::f_SetFieldScale_>(SetFieldScale),
+    velta::ExportOf<r::f_SaveChangeLines_>(es::SaveChangeLines),
+    velta::ExportOf<r::f_DeleteDuplicateLines_>(es::DeleteDuplicateLines),
     {},
 };
 
