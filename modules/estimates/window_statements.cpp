@@ -28,6 +28,11 @@ const Statement kDeleteDuplicateLines = Named("qDelKshChngDet");
 const Statement kChildKekv = Under("qFindKEKV", "qFindKEKVChild");
 const Statement kMarkedChangeRows = Under("qSelModed", "qSelModedChng");
 const Statement kMergeChangeLine = Named("qMergeChngDet");
+const Statement kFindEstimateLine = Under("qCheckExist", "qGetDuplicate");
+const Statement kMarkedEstimateRows = Named("qSelModed");
+const Statement kUpdateEstimateLine = Under("qUpdKshDet", "qUpdKshDetWin");
+const Statement kInsertEstimateLine = Under("qInsKshDet", "qInsKshDetWin");
+const Statement kClearRowMark = Named("UpdKshTmpD");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -45,6 +50,11 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qFindKEKVChild", &kChildKekv},
                                   {"qSelModedChng", &kMarkedChangeRows},
                                   {"qMergeChngDet", &kMergeChangeLine},
+                                  {"qGetDuplicate", &kFindEstimateLine},
+                                  {"qSelModed", &kMarkedEstimateRows},
+                                  {"qUpdKshDetWin", &kUpdateEstimateLine},
+                                  {"qInsKshDetWin", &kInsertEstimateLine},
+                                  {"UpdKshTmpD", &kClearRowMark},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -24,6 +24,11 @@ extern const Statement kDeleteDuplicateLines;      // qDelKshChngDet
 extern const Statement kChildKekv;                 // qFindKEKV of a KEKV's children
 extern const Statement kMarkedChangeRows;          // qSelModed of a change certificate
 extern const Statement kMergeChangeLine;           // qMergeChngDet
+extern const Statement kFindEstimateLine;          // qCheckExist
+extern const Statement kMarkedEstimateRows;        // qSelModed of an estimate
+extern const Statement kUpdateEstimateLine;        // qUpdKshDet
+extern const Statement kInsertEstimateLine;        // qInsKshDet
+extern const Statement kClearRowMark;              // UpdKshTmpD
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

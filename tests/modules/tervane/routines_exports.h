@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "change_lines.h"
+#include "estimate_edit.h"
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
@@ -62,5 +63,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_SetFieldScale_, void(MeroFD* first, MeroF
 // The change-detail window's save of the certificate in g_values.docRcd, and its command 339.
 VELTA_PROCEDURE(TestTervaneRoutines, f_SaveChangeLines_, int(int32_t estimate, uint16_t certificateDate));
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDuplicateLines_, int(int32_t certificate));
+// The estimate-detail window's edit of a cell (1 when it may go on) and its save.
+VELTA_PROCEDURE(TestTervaneRoutines, f_BeginEstimateEdit_, uint8_t(estimates::EstimateCell* cell));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateRows_, int());
 
 }  // namespace velta::decl::test_tervane_routines

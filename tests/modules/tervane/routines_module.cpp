@@ -8,6 +8,7 @@
 #include "detail_grid.h"
 #include "dictionaries.h"
 #include "document_delete.h"
+#include "estimate_edit.h"
 #include "estimate_tables.h"
 #include "field_scale.h"
 #include "filter_state.h"
@@ -49,6 +50,8 @@ uint8_t EnterChange(es::ChangeLine* line, int32_t column, int64_t value, uint8_t
     return es::EnterChange(*line, column, value, {annualAllowed != 0, monthlyEstimate != 0, kekvCode}) ? 1 : 0;
 }
 
+uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
+
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
 
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
@@ -78,6 +81,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SetFieldScale_>(SetFieldScale),
     velta::ExportOf<r::f_SaveChangeLines_>(es::SaveChangeLines),
     velta::ExportOf<r::f_DeleteDuplicateLines_>(es::DeleteDuplicateLines),
+    velta::ExportOf<r::f_BeginEstimateEdit_>(BeginEstimateEdit),
+    velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
     {},
 };
 
