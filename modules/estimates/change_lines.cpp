@@ -1,5 +1,6 @@
 #include "change_lines.h"
 
+#include "detail_sums.h"
 #include "velta/abi/fd.h"
 #include "velta/boxes.h"
 
@@ -39,12 +40,7 @@ bool EnterChange(ChangeLine& line, int column, int64_t value, const ChangeRules&
     if (column < 0 || column > kYearColumn) return false;
     ChangeLine changed = line;
     changed.change[column] = value;
-    if (column != kYearColumn) {
-        int64_t total = 0;
-        for (int month = 0; month < kMonthCount; ++month) total += changed.change[month];
-        changed.change[kTotalColumn] = total;
-        if (!rules.annualAllowed) changed.change[kYearColumn] = total;
-    }
+    FollowMonths(changed.change, column, rules.annualAllowed);
     changed.withChange[column] = changed.estimate[column] + changed.change[column];
     if (column < kMonthCount) Cumulate(changed.withChange, changed.cumulativeWithChange, column);
     if (rules.monthlyEstimate) {

@@ -58,18 +58,6 @@ TEST_F(ChangeLinesTest, AMarchChangeMovesTheCumulativeEstimateFromMarchOnly) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
-// The year follows the months only while the site keeps no annual estimates.
-TEST_F(ChangeLinesTest, TheYearFollowsTheMonthsOnlyWithoutAnnualEstimates) {
-    for (const bool annualAllowed : {false, true}) {
-        SCOPED_TRACE(annualAllowed);
-        ChangeLine line = Line(1200 * kUnit, 0);
-        line.change[kYearColumn] = 5 * kUnit;
-        ASSERT_EQ(Enter(line, 0, 30 * kUnit, annualAllowed, true), 1);
-        EXPECT_EQ(line.change[kTotalColumn], 30 * kUnit);
-        EXPECT_EQ(line.change[kYearColumn], annualAllowed ? 5 * kUnit : 30 * kUnit);
-    }
-}
-
 TEST_F(ChangeLinesTest, ANegativeYearRemainderOfAMonthlyEstimateIsRefused) {
     struct Case {
         bool monthly;

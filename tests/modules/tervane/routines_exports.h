@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "change_lines.h"
+#include "detail_sums.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
 #include "module_fields.h"
@@ -66,5 +67,11 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDuplicateLines_, int(int32_t certif
 // The estimate-detail window's edit of a cell (1 when it may go on) and its save.
 VELTA_PROCEDURE(TestTervaneRoutines, f_BeginEstimateEdit_, uint8_t(estimates::EstimateCell* cell));
 VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateRows_, int());
+// The detail grids' sums: a month entered, the totals of `width` columns, the save's two checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_FollowMonths_, void(int64_t* sums, int32_t column, uint8_t annualAllowed));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ColumnTotals_,
+                void(const estimates::TotalledRow* rows, int32_t count, int32_t width, int64_t* totals));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExceedsSuperior_, int32_t(const int64_t* totals, const int64_t* superior));
+VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

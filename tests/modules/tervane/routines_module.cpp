@@ -1,11 +1,14 @@
 // TestTervaneRoutines: Tervane's routines with a module state of their own, callable by name.
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "access_check.h"
 #include "annual_sums.h"
 #include "change_lines.h"
 #include "change_save.h"
 #include "detail_grid.h"
+#include "detail_sums.h"
 #include "dictionaries.h"
 #include "document_delete.h"
 #include "estimate_edit.h"
@@ -50,6 +53,24 @@ uint8_t EnterChange(es::ChangeLine* line, int32_t column, int64_t value, uint8_t
     return es::EnterChange(*line, column, value, {annualAllowed != 0, monthlyEstimate != 0, kekvCode}) ? 1 : 0;
 }
 
+void FollowMonths(int64_t* sums, int32_t column, uint8_t annualAllowed) {
+    es::FollowMonths(*reinterpret_cast<es::SumRow*>(sums), column, annualAllowed != 0);
+}
+
+void ColumnTotals(const es::TotalledRow* rows, int32_t count, int32_t width, int64_t* totals) {
+    const std::vector<int64_t> sums = es::ColumnTotals({rows, static_cast<size_t>(count)}, width);
+    std::copy(sums.begin(), sums.end(), totals);
+}
+
+int32_t ExceedsSuperior(const int64_t* totals, const int64_t* superior) {
+    constexpr size_t kChecked = 13;
+    return es::ExceedsSuperior({totals, kChecked}, {superior, kChecked});
+}
+
+uint8_t MonthsMatchYear(const es::TotalledRow* rows, int32_t count) {
+    return es::MonthsMatchYear({rows, static_cast<size_t>(count)}) ? 1 : 0;
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -83,6 +104,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteDuplicateLines_>(es::DeleteDuplicateLines),
     velta::ExportOf<r::f_BeginEstimateEdit_>(BeginEstimateEdit),
     velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
+    velta::ExportOf<r::f_FollowMonths_>(FollowMonths),
+    velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
+    velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),
+    velta::ExportOf<r::f_MonthsMatchYear_>(MonthsMatchYear),
     {},
 };
 
