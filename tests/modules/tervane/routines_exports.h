@@ -72,6 +72,9 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_FollowMonths_, void(int64_t* sums, int32_
 VELTA_PROCEDURE(TestTervaneRoutines, f_ColumnTotals_,
                 void(const estimates::TotalledRow* rows, int32_t count, int32_t width, int64_t* totals));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ExceedsSuperior_, int32_t(const int64_t* totals, const int64_t* superior));
+// The change-certificate header form's numbering of a new certificate and its confirmation checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_NumberNewCertificate_, uint8_t(uint16_t handle));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmCertificateHeader_, uint8_t(uint16_t handle, int32_t month));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -5,6 +5,7 @@
 
 #include "access_check.h"
 #include "annual_sums.h"
+#include "certificate_header.h"
 #include "change_lines.h"
 #include "change_save.h"
 #include "detail_grid.h"
@@ -71,6 +72,12 @@ uint8_t MonthsMatchYear(const es::TotalledRow* rows, int32_t count) {
     return es::MonthsMatchYear({rows, static_cast<size_t>(count)}) ? 1 : 0;
 }
 
+uint8_t NumberNewCertificate(uint16_t handle) { return es::NumberNewCertificate(handle) ? 1 : 0; }
+
+uint8_t ConfirmCertificateHeader(uint16_t handle, int32_t month) {
+    return es::ConfirmCertificateHeader(handle, month, 1) ? 1 : 0;
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -108,6 +115,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),
     velta::ExportOf<r::f_MonthsMatchYear_>(MonthsMatchYear),
+    velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
+    velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
     {},
 };
 
