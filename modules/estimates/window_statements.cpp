@@ -33,6 +33,9 @@ const Statement kMarkedEstimateRows = Named("qSelModed");
 const Statement kUpdateEstimateLine = Under("qUpdKshDet", "qUpdKshDetWin");
 const Statement kInsertEstimateLine = Under("qInsKshDet", "qInsKshDetWin");
 const Statement kClearRowMark = Named("UpdKshTmpD");
+const Statement kSimilarPlan = Named("qGetPlanName");
+const Statement kOtherDetailPlan = Named("qCheckDetMonthPlan");
+const Statement kOrganisationFlag = Named("qGetOrgNstFlg");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -55,6 +58,9 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qUpdKshDetWin", &kUpdateEstimateLine},
                                   {"qInsKshDetWin", &kInsertEstimateLine},
                                   {"UpdKshTmpD", &kClearRowMark},
+                                  {"qGetPlanName", &kSimilarPlan},
+                                  {"qCheckDetMonthPlan", &kOtherDetailPlan},
+                                  {"qGetOrgNstFlg", &kOrganisationFlag},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -29,6 +29,9 @@ extern const Statement kMarkedEstimateRows;        // qSelModed of an estimate
 extern const Statement kUpdateEstimateLine;        // qUpdKshDet
 extern const Statement kInsertEstimateLine;        // qInsKshDet
 extern const Statement kClearRowMark;              // UpdKshTmpD
+extern const Statement kSimilarPlan;               // qGetPlanName
+extern const Statement kOtherDetailPlan;           // qCheckDetMonthPlan
+extern const Statement kOrganisationFlag;          // qGetOrgNstFlg
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

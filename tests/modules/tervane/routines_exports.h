@@ -75,6 +75,10 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ExceedsSuperior_, int32_t(const int64_t* 
 // The change-certificate header form's numbering of a new certificate and its confirmation checks.
 VELTA_PROCEDURE(TestTervaneRoutines, f_NumberNewCertificate_, uint8_t(uint16_t handle));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmCertificateHeader_, uint8_t(uint16_t handle, int32_t month));
+// The estimate header form's rules over the header buffer.
+VELTA_PROCEDURE(TestTervaneRoutines, f_NewEstimateDefaults_, void());
+VELTA_PROCEDURE(TestTervaneRoutines, f_PlanFlagSet_, uint8_t(uint8_t mainPlan));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmEstimateHeader_, uint8_t(uint8_t isNew, uint8_t detailSetting));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

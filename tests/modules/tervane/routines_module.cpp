@@ -13,6 +13,7 @@
 #include "dictionaries.h"
 #include "document_delete.h"
 #include "estimate_edit.h"
+#include "estimate_header.h"
 #include "estimate_tables.h"
 #include "field_scale.h"
 #include "filter_state.h"
@@ -78,6 +79,12 @@ uint8_t ConfirmCertificateHeader(uint16_t handle, int32_t month) {
     return es::ConfirmCertificateHeader(handle, month, 1) ? 1 : 0;
 }
 
+uint8_t PlanFlagSet(uint8_t mainPlan) { return es::PlanFlagSet(mainPlan != 0) ? 1 : 0; }
+
+uint8_t ConfirmEstimateHeader(uint8_t isNew, uint8_t detailSetting) {
+    return es::ConfirmEstimateHeader(isNew != 0, detailSetting) ? 1 : 0;
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -115,6 +122,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),
     velta::ExportOf<r::f_MonthsMatchYear_>(MonthsMatchYear),
+    velta::ExportOf<r::f_NewEstimateDefaults_>(es::NewEstimateDefaults),
+    velta::ExportOf<r::f_PlanFlagSet_>(PlanFlagSet),
+    velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
     velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
     velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
     {},
