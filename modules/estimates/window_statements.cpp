@@ -36,6 +36,7 @@ const Statement kClearRowMark = Named("UpdKshTmpD");
 const Statement kSimilarPlan = Named("qGetPlanName");
 const Statement kOtherDetailPlan = Named("qCheckDetMonthPlan");
 const Statement kOrganisationFlag = Named("qGetOrgNstFlg");
+const Statement kDistributedCells = Named("qGetAnlCelRcd");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -61,6 +62,7 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetPlanName", &kSimilarPlan},
                                   {"qCheckDetMonthPlan", &kOtherDetailPlan},
                                   {"qGetOrgNstFlg", &kOrganisationFlag},
+                                  {"qGetAnlCelRcd", &kDistributedCells},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

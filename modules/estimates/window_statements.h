@@ -32,6 +32,7 @@ extern const Statement kClearRowMark;              // UpdKshTmpD
 extern const Statement kSimilarPlan;               // qGetPlanName
 extern const Statement kOtherDetailPlan;           // qCheckDetMonthPlan
 extern const Statement kOrganisationFlag;          // qGetOrgNstFlg
+extern const Statement kDistributedCells;          // qGetAnlCelRcd
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

@@ -79,6 +79,10 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmCertificateHeader_, uint8_t(uint16
 VELTA_PROCEDURE(TestTervaneRoutines, f_NewEstimateDefaults_, void());
 VELTA_PROCEDURE(TestTervaneRoutines, f_PlanFlagSet_, uint8_t(uint8_t mainPlan));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmEstimateHeader_, uint8_t(uint8_t isNew, uint8_t detailSetting));
+// A change of the header's analytic card file and the save's deletion of the replaced distributions.
+VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

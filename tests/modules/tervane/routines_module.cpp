@@ -5,6 +5,7 @@
 
 #include "access_check.h"
 #include "annual_sums.h"
+#include "card_file_change.h"
 #include "certificate_header.h"
 #include "change_lines.h"
 #include "change_save.h"
@@ -122,6 +123,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),
     velta::ExportOf<r::f_MonthsMatchYear_>(MonthsMatchYear),
+    velta::ExportOf<r::f_CardFileOpened_>(es::CardFileOpened),
+    velta::ExportOf<r::f_CardFileChanged_>(es::CardFileChanged),
+    velta::ExportOf<r::f_DeleteReplacedDistributions_>(es::DeleteReplacedDistributions),
     velta::ExportOf<r::f_NewEstimateDefaults_>(es::NewEstimateDefaults),
     velta::ExportOf<r::f_PlanFlagSet_>(PlanFlagSet),
     velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
