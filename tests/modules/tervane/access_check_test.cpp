@@ -45,8 +45,7 @@ TEST_F(AccessCheckTest, OnlyAGroupWithoutTheChangeRightRefuses) {
         const size_t shown = BoxTexts().size();
         EXPECT_EQ(Call<routines::f_AccCompare_>(c.organisation), c.refused);
         EXPECT_EQ(g_asked, c.asked);
-        const std::vector<std::string> boxes = BoxTexts();
-        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()), c.boxes);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
     }
 }
 

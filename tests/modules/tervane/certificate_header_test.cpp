@@ -82,8 +82,7 @@ TEST_F(CertificateHeaderTest, TheConfirmationChecksDateRegisterNumberAndNumber) 
         Fill(c.registerNumber, c.date, c.portion);
         const size_t shown = BoxTexts().size();
         EXPECT_EQ(Call<routines::f_ConfirmCertificateHeader_>(uint16_t{0}, 0), c.confirmed);
-        const std::vector<std::string> boxes = BoxTexts();
-        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()), c.boxes);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
     }
 }
 

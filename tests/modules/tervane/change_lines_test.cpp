@@ -76,8 +76,7 @@ TEST_F(ChangeLinesTest, ANegativeYearRemainderOfAMonthlyEstimateIsRefused) {
         const ChangeLine before = Line(2400 * kUnit, 2150 * kUnit);
         ChangeLine line = before;
         EXPECT_EQ(Enter(line, 3, -300 * kUnit, true, c.monthly), c.accepted);
-        const std::vector<std::string> boxes = BoxTexts();
-        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()), c.boxes);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_EQ(line.change[3], c.accepted != 0 ? -300 * kUnit : 0);
         EXPECT_EQ(line.withChange[3], c.accepted != 0 ? -200 * kUnit : 100 * kUnit);
     }

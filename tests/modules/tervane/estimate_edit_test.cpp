@@ -44,10 +44,6 @@ protected:
             Host().linker().Find("MALTORN", "s_TestLockRecordAbsPrm_"));
         return test(State().rows, line, "estimate_edit_test.cpp", __LINE__);
     }
-    std::vector<std::string> NewBoxes(size_t shown) {
-        const std::vector<std::string> boxes = BoxTexts();
-        return {boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()};
-    }
 };
 
 TEST_F(EstimateEditTest, RefusalsAndTheLockOfAnEditedLine) {
@@ -100,7 +96,7 @@ TEST_F(EstimateEditTest, RefusalsAndTheLockOfAnEditedLine) {
         const size_t shown = BoxTexts().size();
         EstimateCell cell = c.cell;
         EXPECT_EQ(Call<routines::f_BeginEstimateEdit_>(&cell), c.allowed);
-        EXPECT_EQ(NewBoxes(shown), c.boxes);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
     }
     EXPECT_NE(TestLock(11), 0);
     EXPECT_EQ(TestLock(kPostedLine), 0);

@@ -49,10 +49,6 @@ protected:
         h.sKekv = shortKekv;
         return h;
     }
-    std::vector<std::string> NewBoxes(size_t shown) {
-        const std::vector<std::string> boxes = BoxTexts();
-        return {boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end()};
-    }
 };
 
 TEST_F(EstimateHeaderTest, ANewHeaderIsOfBudgetTwoExactlyWhenTheNetworkMarksOrganisations) {
@@ -125,7 +121,7 @@ TEST_F(EstimateHeaderTest, TheConfirmationChecksInOrderOverTheDetailSetting) {
         *State().header = c.header;
         const size_t shown = BoxTexts().size();
         EXPECT_EQ(Call<routines::f_ConfirmEstimateHeader_>(uint8_t{1}, c.setting), c.confirmed);
-        EXPECT_EQ(NewBoxes(shown), c.boxes);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_EQ(State().header->sKekv, c.shortKekv);
     }
 }
