@@ -8,7 +8,8 @@
 namespace velta::estimates {
 
 // Gives each listed field (the list ends with a null) `decimals` decimals and the scaled type of its
-// numeric type; a text field is reported by name and left as it is.
-void SetFieldScale(uint8_t decimals, ...);
+// numeric type; a text field is reported by name and left as it is. `decimals` is an int: a byte
+// before the list would be promoted.
+void SetFieldScale(int decimals, ...);
 
 }  // namespace velta::estimates
