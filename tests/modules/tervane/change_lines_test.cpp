@@ -28,7 +28,7 @@ ChangeLine Line(int64_t estimateTotal, int64_t financedTotal) {
     for (int month = 0; month < 12; ++month) {
         line.estimate[month] = 100 * kUnit;
         line.withChange[month] = 100 * kUnit;
-        line.cumulativeWithChange[month] = (month + 1) * 100 * kUnit;
+        line.cumulativeWithChange[month] = static_cast<int64_t>(month + 1) * 100 * kUnit;
     }
     line.cumulativeWithChange[0] = 7 * kUnit;
     line.cumulativeWithChange[1] = 8 * kUnit;
@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         Start();
         Host().linker().HostModule("Molvex").Replace<decl::molvex::KshGetNetCdByCdSteAndYear_>(NetCode);
-        State().values->station = Host().config().station;
+        State().values->station = static_cast<int32_t>(Host().config().station);
         State().values->docRcd = kCertificate;
         Database().Execute(
             "INSERT INTO CrtFrm1 (CrtFrm_Rcd) VALUES (1);"

@@ -27,7 +27,7 @@ protected:
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedState);
         State().values->docRcd = 1;
         State().values->myNetCd = 63;
-        State().values->station = Host().config().station;
+        State().values->station = static_cast<int32_t>(Host().config().station);
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_GrpRcd "
             "INTEGER);"
