@@ -43,6 +43,7 @@ protected:
               "SELECT 'KshChanges ' || group_concat(KshChng_Rcd) FROM (SELECT KshChng_Rcd FROM KshChanges ORDER BY 1)",
               "SELECT 'KshChngDet ' || group_concat(ChngDet_Rcd) FROM (SELECT ChngDet_Rcd FROM KshChngDet ORDER BY 1)",
               "SELECT 'ChngCel ' || group_concat(ChngCel_Rcd) FROM (SELECT ChngCel_Rcd FROM ChngCel ORDER BY 1)",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over two lines
               "SELECT 'FinAnl ' || group_concat(a) FROM (SELECT FinAnl_CdDoc || ':' || FinAnl_DocRcd a FROM FinAnl "
               "ORDER BY 1)"})
             for (const std::string& row : Rows(sql, 1)) rows.push_back(row);
