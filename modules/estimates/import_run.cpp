@@ -10,6 +10,7 @@
 #include "obligation_tables.h"
 #include "organisation_network/exports.h"
 #include "settings.h"
+#include "statement_ids.h"
 #include "table_definition.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/dates.h"
@@ -71,17 +72,6 @@ const obligations::Statement& ForServer(const sql::DialectStatement& statement) 
 }
 
 bool IsAnnualKind(uint8_t kind) { return kind == kAnnualKind || kind == 20 || kind == 21; }
-
-// The ids of a statement's rows, read before anything is deleted.
-std::vector<int64_t> Ids(const obligations::Statement& statement, MeroFD* param, const char* column) {
-    int64_t id = 0;
-    MeroFD result = DataField(column, &id, kTypeInt64);
-    NamedQuery query(statement, {param}, {&result});
-    std::vector<int64_t> ids;
-    if (!query.Run()) return ids;
-    while (query.Next()) ids.push_back(id);
-    return ids;
-}
 
 struct DocumentStatements {
     const obligations::Statement& documents;

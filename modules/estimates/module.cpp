@@ -5,6 +5,7 @@
 #include <iterator>
 #include <type_traits>
 
+#include "access_check.h"
 #include "code_lookups.h"
 #include "combos.h"
 #include "dictionaries.h"
@@ -70,7 +71,7 @@ const ExportEntry g_exports[] = {
     ExportOf<t::f_cmbAddItemKshOrg>(CmbAddItemKshOrg),
     ExportOf<t::f_KshSelKPKforReport_>(KshSelKPKforReport),
     ExportOf<t::f_KshSelOrgForReport_>(KshSelOrgForReport),
-    Later<t::AccCompare_>(),
+    ExportOf<t::AccCompare_>(AccCompare),
     Later<t::GetKshOrgTopLevel>(),
     ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
     ExportOf<t::f_KshSelKPKforReportEdt_>(KshSelKPKforReportEdt),

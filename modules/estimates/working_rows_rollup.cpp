@@ -8,6 +8,7 @@
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "organisation_network/exports.h"
+#include "row_sum_fields.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/procs/maltorn.h"
@@ -28,21 +29,9 @@ constexpr uint32_t kGridKeyIndex = 2;
 constexpr const char* kGridKey =
     "KshTmpD_TypDoc,KshTmpD_DocRcd,KshTmpD_OrgRcd,KshTmpD_KEKVRcd,KshTmpD_KPKVRcd,KshTmpD_KDBRcd";
 
-constexpr const char* kRowSumNames[kMonths + 2] = {
-    "KshTmpD_Sum1", "KshTmpD_Sum2", "KshTmpD_Sum3",  "KshTmpD_Sum4",  "KshTmpD_Sum5",  "KshTmpD_Sum6", "KshTmpD_Sum7",
-    "KshTmpD_Sum8", "KshTmpD_Sum9", "KshTmpD_Sum10", "KshTmpD_Sum11", "KshTmpD_Sum12", "KshTmpD_SumY", "KshTmpD_SumI"};
-constexpr const char* kTotalNames[kMonths + 2] = {
-    "KshTmpDSum1", "KshTmpDSum2", "KshTmpDSum3",  "KshTmpDSum4",  "KshTmpDSum5",  "KshTmpDSum6", "KshTmpDSum7",
-    "KshTmpDSum8", "KshTmpDSum9", "KshTmpDSum10", "KshTmpDSum11", "KshTmpDSum12", "KshTmpDSumY", "KshTmpDSumI"};
-
-std::array<MeroFD, kMonths + 2> SumFieldsOf(const char* const (&names)[kMonths + 2], RowSums& sums) {
-    std::array<MeroFD, kMonths + 2> fields{};
-    for (int i = 0; i < kMonths; ++i)
-        fields[i] = DataField(names[i], &sums.month[i], kTypeSum, 0, obligations::kSumDecimals);
-    fields[kMonths] = DataField(names[kMonths], &sums.year, kTypeSum, 0, obligations::kSumDecimals);
-    fields[kMonths + 1] = DataField(names[kMonths + 1], &sums.total, kTypeSum, 0, obligations::kSumDecimals);
-    return fields;
-}
+SumNames kTotalNames = {"KshTmpDSum1",  "KshTmpDSum2",  "KshTmpDSum3", "KshTmpDSum4", "KshTmpDSum5",
+                        "KshTmpDSum6",  "KshTmpDSum7",  "KshTmpDSum8", "KshTmpDSum9", "KshTmpDSum10",
+                        "KshTmpDSum11", "KshTmpDSum12", "KshTmpDSumY", "KshTmpDSumI"};
 
 // The row being rolled up and what each level finds, as the statements' parameters by name.
 class RollUp {
@@ -135,8 +124,8 @@ private:
                        DataField("KshTmpD_KPKVRcd", &row_.kpkv, kTypeInt32),
                        DataField("KshTmpD_OrgRcd", &row_.org, kTypeInt32),
                        DataField("KshTmpD_KDBRcd", &row_.kdb, kTypeInt32)};
-    std::array<MeroFD, kMonths + 2> rowSums_ = SumFieldsOf(kRowSumNames, row_.sums);
-    std::array<MeroFD, kMonths + 2> totalFields_ = SumFieldsOf(kTotalNames, totals_);
+    SumFields rowSums_ = SumFieldsOf(kRowSumNames, row_.sums);
+    SumFields totalFields_ = SumFieldsOf(kTotalNames, totals_);
     MeroFD autoMark_ = DataField("KshTmpD_Auto", &row_.autoMark, obligations::kByte);
     MeroFD netCodeField_ = DataField("KshKRK", &netCode_, kTypeInt32);
     MeroFD parentField_ = DataField("PayEKRcdPar", &parent_, kTypeInt32);

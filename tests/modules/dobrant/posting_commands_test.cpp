@@ -134,7 +134,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
         Mark(c.marked);
         Host().transcript().Clear();
         Script().Select("flows", c.row).Press(kMenuStates).Answer(c.answer).Press(c.command).Close();
-        RunMain();
+        RunMain("Dobrant");
         EXPECT_EQ(BoxTexts(), c.boxes);
         EXPECT_EQ(Peldor(), c.peldor);
         EXPECT_EQ(Indicator(), c.indicator);
@@ -148,7 +148,7 @@ TEST_F(PostingCommandsTest, AClosedCurrentFlowWithoutMarksAsksNothing) {
     StartRegister();
     Host().transcript().Clear();
     Script().Select("flows", 3).Press(kMenuStates).Press(kPost).Close();
-    RunMain();
+    RunMain("Dobrant");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_TRUE(Peldor().empty());
 }
@@ -160,7 +160,7 @@ TEST_F(PostingCommandsTest, AFailedCommitIsAskedAgainAndCancelRollsBack) {
     Host().postings().FailCommits(1);
     Host().transcript().Clear();
     Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Answer(kCancel).Press(kPost).Close();
-    RunMain();
+    RunMain("Dobrant");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | 0x701/17", "Внимание | Повторить попытку?"}));
     const std::vector<std::string> calls = Peldor();
     ASSERT_GE(calls.size(), 3u);
@@ -277,7 +277,7 @@ TEST_F(PostingCommandsTest, TheGroupOperationGeneratesEveryMarkedDocumentUnderTh
         host::SetOperationOptions(c.choice, c.options);
         Host().transcript().Clear();
         Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Press(kGroupOperation).Close();
-        RunMain();
+        RunMain("Dobrant");
         std::vector<std::string> notes = Host().transcript().Texts(host::Transcript::Kind::Note);
         EXPECT_NE(std::find(notes.begin(), notes.end(), c.choiceNote), notes.end());
         std::vector<std::string> generation;

@@ -35,14 +35,6 @@ protected:
 
     host::UiScript& Script() { return Host().windows().script(); }
 
-    int RunMain() {
-        using Main = int (*)(int, char**);
-        auto entry =
-            reinterpret_cast<Main>(Host().system().GetProcAddress(Host().loader().Find("Molvex"), "_DornMain"));
-        EXPECT_NE(entry, nullptr);
-        host::ModuleCall call(Host());
-        return entry(0, nullptr);
-    }
     NetworkState StoredState() {
         NetworkState state{};
         host::ModuleState::LoadSaveTaskStt(0, 0, Host().systemInfo().user, Host().systemInfo().taskCode, &state,
@@ -90,7 +82,7 @@ TEST_F(NetworkWindowTest, TheSwitchesAndExportSettingsCarryOverToTheNextRun) {
     state.selection = 77;
     StoreState(state);
     Script().Press(kShowClosed).Press(kFollowGroup).Close();
-    EXPECT_EQ(RunMain(), 1);
+    EXPECT_EQ(RunMain("Molvex"), 1);
     NetworkState stored = StoredState();
     EXPECT_EQ(int{stored.showClosed}, 1);
     EXPECT_EQ(int{stored.followGroup}, 1);
@@ -99,7 +91,7 @@ TEST_F(NetworkWindowTest, TheSwitchesAndExportSettingsCarryOverToTheNextRun) {
     EXPECT_EQ(int32_t{stored.selection}, 77);
 
     Script().Press(kShowClosed).Press(376).Close();
-    RunMain();
+    RunMain("Molvex");
     stored = StoredState();
     EXPECT_EQ(int{stored.showClosed}, 0);
     EXPECT_EQ(int{stored.followGroup}, 0);
@@ -107,7 +99,7 @@ TEST_F(NetworkWindowTest, TheSwitchesAndExportSettingsCarryOverToTheNextRun) {
 
 TEST_F(NetworkWindowTest, ARefusingEnvironmentShowsNoWindowAndStillAnswersOne) {
     Host().linker().HostModule("JORVAL").Replace<decl::jorval::f_CheckEnv_>(+[](int) { return 0; });
-    EXPECT_EQ(RunMain(), 1);
+    EXPECT_EQ(RunMain("Molvex"), 1);
     EXPECT_TRUE(NotesStartingWith("form FIN\\wMOLVEX").empty());
 }
 
@@ -117,7 +109,7 @@ TEST_F(NetworkWindowTest, ClosingEmptiesTheStationsOrganisationListAndDestroysTh
         "INSERT INTO KshTmpS (KshTmpS_Rcd, KshTmpS_Station, KshTmpS_Part, KshTmpS_IDKls) VALUES"
         " (1, 3, 20, 5), (2, 3, 2, 5), (3, 4, 20, 5)");
     Script().Close();
-    RunMain();
+    RunMain("Molvex");
     EXPECT_EQ(Rows("SELECT KshTmpS_Rcd FROM KshTmpS ORDER BY KshTmpS_Rcd", 1), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(NotesStartingWith("outline VOrgGrp"), std::vector<std::string>{"outline VOrgGrp destroyed"});
 }
@@ -155,7 +147,7 @@ TEST_F(NetworkWindowTest, TheTreeShowsTheRootOfTheLanguageAndOnlyGroupsTheUserMa
         Host().systemInfo().language = c.language;
         Host().transcript().Clear();
         Script().Close();
-        RunMain();
+        RunMain("Molvex");
         EXPECT_EQ(NotesStartingWith("outline node: "), c.nodes) << int{c.language};
     }
 }
@@ -165,14 +157,14 @@ TEST_F(NetworkWindowTest, TheTreeShowsTheRootOfTheLanguageAndOnlyGroupsTheUserMa
 TEST_F(NetworkWindowTest, TheOrganisationGridFollowsTheClosedSwitchAndTheSite) {
     SeedNetwork();
     Script().Press(kShowClosed).Close();
-    RunMain();
+    RunMain("Molvex");
     EXPECT_EQ(GridNames(),
               (std::vector<std::string>{"Школа", "Чужая", "Новая", "Школа", "Закрытая", "Чужая", "Новая"}));
     Host().systemInfo().multiSite = 1;
     Host().systemInfo().site = 9;
     Host().transcript().Clear();
     Script().Close();
-    RunMain();
+    RunMain("Molvex");
     EXPECT_EQ(GridNames(), std::vector<std::string>{"Чужая"});
 }
 
@@ -193,7 +185,7 @@ TEST_F(NetworkWindowTest, TheEstimatePageGoesToTervaneWhoseSiteChoiceRefreshesTh
         return refresh != nullptr ? refresh(7) : 0;
     });
     Script().Page("estimates-page").Close();
-    RunMain();
+    RunMain("Molvex");
     EXPECT_EQ(events, (std::vector<int>{0x2000002, kEventClosing}));  // the window's events reach the page
     EXPECT_EQ(GridNames(), (std::vector<std::string>{"Чужая", "Школа", "Новая"}));
     EXPECT_FALSE(Host().loader().Find("Tervane") != nullptr);
@@ -227,7 +219,7 @@ TEST_F(NetworkWindowTest, TheOrganisationMenuFollowsTheRowAndTheMarks) {
             .Expect("export-changes", "enabled")
             .Expect("change-site", "disabled")
             .Close();
-        RunMain();
+        RunMain("Molvex");
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
 }
@@ -244,7 +236,7 @@ TEST_F(NetworkWindowTest, TheSettingsFormStoresTheBudgetKindAndItsCode) {
         Script().Press(kSettings);
         if (c.kind != nullptr) Script().Type("budget-kind", c.kind).Press(10004);
         Script().Press(kEventOk).Close();
-        RunMain();
+        RunMain("Molvex");
         EXPECT_EQ(Rows("SELECT KshNst_OrgFlg, KshNst_KshFlg, KshNst_DisFlg FROM KshNst", 3), c.flags);
         EXPECT_EQ(Rows("SELECT CrtParm_Val FROM CrtParm WHERE CrtParm_Id = 'KshBgCode'", 1), c.code);
     }

@@ -1,9 +1,7 @@
 // Annual sums of a monthly estimate from the annual estimate: grouped by aggregating KEKV, limited to
 // the KEKV kinds the monthly estimate keeps, and written under each row's record lock.
-#include "child_process.h"
-#include "core/linker.h"
+#include "station2.h"
 #include "tervane_fixture.h"
-#include "velta/abi/procs/maltorn_tables.h"
 
 namespace velta::test {
 namespace {
@@ -11,28 +9,11 @@ namespace {
 using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
-enum Signal : int64_t { kSeeded = 1, kLocked = 2, kRelease = 3 };
-
 constexpr int32_t kAnnual = 1;
 constexpr int32_t kMonthly = 2;
 constexpr int32_t kHeldRow = 204;  // the monthly row of KEKV 2270
 
 const std::string kHeldElsewhere = "Блокировка | Запись таблицы KshDet занята другим пользователем";
-
-// Station 2 holds the lock of one monthly row until the parent lets it go.
-int HoldRowAsStation2(host::HostConfig config, const Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    if (host.loader().Load("TestTervaneRoutines") != 1) return 1;
-    auto state =
-        reinterpret_cast<routines::f_State_::Signature*>(host.linker().Find("TestTervaneRoutines", "f_State_"));
-    auto lock = reinterpret_cast<decl::maltorn::s_LockRecordAbsPrm_::Signature*>(
-        host.linker().Find("MALTORN", "s_LockRecordAbsPrm_"));
-    parent.Send(lock(state()->rows, kHeldRow, "annual_sums_test.cpp", __LINE__) != 0 ? int64_t{kLocked} : 0);
-    parent.Receive();  // release
-    return 0;
-}
 
 class AnnualSumsTest : public TervaneTest {
 protected:
@@ -68,8 +49,9 @@ protected:
 };
 
 TEST_F(AnnualSumsTest, GroupsByAggregatingKekvForTheKindsKeptAndSkipsARowHeldElsewhere) {
-    ChildProcess station2(
-        [config = Config("TestTervaneRoutines")](const Channel& parent) { return HoldRowAsStation2(config, parent); });
+    ChildProcess station2([config = Config("TestTervaneRoutines")](const Channel& parent) {
+        return HoldRowAsStation2(config, parent, kHeldRow);
+    });
     Start();
     Seed();
     station2.channel().Send(kSeeded);

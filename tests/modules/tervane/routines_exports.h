@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "change_lines.h"
+#include "detail_sums.h"
+#include "estimate_edit.h"
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
@@ -49,5 +52,37 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_EditWorkingRow_,
 // document's row is refreshed (detail_grid.h).
 VELTA_PROCEDURE(TestTervaneRoutines, f_LayOutDetailGrid_, const char*(int32_t kind));
 VELTA_PROCEDURE(TestTervaneRoutines, f_RefreshEstimateRow_, const char*(int32_t record));
+// A document's data deleted: 0 the estimate, 1 the change certificate, with the header buffer's code.
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDocumentData_, int(uint8_t isChange, int32_t header));
+VELTA_PROCEDURE(TestTervaneRoutines, f_AccCompare_, uint8_t(int32_t organisation));
+// A change entered into a line of the change-detail window: 1 when accepted.
+VELTA_PROCEDURE(TestTervaneRoutines, f_EnterChange_,
+                uint8_t(estimates::ChangeLine* line, int32_t column, int64_t value, uint8_t annualAllowed,
+                        uint8_t monthlyEstimate, const char* kekvCode));
+// Two fields scaled to 2 decimals.
+VELTA_PROCEDURE(TestTervaneRoutines, f_SetFieldScale_, void(MeroFD* first, MeroFD* second));
+// The change-detail window's save of the certificate in g_values.docRcd, and its command 339.
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveChangeLines_, int(int32_t estimate, uint16_t certificateDate));
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDuplicateLines_, int(int32_t certificate));
+// The estimate-detail window's edit of a cell (1 when it may go on) and its save.
+VELTA_PROCEDURE(TestTervaneRoutines, f_BeginEstimateEdit_, uint8_t(estimates::EstimateCell* cell));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateRows_, int());
+// The detail grids' sums: a month entered, the totals of `width` columns, the save's two checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_FollowMonths_, void(int64_t* sums, int32_t column, uint8_t annualAllowed));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ColumnTotals_,
+                void(const estimates::TotalledRow* rows, int32_t count, int32_t width, int64_t* totals));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExceedsSuperior_, int32_t(const int64_t* totals, const int64_t* superior));
+// The change-certificate header form's numbering of a new certificate and its confirmation checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_NumberNewCertificate_, uint8_t(uint16_t handle));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmCertificateHeader_, uint8_t(uint16_t handle, int32_t month));
+// The estimate header form's rules over the header buffer.
+VELTA_PROCEDURE(TestTervaneRoutines, f_NewEstimateDefaults_, void());
+VELTA_PROCEDURE(TestTervaneRoutines, f_PlanFlagSet_, uint8_t(uint8_t mainPlan));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmEstimateHeader_, uint8_t(uint8_t isNew, uint8_t detailSetting));
+// A change of the header's analytic card file and the save's deletion of the replaced distributions.
+VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
+VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
+VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

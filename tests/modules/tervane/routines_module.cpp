@@ -1,10 +1,22 @@
 // TestTervaneRoutines: Tervane's routines with a module state of their own, callable by name.
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
+#include "access_check.h"
 #include "annual_sums.h"
+#include "card_file_change.h"
+#include "certificate_header.h"
+#include "change_lines.h"
+#include "change_save.h"
 #include "detail_grid.h"
+#include "detail_sums.h"
 #include "dictionaries.h"
+#include "document_delete.h"
+#include "estimate_edit.h"
+#include "estimate_header.h"
 #include "estimate_tables.h"
+#include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
 #include "routines_exports.h"
@@ -37,8 +49,50 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
     return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
 }
 
+int DeleteDocumentData(uint8_t isChange, int32_t header) { return es::DeleteDocumentData(isChange != 0, header); }
+
+uint8_t EnterChange(es::ChangeLine* line, int32_t column, int64_t value, uint8_t annualAllowed, uint8_t monthlyEstimate,
+                    const char* kekvCode) {
+    return es::EnterChange(*line, column, value, {annualAllowed != 0, monthlyEstimate != 0, kekvCode}) ? 1 : 0;
+}
+
+void FollowMonths(int64_t* sums, int32_t column, uint8_t annualAllowed) {
+    es::FollowMonths(*reinterpret_cast<es::SumRow*>(sums), column, annualAllowed != 0);
+}
+
+void ColumnTotals(const es::TotalledRow* rows, int32_t count, int32_t width, int64_t* totals) {
+    const std::vector<int64_t> sums = es::ColumnTotals({rows, static_cast<size_t>(count)}, width);
+    std::copy(sums.begin(), sums.end(), totals);
+}
+
+int32_t ExceedsSuperior(const int64_t* totals, const int64_t* superior) {
+    constexpr size_t kChecked = 13;
+    return es::ExceedsSuperior({totals, kChecked}, {superior, kChecked});
+}
+
+uint8_t MonthsMatchYear(const es::TotalledRow* rows, int32_t count) {
+    return es::MonthsMatchYear({rows, static_cast<size_t>(count)}) ? 1 : 0;
+}
+
+uint8_t NumberNewCertificate(uint16_t handle) { return es::NumberNewCertificate(handle) ? 1 : 0; }
+
+uint8_t ConfirmCertificateHeader(uint16_t handle, int32_t month) {
+    return es::ConfirmCertificateHeader(handle, month, 1) ? 1 : 0;
+}
+
+uint8_t PlanFlagSet(uint8_t mainPlan) { return es::PlanFlagSet(mainPlan != 0) ? 1 : 0; }
+
+uint8_t ConfirmEstimateHeader(uint8_t isNew, uint8_t detailSetting) {
+    return es::ConfirmEstimateHeader(isNew != 0, detailSetting) ? 1 : 0;
+}
+
+uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
+
+void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
+
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
-                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable};
+                                       &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
+                                       &es::g_kshCelTable,     &es::g_chngCelTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_State_>(State),
@@ -57,6 +111,26 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_EditWorkingRow_>(velta::test::EditWorkingRow),
     velta::ExportOf<r::f_LayOutDetailGrid_>(velta::test::LayOutDetailGrid),
     velta::ExportOf<r::f_RefreshEstimateRow_>(velta::test::RefreshEstimateRow),
+    velta::ExportOf<r::f_DeleteDocumentData_>(DeleteDocumentData),
+    velta::ExportOf<r::f_AccCompare_>(es::AccCompare),
+    velta::ExportOf<r::f_EnterChange_>(EnterChange),
+    velta::ExportOf<r::f_SetFieldScale_>(SetFieldScale),
+    velta::ExportOf<r::f_SaveChangeLines_>(es::SaveChangeLines),
+    velta::ExportOf<r::f_DeleteDuplicateLines_>(es::DeleteDuplicateLines),
+    velta::ExportOf<r::f_BeginEstimateEdit_>(BeginEstimateEdit),
+    velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
+    velta::ExportOf<r::f_FollowMonths_>(FollowMonths),
+    velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
+    velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),
+    velta::ExportOf<r::f_MonthsMatchYear_>(MonthsMatchYear),
+    velta::ExportOf<r::f_CardFileOpened_>(es::CardFileOpened),
+    velta::ExportOf<r::f_CardFileChanged_>(es::CardFileChanged),
+    velta::ExportOf<r::f_DeleteReplacedDistributions_>(es::DeleteReplacedDistributions),
+    velta::ExportOf<r::f_NewEstimateDefaults_>(es::NewEstimateDefaults),
+    velta::ExportOf<r::f_PlanFlagSet_>(PlanFlagSet),
+    velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
+    velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
+    velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
     {},
 };
 

@@ -6,6 +6,7 @@
 #include "estimates/combo_statements.h"
 #include "estimates/import_statements.h"
 #include "estimates/statements.h"
+#include "estimates/window_statements.h"
 #include "statement_corpus.h"
 
 namespace velta::test {
@@ -25,15 +26,16 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
     EXPECT_EQ(listed, 31u);
 }
 
-TEST(TervaneStatements, EveryImportTextIsTheCorpusTextOfItsName) {
+TEST(TervaneStatements, EveryImportAndWindowTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
-    for (const estimates::sql::CorpusEntry* entry = estimates::sql::kImportAll; entry->statement != nullptr; ++entry) {
-        SCOPED_TRACE(entry->corpusName);
-        std::string corpusText;
-        for (const CorpusStatement& stored : corpus)
-            if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
-        EXPECT_EQ(corpusText, entry->statement->text);
-    }
+    for (const estimates::sql::CorpusEntry* list : {estimates::sql::kImportAll, estimates::sql::kWindowAll})
+        for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
+            SCOPED_TRACE(entry->corpusName);
+            std::string corpusText;
+            for (const CorpusStatement& stored : corpus)
+                if (stored.module == "Tervane" && stored.name == entry->corpusName) corpusText = stored.mssql;
+            EXPECT_EQ(corpusText, entry->statement->text);
+        }
 }
 
 TEST(TervaneStatements, EveryComboTextIsTheCorpusTextOfItsName) {

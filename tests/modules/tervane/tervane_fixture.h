@@ -2,6 +2,7 @@
 // tables of resources/schema/ created, and helpers that read rows back.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ protected:
         std::vector<std::string> texts;
         for (const auto& box : Boxes()) texts.push_back(box.title + " | " + box.text);
         return texts;
+    }
+    // The boxes shown after the first `shown` ones.
+    std::vector<std::string> BoxTextsSince(size_t shown) const {
+        const std::vector<std::string> texts = BoxTexts();
+        return {texts.begin() + static_cast<std::ptrdiff_t>(std::min(shown, texts.size())), texts.end()};
     }
 
 private:

@@ -1,0 +1,68 @@
+#include "window_statements.h"
+
+namespace velta::estimates::sql {
+
+namespace {
+
+// resources/sql/Tervane.tsv, compiled in at build time.
+constexpr obligations::StoredText kTexts[] = {
+#include "Tervane_statements.inc"
+};
+
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+consteval Statement Under(const char* name, const char* corpusName) {
+    return obligations::Under(kTexts, name, corpusName);
+}
+
+}  // namespace
+
+const DocumentStatements kCellIds = {Named("qGetKshCelRcd"), Named("qGetChngCelRcd")};
+const DocumentStatements kDeleteCells = {Named("qDelKshCel"), Named("qDelChngCel")};
+const DocumentStatements kDeleteRows = {Under("qDelKshDet", "qDelKshDetImport"), Named("qDelChngDet")};
+const DocumentStatements kDeleteHeader = {Under("qDelKshDoc", "qDelTervane"), Under("qDelKshChng", "qDelKshChanges")};
+const Statement kOrganisationGroup = Named("qGetKshGrpRcd");
+const Statement kDuplicateNumber = Named("TestDupNumberKSHCHANGES");
+const Statement kCertificateTotal = Named("qPutChngOSum");
+const Statement kDeleteDuplicateLineCells = Named("qDelChngCelDup");
+const Statement kDeleteDuplicateLines = Named("qDelKshChngDet");
+const Statement kChildKekv = Under("qFindKEKV", "qFindKEKVChild");
+const Statement kMarkedChangeRows = Under("qSelModed", "qSelModedChng");
+const Statement kMergeChangeLine = Named("qMergeChngDet");
+const Statement kFindEstimateLine = Under("qCheckExist", "qGetDuplicate");
+const Statement kMarkedEstimateRows = Named("qSelModed");
+const Statement kUpdateEstimateLine = Under("qUpdKshDet", "qUpdKshDetWin");
+const Statement kInsertEstimateLine = Under("qInsKshDet", "qInsKshDetWin");
+const Statement kClearRowMark = Named("UpdKshTmpD");
+const Statement kSimilarPlan = Named("qGetPlanName");
+const Statement kOtherDetailPlan = Named("qCheckDetMonthPlan");
+const Statement kOrganisationFlag = Named("qGetOrgNstFlg");
+const Statement kDistributedCells = Named("qGetAnlCelRcd");
+
+const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
+                                  {"qGetChngCelRcd", &kCellIds.certificate},
+                                  {"qDelKshCel", &kDeleteCells.estimate},
+                                  {"qDelChngCel", &kDeleteCells.certificate},
+                                  {"qDelKshDetImport", &kDeleteRows.estimate},
+                                  {"qDelChngDet", &kDeleteRows.certificate},
+                                  {"qDelTervane", &kDeleteHeader.estimate},
+                                  {"qDelKshChanges", &kDeleteHeader.certificate},
+                                  {"qGetKshGrpRcd", &kOrganisationGroup},
+                                  {"TestDupNumberKSHCHANGES", &kDuplicateNumber},
+                                  {"qPutChngOSum", &kCertificateTotal},
+                                  {"qDelChngCelDup", &kDeleteDuplicateLineCells},
+                                  {"qDelKshChngDet", &kDeleteDuplicateLines},
+                                  {"qFindKEKVChild", &kChildKekv},
+                                  {"qSelModedChng", &kMarkedChangeRows},
+                                  {"qMergeChngDet", &kMergeChangeLine},
+                                  {"qGetDuplicate", &kFindEstimateLine},
+                                  {"qSelModed", &kMarkedEstimateRows},
+                                  {"qUpdKshDetWin", &kUpdateEstimateLine},
+                                  {"qInsKshDetWin", &kInsertEstimateLine},
+                                  {"UpdKshTmpD", &kClearRowMark},
+                                  {"qGetPlanName", &kSimilarPlan},
+                                  {"qCheckDetMonthPlan", &kOtherDetailPlan},
+                                  {"qGetOrgNstFlg", &kOrganisationFlag},
+                                  {"qGetAnlCelRcd", &kDistributedCells},
+                                  {nullptr, nullptr}};
+
+}  // namespace velta::estimates::sql

@@ -1,0 +1,40 @@
+// The named SQL statements of the document windows and of deleting a document's data; their texts
+// are those of resources/sql/Tervane.tsv, compiled in.
+#pragma once
+
+#include "statements.h"
+
+namespace velta::estimates::sql {
+
+// A statement of the estimate and its twin of the change certificate.
+struct DocumentStatements {
+    Statement estimate;
+    Statement certificate;
+};
+
+extern const DocumentStatements kCellIds;          // qGetKshCelRcd / qGetChngCelRcd
+extern const DocumentStatements kDeleteCells;      // qDelKshCel / qDelChngCel
+extern const DocumentStatements kDeleteRows;       // qDelKshDet / qDelChngDet
+extern const DocumentStatements kDeleteHeader;     // qDelKshDoc / qDelKshChng
+extern const Statement kOrganisationGroup;         // qGetKshGrpRcd
+extern const Statement kDuplicateNumber;           // TestDupNumberKSHCHANGES
+extern const Statement kCertificateTotal;          // qPutChngOSum
+extern const Statement kDeleteDuplicateLineCells;  // the cell marks of the lines qDelKshChngDet deletes
+extern const Statement kDeleteDuplicateLines;      // qDelKshChngDet
+extern const Statement kChildKekv;                 // qFindKEKV of a KEKV's children
+extern const Statement kMarkedChangeRows;          // qSelModed of a change certificate
+extern const Statement kMergeChangeLine;           // qMergeChngDet
+extern const Statement kFindEstimateLine;          // qCheckExist
+extern const Statement kMarkedEstimateRows;        // qSelModed of an estimate
+extern const Statement kUpdateEstimateLine;        // qUpdKshDet
+extern const Statement kInsertEstimateLine;        // qInsKshDet
+extern const Statement kClearRowMark;              // UpdKshTmpD
+extern const Statement kSimilarPlan;               // qGetPlanName
+extern const Statement kOtherDetailPlan;           // qCheckDetMonthPlan
+extern const Statement kOrganisationFlag;          // qGetOrgNstFlg
+extern const Statement kDistributedCells;          // qGetAnlCelRcd
+
+// Every statement above under its corpus name, ending with a null statement.
+extern const CorpusEntry kWindowAll[];
+
+}  // namespace velta::estimates::sql

@@ -1,0 +1,30 @@
+// The host's document numbering as document forms use it: MALTORN's numbering of a form and its
+// duplicate test, BRISEL's number register per document kind.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::maltorn {
+
+// Non-zero when another document of the table has the number on the date.
+VELTA_PROCEDURE(MALTORN, s_TestDupNumber_,
+                int(uint16_t handle, TableDescr* table, int a3, int a4, const char* number, MeroFD* dateField,
+                    uint16_t date, uint8_t isNew));
+
+}  // namespace velta::decl::maltorn
+
+namespace velta::decl::brisel {
+
+// Non-zero when the document kind of the handle is numbered.
+VELTA_PROCEDURE(BRISEL, s_IsDocNumerable_, int(uint16_t handle));
+// The parts of the number register's key: the document's estimate and network code.
+VELTA_PROCEDURE(BRISEL, s_DocNmrSetPartValues_, int(uint16_t handle, MeroFD* first, MeroFD* second, int reserved));
+// Puts the next number of the register into the number field; answers the register's record.
+VELTA_PROCEDURE(BRISEL, s_GetDocNumberPrm_,
+                int64_t(MeroFD* numberField, uint16_t handle, uint16_t date, TableDescr* table, int a5, int a6,
+                        MeroFD* dateField, const char* sourceFile, int line));
+
+}  // namespace velta::decl::brisel
