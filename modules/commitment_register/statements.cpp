@@ -39,6 +39,10 @@ const Statement kLastRegisterNumber = {"RubD2SQL", Named("RubD2MaxSQL").text};
 const Statement kLastSiteRegisterNumber = {"RubD2SQL", Named("RubD2MaxSteSQL").text};
 const Statement kFollowingRegisters = {"RubD2SQL", Named("RubD2NextSQL").text};
 
+const Statement kPeriodCommitments = {"RubRecSQL", Named("RubRecPerSQL").text};
+const Statement kDayCommitments = {"RubRecSQL", Named("RubRecDaySQL").text};
+const Statement kRegisterDays = {"RubD2SQL", Named("RubD2GridSQL").text};
+
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
                             {"qwRcdOU", &kObligationLinesOrgUnit},
@@ -61,6 +65,9 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"RubD2MaxSQL", &kLastRegisterNumber},
                             {"RubD2MaxSteSQL", &kLastSiteRegisterNumber},
                             {"RubD2NextSQL", &kFollowingRegisters},
+                            {"RubRecPerSQL", &kPeriodCommitments},
+                            {"RubRecDaySQL", &kDayCommitments},
+                            {"RubD2GridSQL", &kRegisterDays},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

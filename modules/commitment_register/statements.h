@@ -40,6 +40,12 @@ extern const Statement kLastSiteRegisterNumber;
 // RubD2SQL: the registers after the current one, in date and number order.
 extern const Statement kFollowingRegisters;
 
+// The grids' rows: legal commitments of the period or of one register day (sFinPrmDocRcd: only that
+// commitment), and the register days of the period.
+extern const Statement kPeriodCommitments;
+extern const Statement kDayCommitments;
+extern const Statement kRegisterDays;
+
 struct CorpusEntry {
     const char* corpusName;
     const Statement* statement;
