@@ -195,6 +195,20 @@ TEST_F(ArdelinGridsTest, TheCopyGoesIntoANewDayFromThePageAndStaysInTheDayFromTh
     EXPECT_EQ(g_editorCalls, std::vector<std::string>{"copy 101 new day 0"});
 }
 
+TEST_F(ArdelinGridsTest, AfterAMoveTheFormReadsItsDayAnewWithoutTheMovedCommitment) {
+    StartOn(376);
+    Database().Execute(
+        "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd, RubD_Nmr) "
+        "VALUES (71, '2026-03-02', 2026, 5, 2)");
+    OpenRegisterForm().Select("commitments", 2).Press(995);
+    Script().Type("date", "02.03.2026").Type("number", "2").Press(kEventOk).Close().Close();
+    RunRegister();
+    EXPECT_EQ(Rows("SELECT RubRec_DRcd FROM RubRec WHERE RubRec_Rcd = 101", 1), std::vector<std::string>{"71"});
+    // Day 70 was read when the form opened and again after the move.
+    EXPECT_EQ(NotesWith("RubRec_DcCd=К-102").size(), 2U);
+    EXPECT_EQ(NotesWith("RubRec_DcCd=К-101").size(), 1U);
+}
+
 TEST_F(ArdelinGridsTest, TheSelectionAnswersTheChosenCommitmentAndLeavesNoLinesTableOpen) {
     StartOn(377);
     Script().Select("commitments", 2).Press(kEventOk);
