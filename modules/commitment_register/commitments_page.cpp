@@ -26,7 +26,6 @@
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
-#include "velta/window_helpers.h"
 
 namespace velta::ardelin {
 namespace {
@@ -162,7 +161,7 @@ void PrintParameters(intptr_t report) {
 void MenuStates() {
     static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (g_grid.DataSet() == nullptr) return;
-    const bool current = rt::XActiveCtl(nullptr) == kGrid && g_grid.HasRow();
+    const bool current = rt::XFocusCtl() == kGrid && g_grid.HasRow();
     const uint8_t mark = current ? CurrentRow().mark : 0;
     const ob::MenuItemState states[] = {
         {4012, kCopy, current && g_access.canInsert != 0},

@@ -23,7 +23,6 @@
 #include "velta/module.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
-#include "velta/window_helpers.h"
 
 namespace velta::ardelin {
 namespace {
@@ -163,7 +162,7 @@ int PeriodChanged() {
 
 void MenuStates() {
     if (Rows() == nullptr) return;
-    const bool current = rt::XActiveCtl(nullptr) == kGrid && HasRow();
+    const bool current = rt::XFocusCtl() == kGrid && HasRow();
     const ob::MenuItemState states[] = {
         {4009, kAdd, g_access.canInsert != 0},
         {4009, kEdit, current && g_access.canEdit != 0},
