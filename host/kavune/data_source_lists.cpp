@@ -3,10 +3,12 @@
 #include <strings.h>
 
 #include "core/host.h"
+#include "core/linker.h"
 #include "core/procedure_table.h"
 #include "kavune/window_library.h"
 #include "tables/base_service.h"
 #include "velta/abi/fd.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 
@@ -92,14 +94,21 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
     return 1;
 }
 
-// A row picked in the list's grid (1 the first) becomes the data set's current row; the grid's
-// command without a row (opening the current one) is the window's.
+// A row picked in the list's grid (1 the first) becomes the data set's current row; a row marked
+// there (its number negative) is also marked in the list's mark set. The grid's command without a
+// row (opening the current one) is the window's.
 int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
-    if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid || data <= 0) return 0;
-    if (Find(list) != nullptr) {
-        BaseServiceObject& tables = CurrentHost().tables();
-        tables.Top(list->dataSet);
-        for (intptr_t row = 0; row < data && tables.Next(list->dataSet) != 0;) ++row;
+    if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid || data == 0) return 0;
+    if (Find(list) == nullptr) return 1;
+    BaseServiceObject& tables = CurrentHost().tables();
+    const intptr_t picked = data > 0 ? data : -data;
+    tables.Top(list->dataSet);
+    intptr_t row = 0;
+    while (row < picked && tables.Next(list->dataSet) != 0) ++row;
+    if (data < 0 && row == picked && list->markSet != 0) {
+        using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
+        if (auto* mark = reinterpret_cast<MarkRecord*>(CurrentHost().linker().Find("QUENTAR", "s_MarkRecord_")))
+            mark(list->markSet, list->dataSet, 1, 0);
     }
     return 1;
 }

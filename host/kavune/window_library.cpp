@@ -22,6 +22,7 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
+    kavune.Add<k::s_FRCargo_SetFields_, &WindowLibrary::FRCargoSetFields>();
     kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
     kavune.Add<k::s_Bm_Select_, &WindowLibrary::BmSelect>();
     kavune.Add<k::s_Bm_SelectNth_, &WindowLibrary::BmSelectNth>();
@@ -62,6 +63,15 @@ int WindowLibrary::Write(int action, int, int docType, const char* text, uint32_
 HRESULT WindowLibrary::GetProtInterface(IMeroProtocol** out) {
     if (out == nullptr) return E_POINTER;
     return Hand(static_cast<IMeroProtocol*>(&CurrentHost().windowLibrary()), reinterpret_cast<void**>(out));
+}
+
+// The transcript names the fields a report is handed, in order.
+int WindowLibrary::FRCargoSetFields(MeroFD* const* fields) {
+    std::string names = "report fields:";
+    for (MeroFD* const* field = fields; field != nullptr && *field != nullptr; ++field)
+        names += std::string(" ") + ((*field)->name != nullptr ? (*field)->name : "?");
+    Note(names);
+    return 1;
 }
 
 int WindowLibrary::MnuItemFlag(int, int item, uint32_t bits, int set) {

@@ -33,6 +33,7 @@ public:
     int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) override;
 
     static int MnuItemFlag(int menu, int item, uint32_t bits, int set);
+    static int FRCargoSetFields(MeroFD* const* fields);
     static uint32_t BmGetActiveID(uint32_t bookmark, MeroBFrame* frame);
     static int BmSelect(MeroBFrame* frame, uint32_t bookmark, uint32_t page);
     static int BmSelectNth(MeroBFrame* frame, uint32_t bookmark, int n);

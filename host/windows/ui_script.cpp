@@ -44,6 +44,9 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
         return ParseCode(words[1], action.code) ? (action.kind = Kind::Press, true) : fail("not a code: " + words[1]);
     if (verb == "check" && n == 3 && (words[2] == "on" || words[2] == "off"))
         return action = {Kind::Check, words[1], {}, words[2] == "on" ? 1 : 0}, true;
+    if (verb == "mark" && n == 3)
+        return ParseCode(words[2], action.code) ? (action.kind = Kind::Mark, action.target = words[1], true)
+                                                : fail("not a row: " + words[2]);
     if (verb == "select" && n == 3)
         return ParseCode(words[2], action.code) ? (action.kind = Kind::Select, action.target = words[1], true)
                                                 : fail("not a row: " + words[2]);

@@ -1,7 +1,7 @@
 // The UI script that plays the user's part while a form runs. Tests build it in C++; scenario
 // files write one action a line after "ui":
 //   type CONTROL TEXT | pick COMBO ITEM | choose COMBO DOCUMENT | press CODE | check CONTROL on|off
-//   select GRID ROW | page PAGE | answer CODE | expect-box TEXT
+//   select GRID ROW | mark GRID ROW | page PAGE | answer CODE | expect-box TEXT
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
 //   key CODE (the last key of the window system, e.g. esc)
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
@@ -16,7 +16,22 @@
 namespace velta::host {
 
 struct UiAction {
-    enum class Kind { Type, Pick, Choose, Press, Check, Select, Page, Answer, ExpectBox, Expect, Break, Close, Key };
+    enum class Kind {
+        Type,
+        Pick,
+        Choose,
+        Press,
+        Check,
+        Select,
+        Mark,
+        Page,
+        Answer,
+        ExpectBox,
+        Expect,
+        Break,
+        Close,
+        Key
+    };
     Kind kind;
     std::string target;  // control, page, expected text
     std::string text;    // typed text, expected state
@@ -39,6 +54,8 @@ public:
         return Add({UiAction::Kind::Check, std::move(control), {}, on ? 1 : 0});
     }
     UiScript& Select(std::string grid, int row) { return Add({UiAction::Kind::Select, std::move(grid), {}, row}); }
+    // The user marks the row (from 1) in the grid's mark set, as a data-source list's grid lets him.
+    UiScript& Mark(std::string grid, int row) { return Add({UiAction::Kind::Mark, std::move(grid), {}, row}); }
     UiScript& Page(std::string page) { return Add({UiAction::Kind::Page, std::move(page), {}}); }
     UiScript& Answer(int code) { return Add({UiAction::Kind::Answer, {}, {}, code}); }
     UiScript& ExpectBox(std::string text) { return Add({UiAction::Kind::ExpectBox, std::move(text), {}}); }

@@ -240,6 +240,10 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             PickRow(*control);
             Deliver(form, static_cast<int>(control->definition.id), action.code);
             break;
+        case Kind::Mark:
+            // The grid's list marks the row; the negative row tells it from a pick.
+            Deliver(form, static_cast<int>(control->definition.id), -action.code);
+            break;
         default:  // a page of a bookmark control
             form.activePage = control->definition.id;
             Deliver(form, static_cast<int>(control->definition.id), 0);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commitment_grid.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "register_fields.h"
@@ -137,29 +138,13 @@ void OfferEarlierDate() {
     Run(sql::kPaymentOrdersEarlier);
 }
 
-// The commitment of the rows' record at the bookmark; 0 when it is gone.
-int32_t CommitmentAt(TableDescr* rows, int64_t bookmark) {
-    const MeroFD* field = ob::FieldOf(*rows, "RubRec_Rcd");
-    if (field == nullptr || rt::XGotoBookmark(rows, bookmark) == 0) return 0;
-    return *static_cast<const int32_t*>(field->storage);
-}
-
 }  // namespace
 
-void MoveRubRecCommand(TableDescr* rows, uint32_t markSet) {
-    namespace q = decl::quentar;
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
-    static rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
-    static rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+bool MoveRubRecCommand(TableDescr* rows, uint32_t markSet) {
+    static rt::Proxy<decl::quentar::s_ClearMarks_> s_ClearMarks_;
     const CFormCallback callback(&MoveDateDlgProc);
-    if (rows == nullptr || rt::XRunForm(&g_form, &callback, &rt::g_meroModule) != kEventOk) return;
-    if (s_SizeMarker_(markSet, 2) == 0) s_MarkRecord_(markSet, rows, 1, 0);
-    std::vector<int32_t> marked;
-    int64_t bookmark = 0;
-    for (int more = s_GetFirstMark_(markSet, &bookmark); more != 0; more = s_GetNextMark_(markSet, &bookmark))
-        marked.push_back(CommitmentAt(rows, bookmark));
+    if (rows == nullptr || rt::XRunForm(&g_form, &callback, &rt::g_meroModule) != kEventOk) return false;
+    const std::vector<int32_t> marked = MarkedCommitments(rows, markSet, nullptr);
     s_ClearMarks_(markSet);
     // The register is looked up for the first commitment only; when it is missing nothing moves.
     bool first = true;
@@ -170,6 +155,7 @@ void MoveRubRecCommand(TableDescr* rows, uint32_t markSet) {
         if (!moved && first) break;
         first = false;
     }
+    return true;
 }
 
 bool MoveRubRecToRegister(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, bool lookUp) {

@@ -15,6 +15,7 @@ namespace velta::ardelin {
 bool MoveRubRecToRegister(int32_t commitment, int16_t orgUnit, uint16_t date, int32_t number, bool lookUp);
 // Command 995 of the register form: asks the target date and number ("FIN\wRubDtSel") and moves
 // the commitments marked in `markSet` of the form's rows (the current one when none is marked).
-void MoveRubRecCommand(TableDescr* rows, uint32_t markSet);
+// False when the prompt was left: then the rows were not touched.
+bool MoveRubRecCommand(TableDescr* rows, uint32_t markSet);
 
 }  // namespace velta::ardelin

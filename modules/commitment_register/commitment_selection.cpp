@@ -1,6 +1,6 @@
 #include "commitment_selection.h"
 
-#include "grid_records.h"
+#include "commitments_page.h"
 #include "obligation_tables.h"
 #include "page_handlers.h"
 #include "page_selection.h"
@@ -12,6 +12,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/tables.h"
 
 namespace velta::ardelin {
 
@@ -23,18 +24,15 @@ public:
 };
 SelectionForm g_form;
 
+int32_t g_chosen = 0;
+
+// The row is taken at OK: the grid ends with the form.
 int RubRecSelProc(int event, intptr_t argument) {
     const int answer = RubRecPageProc(event, argument);
     if (event == kEventOpened) OpenRegisterControls(false);
+    if (event == kEventOk) g_chosen = CommitmentsPageGrid().CurrentCommitment();
     if (event == kEventOk || event == kEventCancel) rt::XEndForm(event);
     return answer;
-}
-
-// The commitment of the grid's current row; 0 while the grid shows no rows.
-int32_t CurrentCommitment() {
-    TableDescr* rows = PageGrid(kCommitmentsPage).dataSet;
-    const MeroFD* field = rows != nullptr ? obligations::FieldOf(*rows, "RubRec_Rcd") : nullptr;
-    return field != nullptr ? *static_cast<const int32_t*>(field->storage) : 0;
 }
 
 void LoadSaveState(int save, uint32_t user) {
@@ -51,12 +49,20 @@ int32_t f_RubRecSel_(int32_t* record) {
     info->taskCode = kTaskCode;
     g_taskState = {};
     LoadSaveState(0, info->user);
+    // The grid's read procedure fills tmKEKV for every row, so the selection needs it open even
+    // when the register's window is not.
+    TableDescr* lines = &obligations::g_tmKekvTable;
+    const bool openedHere = rt::XIsOpen(lines) == 0 && rt::XOpenEx(lines, 2 | kOpenTemporaryTable) != 0;
+    SetCommitmentSelection(true);
     const CFormCallback callback(&RubRecSelProc);
+    g_chosen = 0;
     int32_t chosen = 0;
     if (rt::XRunForm(&g_form, &callback, &rt::g_meroModule) == kEventOk) {
-        chosen = CurrentCommitment();
+        chosen = g_chosen;
         if (record != nullptr) *record = chosen;
     }
+    SetCommitmentSelection(false);
+    if (openedHere) rt::XClose(lines);
     LoadSaveState(1, info->user);
     info->taskCode = callerTask;
     return chosen;

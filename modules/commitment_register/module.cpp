@@ -28,8 +28,18 @@ TableDescr* const g_closeOrder[] = {&ob::g_prdDocUsrTable, &ob::g_rubDTable,    
 TableDescr* const g_workingTables[] = {&ob::g_tFinAnlTable, &ob::g_anlTreeTable};
 constexpr uint32_t kWorkingOpen = 2 | kOpenTemporaryTable;
 
+// The statements of the grids and of the move read the payment groups and the flows, which the
+// table service does not keep open here: each is made once at start-up, so that no statement fails
+// on a table that was never created.
+void CreateStatementTables() {
+    constexpr uint32_t kOpenMode = 2;
+    for (TableDescr* table : {&ob::g_rfoGrpTable, &ob::g_finFlowTable})
+        if (rt::XOpenEx(table, kOpenMode) == 1) rt::XClose(table);
+}
+
 // The dictionaries are linked once the working tables are open, as the register's start-up orders it.
 void Init() {
+    CreateStatementTables();
     for (TableDescr* table : g_workingTables) rt::XOpenEx(table, kWorkingOpen);
     rt::XLinkPicList(g_linkedDictionaries);
 }

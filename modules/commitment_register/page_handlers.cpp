@@ -17,10 +17,6 @@ int CommonPageEvent(GridRecord& grid, int event, intptr_t argument) {
 
 }  // namespace
 
-int RubDPageProc(int event, intptr_t argument) { return CommonPageEvent(PageGrid(kRegistersPage), event, argument); }
-int RubRecPageProc(int event, intptr_t argument) {
-    return CommonPageEvent(PageGrid(kCommitmentsPage), event, argument);
-}
 int RubFinPageProc(int event, intptr_t argument) {
     if (event == kRepairPaymentGroups) RepairPaymentGroupsCommand();
     return CommonPageEvent(PageGrid(kObligationsPage), event, argument);

@@ -55,6 +55,9 @@ const Statement kGroupCardSums = Named("qRfoGrpAnlSm");
 const Statement kStaleCardGroups = Named("qRfoGrpAnlDel");
 const Statement kOrphanAnalytics = Named("qFinAnlGone");
 const Statement kDuplicateGroups = Named("UpdRfoSmDup");
+const Statement kPeriodCommitments = {"RubRecSQL", Named("RubRecPerSQL").text};
+const Statement kDayCommitments = {"RubRecSQL", Named("RubRecDaySQL").text};
+const Statement kRegisterDays = {"RubD2SQL", Named("RubD2GridSQL").text};
 
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
@@ -92,6 +95,9 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"qRfoGrpAnlDel", &kStaleCardGroups},
                             {"qFinAnlGone", &kOrphanAnalytics},
                             {"UpdRfoSmDup", &kDuplicateGroups},
+                            {"RubRecPerSQL", &kPeriodCommitments},
+                            {"RubRecDaySQL", &kDayCommitments},
+                            {"RubD2GridSQL", &kRegisterDays},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

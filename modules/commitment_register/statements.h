@@ -59,6 +59,11 @@ extern const Statement kGroupCardSums;
 extern const Statement kStaleCardGroups;
 extern const Statement kOrphanAnalytics;
 extern const Statement kDuplicateGroups;
+// The grids' rows: legal commitments of the period or of one register day (sFinPrmDocRcd: only that
+// commitment), and the register days of the period.
+extern const Statement kPeriodCommitments;
+extern const Statement kDayCommitments;
+extern const Statement kRegisterDays;
 
 struct CorpusEntry {
     const char* corpusName;

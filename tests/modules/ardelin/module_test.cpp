@@ -35,6 +35,17 @@ const std::vector<const char*> kOpenOrder = {"RubD2",   "RubRec",   "RubKEKV", "
 const std::vector<const char*> kCloseOrder = {"PrdDocUsr", "RubD2",   "RubRec",   "RubKEKV", "BnkDocR",
                                               "RubFin",    "RubFKEK", "FDocSPay", "FinAnl"};
 
+// The grids' and the move's statements read the payment groups and the flows, which Ardelin does not
+// keep open: they exist once it has started, and stay closed.
+TEST_F(ArdelinTest, MakesTheTablesItsStatementsReadWithoutKeepingThemOpen) {
+    StartArdelin();
+    EXPECT_EQ(Rows("SELECT Count(*) FROM FinFlow", 1), std::vector<std::string>{"0"});
+    for (TableDescr* table : Service().OpenTablesOf(BinaryDir() / "modules" / "Ardelin.so")) {
+        EXPECT_STRNE(table->name, "FinFlow");
+        EXPECT_STRNE(table->name, "RfoGrp");
+    }
+}
+
 TEST_F(ArdelinTest, ExportsItsSelectionAndLinksTwelveDictionariesInOrder) {
     StartArdelin();
     EXPECT_EQ(Host().linker().Exports("Ardelin"), std::vector<std::string>{"f_RubRecSel_"});

@@ -90,6 +90,8 @@ VELTA_PROCEDURE(KAVUNE, s_StartCoffee_, int(const char* text));
 VELTA_PROCEDURE(KAVUNE, s_FinishCoffee_, int());
 // The display style of a grid's rows in the current form (1 plain).
 VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
+// The caller's fields whose values the next report run takes, ending with a null entry.
+VELTA_PROCEDURE(KAVUNE, s_FRCargo_SetFields_, int(MeroFD* const* fields));
 
 // Combo boxes. A user combo is driven by its item procedure: KAVUNE keeps a copy of the caller's
 // block (`size` bytes; the addresses in it name the caller's variables) and calls the procedure with

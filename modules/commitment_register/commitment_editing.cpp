@@ -1,0 +1,88 @@
+#include "commitment_editing.h"
+
+#include <cstring>
+
+#include "commitment_rows.h"
+#include "legal_commitments/exports.h"
+#include "obligation_tables.h"
+#include "post_documents.h"
+#include "register_fields.h"
+#include "task_state.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/peldor.h"
+#include "velta/abi/procs/weskan.h"
+#include "velta/proxies.h"
+#include "velta/saved_state.h"
+#include "velta/tables.h"
+
+namespace velta::ardelin {
+namespace {
+
+namespace ob = obligations;
+namespace s = decl::savrel;
+
+constexpr int kPostedInFull = 2;
+constexpr int16_t kCommitmentCode = 35;
+
+// The register day of the row, current in RubD2 for the editor's copy; false when it is gone.
+bool FindRowDay() {
+    rt::XSelectIndex(&ob::g_rubDTable, 2);
+    ob::g_rubD.rcd = CurrentRow().day;
+    return rt::XFastGetKey(&ob::g_rubDTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+}  // namespace
+
+int EditCurrentCommitment(CommitmentGrid& grid) {
+    static rt::LoadingProxy<s::f_FinUob_EditDoc_> f_FinUob_EditDoc_;
+    const int32_t commitment = grid.CurrentCommitment();
+    if (commitment == 0 || !FindRowDay()) return -1;
+    rt::ScopeState keepLines(&ob::g_rubKekvTable, 1);
+    return f_FinUob_EditDoc_(commitment, &g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField());
+}
+
+int CopyCurrentCommitment(CommitmentGrid& grid, uint8_t newDay) {
+    static rt::LoadingProxy<s::f_FinUob_CopyDoc_> f_FinUob_CopyDoc_;
+    const int32_t commitment = grid.CurrentCommitment();
+    if (commitment == 0 || !FindRowDay()) return -1;
+    return f_FinUob_CopyDoc_(commitment, &g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField(),
+                             newDay);
+}
+
+int InsertCommitment(CommitmentGrid& grid) {
+    static rt::LoadingProxy<s::f_FinUob_InsDoc_> f_FinUob_InsDoc_;
+    return f_FinUob_InsDoc_(&g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField());
+}
+
+void PostAfterEditor(int result, CommitmentGrid& grid, uint32_t markSet) {
+    static rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+    if (result != kEditorChangedPostings || !grid.HasRow()) return;
+    const CommitmentRow& row = CurrentRow();
+    if (f_Entry_GetDocStt_(row.docCode != 0 ? row.docCode : kCommitmentCode, row.rcd, 0) == kPostedInFull) return;
+    ob::ChangeRubRecState(1, 1, grid.DataSet(), markSet);
+}
+
+void ShowDocumentLinks(const CommitmentGrid& grid) {
+    static rt::Proxy<decl::weskan::f_VisualDocumentsLinks_> f_VisualDocumentsLinks_;
+    if (!grid.HasRow()) return;
+    const CommitmentRow& row = CurrentRow();
+    f_VisualDocumentsLinks_(row.rcd, row.docCode != 0 ? row.docCode : kCommitmentCode);
+}
+
+void PutDayReportCargo(uint8_t* cargo) {
+    const int16_t orgUnit = g_taskState.orgUnit;
+    std::memcpy(cargo + 68, &orgUnit, sizeof orgUnit);
+    cargo[70] = g_taskState.initialised;
+    std::memcpy(cargo + 71, &ob::g_rubD.date, sizeof ob::g_rubD.date);
+}
+
+void DrawCommitmentRow(uint32_t gridControl) {
+    static rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    const CommitmentRow& row = CurrentRow();
+    const CommitmentRowState state{static_cast<uint8_t>(row.err), row.groupHead, row.group, g_sums.rest,
+                                   g_sums.analyticsRest};
+    s_SetRecordStyle_(0, gridControl, CommitmentRowStyle(state, g_cargo.distributionControl));
+    if (row.mark != 0) s_SetRecordStyle_(0, gridControl, kPostedRowStyle);
+}
+
+}  // namespace velta::ardelin

@@ -1,0 +1,198 @@
+#include "commitment_grid.h"
+
+#include <optional>
+
+#include "commitment_rows.h"
+#include "named_query.h"
+#include "obligation_tables.h"
+#include "register_fields.h"
+#include "statements.h"
+#include "table_definition.h"
+#include "task_state.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+#include "velta/tables.h"
+
+namespace velta::ardelin {
+
+CommitmentFilter g_filter;
+
+namespace {
+
+namespace ob = obligations;
+namespace k = decl::kavune;
+using ob::StoredField;
+
+constexpr uint32_t kRowIndex = 2;
+
+CommitmentRow g_row;
+
+MeroFD g_filterFields[] = {
+    StoredField("sFinPrmDocRcd", nullptr, &g_filter.document, ob::kInt32),
+    StoredField("sFinPrmDatSpis", nullptr, &g_filter.writeOff, ob::kInt32),
+    StoredField("sFinPrmPerRcd", nullptr, &g_filter.day, ob::kInt32),
+    StoredField("sFinPrmTpCd", nullptr, &g_filter.typeCode, ob::kInt32),
+    StoredField("sFinPrmFirmCd", nullptr, &g_filter.firm, ob::kInt32),
+    StoredField("sFinPrmUsrCd", nullptr, &g_filter.user, ob::kInt32),
+    StoredField("sFinPrmYear", nullptr, &g_filter.year, ob::kInt16),
+    StoredField("sFinPrmOuRcd", nullptr, &g_filter.orgUnit, ob::kInt32),
+    StoredField("sFinPrmDateBeg", nullptr, &g_filter.first, ob::kDate),
+    StoredField("sFinPrmDateEnd", nullptr, &g_filter.last, ob::kDate),
+};
+MeroFD g_rowFields[] = {
+    StoredField("RubRec_Rcd", nullptr, &g_row.rcd, ob::kInt32),
+    StoredField("RubRec_DRcd", nullptr, &g_row.day, ob::kInt32),
+    StoredField("RubRec_CdDoc", nullptr, &g_row.docCode, ob::kInt16),
+    ob::TextField("RubRec_DcCd", nullptr, g_row.number),
+    StoredField("RubRec_DtRub", nullptr, &g_row.date, ob::kDate),
+    StoredField("RubRec_Err", nullptr, &g_row.err, ob::kInt8),
+    StoredField("RubRec_Grp", nullptr, &g_row.group, ob::kInt32),
+    StoredField("RubRec_GrpHd", nullptr, &g_row.groupHead, ob::kByte),
+    StoredField("RubRec_Vc", nullptr, &g_row.vc, ob::kByte),
+    StoredField("sFinRstDat", nullptr, &g_row.registerDate, ob::kDate),
+};
+MeroFD g_markField = StoredField("RUBREC_MB", nullptr, &g_row.mark, ob::kByte);
+MeroFD g_linesField = ob::TextField("sFinRstShRz", nullptr, g_sums.obligationLines);
+
+MeroFD* Sum(const char* name) {
+    for (MeroFD* field : SumFields())
+        if (std::string_view(field->name) == name) return field;
+    return nullptr;
+}
+
+}  // namespace
+
+// The rows are read into the row's fields and the register's sums, never into RubRec's buffer, which
+// a later write of RubRec would take for a whole record.
+struct CommitmentGrid::Query {
+    explicit Query(const ob::Statement& statement)
+        : query(statement,
+                {FilterField("sFinPrmDocRcd"), FilterField("sFinPrmPerRcd"), FilterField("sFinPrmOuRcd"),
+                 FilterField("sFinPrmDateBeg"), FilterField("sFinPrmDateEnd")},
+                {&g_rowFields[0],     &g_rowFields[1],       &g_rowFields[2],      &g_rowFields[3],
+                 &g_rowFields[4],     &g_rowFields[5],       &g_rowFields[6],      &g_rowFields[7],
+                 &g_rowFields[8],     &g_rowFields[9],       Sum("sFinRstSm"),     Sum("sFinRstSmIn"),
+                 Sum("sFinRstSmOut"), Sum("sFinRstSmPrFn"),  Sum("sFinRstSmPaid"), Sum("sFinRstSmPRest"),
+                 Sum("sFinRstSmAnl"), Sum("sFinRstSmARest"), &g_linesField,        &g_markField}) {}
+    ob::NamedQuery query;
+};
+
+MeroFD* FilterField(const char* name) {
+    for (MeroFD& field : g_filterFields)
+        if (std::string_view(field.name) == name) return &field;
+    return nullptr;
+}
+MeroFD* DocumentFilterField() { return &g_filterFields[0]; }
+MeroFD* RowCommitmentField() { return &g_rowFields[0]; }
+const CommitmentRow& CurrentRow() { return g_row; }
+
+std::vector<int32_t> MarkedCommitments(TableDescr* rows, uint32_t markSet, int* before) {
+    namespace q = decl::quentar;
+    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
+    static rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
+    static rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
+    std::vector<int32_t> marked;
+    const int count = rows != nullptr ? s_SizeMarker_(markSet, 2) : 0;
+    if (before != nullptr) *before = count;
+    if (rows == nullptr) return marked;
+    if (count == 0) s_MarkRecord_(markSet, rows, 1, 0);
+    const MeroFD* field = ob::FieldOf(*rows, "RubRec_Rcd");
+    int64_t bookmark = 0;
+    for (int more = s_GetFirstMark_(markSet, &bookmark); more != 0 && field != nullptr;
+         more = s_GetNextMark_(markSet, &bookmark))
+        if (rt::XGotoBookmark(rows, bookmark) != 0) marked.push_back(*static_cast<const int32_t*>(field->storage));
+    return marked;
+}
+
+void SetRubRecFilter() {
+    g_filter.year = static_cast<int16_t>(g_taskState.year);
+    g_filter.orgUnit = g_taskState.orgUnit;
+    g_filter.first = g_taskState.periodFirst;
+    g_filter.last = g_taskState.periodLast;
+}
+
+CommitmentGrid::CommitmentGrid(GridRecord& record, Rows rows) : record_(record), rows_(rows) {}
+CommitmentGrid::~CommitmentGrid() = default;
+
+bool CommitmentGrid::Run() {
+    query_ = std::make_unique<Query>(rows_ == Rows::kDay ? sql::kDayCommitments : sql::kPeriodCommitments);
+    record_.dataSet = query_->query.Run() ? query_->query.DataSet() : nullptr;
+    if (record_.dataSet != nullptr && rt::XHasIndex(record_.dataSet, kRowIndex) == 0)
+        rt::XDefineIndex(record_.dataSet, kRowIndex, "RubRec_Rcd");
+    return record_.dataSet != nullptr;
+}
+
+bool CommitmentGrid::Open() {
+    static rt::Proxy<k::s_DSRX_Init_> s_DSRX_Init_;
+    static rt::Proxy<k::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
+    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    if (!Run() || s_DSRX_Init_(&record_, rt::g_meroModule) == 0) {
+        record_.dataSet = nullptr;
+        query_.reset();
+        return false;
+    }
+    s_DSRX_SetReadCallbackProc_(&record_, RubRecReadRow);
+    s_DSRX_SetUniqueKeys_(&record_, "RubRec_Rcd");
+    s_DSRX_SetBaseSynonym_(&record_, "RubRec");
+    return Reload();
+}
+
+void CommitmentGrid::Close() {
+    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    if (record_.dataSet != nullptr) s_DSRX_Term_(&record_);
+    record_.dataSet = nullptr;
+    query_.reset();
+}
+
+bool CommitmentGrid::Reload() {
+    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    if (query_ == nullptr || !Run()) return false;
+    s_DSRX_Refresh_(&record_, 0);
+    return true;
+}
+
+bool CommitmentGrid::HasRow() const { return record_.dataSet != nullptr && rt::XHasRecord(record_.dataSet) != 0; }
+
+int32_t CommitmentGrid::CurrentCommitment() const {
+    if (!HasRow() || rt::XLoadCurrent(record_.dataSet) == 0) return 0;
+    return g_row.rcd;
+}
+
+bool CommitmentGrid::Seek(int32_t commitment) {
+    TableDescr* rows = record_.dataSet;
+    if (rows == nullptr) return false;
+    const uint32_t index = rt::XCurIndex(rows);
+    rt::XSelectIndex(rows, kRowIndex);
+    g_row.rcd = commitment;
+    const bool found = rt::XGetKey(rows, __FILE_NAME__, __LINE__) != 0;
+    rt::XSelectIndex(rows, index);
+    return found;
+}
+
+// The statement reads the row for its commitment alone, so the other rows are not read again; the
+// row takes the new values where it stands, or leaves when its commitment is gone.
+void CommitmentGrid::RefreshRow() {
+    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    const int32_t commitment = CurrentCommitment();
+    if (commitment == 0) return;
+    TableDescr* rows = record_.dataSet;
+    g_filter.document = commitment;
+    {
+        Query one(rows_ == Rows::kDay ? sql::kDayCommitments : sql::kPeriodCommitments);
+        if (one.query.Run() && one.query.Next()) {
+            rt::XUpdate(rows);
+        } else {
+            rt::XDelete(rows);
+        }
+    }
+    g_filter.document = 0;
+    s_DSRX_Refresh_(&record_, 0);
+    Seek(commitment);
+}
+
+}  // namespace velta::ardelin
