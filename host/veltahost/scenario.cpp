@@ -6,6 +6,7 @@
 #include "core/loader.h"
 #include "core/module_call.h"
 #include "maltorn/boxes.h"
+#include "quentar/module_state.h"
 #include "system/system_layer.h"
 #include "windows/window_system.h"
 
@@ -83,6 +84,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "main") return Main(words);
     if (verb == "answer") return Answer(words);
     if (verb == "state") return State(words);
+    if (verb == "task-state") return TaskState(words);
     if (verb == "ui") return Ui(words);
     if (verb == "peldor") return Peldor(words);
     if (verb == "new-database") return NewDatabase(words);
@@ -204,6 +206,14 @@ bool ScenarioRunner::State(const std::vector<std::string>& words) {
     for (size_t i = 1; i < words.size(); ++i) {
         if (!ParseInteger(words[i], callerState_[i - 1])) return Fail("not a 16-bit integer: " + words[i]);
     }
+    return true;
+}
+
+// A window that keeps its task state between runs starts from the one the user left.
+bool ScenarioRunner::TaskState(const std::vector<std::string>& words) {
+    uint32_t task = 0;
+    if (words.size() != 2 || !ParseInteger(words[1], task)) return Fail("task-state takes a task code");
+    ModuleState::LoadSaveTaskStt(1, 0, host_.systemInfo().user, task, callerState_.data(), sizeof callerState_);
     return true;
 }
 

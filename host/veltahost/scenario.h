@@ -80,6 +80,7 @@ private:
     bool Main(const std::vector<std::string>& words);
     bool Answer(const std::vector<std::string>& words);
     bool State(const std::vector<std::string>& words);
+    bool TaskState(const std::vector<std::string>& words);
     // Form steps (form_steps.cpp).
     bool Ui(const std::vector<std::string>& words);
     bool Peldor(const std::vector<std::string>& words);

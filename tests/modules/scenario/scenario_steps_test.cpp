@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "platform/dictionary_registry.h"
 #include "platform/platform.h"
+#include "quentar/module_state.h"
 #include "scenario.h"
 #include "storage/catalogue.h"
 #include "tables/base_service.h"
@@ -87,6 +88,7 @@ TEST_F(ScenarioSteps, CallStateAndCurrentRefuseWhatTheyCannotPass) {
         {"call TestAlpha f_Add_ 1 x", "step failed: not an integer: x"},
         {"call TestAlpha f_Add_ state 1", "step failed: not an integer: state"},
         {"state 1 70000", "step failed: not a 16-bit integer: 70000"},
+        {"task-state x", "step failed: task-state takes a task code"},
         {"current TestAlpha AlphaTable x", "step failed: not a record id: x"},
         {"current TestGamma AlphaTable 1", "step failed: module TestGamma is not loaded"},
         {"current TestAlpha Nowhere 1", "step failed: TestAlpha has no open table Nowhere"},
@@ -111,6 +113,15 @@ TEST_F(ScenarioSteps, StateGivesACallTheCallersStateBlockWithTheRestZero) {
     Host().transcript().Clear();
     EXPECT_FALSE(host::ScenarioRunner(Host()).RunStep(tooLong));
     EXPECT_EQ(Failures(), std::vector<std::string>{"step failed: state takes at most 43 words"});
+}
+
+TEST_F(ScenarioSteps, TaskStateKeepsTheStateBlockAsTheUsersStateOfTheTask) {
+    ASSERT_TRUE(Run("state 7 -5\ntask-state 401\nstate 3\n"));
+    std::array<int16_t, 43> kept{};
+    ASSERT_EQ(host::ModuleState::LoadSaveTaskStt(0, 0, Host().systemInfo().user, 401, kept.data(), sizeof kept), 1);
+    EXPECT_EQ(kept[0], 7);
+    EXPECT_EQ(kept[1], -5);
+    EXPECT_EQ(kept[2], 0);
 }
 
 TEST_F(ScenarioSteps, AnswersAndUiActionsLeftUnusedFailTheRun) {
