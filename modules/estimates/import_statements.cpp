@@ -1,18 +1,11 @@
 #include "import_statements.h"
 
+#include "stored_statements.h"
+
 namespace velta::estimates::sql {
 
 namespace {
 
-// resources/sql/Tervane.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Tervane_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement Under(const char* name, const char* corpusName) {
-    return obligations::Under(kTexts, name, corpusName);
-}
 consteval DialectStatement Both(const char* name) { return {Named(name), obligations::NamedOracle(kTexts, name)}; }
 
 }  // namespace

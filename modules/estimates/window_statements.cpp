@@ -1,20 +1,8 @@
 #include "window_statements.h"
 
+#include "stored_statements.h"
+
 namespace velta::estimates::sql {
-
-namespace {
-
-// resources/sql/Tervane.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Tervane_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement Under(const char* name, const char* corpusName) {
-    return obligations::Under(kTexts, name, corpusName);
-}
-
-}  // namespace
 
 const DocumentStatements kCellIds = {Named("qGetKshCelRcd"), Named("qGetChngCelRcd")};
 const DocumentStatements kDeleteCells = {Named("qDelKshCel"), Named("qDelChngCel")};
