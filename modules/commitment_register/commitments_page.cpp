@@ -211,12 +211,7 @@ void SetRegisterPrintFields(bool withPaymentOrder) {
 }
 
 int RubRecPageProc(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-    GridRecord& record = g_grid.Record();
-    if (RubCommonEvent(event, argument, &record, 1, &g_access.canInsert, &g_access.canEdit, &g_access.canDelete) != 0 ||
-        RubCommonCommand(event, argument) != 0)
-        return 1;
-    if (g_grid.DataSet() != nullptr && s_DSRX_Proc_(&record, event, argument) != 0) return 1;
+    if (OfferToPageGrid(event, argument, g_grid.Record())) return 1;
     switch (event) {
         case kEventOpened:
             return OpenPage();

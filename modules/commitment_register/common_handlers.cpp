@@ -123,4 +123,11 @@ int RubCommonCommand(int event, intptr_t) {
     return 0;
 }
 
+bool OfferToPageGrid(int event, intptr_t argument, GridRecord& grid) {
+    static rt::Proxy<decl::kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+    RubCommonEvent(event, argument, &grid, 1, &g_access.canInsert, &g_access.canEdit, &g_access.canDelete);
+    RubCommonCommand(event, argument);
+    return grid.dataSet != nullptr && s_DSRX_Proc_(&grid, event, argument) != 0;
+}
+
 }  // namespace velta::ardelin

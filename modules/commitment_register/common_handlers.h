@@ -18,5 +18,8 @@ int RubCommonEvent(int event, intptr_t argument, GridRecord* grid, uint8_t flag,
                    uint8_t* canDelete);
 // Commands 4, 376 to 379, 911, 1903 and 30100; always 0, so the page goes on with the event.
 int RubCommonCommand(int event, intptr_t argument);
+// A page with a grid of its own: the common handlers, then the grid's list procedure once its data set
+// is built; true when the grid took the event.
+bool OfferToPageGrid(int event, intptr_t argument, GridRecord& grid);
 
 }  // namespace velta::ardelin

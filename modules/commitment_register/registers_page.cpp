@@ -207,12 +207,8 @@ int RegisterCommand(int event) {
 }  // namespace
 
 int RubDPageProc(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    if (RubCommonEvent(event, argument, &Grid(), 1, &g_access.canInsert, &g_access.canEdit, &g_access.canDelete) != 0 ||
-        RubCommonCommand(event, argument) != 0)
-        return 1;
-    if (Rows() != nullptr && s_DSRX_Proc_(&Grid(), event, argument) != 0) return 1;
+    if (OfferToPageGrid(event, argument, Grid())) return 1;
     switch (event) {
         case kEventOpened:
             return OpenPage();
