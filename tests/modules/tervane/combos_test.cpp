@@ -15,18 +15,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "windows/window_system.h"
 
-namespace velta {
-
-// The test runs its form without a module's run time, which defines the frame's members so.
-MeroBFrame::MeroBFrame(const char* form, IMeroModule** cell)
-    : formName(form), moduleCell(cell), module(cell ? *cell : nullptr) {
-    name = form;
-    kind = kObjectKindFormFrame;
-}
-int MeroBFrame::OnEvent(int, intptr_t) { return 0; }
-int MeroBFrame::Dispatch(int event, intptr_t argument, intptr_t) { return OnEvent(event, argument); }
-
-namespace test {
+namespace velta::test {
 namespace {
 
 namespace tv = decl::tervane;
@@ -317,5 +306,4 @@ TEST_F(UkrainianComboTest, TheOrganisationDictionaryIsCaptionedInTheUsersLanguag
 }
 
 }  // namespace
-}  // namespace test
-}  // namespace velta
+}  // namespace velta::test
