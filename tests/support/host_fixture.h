@@ -76,6 +76,18 @@ protected:
                 calls.push_back(call);
         return calls;
     }
+    // What an import said: its protocol lines without their "import protocol: record N: " head,
+    // and its other notes (the total, refusals) whole.
+    std::vector<std::string> ImportProtocol() const {
+        std::vector<std::string> lines;
+        for (const std::string& note : host_->transcript().Texts(host::Transcript::Kind::Note)) {
+            if (note.starts_with("import protocol: record "))
+                lines.push_back(note.substr(note.find(": ", 16) + 2));
+            else if (note.starts_with("import"))
+                lines.push_back(note);
+        }
+        return lines;
+    }
     size_t CountCalls(const std::string& text) const {
         auto calls = Calls();
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), text));

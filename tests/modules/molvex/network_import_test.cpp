@@ -41,16 +41,6 @@ protected:
         file.close();
         return Host().universalImport().Run(119, path.string(), kLayout, mode);
     }
-    std::vector<std::string> Notes() {
-        std::vector<std::string> lines;
-        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note)) {
-            if (note.rfind("import protocol: record ", 0) == 0)
-                lines.push_back(note.substr(note.find(": ", 16) + 2));
-            else if (note.rfind("import", 0) == 0)
-                lines.push_back(note);
-        }
-        return lines;
-    }
     std::vector<std::string> Orgs() {
         return Rows(std::string("SELECT KshOrg_Rcd, ") + kColumns + " FROM KshOrg ORDER BY KshOrg_Rcd", 10);
     }
@@ -74,7 +64,7 @@ TEST_F(NetworkImportTest, FourRecordsInBothLanguages) {
         EXPECT_EQ(Run({"0;;11111111;1;1;1;No code;", "130;0125; 12345678 ;042;12;7;New;",
                        "130;0125;12345678;043;12;8;New again;", "140;0125;87654321;044;1;1;Skipped;"}),
                   1);
-        EXPECT_EQ(Notes(), c.protocol);
+        EXPECT_EQ(ImportProtocol(), c.protocol);
         // The second record inserted 7, the third updated it: KRK without its zeros, DKU from UDK and VDK,
         // the site of the EDRPOU.
         EXPECT_EQ(Orgs(), (std::vector<std::string>{"5|42|0125||000042|0||0|9|", "6|77|0125||000077|0||0|0|",

@@ -60,7 +60,7 @@ TEST_F(ChangeImportTest, CertificatesByNumberRegisterAndDateAndRepeatedRows) {
                       Line("18", 4, "20250310", 0, "5.00"),  // no main estimate for 2025: passed over
                   }),
               1);
-    EXPECT_EQ(Protocol(), std::vector<std::string>{"import total: 3 records imported"});
+    EXPECT_EQ(ImportProtocol(), std::vector<std::string>{"import total: 3 records imported"});
     EXPECT_EQ(
         Rows("SELECT KshChng_KshRcd, KshChng_Portion, KshChng_NumRst, KshChng_NR, KshChng_Dt, KshChng_OSum,"
              " KshChng_KRK, KshChng_RcdNmr, KshChng_CdDoc FROM KshChanges ORDER BY KshChng_Rcd",
@@ -77,8 +77,8 @@ TEST_F(ChangeImportTest, DepartmentCodeIsCheckedForChanges) {
     EXPECT_EQ(Run("CHG.TXT", {"9900000000;42;0;1011010;2111;11;1;4;20260310;0;1.00;1.00",
                               "9900000000;42;77;1011010;2111;11;1;4;20260310;0;1.00;1.00"}),
               1);
-    EXPECT_EQ(Protocol(), (std::vector<std::string>{"Отсутствует KVK в строке", "Отсутствует KVK в сети",
-                                                    "import total: 0 records imported"}));
+    EXPECT_EQ(ImportProtocol(), (std::vector<std::string>{"Отсутствует KVK в строке", "Отсутствует KVK в сети",
+                                                          "import total: 0 records imported"}));
 }
 
 }  // namespace

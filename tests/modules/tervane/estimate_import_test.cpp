@@ -91,7 +91,7 @@ TEST_F(EstimateImportTest, RefusedRecordsWriteTheirProtocolLinesInBothLanguages)
             std::vector<std::string> expected;
             for (const Texts& t : c.protocol) expected.emplace_back(language == 2 ? t.ukrainian : t.russian);
             expected.emplace_back("import total: 0 records imported");
-            EXPECT_EQ(Protocol(), expected);
+            EXPECT_EQ(ImportProtocol(), expected);
         }
     }
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshDet", 1), std::vector<std::string>{"0"});
@@ -111,8 +111,8 @@ TEST_F(EstimateImportTest, RecordsMakeHeadersOfTheImportsStampAndTheirRows) {
                   "9900000000;42;1011010;2111;11;;;;;;;1.00;1.00",
               }),
               1);
-    EXPECT_EQ(Protocol(), (std::vector<std::string>{"В смете уже есть запись с такими КРК, КЕКВ, КПКВ, КДБ!",
-                                                    "import total: 2 records imported"}));
+    EXPECT_EQ(ImportProtocol(), (std::vector<std::string>{"В смете уже есть запись с такими КРК, КЕКВ, КПКВ, КДБ!",
+                                                          "import total: 2 records imported"}));
     const std::string stamp = " імпорт від 5/2/2026 9:7:3";
     EXPECT_EQ(Rows("SELECT Tervane_Nm, Tervane_Cmt, Tervane_Detail, Tervane_Fond, Tervane_Budget, Tervane_Bjt,"
                    " Tervane_KEKV, Tervane_SKEKV, Tervane_Est, Tervane_CdDoc, Tervane_CdSte, Tervane_KRK"
@@ -145,8 +145,8 @@ TEST_F(EstimateImportTest, TheLayoutsScriptSetsFieldsOfEachRecordBeforeItIsRead)
     Import().SetScript(&script);
     EXPECT_EQ(Run({"9900000000;42;1011010;2111;11;;;;;;;1.00;1.00"}), 1);
     EXPECT_EQ(Rows("SELECT KshDet_Sum1, KshDet_SumY FROM KshDet", 2), std::vector<std::string>{"1.00|7.00"});
-    EXPECT_EQ(Protocol(), (std::vector<std::string>{"import script: field IMPSMT_NOSUCH is not found",
-                                                    "import total: 1 records imported"}));
+    EXPECT_EQ(ImportProtocol(), (std::vector<std::string>{"import script: field IMPSMT_NOSUCH is not found",
+                                                          "import total: 1 records imported"}));
 }
 
 // The replace mode deletes the year's estimates in one transaction, but one with a row posted to

@@ -58,15 +58,4 @@ std::string ImportTest::WriteFile(const std::string& name, const std::vector<std
     return path.string();
 }
 
-std::vector<std::string> ImportTest::Protocol() {
-    std::vector<std::string> lines;
-    for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note)) {
-        if (note.rfind("import protocol: record ", 0) == 0)
-            lines.push_back(note.substr(note.find(": ", 16) + 2));
-        else if (note.rfind("import", 0) == 0)
-            lines.push_back(note);
-    }
-    return lines;
-}
-
 }  // namespace velta::test

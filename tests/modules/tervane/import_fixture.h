@@ -31,8 +31,6 @@ protected:
     void AllowAnnual(bool allowed);
     // Writes the lines as a file of the data folder and answers its path.
     std::string WriteFile(const std::string& name, const std::vector<std::string>& lines);
-    // The protocol lines of the imports, without their record numbers, and the totals.
-    std::vector<std::string> Protocol();
 
 private:
     std::filesystem::path linkedModules_;
