@@ -1,4 +1,5 @@
 // UobWriteRecord: the commitment's record, its header and its KEKV lines, stored together.
+#include "bilingual.h"
 #include "commitment_card.h"
 #include "commitment_exchange.h"
 #include "commitment_header.h"
@@ -16,6 +17,9 @@ namespace {
 namespace ob = obligations;
 
 ob::RubRecRecord& record = ob::g_rubRec;
+
+constexpr ob::Bilingual kNoRegisterDay = {"Не указан день реестра. Юридическое обязательство не сохранено",
+                                          "Не вказано день реєстру. Юридичне зобов'язання не збережено"};
 
 void StampRecord(uint32_t flags) {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -49,6 +53,15 @@ bool InsertNew(uint32_t& flags) {
     return rt::XInsertRecord(rubRec) != 0;
 }
 
+// The register day the new commitment goes into, read again inside the write: none current, or one
+// another station deleted meanwhile, and the commitment would be stored without day, object or date.
+bool RegisterDayStands() {
+    TableDescr* days = &ob::g_rubDTable;
+    if (rt::XHasRecord(days) == 0 || ob::g_rubD.rcd == 0) return false;
+    rt::XSelectIndex(days, 2);
+    return rt::XFastGetKey(days, __FILE_NAME__, __LINE__) != 0;
+}
+
 // Makes the record current again without losing what its buffer holds.
 bool Reposition() {
     TableDescr* rubRec = &ob::g_rubRecTable;
@@ -68,13 +81,15 @@ int UobWriteRecord(uint8_t isNew, uint32_t flags) {
     const bool firstIsRecall = rt::XNext(lines) != 0 && ob::g_commitmentKekv.otz != 0;
     rt::XSetBit(&ob::g_commitmentHeader.vc, 1, firstIsRecall ? 0 : 1);
     StampRecord(0);
-    if (isNew != 0 && rt::XHasRecord(&ob::g_rubDTable) == 0) {
-        record.err = 0;
-        return 0;
-    }
     // A refused lock or a failed write leaves no row of a new commitment and no half-written one.
     rt::TableTransaction transaction(rubRec);
-    if (!transaction.IsOpen() || (isNew != 0 && !InsertNew(flags))) return 0;
+    if (!transaction.IsOpen()) return 0;
+    if (isNew != 0 && !RegisterDayStands()) {
+        record.err = 0;
+        ob::ShowWarning(kNoRegisterDay);
+        return 0;
+    }
+    if (isNew != 0 && !InsertNew(flags)) return 0;
     const int32_t id = record.rcd;
     rt::XUnposition(rubRec);
     if (maltorn::s_LockRecordAbsPrm_(rubRec, id, __FILE_NAME__, __LINE__) == 0) return 0;

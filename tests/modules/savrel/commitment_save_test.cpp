@@ -59,6 +59,7 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
         int scriptRuns;
         uint8_t savedOnce;
         uint8_t changed;
+        Texts boxes;
     };
     auto refusingScript = [this] {
         Host().prePostingScripts().Write(35, [](c::DocCard& card) {
@@ -70,30 +71,58 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
         Call<sr::f_Editor_>()->savedOnce = 1;
         SeedObligation(7, Day(2, 3, 2026), 1, {{20, 40, kMicro}});
     };
+    const Texts noDay = {"Внимание! | Не указан день реестра. Юридическое обязательство не сохранено"};
     const Case cases[] = {
-        {"an existing one saved", [] {}, 1, {"100|Д-2|Бумага"}, 1, 1, 0},
-        {"an existing one refused by its script", refusingScript, 0, unchanged, 1, 0, savrel::kChangedDocument},
-        {"a new one saved", [this] { AsNew(); }, 1, {"100||", "Д-2|Бумага"}, 1, 1, 0},
+        {"an existing one saved", [] {}, 1, {"100|Д-2|Бумага"}, 1, 1, 0, {}},
+        {"an existing one refused by its script", refusingScript, 0, unchanged, 1, 0, savrel::kChangedDocument, {}},
+        {"a new one saved", [this] { AsNew(); }, 1, {"100||", "Д-2|Бумага"}, 1, 1, 0, {}},
         {"a new one refused by its script",
          [this, refusingScript] {
              AsNew();
              refusingScript();
          },
-         0, unchanged, 1, 0, savrel::kChangedDocument},
-        {"obligations rest on it", [restricted] { restricted(); }, 1, {"100|Д-2|Бумага"}, 0, 1, 0},
+         0,
+         unchanged,
+         1,
+         0,
+         savrel::kChangedDocument,
+         {}},
+        {"a new one without a register day",
+         [this] {
+             AsNew();
+             Service().Unposition(State().rubDTable);
+         },
+         0, unchanged, 0, 0, 0, noDay},
+        {"a new one whose register day another station deleted",
+         [this] {
+             AsNew();
+             Database().Execute("DELETE FROM RubD2 WHERE RubD_Rcd = 70");
+         },
+         0, unchanged, 0, 0, 0, noDay},
+        {"obligations rest on it", [restricted] { restricted(); }, 1, {"100|Д-2|Бумага"}, 0, 1, 0, {}},
         {"obligations rest on it, its lock refused",
          [this, restricted] {
              restricted();
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_LockRecordAbsPrm_>(RefuseLock);
          },
-         0, unchanged, 0, 1, 0},
+         0,
+         unchanged,
+         0,
+         1,
+         0,
+         {}},
         {"a new one whose analytic breakdown is not stored",
          [this] {
              AsNew();
              Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_SaveFinAnl_>(FailAnalytics);
          },
-         0, unchanged, 0, 0, 0},
-        {"a save already running", [this] { Call<sr::f_Editor_>()->saving = 1; }, 0, unchanged, 0, 0, 0},
+         0,
+         unchanged,
+         0,
+         0,
+         0,
+         {}},
+        {"a save already running", [this] { Call<sr::f_Editor_>()->saving = 1; }, 0, unchanged, 0, 0, 0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -115,6 +144,7 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
         EXPECT_EQ(editor.savedOnce, test.savedOnce);
         EXPECT_EQ(editor.changed, test.changed);
         EXPECT_EQ(editor.saving, test.name == std::string("a save already running") ? 1 : 0);
+        EXPECT_EQ(BoxTexts(), test.boxes);
         EXPECT_EQ(Call<decl::maltorn::s_TestLockRecordAbsPrm_>(&ob::g_rubRecTable, 100, "test", 0), 0);
     }
 }
