@@ -11,9 +11,12 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/weskan.h"
+#include "velta/module_base.h"
+#include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "velta/values.h"
 
 namespace velta::ardelin {
 namespace {
@@ -29,6 +32,17 @@ bool FindRowDay() {
     rt::XSelectIndex(&ob::g_rubDTable, 2);
     ob::g_rubD.rcd = CurrentRow().day;
     return rt::XFastGetKey(&ob::g_rubDTable, __FILE_NAME__, __LINE__) != 0;
+}
+
+// The editor puts a new commitment into the register day current in its own RubD2: the filter's day
+// is made current there.
+void ShowFilterDayToEditor() {
+    TableDescr* days = rt::XFindModuleBase(s::f_FinUob_InsDoc_::kModule, "RubD2");
+    if (days == nullptr) return;
+    MeroFD filterDay = DataField("RubD_Rcd", &g_filter.day, kTypeInt32);
+    rt::XSelectIndex(days, 2);
+    rt::XFldAssign(ob::FieldOf(*days, "RubD_Rcd"), &filterDay);
+    rt::XFastGetKey(days, __FILE_NAME__, __LINE__);
 }
 
 }  // namespace
@@ -49,9 +63,17 @@ int CopyCurrentCommitment(CommitmentGrid& grid, uint8_t newDay) {
                              newDay);
 }
 
+// The editor's module is held loaded from before its register day is set until the call returns.
 int InsertCommitment(CommitmentGrid& grid) {
-    static rt::LoadingProxy<s::f_FinUob_InsDoc_> f_FinUob_InsDoc_;
-    return f_FinUob_InsDoc_(&g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField());
+    static rt::Proxy<s::f_FinUob_InsDoc_> f_FinUob_InsDoc_;
+    constexpr const char* kEditor = s::f_FinUob_InsDoc_::kModule;
+    if (maltorn::s_MM_LoadModule_(kEditor) == 0) return 0;
+    return rt::CallThen<int>(
+        [&] {
+            ShowFilterDayToEditor();
+            return f_FinUob_InsDoc_(&g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField());
+        },
+        [] { maltorn::s_MM_UnloadModule_(kEditor); });
 }
 
 void PostAfterEditor(int result, CommitmentGrid& grid, uint32_t markSet) {

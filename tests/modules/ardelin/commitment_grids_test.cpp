@@ -6,9 +6,11 @@
 
 #include "ardelin_fixture.h"
 #include "caspin/pre_posting_scripts.h"
+#include "core/host.h"
 #include "core/linker.h"
 #include "legal_commitments/exports.h"
 #include "maltorn/boxes.h"
+#include "platform/objects.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/quentar.h"
@@ -16,6 +18,7 @@
 namespace velta::test {
 namespace {
 
+namespace ob = obligations;
 namespace s = decl::savrel;
 
 constexpr int kOpenRegister = 1917;
@@ -30,10 +33,20 @@ uint32_t Refused(int16_t) { return g_refused; }
 int g_postedRecord;  // PELDOR shows this commitment posted in full
 int PostingState(int16_t, int32_t record, int) { return record == g_postedRecord ? 2 : 0; }
 
+// The register day current in the editor's own RubD2, which a new commitment goes into; 0 for none.
+int32_t EditorDay() {
+    host::Host& host = *host::Host::Current();
+    TableDescr* days = host::OpenTableOfModule(host.platform(), "Savrel", "RubD2");
+    if (days == nullptr || host.platform().baseService().HasRecord(days) == 0) return 0;
+    return *static_cast<const int32_t*>(ob::FieldOf(*days, "RubD_Rcd")->storage);
+}
+
 std::vector<std::string> g_editorCalls;
 int32_t g_editorAnswer;
+int32_t g_editorDay;
 int32_t Insert(void*, void* grid, MeroFD* key, MeroFD*) {
     g_editorCalls.push_back(std::string("insert") + (grid != nullptr && key != nullptr ? " in the grid" : ""));
+    g_editorDay = EditorDay();
     return g_editorAnswer;
 }
 int32_t Edit(int32_t record, void*, void*, MeroFD*, MeroFD* document) {
@@ -156,6 +169,23 @@ TEST_F(ArdelinGridsTest, AGridKeyAddsOrDeletesOnlyWithItsRight) {
         RunRegister();
         EXPECT_EQ(g_editorCalls, c.editorCalls);
         EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
+// The editor puts a new commitment into the register day current in its own RubD2: the day of the form.
+TEST_F(ArdelinGridsTest, AnInsertGivesTheEditorTheDayOfTheForm) {
+    for (const auto& [row, day] : {std::pair{1, 70}, std::pair{2, 71}}) {
+        SCOPED_TRACE("registers row " + std::to_string(row));
+        TearDown();
+        StartOn(376);
+        Database().Execute(
+            "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd, RubD_Nmr) VALUES (71, '2026-03-02', 2026, "
+            "5, 2)");
+        g_editorDay = 0;
+        Script().Select("registers", row).Press(kOpenRegister).Press(kInsert).Close().Close();
+        RunRegister();
+        EXPECT_EQ(g_editorCalls, std::vector<std::string>{"insert in the grid"});
+        EXPECT_EQ(g_editorDay, day);
     }
 }
 
