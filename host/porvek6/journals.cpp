@@ -112,6 +112,7 @@ void RegisterJournals(Host& host) {
     ProcedureTable& porvek6 = host.linker().HostModule("PORVEK6");
     porvek6.Add<p::s_JR_GetAccess_, &GetAccess>();
     porvek6.Add<p::s_JR_ProcCmb_, &ProcCmb>();
+    porvek6.Add<p::s_JR_ProcAdvCmb_, &ProcCmb>();
 }
 
 }  // namespace velta::host

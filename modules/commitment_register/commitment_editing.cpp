@@ -4,11 +4,14 @@
 
 #include "commitment_rows.h"
 #include "legal_commitments/exports.h"
+#include "obligation_functions/exports.h"
 #include "obligation_tables.h"
 #include "post_documents.h"
 #include "register_fields.h"
+#include "table_definition.h"
 #include "task_state.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/weskan.h"
 #include "velta/module_base.h"
@@ -43,6 +46,12 @@ void ShowFilterDayToEditor() {
     rt::XSelectIndex(days, 2);
     rt::XFldAssign(ob::FieldOf(*days, "RubD_Rcd"), &filterDay);
     rt::XFastGetKey(days, __FILE_NAME__, __LINE__);
+}
+
+// The register report's selection goes into the report cargo at its offsets.
+template <class T>
+void Put(uint8_t* cargo, size_t offset, T value) {
+    std::memcpy(cargo + offset, &value, sizeof value);
 }
 
 }  // namespace
@@ -91,11 +100,26 @@ void ShowDocumentLinks(const CommitmentGrid& grid) {
     f_VisualDocumentsLinks_(row.rcd, row.docCode != 0 ? row.docCode : kCommitmentCode);
 }
 
-void PutDayReportCargo(uint8_t* cargo) {
+void PutDayReportCargo(uint8_t* cargo, uint16_t registerDate) {
     const int16_t orgUnit = g_taskState.orgUnit;
     std::memcpy(cargo + 68, &orgUnit, sizeof orgUnit);
     cargo[70] = g_taskState.initialised;
-    std::memcpy(cargo + 71, &ob::g_rubD.date, sizeof ob::g_rubD.date);
+    std::memcpy(cargo + 71, &registerDate, sizeof registerDate);
+}
+
+bool AskRegisterSelection(uint8_t* cargo, uint16_t first, uint16_t last, int32_t number) {
+    static rt::Proxy<decl::keltrin::f_RfoSelectInfo_> f_RfoSelectInfo_;
+    static rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
+    int16_t orgUnit = g_taskState.orgUnit;
+    if (f_RfoSelectInfo_(&g_taskState.initialised, &orgUnit, &first, &last, &number) == 0) return false;
+    Put<int32_t>(cargo, 323, 0);
+    Put<int32_t>(cargo, 327, orgUnit);
+    Put<uint16_t>(cargo, 331, first);
+    Put<uint16_t>(cargo, 333, last);
+    Put<int32_t>(cargo, 335, number);
+    MeroFD name = ob::StoredField("sRubD_OuNm", nullptr, cargo + 68, ob::kText, 50);
+    f_ReadOu_(&orgUnit, &name, 0, nullptr, 0, 0, 0, 0, 0, 0);
+    return true;
 }
 
 void DrawCommitmentRow(uint32_t gridControl) {

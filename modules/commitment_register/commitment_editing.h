@@ -25,7 +25,10 @@ void PostAfterEditor(int result, CommitmentGrid& grid, uint32_t markSet);
 void ShowDocumentLinks(const CommitmentGrid& grid);
 // Report 1364's cargo: the accounting object at 68, the task state's flag byte at 70, the register
 // day's date at 71.
-void PutDayReportCargo(uint8_t* cargo);
+void PutDayReportCargo(uint8_t* cargo, uint16_t registerDate);
+// Report 1330's selection (Keltrin) offered from the dates and number given; what the user chose goes
+// into the cargo with the accounting object's name. False when the selection was cancelled.
+bool AskRegisterSelection(uint8_t* cargo, uint16_t first, uint16_t last, int32_t number);
 // The style of the row being drawn in the grid control (60480), with 64 added for a posted one.
 void DrawCommitmentRow(uint32_t gridControl);
 

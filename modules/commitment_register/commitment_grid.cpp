@@ -1,9 +1,6 @@
 #include "commitment_grid.h"
 
-#include <optional>
-
 #include "commitment_rows.h"
-#include "named_query.h"
 #include "obligation_tables.h"
 #include "register_fields.h"
 #include "statements.h"
@@ -26,7 +23,7 @@ namespace ob = obligations;
 namespace k = decl::kavune;
 using ob::StoredField;
 
-constexpr uint32_t kRowIndex = 2;
+constexpr int32_t kTypeCode = 0x90301;
 
 CommitmentRow g_row;
 
@@ -57,28 +54,7 @@ MeroFD g_rowFields[] = {
 MeroFD g_markField = StoredField("RUBREC_MB", nullptr, &g_row.mark, ob::kByte);
 MeroFD g_linesField = ob::TextField("sFinRstShRz", nullptr, g_sums.obligationLines);
 
-MeroFD* Sum(const char* name) {
-    for (MeroFD* field : SumFields())
-        if (std::string_view(field->name) == name) return field;
-    return nullptr;
-}
-
 }  // namespace
-
-// The rows are read into the row's fields and the register's sums, never into RubRec's buffer, which
-// a later write of RubRec would take for a whole record.
-struct CommitmentGrid::Query {
-    explicit Query(const ob::Statement& statement)
-        : query(statement,
-                {FilterField("sFinPrmDocRcd"), FilterField("sFinPrmPerRcd"), FilterField("sFinPrmOuRcd"),
-                 FilterField("sFinPrmDateBeg"), FilterField("sFinPrmDateEnd")},
-                {&g_rowFields[0],     &g_rowFields[1],       &g_rowFields[2],      &g_rowFields[3],
-                 &g_rowFields[4],     &g_rowFields[5],       &g_rowFields[6],      &g_rowFields[7],
-                 &g_rowFields[8],     &g_rowFields[9],       Sum("sFinRstSm"),     Sum("sFinRstSmIn"),
-                 Sum("sFinRstSmOut"), Sum("sFinRstSmPrFn"),  Sum("sFinRstSmPaid"), Sum("sFinRstSmPRest"),
-                 Sum("sFinRstSmAnl"), Sum("sFinRstSmARest"), &g_linesField,        &g_markField}) {}
-    ob::NamedQuery query;
-};
 
 MeroFD* FilterField(const char* name) {
     for (MeroFD& field : g_filterFields)
@@ -108,6 +84,21 @@ std::vector<int32_t> MarkedCommitments(TableDescr* rows, uint32_t markSet, int* 
     return marked;
 }
 
+void OpenPageFilter() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    g_filter = {};
+    g_filter.day = ob::g_rubD.rcd;
+    g_filter.typeCode = kTypeCode;
+    if (info != nullptr) {
+        g_filter.firm = static_cast<int32_t>(info->firm);
+        g_filter.user = static_cast<int32_t>(info->user);
+        g_register.site = static_cast<int32_t>(info->site);
+        g_register.user = static_cast<int32_t>(info->user);
+        g_register.firm = static_cast<int32_t>(info->firm);
+    }
+    SetRubRecFilter();
+}
+
 void SetRubRecFilter() {
     g_filter.year = static_cast<int16_t>(g_taskState.year);
     g_filter.orgUnit = g_taskState.orgUnit;
@@ -115,84 +106,41 @@ void SetRubRecFilter() {
     g_filter.last = g_taskState.periodLast;
 }
 
-CommitmentGrid::CommitmentGrid(GridRecord& record, Rows rows) : record_(record), rows_(rows) {}
-CommitmentGrid::~CommitmentGrid() = default;
-
-bool CommitmentGrid::Run() {
-    query_ = std::make_unique<Query>(rows_ == Rows::kDay ? sql::kDayCommitments : sql::kPeriodCommitments);
-    record_.dataSet = query_->query.Run() ? query_->query.DataSet() : nullptr;
-    if (record_.dataSet != nullptr && rt::XHasIndex(record_.dataSet, kRowIndex) == 0)
-        rt::XDefineIndex(record_.dataSet, kRowIndex, "RubRec_Rcd");
-    return record_.dataSet != nullptr;
+// The rows are read into the row's fields and the register's sums, never into RubRec's buffer, which
+// a later write of RubRec would take for a whole record.
+StatementGrid::Columns CommitmentGrid::ColumnsOf(Rows rows) {
+    return {rows == Rows::kDay ? sql::kDayCommitments : sql::kPeriodCommitments,
+            {FilterField("sFinPrmDocRcd"), FilterField("sFinPrmPerRcd"), FilterField("sFinPrmOuRcd"),
+             FilterField("sFinPrmDateBeg"), FilterField("sFinPrmDateEnd")},
+            {&g_rowFields[0],
+             &g_rowFields[1],
+             &g_rowFields[2],
+             &g_rowFields[3],
+             &g_rowFields[4],
+             &g_rowFields[5],
+             &g_rowFields[6],
+             &g_rowFields[7],
+             &g_rowFields[8],
+             &g_rowFields[9],
+             SumField("sFinRstSm"),
+             SumField("sFinRstSmIn"),
+             SumField("sFinRstSmOut"),
+             SumField("sFinRstSmPrFn"),
+             SumField("sFinRstSmPaid"),
+             SumField("sFinRstSmPRest"),
+             SumField("sFinRstSmAnl"),
+             SumField("sFinRstSmARest"),
+             &g_linesField,
+             &g_markField},
+            &g_rowFields[0],
+            "RubRec",
+            RubRecReadRow,
+            nullptr};
 }
 
-bool CommitmentGrid::Open() {
-    static rt::Proxy<k::s_DSRX_Init_> s_DSRX_Init_;
-    static rt::Proxy<k::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
-    if (!Run() || s_DSRX_Init_(&record_, rt::g_meroModule) == 0) {
-        record_.dataSet = nullptr;
-        query_.reset();
-        return false;
-    }
-    s_DSRX_SetReadCallbackProc_(&record_, RubRecReadRow);
-    s_DSRX_SetUniqueKeys_(&record_, "RubRec_Rcd");
-    s_DSRX_SetBaseSynonym_(&record_, "RubRec");
-    return Reload();
-}
+CommitmentGrid::CommitmentGrid(GridRecord& record, Rows rows) : grid_(record, ColumnsOf(rows)) {}
 
-void CommitmentGrid::Close() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
-    if (record_.dataSet != nullptr) s_DSRX_Term_(&record_);
-    record_.dataSet = nullptr;
-    query_.reset();
-}
-
-bool CommitmentGrid::Reload() {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-    if (query_ == nullptr || !Run()) return false;
-    s_DSRX_Refresh_(&record_, 0);
-    return true;
-}
-
-bool CommitmentGrid::HasRow() const { return record_.dataSet != nullptr && rt::XHasRecord(record_.dataSet) != 0; }
-
-int32_t CommitmentGrid::CurrentCommitment() const {
-    if (!HasRow() || rt::XLoadCurrent(record_.dataSet) == 0) return 0;
-    return g_row.rcd;
-}
-
-bool CommitmentGrid::Seek(int32_t commitment) {
-    TableDescr* rows = record_.dataSet;
-    if (rows == nullptr) return false;
-    const uint32_t index = rt::XCurIndex(rows);
-    rt::XSelectIndex(rows, kRowIndex);
-    g_row.rcd = commitment;
-    const bool found = rt::XGetKey(rows, __FILE_NAME__, __LINE__) != 0;
-    rt::XSelectIndex(rows, index);
-    return found;
-}
-
-// The statement reads the row for its commitment alone, so the other rows are not read again; the
-// row takes the new values where it stands, or leaves when its commitment is gone.
-void CommitmentGrid::RefreshRow() {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-    const int32_t commitment = CurrentCommitment();
-    if (commitment == 0) return;
-    TableDescr* rows = record_.dataSet;
-    g_filter.document = commitment;
-    {
-        Query one(rows_ == Rows::kDay ? sql::kDayCommitments : sql::kPeriodCommitments);
-        if (one.query.Run() && one.query.Next()) {
-            rt::XUpdate(rows);
-        } else {
-            rt::XDelete(rows);
-        }
-    }
-    g_filter.document = 0;
-    s_DSRX_Refresh_(&record_, 0);
-    Seek(commitment);
-}
+// The statement reads the row for its commitment alone, so the other rows are not read again.
+void CommitmentGrid::RefreshRow() { grid_.RefreshRow(&g_filter.document); }
 
 }  // namespace velta::ardelin

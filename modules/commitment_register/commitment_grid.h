@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "grid_records.h"
+#include "statement_grid.h"
 #include "velta/abi/utf8.h"
 
 namespace velta::ardelin {
@@ -53,41 +53,39 @@ MeroFD* RowCommitmentField();
 // is marked first. `before` receives how many were marked before. The marks stay set.
 std::vector<int32_t> MarkedCommitments(TableDescr* rows, uint32_t markSet, int* before);
 
-// The filter fields of the period (accounting object, working year, the period's dates).
+// The filter fields of the period (accounting object, working year, the period's dates); the pages of
+// financial commitments and payment orders read the same ones.
 void SetRubRecFilter();
+// The filter fields a page opens with: the current register day, the type code, firm, user and site,
+// then those of the period.
+void OpenPageFilter();
 
 // One grid of legal commitments over its record: of the period or of one register day.
 class CommitmentGrid {
 public:
     enum class Rows { kPeriod, kDay };
     CommitmentGrid(GridRecord& record, Rows rows);
-    ~CommitmentGrid();
-    CommitmentGrid(const CommitmentGrid&) = delete;
-    CommitmentGrid& operator=(const CommitmentGrid&) = delete;
 
     // Starts the list with its read procedure, key and synonym and reads the rows; false when the
     // list could not start or has no rows' data set.
-    bool Open();
-    void Close();
+    bool Open() { return grid_.Open(); }
+    void Close() { grid_.Close(); }
     // Reads the rows anew; false when there is no data set.
-    bool Reload();
-    TableDescr* DataSet() const { return record_.dataSet; }
-    GridRecord& Record() { return record_; }
-    bool HasRow() const;
+    bool Reload() { return grid_.Reload(); }
+    TableDescr* DataSet() const { return grid_.DataSet(); }
+    GridRecord& Record() { return grid_.Record(); }
+    bool HasRow() const { return grid_.HasRow(); }
     // The current row's commitment, 0 without a row.
-    int32_t CurrentCommitment() const;
+    int32_t CurrentCommitment() const { return grid_.CurrentKey(); }
     // Stands on the commitment's row by index 2, the data set's index kept; false when it is gone.
-    bool Seek(int32_t commitment);
+    bool Seek(int32_t commitment) { return grid_.Seek(commitment); }
     // Reads the current row anew, restricted to its commitment, and stands on it again.
     void RefreshRow();
 
 private:
-    bool Run();
+    static StatementGrid::Columns ColumnsOf(Rows rows);
 
-    GridRecord& record_;
-    Rows rows_;
-    struct Query;
-    std::unique_ptr<Query> query_;
+    StatementGrid grid_;
 };
 
 }  // namespace velta::ardelin

@@ -38,7 +38,6 @@ constexpr uint32_t kRegistersGrid = 0x9000001;
 constexpr uint32_t kPageMarks = 1704;
 constexpr uint32_t kObligationMarks = 1705;
 constexpr uint8_t kMarkByte = 64;
-constexpr int32_t kTypeCode = 0x90301;
 constexpr int kReload = 5501;
 constexpr int kRowStyle = 60480;
 constexpr int kEdit = 318;
@@ -56,22 +55,6 @@ constexpr uint8_t kSelectionOnly = 4;  // report cargo byte 67: no selection ask
 
 CommitmentGrid g_grid(PageGrid(kCommitmentsPage), CommitmentGrid::Rows::kPeriod);
 
-// The filter fields the page opens with; the period's are set again before every reload.
-void OpenFilter() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    g_filter = {};
-    g_filter.day = ob::g_rubD.rcd;
-    g_filter.typeCode = kTypeCode;
-    if (info != nullptr) {
-        g_filter.firm = static_cast<int32_t>(info->firm);
-        g_filter.user = static_cast<int32_t>(info->user);
-        g_register.site = static_cast<int32_t>(info->site);
-        g_register.user = static_cast<int32_t>(info->user);
-        g_register.firm = static_cast<int32_t>(info->firm);
-    }
-    SetRubRecFilter();
-}
-
 int OpenPage() {
     static rt::Proxy<decl::quentar::s_ClearMarks_> s_ClearMarks_;
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
@@ -79,7 +62,7 @@ int OpenPage() {
     s_ClearMarks_(kObligationMarks);
     rt::XSelectIndex(&ob::g_rubRecTable, 1);
     rt::XSelectIndex(&ob::g_rubDTable, 2);
-    OpenFilter();
+    OpenPageFilter();
     f_EntryBuildXMLSrdStt_("XRubRecStt.xml", "RubRec", "RubRec_CdDoc", "RubRec_Rcd", 0);
     if (!g_grid.Open()) return 1;
     rt::XSelectIndex(&ob::g_rubRecTable, 2);
@@ -127,34 +110,14 @@ bool FindRowRegister() {
     return rt::XFastGetKey(&ob::g_rubDTable, __FILE_NAME__, __LINE__) != 0;
 }
 
-// The register report's selection goes into the report cargo at its offsets.
-template <class T>
-void Put(uint8_t* cargo, size_t offset, T value) {
-    std::memcpy(cargo + offset, &value, sizeof value);
-}
-
 void PrintParameters(intptr_t report) {
     static rt::Proxy<decl::quentar::s_GetRepCargo_> s_GetRepCargo_;
-    static rt::Proxy<decl::keltrin::f_RfoSelectInfo_> f_RfoSelectInfo_;
-    static rt::Proxy<decl::lantem::f_ReadOu_> f_ReadOu_;
     uint8_t* cargo = s_GetRepCargo_();
     if (cargo == nullptr || !FindRowRegister()) return;
     if (report == kRegisterReport && cargo[67] != kSelectionOnly) {
-        int16_t orgUnit = g_taskState.orgUnit;
-        uint16_t first = CurrentRow().registerDate;
-        uint16_t last = first;
-        int32_t number = ob::g_rubD.nmr;
-        if (f_RfoSelectInfo_(&g_taskState.initialised, &orgUnit, &first, &last, &number) != 0) {
-            Put<int32_t>(cargo, 323, 0);
-            Put<int32_t>(cargo, 327, orgUnit);
-            Put<uint16_t>(cargo, 331, first);
-            Put<uint16_t>(cargo, 333, last);
-            Put<int32_t>(cargo, 335, number);
-            MeroFD name = ob::StoredField("sRubD_OuNm", nullptr, cargo + 68, ob::kText, 50);
-            f_ReadOu_(&orgUnit, &name, 0, nullptr, 0, 0, 0, 0, 0, 0);
-        }
+        AskRegisterSelection(cargo, CurrentRow().registerDate, CurrentRow().registerDate, ob::g_rubD.nmr);
     } else if (report == kDayReport) {
-        PutDayReportCargo(cargo);
+        PutDayReportCargo(cargo, ob::g_rubD.date);
     }
 }
 

@@ -1,5 +1,4 @@
-// The handlers of the register's four pages. Each offers the event to the common handlers with
-// its own grid; the pages' own lists and commands come with their pages.
+// The handlers of the register's four pages, each with its page.
 #pragma once
 
 #include <cstdint>

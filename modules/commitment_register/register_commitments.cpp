@@ -176,7 +176,7 @@ void PrintParameters(intptr_t report) {
         std::memcpy(cargo + 323, &ob::g_rubD.rcd, sizeof ob::g_rubD.rcd);
         rt::XStrCopy(reinterpret_cast<char*>(cargo + 68), static_cast<const char*>(OrgUnitName()->storage), 50);
     } else if (report == kJournalReport) {
-        PutDayReportCargo(cargo);
+        PutDayReportCargo(cargo, ob::g_rubD.date);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "register_fields.h"
 
+#include <string_view>
+
 #include "control_settings.h"
 #include "table_definition.h"
 
@@ -25,6 +27,9 @@ MeroFD g_registerFields[] = {
     StoredField("SQL_CdUsr", "Код пользователя", &g_register.user, ob::kInt32),
     StoredField("SQL_CdFirm", "Код фирмы", &g_register.firm, ob::kInt32),
     StoredField("tmCrd_PrwMode", "Режим автоматических проводок", &g_register.postingMode, ob::kByte),
+    StoredField("SQL_JrnRcd", "Журнал", &g_register.journal, ob::kInt32),
+    StoredField("SQL_CdDoc", "Код документа", &g_register.journalDocCode, ob::kInt16),
+    TextField("sRubD_JrnNm", "Журнал платежных поручений", g_register.journalName),
 };
 
 MeroFD g_sumFields[] = {
@@ -48,6 +53,12 @@ std::vector<MeroFD*> SumFields() {
     std::vector<MeroFD*> fields;
     for (MeroFD& field : g_sumFields) fields.push_back(&field);
     return fields;
+}
+
+MeroFD* SumField(const char* name) {
+    for (MeroFD& field : g_sumFields)
+        if (std::string_view(field.name) == name) return &field;
+    return nullptr;
 }
 
 std::vector<FdHead*> RegisterFieldEntries() {

@@ -20,7 +20,10 @@ struct RegisterValues {
     int32_t site;
     int32_t user;
     int32_t firm;
-    uint8_t postingMode;  // tmCrd_PrwMode
+    uint8_t postingMode;              // tmCrd_PrwMode
+    int32_t journal;                  // SQL_JrnRcd: the payment orders' journal the statement reads
+    int16_t journalDocCode;           // SQL_CdDoc: the document code of the journals offered (1)
+    char journalName[TextBytes(50)];  // sRubD_JrnNm: the journal combo's name
 };
 extern RegisterValues g_register;
 
@@ -36,6 +39,8 @@ extern obligations::ObligationCargo g_cargo;
 
 // The sum fields that take the national currency, in the order the window opening sets them.
 std::vector<MeroFD*> SumFields();
+// The sum field of that name, or null.
+MeroFD* SumField(const char* name);
 
 std::vector<FdHead*> RegisterFieldEntries();  // "_RUB"
 std::vector<FdHead*> SumFieldEntries();       // "_FIN_RST"

@@ -58,6 +58,9 @@ const Statement kDuplicateGroups = Named("UpdRfoSmDup");
 const Statement kPeriodCommitments = {"RubRecSQL", Named("RubRecPerSQL").text};
 const Statement kDayCommitments = {"RubRecSQL", Named("RubRecDaySQL").text};
 const Statement kRegisterDays = {"RubD2SQL", Named("RubD2GridSQL").text};
+const Statement kPeriodObligations = {"RubFinSQL", Named("RubFinPerSQL").text};
+const Statement kObligationLines = Named("RubFKEKSelSQL");
+const Statement kPeriodPaymentOrders = {"BnkDocRSQL", Named("BnkDocPerSQL").text};
 
 const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"pDelLosFKEKV", &kDeleteLostObligationLines},
@@ -98,6 +101,9 @@ const CorpusEntry kAll[] = {{"CBRfoGRP", &kDeleteLostPaymentGroups},
                             {"RubRecPerSQL", &kPeriodCommitments},
                             {"RubRecDaySQL", &kDayCommitments},
                             {"RubD2GridSQL", &kRegisterDays},
+                            {"RubFinPerSQL", &kPeriodObligations},
+                            {"RubFKEKSelSQL", &kObligationLines},
+                            {"BnkDocPerSQL", &kPeriodPaymentOrders},
                             {nullptr, nullptr}};
 
 }  // namespace velta::ardelin::sql

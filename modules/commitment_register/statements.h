@@ -64,6 +64,11 @@ extern const Statement kDuplicateGroups;
 extern const Statement kPeriodCommitments;
 extern const Statement kDayCommitments;
 extern const Statement kRegisterDays;
+// The financial-commitments grid: the period's obligations, and a row's KEKV lines.
+extern const Statement kPeriodObligations;
+extern const Statement kObligationLines;
+// The payment-orders grid: the orders of the chosen journal in the period.
+extern const Statement kPeriodPaymentOrders;
 
 struct CorpusEntry {
     const char* corpusName;

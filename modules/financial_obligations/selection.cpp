@@ -1,12 +1,11 @@
 #include "selection.h"
 
-#include <cstdarg>
 #include <optional>
-#include <string>
 
 #include "exports.h"
 #include "form.h"
 #include "named_query.h"
+#include "obligation_lines_text.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
@@ -16,7 +15,6 @@
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
-#include "velta/text.h"
 
 namespace velta::brasko {
 namespace {
@@ -76,19 +74,6 @@ MeroFD g_rowFields[] = {
     ob::TextField("sFinRstShRz", "Разноска по шифрам", g_row.breakdown),
 };
 
-// One KEKV line of a row's obligation.
-struct KekvLine {
-    int16_t number;
-    char code[TextBytes(50)];
-    int64_t sum;
-};
-KekvLine g_line;
-MeroFD g_lineFields[] = {
-    ob::StoredField("KEKV_KEKVNpp", nullptr, &g_line.number, ob::kInt16),
-    ob::TextField("KEKV_Cd", nullptr, g_line.code),
-    ob::StoredField("KEKV_Sm", nullptr, &g_line.sum, ob::kSum),
-};
-
 alignas(int32_t) uint8_t g_savedState[kStateSize];  // the list reads two cells of it
 k::DsrxList g_list;
 std::optional<ob::NamedQuery> g_rows;  // the list's statement while the form runs
@@ -109,33 +94,8 @@ void LoadSaveState(int save) {
     s_LoadSaveTaskStt_(save, 2, info != nullptr ? info->user : 0, kSelectionTask, g_savedState, kStateSize);
 }
 
-std::string Piece(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string piece = rt::FormatText(format, args);
-    va_end(args);
-    return piece;
-}
-
 // The KEKV lines of the row's obligation as "line/code=sum " pieces, cut at the field's length.
-int RubFinSelReadRow(int32_t, TableDescr* row) {
-    MeroFD* breakdown = nullptr;
-    MeroFD* obligation = nullptr;
-    if (rt::DsrxRowGetField(row, "sFinRstShRz", &breakdown) == 0 ||
-        rt::DsrxRowGetField(row, "RubFin_Rcd", &obligation) == 0)
-        return 0;
-    ob::NamedQuery lines(sql::kSelectionBreakdown, {obligation},
-                         {&g_lineFields[0], &g_lineFields[1], &g_lineFields[2]});
-    if (!lines.Run()) return 0;
-    std::string text;
-    while (lines.Next()) {
-        char code[sizeof g_line.code];
-        rt::XStrCopy(code, g_line.code, g_lineFields[1].length);
-        text += Piece("%d/%s=%.2D ", g_line.number, rt::XStrTrim(code), &g_lineFields[2]);
-    }
-    rt::XStrCopy(static_cast<char*>(breakdown->storage), text.c_str(), breakdown->length);
-    return 1;
-}
+int RubFinSelReadRow(int32_t, TableDescr* row) { return ob::ReadObligationLines(sql::kSelectionBreakdown, row); }
 
 void SetMenus() {
     for (int item : {322, 60468, 318}) rt::XMnuItemVisible(193, item, 0);

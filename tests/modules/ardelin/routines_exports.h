@@ -45,6 +45,9 @@ VELTA_PROCEDURE(TestArdelinRoutines, f_ControlSettings_,
                 void(int32_t journal, uint8_t control, velta::obligations::ObligationCargo* stored));
 // The window's repairs: 1 the counterparty requisites, 2 the open note dates.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Repair_, void(int which));
+// The financial-commitments page's handler on the event and argument, the task state on the
+// accounting object; its answer.
+VELTA_PROCEDURE(TestArdelinRoutines, f_ObligationsPageEvent_, int(int32_t event, intptr_t argument, int16_t orgUnit));
 // The register's working values.
 VELTA_PROCEDURE(TestArdelinRoutines, f_Register_, velta::ardelin::RegisterValues*());
 

@@ -9,6 +9,7 @@
 #include "grid_records.h"
 #include "grouping.h"
 #include "obligation_tables.h"
+#include "page_handlers.h"
 #include "page_selection.h"
 #include "register_days.h"
 #include "register_fields.h"
@@ -46,6 +47,12 @@ int32_t CommonEvent(int32_t event, uint8_t flag, int16_t orgUnit) {
 }
 
 ar::RegisterValues* Register() { return &ar::g_register; }
+
+int ObligationsPageEvent(int32_t event, intptr_t argument, int16_t orgUnit) {
+    ar::g_taskState.orgUnit = orgUnit;
+    ar::g_taskState.initialised = 1;
+    return ar::RubFinPageProc(event, argument);
+}
 
 int RowStyle(const ar::CommitmentRowState* row, uint8_t paymentControl) {
     return ar::CommitmentRowStyle(*row, paymentControl);
@@ -140,6 +147,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ControlSettings_>(ControlSettings),
     velta::ExportOf<r::f_Repair_>(Repair),
     velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
+    velta::ExportOf<r::f_ObligationsPageEvent_>(ObligationsPageEvent),
     {},
 };
 

@@ -19,7 +19,7 @@ TEST(ArdelinStatements, EveryTextIsTheCorpusTextOfItsName) {
             if (stored.module == "Ardelin" && stored.name == entry->corpusName) corpusText = stored.mssql;
         EXPECT_EQ(corpusText, entry->statement->text);
     }
-    EXPECT_EQ(listed, 39u);
+    EXPECT_EQ(listed, 42u);
 }
 
 }  // namespace

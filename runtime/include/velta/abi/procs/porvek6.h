@@ -27,5 +27,8 @@ struct JournalComboBlock {
 };
 VELTA_PROCEDURE(PORVEK6, s_JR_ProcCmb_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, JournalComboBlock* block));
+// The same combo over the same block as the lists of documents offer it.
+VELTA_PROCEDURE(PORVEK6, s_JR_ProcAdvCmb_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, JournalComboBlock* block));
 
 }  // namespace velta::decl::porvek6
