@@ -21,5 +21,8 @@ const Statement kBaseDocumentKind = Named("qwOsnTp");
 const Statement kCommitmentPrintFields = Named("pRubRec");
 const Statement kCommitmentAccounts = Named("qwSchZb");
 const Statement kObjectCurrency = Named("qwGetOuParamVal");
+const Statement kAdvanceOrders = Named("AvnFlwSQL");
+const Statement kPayrollRows = Named("qwLp");
+const Statement kAdvanceJournal = Named("TmpSQL");
 
 }  // namespace velta::dobrant::sql

@@ -26,8 +26,6 @@ protected:
         Service().Catalogue().WorkConnection().Execute("INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
     }
 
-    host::Generation& Generation() { return Host().postings().generation(); }
-
     // The fields of the last generation of the document kind.
     std::vector<std::string> LastFields(int16_t kind) {
         const auto& sets = Generation().Sets(static_cast<uint16_t>(kind));

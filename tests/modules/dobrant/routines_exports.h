@@ -10,6 +10,7 @@
 #include "paid_documents.h"
 #include "task_state.h"
 #include "velta/proc.h"
+#include "work_bases.h"
 
 namespace velta::decl::test_dobrant_routines {
 
@@ -42,6 +43,15 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_ChooseFlowGenerator_, int32_t(const velta
 // The flow's template fields filled from the record as given and its postings generated under the
 // operation (the dictionaries are linked when the module starts).
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostings_,
+                int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
+
+// With the working bases open and the advance report's operation lines in WrkAvnOpr: the flow's
+// postings generated under the operation.
+VELTA_PROCEDURE(TestDobrantRoutines, f_GenAdvanceReport_,
+                int32_t(const velta::dobrant::FlowRecord* flow, const velta::dobrant::AdvanceOperation* lines,
+                        int32_t count, int32_t operation));
+// The generator PELDOR's editor gets for the flow, run under the operation; its FlowGenerator value.
+VELTA_PROCEDURE(TestDobrantRoutines, f_RunEditorGenerator_,
                 int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 
 // PELDOR's editor over the stored flow of that record; 1 when kept.
