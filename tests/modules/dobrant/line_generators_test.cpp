@@ -144,5 +144,49 @@ TEST_F(LineGeneratorsTest, APayrollListIsPostedRowByRowFromTheEditor) {
     }
 }
 
+// The flow's accounting objects give their names and accounts; the base document comes from NORGAI
+// unless the object's flag byte has bit value 2, and only a base document lets the editor post a
+// payroll list row by row; a cash document's account and card come from its own request.
+TEST_F(LineGeneratorsTest, TheFlowsObjectsAndDocumentsGiveItsFieldsAndBaseDocument) {
+    Execute("INSERT INTO SOu (Ou_Rcd, Ou_Nm) VALUES (5, 'Школа №5'), (6, 'Школа №6'), (7, 'Гимназия')");
+    Execute(
+        "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_Sch', '31'), (6, 'Uno60_Sch', "
+        "'32'), (6, 'Uno60_Flg', '2'), (7, 'Uno60_Sch', '33')");
+    Execute("INSERT INTO Pls (Pls_Rcd, Pls_Cd) VALUES (31, '2211'), (32, '2212'), (33, '2213'), (34, '2313')");
+    Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('FTHOBnkpl', '1')");
+    host::SetFlowDocument(820, {4, 5001, 0, 34, 9001});
+    Generation().SetTemplate(kOperation,
+                             {"FIN_OU_NM", "SCH", "SCH_RET", "FIN_SCHZ_OUNM", "SCH_C", "CAS_SCH_C", "ACRD"});
+    struct Case {
+        const char* what;
+        int16_t object;
+        int16_t kind;
+        dob::FlowGenerator editorGenerator;
+        std::string fields;
+    };
+    const std::string corresponding = " SCH_RET=2213 FIN_SCHZ_OUNM=Гимназия";
+    const std::vector<Case> cases = {
+        {"payment", 5, 1, dob::FlowGenerator::PayrollList,
+         "FIN_OU_NM=Школа №5 SCH=2211" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
+        {"object without base documents", 6, 1, dob::FlowGenerator::None,
+         "FIN_OU_NM=Школа №6 SCH=2212" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
+        {"cash document", 5, 10, dob::FlowGenerator::PayrollList,
+         "FIN_OU_NM=Школа №5 SCH=2211" + corresponding + " SCH_C=2313 CAS_SCH_C=2313 ACRD=9001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dob::FlowRecord flow{};
+        flow.rcd = 95;
+        flow.cdOu = c.object;
+        flow.cdOuTrn = 7;
+        flow.cdDoc = c.kind;
+        flow.docRcd = 820;
+        EXPECT_EQ(Call<r::f_RunEditorGenerator_>(&flow, kOperation), static_cast<int32_t>(c.editorGenerator));
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        ASSERT_FALSE(Generated(c.kind).empty());
+        EXPECT_EQ(Generated(c.kind).back(), "Flow_Sm=0.000000 " + c.fields);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
