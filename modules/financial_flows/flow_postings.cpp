@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "flow_answered_fields.h"
 #include "flow_document_fields.h"
 #include "operation_codes.h"
 #include "table_definition.h"
@@ -145,6 +146,7 @@ void FillFlowPostingFields() {
         FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
     }
     PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
+    FillAnsweredFlowFields();
     FillFlowDocumentFields();
 }
 
@@ -155,6 +157,7 @@ void FillBaseDocFields() {
     if (f.ptnRcd != 0)
         FillByLookup("PTN", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.ptnRcd, field); });
     SumPaidDocuments();
+    FillAnsweredBaseDocFields(g_generation.journal);
 }
 
 void SumPaidDocuments() {

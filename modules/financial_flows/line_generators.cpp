@@ -1,6 +1,7 @@
 #include "line_generators.h"
 
 #include "advance_report_postings.h"
+#include "flow_answered_fields.h"
 #include "flow_tables.h"
 #include "named_query.h"
 #include "statements.h"
@@ -88,6 +89,9 @@ int GenStatementLinePostings(int32_t operation) {
         PutAccountCode({"SCH_C", "CAS_SCH_C"}, w.sch);
         PutTemplateInt("ACRD", w.rcdCh);
         if (w.tn != 0) PutTemplateInt("PTN", w.tn);
+        FillByLookup("PDR", [](MeroFD* field) {
+            return ReadDepartment(&g_statementLine.tn, &g_statementLine.rcdCnt, g_statement.docDat, field);
+        });
         GenerateLine(operation, ob::FieldOf(g_finRTrWTable, "FinRTrW_SmV"));
     }
     EndLineGeneration();

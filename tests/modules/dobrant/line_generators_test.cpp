@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/answered_values.h"
 #include "dobrant_fixture.h"
 #include "norgai/flow_documents.h"
 #include "peldor/postings.h"
@@ -87,7 +88,8 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
     Execute(
         "INSERT INTO FinRTrW (FinRTrW_Rcd, FinRTrW_RcdR, FinRTrW_Tn, FinRTrW_RcdCnt, FinRTrW_SmV) VALUES "
         "(1, 700, 21, 501, 10), (2, 700, 22, 502, 20.25), (3, 700, 23, 503, 30), (4, 701, 24, 504, 99)");
-    Generation().SetTemplate(kOperation, {"PTN"});
+    host::SetAnsweredValues("ZUBRAT.s_GetFioPd_", {"Склад"});
+    Generation().SetTemplate(kOperation, {"PTN", "PDR"});
     dob::FlowRecord flow{};
     flow.rcd = 80;
     flow.cdDoc = 11;
@@ -95,8 +97,10 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
     flow.ptnTyp = 3;
     flow.docRcd = 810;
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
-    EXPECT_EQ(Generated(11), (std::vector<std::string>{"FinRTrW_SmV=10.000000 PTN=21", "FinRTrW_SmV=20.250000 PTN=22",
-                                                       "FinRTrW_SmV=30.000000 PTN=23"}));
+    EXPECT_EQ(Generated(11), (std::vector<std::string>{"FinRTrW_SmV=10.000000 PTN=21 PDR=Склад",
+                                                       "FinRTrW_SmV=20.250000 PTN=22 PDR=Склад",
+                                                       "FinRTrW_SmV=30.000000 PTN=23 PDR=Склад"}));
+    EXPECT_EQ(CallsOf("ZUBRAT.").size(), 3U);
 
     // Without its statement the flow is posted from its one sum.
     host::SetFlowDocument(810, {211, 702, 0, 0, 0});

@@ -120,6 +120,7 @@ uint16_t g_orderDate;
 char g_department[velta::TextBytes(50)];
 char g_accountCodes[4][velta::TextBytes(20)];
 int64_t g_accountCard;
+int64_t g_taxSums[2];
 velta::MeroFD g_templateFields[] = {
     velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
     velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
@@ -136,13 +137,16 @@ velta::MeroFD g_templateFields[] = {
     velta::DataField("SCH_C", g_accountCodes[2], velta::kTypeText, 20),
     velta::DataField("CAS_SCH_C", g_accountCodes[3], velta::kTypeText, 20),
     velta::DataField("ACRD", &g_accountCard, velta::kTypeInt64),
+    velta::DataField("S_NDS", &g_taxSums[0], velta::kTypeSum, 0, 6),
+    velta::DataField("TAXBS_ASSIGNED", &g_taxSums[1], velta::kTypeSum, 0, 6),
 };
 velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
                                            {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
                                             &g_templateFields[3], &g_templateFields[4], &g_templateFields[5],
                                             &g_templateFields[6], &g_templateFields[7], &g_templateFields[8],
                                             &g_templateFields[9], &g_templateFields[10], &g_templateFields[11],
-                                            &g_templateFields[12], &g_templateFields[13], &g_templateFields[14]});
+                                            &g_templateFields[12], &g_templateFields[13], &g_templateFields[14],
+                                            &g_templateFields[15], &g_templateFields[16]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
