@@ -54,6 +54,15 @@ void KeepBaseDocument(const BaseDocument& base) {
         g_generation.baseRecord = 0;
 }
 
+int32_t ObjectDebtAccount() {
+    int16_t object = g_flow.cdOu;
+    int32_t account = 0;
+    MeroFD objectField = ob::StoredField("Flow_CdOu", nullptr, &object, ob::kInt16);
+    MeroFD accountField = ob::StoredField("Uno60_SchZab", nullptr, &account, ob::kInt32);
+    ob::NamedQuery row(sql::kObjectDebtAccount, {&objectField}, {&accountField});
+    return row.Run() && row.Next() ? account : 0;
+}
+
 int32_t AdvanceReportJournal() {
     int32_t report = g_flow.docRcd;
     int32_t journal = 0;
@@ -73,6 +82,7 @@ void FillFlowDocumentFields() {
         PutTemplateText("FIN_OU_NM", object.name);
         PutAccountCode({"SCH"}, object.account);
     }
+    PutAccountCode({"SCH_ZBL"}, ObjectDebtAccount());
     if (AccountingObject corresponding{}; ReadAccountingObject(f.cdOuTrn, corresponding)) {
         PutAccountCode({"SCH_RET"}, corresponding.account);
         PutTemplateText("FIN_SCHZ_OUNM", corresponding.name);

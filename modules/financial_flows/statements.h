@@ -25,5 +25,7 @@ extern const Statement kObjectCurrency;
 extern const Statement kAdvanceOrders;
 extern const Statement kPayrollRows;
 extern const Statement kAdvanceJournal;
+// qwSchZb of a flow: the debt account parameter of its accounting object.
+extern const Statement kObjectDebtAccount;
 
 }  // namespace velta::dobrant::sql

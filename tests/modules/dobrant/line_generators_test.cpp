@@ -155,12 +155,12 @@ TEST_F(LineGeneratorsTest, TheFlowsObjectsAndDocumentsGiveItsFieldsAndBaseDocume
     Execute("INSERT INTO SOu (Ou_Rcd, Ou_Nm) VALUES (5, 'Школа №5'), (6, 'Школа №6'), (7, 'Гимназия')");
     Execute(
         "INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_Sch', '31'), (6, 'Uno60_Sch', "
-        "'32'), (6, 'Uno60_Flg', '2'), (7, 'Uno60_Sch', '33')");
+        "'32'), (6, 'Uno60_Flg', '2'), (7, 'Uno60_Sch', '33'), (5, 'X60_SchZab', '34')");
     Execute("INSERT INTO Pls (Pls_Rcd, Pls_Cd) VALUES (31, '2211'), (32, '2212'), (33, '2213'), (34, '2313')");
     Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('FTHOBnkpl', '1')");
     host::SetFlowDocument(820, {4, 5001, 0, 34, 9001});
     Generation().SetTemplate(kOperation,
-                             {"FIN_OU_NM", "SCH", "SCH_RET", "FIN_SCHZ_OUNM", "SCH_C", "CAS_SCH_C", "ACRD"});
+                             {"FIN_OU_NM", "SCH", "SCH_ZBL", "SCH_RET", "FIN_SCHZ_OUNM", "SCH_C", "CAS_SCH_C", "ACRD"});
     struct Case {
         const char* what;
         int16_t object;
@@ -171,11 +171,11 @@ TEST_F(LineGeneratorsTest, TheFlowsObjectsAndDocumentsGiveItsFieldsAndBaseDocume
     const std::string corresponding = " SCH_RET=2213 FIN_SCHZ_OUNM=Гимназия";
     const std::vector<Case> cases = {
         {"payment", 5, 1, dob::FlowGenerator::PayrollList,
-         "FIN_OU_NM=Школа №5 SCH=2211" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
+         "FIN_OU_NM=Школа №5 SCH=2211 SCH_ZBL=2313" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
         {"object without base documents", 6, 1, dob::FlowGenerator::None,
-         "FIN_OU_NM=Школа №6 SCH=2212" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
+         "FIN_OU_NM=Школа №6 SCH=2212 SCH_ZBL=" + corresponding + " SCH_C= CAS_SCH_C= ACRD=0"},
         {"cash document", 5, 10, dob::FlowGenerator::PayrollList,
-         "FIN_OU_NM=Школа №5 SCH=2211" + corresponding + " SCH_C=2313 CAS_SCH_C=2313 ACRD=9001"},
+         "FIN_OU_NM=Школа №5 SCH=2211 SCH_ZBL=2313" + corresponding + " SCH_C=2313 CAS_SCH_C=2313 ACRD=9001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -118,7 +118,7 @@ int64_t g_templateSums[3];
 int64_t g_orderSums[3];
 uint16_t g_orderDate;
 char g_department[velta::TextBytes(50)];
-char g_accountCodes[4][velta::TextBytes(20)];
+char g_accountCodes[5][velta::TextBytes(20)];
 int64_t g_accountCard;
 int64_t g_taxSums[2];
 velta::MeroFD g_templateFields[] = {
@@ -137,6 +137,7 @@ velta::MeroFD g_templateFields[] = {
     velta::DataField("SCH_C", g_accountCodes[2], velta::kTypeText, 20),
     velta::DataField("CAS_SCH_C", g_accountCodes[3], velta::kTypeText, 20),
     velta::DataField("ACRD", &g_accountCard, velta::kTypeInt64),
+    velta::DataField("SCH_ZBL", g_accountCodes[4], velta::kTypeText, 20),
     velta::DataField("S_NDS", &g_taxSums[0], velta::kTypeSum, 0, 6),
     velta::DataField("TAXBS_ASSIGNED", &g_taxSums[1], velta::kTypeSum, 0, 6),
 };
@@ -146,7 +147,7 @@ velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
                                             &g_templateFields[6], &g_templateFields[7], &g_templateFields[8],
                                             &g_templateFields[9], &g_templateFields[10], &g_templateFields[11],
                                             &g_templateFields[12], &g_templateFields[13], &g_templateFields[14],
-                                            &g_templateFields[15], &g_templateFields[16]});
+                                            &g_templateFields[15], &g_templateFields[16], &g_templateFields[17]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
