@@ -12,6 +12,7 @@
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/jalpek.h"
 #include "velta/proc.h"
+#include "velta/saved_state.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/values.h"
@@ -223,7 +224,9 @@ void FillAdvanceOrderFields() {
     PutTemplateInt("AVN_ORD_TYPE", a.typeDoc);
     PutTemplate("AVN_ORD_DAT", OrderField("Avn_OprDat"));
     PutTemplate("AVN_ORD_SMR", OrderField("Avn_SmPayPO"));
-    rt::ScopeRecBuf kept(&g_finFlowTable);
+    // The flow being posted keeps its fields and its place: the editor rewrites its row afterwards.
+    rt::ScopeRecBuf keptFields(&g_finFlowTable);
+    rt::ScopeState keptPlace(&g_finFlowTable);
     if (!ReadFlow(a.rcdFlw)) return;
     const int32_t document = g_flow.docRcd;
     const int32_t party = g_flow.ptnRcd;

@@ -8,6 +8,7 @@
 #include "dobrant_fixture.h"
 #include "norgai/flow_documents.h"
 #include "peldor/postings.h"
+#include "query_rows.h"
 #include "routines_exports.h"
 
 namespace velta::test {
@@ -80,6 +81,30 @@ TEST_F(LineGeneratorsTest, AnAdvanceReportsOrdersAreAllocatedToItsLinesInTurn) {
                                  // Both orders used up: nothing of them reaches the last line.
                                  "AvnOpr_Sm=5.000000 AVN_SUMORD=0.000000" + noFlow,
                              }));
+}
+
+// The editor regenerates the report under another operation: the order's flows read meanwhile
+// leave the edited flow's row the one rewritten.
+TEST_F(LineGeneratorsTest, RegeneratingAnAdvanceReportInTheEditorRewritesOnlyItsOwnRow) {
+    Execute(
+        "INSERT INTO AvnFlw (Avn_Rcd, Avn_TypeDoc, Avn_RcdFlw, Avn_TypePay, Avn_RcdDoc, Avn_OprDat, Avn_SmPayPO) "
+        "VALUES (900, 0, 61, 0, 301, '2026-08-03', 70)");
+    Execute(
+        "INSERT INTO CashDocR (CashDoc_Rcd, CashDoc_CdDoc, CashDoc_DocDat, CashDoc_DocNmr, CashDoc_Sm) VALUES "
+        "(301, 10, '2026-08-01', 'КО-1', 70)");
+    Execute(
+        "INSERT INTO FinFlow (Flow_Rcd, Flow_CdDoc, Flow_DocRcd, Flow_RcdOu, Flow_PtnTyp, Flow_Sm, Flow_RcdTo, "
+        "Flow_CdUsr) VALUES (60, 12, 900, 0, 1, 35, 7, 0), (61, 10, 0, 62, 1, 70, 0, 0), (62, 10, 0, 0, 1, 68.5, 0, "
+        "0)");
+    Host().postings().ScriptEditorRun({1, 88});
+    const std::vector<dob::AdvanceOperation> lines = {Line(1, 35)};
+    EXPECT_EQ(Call<r::f_EditAdvanceReportPostings_>(60, lines.data(), static_cast<int32_t>(lines.size())), 1);
+    EXPECT_EQ(Generated(12).size(), 1U);
+    EXPECT_EQ(QueryRows(Service().Catalogue().WorkConnection(),
+                        "SELECT Flow_Rcd, Flow_CdDoc, Flow_RcdTo, Flow_CdUsr <> 0, Flow_Sm FROM FinFlow ORDER BY "
+                        "Flow_Rcd",
+                        5),
+              (std::vector<std::string>{"60|12|88|1|35.00", "61|10|0|0|70.00", "62|10|0|0|68.50"}));
 }
 
 TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {

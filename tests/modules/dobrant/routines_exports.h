@@ -56,5 +56,8 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_RunEditorGenerator_,
 
 // PELDOR's editor over the stored flow of that record; 1 when kept.
 VELTA_PROCEDURE(TestDobrantRoutines, f_EditFlowPostings_, int32_t(int32_t record));
+// The same with the advance report's operation lines in WrkAvnOpr.
+VELTA_PROCEDURE(TestDobrantRoutines, f_EditAdvanceReportPostings_,
+                int32_t(int32_t record, const velta::dobrant::AdvanceOperation* lines, int32_t count));
 
 }  // namespace velta::decl::test_dobrant_routines
