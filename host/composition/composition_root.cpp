@@ -2,6 +2,7 @@
 // services above it that it calls back.
 #include <stdexcept>
 
+#include "answers/answered_values.h"
 #include "brisel/accounting_periods.h"
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
@@ -143,6 +144,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterResponsibilityCentres(*this);
     RegisterAnalyticNames(*this);
     RegisterJournals(*this);
+    RegisterAnsweredValues(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);
     RegisterFinancingSources(*this);

@@ -6,6 +6,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "flow_documents.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
@@ -38,7 +39,9 @@ bool ReadAmount(int32_t payment, MeroFD* amount) {
     return true;
 }
 
-int SelectPayment(int, int, int, n::DocSelFinBlock* block) {
+int SelectPayment(int command, int, int, void* request) {
+    if (command == n::kFlowDocumentCommand) return AnswerFlowRequest(request);
+    auto* block = static_cast<n::DocSelFinBlock*>(request);
     if (g_choices.empty() || block == nullptr || block->chosen == nullptr) return 0;
     const int32_t payment = g_choices.front();
     g_choices.pop_front();
@@ -76,6 +79,7 @@ int ProtocolStepFor(int32_t) { return 1; }
 
 void RegisterPaymentSelection(Host& host) {
     g_choices.clear();
+    ClearFlowDocuments();
     ProcedureTable& norgai = host.linker().HostModule("NORGAI");
     norgai.Add<n::b_DocSelFinProc_, &SelectPayment>();
     norgai.Add<n::f_DelFinAnl_, &DeleteAnalytics>();

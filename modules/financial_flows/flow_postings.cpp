@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "flow_answered_fields.h"
+#include "flow_document_fields.h"
 #include "operation_codes.h"
 #include "table_definition.h"
 #include "template_fields.h"
@@ -60,15 +62,6 @@ void PutDate(const char* name, uint16_t date) {
 void PutRate(const char* name, int64_t rate) {
     const MeroFD source = DataField(name, &rate, ob::kSum, 0, 8);
     PutTemplate(name, &source);
-}
-
-// A host lookup that fills the template field itself; a lookup that fails leaves it empty.
-template <typename Lookup>
-void FillByLookup(const char* name, Lookup lookup) {
-    MeroFD* field = TemplateField(name);
-    if (field == nullptr) return;
-    if (lookup(field) == 0) rt::XClearFld(field);
-    CopyToNamesakes(field);
 }
 
 int ReadPartyCode(int16_t kind, int32_t* record, MeroFD* field) {
@@ -153,6 +146,8 @@ void FillFlowPostingFields() {
         FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
     }
     PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
+    FillAnsweredFlowFields();
+    FillFlowDocumentFields();
 }
 
 void FillBaseDocFields() {
@@ -162,6 +157,7 @@ void FillBaseDocFields() {
     if (f.ptnRcd != 0)
         FillByLookup("PTN", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.ptnRcd, field); });
     SumPaidDocuments();
+    FillAnsweredBaseDocFields(g_generation.journal);
 }
 
 void SumPaidDocuments() {
@@ -188,22 +184,29 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
         if (rt::XGetKey(&g_finFlowTable, VELTA_SOURCE_FILE, __LINE__) == 0) return 1;
     }
     FlowRecord& f = g_flow;
+    g_generation.generate = generation.generate;
+    g_generation.kind = kind;
+    g_generation.record = record;
     FillFlowPostingFields();
     FillBaseDocFields();
-    GeneratorInputs inputs{kind, f.cdTpl, f.ptnTyp, 0, 0, generation.generate, false};
+    GeneratorInputs inputs{kind, f.cdTpl, f.ptnTyp, g_generation.baseKind, g_generation.baseRecord, generation.generate,
+                           false};
     if (generation.generate) {
         s_StartCoffee_(nullptr);
-        // The line-by-line generators are not built: such a flow is posted from its one sum.
-        f_Entry_GenPrw_(generation.operation, ob::FieldOf(g_finFlowTable, "Flow_Sm"), f.val, f.oprDat,
-                        ob::FieldOf(g_finFlowTable, "Flow_ValCur"), f.curTyp, f.cdDoc, 0, 0, 0, 0);
-        f_Entry_EndUse_(generation.operation);
+        if (PostingGenerator lines = GeneratorProcedure(ChooseFlowGenerator(inputs)); lines != nullptr) {
+            lines(generation.operation);
+        } else {
+            f_Entry_GenPrw_(generation.operation, ob::FieldOf(g_finFlowTable, "Flow_Sm"), f.val, f.oprDat,
+                            ob::FieldOf(g_finFlowTable, "Flow_ValCur"), f.curTyp, f.cdDoc, 0, 0, 0, 0);
+            f_Entry_EndUse_(generation.operation);
+        }
         s_FinishCoffee_();
         return 1;
     }
     uint8_t payroll = 0;
     f_Crt_GetParm_(6, nullptr, "FTHOBnkpl", 17, 0, &payroll, nullptr);
     inputs.payrollSetting = payroll != 0;
-    (void)ChooseFlowGenerator(inputs);
+    if (generator != nullptr) *generator = GeneratorProcedure(ChooseFlowGenerator(inputs));
     return 1;
 }
 

@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "flow_tables.h"
+#include "line_generators.h"
 #include "velta/abi/posting.h"
 
 namespace velta::dobrant {
-
-// Which generator posts a flow line by line; None posts it from its one sum.
-enum class FlowGenerator : uint8_t { None, AdvanceReport, StatementLines, PayrollList };
 
 struct GeneratorInputs {
     int16_t docKind;

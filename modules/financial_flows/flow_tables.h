@@ -1,5 +1,5 @@
 // The tables of the flows register: the flows themselves (from the obligation library), their
-// payment-code breakdown, cash-order reports and the registers of statements.
+// payment-code breakdown, cash-order reports and the registers of statements with their lines.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,36 @@ namespace velta::dobrant {
 using obligations::FlowRecord;
 using obligations::g_finFlowTable;
 using obligations::g_flow;
+
+// A cash order or flow paid under an advance report.
+struct AvnFlwRecord {
+    int32_t rcd;  // the advance report
+    uint8_t typeDoc;
+    int32_t rcdFlw;
+    uint8_t sttRP;
+    uint8_t typePay;  // 0 cash, 1 non-cash
+    int32_t rcdDoc;   // the cash order
+    uint16_t oprDat;
+    int64_t smPayPO;
+};
+extern AvnFlwRecord g_avnFlw;
+
+// A payment statement and its lines, one an employee.
+struct StatementRecord {
+    int32_t rcd;
+    uint16_t docDat;
+};
+extern StatementRecord g_statement;
+struct StatementLineRecord {
+    int32_t rcd;
+    int32_t statement;
+    int32_t tn;
+    int32_t rcdCnt;
+    int32_t sch;
+    int64_t rcdCh;
+    int64_t smV;
+};
+extern StatementLineRecord g_statementLine;
 
 extern TableDescr g_flowPayTable;
 extern TableDescr g_avnFlwTable;

@@ -10,6 +10,9 @@ constexpr obligations::StoredText kTexts[] = {
 };
 
 consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+consteval Statement Under(const char* name, const char* corpusName) {
+    return obligations::Under(kTexts, name, corpusName);
+}
 
 }  // namespace
 
@@ -21,5 +24,9 @@ const Statement kBaseDocumentKind = Named("qwOsnTp");
 const Statement kCommitmentPrintFields = Named("pRubRec");
 const Statement kCommitmentAccounts = Named("qwSchZb");
 const Statement kObjectCurrency = Named("qwGetOuParamVal");
+const Statement kAdvanceOrders = Named("AvnFlwSQL");
+const Statement kPayrollRows = Named("qwLp");
+const Statement kAdvanceJournal = Named("TmpSQL");
+const Statement kObjectDebtAccount = Under("qwSchZb", "qwSchZbFlow");
 
 }  // namespace velta::dobrant::sql

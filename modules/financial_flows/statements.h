@@ -20,5 +20,12 @@ extern const Statement kBaseDocumentKind;
 extern const Statement kCommitmentPrintFields;
 extern const Statement kCommitmentAccounts;
 extern const Statement kObjectCurrency;
+// AvnFlwSQL: the orders and flows paid under an advance report; qwLp: the rows of a payroll list;
+// TmpSQL: an advance report's journal.
+extern const Statement kAdvanceOrders;
+extern const Statement kPayrollRows;
+extern const Statement kAdvanceJournal;
+// qwSchZb of a flow: the debt account parameter of its accounting object.
+extern const Statement kObjectDebtAccount;
 
 }  // namespace velta::dobrant::sql

@@ -2,7 +2,10 @@
 
 #include "report_fields.h"
 #include "table_definition.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/jorval.h"
 #include "velta/fields.h"
+#include "velta/proc.h"
 #include "velta/values.h"
 
 namespace velta::dobrant {
@@ -51,6 +54,20 @@ void PutTemplateInt(const char* name, int64_t value) {
 void PutTemplateSum(const char* name, int64_t sum) {
     const MeroFD source = DataField(name, &sum, ob::kSum, 0, ob::kSumDecimals);
     PutTemplate(name, &source);
+}
+
+void PutAccountCode(std::initializer_list<const char*> names, int32_t account) {
+    static rt::Proxy<decl::jorval::f_Pls_Read_> f_Pls_Read_;
+    for (const char* name : names)
+        FillByLookup(name, [account](MeroFD* field) {
+            auto code = static_cast<int16_t>(account);
+            return account != 0 ? f_Pls_Read_(&code, field, 0, 0, 0, 0, 0, 0) : 0;
+        });
+}
+
+void PutTemplateValSm(const char* name, const MeroFD* sum) {
+    static rt::Proxy<decl::dezorav::f_PutValSm_> f_PutValSm_;
+    FillByLookup(name, [sum](MeroFD* field) { return f_PutValSm_(nullptr, field, sum); });
 }
 
 void PicClearDataFlds(const char* dictionary) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "velta/abi/fd.h"
+#include "velta/values.h"
 
 namespace velta::dobrant {
 
@@ -20,6 +22,19 @@ void PutTemplateText(const char* name, const char* text);
 void PutTemplateInt(const char* name, int64_t value);
 // An exact sum of 6 decimals.
 void PutTemplateSum(const char* name, int64_t sum);
+
+// A host lookup that fills the template field itself; a lookup that fails leaves it empty.
+template <typename Lookup>
+void FillByLookup(const char* name, Lookup lookup) {
+    MeroFD* field = TemplateField(name);
+    if (field == nullptr) return;
+    if (lookup(field) == 0) rt::XClearFld(field);
+    CopyToNamesakes(field);
+}
+// The code of the account (its record) into each field of the names; empty without one.
+void PutAccountCode(std::initializer_list<const char*> names, int32_t account);
+// A sum through the currency's rounding of DEZORAV.
+void PutTemplateValSm(const char* name, const MeroFD* sum);
 
 // Every data field of the module's dictionary of that name set to its empty value.
 void PicClearDataFlds(const char* dictionary);

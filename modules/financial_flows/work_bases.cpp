@@ -8,6 +8,8 @@
 namespace velta::dobrant {
 
 FlowAccount g_flowAccount;
+AdvanceOperation g_advanceOperation;
+AdvanceOperationTax g_advanceOperationTax;
 
 namespace {
 
@@ -64,28 +66,7 @@ MeroFD* const* BaseList() {
 constexpr uint8_t kBaseIndexes[] = {1, 1, Duplicates(2), 0, 1};
 constexpr uint8_t kTableIndexes[] = {1, 1, Duplicates(4), 0, 1, 2, 3};
 
-struct AdvanceOperation {
-    int32_t rcd;
-    uint16_t date;
-    char number[TextBytes(20)];
-    uint8_t currency;
-    int64_t rate;
-    int64_t sumCurrency;
-    int64_t sum;
-    int64_t sumNational;
-    char note[TextBytes(255)];
-    int32_t article;
-    int32_t reference;
-    int32_t account;
-    int64_t accountCard;
-    int32_t taxModel;
-    int64_t tax;
-    int32_t counterparty;
-    int32_t accountCode;
-    int32_t days;
-};
-AdvanceOperation g_operation;
-AdvanceOperation& o = g_operation;
+AdvanceOperation& o = g_advanceOperation;
 MeroFD g_operationFields[] = {
     StoredField("AvnOpr_Rcd", nullptr, &o.rcd, kInt32),
     StoredField("AvnOpr_Dat", nullptr, &o.date, kDate),
@@ -109,6 +90,14 @@ MeroFD g_operationFields[] = {
 constexpr FieldList g_operationList = FieldsOf(g_operationFields);
 constexpr uint8_t kOperationIndexes[] = {1, 1, Duplicates(1), 0};
 
+AdvanceOperationTax& t = g_advanceOperationTax;
+MeroFD g_taxFields[] = {
+    StoredField("AvnOpr_Rcd", nullptr, &t.operation, kInt32), StoredField("AvnOpr_TaxCd", nullptr, &t.code, kInt32),
+    StoredField("AvnOpr_TaxRate", nullptr, &t.rate, kInt32),  StoredField("AvnOpr_TaxSm", nullptr, &t.sum, kSum),
+    StoredField("AvnOpr_TaxSmT", nullptr, &t.tax, kSum),
+};
+constexpr FieldList g_taxList = FieldsOf(g_taxFields);
+
 }  // namespace
 
 TableDescr g_flowAccountsBase =
@@ -117,6 +106,8 @@ TableDescr g_flowAccountsTable = TableDefinition("T_FlwAcc", "База опла�
                                                  kTableFile, TableList(), "QZSRV:\\DAT\\TFLWACC.DT", kTableIndexes);
 TableDescr g_advanceOperationsBase =
     TableDefinition("WrkAvnOpr", "Массив операций по АО", kTableTemporary, g_operationList, nullptr, kOperationIndexes);
+TableDescr g_advanceOperationTaxBase =
+    TableDefinition("A_WrkAvnOprTax", "Налоги операции по АО", kTableTemporary, g_taxList, nullptr, kOperationIndexes);
 
 MeroFD* FlowAccountField(const char* name) {
     for (MeroFD& field : g_accountFields)
@@ -127,6 +118,7 @@ MeroFD* FlowAccountField(const char* name) {
 void OpenWorkingBases() {
     constexpr uint32_t kSharedOpen = 2;
     rt::XOpenEx(&g_advanceOperationsBase, kWorkingOpen);
+    rt::XOpenEx(&g_advanceOperationTaxBase, kWorkingOpen);
     rt::XOpenEx(&g_flowAccountsBase, kWorkingOpen);
     rt::XOpen(&g_flowAccountsTable, kSharedOpen);
 }
@@ -134,6 +126,7 @@ void OpenWorkingBases() {
 void CloseWorkingBases() {
     rt::XClose(&g_flowAccountsTable);
     rt::XClose(&g_flowAccountsBase);
+    rt::XClose(&g_advanceOperationTaxBase);
     rt::XClose(&g_advanceOperationsBase);
 }
 

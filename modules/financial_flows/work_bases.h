@@ -1,5 +1,5 @@
-// The working bases of the register's run: the advance-report operations (WrkAvnOpr) and the
-// documents a flow pays (A_FlwAcc), with the paid documents' per-station copy T_FlwAcc.
+// The working bases of the register's run: the advance-report operations (WrkAvnOpr) with their
+// taxes, and the documents a flow pays (A_FlwAcc) with their per-station copy T_FlwAcc.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,41 @@ struct FlowAccount {
 };
 extern FlowAccount g_flowAccount;
 
-extern TableDescr g_flowAccountsBase;       // A_FlwAcc
-extern TableDescr g_flowAccountsTable;      // T_FlwAcc
-extern TableDescr g_advanceOperationsBase;  // WrkAvnOpr
+// An operation line of an advance report, and one of its taxes (A_WrkAvnOprTax, by AvnOpr_Rcd).
+struct AdvanceOperation {
+    int32_t rcd;
+    uint16_t date;
+    char number[TextBytes(20)];
+    uint8_t currency;
+    int64_t rate;
+    int64_t sumCurrency;
+    int64_t sum;
+    int64_t sumNational;
+    char note[TextBytes(255)];
+    int32_t article;
+    int32_t reference;
+    int32_t account;
+    int64_t accountCard;
+    int32_t taxModel;
+    int64_t tax;
+    int32_t counterparty;
+    int32_t accountCode;
+    int32_t days;
+};
+extern AdvanceOperation g_advanceOperation;
+struct AdvanceOperationTax {
+    int32_t operation;
+    int32_t code;
+    int32_t rate;
+    int64_t sum;
+    int64_t tax;
+};
+extern AdvanceOperationTax g_advanceOperationTax;
+
+extern TableDescr g_flowAccountsBase;         // A_FlwAcc
+extern TableDescr g_flowAccountsTable;        // T_FlwAcc
+extern TableDescr g_advanceOperationsBase;    // WrkAvnOpr
+extern TableDescr g_advanceOperationTaxBase;  // A_WrkAvnOprTax
 
 MeroFD* FlowAccountField(const char* name);
 

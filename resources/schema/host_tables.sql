@@ -94,3 +94,11 @@ CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);
+-- Cash orders, as the advance report's orders read them.
+CREATE TABLE CashDocR (bookmark INTEGER PRIMARY KEY, CashDoc_Rcd INTEGER, CashDoc_CdDoc INTEGER,
+  CashDoc_DocDat TEXT DEFAULT '1876-12-31', CashDoc_DocNmr TEXT COLLATE VNOCASE, CashDoc_Sm REAL DEFAULT 0);
+-- Advance reports: their journal.
+CREATE TABLE avnr (bookmark INTEGER PRIMARY KEY, Avn_Rcd INTEGER, Avn_JrnRcd INTEGER DEFAULT 0);
+-- Payroll-list rows: the list, the employee, the department and the sums.
+CREATE TABLE Lp (bookmark INTEGER PRIMARY KEY, Lp_Rcd INTEGER, LpCt_Rcd INTEGER, Lp_Tn INTEGER DEFAULT 0,
+  Lp_SmKVp REAL DEFAULT 0, Lp_SmPrv REAL DEFAULT 0, Lp_Pdr TEXT COLLATE VNOCASE);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "peldor/postings.h"
 #include "platform/platform.h"
 #include "storage/schema_files.h"
 #include "system/system_layer.h"
@@ -28,6 +29,7 @@ protected:
 
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
     host::UiScript& Script() { return Host().windows().script(); }
+    host::Generation& Generation() { return Host().postings().generation(); }
 };
 
 }  // namespace velta::test

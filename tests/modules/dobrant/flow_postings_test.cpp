@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/answered_values.h"
 #include "dobrant_fixture.h"
 #include "flow_postings.h"
 #include "peldor/field_text.h"
@@ -25,8 +26,6 @@ protected:
         Start("TestDobrantRoutines");
         Service().Catalogue().WorkConnection().Execute("INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (11, 'ВБВ')");
     }
-
-    host::Generation& Generation() { return Host().postings().generation(); }
 
     // The fields of the last generation of the document kind.
     std::vector<std::string> LastFields(int16_t kind) {
@@ -110,6 +109,57 @@ TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Call<r::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator)) << c.what;
+}
+
+// Host modules answer the responsible's code, the department, the tax sums, the journal and the
+// notes payable; a flow they have no answer for gets those fields empty, not the previous flow's.
+TEST_F(FlowPostingsTest, FieldsTheHostModulesAnswerAreEmptyWithoutAnAnswer) {
+    const std::vector<std::string> names = {"FIN_OTV_CD", "PDR",        "S_NDS",     "TAXBS_ASSIGNED",
+                                            "FIN_JRN_CD", "FIN_JRN_NM", "PTN_SM_BAL"};
+    Generation().SetTemplate(kOperation, names);
+    struct Case {
+        const char* what;
+        bool answered;
+        int16_t partyKind;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"an employee's flow",
+         true,
+         1,
+         {"FIN_OTV_CD=О-12", "PDR=Бухгалтерия", "S_NDS=20.000000", "TAXBS_ASSIGNED=100.000000", "FIN_JRN_CD=КО",
+          "FIN_JRN_NM=Кассовые ордера", "PTN_SM_BAL=0.000000"}},
+        {"a counterparty's flow",
+         true,
+         2,
+         {"FIN_OTV_CD=О-12", "PDR=", "S_NDS=20.000000", "TAXBS_ASSIGNED=100.000000", "FIN_JRN_CD=КО",
+          "FIN_JRN_NM=Кассовые ордера", "PTN_SM_BAL=345.670000"}},
+        {"nothing answered",
+         false,
+         2,
+         {"FIN_OTV_CD=", "PDR=", "S_NDS=0.000000", "TAXBS_ASSIGNED=0.000000",
+          "FIN_JRN_CD=", "FIN_JRN_NM=", "PTN_SM_BAL=0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = [&c](const char* procedure, std::vector<std::string> values) {
+            host::SetAnsweredValues(procedure, c.answered ? std::move(values) : std::vector<std::string>{});
+        };
+        answer("RUMBEL.f_GetDogOtv_", {"О-12"});
+        answer("ZUBRAT.s_GetFioPd_", {"Бухгалтерия"});
+        answer("FALKIR.f_GetTaxDocSmBal_", {"20"});
+        answer("NUBREK.f_SklGetSFSumByPlt_", {"100"});
+        answer("PORVEK6.s_JR_ReadD_", {"КО", "Кассовые ордера"});
+        answer("WESKAN.f_GetPtnNotesPayable_", {"345.67"});
+        dob::FlowRecord flow{};
+        flow.rcd = 43;
+        flow.cdDoc = 11;
+        flow.cdTpl = 1;
+        flow.ptnTyp = c.partyKind;
+        flow.ptnRcd = 700;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(11), c.fields);
+    }
 }
 
 // Mode 4 for a flow posted in full, else 7; only a kept edit stores the parameters and the user.

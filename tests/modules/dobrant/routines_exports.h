@@ -10,6 +10,7 @@
 #include "paid_documents.h"
 #include "task_state.h"
 #include "velta/proc.h"
+#include "work_bases.h"
 
 namespace velta::decl::test_dobrant_routines {
 
@@ -44,7 +45,19 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_ChooseFlowGenerator_, int32_t(const velta
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostings_,
                 int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 
+// With the working bases open and the advance report's operation lines in WrkAvnOpr: the flow's
+// postings generated under the operation.
+VELTA_PROCEDURE(TestDobrantRoutines, f_GenAdvanceReport_,
+                int32_t(const velta::dobrant::FlowRecord* flow, const velta::dobrant::AdvanceOperation* lines,
+                        int32_t count, int32_t operation));
+// The generator PELDOR's editor gets for the flow, run under the operation; its FlowGenerator value.
+VELTA_PROCEDURE(TestDobrantRoutines, f_RunEditorGenerator_,
+                int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
+
 // PELDOR's editor over the stored flow of that record; 1 when kept.
 VELTA_PROCEDURE(TestDobrantRoutines, f_EditFlowPostings_, int32_t(int32_t record));
+// The same with the advance report's operation lines in WrkAvnOpr.
+VELTA_PROCEDURE(TestDobrantRoutines, f_EditAdvanceReportPostings_,
+                int32_t(int32_t record, const velta::dobrant::AdvanceOperation* lines, int32_t count));
 
 }  // namespace velta::decl::test_dobrant_routines

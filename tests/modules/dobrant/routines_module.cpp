@@ -76,28 +76,85 @@ int32_t GenFlowPostings(const dob::FlowRecord* flow, int32_t operation) {
     return dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {true, operation, true}, nullptr);
 }
 
-int32_t EditFlowPostings(int32_t record) {
+// The working bases opened with the advance report's lines in WrkAvnOpr.
+void OpenWithAdvanceLines(const dob::AdvanceOperation* lines, int32_t count) {
     dob::OpenWorkingBases();
+    for (int32_t i = 0; i < count; ++i) {
+        dob::g_advanceOperation = lines[i];
+        velta::rt::XInsert(&dob::g_advanceOperationsBase);
+    }
+}
+
+int32_t GenAdvanceReport(const dob::FlowRecord* flow, const dob::AdvanceOperation* lines, int32_t count,
+                         int32_t operation) {
+    OpenWithAdvanceLines(lines, count);
+    const int32_t result = GenFlowPostings(flow, operation);
+    dob::CloseWorkingBases();
+    return result;
+}
+
+int32_t RunEditorGenerator(const dob::FlowRecord* flow, int32_t operation) {
+    dob::OpenWorkingBases();
+    std::memcpy(&dob::g_flow, flow, sizeof *flow);
+    velta::PostingGenerator generator = nullptr;
+    dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {false, 0, true}, &generator);
+    int32_t which = 0;
+    for (auto kind :
+         {dob::FlowGenerator::AdvanceReport, dob::FlowGenerator::StatementLines, dob::FlowGenerator::PayrollList})
+        if (generator != nullptr && generator == dob::GeneratorProcedure(kind)) which = static_cast<int32_t>(kind);
+    if (generator != nullptr) generator(operation);
+    dob::CloseWorkingBases();
+    return which;
+}
+
+int32_t EditAdvanceReportPostings(int32_t record, const dob::AdvanceOperation* lines, int32_t count) {
+    OpenWithAdvanceLines(lines, count);
     const bool kept = dob::EditFlowPostingsOf(record);
     dob::CloseWorkingBases();
     return kept ? 1 : 0;
 }
+
+int32_t EditFlowPostings(int32_t record) { return EditAdvanceReportPostings(record, nullptr, 0); }
 
 // A host template's own dictionary: fields only the template declares, and namesakes of the
 // module's fields.
 char g_namesakeDocName[velta::TextBytes(5)];
 int16_t g_namesakeCode;
 int64_t g_templateSums[3];
+// Fields of the advance report's and the payroll list's templates.
+int64_t g_orderSums[3];
+uint16_t g_orderDate;
+char g_department[velta::TextBytes(50)];
+char g_accountCodes[5][velta::TextBytes(20)];
+int64_t g_accountCard;
+int64_t g_taxSums[2];
 velta::MeroFD g_templateFields[] = {
     velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
     velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
     velta::DataField("S_KRM", &g_templateSums[0], velta::kTypeSum, 0, 6),
     velta::DataField("S_KRP", &g_templateSums[1], velta::kTypeSum, 0, 6),
     velta::DataField("S_KOM", &g_templateSums[2], velta::kTypeSum, 0, 6),
+    velta::DataField("AVN_SUMORD", &g_orderSums[0], velta::kTypeSum, 0, 6),
+    velta::DataField("AVN_ORD_SMR", &g_orderSums[1], velta::kTypeSum, 0, 6),
+    velta::DataField("AVN_ORD_SMV", &g_orderSums[2], velta::kTypeSum, 0, 6),
+    velta::DataField("AVN_ORD_DAT", &g_orderDate, velta::kTypeDate),
+    velta::DataField("PDR", g_department, velta::kTypeText, 50),
+    velta::DataField("SCH", g_accountCodes[0], velta::kTypeText, 20),
+    velta::DataField("SCH_RET", g_accountCodes[1], velta::kTypeText, 20),
+    velta::DataField("SCH_C", g_accountCodes[2], velta::kTypeText, 20),
+    velta::DataField("CAS_SCH_C", g_accountCodes[3], velta::kTypeText, 20),
+    velta::DataField("ACRD", &g_accountCard, velta::kTypeInt64),
+    velta::DataField("SCH_ZBL", g_accountCodes[4], velta::kTypeText, 20),
+    velta::DataField("S_NDS", &g_taxSums[0], velta::kTypeSum, 0, 6),
+    velta::DataField("TAXBS_ASSIGNED", &g_taxSums[1], velta::kTypeSum, 0, 6),
 };
 velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
                                            {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
-                                            &g_templateFields[3], &g_templateFields[4]});
+                                            &g_templateFields[3], &g_templateFields[4], &g_templateFields[5],
+                                            &g_templateFields[6], &g_templateFields[7], &g_templateFields[8],
+                                            &g_templateFields[9], &g_templateFields[10], &g_templateFields[11],
+                                            &g_templateFields[12], &g_templateFields[13], &g_templateFields[14],
+                                            &g_templateFields[15], &g_templateFields[16], &g_templateFields[17]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
@@ -117,12 +174,17 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FlowOperationKind_>(FlowOperationKind),
     velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
     velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
+    velta::ExportOf<r::f_GenAdvanceReport_>(GenAdvanceReport),
+    velta::ExportOf<r::f_RunEditorGenerator_>(RunEditorGenerator),
     velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
+    velta::ExportOf<r::f_EditAdvanceReportPostings_>(EditAdvanceReportPostings),
     {},
 };
 
-// The paid documents' statement reads the flows.
-velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable};
+// The paid documents' statement reads the flows; the line-by-line postings the advance reports and
+// statements.
+velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable, &dob::g_avnFlwTable, &dob::g_finRTrTable,
+                                       &dob::g_finRTrWTable};
 
 }  // namespace
 

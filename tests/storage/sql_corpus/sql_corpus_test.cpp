@@ -56,6 +56,7 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
     &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
     &network::g_kshKdbTable,        &obligations::g_finFlowTable,
+    &dobrant::g_avnFlwTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

@@ -31,8 +31,37 @@ struct DocSelFinBlock {
     int32_t organisation;
 };
 
-// Non-zero when the user chose a payment: its record and amount are then in the block's cells.
-VELTA_PROCEDURE(NORGAI, b_DocSelFinProc_, int(int command, int reserved1, int reserved2, DocSelFinBlock* block));
+// The flows' requests (command kFlowDocumentCommand), each record's first byte its request code;
+// the cells named (out) are the procedure's to fill.
+constexpr int kFlowDocumentCommand = 60502;
+// 1: the base document of a flow's document.
+struct FlowBaseDocRequest {
+    uint8_t code = 1;
+    int32_t* journal;  // (out)
+    const int32_t* document;
+    int16_t* baseKind;    // (out)
+    int32_t* baseRecord;  // (out)
+};
+// 2: the account and analytic card of a cash or statement document, and its base document.
+struct FlowAccountRequest {
+    uint8_t code = 2;
+    uint8_t one = 1;
+    const int32_t* document;
+    int32_t* account;     // (out)
+    int64_t* card;        // (out)
+    int16_t* baseKind;    // (out)
+    int32_t* baseRecord;  // (out)
+    int32_t* journal;     // (out)
+};
+// 3: the advance report of the document loaded into the operations base WrkAvnOpr.
+struct AdvanceReportRequest {
+    uint8_t code = 3;
+    const int32_t* document;
+    uint8_t one = 1;
+};
+// The payment selection (its block, command 317) or one of the flows' requests: non-zero when the
+// user chose a payment, or when the request was answered.
+VELTA_PROCEDURE(NORGAI, b_DocSelFinProc_, int(int command, int reserved1, int reserved2, void* request));
 // Deletes the document's FinAnl rows of the kind; non-zero on success.
 VELTA_PROCEDURE(NORGAI, f_DelFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
 // The protocol of a payment's changes: opened, one payment's change begun, its kind, ended, closed.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::porvek6 {
@@ -30,5 +31,11 @@ VELTA_PROCEDURE(PORVEK6, s_JR_ProcCmb_,
 // The same combo over the same block as the lists of documents offer it.
 VELTA_PROCEDURE(PORVEK6, s_JR_ProcAdvCmb_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, JournalComboBlock* block));
+
+// The code and name of a document's journal into the two text fields (mode 9 for settlement
+// documents, else 6); non-zero when the journal exists.
+VELTA_PROCEDURE(PORVEK6, s_JR_ReadD_,
+                int(int mode, int16_t docKind, int32_t journal, MeroFD* code, MeroFD* name, int reserved6,
+                    int reserved7));
 
 }  // namespace velta::decl::porvek6

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::weskan {
@@ -12,5 +13,10 @@ namespace velta::decl::weskan {
 VELTA_PROCEDURE(WESKAN, f_BankDocChangeSm_, int(int32_t payment, int mode));
 // Shows the documents linked with the document of that kind.
 VELTA_PROCEDURE(WESKAN, f_VisualDocumentsLinks_, int(int32_t record, int16_t docKind));
+// What the organisation owes the counterparty by notes payable on the date, in the currency at its
+// quotation kind, into the sum field; non-zero on success.
+VELTA_PROCEDURE(WESKAN, f_GetPtnNotesPayable_,
+                int(int32_t counterparty, uint16_t date, uint8_t quotationKind, uint8_t currency, int reserved,
+                    MeroFD* sum));
 
 }  // namespace velta::decl::weskan

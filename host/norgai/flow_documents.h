@@ -1,0 +1,27 @@
+// NORGAI's answers to the flows' requests (b_DocSelFinProc_ with its flows' command): the base
+// document, account and card a test or scenario set for a flow's document; the advance report's
+// loading is answered and left to the caller's operations base. Every request is in the call log.
+#pragma once
+
+#include <cstdint>
+
+namespace velta::host {
+
+struct FlowDocumentAnswer {
+    int16_t baseKind;
+    int32_t baseRecord;
+    int32_t journal;
+    int32_t account;
+    int64_t card;
+};
+
+// The answer to requests 1 and 2 for the flow's document of that record; a document without one
+// is not answered.
+void SetFlowDocument(int32_t document, const FlowDocumentAnswer& answer);
+// Answers a request of the flows' command; 0 for a request it does not know or a document without
+// an answer.
+int AnswerFlowRequest(void* request);
+// Forgets the answers set.
+void ClearFlowDocuments();
+
+}  // namespace velta::host

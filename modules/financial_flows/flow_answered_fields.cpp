@@ -1,0 +1,76 @@
+#include "flow_answered_fields.h"
+
+#include "flow_tables.h"
+#include "template_fields.h"
+#include "velta/abi/procs/falkir.h"
+#include "velta/abi/procs/nubrek.h"
+#include "velta/abi/procs/porvek6.h"
+#include "velta/abi/procs/rumbel.h"
+#include "velta/abi/procs/weskan.h"
+#include "velta/abi/procs/zubrat.h"
+#include "velta/proc.h"
+#include "velta/values.h"
+
+namespace velta::dobrant {
+
+namespace {
+
+constexpr int kEmployee = 1;
+constexpr int kCounterparty = 2;
+constexpr int kTaxDocumentsOfDocument = 6;
+constexpr int kSettlementJournals = 9;
+constexpr int kDocumentJournals = 6;
+
+bool IsSettlementDocument(int16_t kind) { return kind == 29 || kind == 39 || kind == 50; }
+
+}  // namespace
+
+int ReadDepartment(int32_t* tabNumber, int32_t* person, uint16_t date, MeroFD* department) {
+    static rt::Proxy<decl::zubrat::s_GetFioPd_> s_GetFioPd_;
+    const int byTabNumber = tabNumber != nullptr ? 1 : 2;
+    return s_GetFioPd_(tabNumber, person, byTabNumber, 0, department, 0, 0, 0, date, 0);
+}
+
+void FillAnsweredFlowFields() {
+    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
+    static rt::Proxy<decl::falkir::f_PrepareTaxDoc_> f_PrepareTaxDoc_;
+    static rt::Proxy<decl::falkir::f_LoadTaxDocEnh_> f_LoadTaxDocEnh_;
+    static rt::Proxy<decl::falkir::f_GetTaxDocSmBal_> f_GetTaxDocSmBal_;
+    static rt::Proxy<decl::nubrek::f_SklGetSFSumByPlt_> f_SklGetSFSumByPlt_;
+    FlowRecord& f = g_flow;
+    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&g_flow.otv, field, 0, 1); });
+    if (f.ptnRcd != 0 && f.ptnTyp == kEmployee)
+        FillByLookup("PDR",
+                     [](MeroFD* field) { return ReadDepartment(nullptr, &g_flow.ptnRcd, g_flow.oprDat, field); });
+    f_PrepareTaxDoc_();
+    f_LoadTaxDocEnh_(kTaxDocumentsOfDocument, f.cdDoc, static_cast<int32_t>(f.rcd), 0, 0, 0, 0, 0);
+    FillByLookup("S_NDS", [](MeroFD* field) { return f_GetTaxDocSmBal_(1, 0, g_flow.val, 0, field); });
+    if (f.cdTpl == 1 || f.cdTpl == 7)
+        FillByLookup("TAXBS_ASSIGNED",
+                     [](MeroFD* field) { return f_SklGetSFSumByPlt_(static_cast<int32_t>(g_flow.rcd), field, 0); });
+}
+
+void FillAnsweredBaseDocFields(int32_t journal) {
+    static rt::Proxy<decl::porvek6::s_JR_ReadD_> s_JR_ReadD_;
+    static rt::Proxy<decl::weskan::f_GetPtnNotesPayable_> f_GetPtnNotesPayable_;
+    FlowRecord& f = g_flow;
+    MeroFD* code = TemplateField("FIN_JRN_CD");
+    MeroFD* name = TemplateField("FIN_JRN_NM");
+    if (code != nullptr && name != nullptr) {
+        rt::XClearFld(code);
+        rt::XClearFld(name);
+        const int mode = IsSettlementDocument(f.cdDoc) ? kSettlementJournals : kDocumentJournals;
+        if (s_JR_ReadD_(mode, f.cdDoc, journal, code, name, 0, 0) == 0) {
+            rt::XClearFld(code);
+            rt::XClearFld(name);
+        }
+        CopyToNamesakes(code);
+        CopyToNamesakes(name);
+    }
+    if (f.ptnRcd != 0 && f.ptnTyp == kCounterparty)
+        FillByLookup("PTN_SM_BAL", [](MeroFD* field) {
+            return f_GetPtnNotesPayable_(g_flow.ptnRcd, g_flow.oprDat, g_flow.curTyp, g_flow.val, 0, field);
+        });
+}
+
+}  // namespace velta::dobrant
