@@ -75,6 +75,11 @@ CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTE
   XANL_KRT INTEGER);
 -- The state rows of documents, by document code and id.
 CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Stt INTEGER);
+-- PELDOR's postings generated for the document at hand, and the ledger's postings of stored
+-- documents (a document posted row by row keeps the row in Srd_Cdopr, its site in Srd_CdSte).
+CREATE TABLE Prw (bookmark INTEGER PRIMARY KEY, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
+CREATE TABLE SrdPrw (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER,
+  Srd_Stt INTEGER DEFAULT 0, Srd_CdSte INTEGER, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
 CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
   JR_Nm TEXT COLLATE VNOCASE);

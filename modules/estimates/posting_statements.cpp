@@ -1,0 +1,28 @@
+#include "posting_statements.h"
+
+#include "stored_statements.h"
+
+namespace velta::estimates::sql {
+
+const PostingRowStatements kChangePostingRows = {Named("qKshChngPrw"), Under("qKshChngPrw", "qKshChngPrwRecall"),
+                                                 Under("qKshChngPrw", "qKshChngPrwRegen")};
+const PostingRowStatements kEstimatePostingRows = {Named("qKshDocPrw"), Under("qKshDocPrw", "qKshDocPrwRecall"),
+                                                   Under("qKshDocPrw", "qKshDocPrwRegen")};
+const Statement kPostingSite = Named("qKshPrwCdSte");
+const Statement kChangeDate = Named("qKshChngYear");
+const Statement kEstimateYear = Named("qTervaneYear");
+
+const CorpusEntry kPostingAll[] = {
+    {"qKshChngPrw", &kChangePostingRows.batch},
+    {"qKshChngPrwRecall", &kChangePostingRows.recall},
+    {"qKshChngPrwRegen", &kChangePostingRows.regeneration},
+    {"qKshDocPrw", &kEstimatePostingRows.batch},
+    {"qKshDocPrwRecall", &kEstimatePostingRows.recall},
+    {"qKshDocPrwRegen", &kEstimatePostingRows.regeneration},
+    {"qKshPrwCdSte", &kPostingSite},
+    {"qKshChngYear", &kChangeDate},
+    {"qTervaneYear", &kEstimateYear},
+    {nullptr, nullptr},
+};
+
+}  // namespace velta::estimates::sql
