@@ -28,8 +28,12 @@ void LedgerRows::AddGenerated(double sum, const std::string& note) {
     });
 }
 
+// A document not in the ledger leaves what was generated for it.
 void LedgerRows::LoadGenerated(uint16_t kind, int32_t record, int32_t row) {
     Run("Prw", [&](storage::Connection& db) {
+        storage::Statement stored =
+            db.Prepare("SELECT 1 FROM SrdPrw WHERE Srd_CdDoc = ?1 AND Srd_DocRcd = ?2 AND Srd_Cdopr = ?3");
+        if (!stored.Bind(1, int64_t{kind}).Bind(2, int64_t{record}).Bind(3, int64_t{row}).Step()) return;
         db.Execute("DELETE FROM Prw");
         db.Prepare(
               "INSERT INTO Prw (Prw_Sm, Prw_Note) SELECT Prw_Sm, Prw_Note FROM SrdPrw"

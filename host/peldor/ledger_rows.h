@@ -16,7 +16,8 @@ public:
 
     void ClearGenerated();
     void AddGenerated(double sum, const std::string& note);
-    // The document's ledger postings become the generated ones, for the editor to show.
+    // The document's ledger postings, when it has any, become the generated ones, for the editor
+    // to show.
     void LoadGenerated(uint16_t kind, int32_t record, int32_t row);
     // The generated postings go to the ledger under the document and the site.
     void Store(uint16_t kind, int32_t record, int32_t row, uint32_t site);

@@ -27,7 +27,7 @@ constexpr int32_t kEstimatePlace = 40;
 constexpr int32_t kChangePlace = 60;
 constexpr uint32_t kUserSite = 3;
 
-uint8_t SiteSrk(int32_t site) { return site == 1 ? 2 : 0; }
+uint8_t SiteSrk(int32_t site) { return static_cast<uint8_t>(site + 1); }
 
 class PostingTest : public TervaneTest {
 protected:
@@ -87,6 +87,17 @@ protected:
         return std::to_string(kind) + "/" + std::to_string(row) + "/" + std::to_string(record) + "/" +
                std::to_string(operation);
     }
+    void Unpost(int32_t row) {
+        Postings().SetDocState(338, kEstimate, 0, row);
+        Database().Execute("DELETE FROM SrdPrw WHERE Srd_Cdopr = " + std::to_string(row));
+    }
+    void PostedBefore(int32_t row) {
+        Postings().SetDocState(338, kEstimate, 2, row);
+        Database().Execute(
+            "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte, Prw_Sm, Prw_Note) VALUES"
+            " (338, 900, " +
+            std::to_string(row) + ", 0, 1, 100, 'KSH_SUMY')");
+    }
     std::vector<std::string> States(uint16_t kind, int32_t record, std::initializer_list<int32_t> rows) {
         std::vector<std::string> states;
         for (int32_t row : rows)
@@ -109,7 +120,7 @@ TEST_F(PostingTest, PostsTheRowsNotPostedThatHaveSums) {
     ASSERT_EQ(Postings().generation().Sets(338, 1).size(), 1u);
     EXPECT_EQ(Postings().generation().Sets(338, 1).front().fields,
               (std::vector<std::string>{"KSH_SUMY=100.000000", "KSH_SUM1=10.000000", "KSH_ORGNM=Школа",
-                                        "KSH_ORGSTE=S01", "KSH_CDSTE=S03", "KSH_SRK=0"}));
+                                        "KSH_ORGSTE=S01", "KSH_CDSTE=S03", "KSH_SRK=4"}));
     EXPECT_TRUE(Postings().generation().Sets(338, 2).empty());
     const auto& saved = Postings().savedParams();
     ASSERT_TRUE(saved.has_value());
@@ -118,6 +129,122 @@ TEST_F(PostingTest, PostsTheRowsNotPostedThatHaveSums) {
     EXPECT_EQ(saved->sum, 110'000'000);
     EXPECT_EQ(saved->regNum, "");
     EXPECT_EQ(State().values->kekv, 0);
+}
+
+TEST_F(PostingTest, ACertificatePostsUnderItsNumberAndDate) {
+    host::AddStoragePlace(6, kChangePlace, 0x10);
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{1}, uint8_t{1}), 0);
+    EXPECT_EQ(Postings().DocState(336, kCertificate, 51), 2);
+    const auto& saved = Postings().savedParams();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(Block(saved->record), "336/51/700/60");
+    EXPECT_EQ(saved->regNum, "12");
+    EXPECT_EQ(static_cast<int>(saved->record.date), static_cast<int>(values::MakeDate(5, 3, 2026)));
+    EXPECT_EQ(saved->sum, 30'000'000);
+}
+
+TEST_F(PostingTest, WithoutADefaultPlaceTheUsersChoiceServesAndACancelEndsSilently) {
+    host::AddStoragePlace(2, 39, 0);
+    host::QueueOperationChoice(kEstimatePlace);
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{0}), 0);
+    EXPECT_EQ(Postings().DocState(338, kEstimate, 1), 2);
+    const size_t shown = Boxes().size();
+    Unpost(1);
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{0}), 0);
+    EXPECT_EQ(BoxTextsSince(shown),
+              (std::vector<std::string>{
+                  "Проведение в главную книгу | Провести выбранные строки документа в главную книгу?"}));
+    EXPECT_EQ(Postings().DocState(338, kEstimate, 1), 0);
+}
+
+TEST_F(PostingTest, EscAndYesStopTheRunWithTwoAndTheSiteComesBack) {
+    host::AddStoragePlace(2, kEstimatePlace, 0x10);
+    Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
+    Host().windows().PressKey(27);
+    Answer({m::kAnswerYes, m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 2);
+    EXPECT_EQ(BoxTexts().back(), "Проведение в главную книгу | Операция завершена.");
+    EXPECT_EQ(States(338, kEstimate, {1, 3}), (std::vector<std::string>{"1:0", "3:0"}));
+    EXPECT_EQ(Host().systemInfo().site, kUserSite);
+}
+
+TEST_F(PostingTest, UnderCentralManagementEachRowPostsUnderItsOrganisationsSite) {
+    host::AddStoragePlace(2, kEstimatePlace, 0x10);
+    Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
+    Unpost(2);
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"338|900|1|1|100.00|KSH_SUMY", "338|900|1|1|10.00|KSH_SUM1",
+                                                  "338|900|2|5|50.00|KSH_SUMY"}));
+    EXPECT_EQ(Host().systemInfo().site, kUserSite);
+}
+
+// The recall takes rows without sums too, stops at a refused recall and leaves a row whose exchange
+// does not open posted, its postings in the ledger.
+TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
+    const struct Case {
+        const char* name;
+        const char* refused;
+        int answered;
+        std::vector<std::string> states;
+        std::vector<std::string> deleted;
+        size_t ledgerRows;
+    } cases[] = {
+        {"every row", nullptr, 0, {"1:0", "2:0", "3:0"}, {"1", "2", "3"}, 0},
+        {"a refused recall", "f_Entry_UnloadDoc_", 1, {"1:0", "2:2", "3:0"}, {"1"}, 1},
+        {"no exchange", "f_Entry_InitTermExchange_", 0, {"1:2", "2:2", "3:0"}, {"3"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PostedBefore(1);
+        if (c.refused != nullptr) Postings().exchange().Refuse(c.refused, c.answered);
+        Answer({m::kAnswerYes});
+        EXPECT_EQ(Call<routines::f_RecallRows_>(uint8_t{0}, uint8_t{1}), 0);
+        EXPECT_EQ(States(338, kEstimate, {1, 2, 3}), c.states);
+        std::vector<std::string> deleted;
+        for (const std::string& call : CallsOf("PELDOR.f_Entry_Delete_(338, 900, "))
+            deleted.push_back(call.substr(call.rfind(' ') + 1, call.size() - call.rfind(' ') - 2));
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(Ledger().size(), c.ledgerRows);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                                  "Проведение в главную книгу | Отозвать все строки документа из главной книги?",
+                                  "Проведение в главную книгу | Операция завершена."}));
+    }
+}
+
+// A certificate without a comment is described in Ukrainian while the user works in Russian; the
+// editor's regeneration fills the site fields though no run filled them since start-up.
+TEST_F(PostingTest, ARowPostedInTheEditorIsStoredWithItsCommentAndSiteFields) {
+    host::AddStoragePlace(6, kChangePlace, 0x10);
+    Postings().ScriptEditor({1});
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRow_>(uint8_t{1}, uint8_t{0}, int64_t{51}), 1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Проведение в главную книгу | Провести строку в главную книгу?"}));
+    EXPECT_EQ(CallsOf("PELDOR.f_Entry_EditOpr_"),
+              std::vector<std::string>{"PELDOR.f_Entry_EditOpr_(3, 336, \"12\", 54422, 0, 0, null, pSumDoc, \"Довідка "
+                                       "про зміни до розпису від 05.03.2026 №12\", 6, ptr, ptr, 700, 51)"});
+    EXPECT_EQ(Postings().DocState(336, kCertificate, 51), 2);
+    ASSERT_FALSE(Postings().generation().Sets(336, 51).empty());
+    EXPECT_EQ(Postings().generation().Sets(336, 51).back().fields,
+              (std::vector<std::string>{"KSH_SUMY=30.000000", "KSH_SUM1=0.000000", "KSH_ORGNM=Школа", "KSH_ORGSTE=S01",
+                                        "KSH_CDSTE=S03", "KSH_SRK=4"}));
+    const auto& saved = Postings().savedParams();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(Block(saved->record), "336/51/700/60");
+    EXPECT_EQ(static_cast<int>(saved->record.date), static_cast<int>(values::MakeDate(1, 1, 2026)));
+    EXPECT_EQ(Host().systemInfo().site, kUserSite);
+    // Posted, the row opens in the editor to be viewed, without a question.
+    const size_t shown = Boxes().size();
+    Postings().ScriptEditor({1});
+    EXPECT_EQ(Call<routines::f_PostRow_>(uint8_t{1}, uint8_t{1}, int64_t{51}), 1);
+    EXPECT_EQ(Boxes().size(), shown);
+    ASSERT_TRUE(Postings().lastEditorCall().has_value());
+    EXPECT_EQ(Postings().lastEditorCall()->mode, 0u);
 }
 
 }  // namespace
