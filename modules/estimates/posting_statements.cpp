@@ -11,6 +11,8 @@ const PostingRowStatements kEstimatePostingRows = {Named("qKshDocPrw"), Under("q
 const Statement kPostingSite = Named("qKshPrwCdSte");
 const Statement kChangeDate = Named("qKshChngYear");
 const Statement kEstimateYear = Named("qTervaneYear");
+const PostedOrgStatements kPostedOrg = {Named("qGetProvodkaRcd"), Under("qGetProvodkaRcd", "qGetProvodkaRcdCentral"),
+                                        Under("qGetProvodkaRcd", "qGetProvodkaRcdSites")};
 
 const CorpusEntry kPostingAll[] = {
     {"qKshChngPrw", &kChangePostingRows.batch},
@@ -22,6 +24,9 @@ const CorpusEntry kPostingAll[] = {
     {"qKshPrwCdSte", &kPostingSite},
     {"qKshChngYear", &kChangeDate},
     {"qTervaneYear", &kEstimateYear},
+    {"qGetProvodkaRcd", &kPostedOrg.site},
+    {"qGetProvodkaRcdCentral", &kPostedOrg.central},
+    {"qGetProvodkaRcdSites", &kPostedOrg.sites},
     {nullptr, nullptr},
 };
 

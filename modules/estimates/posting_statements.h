@@ -17,6 +17,13 @@ extern const PostingRowStatements kEstimatePostingRows;  // qKshDocPrw
 extern const Statement kPostingSite;                     // qKshPrwCdSte
 extern const Statement kChangeDate;                      // qKshChngYear
 extern const Statement kEstimateYear;                    // qTervaneYear
+// qGetProvodkaRcd of the current site, of the site's organisations at any site, of the site and its children.
+struct PostedOrgStatements {
+    Statement site;
+    Statement central;
+    Statement sites;
+};
+extern const PostedOrgStatements kPostedOrg;
 // Every statement above, ending with a null statement.
 extern const CorpusEntry kPostingAll[];
 

@@ -36,10 +36,11 @@ protected:
         storage::EnsureTable(Database(), "main", storage::SchemaOf(network::g_kshOrgTable));
         Host().linker().HostModule("Molvex").Add<decl::molvex::KshGetRMByCdSte_, &SiteSrk>();
         Host().systemInfo().site = kUserSite;
-        // Organisation 7 belongs to site 1, 8 to site 5. Estimate rows: A (1) of 7, B (2) of 8,
-        // posted before, C (3) all zero; certificate row 51 of 7.
+        // Organisation 7 belongs to site 1, a child of the station's site 3, 8 to site 5. Estimate rows: A (1) of 7, B
+        // (2) of 8, posted before, C (3) all zero; certificate row 51 of 7.
         Database().Execute(
-            "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd) VALUES (1, 'S01'), (3, 'S03'), (5, 'S05');"
+            "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd, Dalpin_EDR, Dalpin_Par) VALUES (1, 'S01', '11111111', 3),"
+            " (3, 'S03', '33333333', 0), (5, 'S05', '22222222', 0);"
             "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_EDRPOU, KshOrg_ShNm, KshOrg_SRK, KshOrg_KRK, KshOrg_CdSte) VALUES"
             " (7, '11111111', 'Школа', 2, 120, 1), (8, '22222222', 'Сад', 3, 121, 5);"
             "INSERT INTO PayEK (PayEK_Rcd, PayEK_CdF) VALUES (21, '2111'), (22, '2112');"
@@ -245,6 +246,34 @@ TEST_F(PostingTest, ARowPostedInTheEditorIsStoredWithItsCommentAndSiteFields) {
     EXPECT_EQ(Boxes().size(), shown);
     ASSERT_TRUE(Postings().lastEditorCall().has_value());
     EXPECT_EQ(Postings().lastEditorCall()->mode, 0u);
+}
+
+// A document counts as posted by an organisation of a posted row: at the station's site, or at any
+// site for the organisations of the site and the sites below it.
+TEST_F(PostingTest, APostedRowsOrganisationIsFoundBySiteMode) {
+    Database().Execute(
+        "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte, Prw_Sm) VALUES"
+        " (338, 900, 1, 0, 3, 100), (336, 700, 51, 0, 1, 30), (336, 700, 51, 1, 3, 30);"
+        "INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES ('Central_Manag', '1', 3)");
+    const struct Case {
+        const char* name;
+        uint32_t multiSite;
+        int32_t topLevel;
+        uint8_t change;
+        int32_t found;
+    } cases[] = {
+        {"single site, posted there", 0, 120, 0, 7},
+        {"single site, posted at another", 0, 120, 1, 0},
+        {"central, below the top level", 1, 99, 1, 7},
+        {"central, the top level", 1, 120, 1, 0},
+        {"central, the top level, posted at the site", 1, 120, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().systemInfo().multiSite = c.multiSite;
+        EXPECT_EQ(Call<routines::f_FindPostedOrg_>(c.change, c.change != 0 ? kCertificate : kEstimate, c.topLevel),
+                  c.found);
+    }
 }
 
 }  // namespace

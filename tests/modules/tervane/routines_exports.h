@@ -90,5 +90,7 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates
 VELTA_PROCEDURE(TestTervaneRoutines, f_PostRows_, int(uint8_t change, uint8_t all));
 VELTA_PROCEDURE(TestTervaneRoutines, f_RecallRows_, int(uint8_t change, uint8_t all));
 VELTA_PROCEDURE(TestTervaneRoutines, f_PostRow_, int(uint8_t change, uint8_t state, int64_t row));
+// The organisation of a posted row of the document: 1 the change certificate, 0 the estimate.
+VELTA_PROCEDURE(TestTervaneRoutines, f_FindPostedOrg_, int32_t(uint8_t change, int32_t document, int32_t topLevel));
 
 }  // namespace velta::decl::test_tervane_routines

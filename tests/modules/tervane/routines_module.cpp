@@ -19,6 +19,7 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
+#include "posted_rows.h"
 #include "posting.h"
 #include "routines_exports.h"
 #include "settings.h"
@@ -99,6 +100,9 @@ int PostRow(uint8_t change, uint8_t state, int64_t row) {
     es::g_kshTmpD.parRcd = row;
     return change != 0 ? es::PostChangeRow(state) : es::PostEstimateRow(state);
 }
+int32_t FindPostedOrg(uint8_t change, int32_t document, int32_t topLevel) {
+    return change != 0 ? es::FindPostedChangeOrg(document, topLevel) : es::FindPostedEstimateOrg(document, topLevel);
+}
 
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
                                        &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
@@ -144,6 +148,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_PostRows_>(PostRows),
     velta::ExportOf<r::f_RecallRows_>(RecallRows),
     velta::ExportOf<r::f_PostRow_>(PostRow),
+    velta::ExportOf<r::f_FindPostedOrg_>(FindPostedOrg),
     {},
 };
 
