@@ -111,7 +111,7 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
             if (f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0) continue;
             f_Entry_ClearPrwFull_(place.handle, kind.docCode, 0, 1, place.KeepFlag(), row);
             f_Entry_Delete_(kind.docCode, *kind.headerRecord, row);
-            GenerateRowPostings(kind, place.handle, row, date);
+            kind.generate(place.handle);
             if (CountGeneratedPostings(DocumentSum()) == 0) continue;
             SaveRowParams(kind, row, date, place.handle);
             exchange.SetRow(row);

@@ -47,20 +47,37 @@ int32_t g_currentRow;
 
 SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 
+// The row's postings generated under the storage place, dated for the run.
+int GenerateRowPostings(const PostingKind& kind, int32_t handle, int32_t row, uint16_t date) {
+    static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    StoragePlace place{handle, 0};
+    OperateStoragePlace(place);
+    const uint8_t currency = Info() != nullptr ? Info()->nationalCurrency : 0;
+    return f_Entry_GenPrw_(handle, kind.operationSum, currency, date, nullptr, 0, kind.docCode, 0, row, 0, 0);
+}
+
 }  // namespace
 
-const PostingKind kChangePosting = {
-    336,  &g_kshChangesTable,        "KshChng_Rcd", &g_kshChanges.rcd, "ChngDet_Rcd", &sql::kChangePostingRows, 6,
-    true, &g_changeOperationSumField};
-const PostingKind kEstimatePosting = {338,
-                                      &g_tervaneTable,
-                                      "Tervane_Rcd",
-                                      &g_tervane.rcd,
-                                      "KshDet_Rcd",
-                                      &sql::kEstimatePostingRows,
-                                      2,
-                                      false,
-                                      &g_estimateOperationSumField};
+const PostingKind kChangePosting = {.docCode = 336,
+                                    .header = &g_kshChangesTable,
+                                    .headerColumn = "KshChng_Rcd",
+                                    .headerRecord = &g_kshChanges.rcd,
+                                    .rowColumn = "ChngDet_Rcd",
+                                    .rows = &sql::kChangePostingRows,
+                                    .storageKind = 6,
+                                    .change = true,
+                                    .operationSum = &g_changeOperationSumField,
+                                    .generate = GenChangeRowPostings};
+const PostingKind kEstimatePosting = {.docCode = 338,
+                                      .header = &g_tervaneTable,
+                                      .headerColumn = "Tervane_Rcd",
+                                      .headerRecord = &g_tervane.rcd,
+                                      .rowColumn = "KshDet_Rcd",
+                                      .rows = &sql::kEstimatePostingRows,
+                                      .storageKind = 2,
+                                      .change = false,
+                                      .operationSum = &g_estimateOperationSumField,
+                                      .generate = GenEstimateRowPostings};
 
 MeroFD* DocumentSum() { return &g_sumDocField; }
 
@@ -154,14 +171,6 @@ KeptSite::~KeptSite() {
 }
 void KeptSite::Set(int32_t site) {
     if (Info() != nullptr) Info()->site = static_cast<uint32_t>(site);
-}
-
-int GenerateRowPostings(const PostingKind& kind, int32_t handle, int32_t row, uint16_t date) {
-    static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    StoragePlace place{handle, 0};
-    OperateStoragePlace(place);
-    const uint8_t currency = Info() != nullptr ? Info()->nationalCurrency : 0;
-    return f_Entry_GenPrw_(handle, kind.operationSum, currency, date, nullptr, 0, kind.docCode, 0, row, 0, 0);
 }
 
 void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle) {

@@ -21,7 +21,8 @@ struct PostingKind {
     const sql::PostingRowStatements* rows;
     int16_t storageKind;
     bool change;
-    MeroFD* operationSum;  // "pSmOpr" of the kind
+    MeroFD* operationSum;             // "pSmOpr" of the kind
+    int (*generate)(int32_t handle);  // the postings of the row query's current row
 };
 extern const PostingKind kChangePosting;
 extern const PostingKind kEstimatePosting;
@@ -84,8 +85,6 @@ private:
     uint32_t kept_;
 };
 
-// The row's postings generated under the storage place, dated `date`.
-int GenerateRowPostings(const PostingKind& kind, int32_t handle, int32_t row, uint16_t date);
 // The row's posting parameters stored with PELDOR.
 void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle);
 

@@ -152,7 +152,6 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
             FillRunSiteFields();
             rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
             const bool central = CentralManagement();
-            const uint16_t date = PostingDate(kind);
             while (rows.Next()) {
                 if (StopAsked()) {
                     result = 2;
@@ -160,7 +159,7 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
                 }
                 if (central) site.Set(rows.site());
                 f_Entry_ClearPrwFull_(handle, kind.docCode, 0, 1, place.KeepFlag(), rows.row());
-                GenerateRowPostings(kind, handle, rows.row(), date);
+                kind.generate(handle);
             }
             CIndic::Close();
         }
