@@ -145,6 +145,19 @@ TEST_F(PostingTest, ACertificatePostsUnderItsNumberAndDate) {
     EXPECT_EQ(saved->sum, 30'000'000);
 }
 
+// A template that reads no sum generates no posting: the row gets no parameter block and no ledger
+// document.
+TEST_F(PostingTest, ARowWithoutGeneratedPostingsStaysOutOfTheLedger) {
+    host::AddStoragePlace(2, 41, 0x10);
+    Postings().generation().SetTemplate(41, {"KSH_ORGNM", "KSH_KEKV"});
+    Answer({m::kAnswerYes});
+    EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
+    EXPECT_EQ(Postings().generation().Sets(338, 1).size(), 1u);
+    EXPECT_EQ(Postings().DocState(338, kEstimate, 1), 0);
+    EXPECT_FALSE(Postings().savedParams().has_value());
+    EXPECT_EQ(Ledger(), std::vector<std::string>{"338|900|2|5|50.00|KSH_SUMY"});
+}
+
 TEST_F(PostingTest, WithoutADefaultPlaceTheUsersChoiceServesAndACancelEndsSilently) {
     host::AddStoragePlace(2, 39, 0);
     host::QueueOperationChoice(kEstimatePlace);
