@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -17,6 +18,27 @@ namespace l = decl::lantem;
 // Both belong to the host that runs; registering the procedures starts them empty.
 std::deque<int32_t> g_choices;
 std::map<int32_t, uint8_t> g_options;
+std::map<int16_t, std::vector<int32_t>> g_places;
+
+int Place(int16_t kind, size_t at, int32_t* handle, uint8_t* flags) {
+    const std::vector<int32_t>& places = g_places[kind];
+    if (at >= places.size() || handle == nullptr) return 0;
+    *handle = places[at];
+    if (flags != nullptr) *flags = g_options[places[at]];
+    return 1;
+}
+
+int GetFirstSto(uint8_t, int16_t kind, int32_t, int32_t* handle, int32_t, uint8_t* flags) {
+    return Place(kind, 0, handle, flags);
+}
+
+int GetNextSto(uint8_t, int16_t kind, int32_t, int32_t* handle, int32_t, uint8_t* flags) {
+    if (handle == nullptr) return 0;
+    const std::vector<int32_t>& places = g_places[kind];
+    size_t at = 0;
+    while (at < places.size() && places[at] != *handle) ++at;
+    return Place(kind, at + 1, handle, flags);
+}
 
 int SelectSto(uint8_t context, int16_t* group, int32_t, int32_t, int32_t, int32_t* operation, int32_t, uint32_t list,
               int32_t) {
@@ -48,12 +70,20 @@ int OperateSto(uint8_t*, int32_t, int32_t, int32_t, int32_t* operation, int32_t,
 void RegisterTypicalOperations(Host& host) {
     g_choices.clear();
     g_options.clear();
+    g_places.clear();
     ProcedureTable& lantem = host.linker().HostModule("LANTEM");
     lantem.Add<l::f_SelectSto_, &SelectSto>();
     lantem.Add<l::f_OperateSto_, &OperateSto>();
+    lantem.Add<l::f_GetFirstSto_, &GetFirstSto>();
+    lantem.Add<l::f_GetNextSto_, &GetNextSto>();
 }
 
 void QueueOperationChoice(int32_t operation) { g_choices.push_back(operation); }
 void SetOperationOptions(int32_t operation, uint8_t options) { g_options[operation] = options; }
+
+void AddStoragePlace(int16_t kind, int32_t operation, uint8_t options) {
+    g_places[kind].push_back(operation);
+    g_options[operation] = options;
+}
 
 }  // namespace velta::host

@@ -49,8 +49,12 @@ int DocumentExchange::InitTermExchange(const TableDescr* headerTable, int32_t* r
 int DocumentExchange::Store(const char* procedure, int state) {
     if (!open_.has_value() || Refused(procedure)) return 0;
     const int32_t row = open_->row != nullptr ? *open_->row : 0;
-    host_.postings().SetDocState(static_cast<uint16_t>(*open_->docCode), static_cast<uint32_t>(*open_->record), state,
-                                 row);
+    const auto kind = static_cast<uint16_t>(*open_->docCode);
+    host_.postings().SetDocState(kind, static_cast<uint32_t>(*open_->record), state, row);
+    if (state != 0)
+        host_.postings().ledger().Store(kind, *open_->record, row, host_.systemInfo().site);
+    else
+        host_.postings().ledger().Drop(kind, *open_->record, row);
     return 1;
 }
 
@@ -61,6 +65,7 @@ int DocumentExchange::Delete(int16_t docCode, int32_t record, int32_t row) {
     DocumentExchange& self = Current();
     if (self.Refused("f_Entry_Delete_")) return 0;
     self.host_.postings().SetDocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record), 0, row);
+    self.host_.postings().ledger().Drop(static_cast<uint16_t>(docCode), record, row);
     return 1;
 }
 

@@ -1,5 +1,8 @@
 #include "generation.h"
 
+#include <cmath>
+#include <optional>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "field_text.h"
@@ -13,6 +16,14 @@ namespace {
 namespace p = decl::peldor;
 
 Generation& Current() { return Host::Current()->postings().generation(); }
+
+// A template's sum field that holds a value makes one posting of it.
+std::optional<double> PostedSum(const MeroFD& field) {
+    if (field.type != kTypeSum || field.storage == nullptr) return std::nullopt;
+    const int64_t scaled = *static_cast<const int64_t*>(field.storage);
+    if (scaled == 0) return std::nullopt;
+    return static_cast<double>(scaled) / std::pow(10.0, field.decimals);
+}
 
 }  // namespace
 
@@ -45,8 +56,11 @@ int Generation::GenPrw(int32_t operation, MeroFD* sum, uint8_t currency, uint16_
     if (names != self.templates_.end())
         for (const std::string& name : names->second) {
             FdHead* found = self.host_.platform().dictionaries().Find(name.c_str());
-            if (found != nullptr && found->kind == kFdData)
-                set.fields.push_back(FieldText(static_cast<MeroFD*>(found)));
+            if (found == nullptr || found->kind != kFdData) continue;
+            const auto* field = static_cast<MeroFD*>(found);
+            set.fields.push_back(FieldText(field));
+            if (const std::optional<double> posted = PostedSum(*field); posted.has_value())
+                self.host_.postings().ledger().AddGenerated(*posted, name);
         }
     self.sets_[{static_cast<uint16_t>(docCode), row}].push_back(std::move(set));
     return 1;
@@ -58,6 +72,7 @@ int Generation::Collapse(int16_t, int) { return 1; }
 // Kind 0 drops what was generated for every document.
 int Generation::ClearPrwFull(int32_t, int16_t docCode, int, int, int, int32_t row) {
     Generation& self = Current();
+    self.host_.postings().ledger().ClearGenerated();
     if (docCode == 0)
         self.sets_.clear();
     else

@@ -1,6 +1,7 @@
 // PELDOR's generation of a document's postings: the operations a test refuses, the field names
 // each operation's template reads, and the generated sets, kept per document (kind and row)
-// until its generated postings are dropped.
+// until its generated postings are dropped. Each non-zero sum field a template reads is one
+// posting in `Prw`, which a drop empties.
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@ int StatementDocState(int documentCode, long long record) {
 
 }  // namespace
 
-Postings::Postings(Host& host) : host_(host), generation_(host), exchange_(host), pane_(host) {
+Postings::Postings(Host& host) : host_(host), generation_(host), exchange_(host), pane_(host), ledger_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
     peldor.Add<p::f_StartEntTrans_, &Postings::StartEntTrans>();
     peldor.Add<p::f_CommitEntTrans_, &Postings::CommitEntTrans>();
@@ -137,9 +137,13 @@ int Postings::EntryGetDocSttEx(int16_t docCode, int32_t record, int, int, int32_
     return EntryGetDocStt(docCode, record, row);
 }
 
-// The editor's document is the one the form works on: loading its postings, for the editor or
-// for a regeneration, and dropping the prepared ones are recorded in the call log only.
-int Postings::EntryLoad(int16_t, int32_t, int, int32_t) { return 1; }
+// The editor's document is the one the form works on: its ledger postings are loaded as the
+// generated ones; a load for a regeneration and dropping the prepared ones are recorded in the
+// call log only.
+int Postings::EntryLoad(int16_t docCode, int32_t record, int, int32_t row) {
+    Current().ledger_.LoadGenerated(static_cast<uint16_t>(docCode), record, row);
+    return 1;
+}
 int Postings::LoadMode(int16_t, int32_t, int32_t, int, int, int) { return 1; }
 int Postings::DelAllTO() { return 1; }
 int Postings::ChangeDoc(int) { return 1; }

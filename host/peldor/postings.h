@@ -18,6 +18,7 @@
 
 #include "exchange.h"
 #include "generation.h"
+#include "ledger_rows.h"
 #include "posting_pane.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -52,6 +53,7 @@ public:
     Generation& generation() { return generation_; }
     DocumentExchange& exchange() { return exchange_; }
     PostingPane& pane() { return pane_; }
+    LedgerRows& ledger() { return ledger_; }
 
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }
@@ -126,6 +128,7 @@ private:
     Generation generation_;
     DocumentExchange exchange_;
     PostingPane pane_;
+    LedgerRows ledger_;
 };
 
 }  // namespace velta::host

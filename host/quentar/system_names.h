@@ -1,11 +1,14 @@
-// QUENTAR's system name lists: entries by list and number, read from the host's names file.
+// QUENTAR's system name lists: entries by list and number, read from the host's names file; an
+// entry may have a text of its own in a language, which it answers in that language.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
-#include <utility>
+#include <tuple>
+#include <vector>
 
 #include "velta/abi/procs/quentar.h"
 
@@ -18,9 +21,18 @@ public:
     SystemNames(Host& host, const std::filesystem::path& file);
 
     static int SysReadNm(uint32_t group, int number, char* place, int reserved);
+    static int StoreLngSpr();
+    static int SetLngSpr(int language);
+    static int RestLngSpr();
 
 private:
-    std::map<std::pair<uint32_t, int>, std::string> names_;
+    static constexpr int kAnyLanguage = 0;
+    int Language() const;
+
+    Host& host_;
+    std::map<std::tuple<uint32_t, int, int>, std::string> names_;  // list, number, language
+    std::optional<int> language_;
+    std::vector<std::optional<int>> kept_;
 };
 
 }  // namespace velta::host

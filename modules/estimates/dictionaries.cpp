@@ -1,11 +1,12 @@
-// The dictionaries whose entries belong to procedures not built yet (the posting variables of
-// _KSH_PRW, the forms' fields, the other layouts) start empty; _KSHKEEP holds the estimate tables and
-// the module's variables.
+// The dictionaries whose entries belong to procedures not built yet (the forms' fields, the other
+// layouts) start empty; _KSHKEEP holds the estimate tables and the module's variables, _KSH_PRW the
+// posting variables.
 #include "dictionaries.h"
 
 #include "import_layouts.h"
 #include "kept_entries.h"
 #include "module_fields.h"
+#include "posting_fields.h"
 #include "velta/dictionaries.h"
 
 namespace velta::estimates {
@@ -18,7 +19,7 @@ Dictionary g_sklPrm("_SKLPRM", {});
 Dictionary g_kshKeep("_KSHKEEP", KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
                                                   &g_prmKshMyNetCd, &g_prmKshYear}));
 Dictionary g_kshTbl("_KSH_TBL", {});
-Dictionary g_kshPrw("_KSH_PRW", {});
+Dictionary g_kshPrw("_KSH_PRW", PostingEntries());
 Dictionary g_kshSpr("_KSH_SPR", {});
 Dictionary g_kshImp("_KSH_IMP", ImportSumEntries());
 Dictionary g_kshSImp("_KSHSIMP", EstimateLayoutEntries());

@@ -21,14 +21,6 @@ void Put(MeroFD* field, const MeroFD* value) {
 
 }  // namespace
 
-MeroFD* TemplateField(const char* name) { return rt::AsDataField(rt::XEnvFindFD(name)); }
-
-void CopyToNamesakes(MeroFD* field) {
-    if (field == nullptr) return;
-    for (FdHead* next = rt::XEnvFindNextFD(field); next != nullptr; next = rt::XEnvFindNextFD(next))
-        if (MeroFD* namesake = rt::AsDataField(next); namesake != nullptr) rt::XFldAssign(namesake, field);
-}
-
 void ClearTemplate(const char* name) {
     MeroFD* field = TemplateField(name);
     if (field == nullptr) return;

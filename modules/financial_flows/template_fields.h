@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "namesake_fields.h"
 #include "velta/abi/fd.h"
 #include "velta/values.h"
 
 namespace velta::dobrant {
 
-// The first linked data field of the name, or null.
-MeroFD* TemplateField(const char* name);
-// The field's value into every further field of its name.
-void CopyToNamesakes(MeroFD* field);
+using obligations::CopyToNamesakes;
+using obligations::TemplateField;
 
 void ClearTemplate(const char* name);
 void PutTemplate(const char* name, const MeroFD* value);

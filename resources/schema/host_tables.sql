@@ -51,9 +51,9 @@ CREATE TABLE CrtParm (bookmark INTEGER PRIMARY KEY, CrtParm_Id TEXT COLLATE VNOC
 -- Site parameters of the multi-site mode, per site (Dalpin_Rcd).
 CREATE TABLE SteParm (bookmark INTEGER PRIMARY KEY, SteParm_Id TEXT COLLATE VNOCASE,
   SteParm_Val TEXT COLLATE VNOCASE, Dalpin_Rcd INTEGER);
--- Sites of the multi-site mode with their organisation's EDRPOU and level; the enterprise card of a single site.
+-- Sites of the multi-site mode with their organisation's EDRPOU, level and parent site; the enterprise card of a single site.
 CREATE TABLE Dalpin (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, Dalpin_Cd TEXT COLLATE VNOCASE,
-  Dalpin_Nm TEXT COLLATE VNOCASE, Dalpin_EDR TEXT COLLATE VNOCASE, Dalpin_Lev INTEGER);
+  Dalpin_Nm TEXT COLLATE VNOCASE, Dalpin_EDR TEXT COLLATE VNOCASE, Dalpin_Lev INTEGER, Dalpin_Par INTEGER DEFAULT 0);
 CREATE TABLE CrtFrm1 (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_OKPO TEXT COLLATE VNOCASE);
 -- Access rows of document groups: a user's (UsrOu_Role 0) or a role's (1), with the rights UsrDoc_Rt.
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER,
@@ -75,6 +75,11 @@ CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTE
   XANL_KRT INTEGER);
 -- The state rows of documents, by document code and id.
 CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Stt INTEGER);
+-- PELDOR's postings generated for the document at hand, and the ledger's postings of stored
+-- documents (a document posted row by row keeps the row in Srd_Cdopr, its site in Srd_CdSte).
+CREATE TABLE Prw (bookmark INTEGER PRIMARY KEY, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
+CREATE TABLE SrdPrw (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER,
+  Srd_Stt INTEGER DEFAULT 0, Srd_CdSte INTEGER, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
 CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
   JR_Nm TEXT COLLATE VNOCASE);

@@ -9,11 +9,9 @@
 #include "velta/controls.h"
 #include "velta/widgets.h"
 
-namespace velta {
-class TElementaryQuery;
-}
-
 namespace velta::rt {
+
+class TElementaryQuery;
 
 // Operation 41 of the widget's interface E, when the widget offers it.
 void WidgetIfE_Slot41(const Widget& widget, int value);

@@ -84,5 +84,13 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
+// The posting of the rows of the document in the buffers: 1 the change certificate, 0 the estimate;
+// all rows or those of the detail filter. One row is the detail grid's working row of that
+// permanent row, with its posting state.
+VELTA_PROCEDURE(TestTervaneRoutines, f_PostRows_, int(uint8_t change, uint8_t all));
+VELTA_PROCEDURE(TestTervaneRoutines, f_RecallRows_, int(uint8_t change, uint8_t all));
+VELTA_PROCEDURE(TestTervaneRoutines, f_PostRow_, int(uint8_t change, uint8_t state, int64_t row));
+// The organisation of a posted row of the document: 1 the change certificate, 0 the estimate.
+VELTA_PROCEDURE(TestTervaneRoutines, f_FindPostedOrg_, int32_t(uint8_t change, int32_t document, int32_t topLevel));
 
 }  // namespace velta::decl::test_tervane_routines

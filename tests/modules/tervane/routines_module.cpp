@@ -19,6 +19,8 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
+#include "posted_rows.h"
+#include "posting.h"
 #include "routines_exports.h"
 #include "settings.h"
 #include "text_import.h"
@@ -90,6 +92,18 @@ uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
 
+int PostRows(uint8_t change, uint8_t all) { return change != 0 ? es::PostChangeRows(all) : es::PostEstimateRows(all); }
+int RecallRows(uint8_t change, uint8_t all) {
+    return change != 0 ? es::RecallChangeRows(all) : es::RecallEstimateRows(all);
+}
+int PostRow(uint8_t change, uint8_t state, int64_t row) {
+    es::g_kshTmpD.parRcd = row;
+    return change != 0 ? es::PostChangeRow(state) : es::PostEstimateRow(state);
+}
+int32_t FindPostedOrg(uint8_t change, int32_t document, int32_t topLevel) {
+    return change != 0 ? es::FindPostedChangeOrg(document, topLevel) : es::FindPostedEstimateOrg(document, topLevel);
+}
+
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
                                        &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
                                        &es::g_kshCelTable,     &es::g_chngCelTable};
@@ -131,6 +145,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
     velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
     velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
+    velta::ExportOf<r::f_PostRows_>(PostRows),
+    velta::ExportOf<r::f_RecallRows_>(RecallRows),
+    velta::ExportOf<r::f_PostRow_>(PostRow),
+    velta::ExportOf<r::f_FindPostedOrg_>(FindPostedOrg),
     {},
 };
 

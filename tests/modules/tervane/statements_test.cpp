@@ -5,6 +5,7 @@
 
 #include "estimates/combo_statements.h"
 #include "estimates/import_statements.h"
+#include "estimates/posting_statements.h"
 #include "estimates/statements.h"
 #include "estimates/window_statements.h"
 #include "statement_corpus.h"
@@ -26,9 +27,10 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
     EXPECT_EQ(listed, 31u);
 }
 
-TEST(TervaneStatements, EveryImportAndWindowTextIsTheCorpusTextOfItsName) {
+TEST(TervaneStatements, EveryImportWindowAndPostingTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
-    for (const estimates::sql::CorpusEntry* list : {estimates::sql::kImportAll, estimates::sql::kWindowAll})
+    for (const estimates::sql::CorpusEntry* list :
+         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kPostingAll})
         for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
             SCOPED_TRACE(entry->corpusName);
             std::string corpusText;

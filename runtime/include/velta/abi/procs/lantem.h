@@ -25,6 +25,16 @@ VELTA_PROCEDURE(LANTEM, f_OperateSto_,
                 int(uint8_t* context, int32_t reserved2, int32_t reserved3, int32_t reserved4, int32_t* operation,
                     int32_t mode, int32_t reserved7, int32_t reserved8, uint8_t* options, int32_t reserved10));
 
+// The storage places of a kind (typical operations of a document kind): the first, then the one
+// after the handle in the cell; non-zero with the place's handle and flag byte (0x10 the default
+// place, 0x02 link mode 1) filled, 0 past the last.
+VELTA_PROCEDURE(LANTEM, f_GetFirstSto_,
+                int(uint8_t context, int16_t kind, int32_t reserved3, int32_t* handle, int32_t reserved5,
+                    uint8_t* flags));
+VELTA_PROCEDURE(LANTEM, f_GetNextSto_,
+                int(uint8_t context, int16_t kind, int32_t reserved3, int32_t* handle, int32_t reserved5,
+                    uint8_t* flags));
+
 // The actions refused to the user on the accounting object, as a bit mask (bit 1: creating a
 // document, bit 2: changing one); 0 for none.
 VELTA_PROCEDURE(LANTEM, s_GetAccOuAct_, uint32_t(int16_t accountingObject));

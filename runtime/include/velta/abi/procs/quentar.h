@@ -18,6 +18,11 @@ constexpr size_t kSysNameBytes = TextBytes(kSysNameChars);
 // Writes entry `number` of the system name list `group` into `place`; answers 1, or 0 and an empty
 // place when there is no such entry.
 VELTA_PROCEDURE(QUENTAR, s_SysReadNm_, int(uint32_t group, int number, char* place, int reserved));
+// The language the name lists answer in (2 Ukrainian, else Russian), the user's until set: kept,
+// set and given back.
+VELTA_PROCEDURE(QUENTAR, s_StoreLngSpr_, int());
+VELTA_PROCEDURE(QUENTAR, s_SetLngSpr_, int(int language));
+VELTA_PROCEDURE(QUENTAR, s_RestLngSpr_, int());
 
 // List objects: the owner keeps the header, the host keeps copies of the elements.
 struct ListObject {
