@@ -94,3 +94,9 @@ CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);
+-- KAVUNE's audit list of users' actions on documents.
+CREATE TABLE PrtLevel1 (bookmark INTEGER PRIMARY KEY, Prt_Action INTEGER, Prt_Type INTEGER, Prt_Text TEXT,
+  Prt_Rcd INTEGER, Prt_User INTEGER);
+-- BRISEL's number registers: a numbered document table and the last number given.
+CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Table TEXT COLLATE VNOCASE,
+  NmrReg_Last INTEGER DEFAULT 0);

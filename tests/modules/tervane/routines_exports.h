@@ -83,6 +83,10 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmEstimateHeader_, uint8_t(uint8_t i
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
+// The header forms run on the buffers with a UI script: their end code; the estimate header's save.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimateHeaderForm_, int(uint8_t isNew, uint8_t readOnly));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateHeader_, int(uint8_t isNew));
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunCertificateHeaderForm_, int(uint8_t isNew, int16_t month));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

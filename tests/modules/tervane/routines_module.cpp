@@ -7,6 +7,7 @@
 #include "annual_sums.h"
 #include "card_file_change.h"
 #include "certificate_header.h"
+#include "certificate_header_form.h"
 #include "change_lines.h"
 #include "change_save.h"
 #include "detail_grid.h"
@@ -15,6 +16,7 @@
 #include "document_delete.h"
 #include "estimate_edit.h"
 #include "estimate_header.h"
+#include "estimate_header_form.h"
 #include "estimate_tables.h"
 #include "field_scale.h"
 #include "filter_state.h"
@@ -86,6 +88,16 @@ uint8_t ConfirmEstimateHeader(uint8_t isNew, uint8_t detailSetting) {
     return es::ConfirmEstimateHeader(isNew != 0, detailSetting) ? 1 : 0;
 }
 
+int RunEstimateHeaderForm(uint8_t isNew, uint8_t readOnly) {
+    return es::RunEstimateHeaderForm({.isNew = isNew, .readOnly = readOnly, .listMode = 0});
+}
+
+int SaveEstimateHeader(uint8_t isNew) { return es::SaveEstimateHeader(isNew != 0); }
+
+int RunCertificateHeaderForm(uint8_t isNew, int16_t month) {
+    return es::RunCertificateHeaderForm({.isNew = isNew, .readOnly = 0, .month = month});
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -131,6 +143,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
     velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
     velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
+    velta::ExportOf<r::f_RunEstimateHeaderForm_>(RunEstimateHeaderForm),
+    velta::ExportOf<r::f_SaveEstimateHeader_>(SaveEstimateHeader),
+    velta::ExportOf<r::f_RunCertificateHeaderForm_>(RunCertificateHeaderForm),
     {},
 };
 
