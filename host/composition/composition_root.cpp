@@ -43,6 +43,7 @@
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
+#include "norgai/distribution_editor.h"
 #include "norgai/payment_selection.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
@@ -160,6 +161,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterAuditRecords(*this);
     RegisterNumberRegisters(*this);
     RegisterFormNumbering(*this);
+    RegisterDistributionEditor(*this);
     system_->LoadPlatformEnvironment();
 }
 

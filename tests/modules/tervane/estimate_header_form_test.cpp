@@ -42,12 +42,7 @@ protected:
             "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd) VALUES (338, 101)");
         SetDetailSetting(0);
     }
-    void SetDetailSetting(int value) {
-        Database().Execute(
-            "DELETE FROM CrtParm WHERE CrtParm_Id = 'sUnoOp_DatSmR';"
-            "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmR', '" +
-            std::to_string(value) + "')");
-    }
+    void SetDetailSetting(int value) { SetFirmSetting("sUnoOp_DatSmR", value); }
     // Estimate 1 read into the buffer, as the list hands it to the form.
     void LoadEstimateOne() {
         estimates::TervaneRecord& h = *State().header;

@@ -87,6 +87,14 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimateHeaderForm_, int(uint8_t isNew, uint8_t readOnly));
 VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateHeader_, int(uint8_t isNew));
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunCertificateHeaderForm_, int(uint8_t isNew, int16_t month));
+// Command 16 on the estimate g_values.docRcd: the window's save answers `saved`; the count of the
+// window's refreshes goes to *refreshes.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ControlEstimateSums_, void(uint8_t saved, int32_t* refreshes));
+// Command 286: the column of a grid field, and the distribution of a cell of card file 5 on a line
+// (document code 338, or 336 for a change line).
+VELTA_PROCEDURE(TestTervaneRoutines, f_SumCellColumn_, int32_t(const char* field, uint8_t isChange));
+VELTA_PROCEDURE(TestTervaneRoutines, f_EditCellDistribution_,
+                int(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -6,6 +6,7 @@
 #include "access_check.h"
 #include "annual_sums.h"
 #include "card_file_change.h"
+#include "cell_distribution.h"
 #include "certificate_header.h"
 #include "certificate_header_form.h"
 #include "change_lines.h"
@@ -23,6 +24,7 @@
 #include "header_writers.h"
 #include "routines_exports.h"
 #include "settings.h"
+#include "sum_control.h"
 #include "text_import.h"
 #include "velta/module.h"
 #include "working_grid.h"
@@ -98,6 +100,18 @@ int RunCertificateHeaderForm(uint8_t isNew, int16_t month) {
     return es::RunCertificateHeaderForm({.isNew = isNew, .readOnly = 0, .month = month});
 }
 
+void ControlEstimateSums(uint8_t saved, int32_t* refreshes) {
+    es::ControlEstimateSums({[saved] { return saved != 0; }, [refreshes] { ++*refreshes; }});
+}
+
+int32_t SumCellColumn(const char* field, uint8_t isChange) { return es::SumCellColumn(field, isChange != 0); }
+
+int EditCellDistribution(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly) {
+    constexpr int16_t kCardFile = 5;
+    const int16_t code = isChange != 0 ? 336 : 338;
+    return es::EditCellDistribution({isChange != 0, line, column, code, kCardFile, 0, readOnly != 0});
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -146,6 +160,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RunEstimateHeaderForm_>(RunEstimateHeaderForm),
     velta::ExportOf<r::f_SaveEstimateHeader_>(SaveEstimateHeader),
     velta::ExportOf<r::f_RunCertificateHeaderForm_>(RunCertificateHeaderForm),
+    velta::ExportOf<r::f_ControlEstimateSums_>(ControlEstimateSums),
+    velta::ExportOf<r::f_SumCellColumn_>(SumCellColumn),
+    velta::ExportOf<r::f_EditCellDistribution_>(EditCellDistribution),
     {},
 };
 
