@@ -34,6 +34,8 @@ const DocumentStatements kMoveCell = {Named("qModifyKshCel"), Named("qModifyChng
 const DocumentStatements kInsertCell = {Named("qInsKshCel"), Named("qInsChngCel")};
 const DocumentStatements kDeleteCell = {Named("qDeleteKshCel"), Named("qDeleteChngCel")};
 const Statement kCellDistribution = Named("qSelectFinAnl");
+const Statement kOtherLevelSums = Named("qGetOtherLevelSums");
+const Statement kOwnEstimateLine = Named("qGetDetStr");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -73,6 +75,8 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qDeleteKshCel", &kDeleteCell.estimate},
                                   {"qDeleteChngCel", &kDeleteCell.certificate},
                                   {"qSelectFinAnl", &kCellDistribution},
+                                  {"qGetOtherLevelSums", &kOtherLevelSums},
+                                  {"qGetDetStr", &kOwnEstimateLine},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

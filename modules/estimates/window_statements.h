@@ -42,6 +42,8 @@ extern const DocumentStatements kMoveCell;         // qModifyKshCel / qModifyChn
 extern const DocumentStatements kInsertCell;       // qInsKshCel / qInsChngCel
 extern const DocumentStatements kDeleteCell;       // qDeleteKshCel / qDeleteChngCel
 extern const Statement kCellDistribution;          // qSelectFinAnl
+extern const Statement kOtherLevelSums;            // qGetOtherLevelSums
+extern const Statement kOwnEstimateLine;           // qGetDetStr
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

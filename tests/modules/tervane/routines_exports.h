@@ -95,6 +95,7 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ControlEstimateSums_, void(uint8_t saved,
 VELTA_PROCEDURE(TestTervaneRoutines, f_SumCellColumn_, int32_t(const char* field, uint8_t isChange));
 VELTA_PROCEDURE(TestTervaneRoutines, f_EditCellDistribution_,
                 int(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly));
+VELTA_PROCEDURE(TestTervaneRoutines, f_TakeOverLevelSums_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 
 }  // namespace velta::decl::test_tervane_routines

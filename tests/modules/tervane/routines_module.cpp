@@ -22,6 +22,7 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
+#include "level_sums.h"
 #include "routines_exports.h"
 #include "settings.h"
 #include "sum_control.h"
@@ -161,6 +162,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveEstimateHeader_>(SaveEstimateHeader),
     velta::ExportOf<r::f_RunCertificateHeaderForm_>(RunCertificateHeaderForm),
     velta::ExportOf<r::f_ControlEstimateSums_>(ControlEstimateSums),
+    velta::ExportOf<r::f_TakeOverLevelSums_>(es::TakeOverLevelSums),
     velta::ExportOf<r::f_SumCellColumn_>(SumCellColumn),
     velta::ExportOf<r::f_EditCellDistribution_>(EditCellDistribution),
     {},
