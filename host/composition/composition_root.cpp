@@ -6,6 +6,7 @@
 #include "brisel/accounting_periods.h"
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
+#include "brisel/number_register.h"
 #include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
 #include "core/host.h"
@@ -26,6 +27,7 @@
 #include "holven/group_access.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
+#include "kavune/audit_records.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
 #include "kavune/protocol_display.h"
@@ -36,11 +38,13 @@
 #include "maltorn/all_tables.h"
 #include "maltorn/boxes.h"
 #include "maltorn/firm_sql_tables.h"
+#include "maltorn/form_numbering.h"
 #include "maltorn/kernel.h"
 #include "maltorn/list_dialog.h"
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
+#include "norgai/distribution_editor.h"
 #include "norgai/payment_selection.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
@@ -156,6 +160,10 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
     RegisterListDialog(*this);
+    RegisterAuditRecords(*this);
+    RegisterNumberRegisters(*this);
+    RegisterFormNumbering(*this);
+    RegisterDistributionEditor(*this);
     system_->LoadPlatformEnvironment();
 }
 

@@ -89,12 +89,6 @@ bool LockLine(int64_t line) {
     return true;
 }
 
-bool Execute(const obligations::Statement& statement, MarkedRowFields& fields, std::initializer_list<MeroFD*> params) {
-    NamedQuery query(statement, params, {});
-    fields.AddTo(query.Params());
-    return query.Run(0, 0);
-}
-
 }  // namespace
 
 bool BeginEstimateEdit(EstimateCell& cell) {
@@ -132,14 +126,14 @@ int SaveEstimateRows() {
             MarkedRowFields fields;
             fields.row = row;
             if (row.parRcd != 0) {
-                if (!Execute(sql::kUpdateEstimateLine, fields, {})) return 0;
+                if (!WriteRow(sql::kUpdateEstimateLine, fields, {})) return 0;
             } else {
                 maltorn::s_InsertRecordPrm_(&g_kshDetTable, __FILE_NAME__, __LINE__);
                 MeroFD lineField = DataField("KshDet_Rcd", &g_kshDet.rcd, kTypeInt64);
-                if (!Execute(sql::kInsertEstimateLine, fields, {&lineField, &g_prmKshDocRcd, &g_prmKshMyNetCd}))
+                if (!WriteRow(sql::kInsertEstimateLine, fields, {&lineField, &g_prmKshDocRcd, &g_prmKshMyNetCd}))
                     return 0;
             }
-            if (!Execute(sql::kClearRowMark, fields, {&g_prmKshStation})) return 0;
+            if (!WriteRow(sql::kClearRowMark, fields, {&g_prmKshStation})) return 0;
         }
         if (transaction.Commit() != 1) return 0;
     }

@@ -20,6 +20,12 @@ void MarkedRowFields::AddTo(rt::FdList& list) {
     for (MeroFD& field : fields_) list.Add(&field);
 }
 
+bool WriteRow(const obligations::Statement& statement, MarkedRowFields& fields, std::initializer_list<MeroFD*> params) {
+    obligations::NamedQuery query(statement, params, {});
+    fields.AddTo(query.Params());
+    return query.Run(0, 0);
+}
+
 bool ReadMarkedRows(const obligations::Statement& statement, std::vector<MarkedRow>& rows) {
     MarkedRowFields fields;
     obligations::NamedQuery query(statement, {&g_prmKshStation, &g_prmKshDocRcd}, fields.All());

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,9 @@ private:
     static constexpr size_t kKeys = 6;
     std::array<MeroFD, kKeys + kMonths + 2> fields_;
 };
+
+// Runs a write with the row's fields and the further parameters; false when it failed.
+bool WriteRow(const obligations::Statement& statement, MarkedRowFields& fields, std::initializer_list<MeroFD*> params);
 
 // The rows the statement selects for the station (prmKshStation) and document (prmKshDocRcd); false
 // when it failed.

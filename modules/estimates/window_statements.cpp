@@ -25,6 +25,17 @@ const Statement kSimilarPlan = Named("qGetPlanName");
 const Statement kOtherDetailPlan = Named("qCheckDetMonthPlan");
 const Statement kOrganisationFlag = Named("qGetOrgNstFlg");
 const Statement kDistributedCells = Named("qGetAnlCelRcd");
+const Statement kCorrectEstimateSums = Named("qCorrectSumKsh");
+const Statement kCorrectChangeSums = Named("qCorrectSumChng");
+const Statement kEstimateMonthTotals = Named("qUpdSumI");
+const Statement kUnequalMonths = Named("qGetUnequalMonths");
+const DocumentStatements kFindCell = {Named("qGetKshCel"), Named("qGetChngCel")};
+const DocumentStatements kMoveCell = {Named("qModifyKshCel"), Named("qModifyChngCel")};
+const DocumentStatements kInsertCell = {Named("qInsKshCel"), Named("qInsChngCel")};
+const DocumentStatements kDeleteCell = {Named("qDeleteKshCel"), Named("qDeleteChngCel")};
+const Statement kCellDistribution = Named("qSelectFinAnl");
+const Statement kOtherLevelSums = Named("qGetOtherLevelSums");
+const Statement kOwnEstimateLine = Named("qGetDetStr");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -51,6 +62,21 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qCheckDetMonthPlan", &kOtherDetailPlan},
                                   {"qGetOrgNstFlg", &kOrganisationFlag},
                                   {"qGetAnlCelRcd", &kDistributedCells},
+                                  {"qCorrectSumKsh", &kCorrectEstimateSums},
+                                  {"qCorrectSumChng", &kCorrectChangeSums},
+                                  {"qUpdSumI", &kEstimateMonthTotals},
+                                  {"qGetUnequalMonths", &kUnequalMonths},
+                                  {"qGetKshCel", &kFindCell.estimate},
+                                  {"qGetChngCel", &kFindCell.certificate},
+                                  {"qModifyKshCel", &kMoveCell.estimate},
+                                  {"qModifyChngCel", &kMoveCell.certificate},
+                                  {"qInsKshCel", &kInsertCell.estimate},
+                                  {"qInsChngCel", &kInsertCell.certificate},
+                                  {"qDeleteKshCel", &kDeleteCell.estimate},
+                                  {"qDeleteChngCel", &kDeleteCell.certificate},
+                                  {"qSelectFinAnl", &kCellDistribution},
+                                  {"qGetOtherLevelSums", &kOtherLevelSums},
+                                  {"qGetDetStr", &kOwnEstimateLine},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -33,6 +33,17 @@ extern const Statement kSimilarPlan;               // qGetPlanName
 extern const Statement kOtherDetailPlan;           // qCheckDetMonthPlan
 extern const Statement kOrganisationFlag;          // qGetOrgNstFlg
 extern const Statement kDistributedCells;          // qGetAnlCelRcd
+extern const Statement kCorrectEstimateSums;       // qCorrectSumKsh
+extern const Statement kCorrectChangeSums;         // qCorrectSumChng
+extern const Statement kEstimateMonthTotals;       // qUpdSumI
+extern const Statement kUnequalMonths;             // qGetUnequalMonths
+extern const DocumentStatements kFindCell;         // qGetKshCel / qGetChngCel
+extern const DocumentStatements kMoveCell;         // qModifyKshCel / qModifyChngCel
+extern const DocumentStatements kInsertCell;       // qInsKshCel / qInsChngCel
+extern const DocumentStatements kDeleteCell;       // qDeleteKshCel / qDeleteChngCel
+extern const Statement kCellDistribution;          // qSelectFinAnl
+extern const Statement kOtherLevelSums;            // qGetOtherLevelSums
+extern const Statement kOwnEstimateLine;           // qGetDetStr
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

@@ -107,3 +107,9 @@ CREATE TABLE avnr (bookmark INTEGER PRIMARY KEY, Avn_Rcd INTEGER, Avn_JrnRcd INT
 -- Payroll-list rows: the list, the employee, the department and the sums.
 CREATE TABLE Lp (bookmark INTEGER PRIMARY KEY, Lp_Rcd INTEGER, LpCt_Rcd INTEGER, Lp_Tn INTEGER DEFAULT 0,
   Lp_SmKVp REAL DEFAULT 0, Lp_SmPrv REAL DEFAULT 0, Lp_Pdr TEXT COLLATE VNOCASE);
+-- KAVUNE's audit list of users' actions on documents.
+CREATE TABLE PrtLevel1 (bookmark INTEGER PRIMARY KEY, Prt_Action INTEGER, Prt_Type INTEGER, Prt_Text TEXT,
+  Prt_Rcd INTEGER, Prt_User INTEGER);
+-- BRISEL's number registers: a numbered document table and the last number given.
+CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Table TEXT COLLATE VNOCASE,
+  NmrReg_Last INTEGER DEFAULT 0);

@@ -83,6 +83,19 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_ConfirmEstimateHeader_, uint8_t(uint8_t i
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
+// The header forms run on the buffers with a UI script: their end code; the estimate header's save.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimateHeaderForm_, int(uint8_t isNew, uint8_t readOnly));
+VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateHeader_, int(uint8_t isNew));
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunCertificateHeaderForm_, int(uint8_t isNew, int16_t month));
+// Command 16 on the estimate g_values.docRcd: the window's save answers `saved`; the count of the
+// window's refreshes goes to *refreshes.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ControlEstimateSums_, void(uint8_t saved, int32_t* refreshes));
+// Command 286: the column of a grid field, and the distribution of a cell of card file 5 on a line
+// (document code 338, or 336 for a change line).
+VELTA_PROCEDURE(TestTervaneRoutines, f_SumCellColumn_, int32_t(const char* field, uint8_t isChange));
+VELTA_PROCEDURE(TestTervaneRoutines, f_EditCellDistribution_,
+                int(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly));
+VELTA_PROCEDURE(TestTervaneRoutines, f_TakeOverLevelSums_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
 // The posting of the rows of the document in the buffers: 1 the change certificate, 0 the estimate;
 // all rows or those of the detail filter. One row is the detail grid's working row of that

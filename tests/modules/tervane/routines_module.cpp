@@ -6,7 +6,9 @@
 #include "access_check.h"
 #include "annual_sums.h"
 #include "card_file_change.h"
+#include "cell_distribution.h"
 #include "certificate_header.h"
+#include "certificate_header_form.h"
 #include "change_lines.h"
 #include "change_save.h"
 #include "detail_grid.h"
@@ -15,14 +17,17 @@
 #include "document_delete.h"
 #include "estimate_edit.h"
 #include "estimate_header.h"
+#include "estimate_header_form.h"
 #include "estimate_tables.h"
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
 #include "posted_rows.h"
 #include "posting.h"
+#include "level_sums.h"
 #include "routines_exports.h"
 #include "settings.h"
+#include "sum_control.h"
 #include "text_import.h"
 #include "velta/module.h"
 #include "working_grid.h"
@@ -88,6 +93,28 @@ uint8_t ConfirmEstimateHeader(uint8_t isNew, uint8_t detailSetting) {
     return es::ConfirmEstimateHeader(isNew != 0, detailSetting) ? 1 : 0;
 }
 
+int RunEstimateHeaderForm(uint8_t isNew, uint8_t readOnly) {
+    return es::RunEstimateHeaderForm({.isNew = isNew, .readOnly = readOnly, .listMode = 0});
+}
+
+int SaveEstimateHeader(uint8_t isNew) { return es::SaveEstimateHeader(isNew != 0); }
+
+int RunCertificateHeaderForm(uint8_t isNew, int16_t month) {
+    return es::RunCertificateHeaderForm({.isNew = isNew, .readOnly = 0, .month = month});
+}
+
+void ControlEstimateSums(uint8_t saved, int32_t* refreshes) {
+    es::ControlEstimateSums({[saved] { return saved != 0; }, [refreshes] { ++*refreshes; }});
+}
+
+int32_t SumCellColumn(const char* field, uint8_t isChange) { return es::SumCellColumn(field, isChange != 0); }
+
+int EditCellDistribution(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly) {
+    constexpr int16_t kCardFile = 5;
+    const int16_t code = isChange != 0 ? 336 : 338;
+    return es::EditCellDistribution({isChange != 0, line, column, code, kCardFile, 0, readOnly != 0});
+}
+
 uint8_t BeginEstimateEdit(es::EstimateCell* cell) { return es::BeginEstimateEdit(*cell) ? 1 : 0; }
 
 void SetFieldScale(velta::MeroFD* first, velta::MeroFD* second) { es::SetFieldScale(2, first, second, nullptr); }
@@ -149,6 +176,13 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RecallRows_>(RecallRows),
     velta::ExportOf<r::f_PostRow_>(PostRow),
     velta::ExportOf<r::f_FindPostedOrg_>(FindPostedOrg),
+    velta::ExportOf<r::f_RunEstimateHeaderForm_>(RunEstimateHeaderForm),
+    velta::ExportOf<r::f_SaveEstimateHeader_>(SaveEstimateHeader),
+    velta::ExportOf<r::f_RunCertificateHeaderForm_>(RunCertificateHeaderForm),
+    velta::ExportOf<r::f_ControlEstimateSums_>(ControlEstimateSums),
+    velta::ExportOf<r::f_TakeOverLevelSums_>(es::TakeOverLevelSums),
+    velta::ExportOf<r::f_SumCellColumn_>(SumCellColumn),
+    velta::ExportOf<r::f_EditCellDistribution_>(EditCellDistribution),
     {},
 };
 

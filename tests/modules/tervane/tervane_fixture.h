@@ -39,6 +39,12 @@ protected:
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     TervaneState& State() { return *state_; }
 
+    // A firm setting (CrtParm) replaced by the value.
+    void SetFirmSetting(const std::string& id, int value) {
+        Database().Execute("DELETE FROM CrtParm WHERE CrtParm_Id = '" + id +
+                           "'; INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('" + id + "', '" +
+                           std::to_string(value) + "')");
+    }
     // The rows of a query, their columns joined by "|"; amounts with 2 decimals.
     std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
     std::vector<std::string> BoxTexts() const {

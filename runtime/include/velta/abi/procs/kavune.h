@@ -122,6 +122,11 @@ VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItemID_, int(uint32_t control, int reserved));
 // Non-zero when the control with the focus is a combo that offers an item.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_GetItem_, int(int reserved1, int reserved2));
 
+// An audit record of a user's action on a document: the action, the document type, the text (the
+// caller formats it) and the document's record.
+VELTA_PROCEDURE(KAVUNE, s_CreatePrtLevel1_,
+                int(int action, int reserved1, int documentType, const char* text, int32_t record, int reserved2));
+
 // The hint window: opened with a title, lines added, cleared, closed.
 VELTA_PROCEDURE(KAVUNE, f_HintOpen_, int(const char* title));
 VELTA_PROCEDURE(KAVUNE, f_HintStr_, int(const char* text));

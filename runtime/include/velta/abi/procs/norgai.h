@@ -14,6 +14,10 @@ namespace velta::decl::norgai {
 VELTA_PROCEDURE(NORGAI, f_LoadFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
 // The FinAnl rows of the document := the rows of TFinAnl; non-zero on success.
 VELTA_PROCEDURE(NORGAI, f_SaveFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
+// The distribution editor over TFinAnl for one sum cell (its record in `cell`, 0 for a new one) of a
+// document of the card file; non-zero when the user saved a changed distribution.
+VELTA_PROCEDURE(NORGAI, f_FinAnlSm_,
+                int(uint8_t readOnly, int16_t cardFile, MeroFD* cell, int a4, int16_t docKind, uint16_t date));
 
 // The payment selection's request: the module's values by address, the answer cells filled.
 struct DocSelFinBlock {

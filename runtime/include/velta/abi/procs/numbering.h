@@ -5,9 +5,20 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/forms.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::maltorn {
+
+// The numbering of a document form: the handle of the table's number register goes into *handle.
+VELTA_PROCEDURE(MALTORN, s_InitNmrBos_,
+                int(uint16_t* handle, TableDescr* table, int a3, int a4, MeroFD* registerField, MeroFD* numberField,
+                    MeroFD* dateField, uint16_t* date, int a9, uint32_t dateControl, uint32_t numberControl,
+                    MeroBFrame* frame, uint8_t isNew, uint16_t* second));
+// Offered every event of the form first; non-zero when the numbering consumed it.
+VELTA_PROCEDURE(MALTORN, s_ProcDocNmr_, int(int event, intptr_t argument));
+// The form's numbering ends; `notSaved` gives back a number the document did not keep.
+VELTA_PROCEDURE(MALTORN, s_TermNmrBos_, int(int notSaved));
 
 // Non-zero when another document of the table has the number on the date.
 VELTA_PROCEDURE(MALTORN, s_TestDupNumber_,

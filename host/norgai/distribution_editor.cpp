@@ -1,0 +1,57 @@
+#include "distribution_editor.h"
+
+#include <deque>
+#include <string>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "storage/storage_error.h"
+#include "tables/base_service.h"
+#include "velta/abi/procs/norgai.h"
+
+namespace velta::host {
+
+namespace {
+
+struct DistributionEdit {
+    int answer;
+    std::vector<std::pair<int64_t, double>> rows;
+};
+
+// The edits queued for the host that runs; registering the procedure starts an empty queue.
+std::deque<DistributionEdit> g_edits;
+
+int EditDistribution(uint8_t readOnly, int16_t, MeroFD*, int, int16_t, uint16_t) {
+    if (g_edits.empty()) return 0;
+    const DistributionEdit edit = g_edits.front();
+    g_edits.pop_front();
+    if (readOnly != 0) return 0;
+    Host& host = *Host::Current();
+    try {
+        storage::Connection& connection = host.tables().Catalogue().WorkConnection();
+        connection.Execute("DELETE FROM temp.TFinAnl");
+        for (const auto& [card, sum] : edit.rows)
+            connection.Prepare("INSERT INTO temp.TFinAnl (FinAnl_RcdAnl, FinAnl_Sm) VALUES (?, ?)")
+                .Bind(1, card)
+                .Bind(2, sum)
+                .Run();
+        return edit.answer;
+    } catch (const storage::StorageError& error) {
+        host.transcript().Note(std::string("NORGAI f_FinAnlSm_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterDistributionEditor(Host& host) {
+    g_edits.clear();
+    host.linker().HostModule("NORGAI").Add<decl::norgai::f_FinAnlSm_, &EditDistribution>();
+}
+
+void QueueDistributionEdit(int answer, std::vector<std::pair<int64_t, double>> rows) {
+    g_edits.push_back({answer, std::move(rows)});
+}
+
+}  // namespace velta::host
