@@ -12,6 +12,7 @@
 #include "estimate_import.h"
 #include "estimate_sum.h"
 #include "estimate_tables.h"
+#include "expenditure_list.h"
 #include "exports.h"
 #include "settings.h"
 #include "working_rows.h"
@@ -52,7 +53,7 @@ TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshCh
                                     &g_kshDetTable,  &g_tervaneTable,   &g_kshCelTable,     &g_chngCelTable};
 
 const ExportEntry g_exports[] = {
-    Later<t::f_ProcTervaneExpend_>(),
+    ExportOf<t::f_ProcTervaneExpend_>(ProcTervaneExpend),
     Later<t::f_ProcTervaneRevenues_>(),
     ExportOf<t::f_BuildTmpD_>(BuildTmpD),
     ExportOf<t::f_ClearTmpD_>(ClearTmpD),

@@ -84,5 +84,10 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileOpened_, void());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CardFileChanged_, void(int16_t previous));
 VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteReplacedDistributions_, int(int32_t estimate));
 VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates::TotalledRow* rows, int32_t count));
+// The expenditure window run with its list procedure (its end code); the foreign-rows check of an
+// estimate and the module's environment link count after it.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunExpenditureList_, int());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckForeignRows_, int(int32_t estimate));
+VELTA_PROCEDURE(TestTervaneRoutines, f_EnvLinkCount_, uint16_t());
 
 }  // namespace velta::decl::test_tervane_routines

@@ -19,6 +19,8 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
+#include "list_delete.h"
+#include "list_window.h"
 #include "routines_exports.h"
 #include "settings.h"
 #include "text_import.h"
@@ -131,6 +133,9 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ConfirmEstimateHeader_>(ConfirmEstimateHeader),
     velta::ExportOf<r::f_NumberNewCertificate_>(NumberNewCertificate),
     velta::ExportOf<r::f_ConfirmCertificateHeader_>(ConfirmCertificateHeader),
+    velta::ExportOf<r::f_RunExpenditureList_>(velta::test::RunExpenditureList),
+    velta::ExportOf<r::f_CheckForeignRows_>(es::CheckForeignRows),
+    velta::ExportOf<r::f_EnvLinkCount_>(velta::rt::EnvLinkCount),
     {},
 };
 

@@ -5,6 +5,7 @@
 
 #include "estimates/combo_statements.h"
 #include "estimates/import_statements.h"
+#include "estimates/list_statements.h"
 #include "estimates/statements.h"
 #include "estimates/window_statements.h"
 #include "statement_corpus.h"
@@ -28,7 +29,8 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
 
 TEST(TervaneStatements, EveryImportAndWindowTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
-    for (const estimates::sql::CorpusEntry* list : {estimates::sql::kImportAll, estimates::sql::kWindowAll})
+    for (const estimates::sql::CorpusEntry* list :
+         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kListAll})
         for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
             SCOPED_TRACE(entry->corpusName);
             std::string corpusText;
