@@ -1,5 +1,6 @@
 #include "list_delete.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -193,13 +194,18 @@ int CheckForeignRows(int32_t estimate) {
     return stop;
 }
 
-int DeleteListDocument(bool isChange) {
+int DeleteListDocument(bool isChange, DeletedDocument* deleted) {
     TableDescr* base = isChange ? &g_kshChangesTable : &g_tervaneTable;
     if ((isChange ? ReloadCurrentChange() : ReloadCurrentEstimate()) == 0) return 0;
+    if (deleted != nullptr) {
+        std::snprintf(deleted->name, sizeof deleted->name, "%s", isChange ? g_kshChanges.portion : g_tervane.nm);
+        deleted->date = isChange ? g_kshChanges.dt : g_tervane.dat;
+        deleted->record = isChange ? g_kshChanges.rcd : g_tervane.rcd;
+    }
     if (maltorn::s_LockRecordPrm_(base, __FILE_NAME__, __LINE__) == 0) return 0;
-    const int deleted = isChange ? DeleteCertificate() : DeleteEstimate();
+    const int done = isChange ? DeleteCertificate() : DeleteEstimate();
     maltorn::s_UnlockRecordPrm_(base, __FILE_NAME__, __LINE__);
-    return deleted;
+    return done;
 }
 
 }  // namespace velta::estimates

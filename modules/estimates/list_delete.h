@@ -5,11 +5,21 @@
 
 #include <cstdint>
 
+#include "velta/abi/utf8.h"
+
 namespace velta::estimates {
 
+// What the audit tells of a deleted document: the estimate's name or the certificate's number, its
+// date and its record.
+struct DeletedDocument {
+    char name[TextBytes(255)];
+    uint16_t date;
+    int32_t record;
+};
+
 // 1 only when the user confirmed and the deletion committed; the header stays locked meanwhile. A
-// deleted certificate gives its number back.
-int DeleteListDocument(bool isChange);
+// deleted certificate gives its number back. `deleted` (when given) gets the document as it was read.
+int DeleteListDocument(bool isChange, DeletedDocument* deleted = nullptr);
 
 // Lists in the hint window the other spending units whose rows the estimate holds, with their sites,
 // marking those whose data the user may not reach; 1 when the deletion must not go on (a site

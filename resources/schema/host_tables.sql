@@ -51,9 +51,10 @@ CREATE TABLE CrtParm (bookmark INTEGER PRIMARY KEY, CrtParm_Id TEXT COLLATE VNOC
 -- Site parameters of the multi-site mode, per site (Dalpin_Rcd).
 CREATE TABLE SteParm (bookmark INTEGER PRIMARY KEY, SteParm_Id TEXT COLLATE VNOCASE,
   SteParm_Val TEXT COLLATE VNOCASE, Dalpin_Rcd INTEGER);
--- Sites of the multi-site mode with their organisation's EDRPOU and level; the enterprise card of a single site.
+-- Sites of the multi-site mode with their organisation's EDRPOU, level and parent site (0 none); the enterprise card of a
+-- single site.
 CREATE TABLE Dalpin (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, Dalpin_Cd TEXT COLLATE VNOCASE,
-  Dalpin_Nm TEXT COLLATE VNOCASE, Dalpin_EDR TEXT COLLATE VNOCASE, Dalpin_Lev INTEGER);
+  Dalpin_Nm TEXT COLLATE VNOCASE, Dalpin_EDR TEXT COLLATE VNOCASE, Dalpin_Lev INTEGER, Dalpin_PrCd INTEGER DEFAULT 0);
 CREATE TABLE CrtFrm1 (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_OKPO TEXT COLLATE VNOCASE);
 -- Access rows of document groups: a user's (UsrOu_Role 0) or a role's (1), with the rights UsrDoc_Rt.
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER,

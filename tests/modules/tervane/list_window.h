@@ -1,10 +1,12 @@
-// The test module's expenditure window: the form the expenditure list procedure runs in, its page
-// opened as the host binds it.
+// The test module's list windows: the forms the list procedures run in, their pages opened as the
+// window that binds them does.
 #pragma once
 
 namespace velta::test {
 
 // Runs "KSH\wTervanePri" with the list procedure; answers the form's end code.
 int RunExpenditureList();
+// Runs "KSH\wTervaneRas" between the module-state start and end, as the network window does.
+int RunEstimatesList();
 
 }  // namespace velta::test

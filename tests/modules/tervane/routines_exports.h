@@ -8,6 +8,7 @@
 #include "detail_sums.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
+#include "list_modes.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -89,5 +90,11 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_MonthsMatchYear_, uint8_t(const estimates
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunExpenditureList_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CheckForeignRows_, int(int32_t estimate));
 VELTA_PROCEDURE(TestTervaneRoutines, f_EnvLinkCount_, uint16_t());
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimatesList_, int());
+// The estimates window's rules: the list mode and may-edit flag (mode + 256 when the user may edit),
+// the working period, the menu's items of a state.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ListAccess_, int(uint8_t central, uint8_t topLevel, uint8_t savedMode));
+VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16_t year, int16_t month));
+VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
 
 }  // namespace velta::decl::test_tervane_routines
