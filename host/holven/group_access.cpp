@@ -43,12 +43,18 @@ int GetAccessGOAdvFlg(int kind, void*, uint32_t user, int32_t group, uint32_t* f
 
 uint32_t GetAccessObjectAdv(int, int, void*, uint32_t, int32_t) { return 0; }
 
+uint32_t GetAccessObject(int kind, int32_t record) {
+    uint32_t flags = 0;
+    return static_cast<uint32_t>(GetAccessGOAdvFlg(kind, nullptr, Host::Current()->systemInfo().user, record, &flags));
+}
+
 }  // namespace
 
 void RegisterGroupAccess(Host& host) {
     ProcedureTable& holven = host.linker().HostModule("HOLVEN");
     holven.Add<h::s_GetAccessGOAdvFlg_, &GetAccessGOAdvFlg>();
     holven.Add<h::f_GetAccessObjectAdv_, &GetAccessObjectAdv>();
+    holven.Add<h::f_GetAccessObject_, &GetAccessObject>();
 }
 
 }  // namespace velta::host

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <utility>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/procedure_table.h"
@@ -27,6 +29,14 @@ std::string RowText(const TableDescr& rows, int32_t row) {
     return text;
 }
 
+// The data set's field of that name and its column (from 1), or null and 0.
+std::pair<const MeroFD*, uint32_t> FieldNamed(const TableDescr& rows, const char* name) {
+    uint32_t column = 1;
+    for (MeroFD* const* entry = rows.fields; entry != nullptr && *entry != nullptr; ++entry, ++column)
+        if (strcasecmp((*entry)->name, name) == 0) return {*entry, column};
+    return {nullptr, 0};
+}
+
 }  // namespace
 
 DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
@@ -35,6 +45,7 @@ DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<k::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
     kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
     kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
+    kavune.Add<k::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
     kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
     kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
     kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
@@ -79,6 +90,17 @@ int DataSourceLists::SetBaseSynonym(k::DsrxList* list, const char* synonym) {
     return 1;
 }
 
+// Only an integer field can name a record.
+int DataSourceLists::SetMarkAbsField(k::DsrxList* list, const char* field) {
+    List* found = Find(list);
+    if (found == nullptr || field == nullptr) return 0;
+    const MeroFD* named = FieldNamed(*list->dataSet, field).first;
+    if (named == nullptr || named->storage == nullptr || (named->type != kTypeInt32 && named->type != kTypeInt64))
+        return 0;
+    found->markField = named;
+    return 1;
+}
+
 // Reads every row, then stands before the first, as a list does before the user picks one.
 int DataSourceLists::Refresh(k::DsrxList* list, int) {
     List* found = Find(list);
@@ -99,26 +121,36 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
 // row (opening the current one) is the window's.
 int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
     if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid || data == 0) return 0;
-    if (Find(list) == nullptr) return 1;
+    const List* found = Find(list);
+    if (found == nullptr) return 1;
     BaseServiceObject& tables = CurrentHost().tables();
     const intptr_t picked = data > 0 ? data : -data;
     tables.Top(list->dataSet);
     intptr_t row = 0;
     while (row < picked && tables.Next(list->dataSet) != 0) ++row;
-    if (data < 0 && row == picked && list->markSet != 0) {
-        using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
-        if (auto* mark = reinterpret_cast<MarkRecord*>(CurrentHost().linker().Find("QUENTAR", "s_MarkRecord_")))
-            mark(list->markSet, list->dataSet, 1, 0);
-    }
+    if (data < 0 && row == picked && list->markSet != 0) MarkCurrentRow(list, *found);
     return 1;
+}
+
+void DataSourceLists::MarkCurrentRow(k::DsrxList* list, const List& found) {
+    Linker& linker = CurrentHost().linker();
+    if (found.markField == nullptr) {
+        using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
+        if (auto* mark = reinterpret_cast<MarkRecord*>(linker.Find("QUENTAR", "s_MarkRecord_")))
+            mark(list->markSet, list->dataSet, 1, 0);
+        return;
+    }
+    const int32_t number = found.markField->type == kTypeInt32
+                               ? *static_cast<const int32_t*>(found.markField->storage)
+                               : static_cast<int32_t>(*static_cast<const int64_t*>(found.markField->storage));
+    using MarkRecordAbs = decl::quentar::s_MarkRecordAbs_::Signature;
+    if (auto* mark = reinterpret_cast<MarkRecordAbs*>(linker.Find("QUENTAR", "s_MarkRecordAbs_")))
+        mark(list->markSet, number, number, 1);
 }
 
 uint32_t DataSourceLists::IsFldInDSR(k::DsrxList* list, const MeroFD* field) {
     if (Find(list) == nullptr || field == nullptr || field->name == nullptr) return 0;
-    uint32_t column = 1;
-    for (MeroFD* const* entry = list->dataSet->fields; entry != nullptr && *entry != nullptr; ++entry, ++column)
-        if (strcasecmp((*entry)->name, field->name) == 0) return column;
-    return 0;
+    return FieldNamed(*list->dataSet, field->name).second;
 }
 
 int DataSourceLists::ShowColumn(k::DsrxList* list, uint32_t column, int show) {

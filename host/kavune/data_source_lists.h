@@ -23,6 +23,7 @@ public:
     static int SetReadCallbackProc(decl::kavune::DsrxList* list, decl::kavune::DsrxReadRow read);
     static int SetUniqueKeys(decl::kavune::DsrxList* list, const char* keys);
     static int SetBaseSynonym(decl::kavune::DsrxList* list, const char* synonym);
+    static int SetMarkAbsField(decl::kavune::DsrxList* list, const char* field);
     static int Refresh(decl::kavune::DsrxList* list, int reserved);
     static int Proc(decl::kavune::DsrxList* list, int event, intptr_t data);
     static int Term(decl::kavune::DsrxList* list);
@@ -37,11 +38,14 @@ private:
         decl::kavune::DsrxReadRow read = nullptr;
         std::string keys;
         std::string synonym;
-        std::set<uint32_t> hidden;  // columns
+        const MeroFD* markField = nullptr;  // marks by this field's number; null: by bookmark
+        std::set<uint32_t> hidden;          // columns
         int fixed = 0;
     };
     // The list set up for the record, or null.
     static List* Find(decl::kavune::DsrxList* list);
+    // Marks the data set's current row in the list's mark set.
+    static void MarkCurrentRow(decl::kavune::DsrxList* list, const List& found);
 
     std::map<const decl::kavune::DsrxList*, List> lists_;
 };

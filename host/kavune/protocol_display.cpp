@@ -4,6 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "kavune/window_library.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
@@ -11,8 +12,9 @@ namespace velta::host {
 namespace {
 
 int DisplayProtocol(int button, int, int, int, int) {
-    Host::Current()->transcript().Note("hint shown (" + std::to_string(button) + ")");
-    return 1;
+    Host& host = *Host::Current();
+    host.transcript().Note("hint shown (" + std::to_string(button) + ")");
+    return host.windowLibrary().TakeProtocolAnswer(1);
 }
 
 // Without a screen the busy message is only recorded.

@@ -162,6 +162,14 @@ int WindowLibrary::HintClose() {
     return 1;
 }
 
+int WindowLibrary::TakeProtocolAnswer(int otherwise) {
+    if (protocolAnswers_.empty()) return otherwise;
+    const int answer = protocolAnswers_.front();
+    protocolAnswers_.pop_front();
+    Note("hint answered: " + std::to_string(answer));
+    return answer;
+}
+
 // Headless grids draw nothing: the call log keeps the style asked for.
 int WindowLibrary::SetRecordStyle(int, uint32_t, int) { return 1; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
 
     const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
     DataSourceLists& lists() { return lists_; }
+    // The answer the user gives the next shown hint window (a protocol that offers a choice); without
+    // one queued the window answers `otherwise`.
+    void PushProtocolAnswer(int answer) { protocolAnswers_.push_back(answer); }
+    int TakeProtocolAnswer(int otherwise);
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) override;
@@ -62,6 +67,7 @@ private:
     Host& host_;
     DataSourceLists lists_;
     std::vector<ProtocolRecord> protocol_;
+    std::deque<int> protocolAnswers_;
 };
 
 }  // namespace velta::host

@@ -2,10 +2,11 @@
 
 #include "certificate_header.h"
 #include "estimate_tables.h"
+#include "estimates_window.h"
 #include "header_audit.h"
 #include "module_fields.h"
 #include "obligation_tables.h"
-#include "posted_documents.h"
+#include "posted_rows.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/numbering.h"
 #include "velta/controls.h"
@@ -76,7 +77,7 @@ void Bind() {
 
 void SetControlStates() {
     const bool open = g_kshChanges.stt == 0;
-    const bool posted = !open && FindPostedChangeOrg() != 0;
+    const bool posted = !open && FindPostedChangeOrg(g_kshChanges.rcd, GetKshOrgTopLevel()) != 0;
     for (uint32_t control : {kType, kRegisterNumber, kDate}) XEnableCtlFlag(&g_form, control, open);
     XEnableCtlFlag(&g_form, kNumber, open && !g_autoNumber);
     XEnableCtlFlag(&g_form, kKindOfFunds, g_params.isNew != 0);

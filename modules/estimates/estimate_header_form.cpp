@@ -4,11 +4,12 @@
 #include "combos.h"
 #include "estimate_header.h"
 #include "estimate_tables.h"
+#include "estimates_window.h"
 #include "exports.h"
 #include "header_audit.h"
 #include "header_writers.h"
 #include "obligation_tables.h"
-#include "posted_documents.h"
+#include "posted_rows.h"
 #include "settings.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
@@ -18,6 +19,7 @@
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/tables.h"
 
 namespace velta::estimates {
 
@@ -113,7 +115,7 @@ void SetControlStates() {
     const bool isNew = g_params.isNew != 0;
     const bool editable = g_params.readOnly == 0;
     const bool approved = g_tervane.stt != 0;
-    const bool posted = approved && FindPostedEstimateOrg() != 0;
+    const bool posted = approved && FindPostedEstimateOrg(g_tervane.rcd, GetKshOrgTopLevel()) != 0;
     const KekvKinds kinds = EnabledKekvKinds();
     const struct {
         uint32_t control;
@@ -264,10 +266,13 @@ int TervaneFrmProc(int event, intptr_t argument) {
     }
 }
 
+// The header and the distributions of a replaced card file go together or not at all.
 int SaveEstimateHeader(bool isNew) {
+    rt::TableTransaction transaction(&g_tervaneTable);
+    if (!transaction.IsOpen()) return 0;
     const uint8_t written = isNew ? g_tervaneHeader.Insert(g_tervane.rcd) : g_tervaneHeader.Update(g_tervane.rcd);
-    if (written == 0) return 0;
-    return DeleteReplacedDistributions(g_tervane.rcd);
+    if (written == 0 || DeleteReplacedDistributions(g_tervane.rcd) == 0) return 0;
+    return transaction.Commit() == 1 ? 1 : 0;
 }
 
 }  // namespace velta::estimates

@@ -1,9 +1,7 @@
-// Tervane: the estimate module. Its record, export list and tables; the procedures of later work
-// answer 0 and do nothing until they are built.
+// Tervane: the estimate module. Its record, export list and tables.
 #include "velta/module.h"
 
 #include <iterator>
-#include <type_traits>
 
 #include "access_check.h"
 #include "code_lookups.h"
@@ -12,6 +10,8 @@
 #include "estimate_import.h"
 #include "estimate_sum.h"
 #include "estimate_tables.h"
+#include "estimates_window.h"
+#include "expenditure_list.h"
 #include "exports.h"
 #include "settings.h"
 #include "working_rows.h"
@@ -22,21 +22,6 @@ namespace velta::estimates {
 namespace {
 
 namespace t = decl::tervane;
-
-// A procedure not built yet: whatever its arguments, it answers 0.
-template <class Signature>
-struct NotBuilt;
-template <class R, class... A>
-struct NotBuilt<R(A...)> {
-    static R Answer(A...) {
-        if constexpr (!std::is_void_v<R>) return R{};
-    }
-};
-
-template <class Decl>
-ExportEntry Later() {
-    return ExportOf<Decl>(NotBuilt<typename Decl::Signature>::Answer);
-}
 
 uint8_t GetNstrDtl() { return ReadDetailKind(); }
 
@@ -52,8 +37,8 @@ TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshCh
                                     &g_kshDetTable,  &g_tervaneTable,   &g_kshCelTable,     &g_chngCelTable};
 
 const ExportEntry g_exports[] = {
-    Later<t::f_ProcTervaneExpend_>(),
-    Later<t::f_ProcTervaneRevenues_>(),
+    ExportOf<t::f_ProcTervaneExpend_>(ProcTervaneExpend),
+    ExportOf<t::f_ProcTervaneRevenues_>(ProcTervaneRevenues),
     ExportOf<t::f_BuildTmpD_>(BuildTmpD),
     ExportOf<t::f_ClearTmpD_>(ClearTmpD),
     ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
@@ -72,7 +57,7 @@ const ExportEntry g_exports[] = {
     ExportOf<t::f_KshSelKPKforReport_>(KshSelKPKforReport),
     ExportOf<t::f_KshSelOrgForReport_>(KshSelOrgForReport),
     ExportOf<t::AccCompare_>(AccCompare),
-    Later<t::GetKshOrgTopLevel>(),
+    ExportOf<t::GetKshOrgTopLevel>(GetKshOrgTopLevel),
     ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
     ExportOf<t::f_KshSelKPKforReportEdt_>(KshSelKPKforReportEdt),
     {},

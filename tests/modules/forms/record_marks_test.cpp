@@ -1,11 +1,13 @@
 // Record marks over the seeded RubFin table of TestTables.
 #include "tables_fixture.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {
 
 namespace q = decl::quentar;
+namespace k = decl::kavune;
 
 constexpr uint32_t kMarks = 1704;
 constexpr uint32_t kOtherMarks = 1705;
@@ -42,6 +44,35 @@ TEST_F(TablesTest, AToggledMarkNamesTheRecordByItsNumber) {
     EXPECT_EQ(Call<q::s_MarkRecordAbs_>(kOtherMarks, int32_t{9}, int32_t{7}, 2), 1);
     EXPECT_EQ(Call<q::s_IsRecordMarked_>(kOtherMarks, int32_t{7}), 0);
     EXPECT_EQ(Call<q::s_SizeMarker_>(kOtherMarks, 1), 0);
+}
+
+// A row marked in a list's grid: by its bookmark, or by its record number once the list names the field
+// that holds it. The second row read is record 4 with bookmark 2.
+TEST_F(TablesTest, AListMarksItsRowByTheMarkFieldsNumber) {
+    constexpr uint32_t kGrid = 0x9000001;
+    Start();
+    Seed();
+    struct Case {
+        const char* markField;
+        int fieldAccepted;
+    };
+    for (const Case& test : {Case{nullptr, 0}, Case{"RubFin_NmrR", 0}, Case{"RubFin_None", 0}, Case{"rubfin_rcd", 1}}) {
+        SCOPED_TRACE(test.markField != nullptr ? test.markField : "no field");
+        Call<q::s_ClearMarks_>(kMarks);
+        k::DsrxList list;
+        list.grid = kGrid;
+        list.dataSet = rubFin_;
+        list.markSet = kMarks;
+        ASSERT_EQ(Call<k::s_DSRX_InitEx_>(&list, static_cast<IMeroModule*>(nullptr)), 1);
+        if (test.markField != nullptr) {
+            EXPECT_EQ(Call<k::s_SDRX_SetMarkAbsField_>(&list, test.markField), test.fieldAccepted);
+        }
+        EXPECT_EQ(Call<k::s_DSRX_Proc_>(&list, static_cast<int>(kGrid), intptr_t{-2}), 1);
+        EXPECT_EQ(Call<q::s_SizeMarker_>(kMarks, 1), 1);
+        EXPECT_EQ(Call<q::s_IsRecordMarked_>(kMarks, int32_t{4}), test.fieldAccepted);
+        EXPECT_EQ(record_->rcd, 4);
+        Call<k::s_DSRX_Term_>(&list);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "detail_sums.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
+#include "list_modes.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
 #include "velta/proc.h"
@@ -105,5 +106,16 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RecallRows_, int(uint8_t change, uint8_t 
 VELTA_PROCEDURE(TestTervaneRoutines, f_PostRow_, int(uint8_t change, uint8_t state, int64_t row));
 // The organisation of a posted row of the document: 1 the change certificate, 0 the estimate.
 VELTA_PROCEDURE(TestTervaneRoutines, f_FindPostedOrg_, int32_t(uint8_t change, int32_t document, int32_t topLevel));
+// The expenditure window run with its list procedure (its end code); the foreign-rows check of an
+// estimate and the module's environment link count after it.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunExpenditureList_, int());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckForeignRows_, int(int32_t estimate));
+VELTA_PROCEDURE(TestTervaneRoutines, f_EnvLinkCount_, uint16_t());
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimatesList_, int());
+// The estimates window's rules: the list mode and may-edit flag (mode + 256 when the user may edit),
+// the working period, the menu's items of a state.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ListAccess_, int(uint8_t central, uint8_t topLevel, uint8_t savedMode));
+VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16_t year, int16_t month));
+VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
 
 }  // namespace velta::decl::test_tervane_routines

@@ -25,6 +25,9 @@
 #include "posted_rows.h"
 #include "posting.h"
 #include "level_sums.h"
+#include "list_delete.h"
+#include "list_modes.h"
+#include "list_window.h"
 #include "routines_exports.h"
 #include "settings.h"
 #include "sum_control.h"
@@ -55,6 +58,13 @@ uint8_t WriteHeader(uint8_t table, uint8_t insert, int32_t record) {
     if (table == 0) return insert != 0 ? es::g_tervaneHeader.Insert(record) : es::g_tervaneHeader.Update(record);
     return insert != 0 ? es::g_certificateHeader.Insert(record) : es::g_certificateHeader.Update(record);
 }
+
+int ListAccess(uint8_t central, uint8_t topLevel, uint8_t savedMode) {
+    const es::ListAccess access = es::ListAccessFor(central != 0, topLevel != 0, savedMode);
+    return access.mode + (access.mayEdit ? 256 : 0);
+}
+
+void UpdateListMenu(const es::ListMenuState* state) { es::UpdateEstimateListMenu(*state); }
 
 int DeleteDocumentData(uint8_t isChange, int32_t header) { return es::DeleteDocumentData(isChange != 0, header); }
 
@@ -183,6 +193,13 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_TakeOverLevelSums_>(es::TakeOverLevelSums),
     velta::ExportOf<r::f_SumCellColumn_>(SumCellColumn),
     velta::ExportOf<r::f_EditCellDistribution_>(EditCellDistribution),
+    velta::ExportOf<r::f_RunExpenditureList_>(velta::test::RunExpenditureList),
+    velta::ExportOf<r::f_CheckForeignRows_>(es::CheckForeignRows),
+    velta::ExportOf<r::f_EnvLinkCount_>(velta::rt::EnvLinkCount),
+    velta::ExportOf<r::f_RunEstimatesList_>(velta::test::RunEstimatesList),
+    velta::ExportOf<r::f_ListAccess_>(ListAccess),
+    velta::ExportOf<r::f_PeriodOf_>(es::PeriodOf),
+    velta::ExportOf<r::f_UpdateListMenu_>(UpdateListMenu),
     {},
 };
 

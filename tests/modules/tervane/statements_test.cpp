@@ -5,6 +5,7 @@
 
 #include "estimates/combo_statements.h"
 #include "estimates/import_statements.h"
+#include "estimates/list_statements.h"
 #include "estimates/posting_statements.h"
 #include "estimates/statements.h"
 #include "estimates/window_statements.h"
@@ -30,7 +31,7 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
 TEST(TervaneStatements, EveryImportWindowAndPostingTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
     for (const estimates::sql::CorpusEntry* list :
-         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kPostingAll})
+         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kPostingAll, estimates::sql::kListAll})
         for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
             SCOPED_TRACE(entry->corpusName);
             std::string corpusText;

@@ -15,5 +15,7 @@ VELTA_PROCEDURE(HOLVEN, s_GetAccessGOAdvFlg_,
 // The user's rights on an object of a business process, as flags.
 VELTA_PROCEDURE(HOLVEN, f_GetAccessObjectAdv_,
                 uint32_t(int object, int kind, void* reserved, uint32_t user, int32_t record));
+// Non-zero when the user may reach the record under the business process (kind), as for a group.
+VELTA_PROCEDURE(HOLVEN, f_GetAccessObject_, uint32_t(int kind, int32_t record));
 
 }  // namespace velta::decl::holven

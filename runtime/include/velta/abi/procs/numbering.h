@@ -37,5 +37,7 @@ VELTA_PROCEDURE(BRISEL, s_DocNmrSetPartValues_, int(uint16_t handle, MeroFD* fir
 VELTA_PROCEDURE(BRISEL, s_GetDocNumberPrm_,
                 int64_t(MeroFD* numberField, uint16_t handle, uint16_t date, TableDescr* table, int a5, int a6,
                         MeroFD* dateField, const char* sourceFile, int line));
+// Gives back the number a deleted document of the kind took from the register on its date.
+VELTA_PROCEDURE(BRISEL, s_DeleteDocNumber_, int(int documentCode, int64_t numberRecord, uint16_t date));
 
 }  // namespace velta::decl::brisel

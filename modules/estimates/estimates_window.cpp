@@ -1,0 +1,320 @@
+#include "estimates_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "audit.h"
+#include "estimate_copy.h"
+#include "estimate_tables.h"
+#include "list_blocks.h"
+#include "list_delete.h"
+#include "list_edit.h"
+#include "list_modes.h"
+#include "list_statements.h"
+#include "module_fields.h"
+#include "named_query.h"
+#include "organisation_network/exports.h"
+#include "settings.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/controls.h"
+#include "velta/dates.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+
+namespace velta::estimates {
+
+namespace {
+
+namespace k = decl::kavune;
+namespace m = decl::molvex;
+
+constexpr intptr_t kEstimatesPage = 0x2000002;
+constexpr intptr_t kYearCombo = 0x6000001;
+constexpr intptr_t kMonthCombo = 0x6000002;
+constexpr int kAuditDocType = 730;
+constexpr int32_t kSettingsGroup = 30;
+
+enum Command : int {
+    kModuleStart = 60500,
+    kModuleEnd = 60501,
+    kCurrentRecordChanged = 60108,
+    kRefreshSite = 5511,
+    kRefreshChanges = 5510,
+    kMenuSetup = 7777,
+    kEdit = 318,
+    kNew = 402,
+    kGridInsert = 60468,
+    kGridDelete = 60467,
+    kCopy = 319,
+    kFirstMode = 376,
+    kSecondMode = 377,
+    kOwnMode = 378,
+    kPosition = 5502,
+};
+
+// The window's state besides the module's parameters.
+struct WindowState {
+    bool central;
+    uint8_t annualAllowed;
+    bool unrestricted;
+    int32_t topLevel;
+    int32_t level;
+    int32_t site;  // prmOrgCdSte
+    int16_t month;
+    WorkingPeriod period;
+    int32_t refreshedEstimate;
+    uint8_t alt3;
+    uint8_t moduleState[22];
+};
+WindowState g_w{};
+
+rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<m::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
+rt::Proxy<m::KshGetLevByNetCd_> KshGetLevByNetCd_;
+
+const SystemInfo& Info() {
+    static const SystemInfo none{};
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr ? *info : none;
+}
+
+int32_t Site() { return static_cast<int32_t>(Info().site); }
+
+bool ReadCentralManagement() {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    uint8_t value = 0;
+    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
+    return value != 0;
+}
+
+uint8_t ReadSavedMode() {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
+    char text[8] = "";
+    f_Crt_GetParmEx_(kSettingsGroup, 0, "sMenyKshAlt", decl::dezorav::kSettingText, sizeof text, text);
+    return static_cast<uint8_t>(std::atoi(text));
+}
+
+void SaveMode(uint8_t mode) {
+    static rt::Proxy<decl::dezorav::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
+    char text[8];
+    std::snprintf(text, sizeof text, "%u", mode);
+    f_Crt_PutParmEx_(kSettingsGroup, 0, "sMenyKshAlt", decl::dezorav::kSettingText, sizeof text, text);
+}
+
+// ALT3 and the copy of central management the list statements read.
+void ModeValues() { g_w.alt3 = g_values.last == kOwnEstimatesMode && g_w.central ? 0 : 1; }
+
+void NetCode() { g_values.myNetCd = KshGetNetCdByCdSteAndYear_(Site(), g_values.year, 1); }
+
+void Period() {
+    g_w.period = PeriodOf(g_values.year, g_w.month);
+    g_lists.month = g_w.month;
+}
+
+// The list mode and the may-edit flag from central management and the site's level.
+void ApplyAccess() {
+    g_w.topLevel = GetKshOrgTopLevel();
+    NetCode();
+    g_w.central = ReadCentralManagement();
+    const ListAccess access = ListAccessFor(g_w.central, g_w.topLevel == g_values.myNetCd, ReadSavedMode());
+    g_values.last = access.mode;
+    g_lists.mayNotEdit = !access.mayEdit;
+    ModeValues();
+}
+
+int Open() {
+    g_lists.window = ListWindow::kEstimates;
+    if (SetUpEstimateLists() == 0) return 1;
+    const uint16_t today = maltorn::s_GetSrvDateTime_(0);
+    g_values.year = static_cast<int16_t>(XYear(today));
+    g_w.month = static_cast<int16_t>(XMonth(today));
+    Period();
+    ApplyAccess();
+    g_w.site = GetCheckStrOnDir() == 1 ? Site() : 0;
+    g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
+    if (s_DSRX_Refresh_(&g_lists.estimates, 1) == 0) {
+        rt::XEndForm(1);
+        return 1;
+    }
+    PositionEstimateList(g_lists.estimatesState.rememberedEstimate);
+    if (RefreshChangeList() == 0) {
+        rt::XEndForm(1);
+        return 1;
+    }
+    s_Mnu_ItemFlag_(65856, 11, k::kMenuHidden, g_w.annualAllowed == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(65780, 1200, k::kMenuHidden, 1);
+    return 0;
+}
+
+void Close() {
+    if (rt::XHasRecord(&g_tervaneTable) != 0) g_lists.estimatesState.rememberedEstimate = g_tervane.rcd;
+    EndEstimateLists();
+}
+
+bool ChangeGridFocused() { return rt::XCurGrid() == kChangeGrid; }
+bool ListGridFocused() {
+    const uint32_t grid = rt::XCurGrid();
+    return grid == kEstimateGrid || grid == kChangeGrid || grid == kExpenditureGrid;
+}
+
+void UpdateMenu() {
+    const bool changeGrid = ChangeGridFocused();
+    const bool hasRecord = changeGrid ? g_lists.changes.dataSet != nullptr && rt::XHasRecord(g_lists.changes.dataSet)
+                                      : rt::XHasRecord(&g_tervaneTable) != 0;
+    const bool approved = changeGrid ? ReloadCurrentChange() != 0 && g_kshChanges.stt == 1 : g_tervane.stt == 1;
+    UpdateEstimateListMenu({.changeGrid = changeGrid,
+                            .estimateGrid = rt::XCurGrid() == kEstimateGrid,
+                            .hasRecord = hasRecord,
+                            .approved = approved,
+                            .unrestricted = g_w.unrestricted,
+                            .mayEdit = !g_lists.mayNotEdit,
+                            .central = g_w.central,
+                            .multiSite = Info().multiSite != 0,
+                            .annualAllowed = g_w.annualAllowed != 0,
+                            .mode = g_values.last,
+                            .level = g_w.level});
+}
+
+// The deletion of the focused grid's document, audited once it committed.
+void DeleteWithAudit() {
+    if (!ListGridFocused()) return;
+    DeletedDocument deleted{};
+    if (DeleteListDocument(ChangeGridFocused(), &deleted) == 0) return;
+    obligations::WriteAuditOf(kAuditDocType, obligations::kAuditDeleted, deleted.record, "%s от %v", deleted.name,
+                              static_cast<int>(deleted.date));
+}
+
+void CopyEstimate() {
+    if (g_lists.mayNotEdit || ReloadCurrentEstimate() == 0) return;
+    char name[TextBytes(255)] = "";
+    MeroFD newName = DataField("sKshNewPlnNm", name, kTypeText, 255);
+    rt::XFormatField(&newName, "Копия %s", g_tervane.nm);
+    const int32_t copy = CopyEstimateData(g_tervane.rcd, name);
+    s_DSRX_Refresh_(&g_lists.estimates, 0);
+    if (copy != 0) PositionEstimateList(copy);
+}
+
+void ChooseMode(int command) {
+    g_values.last = static_cast<uint8_t>(command - kFirstMode);
+    SaveMode(g_values.last);
+    if (command != kOwnMode) ModeValues();
+    s_DSRX_Refresh_(&g_lists.estimates, 0);
+}
+
+void PeriodChanged(intptr_t control) {
+    ModeValues();
+    Period();
+    NetCode();
+    if (control == kYearCombo) s_DSRX_Refresh_(&g_lists.estimates, 0);
+    RefreshChangeList();
+}
+
+}  // namespace
+
+int32_t GetKshOrgTopLevel() {
+    int32_t site = Site();
+    int32_t topLevel = 0;
+    MeroFD param = DataField("prmOrgCdSte", &site, kTypeInt32);
+    MeroFD result = DataField("KshOrgKPOLTopLevel", &topLevel, kTypeInt32);
+    obligations::NamedQuery query(sql::kTopLevel, {&param}, {&result});
+    return query.Run() && query.Next() ? topLevel : 0;
+}
+
+int ProcTervaneRevenues(int message, intptr_t parameter) {
+    k::DsrxList* focused = ChangeGridFocused() ? &g_lists.changes : &g_lists.estimates;
+    if (s_DSRX_Proc_(focused, message, parameter) != 0) return 1;
+    switch (message) {
+        case kModuleStart: {
+            static rt::Proxy<decl::quentar::s_InitModule_> s_InitModule_;
+            static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
+            s_InitModule_(g_w.moduleState, sizeof g_w.moduleState, 0, 0);
+            g_w.annualAllowed = ReadDetailKind();
+            g_w.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, Info().user, 0) == 0;
+            return 0;
+        }
+        case kModuleEnd: {
+            static rt::Proxy<decl::quentar::s_TermModule_> s_TermModule_;
+            s_TermModule_(g_w.moduleState, sizeof g_w.moduleState, 0);
+            return 0;
+        }
+        case kEventOpened:
+            return parameter == kEstimatesPage ? Open() : 0;
+        case kEventClosing:
+            Close();
+            return 0;
+        case kEventFieldChanged:
+            if (parameter == kYearCombo || parameter == kMonthCombo) PeriodChanged(parameter);
+            return 0;
+        case kCurrentRecordChanged:
+            if (parameter == kEstimateGrid) {
+                g_w.refreshedEstimate = g_tervane.rcd;
+                rt::XSendCmdEx(kRefreshSite);
+            }
+            return 0;
+        case kRefreshSite:
+            g_w.site = Site();
+            ModeValues();
+            rt::XSendCmdEx(kRefreshChanges);
+            return 1;
+        case kRefreshChanges:
+            ModeValues();
+            if (g_tervane.rcd == g_w.refreshedEstimate) {
+                NetCode();
+                RefreshChangeList();
+            }
+            return 1;
+        case kMenuSetup:
+            s_Mnu_ItemFlag_(64, 994, k::kMenuHidden, Info().multiSite == 0 ? 1 : 0);
+            for (const int item : {376, 377, 378}) s_Mnu_ItemFlag_(65780, item, k::kMenuHidden, 0);
+            return 0;
+        case kEventMenuStates:
+            UpdateMenu();
+            return 0;
+        case kEdit:
+            if (ListGridFocused()) EditListDocument(false, ChangeGridFocused());
+            ModeValues();
+            return 1;
+        case kNew:
+        case kGridInsert:
+            ModeValues();
+            if (ListGridFocused()) EditListDocument(true, ChangeGridFocused());
+            return 1;
+        case kGridDelete:
+            DeleteWithAudit();
+            return 1;
+        case kCopy:
+            if (rt::XCurGrid() == kEstimateGrid || rt::XCurGrid() == kExpenditureGrid) CopyEstimate();
+            return 1;
+        case kFirstMode:
+        case kSecondMode:
+            ChooseMode(message);
+            return 1;
+        case kOwnMode:
+            if (!g_w.central) ChooseMode(message);
+            return 1;
+        case kPosition:
+            PositionEstimateList(g_tervane.rcd);
+            return 1;
+        case static_cast<int>(kEstimateGrid):
+        case static_cast<int>(kChangeGrid):
+        case static_cast<int>(kExpenditureGrid):
+            OpenDocumentRows(message == static_cast<int>(kChangeGrid));
+            ModeValues();
+            if (message == static_cast<int>(kChangeGrid)) RefreshChangeList();
+            if (message == static_cast<int>(kEstimateGrid)) s_DSRX_Refresh_(&g_lists.estimates, 0);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace velta::estimates

@@ -1,0 +1,231 @@
+// The estimates window's list: who sees which list mode and may edit, the working period, the menu's
+// items, deleting a certificate with its audit, refusals before any form, and copies.
+#include <chrono>
+#include <cstdio>
+
+#include "kavune/window_library.h"
+#include "maltorn/boxes.h"
+#include "tervane_fixture.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The platform's day number of a date: days since 1876-12-31.
+uint16_t Day(unsigned day, unsigned month, int year) {
+    namespace c = std::chrono;
+    const c::sys_days date = c::year{year} / c::month{month} / c::day{day};
+    const c::sys_days epoch = c::year{1876} / c::month{12} / c::day{31};
+    return static_cast<uint16_t>((date - epoch).count());
+}
+
+constexpr int kDelete = 60467;
+constexpr int kNew = 402;
+constexpr int kCopy = 319;
+constexpr int kYes = 60417;
+
+class EstimatesWindowTest : public TervaneTest {
+protected:
+    // Estimate 1 is a main plan with this unit's certificate 301 and its row; estimate 2 is neither
+    // main nor initial plan, with certificate 302; estimate 3 is an approved main plan of use with
+    // two rows, a certificate and a cell.
+    void SetUp() override {
+        Start();
+        Database().Execute(
+            "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_KPOL "
+            "INTEGER, KshOrg_CdSte INTEGER, KshOrg_EDRPOU TEXT);"
+            "CREATE TABLE IF NOT EXISTS FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd "
+            "INTEGER);"
+            "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_GlPlan, Tervane_OrPlan, Tervane_Stt, Tervane_CdDoc,"
+            " Tervane_Year, Tervane_View, Tervane_KDB, Tervane_KEKVDop, Tervane_NKEKV, Tervane_NoKEKV) VALUES"
+            " (1, 'Основная', 1, 0, 0, 338, 2026, 0, 0, 0, 0, 0), (2, 'Прочая', 0, 0, 0, 338, 2026, 0, 0, 0, 0, 0),"
+            " (3, 'План', 1, 0, 1, 338, 2026, 1, 1, 2210, 1, 1);"
+            "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KRK, KshDet_SumY) VALUES"
+            " (11, 1, 1, 0, 100), (31, 3, 1, 0, 300), (32, 3, 2, 0, 400);"
+            "INSERT INTO KshCel (KshCel_Rcd, KshCel_DetRcd, KshCel_Col) VALUES (311, 31, 13);"
+            "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_KRK, KshChng_CdDoc, KshChng_Portion,"
+            " KshChng_Dt, KshChng_RcdNmr) VALUES (301, 1, 0, 336, '12', '2026-03-20', 9001),"
+            " (302, 2, 0, 336, '13', '2026-03-21', 9002), (303, 3, 0, 336, '14', '2026-03-22', 9003);"
+            "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_ChngRcd, ChngDet_KEKVRcd) VALUES (3011, 301, 1)");
+    }
+
+    // The window opens on the estimate: it closes on it once, and reopens there.
+    void OpenOn(int row, host::UiScript& then) {
+        Host().windows().script().Select("estimates", row).Close();
+        Call<routines::f_RunEstimatesList_>();
+        host::UiScript& script = Host().windows().script();
+        while (!then.Empty()) script.Add(then.Next());
+        Call<routines::f_RunEstimatesList_>();
+    }
+    Lines Column(const std::string& sql) { return Rows(sql, 1); }
+};
+
+TEST_F(EstimatesWindowTest, ListModeAndEditingFollowCentralManagementAndLevel) {
+    struct Case {
+        uint8_t central;
+        uint8_t topLevel;
+        uint8_t saved;
+        int mode;
+        bool mayEdit;
+    };
+    const Case cases[] = {{0, 0, 3, 3, true}, {0, 1, 1, 1, true},  {1, 1, 3, 0, true},
+                          {1, 1, 1, 1, true}, {1, 0, 0, 2, false}, {1, 0, 3, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.central) + std::to_string(c.topLevel) + std::to_string(c.saved));
+        const int access = Call<routines::f_ListAccess_>(c.central, c.topLevel, c.saved);
+        EXPECT_EQ(access % 256, c.mode);
+        EXPECT_EQ(access >= 256, c.mayEdit);
+    }
+}
+
+TEST_F(EstimatesWindowTest, MonthZeroIsTheWholeYear) {
+    const estimates::WorkingPeriod year = Call<routines::f_PeriodOf_>(int16_t{2026}, int16_t{0});
+    const estimates::WorkingPeriod february = Call<routines::f_PeriodOf_>(int16_t{2026}, int16_t{2});
+    EXPECT_EQ(year.begin, Day(1, 1, 2026));
+    EXPECT_EQ(year.end, Day(31, 12, 2026));
+    EXPECT_EQ(february.begin, Day(1, 2, 2026));
+    EXPECT_EQ(february.end, Day(28, 2, 2026));
+}
+
+// Which items are disabled (flag 3 set) for a unit below the top level under central management, the
+// top level, and a site without central management; the mode menu's checks and the check item 16.
+TEST_F(EstimatesWindowTest, MenuItemsFollowTheWindowsState) {
+    struct Case {
+        const char* name;
+        estimates::ListMenuState state;
+        Lines disabled;
+    };
+    const Case cases[] = {
+        {"unit",
+         {.hasRecord = true,
+          .approved = true,
+          .unrestricted = true,
+          .mayEdit = false,
+          .central = true,
+          .multiSite = true,
+          .annualAllowed = true,
+          .mode = 2,
+          .level = 2},
+         {"65856.338", "65856.318", "65856.319", "65856.322", "65780.376", "65780.377", "65780.378", "65856.281",
+          "65856.275", "65856.274", "65856.279", "checked 65780.378", "hidden 65856.16"}},
+        {"top",
+         {.estimateGrid = true,
+          .hasRecord = true,
+          .approved = true,
+          .unrestricted = true,
+          .mayEdit = true,
+          .central = true,
+          .multiSite = true,
+          .annualAllowed = true,
+          .mode = 0,
+          .level = 1},
+         {"65856.11", "65780.378", "checked 65780.376"}},
+        {"single site",
+         {.hasRecord = false,
+          .unrestricted = false,
+          .mayEdit = true,
+          .central = false,
+          .multiSite = false,
+          .annualAllowed = false,
+          .mode = 1,
+          .level = 2},
+         {"65856.13", "65856.338", "65856.318", "65856.319", "65856.322", "65856.351", "64.994", "65780.378",
+          "65856.281", "65856.275", "checked 65780.377", "hidden 65856.16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = CallsOf("KAVUNE.s_Mnu_ItemFlag_").size();
+        Call<routines::f_UpdateListMenu_>(&c.state);
+        Lines set;
+        const Lines calls = CallsOf("KAVUNE.s_Mnu_ItemFlag_");
+        for (size_t i = before; i < calls.size(); ++i) {
+            int menu = 0, item = 0, bits = 0, on = 0;
+            std::sscanf(calls[i].c_str(), "KAVUNE.s_Mnu_ItemFlag_(%d, %d, %d, %d)", &menu, &item, &bits, &on);
+            if (on == 0) continue;
+            const std::string name = std::to_string(menu) + "." + std::to_string(item);
+            set.push_back(bits == 3 ? name : (bits == 8 ? "checked " : "hidden ") + name);
+        }
+        EXPECT_EQ(set, c.disabled);
+    }
+}
+
+// A certificate goes after the question with its data; its number is given back and the deletion
+// audited. A delete that fails gives back nothing and audits nothing.
+TEST_F(EstimatesWindowTest, ACertificateIsDeletedFreedAndAuditedOnlyWhenTheDeleteCommitted) {
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        if (fails)
+            Database().Execute(
+                "CREATE TEMP TRIGGER keep BEFORE DELETE ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        else
+            Database().Execute("DROP TRIGGER keep");
+        Host().boxes().PushAnswer(kYes);
+        host::UiScript then;
+        then.Select("changes", 1).Press(kDelete).Close();
+        OpenOn(1, then);
+        const Lines boxes = BoxTexts();
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Внимание! | Удалить изменения к смете и все её данные?"),
+                  boxes.end());
+        EXPECT_EQ(Column("SELECT count(*) FROM KshChanges WHERE KshChng_Rcd = 301"), Lines{fails ? "1" : "0"});
+        EXPECT_EQ(Column("SELECT count(*) FROM KshChngDet WHERE ChngDet_ChngRcd = 301"), Lines{fails ? "1" : "0"});
+        EXPECT_EQ(
+            CallsOf("BRISEL.s_DeleteDocNumber_"),
+            fails ? Lines{} : Lines{"BRISEL.s_DeleteDocNumber_(336, 9001, " + std::to_string(Day(20, 3, 2026)) + ")"});
+        const auto& protocol = Host().windowLibrary().protocol();
+        ASSERT_EQ(protocol.size(), fails ? 0u : 1u);
+        if (!fails) {
+            EXPECT_EQ(protocol[0].action, 30);
+            EXPECT_EQ(protocol[0].docType, 730);
+            EXPECT_EQ(protocol[0].text, "12 от 20.03.2026");
+            EXPECT_EQ(protocol[0].record, 301u);
+        }
+    }
+}
+
+// An estimate with a certificate the window shows cannot go.
+TEST_F(EstimatesWindowTest, AnEstimateWithItsUnitsCertificateStays) {
+    host::UiScript then;
+    then.Select("estimates", 1).Press(kDelete).Close();
+    OpenOn(1, then);
+    EXPECT_EQ(BoxTexts(), Lines{"Внимание! | Невозможно удалить смету. \r\n По ней есть изменения!"});
+    EXPECT_EQ(Column("SELECT count(*) FROM Tervane WHERE Tervane_Rcd = 1"), Lines{"1"});
+}
+
+TEST_F(EstimatesWindowTest, ACertificateNeedsAMainOrInitialEstimate) {
+    host::UiScript then;
+    then.Select("changes", 1).Press(kNew).Close();
+    OpenOn(2, then);
+    EXPECT_EQ(BoxTexts(), Lines{"Ошибка | Изменение может быть добавлено только к сметам со статусами Главный или "
+                                "Первоначальный"});
+    EXPECT_EQ(Column("SELECT count(*) FROM KshChanges"), Lines{"3"});
+}
+
+// A copy of an approved plan of use: approved, neither main nor initial, with every kind and KEKV
+// setting and the rows, without certificates or cells. A user who may not edit copies nothing.
+TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) {
+    const std::string copies =
+        "SELECT Tervane_Nm || '|' || Tervane_Stt || '|' || Tervane_GlPlan || '|' || Tervane_OrPlan || '|' || "
+        "Tervane_View || '|' || Tervane_KDB || '|' || Tervane_KEKVDop || '|' || Tervane_NKEKV || '|' || "
+        "Tervane_NoKEKV || '|' || (SELECT group_concat(KshDet_KEKVRcd || ':' || KshDet_SumY) FROM KshDet WHERE "
+        "KshDet_KshRcd = Tervane_Rcd) || '|' || (SELECT count(*) FROM KshChanges WHERE KshChng_KshRcd = Tervane_Rcd)"
+        " FROM Tervane WHERE Tervane_Rcd > 3";
+    host::UiScript then;
+    then.Select("estimates", 3).Press(kCopy).Close();
+    OpenOn(3, then);
+    EXPECT_EQ(Column(copies), Lines{"Копия План|1|0|0|1|1|2210|1|1|1:300.0,2:400.0|0"});
+    EXPECT_EQ(Column("SELECT count(*) FROM KshCel"), Lines{"1"});
+
+    Database().Execute(
+        "DELETE FROM Tervane WHERE Tervane_Rcd > 3; INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES"
+        " ('Central_Manag', '1'); INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_EDR) VALUES (1, '111');"
+        " INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU) VALUES (1, 77, '111')");
+    host::UiScript refused;
+    refused.Select("estimates", 3).Press(kCopy).Close();
+    OpenOn(3, refused);
+    EXPECT_EQ(Column(copies), Lines{});
+}
+
+}  // namespace
+}  // namespace velta::test

@@ -1,0 +1,55 @@
+#include "list_window.h"
+
+#include <cstdint>
+
+#include "estimates_window.h"
+#include "expenditure_list.h"
+#include "velta/abi/forms.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+
+namespace velta::test {
+
+namespace {
+
+constexpr intptr_t kExpenditurePage = 0x2000003;
+constexpr intptr_t kEstimatesPage = 0x2000002;
+constexpr int kModuleStart = 60500;
+constexpr int kModuleEnd = 60501;
+
+// The window opens its page with the page's id, as the window that binds the procedure does.
+int PageProc(int event, intptr_t argument) {
+    return estimates::ProcTervaneExpend(event, event == kEventOpened ? kExpenditurePage : argument);
+}
+int EstimatesPageProc(int event, intptr_t argument) {
+    return estimates::ProcTervaneRevenues(event, event == kEventOpened ? kEstimatesPage : argument);
+}
+
+class ExpenditureFrame final : public MeroBFrame {
+public:
+    ExpenditureFrame() : MeroBFrame("KSH\\wTervanePri", &rt::g_meroModule) {}
+};
+ExpenditureFrame g_frame;
+
+class EstimatesFrame final : public MeroBFrame {
+public:
+    EstimatesFrame() : MeroBFrame("KSH\\wTervaneRas", &rt::g_meroModule) {}
+};
+EstimatesFrame g_estimatesFrame;
+
+}  // namespace
+
+int RunExpenditureList() {
+    const CFormCallback callback(PageProc);
+    return rt::XRunForm(&g_frame, &callback, &rt::g_meroModule);
+}
+
+int RunEstimatesList() {
+    estimates::ProcTervaneRevenues(kModuleStart, 0);
+    const CFormCallback callback(EstimatesPageProc);
+    const int end = rt::XRunForm(&g_estimatesFrame, &callback, &rt::g_meroModule);
+    estimates::ProcTervaneRevenues(kModuleEnd, 0);
+    return end;
+}
+
+}  // namespace velta::test
