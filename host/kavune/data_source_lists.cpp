@@ -7,6 +7,7 @@
 #include "core/procedure_table.h"
 #include "kavune/window_library.h"
 #include "tables/base_service.h"
+#include "values/field_storage.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/quentar.h"
 
@@ -27,6 +28,26 @@ std::string RowText(const TableDescr& rows, int32_t row) {
     return text;
 }
 
+// The row the data set stands on into the list's mark set: by the value of its mark field, else
+// as the row itself.
+void MarkRow(const k::DsrxList& list, const std::string& markField) {
+    Linker& linker = CurrentHost().linker();
+    int64_t number = 0;
+    for (MeroFD* const* field = list.dataSet->fields; !markField.empty() && field != nullptr && *field != nullptr;
+         ++field) {
+        if (strcasecmp((*field)->name, markField.c_str()) != 0 ||
+            !values::ReadStoredInteger((*field)->storage, (*field)->type, number))
+            continue;
+        using MarkNumbers = decl::quentar::s_MarkRecordAbs_::Signature;
+        if (auto* mark = reinterpret_cast<MarkNumbers*>(linker.Find("QUENTAR", "s_MarkRecordAbs_")))
+            mark(list.markSet, static_cast<int32_t>(number), static_cast<int32_t>(number), 1);
+        return;
+    }
+    using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
+    if (auto* mark = reinterpret_cast<MarkRecord*>(linker.Find("QUENTAR", "s_MarkRecord_")))
+        mark(list.markSet, list.dataSet, 1, 0);
+}
+
 }  // namespace
 
 DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
@@ -35,6 +56,7 @@ DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<k::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
     kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
     kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
+    kavune.Add<k::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
     kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
     kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
     kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
@@ -72,6 +94,13 @@ int DataSourceLists::SetUniqueKeys(k::DsrxList* list, const char* keys) {
     return 1;
 }
 
+int DataSourceLists::SetMarkAbsField(k::DsrxList* list, const char* field) {
+    List* found = Find(list);
+    if (found == nullptr || field == nullptr) return 0;
+    found->markField = field;
+    return 1;
+}
+
 int DataSourceLists::SetBaseSynonym(k::DsrxList* list, const char* synonym) {
     List* found = Find(list);
     if (found == nullptr || synonym == nullptr) return 0;
@@ -105,11 +134,7 @@ int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
     tables.Top(list->dataSet);
     intptr_t row = 0;
     while (row < picked && tables.Next(list->dataSet) != 0) ++row;
-    if (data < 0 && row == picked && list->markSet != 0) {
-        using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
-        if (auto* mark = reinterpret_cast<MarkRecord*>(CurrentHost().linker().Find("QUENTAR", "s_MarkRecord_")))
-            mark(list->markSet, list->dataSet, 1, 0);
-    }
+    if (data < 0 && row == picked && list->markSet != 0) MarkRow(*list, Find(list)->markField);
     return 1;
 }
 

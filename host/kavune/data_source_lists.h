@@ -23,6 +23,7 @@ public:
     static int SetReadCallbackProc(decl::kavune::DsrxList* list, decl::kavune::DsrxReadRow read);
     static int SetUniqueKeys(decl::kavune::DsrxList* list, const char* keys);
     static int SetBaseSynonym(decl::kavune::DsrxList* list, const char* synonym);
+    static int SetMarkAbsField(decl::kavune::DsrxList* list, const char* field);
     static int Refresh(decl::kavune::DsrxList* list, int reserved);
     static int Proc(decl::kavune::DsrxList* list, int event, intptr_t data);
     static int Term(decl::kavune::DsrxList* list);
@@ -37,6 +38,7 @@ private:
         decl::kavune::DsrxReadRow read = nullptr;
         std::string keys;
         std::string synonym;
+        std::string markField;
         std::set<uint32_t> hidden;  // columns
         int fixed = 0;
     };

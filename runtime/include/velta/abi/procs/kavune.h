@@ -50,6 +50,9 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Init_, int(DsrxList* list, IMeroModule* module));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetReadCallbackProc_, int(DsrxList* list, DsrxReadRow read));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetUniqueKeys_, int(DsrxList* list, const char* keys));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetBaseSynonym_, int(DsrxList* list, const char* synonym));
+// The data set's field whose value a row marked in the grid puts into the list's mark set, as a
+// record number (QUENTAR's s_GetFirstMarkRcd_ walks them); without one the row itself is marked.
+VELTA_PROCEDURE(KAVUNE, s_SDRX_SetMarkAbsField_, int(DsrxList* list, const char* field));
 // Reads the rows anew, calling the read callback for each.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
