@@ -23,7 +23,6 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
-#include "velta/window_helpers.h"
 
 namespace velta::network {
 
@@ -127,7 +126,10 @@ bool AskImportDate() {
     return rt::XRunForm(&g_dateForm, &callback, &rt::g_meroModule) == kEventOk;
 }
 
-bool StopAsked() { return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == kAnswerYes; }
+bool StopAsked() {
+    const int key = rt::g_meroWindow != nullptr ? rt::g_meroWindow->LastKey() : 0;
+    return key == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == kAnswerYes;
+}
 
 // The user's file through the layout, open for reading; closed again when the import ends.
 class ImportFile {
