@@ -5,7 +5,7 @@
 #include "lookups.h"
 #include "network_grids.h"
 #include "network_tables.h"
-#include "organisation_form.h"
+#include "organisation_edit_form.h"
 #include "organisation_maintenance.h"
 #include "organisation_page.h"
 #include "velta/abi/procs/quentar.h"
@@ -75,7 +75,7 @@ void ClearMarksAndRefresh() {
 void RefreshOrganisations() { KshRefreshGridKeep(&Grid(kOrganisations), g_window.documentRcd); }
 
 void NewOrganisation() {
-    if (!PrepareNewOrganisation(CurrentGroup()) || !RunOrganisationForm().ok) return;
+    if (!PrepareNewOrganisation(CurrentGroup()) || !RunOrganisationEditForm(true).ok) return;
     WritePendingRow(kAddition);
     if (g_window.myNetCode == 0) SetOwnNetCode(SiteNetCode());
     RefreshOrganisations();
@@ -84,7 +84,7 @@ void NewOrganisation() {
 void EditOrganisation() {
     const int32_t organisation = CurrentOrganisation();
     if (organisation == 0 || g_orgRow.oper == kPendingDeletion || !LoadShownOrganisation(organisation)) return;
-    const OrganisationFormEnd end = RunOrganisationForm();
+    const EditOutcome end = RunOrganisationEditForm(false);
     if (!end.ok) return;
     StoreEditedOrganisation(end.dataChanged, end.counterpartyChanged);
     g_window.site = static_cast<int32_t>(CurrentInfo().site);

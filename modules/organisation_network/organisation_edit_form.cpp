@@ -1,4 +1,4 @@
-#include "organisation_form.h"
+#include "organisation_edit_form.h"
 
 #include "account_forms.h"
 #include "dictionary_imports.h"
@@ -35,7 +35,7 @@ public:
 };
 Frame g_form;
 
-OrganisationFormEnd g_end;
+EditOutcome g_end;
 
 void NoteEdit(uint32_t control) {
     if (control == kCounterpartyCode || control == kCounterpartyName) {
@@ -93,7 +93,7 @@ int KshOrgEdtProc(int event, intptr_t argument) {
 
 }  // namespace
 
-OrganisationFormEnd RunOrganisationForm() {
+EditOutcome RunOrganisationEditForm(bool) {
     g_end = {};
     const CFormCallback callback(&KshOrgEdtProc);
     rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
