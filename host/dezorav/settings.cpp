@@ -96,6 +96,9 @@ int StoreTextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t s
     }
 }
 
+// The register of the firm's own accounts is the host's form; headless the user closes it.
+int CloseAccountRegister(const char*) { return 0; }
+
 }  // namespace
 
 void RegisterSettings(Host& host) {
@@ -103,6 +106,7 @@ void RegisterSettings(Host& host) {
     dezorav.Add<d::f_Crt_GetParm_, &Setting>();
     dezorav.Add<d::f_Crt_GetParmEx_, &TextSetting>();
     dezorav.Add<d::f_Crt_PutParmEx_, &StoreTextSetting>();
+    dezorav.Add<d::f_Crt_Sch_Select_, &CloseAccountRegister>();
 }
 
 }  // namespace velta::host

@@ -9,6 +9,7 @@
 #include "core/procedure_table.h"
 #include "kavune/window_library.h"
 #include "tables/base_service.h"
+#include "values/field_storage.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/quentar.h"
 

@@ -47,6 +47,9 @@ std::map<std::pair<uint32_t, int>, std::string> ReadMessages(const std::filesyst
     return messages;
 }
 
+// A prompt stands at its control; the call log is all a test sees of it.
+int ShowPrompt(void*, uint32_t, uint32_t, int) { return 1; }
+
 }  // namespace
 
 Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
@@ -57,6 +60,7 @@ Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
     maltorn.Add<m::s_MessBox_, &Boxes::MessBox>();
     maltorn.Add<m::s_QueryBox_, &Boxes::QueryBox>();
     maltorn.Add<m::s_InquiryBox_, &Boxes::InquiryBox>();
+    maltorn.Add<m::ShowPromptSpr_, &ShowPrompt>();
 }
 
 int Boxes::Show(const char* title, const char* format, va_list args) {

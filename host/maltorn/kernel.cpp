@@ -1,6 +1,8 @@
 #include "kernel.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -28,6 +30,16 @@ bool IsLibraryModule(const std::string& module) {
     return host.loader().Find(module) || std::filesystem::exists(host.config().moduleDir / (module + ".so"));
 }
 
+// A DBF header keeps its record count as four little-endian bytes at offset 4.
+int32_t DbfRecordCount(const char* file, int) {
+    if (file == nullptr) return 0;
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[8] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    const uint32_t count = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint32_t>(header[7]) << 24;
+    return static_cast<int32_t>(count);
+}
+
 }  // namespace
 
 Kernel::Kernel(Host& host) : host_(host) {
@@ -45,6 +57,7 @@ Kernel::Kernel(Host& host) : host_(host) {
     maltorn.Add<m::s_MM_UnloadModuleDescr_, &Kernel::UnloadModuleDescr>();
     maltorn.Add<m::s_MM_RegisterArena_, &Kernel::RegisterArena>();
     maltorn.Add<m::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
+    maltorn.Add<m::s_DBF_GetRecCount_, &DbfRecordCount>();
     host.system().SetHostExport(kHostExecutable, "s_InitWindow", reinterpret_cast<void*>(&InitWindow));
     // Host modules that a module binds by descriptor before it calls them.
     for (const char* module : {"BELTRO", "NUBRAL", "NORGAI", "NORGAF"}) host.linker().HostModule(module);

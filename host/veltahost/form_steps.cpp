@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "lantem/typical_operations.h"
+#include "maltorn/list_dialog.h"
 #include "peldor/postings.h"
+#include "quentar/file_service.h"
 #include "scenario.h"
 #include "windows/window_system.h"
 
@@ -44,6 +46,20 @@ bool ScenarioRunner::Lantem(const std::vector<std::string>& words) {
     if (words.size() != 3 || words[1] != "choose") return Fail("lantem takes choose OPERATION");
     if (!ParseInteger(words[2], operation)) return Fail("not an operation: " + words[2]);
     QueueOperationChoice(operation);
+    return true;
+}
+
+// "file PATH" has the next file dialog choose the file.
+bool ScenarioRunner::FileChoice(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("file takes a path");
+    QueueFileChoice(words[1]);
+    return true;
+}
+
+// "list-choice CODE" has the next list dialog choose the row of that code.
+bool ScenarioRunner::ListChoice(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("list-choice takes a code");
+    QueueListChoice(words[1]);
     return true;
 }
 

@@ -97,6 +97,8 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "import") return Import(words);
     if (verb == "clock") return Clock(words);
     if (verb == "lantem") return Lantem(words);
+    if (verb == "file") return FileChoice(words);
+    if (verb == "list-choice") return ListChoice(words);
     return Fail("unknown step: " + verb);
 }
 

@@ -85,6 +85,8 @@ private:
     bool Ui(const std::vector<std::string>& words);
     bool Peldor(const std::vector<std::string>& words);
     bool Lantem(const std::vector<std::string>& words);
+    bool FileChoice(const std::vector<std::string>& words);
+    bool ListChoice(const std::vector<std::string>& words);
     // Data steps (data_steps.cpp).
     bool NewDatabase(const std::vector<std::string>& words);
     bool Sql(const ScenarioStep& step);

@@ -66,13 +66,7 @@ constexpr Bilingual kUnknownRevenue = {"Не найден КДБ: ", "Не зн�
 constexpr Bilingual kExistingRow = {"Уже существует строка КЭКР: ", "Вже існує рядок КЕКР: "};
 constexpr Bilingual kExistingEdrpou = {" ЕГРПОУ: ", " ЄДРПОУ: "};
 
-// Drops the environment link the import raised, on every way out.
-struct EnvLink {
-    EnvLink() { rt::XEnvLink(); }
-    ~EnvLink() { rt::XEnvUnlink(); }
-    EnvLink(const EnvLink&) = delete;
-    EnvLink& operator=(const EnvLink&) = delete;
-};
+using EnvLink = rt::EnvLinkScope;
 
 // The chosen file with every ',' read as ';': a copy in the temporary folder, removed when the
 // import ends, so the user's file stays as it was. A file that cannot be read is read as it is.

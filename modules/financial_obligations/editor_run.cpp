@@ -68,13 +68,7 @@ private:
     bool locked_;
 };
 
-class EnvLink {
-public:
-    EnvLink() { rt::XEnvLink(); }
-    ~EnvLink() { rt::XEnvUnlink(); }
-    EnvLink(const EnvLink&) = delete;
-    EnvLink& operator=(const EnvLink&) = delete;
-};
+using EnvLink = rt::EnvLinkScope;
 
 // TRubFKEK is open, and empty, for the run; emptied at its end, so no later reader by id 0 takes the
 // closed obligation's lines for an open one.

@@ -5,6 +5,7 @@
 #include "dictionaries.h"
 
 #include "dictionary_entries.h"
+#include "dictionary_imports.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
 #include "network_import.h"
@@ -26,8 +27,8 @@ Dictionary g_kshTbl("_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshO
                                                          &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable,
                                                          &g_kshOrgKdbTable, &g_kshOrgSchTable, &g_kshOrgGrpTable,
                                                          &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
-                                       MaintenanceFormFields()));
-Dictionary g_kshImp("_KSH_IMP", {});
+                                       Joined(MaintenanceFormFields(), ImportDateFields())));
+Dictionary g_kshImp("_KSH_IMP", DictionaryImportFields());
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
 Dictionary g_kshKeep("_KSHKEEP", estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable,

@@ -193,9 +193,13 @@ int KshGrpTreeProc(int code, k::OutlineNode* node) {
 
 int32_t CurrentGroup() { return g_orgGrp.rcd; }
 
+void ShowGroupTree() {
+    static rt::Proxy<k::s_Otl_Show_> s_Otl_Show_;
+    if (g_outline != nullptr) s_Otl_Show_(g_outline);
+}
+
 bool OpenGroupTree(MeroBFrame* frame) {
     static rt::Proxy<k::s_Otl_Create_> s_Otl_Create_;
-    static rt::Proxy<k::s_Otl_Show_> s_Otl_Show_;
     rt::XSelectIndex(groups, kSiblingIndex);
     if (rt::XCreate(root, kCreateFlags) != 1) return false;
     rt::XClearRecord(root);
@@ -204,7 +208,7 @@ bool OpenGroupTree(MeroBFrame* frame) {
     rt::XStrCopy(g_orgGrp.nm, russian ? "Учреждения" : "Установи", 255);
     rt::XInsert(root);
     g_outline = s_Otl_Create_("VOrgGrp", KshGrpTreeProc, kOutlineKind, kTreeControl, frame, rt::g_meroModule);
-    s_Otl_Show_(g_outline);
+    ShowGroupTree();
     return true;
 }
 

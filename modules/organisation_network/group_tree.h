@@ -11,6 +11,8 @@ namespace velta::network {
 // Creates A_OrgGrp with its root row ("Все"/"Учреждения" in language 1, else "Всі"/"Установи")
 // and the outline in the frame; false when the work base cannot be made.
 bool OpenGroupTree(MeroBFrame* frame);
+// Builds the tree anew after its groups changed.
+void ShowGroupTree();
 // Destroys the outline and closes the work base.
 void CloseGroupTree();
 

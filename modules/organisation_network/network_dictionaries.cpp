@@ -68,6 +68,27 @@ bool CodeAndName(const sql::Statement& statement, MeroFD* param, MeroFD* first, 
     return query.Run() && query.Next();
 }
 
+// A dictionary's look-up by its code.
+struct CodeLookup {
+    const sql::Statement& statement;
+    const char* codeParam;
+    uint16_t codeChars;
+    const char* recordColumn;
+    const char* nameColumn;
+};
+
+// The row of a typed code, leading blanks ignored.
+bool ByTypedCode(char* typed, const CodeLookup& lookup, CodeName& found) {
+    char code[TextBytes(10)];
+    const char* trimmed = rt::LTrim(typed);
+    CopyText(code, TextBytes(lookup.codeChars), trimmed != nullptr ? trimmed : "");
+    MeroFD param = DataField(lookup.codeParam, code, kTypeText, lookup.codeChars);
+    MeroFD record = DataField(lookup.recordColumn, &found.record, kTypeInt32);
+    if (!CodeAndName(lookup.statement, &param, &record, lookup.nameColumn, found)) return false;
+    CopyText(found.code, sizeof found.code, code);
+    return true;
+}
+
 void StartBusyMessage() {
     s_StartCoffee_(Ukrainian() ? "Очикуйте... Виконується заповнення таблиці..."
                                : "Ожидайте... Идет заполнение таблицы...");
@@ -181,13 +202,11 @@ void ImportExecutor(int32_t code, const char* name) {
 }
 
 bool RegionByCode(char* typed, CodeName& found) {
-    char code[TextBytes(2)];
-    CopyText(code, sizeof code, rt::LTrim(typed));
-    MeroFD param = DataField("KshRgn_ShrtNum", code, kTypeText, 2);
-    MeroFD record = DataField("KshRgn_Rcd", &found.record, kTypeInt32);
-    if (!CodeAndName(sql::kRegionByCode, &param, &record, "KshRgn_Name", found)) return false;
-    CopyText(found.code, sizeof found.code, code);
-    return true;
+    return ByTypedCode(typed, {sql::kRegionByCode, "KshRgn_ShrtNum", 2, "KshRgn_Rcd", "KshRgn_Name"}, found);
+}
+
+bool TreasuryByCode(char* typed, CodeName& found) {
+    return ByTypedCode(typed, {sql::kTreasuryByCode, "KshDKU_Num", 10, "KshDKU_Rcd", "KshDKU_Name"}, found);
 }
 
 bool RegionByRecord(int32_t record, CodeName& found) {

@@ -27,6 +27,8 @@ struct CodeName {
 };
 // The region of a typed two-digit code (leading blanks ignored); false when none has it.
 bool RegionByCode(char* typed, CodeName& found);
+// The treasury of a typed code (leading blanks ignored); false when none has it.
+bool TreasuryByCode(char* typed, CodeName& found);
 // The region or treasury of a record number; false when none has it (the form refuses it).
 bool RegionByRecord(int32_t record, CodeName& found);
 bool TreasuryByRecord(int32_t record, CodeName& found);

@@ -124,6 +124,7 @@ bool InitGrid(GridIndex index) {
     static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
     static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
     static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     const GridSetting setting = SettingOf(index);
     k::DsrxList& grid = g_grids[index];
     grid = {};
@@ -138,6 +139,7 @@ bool InitGrid(GridIndex index) {
     RunStatement(index);
     if (grid.dataSet == nullptr || s_DSRX_InitEx_(&grid, rt::g_meroModule) == 0) return false;
     s_DSRX_SetUniqueKeys_(&grid, setting.key);
+    s_SDRX_SetMarkAbsField_(&grid, setting.key);
     s_DSRX_SetBaseSynonym_(&grid, setting.synonym);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "network_settings.h"
 
+#include "form_endings.h"
 #include "named_query.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -79,6 +80,7 @@ void RunNetworkSettings() {
 }
 
 int KshOrgNstProc(int event, intptr_t) {
+    if (EndOnCancel(event)) return 0;
     switch (event) {
         case kEventOpened:
             AttachKindCombo();
@@ -90,10 +92,6 @@ int KshOrgNstProc(int event, intptr_t) {
         case kEventOk:
             SaveSettings();
             rt::XEndForm(kEventOk);
-            return 0;
-        case kEventEsc:
-        case kEventCancel:
-            rt::XEndForm(kEventCancel);
             return 0;
         default:
             return 0;

@@ -206,6 +206,8 @@ public:
 
 }  // namespace
 
+bool LoadShownOrganisation(int32_t organisation) { return LoadShown(organisation); }
+
 bool GroupGrants(int32_t group, uint32_t right) {
     if (group == 0) return true;
     uint32_t flags = 0;

@@ -18,6 +18,10 @@ constexpr uint32_t kRightMove = 1u << 1;
 constexpr uint32_t kRightDelete = 1u << 2;
 bool GroupGrants(int32_t group, uint32_t right);
 
+// The organisation as the grid shows it into the pending buffer: its pending state when it has
+// one, else the accepted row; false when neither exists.
+bool LoadShownOrganisation(int32_t organisation);
+
 // 60468 on the grid, before the edit form: refuses without the right to create in the group, else
 // prepares the pending buffer of a new organisation of the group and the site.
 bool PrepareNewOrganisation(int32_t group);

@@ -10,6 +10,7 @@
 #include "network_grids.h"
 #include "network_settings.h"
 #include "network_tables.h"
+#include "organisation_commands.h"
 #include "statements.h"
 #include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/dezorav.h"
@@ -196,6 +197,7 @@ int KshOrgPageProc(int event, intptr_t argument) {
             if (argument == kOrganisationGrid) RowStyle();
             break;
         default:
+            RunOrganisationCommand(event, argument);
             break;
     }
     return 0;

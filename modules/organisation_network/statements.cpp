@@ -51,6 +51,16 @@ const Statement kInsertOrgUndated = Under("qInsOrg", "qInsOrgUndated");
 const Statement kRegionByCode = Under("qSelRgn", "qSelRgnByCode");
 const Statement kRegionByRecord = Under("qSelRgn", "qSelRgnByRcd");
 const Statement kTreasuryByRecord = Under("qGetDKU", "qGetDKUByRcd");
+const Statement kTreasuryByCode = Named("qGetDKU");
+const Statement kSystemDictionary = Named("qGetSysDict");
+const Statement kOpenTreasuries = Named("qListDKU");
+const Statement kRegions = Named("qListRgn");
+const Statement kDictionaryExecutors = Named("qDictKVV");
+const Statement kDictionaryKpkv = Named("qDictKPK");
+const Statement kDictionaryKdb = Named("qDictKDB");
+const Statement kDeleteExecutor = Named("qDelDictRec");
+const Statement kAccountList = Named("qOrgSchList");
+const Statement kAccountProgrammeCode = Named("pQwKBK");
 const Statement kRenumberedOrg = Named("qUpdKshOrg");
 const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKshDet"), Named("qUpdKshChanges"),
                                             Named("qUpdKshChngDet"), Named("qUpdKshDistr"), Named("qUpdKshDstrDet")}};

@@ -48,6 +48,16 @@ extern const Statement kInsertOrgUndated;        // qInsOrg without it
 extern const Statement kRegionByCode;            // qSelRgn
 extern const Statement kRegionByRecord;          // qSelRgn
 extern const Statement kTreasuryByRecord;        // qGetDKU
+extern const Statement kTreasuryByCode;          // qGetDKU
+extern const Statement kSystemDictionary;        // the rows of a system dictionary a fill copies
+extern const Statement kOpenTreasuries;          // qListDKU
+extern const Statement kRegions;                 // qListRgn
+extern const Statement kDictionaryExecutors;     // the dictionary list's executors
+extern const Statement kDictionaryKpkv;          // the dictionary list's programme codes
+extern const Statement kDictionaryKdb;           // the dictionary list's KDB codes
+extern const Statement kDeleteExecutor;          // an executor marked as deleted
+extern const Statement kAccountList;             // the accounts page's rows
+extern const Statement kAccountProgrammeCode;    // pQwKBK
 // The renumbering of a net code: the organisation's opening date and old code, then the documents
 // of that year in the order they are renumbered, in the forms of the two server types.
 extern const Statement kRenumberedOrg;  // qUpdKshOrg

@@ -95,7 +95,7 @@ CREATE TABLE SrvMarks (bookmark INTEGER PRIMARY KEY, Mark_Set INTEGER, Mark_Stat
 -- validity (the open date 1876-12-31 for none).
 CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd TEXT COLLATE VNOCASE,
   SysKbk_Nm TEXT COLLATE VNOCASE, SysKbk_BCd INTEGER DEFAULT 0, SysKbk_DatBeg TEXT DEFAULT '1876-12-31',
-  SysKbk_DatEnd TEXT DEFAULT '1876-12-31');
+  SysKbk_DatEnd TEXT DEFAULT '1876-12-31', SysKbk_KCd TEXT COLLATE VNOCASE, SysKbk_KB TEXT COLLATE VNOCASE);
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);
@@ -113,3 +113,6 @@ CREATE TABLE PrtLevel1 (bookmark INTEGER PRIMARY KEY, Prt_Action INTEGER, Prt_Ty
 -- BRISEL's number registers: a numbered document table and the last number given.
 CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Table TEXT COLLATE VNOCASE,
   NmrReg_Last INTEGER DEFAULT 0);
+-- The system dictionaries: rows of a dictionary number in a language.
+CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng INTEGER, Spr_Cd INTEGER,
+  Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);

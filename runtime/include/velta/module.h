@@ -43,6 +43,14 @@ void DetachModule();
 void XEnvLink(int ignored = 0);
 uint16_t XEnvUnlink();
 uint16_t EnvLinkCount();
+// Raises the link count for its scope and drops it on every way out.
+class EnvLinkScope {
+public:
+    EnvLinkScope() { XEnvLink(); }
+    ~EnvLinkScope() { XEnvUnlink(); }
+    EnvLinkScope(const EnvLinkScope&) = delete;
+    EnvLinkScope& operator=(const EnvLinkScope&) = delete;
+};
 
 // Open and close the lifetime tables and the work block; the argument goes to the kernel
 // unchanged. Opening reports each table that does not open and then answers false.

@@ -10,6 +10,7 @@
 #include "core/module_call.h"
 #include "core/procedure_table.h"
 #include "estimates/exports.h"
+#include "maltorn/boxes.h"
 #include "molvex_fixture.h"
 #include "organisation_network/window_values.h"
 #include "quentar/module_state.h"
@@ -17,6 +18,7 @@
 #include "routines_exports.h"
 #include "system/system_layer.h"
 #include "velta/abi/procs/jorval.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -222,6 +224,40 @@ TEST_F(NetworkWindowTest, TheOrganisationMenuFollowsTheRowAndTheMarks) {
         RunMain("Molvex");
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
+}
+
+// The page's commands work on the current row, or on the rows the user marked: an addition
+// accepted, two marked changes cancelled, an organisation closed.
+TEST_F(NetworkWindowTest, ThePageCommandsWorkOnTheCurrentRowOrTheMarkedOnes) {
+    SeedNetwork();
+    Execute(
+        "INSERT INTO KshOrgEdt (OrgEdt_Rcd, OrgEdt_KPOL, OrgEdt_ShNm, OrgEdt_DtBeg, OrgEdt_DtEnd, OrgEdt_CdSte,"
+        " OrgEdt_Oper) VALUES (1, 201, 'Школа 2', '2020-01-01', '1876-12-31', 7, 3),"
+        " (3, 203, 'Чужая 2', '2020-01-01', '1876-12-31', 9, 3);"
+        "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_Role, UsrOu_CdUsr, UsrDoc_Rt) VALUES (1, 30, 0, " +
+        std::to_string(Host().systemInfo().user) + ", 7)");
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Script()
+        .Select("organisations", 1)  // Новая, a pending addition
+        .Press(316)
+        .Mark("organisations", 2)
+        .Mark("organisations", 3)
+        .Press(1200)
+        .Select("organisations", 1)
+        .Press(60467)
+        .Press(kEventOk)  // the closing-date form
+        .Close();
+    RunMain("Molvex");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Подтверждение изменений | Принять изменения?",
+                                                    "Отмена изменений | Отменить изменения для выделенных учреждений?",
+                                                    "Удаление записи | Удалить организацию?"}));
+    EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_ShNm FROM KshOrg ORDER BY 1", 2),
+              (std::vector<std::string>{"1|Школа", "2|Закрытая", "3|Чужая", "4|Новая"}));
+    EXPECT_EQ(Rows("SELECT OrgEdt_Rcd, OrgEdt_ShNm, OrgEdt_Oper FROM KshOrgEdt ORDER BY 1", 3),
+              std::vector<std::string>{"1|Школа|4"});
 }
 
 // The first run makes the settings row; kind 2 sets bit 0 and stores its default code.

@@ -83,4 +83,18 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_MoveOrganisations_,
 VELTA_PROCEDURE(TestMolvexRoutines, f_ReplaceLinks_, int(const int32_t* organisations, uint32_t count));
 VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinks_, int(const int32_t* organisations, uint32_t count, bool anyMarked));
 
+// The dictionaries' fills and the user's imports of treasuries and executors.
+VELTA_PROCEDURE(TestMolvexRoutines, f_FillTreasuries_, bool());
+VELTA_PROCEDURE(TestMolvexRoutines, f_FillExecutors_, bool());
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasuries_, int());
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutors_, int());
+// The treasury (else the region) look-up on a form's code and name controls: the code typed, the
+// message sent; its answer, with the record and the texts the controls show afterwards.
+VELTA_PROCEDURE(TestMolvexRoutines, f_Lookup_,
+                int(bool treasury, int message, const char* typed, int32_t* record, network::CodeName* shown));
+// The dictionary list of the link kind; true on OK.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DictionaryList_, bool(int8_t kind));
+// The organisation form with only its accounts page's handler, for the organisation.
+VELTA_PROCEDURE(TestMolvexRoutines, f_AccountsPage_, void(int32_t organisation, const char* edrpou));
+
 }  // namespace velta::decl::test_molvex_routines

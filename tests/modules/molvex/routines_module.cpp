@@ -1,6 +1,10 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include "account_forms.h"
 #include "accounts.h"
 #include "dictionaries.h"
+#include "dictionary_imports.h"
+#include "dictionary_list.h"
+#include "dictionary_lookups.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
 #include "export_form.h"
@@ -15,10 +19,15 @@
 #include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/dates.h"
+#include "velta/forms.h"
 #include "velta/module.h"
+#include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "velta/values.h"
 
 VELTA_MODULE_RECORD("TestMolvexRoutines", "TEST MOLVEX ROUTINES", "TST", Direct)
 
@@ -143,6 +152,76 @@ int32_t RefreshGridKeep(int32_t row, int32_t document) {
     return standing;
 }
 
+class TestForm final : public velta::MeroBFrame {
+public:
+    explicit TestForm(const char* resource) : velta::MeroBFrame(resource, &velta::rt::g_meroModule) {}
+};
+
+struct LookupCall {
+    bool treasury;
+    int message;
+    const char* typed;
+    int32_t* record;
+    nw::CodeName* shown;
+    int answer;
+};
+LookupCall g_lookup;
+
+void ReadControl(uint32_t control, char* text, size_t size) {
+    velta::MeroFD* field = velta::rt::g_meroWindow->ControlFD(nullptr, control);
+    velta::rt::XStrCopy(text, field != nullptr ? static_cast<const char*>(field->storage) : "",
+                        (size - 1) / velta::kBytesPerChar);
+}
+
+int LookupFormProc(int event, intptr_t) {
+    constexpr uint32_t kCode = 0x6000001;
+    constexpr uint32_t kName = 0x6000002;
+    if (event != velta::kEventOpened) return 0;
+    LookupCall& call = g_lookup;
+    if (call.treasury) {
+        nw::AttachTreasuryLookup(kCode, kName, call.record);
+    } else {
+        nw::AttachRegionLookup(kCode, kName, call.record);
+    }
+    velta::rt::XSetFldText(velta::rt::g_meroWindow->ControlFD(nullptr, kCode), call.typed);
+    nw::LookupBlock block{call.record};
+    call.answer = call.treasury ? nw::TreasuryLookupProc(call.message, kCode, kName, &block)
+                                : nw::RegionLookupProc(call.message, kCode, kName, &block);
+    ReadControl(kCode, call.shown->code, sizeof call.shown->code);
+    ReadControl(kName, call.shown->name, sizeof call.shown->name);
+    velta::rt::XEndForm(velta::kEventCancel);
+    return 0;
+}
+
+int Lookup(bool treasury, int message, const char* typed, int32_t* record, nw::CodeName* shown) {
+    static TestForm form("TST\\wBasis");
+    g_lookup = {treasury, message, typed, record, shown, -1};
+    const velta::CFormCallback callback(&LookupFormProc);
+    velta::rt::XRunForm(&form, &callback, &velta::rt::g_meroModule);
+    return g_lookup.answer;
+}
+
+bool DictionaryList(int8_t kind) { return nw::RunDictionaryList(static_cast<nw::LinkKind>(kind)); }
+
+TestForm g_organisationForm("FIN\\wKshOrgEdt");
+
+int AccountsOnlyProc(int event, intptr_t) {
+    static velta::rt::Proxy<velta::decl::kavune::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
+    if (event == velta::kEventOpened)
+        s_Bm_SetUserProc2_(&g_organisationForm, 0x1000001, nw::KshOrgSchPageProc, nw::kAccountsPage);
+    if (event == velta::kEventClosing) nw::CloseAccountsPage();
+    if (event == velta::kEventEsc) velta::rt::XEndForm(velta::kEventCancel);
+    return 0;
+}
+
+void AccountsPage(int32_t organisation, const char* edrpou) {
+    nw::g_kshOrgEdt = {};
+    nw::g_kshOrgEdt.org.rcd = organisation;
+    velta::rt::XStrCopy(nw::g_kshOrgEdt.org.edrpou, edrpou, 10);
+    const velta::CFormCallback callback(&AccountsOnlyProc);
+    velta::rt::XRunForm(&g_organisationForm, &callback, &velta::rt::g_meroModule);
+}
+
 // The tables the routines read and write, so the statements find them.
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -162,7 +241,9 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshOrgSchTable,
                                        &nw::g_kshKvvTable,
                                        &nw::g_kshDistrTable,
-                                       &nw::g_kshDstrDetTable};
+                                       &nw::g_kshDstrDetTable,
+                                       &nw::g_kshDkuTable,
+                                       &nw::g_kshDkuHistTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -203,6 +284,13 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
     velta::ExportOf<r::f_RefreshGridKeep_>(RefreshGridKeep),
     velta::ExportOf<r::f_ExportFormOpens_>(ExportFormOpens),
+    velta::ExportOf<r::f_FillTreasuries_>(nw::FillTreasuries),
+    velta::ExportOf<r::f_FillExecutors_>(nw::FillExecutors),
+    velta::ExportOf<r::f_ImportTreasuries_>(nw::ImportTreasuries),
+    velta::ExportOf<r::f_ImportExecutors_>(nw::ImportExecutors),
+    velta::ExportOf<r::f_Lookup_>(Lookup),
+    velta::ExportOf<r::f_DictionaryList_>(DictionaryList),
+    velta::ExportOf<r::f_AccountsPage_>(AccountsPage),
     {},
 };
 

@@ -47,6 +47,8 @@ VELTA_PROCEDURE(DEZORAV, f_Crt_PutParmEx_,
                 int(int32_t group, int32_t reserved, const char* name, int32_t type, int32_t size, const char* value));
 // Deletes the table's rows whose two key fields hold the fields' current values; 1 when the
 // statement ran.
+// The register of the own organisation's accounts, preset to the account (null: none).
+VELTA_PROCEDURE(DEZORAV, f_Crt_Sch_Select_, int(const char* account));
 VELTA_PROCEDURE(DEZORAV, f_DelTblValue_, int(TableDescr* table, MeroFD* first, MeroFD* second, int reserved));
 // The currency combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's currency code
 // and the byte that goes with it: kComboShow puts the currency's name into the combo's control (1

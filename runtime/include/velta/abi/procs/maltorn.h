@@ -28,5 +28,7 @@ VELTA_PROCEDURE(MALTORN, s_MM_LoadModuleDescr_, int(ModuleDescr* descriptor));
 VELTA_PROCEDURE(MALTORN, s_MM_UnloadModuleDescr_, int(ModuleDescr* descriptor));
 VELTA_PROCEDURE(MALTORN, s_MM_RegisterArena_, int(const ModuleExports* arena));
 VELTA_PROCEDURE(MALTORN, s_MM_UnRegisterArena_, int(const ModuleExports* arena));
+// The number of records the header of a DBF file gives; 0 when it cannot be read.
+VELTA_PROCEDURE(MALTORN, s_DBF_GetRecCount_, int32_t(const char* file, int reserved));
 
 }  // namespace velta::decl::maltorn

@@ -21,5 +21,7 @@ VELTA_PROCEDURE(MALTORN, s_MessBox_, int(uint32_t group, int number, va_list arg
 VELTA_PROCEDURE(MALTORN, s_QueryBox_, int(uint32_t group, int number, va_list args));
 // A coded question whose further arguments choose the box's buttons and icon, not format values.
 VELTA_PROCEDURE(MALTORN, s_InquiryBox_, int(uint32_t group, int number, va_list options));
+// The kernel's prompt of that number shown at a control of the current form (frame null).
+VELTA_PROCEDURE(MALTORN, ShowPromptSpr_, int(void* frame, uint32_t control, uint32_t prompt, int kind));
 
 }  // namespace velta::decl::maltorn

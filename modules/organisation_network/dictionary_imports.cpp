@@ -1,0 +1,221 @@
+#include "dictionary_imports.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "form_endings.h"
+#include "named_query.h"
+#include "network_dictionaries.h"
+#include "network_tables.h"
+#include "open_for_scope.h"
+#include "statements.h"
+#include "table_definition.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/boxes.h"
+#include "velta/dates.h"
+#include "velta/exchange.h"
+#include "velta/forms.h"
+#include "velta/indicator.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+
+namespace velta::network {
+
+namespace {
+
+namespace ob = obligations;
+using decl::maltorn::kAnswerNo;
+using decl::maltorn::kAnswerYes;
+
+constexpr int32_t kTreasuryDictionary = 1967374;
+constexpr int32_t kExecutorDictionary = 1967375;
+constexpr int kPathChars = 255;
+constexpr int kFileDialogMode = 0x3105;
+constexpr int kEsc = 27;
+constexpr uint32_t kStopQuestion = 13314;
+constexpr uint32_t kDateControl = 0x6000001;
+constexpr const char* kQuestionTitle = "Вопрос:";
+constexpr size_t kNumChars = 10;
+constexpr size_t kNameChars = 255;
+
+// The layouts' values, module-static: the linked dictionary points at them.
+struct ImportValues {
+    char dkuNum[TextBytes(10)];
+    char dkuName[TextBytes(255)];
+    uint8_t udk;
+    uint8_t vdk;
+    int32_t kvvCode;
+    char kvvName[TextBytes(255)];
+    uint16_t dateBegin;  // prmKshDtBeg: the import date
+    uint16_t dateEnd;    // prmKshDtEnd: the day before it
+};
+ImportValues g_in;
+MeroFD g_layoutFields[] = {
+    ob::TextField("IMPDKU_NUM", nullptr, g_in.dkuNum),
+    ob::TextField("IMPDKU_NAME", nullptr, g_in.dkuName),
+    ob::StoredField("IMPDKU_UDK", nullptr, &g_in.udk, ob::kByte),
+    ob::StoredField("IMPDKU_VDK", nullptr, &g_in.vdk, ob::kByte),
+    ob::StoredField("IMPKVV_CODE", nullptr, &g_in.kvvCode, ob::kInt32),
+    ob::TextField("IMPKVV_NAME", nullptr, g_in.kvvName),
+};
+MeroFD g_dateFields[] = {
+    ob::StoredField("prmKshDtBeg", nullptr, &g_in.dateBegin, ob::kDate),
+    ob::StoredField("prmKshDtEnd", nullptr, &g_in.dateEnd, ob::kDate),
+};
+
+class DateForm final : public MeroBFrame {
+public:
+    DateForm() : MeroBFrame("FIN\\wKshDKUReq", &rt::g_meroModule) {}
+};
+DateForm g_dateForm;
+
+// One row of a system dictionary as a fill writes it.
+struct DictionaryRow {
+    int32_t code;
+    char shortName[TextBytes(255)];
+    char longName[TextBytes(255)];
+};
+
+// The table's rows from its system dictionary, inside the transaction whose check found it empty.
+template <class Record>
+bool Fill(TableDescr* table, Record& record, int32_t dictionary, const char* caption) {
+    ob::OpenForScope open(table);
+    rt::TableTransaction transaction(table);
+    if (!transaction.IsOpen() || rt::XNotEmpty(table) != 0) return false;
+    DictionaryRow row{};
+    int32_t number = dictionary;
+    MeroFD param = DataField("pSprSpr", &number, kTypeInt32);
+    MeroFD columns[] = {DataField("fCd", &row.code, kTypeInt32), DataField("fNmShort", row.shortName, kTypeText, 255),
+                        DataField("fNmLong", row.longName, kTypeText, 255)};
+    std::vector<DictionaryRow> rows;
+    {
+        ob::NamedQuery query(sql::kSystemDictionary, {&param}, {&columns[0], &columns[1], &columns[2]});
+        if (!query.Run()) return false;
+        while (query.Next()) rows.push_back(row);
+    }
+    CIndic indicator(caption, static_cast<int32_t>(rows.size()));
+    bool written = true;
+    int32_t done = 0;
+    for (const DictionaryRow& entry : rows) {
+        record = {};
+        record.rcd = entry.code;
+        rt::XStrCopy(record.num, entry.shortName, kNumChars);
+        rt::XStrCopy(record.name, entry.longName, kNameChars);
+        written = written && rt::XInsert(table) != 0;
+        CIndic::Redraw(++done);
+    }
+    CIndic::Close();
+    return written && transaction.Commit() == 1;
+}
+
+// The date form: the server's date preset; false when the user left it.
+bool AskImportDate() {
+    const CFormCallback callback(+[](int event, intptr_t) {
+        if (event == kEventOpened && rt::g_meroWindow != nullptr)
+            rt::g_meroWindow->BindControl(&g_dateForm, kDateControl, &g_dateFields[0]);
+        if (event == kEventOk) rt::XEndForm(kEventOk);
+        EndOnCancel(event);
+        return 0;
+    });
+    g_in.dateBegin = maltorn::s_GetSrvDateTime_(0);
+    return rt::XRunForm(&g_dateForm, &callback, &rt::g_meroModule) == kEventOk;
+}
+
+bool StopAsked() {
+    const int key = rt::g_meroWindow != nullptr ? rt::g_meroWindow->LastKey() : 0;
+    return key == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == kAnswerYes;
+}
+
+// The user's file through the layout, open for reading; closed again when the import ends.
+class ImportFile {
+public:
+    explicit ImportFile(const char* layout) {
+        static rt::Proxy<decl::quentar::s_File_Select_> s_File_Select_;
+        if (s_File_Select_(path_, 0, kPathChars, 6, kFileDialogMode) == 0) return;
+        open_ = rt::ExLoadLayout(layout) != 0 && rt::ExSetFile(path_) != 0 && rt::ExOpen(0) != 0;
+    }
+    ~ImportFile() {
+        if (open_) rt::ExClose();
+    }
+    ImportFile(const ImportFile&) = delete;
+    ImportFile& operator=(const ImportFile&) = delete;
+
+    bool Open() const { return open_; }
+    int32_t Records() const {
+        static rt::Proxy<decl::maltorn::s_DBF_GetRecCount_> s_DBF_GetRecCount_;
+        return s_DBF_GetRecCount_(path_, 0);
+    }
+
+private:
+    char path_[TextBytes(kPathChars)] = "";
+    bool open_ = false;
+};
+
+// Every record of the file through `write`, until Esc and a yes to the stop question.
+template <class Write>
+void ReadRecords(const ImportFile& file, const char* caption, Write write) {
+    CIndic indicator(caption, file.Records());
+    for (int32_t record = 1; rt::ExReadNext() != 0; ++record) {
+        CIndic::Redraw(record);
+        if (StopAsked()) break;
+        write();
+    }
+    CIndic::Close();
+}
+
+}  // namespace
+
+bool FillTreasuries() { return Fill(&g_kshDkuTable, g_kshDku, kTreasuryDictionary, "Инициализация справочника ДКУ"); }
+
+bool FillExecutors() { return Fill(&g_kshKvvTable, g_kshKvv, kExecutorDictionary, "Инициализация справочника КВВ"); }
+
+int ImportTreasuries() {
+    if (rt::XQueryBoxStr(kQuestionTitle, "%s", 0, 0, "Произвести импорт справочника ДКУ?") == kAnswerNo) return 0;
+    rt::EnvLinkScope link;
+    ImportFile file("QZSYS:EXT\\KSH\\SPRDKU.EXT");
+    if (!file.Open()) return 1;
+    if (!AskImportDate()) return 1;
+    if (g_in.dateBegin == 0) {
+        rt::XMessBoxStr("Импорт справочника ДКУ", "Вы не указали дату.\\nИмпорт отменен", 0, 0);
+        return 1;
+    }
+    g_in.dateEnd = rt::XDateAdd(g_in.dateBegin, -1);
+    ReadRecords(file, "Импорт справочника ДКУ", [] {
+        std::snprintf(g_in.dkuNum, sizeof g_in.dkuNum, "%02u%02u", g_in.udk, g_in.vdk);
+        // The archive check and the rows it guards share the record's transaction.
+        rt::TableTransaction transaction(&g_kshDkuTable);
+        if (!transaction.IsOpen()) return;
+        ImportTreasury(g_in.udk, g_in.vdk, g_in.dkuName, g_in.dateBegin);
+        transaction.Commit();
+    });
+    return 1;
+}
+
+int ImportExecutors() {
+    if (rt::XQueryBoxStr(kQuestionTitle, "%s", 0, 0, "Произвести импорт справочника КВВ?") == kAnswerNo) return 0;
+    rt::EnvLinkScope link;
+    ImportFile file("QZSYS:EXT\\KSH\\SPRKVV.EXT");
+    if (!file.Open()) return 1;
+    ReadRecords(file, "Импорт справочника КВВ", [] {
+        rt::TableTransaction transaction(&g_kshKvvTable);
+        if (!transaction.IsOpen()) return;
+        ImportExecutor(g_in.kvvCode, g_in.kvvName);
+        transaction.Commit();
+    });
+    return 1;
+}
+
+std::vector<FdHead*> DictionaryImportFields() {
+    std::vector<FdHead*> fields;
+    for (MeroFD& field : g_layoutFields) fields.push_back(&field);
+    return fields;
+}
+
+std::vector<FdHead*> ImportDateFields() { return {&g_dateFields[0], &g_dateFields[1]}; }
+
+}  // namespace velta::network
