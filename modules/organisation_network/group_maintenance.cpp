@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "group_choice.h"
 #include "group_tree.h"
 #include "lookups.h"
 #include "named_query.h"
@@ -36,6 +37,7 @@ constexpr uint32_t kCodeControl = 0x6000001;
 constexpr uint32_t kNameControl = 0x6000002;
 constexpr const char* kAccessTitle = "Доступ к данным";
 constexpr const char* kNoGroupRight = "У вас нет прав на редактирование групп.";
+constexpr int kNewGroupMenu = 65888;
 
 bool g_canEditGroups = false;
 char g_messageText[TextBytes(255)];  // sKshMsgStr
@@ -180,6 +182,13 @@ std::string LinkConflict(int32_t organisation, bool ukrainian) {
            (ukrainian ? " найменування: " : " наименование: ") + shortName + " КПКВ: " + kpkvs + " КДБ: " + kdbs;
 }
 
+// Moving out of the current row's group needs its right; false after telling the user.
+bool MayMoveOutOf(int32_t group) {
+    if (GroupGrants(group, kRightMove)) return true;
+    rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций из этой группы.");
+    return false;
+}
+
 }  // namespace
 
 bool KshKpkLinkExists(int32_t organisation, int32_t kpkv) {
@@ -266,11 +275,20 @@ int DeleteGroup(bool canEditGroups, int32_t group) {
                : 0;
 }
 
+int NewGroupFromMenu(bool canEditGroups, int32_t current, int8_t currentLevel) {
+    static rt::Proxy<decl::kavune::s_Mnu_TrackPopup_> s_Mnu_TrackPopup_;
+    const int choice = canEditGroups ? s_Mnu_TrackPopup_(kNewGroupMenu) : 0;
+    return NewGroup(canEditGroups, choice, current, currentLevel);
+}
+
+int MoveOrganisationsCommand(const Organisations& marked, int32_t currentGroup) {
+    if (!MayMoveOutOf(currentGroup)) return 0;
+    const int32_t target = ChooseGroup();
+    return target >= 0 ? MoveOrganisations(marked, currentGroup, target) : 0;
+}
+
 int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t target) {
-    if (!GroupGrants(currentGroup, kRightMove)) {
-        rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций из этой группы.");
-        return 0;
-    }
+    if (!MayMoveOutOf(currentGroup)) return 0;
     if (!GroupGrants(target, kRightMove)) {
         rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций в эту группу.");
         return 0;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "lookups.h"
+#include "maintenance_audit.h"
 #include "maintenance_forms.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "organisation_edit_form.h"
 #include "renumbering.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -32,6 +34,7 @@ using obligations::NamedQuery;
 
 constexpr int kGroupProcess = 30;
 constexpr int kButtonOk = 60417;
+constexpr int kAuditRemoved = 30;
 constexpr const char* kAccessTitle = "Доступ к данным";
 constexpr const char* kRemovalTitle = "Удаление организаций";
 
@@ -224,6 +227,17 @@ bool PrepareNewOrganisation(int32_t group) {
     return true;
 }
 
+int NewOrganisation(int32_t group) {
+    if (!PrepareNewOrganisation(group)) return 0;
+    return RunOrganisationEditForm(true).ok ? WritePendingRow(1) : 0;
+}
+
+int EditOrganisation(int32_t organisation) {
+    if (!LoadShown(organisation) || g_kshOrgEdt.oper == 4) return 0;
+    const EditOutcome outcome = RunOrganisationEditForm(false);
+    return outcome.ok ? StoreEditedOrganisation(outcome.dataChanged, outcome.counterpartyChanged) : 0;
+}
+
 int WritePendingRow(int8_t operation) {
     const OrgEdtRecord edited = g_kshOrgEdt;
     rt::TableTransaction transaction(&g_kshOrgEdtTable);
@@ -353,7 +367,10 @@ int RemoveMarked(const Organisations& marked) {
                                       "изменений.");
                 continue;
             }
-            if (RemoveOrganisation(organisation)) ++removed;
+            if (RemoveOrganisation(organisation)) {
+                ++removed;
+                WriteOrganisationAudit(kAuditRemoved, kNetworkAuditType, Edit());
+            }
         }
         RemovalProtocol::Finish(removed);
     }
