@@ -9,6 +9,7 @@
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "organisation_edit_form.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
@@ -182,6 +183,16 @@ std::string LinkConflict(int32_t organisation, bool ukrainian) {
            (ukrainian ? " найменування: " : " наименование: ") + shortName + " КПКВ: " + kpkvs + " КДБ: " + kdbs;
 }
 
+// The edit form in link mode: the user's KPKV and KDB choice in the workstation's list; true on OK.
+bool ChooseLinks() {
+    g_kshOrgEdt = {};
+    SetLinkMode(true);
+    const bool chosen = RunOrganisationEditForm(false).ok;
+    SetLinkMode(false);
+    if (!chosen) ClearChosenLinks();
+    return chosen;
+}
+
 // Moving out of the current row's group needs its right; false after telling the user.
 bool MayMoveOutOf(int32_t group) {
     if (GroupGrants(group, kRightMove)) return true;
@@ -333,6 +344,15 @@ int AddLinks(const Organisations& marked, bool anyMarked) {
     }
     ClearChosenLinks();
     return added;
+}
+
+int AddLinksCommand(const Organisations& marked, bool anyMarked) {
+    return ChooseLinks() ? AddLinks(marked, anyMarked) : 0;
+}
+
+int ReplaceLinksCommand(const Organisations& marked, bool anyMarked) {
+    const Organisations free = ListLinkConflicts(marked);
+    return !free.empty() && ChooseLinks() ? ReplaceLinks(free, anyMarked) : 0;
 }
 
 Organisations ListLinkConflicts(const Organisations& marked) {

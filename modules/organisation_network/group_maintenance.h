@@ -39,6 +39,9 @@ int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t
 // to each organisation that lacks them; the choice is emptied whatever the answer.
 int AddLinks(const Organisations& marked, bool anyMarked);
 
+// 1101 and 1102: the link choice in the edit form's link mode, then the links added or replaced.
+int AddLinksCommand(const Organisations& marked, bool anyMarked);
+int ReplaceLinksCommand(const Organisations& marked, bool anyMarked);
 // 1102, before the link choice: lists in the hint window each marked organisation whose estimate
 // or change rows use its KPKV or KDB links, and answers the others.
 Organisations ListLinkConflicts(const Organisations& marked);

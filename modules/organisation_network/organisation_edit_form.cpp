@@ -108,7 +108,7 @@ void Opening() {
         for (uint32_t n = 1; n <= kLastMainControl; ++n)
             XEnableCtl(nullptr, Control(n), Control(n) == kRegionName || Control(n) == kClosingDate ? 1 : 0);
     // The links and accounts need the organisation's record number.
-    for (uint32_t n = 2; n <= 5; ++n) XEnableCtl(nullptr, Page(n), Edit().rcd != 0 ? 1 : 0);
+    for (uint32_t n = 2; n <= 5; ++n) XEnableCtl(nullptr, Page(n), Edit().rcd != 0 || g_form.linkMode ? 1 : 0);
     for (uint32_t n : {1u, 2u, 5u}) XShowCtl(nullptr, Page(n), g_form.linkMode ? 0 : 1);
     if (g_form.linkMode) {
         static rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;

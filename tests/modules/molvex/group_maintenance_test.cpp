@@ -182,5 +182,25 @@ TEST_F(GroupMaintenanceTest, TheNewGroupMenuAndTheGroupChoiceDriveTheCommands) {
               std::vector<std::string>{"Доступ к данным | У вас нет прав на перемещение организаций из этой группы."});
 }
 
+TEST_F(GroupMaintenanceTest, TheLinkChoiceShowsOnlyTheCodePagesOfTheEditForm) {
+    Accepted(Organisation(1, 120, "Школа"));
+    Host().transcript().Clear();
+    const int32_t marked[] = {1};
+    Script()
+        .Expect("main-page", "hidden")
+        .Expect("executors-page", "hidden")
+        .Expect("accounts-page", "hidden")
+        .Expect("programme-codes-page", "enabled")
+        .Expect("kdb-codes-page", "enabled")
+        .Press(kEventOk);
+    Host().boxes().PushAnswer(kAnswerYes);
+    EXPECT_EQ(Call<routines::f_AddLinksCommand_>(marked, 1u, false), 0);
+    // A cancelled choice asks nothing.
+    Script().Press(kEventCancel);
+    EXPECT_EQ(Call<routines::f_AddLinksCommand_>(marked, 1u, false), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Добавление реквизитов | Добавить реквизиты?"});
+}
+
 }  // namespace
 }  // namespace velta::test

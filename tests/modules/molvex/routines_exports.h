@@ -95,6 +95,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteLinks_,
 VELTA_PROCEDURE(TestMolvexRoutines, f_SaveLinks_, bool(int32_t organisation));
 // 60468 on the tree through popup menu 65888, and 290 through the group choice.
 VELTA_PROCEDURE(TestMolvexRoutines, f_NewGroupFromMenu_, int(bool canEditGroups, int32_t current, int8_t level));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinksCommand_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
 VELTA_PROCEDURE(TestMolvexRoutines, f_MoveCommand_, int(const int32_t* organisations, uint32_t count, int32_t current));
 
 }  // namespace velta::decl::test_molvex_routines

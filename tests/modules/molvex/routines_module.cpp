@@ -134,6 +134,9 @@ bool SaveLinks(int32_t organisation) {
     const bool all[3] = {true, true, true};
     return nw::SaveLinks(organisation, all);
 }
+int AddLinksCommand(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AddLinksCommand(Marked(organisations, count), anyMarked);
+}
 int MoveCommand(const int32_t* organisations, uint32_t count, int32_t current) {
     return nw::MoveOrganisationsCommand(Marked(organisations, count), current);
 }
@@ -230,6 +233,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveLinks_>(SaveLinks),
     velta::ExportOf<r::f_NewGroupFromMenu_>(nw::NewGroupFromMenu),
     velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
+    velta::ExportOf<r::f_AddLinksCommand_>(AddLinksCommand),
     {},
 };
 
