@@ -136,6 +136,7 @@ void ValueChanged(uint32_t control) {
         g_form.counterpartyChanged = true;
     else
         g_form.dataChanged = true;
+    if (control == kOpeningDate) SuggestFirstOrganisationEdrpou();
     if (control == Control(2) || control == kOpeningDate) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
         Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);

@@ -89,6 +89,34 @@ TEST_F(OrganisationEditFormTest, OkChecksNumbersANewOrganisationAndWritesTheAudi
     EXPECT_EQ(g_auditLines, std::vector<std::string>{});
 }
 
+TEST_F(OrganisationEditFormTest, AnOpeningDateWithoutTheOwnOrganisationAsksForTheFirmsEdrpou) {
+    Execute("INSERT INTO CrtFrm1 (CrtFrm_Rcd, CrtFrm_OKPO) VALUES (1, '22222222')");
+    const std::string message =
+        "window.ShowCtlError(0x6000002, \"ЕГРПОУ первой организации в новом периоде должен соответствовать ЕГРПОУ "
+        "текущей организации (структурной единицы)! \")";
+    network::OrgEdtRecord empty = Complete(0, 120, "Школа");
+    empty.org.edrpou[0] = '\0';
+    Script().Type("opening", "01.01.2025").Press(kEventCancel);
+    EXPECT_EQ(RunForm(empty, true), 0);
+    EXPECT_STREQ(empty.org.edrpou, "22222222");
+    EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{message});
+
+    // Another EDRPOU is kept and pointed out; once the own organisation is open, nothing is said.
+    network::OrgEdtRecord other = Complete(0, 130, "Сад");
+    Host().transcript().Clear();
+    Script().Type("opening", "01.01.2025").Press(kEventCancel);
+    EXPECT_EQ(RunForm(other, true), 0);
+    EXPECT_STREQ(other.org.edrpou, "12345678");
+    EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{message});
+    network::OrgEdtRecord own = Complete(1, 120, "Школа");
+    std::strcpy(own.org.edrpou, "22222222");
+    Accepted(own);
+    Host().transcript().Clear();
+    Script().Type("opening", "01.01.2025").Press(kEventCancel);
+    EXPECT_EQ(RunForm(other, true), 0);
+    EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{});
+}
+
 TEST_F(OrganisationEditFormTest, EditingWritesAPendingChangeAndTheDatesAtOnce) {
     Accepted(Complete(1, 120, "Школа"));
     Script().Type("short-name", "Лицей").Type("closing", "31.12.2025").Press(kEventOk);
