@@ -73,6 +73,15 @@ std::string OwnEdrpou() {
     return rt::XStrTrim(own);
 }
 
+std::string KshGetSiteKvk(int32_t site) {
+    char kvk[TextBytes(5)] = {};
+    MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
+    MeroFD result = DataField("pKVK", kvk, kTypeText, 5);
+    NamedQuery query(sql::kSiteKvk, {&siteParam}, {&result});
+    if (query.Run()) query.Next();
+    return kvk;
+}
+
 const SystemInfo& CurrentInfo() {
     static const SystemInfo kNone{};
     const SystemInfo* info = maltorn::s_GetDornInfo_();

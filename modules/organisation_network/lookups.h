@@ -14,6 +14,8 @@ const SystemInfo& CurrentInfo();
 
 // The EDRPOU of the current site (multi-site mode) or of the firm's card; empty when none.
 std::string OwnEdrpou();
+// The KVK code of the site's card; empty when it has none.
+std::string KshGetSiteKvk(int32_t site);
 
 int32_t KshGetNetCdByCdSte(int32_t site);
 int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);

@@ -140,6 +140,7 @@ void ValueChanged(uint32_t control) {
     if (control == Control(2) || control == kOpeningDate) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
         Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
+        rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
         rt::XRedrawCtl(nullptr, Control(12));
         rt::XRedrawCtl(nullptr, Control(13));
     }

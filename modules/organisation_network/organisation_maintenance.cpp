@@ -224,6 +224,7 @@ bool PrepareNewOrganisation(int32_t group) {
     Edit().grpRcd = group;
     std::strcpy(Edit().krk, "0");
     Edit().cdSte = static_cast<int32_t>(CurrentInfo().site);
+    rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
     return true;
 }
 

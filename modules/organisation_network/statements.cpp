@@ -143,5 +143,6 @@ const Statement kDeletePendingProgrammeLinks = Under("qDelKlsLnk", "qDelKlsLnkKP
 const Statement kDeleteOrgKdbLinks = Under("qDelKlsLnk", "qDelKlsLnkKDB");
 const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
+const Statement kSiteKvk = Named("qGetKVK");
 
 }  // namespace velta::network::sql

@@ -151,5 +151,6 @@ extern const Statement kDeletePendingProgrammeLinks;  // qDelKlsLnk of programme
 extern const Statement kDeleteOrgKdbLinks;            // qDelKlsLnk of KDB codes
 extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
 extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
+extern const Statement kSiteKvk;                      // qGetKVK
 
 }  // namespace velta::network::sql

@@ -94,3 +94,5 @@ CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);
+-- Site cards: the KVK code of each site.
+CREATE TABLE SteFrm (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, SteFrm_KVK TEXT COLLATE VNOCASE);

@@ -117,6 +117,23 @@ TEST_F(OrganisationEditFormTest, AnOpeningDateWithoutTheOwnOrganisationAsksForTh
     EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{});
 }
 
+TEST_F(OrganisationEditFormTest, TheSiteOfANewOrganisationOrOfItsEdrpouGivesTheKvk) {
+    network::OrgEdtRecord prepared{};
+    ASSERT_TRUE(Call<routines::f_PrepareNew_>(int32_t{0}, &prepared));
+    EXPECT_STREQ(prepared.org.kvk, "");
+    Execute("INSERT INTO SteFrm (Dalpin_Rcd, SteFrm_KVK) VALUES (" + std::to_string(prepared.org.cdSte) + ", '751')");
+    ASSERT_TRUE(Call<routines::f_PrepareNew_>(int32_t{0}, &prepared));
+    EXPECT_STREQ(prepared.org.kvk, "751");
+
+    // An EDRPOU of no site falls back on the current site and its KVK.
+    network::OrgEdtRecord edit = Complete(1, 120, "Школа");
+    edit.org.cdSte = 0;
+    Script().Type("edrpou", "33333333").Press(kEventCancel);
+    EXPECT_EQ(RunForm(edit, false), 0);
+    EXPECT_EQ(edit.org.cdSte, prepared.org.cdSte);
+    EXPECT_STREQ(edit.org.kvk, "751");
+}
+
 TEST_F(OrganisationEditFormTest, EditingWritesAPendingChangeAndTheDatesAtOnce) {
     Accepted(Complete(1, 120, "Школа"));
     Script().Type("short-name", "Лицей").Type("closing", "31.12.2025").Press(kEventOk);
