@@ -22,6 +22,7 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
+    kavune.Add<k::s_Mnu_TrackPopup_, &WindowLibrary::MnuTrackPopup>();
     kavune.Add<k::s_FRCargo_SetFields_, &WindowLibrary::FRCargoSetFields>();
     kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
     kavune.Add<k::s_Bm_Select_, &WindowLibrary::BmSelect>();
@@ -77,6 +78,19 @@ int WindowLibrary::FRCargoSetFields(MeroFD* const* fields) {
 int WindowLibrary::MnuItemFlag(int, int item, uint32_t bits, int set) {
     CurrentHost().windows().SetMenuFlags(item, bits, set != 0);
     return 1;
+}
+
+int WindowLibrary::MnuTrackPopup(int menu) {
+    UiScript& script = CurrentHost().windows().script();
+    const std::string popup = "popup menu " + std::to_string(menu);
+    if (script.Empty()) {
+        Note(popup + " dismissed: the script ran out");
+        return 0;
+    }
+    const UiAction action = script.Next();
+    const int picked = action.kind == UiAction::Kind::Press ? action.code : 0;
+    Note(popup + (picked != 0 ? ": item " + std::to_string(picked) : std::string(" dismissed")));
+    return picked;
 }
 
 uint32_t WindowLibrary::BmGetActiveID(uint32_t, MeroBFrame* frame) { return CurrentHost().windows().ActivePage(frame); }

@@ -1,4 +1,4 @@
-// KAVUNE's services around the window system: menu item flags, bookmark pages, the grid
+// KAVUNE's services around the window system: menu item flags and popup menus, bookmark pages, the grid
 // processor, the progress indicator, the user break and the audit protocol. The protocol's
 // records are kept in memory, in the order written.
 #pragma once
@@ -38,6 +38,8 @@ public:
     int Write(int action, int reserved1, int docType, const char* text, uint32_t record, int reserved2) override;
 
     static int MnuItemFlag(int menu, int item, uint32_t bits, int set);
+    // The user's pick is the script's next action: a press of the item, anything else dismisses.
+    static int MnuTrackPopup(int menu);
     static int FRCargoSetFields(MeroFD* const* fields);
     static uint32_t BmGetActiveID(uint32_t bookmark, MeroBFrame* frame);
     static int BmSelect(MeroBFrame* frame, uint32_t bookmark, uint32_t page);

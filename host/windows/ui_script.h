@@ -4,6 +4,7 @@
 //   select GRID ROW | mark GRID ROW | page PAGE | answer CODE | expect-box TEXT
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
 //   key CODE (the last key of the window system, e.g. esc)
+// A press while a popup menu is shown picks its item; any other action dismisses the menu.
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
 // resource. "choose" opens the selection dialog of a combo whose procedure offers its documents in
 // one (not as items) and chooses the document of that record id in it.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
 #include "statements.h"
@@ -69,20 +70,9 @@ int32_t NextAccountNumber(int32_t organisation) {
 }
 
 AccountCommands AccountCommandsFor(const char* organisationEdrpou) {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    const bool multiSite = info != nullptr && info->multiSite != 0;
-    int32_t site = info != nullptr ? static_cast<int32_t>(info->site) : 0;
-    char own[TextBytes(15)] = {};
-    MeroFD siteParam = DataField("prmCdSte", &site, kTypeInt32);
-    MeroFD result = DataField("prmEDRPOU", own, kTypeText, 15);
-    {
-        NamedQuery query = multiSite ? NamedQuery(sql::kOwnEdrpouSite, {&siteParam}, {&result})
-                                     : NamedQuery(sql::kOwnEdrpouFirm, {}, {&result});
-        if (query.Run()) query.Next();
-    }
+    const std::string own = OwnEdrpou();
     std::string organisation = organisationEdrpou != nullptr ? organisationEdrpou : "";
-    const bool ownOrganisation =
-        std::strcmp(rt::XStrTrim(own), rt::XStrTrim(organisation.data())) == 0 && own[0] != '\0';
+    const bool ownOrganisation = own == rt::XStrTrim(organisation.data()) && !own.empty();
     return {!ownOrganisation, ownOrganisation};
 }
 

@@ -67,7 +67,7 @@ struct KindSetting {
 };
 KindSetting SettingOf(LinkKind kind) {
     switch (kind) {
-        case kProgrammeCodeLinks:
+        case kProgrammeLinks:
             return {sql::kDictionaryKpkv, "SysKbk_Rcd", &g_kshOrgKpkTable};
         case kKdbLinks:
             return {sql::kDictionaryKdb, "KshKDB_Rcd", &g_kshOrgKdbTable};

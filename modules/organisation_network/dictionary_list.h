@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace velta::network {
+#include "organisation_links.h"
 
-// The link kinds, as the parts of the workstation's working list number them.
-enum LinkKind : int8_t { kExecutorLinks = 1, kProgrammeCodeLinks = 2, kKdbLinks = 3 };
+namespace velta::network {
 
 // Runs the list for the kind. On OK the marked rows (the current one when none is marked) that are
 // not yet links of the kind in the workstation's working list become new ones (operation 1);

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "group_choice.h"
 #include "group_tree.h"
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "organisation_edit_form.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
@@ -36,6 +38,7 @@ constexpr uint32_t kCodeControl = 0x6000001;
 constexpr uint32_t kNameControl = 0x6000002;
 constexpr const char* kAccessTitle = "Доступ к данным";
 constexpr const char* kNoGroupRight = "У вас нет прав на редактирование групп.";
+constexpr int kNewGroupMenu = 65888;
 
 bool g_canEditGroups = false;
 char g_messageText[TextBytes(255)];  // sKshMsgStr
@@ -180,6 +183,23 @@ std::string LinkConflict(int32_t organisation, bool ukrainian) {
            (ukrainian ? " найменування: " : " наименование: ") + shortName + " КПКВ: " + kpkvs + " КДБ: " + kdbs;
 }
 
+// The edit form in link mode: the user's KPKV and KDB choice in the workstation's list; true on OK.
+bool ChooseLinks() {
+    g_kshOrgEdt = {};
+    SetLinkMode(true);
+    const bool chosen = RunOrganisationEditForm(false).ok;
+    SetLinkMode(false);
+    if (!chosen) ClearChosenLinks();
+    return chosen;
+}
+
+// Moving out of the current row's group needs its right; false after telling the user.
+bool MayMoveOutOf(int32_t group) {
+    if (GroupGrants(group, kRightMove)) return true;
+    rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций из этой группы.");
+    return false;
+}
+
 }  // namespace
 
 bool KshKpkLinkExists(int32_t organisation, int32_t kpkv) {
@@ -266,11 +286,20 @@ int DeleteGroup(bool canEditGroups, int32_t group) {
                : 0;
 }
 
+int NewGroupFromMenu(bool canEditGroups, int32_t current, int8_t currentLevel) {
+    static rt::Proxy<decl::kavune::s_Mnu_TrackPopup_> s_Mnu_TrackPopup_;
+    const int choice = canEditGroups ? s_Mnu_TrackPopup_(kNewGroupMenu) : 0;
+    return NewGroup(canEditGroups, choice, current, currentLevel);
+}
+
+int MoveOrganisationsCommand(const Organisations& marked, int32_t currentGroup) {
+    if (!MayMoveOutOf(currentGroup)) return 0;
+    const int32_t target = ChooseGroup();
+    return target >= 0 ? MoveOrganisations(marked, currentGroup, target) : 0;
+}
+
 int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t target) {
-    if (!GroupGrants(currentGroup, kRightMove)) {
-        rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций из этой группы.");
-        return 0;
-    }
+    if (!MayMoveOutOf(currentGroup)) return 0;
     if (!GroupGrants(target, kRightMove)) {
         rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, "У вас нет прав на перемещение организаций в эту группу.");
         return 0;
@@ -315,6 +344,15 @@ int AddLinks(const Organisations& marked, bool anyMarked) {
     }
     ClearChosenLinks();
     return added;
+}
+
+int AddLinksCommand(const Organisations& marked, bool anyMarked) {
+    return ChooseLinks() ? AddLinks(marked, anyMarked) : 0;
+}
+
+int ReplaceLinksCommand(const Organisations& marked, bool anyMarked) {
+    const Organisations free = ListLinkConflicts(marked);
+    return !free.empty() && ChooseLinks() ? ReplaceLinks(free, anyMarked) : 0;
 }
 
 Organisations ListLinkConflicts(const Organisations& marked) {

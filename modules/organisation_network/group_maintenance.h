@@ -28,6 +28,10 @@ int EditGroup(bool canEditGroups, int32_t group);
 // 60467 on the tree: a group without visible sub-groups is deleted, its organisations moving to
 // group 0 after the user agrees; 1 when deleted.
 int DeleteGroup(bool canEditGroups, int32_t group);
+// 60468 on the tree with the user's pick from popup menu 65888 (none without the right).
+int NewGroupFromMenu(bool canEditGroups, int32_t current, int8_t currentLevel);
+// 290: the right to move out of the current row's group, the group choice, then the move.
+int MoveOrganisationsCommand(const Organisations& marked, int32_t currentGroup);
 // 290 after the group choice: the organisations whose group grants moving go to `target`; the
 // others are counted as refused and told once. Answers how many moved.
 int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t target);
@@ -35,6 +39,9 @@ int MoveOrganisations(const Organisations& marked, int32_t currentGroup, int32_t
 // to each organisation that lacks them; the choice is emptied whatever the answer.
 int AddLinks(const Organisations& marked, bool anyMarked);
 
+// 1101 and 1102: the link choice in the edit form's link mode, then the links added or replaced.
+int AddLinksCommand(const Organisations& marked, bool anyMarked);
+int ReplaceLinksCommand(const Organisations& marked, bool anyMarked);
 // 1102, before the link choice: lists in the hint window each marked organisation whose estimate
 // or change rows use its KPKV or KDB links, and answers the others.
 Organisations ListLinkConflicts(const Organisations& marked);

@@ -9,6 +9,7 @@
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
+#include "velta/text.h"
 
 namespace velta::network {
 
@@ -59,6 +60,27 @@ int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year
 }
 
 }  // namespace
+
+std::string OwnEdrpou() {
+    const bool multiSite = CurrentInfo().multiSite != 0;
+    int32_t site = static_cast<int32_t>(CurrentInfo().site);
+    char own[TextBytes(15)] = {};
+    MeroFD siteParam = DataField("prmCdSte", &site, kTypeInt32);
+    MeroFD result = DataField("prmEDRPOU", own, kTypeText, 15);
+    NamedQuery query = multiSite ? NamedQuery(sql::kOwnEdrpouSite, {&siteParam}, {&result})
+                                 : NamedQuery(sql::kOwnEdrpouFirm, {}, {&result});
+    if (query.Run()) query.Next();
+    return rt::XStrTrim(own);
+}
+
+std::string KshGetSiteKvk(int32_t site) {
+    char kvk[TextBytes(5)] = {};
+    MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
+    MeroFD result = DataField("pKVK", kvk, kTypeText, 5);
+    NamedQuery query(sql::kSiteKvk, {&siteParam}, {&result});
+    if (query.Run()) query.Next();
+    return kvk;
+}
 
 const SystemInfo& CurrentInfo() {
     static const SystemInfo kNone{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "velta/abi/records.h"
 
@@ -10,6 +11,11 @@ namespace velta::network {
 
 // The host's system information; all zero when the kernel gives none.
 const SystemInfo& CurrentInfo();
+
+// The EDRPOU of the current site (multi-site mode) or of the firm's card; empty when none.
+std::string OwnEdrpou();
+// The KVK code of the site's card; empty when it has none.
+std::string KshGetSiteKvk(int32_t site);
 
 int32_t KshGetNetCdByCdSte(int32_t site);
 int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);

@@ -16,6 +16,7 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/text.h"
 
 namespace velta::network {
 
@@ -82,20 +83,30 @@ bool AnotherOpenWith(const sql::Statement& accepted, const sql::Statement& pendi
     return Finds(accepted) || Finds(pending);
 }
 
-// The network's own organisation on the opening date: same EDRPOU, KVK and net code as edited.
-bool IsTheOwnOrganisationAgain() {
-    char edrpou[TextBytes(15)] = "";
-    char kvk[TextBytes(10)] = "";
-    int32_t kpol = 0;
-    MeroFD edrpouField = DataField("pEDRPOU", edrpou, kTypeText, 15);
-    MeroFD kvkField = DataField("pkvk", kvk, kTypeText, 10);
-    MeroFD kpolField = DataField("pkpol", &kpol, kTypeInt32);
+struct OwnOrganisation {
+    char edrpou[TextBytes(15)];
+    char kvk[TextBytes(10)];
+    int32_t kpol;
+};
+
+// The network's own organisation open on the opening date; false when there is none.
+bool ReadOwnOrganisation(OwnOrganisation& own) {
+    own = {};
+    MeroFD edrpouField = DataField("pEDRPOU", own.edrpou, kTypeText, 15);
+    MeroFD kvkField = DataField("pkvk", own.kvk, kTypeText, 10);
+    MeroFD kpolField = DataField("pkpol", &own.kpol, kTypeInt32);
     EditParams params;
     NamedQuery query(CurrentInfo().multiSite != 0 ? sql::kOwnOrganisationSite : sql::kOwnOrganisationFirm, {},
                      {&edrpouField, &kvkField, &kpolField});
     params.AddTo(query);
-    if (!query.Run() || !query.Next()) return false;
-    return Trimmed(edrpou) == Trimmed(Edit().edrpou) && Trimmed(kvk) == Trimmed(Edit().kvk) && kpol == Edit().kpol;
+    return query.Run() && query.Next();
+}
+
+// The own organisation again: same EDRPOU, KVK and net code as edited.
+bool IsTheOwnOrganisationAgain() {
+    OwnOrganisation own{};
+    return ReadOwnOrganisation(own) && Trimmed(own.edrpou) == Trimmed(Edit().edrpou) &&
+           Trimmed(own.kvk) == Trimmed(Edit().kvk) && own.kpol == Edit().kpol;
 }
 
 int CheckSuperiorCode() {
@@ -138,6 +149,20 @@ int CheckSameNetCode() {
 }
 
 }  // namespace
+
+void SuggestFirstOrganisationEdrpou() {
+    OwnOrganisation own{};
+    if (ReadOwnOrganisation(own)) return;
+    const std::string ownEdrpou = OwnEdrpou();
+    if (ownEdrpou == Trimmed(Edit().edrpou)) return;
+    if (Trimmed(Edit().edrpou).empty()) rt::XStrCopy(Edit().edrpou, ownEdrpou.c_str(), 10);
+    Refuse(Control(2),
+           "ЕГРПОУ первой организации в новом периоде должен соответствовать ЕГРПОУ текущей организации (структурной "
+           "единицы)! ");
+    rt::XRedrawCtl(nullptr, Control(2));
+    XEnableCtl(nullptr, Control(6), 1);
+    XShowCtl(nullptr, Control(6), 1);
+}
 
 int ValidateOrganisation() {
     static rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "lookups.h"
+#include "maintenance_audit.h"
 #include "maintenance_forms.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "organisation_edit_form.h"
 #include "renumbering.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -32,6 +34,7 @@ using obligations::NamedQuery;
 
 constexpr int kGroupProcess = 30;
 constexpr int kButtonOk = 60417;
+constexpr int kAuditRemoved = 30;
 constexpr const char* kAccessTitle = "Доступ к данным";
 constexpr const char* kRemovalTitle = "Удаление организаций";
 
@@ -223,7 +226,19 @@ bool PrepareNewOrganisation(int32_t group) {
     Edit().grpRcd = group;
     std::strcpy(Edit().krk, "0");
     Edit().cdSte = static_cast<int32_t>(CurrentInfo().site);
+    rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
     return true;
+}
+
+int NewOrganisation(int32_t group) {
+    if (!PrepareNewOrganisation(group)) return 0;
+    return RunOrganisationEditForm(true).ok ? WritePendingRow(1) : 0;
+}
+
+int EditOrganisation(int32_t organisation) {
+    if (!LoadShown(organisation) || g_kshOrgEdt.oper == 4) return 0;
+    const EditOutcome outcome = RunOrganisationEditForm(false);
+    return outcome.ok ? StoreEditedOrganisation(outcome.dataChanged, outcome.counterpartyChanged) : 0;
 }
 
 int WritePendingRow(int8_t operation) {
@@ -355,7 +370,10 @@ int RemoveMarked(const Organisations& marked) {
                                       "изменений.");
                 continue;
             }
-            if (RemoveOrganisation(organisation)) ++removed;
+            if (RemoveOrganisation(organisation)) {
+                ++removed;
+                WriteOrganisationAudit(kAuditRemoved, kNetworkAuditType, Edit());
+            }
         }
         RemovalProtocol::Finish(removed);
     }

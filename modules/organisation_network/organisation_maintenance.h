@@ -25,6 +25,12 @@ bool LoadShownOrganisation(int32_t organisation);
 // 60468 on the grid, before the edit form: refuses without the right to create in the group, else
 // prepares the pending buffer of a new organisation of the group and the site.
 bool PrepareNewOrganisation(int32_t group);
+// 60468 on the grid: the edit form over a new organisation of the group, then its pending
+// addition; 1 when written.
+int NewOrganisation(int32_t group);
+// 318 on the grid: the edit form over the organisation as the grid shows it (never one pending
+// deletion), then what the form changed; 1 when written.
+int EditOrganisation(int32_t organisation);
 // After the edit form's OK: the organisation's pending row takes the buffer with the operation (an
 // addition stays an addition unless it is closed); a new pending row when there is none. 1 when
 // written.

@@ -138,4 +138,21 @@ const Statement kInsertSettings = Named("qInsOrgNstRec");
 const Statement kUpdateSettings = Named("qUpdOrgNstFlg");
 const Statement kKdbSources = Named("qGetKdbSources");
 
+const Statement kClearWorkstationLinks = Named("qDelKshTmpSStation");
+const Statement kWorkstationLinks = Named("qGetKshTmpSRows");
+const Statement kPutWorkstationLink = Named("qPutKshTmpSRow");
+const Statement kDeleteWorkstationLink = Named("qDelKshTmpSRow");
+const Statement kMarkWorkstationLinkDeleted = Named("qMarkKshTmpSRowDeleted");
+const Statement kExecutorLinksOf = Under("qGetKlsLnk", "qGetKlsLnkKVV");
+const Statement kProgrammeLinksOf = Under("qGetKlsLnk", "qGetKlsLnkKPK");
+const Statement kKdbLinksOf = Under("qGetKlsLnk", "qGetKlsLnkKDB");
+const Statement kUsedProgrammeCode = Under("qFindRecord", "qFindRecordKPK");
+const Statement kUsedKdbCode = Under("qFindRecord", "qFindRecordKDB");
+const Statement kDeleteExecutorLinks = Under("qDelKlsLnk", "qDelKlsLnkKVV");
+const Statement kDeletePendingProgrammeLinks = Under("qDelKlsLnk", "qDelKlsLnkKPK");
+const Statement kDeleteOrgKdbLinks = Under("qDelKlsLnk", "qDelKlsLnkKDB");
+const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
+const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
+const Statement kSiteKvk = Named("qGetKVK");
+
 }  // namespace velta::network::sql

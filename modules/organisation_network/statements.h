@@ -145,4 +145,22 @@ extern const Statement kOpenWithLevel;        // qGetOrg
 extern const Statement kPendingWithLevel;     // qGetOrgEdt
 extern const Statement kSameNetCode;          // qGetSameOrg
 
+// The organisation edit form's links in the workstation's list, their write-back and the dates.
+extern const Statement kClearWorkstationLinks;        // the workstation's rows of KshTmpS
+extern const Statement kWorkstationLinks;             // the workstation's rows of a part
+extern const Statement kPutWorkstationLink;           // a row of a part
+extern const Statement kDeleteWorkstationLink;        // a row of a part
+extern const Statement kMarkWorkstationLinkDeleted;   // a stored link the user deleted
+extern const Statement kExecutorLinksOf;              // qGetKlsLnk of executors
+extern const Statement kProgrammeLinksOf;             // qGetKlsLnk of programme codes
+extern const Statement kKdbLinksOf;                   // qGetKlsLnk of KDB codes
+extern const Statement kUsedProgrammeCode;            // qFindRecord of a programme code
+extern const Statement kUsedKdbCode;                  // qFindRecord of a KDB code
+extern const Statement kDeleteExecutorLinks;          // qDelKlsLnk of executors
+extern const Statement kDeletePendingProgrammeLinks;  // qDelKlsLnk of programme codes
+extern const Statement kDeleteOrgKdbLinks;            // qDelKlsLnk of KDB codes
+extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
+extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
+extern const Statement kSiteKvk;                      // qGetKVK
+
 }  // namespace velta::network::sql

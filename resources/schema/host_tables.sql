@@ -116,3 +116,5 @@ CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Ta
 -- The system dictionaries: rows of a dictionary number in a language.
 CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng INTEGER, Spr_Cd INTEGER,
   Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);
+-- Site cards: the KVK code of each site.
+CREATE TABLE SteFrm (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, SteFrm_KVK TEXT COLLATE VNOCASE);

@@ -151,5 +151,56 @@ TEST_F(GroupMaintenanceTest, ReplacingLinksSparesOrganisationsWhoseEstimatesUseT
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshOrgKPKEdt", 1), std::vector<std::string>{"0"});
 }
 
+TEST_F(GroupMaintenanceTest, TheNewGroupMenuAndTheGroupChoiceDriveTheCommands) {
+    Execute(
+        "INSERT INTO KshOrgGrp (OrgGrp_Rcd, OrgGrp_UpRcd, OrgGrp_Lev, OrgGrp_Cd, OrgGrp_Nm) VALUES (6, 0, 1, 'A',"
+        " 'Школы')");
+    // Popup menu 65888: a sub-group of the current group, or nothing when dismissed.
+    Script().Press(1102).Type("code", "02").Type("name", "Сады").Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_NewGroupFromMenu_>(true, int32_t{6}, int8_t{1}), 1);
+    Script().Close();
+    EXPECT_EQ(Call<routines::f_NewGroupFromMenu_>(true, int32_t{6}, int8_t{1}), 0);
+    const std::vector<std::string> groups = Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1].substr(groups[1].find('|')), "|6|2|02|Сады");
+
+    // The group choice: the chosen group receives the organisation; a cancelled choice moves none.
+    Accepted(Organisation(1, 120, "Школа"));
+    Host().transcript().Clear();
+    Script().Type("groups", "6").Press(kEventOk);
+    const int32_t marked[] = {1};
+    EXPECT_EQ(Call<routines::f_MoveCommand_>(marked, 1u, int32_t{0}), 1);
+    EXPECT_EQ(Rows("SELECT KshOrg_GrpRcd FROM KshOrg", 1), std::vector<std::string>{"6"});
+    Script().Type("groups", "0").Press(kEventCancel);
+    EXPECT_EQ(Call<routines::f_MoveCommand_>(marked, 1u, int32_t{6}), 0);
+    EXPECT_EQ(Rows("SELECT KshOrg_GrpRcd FROM KshOrg", 1), std::vector<std::string>{"6"});
+
+    // Without the right to move out of the group no choice is offered.
+    EXPECT_EQ(Call<routines::f_MoveCommand_>(marked, 1u, int32_t{5}), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Доступ к данным | У вас нет прав на перемещение организаций из этой группы."});
+}
+
+TEST_F(GroupMaintenanceTest, TheLinkChoiceShowsOnlyTheCodePagesOfTheEditForm) {
+    Accepted(Organisation(1, 120, "Школа"));
+    Host().transcript().Clear();
+    const int32_t marked[] = {1};
+    Script()
+        .Expect("main-page", "hidden")
+        .Expect("executors-page", "hidden")
+        .Expect("accounts-page", "hidden")
+        .Expect("programme-codes-page", "enabled")
+        .Expect("kdb-codes-page", "enabled")
+        .Press(kEventOk);
+    Host().boxes().PushAnswer(kAnswerYes);
+    EXPECT_EQ(Call<routines::f_AddLinksCommand_>(marked, 1u, false), 0);
+    // A cancelled choice asks nothing.
+    Script().Press(kEventCancel);
+    EXPECT_EQ(Call<routines::f_AddLinksCommand_>(marked, 1u, false), 0);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Добавление реквизитов | Добавить реквизиты?"});
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -11,6 +11,7 @@
 #include "molvex_fixture.h"
 #include "routines_exports.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 
 namespace velta::test {
@@ -23,6 +24,14 @@ inline int GroupAccess(int, void*, uint32_t, int32_t group, uint32_t* flags) {
     const auto found = g_groupFlags.find(group);
     *flags = found != g_groupFlags.end() ? found->second : 0;
     return found != g_groupFlags.end() ? 1 : 0;
+}
+
+// KAVUNE's audit lines as "action|type|text|record".
+inline std::vector<std::string> g_auditLines;
+inline int RecordAudit(int action, int, int documentType, const char* text, int32_t record, int) {
+    g_auditLines.push_back(std::to_string(action) + "|" + std::to_string(documentType) + "|" + text + "|" +
+                           std::to_string(record));
+    return 1;
 }
 
 inline network::OrgEdtRecord Organisation(int32_t rcd, int32_t netCode, const char* shortName, int32_t group = 0) {
@@ -46,6 +55,8 @@ protected:
         StartRoutines();
         g_groupFlags = {{5, 0}, {6, 0x7}};
         Host().linker().HostModule("HOLVEN").Add<decl::holven::s_GetAccessGOAdvFlg_, &GroupAccess>();
+        g_auditLines.clear();
+        Host().linker().HostModule("KAVUNE").Add<decl::kavune::s_CreatePrtLevel1_, &RecordAudit>();
     }
     int Write(const network::OrgEdtRecord& edit, int8_t operation) {
         return Call<routines::f_WritePending_>(&edit, operation);

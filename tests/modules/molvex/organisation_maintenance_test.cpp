@@ -194,5 +194,15 @@ TEST_F(OrganisationMaintenanceTest, RemovalKeepsOrganisationsThatDocumentsOrRigh
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание | Для удаления организаций необходимо отметить записи"});
 }
 
+TEST_F(OrganisationMaintenanceTest, EachRemovedOrganisationLeavesAnAuditLine) {
+    Accepted(Organisation(1, 120, "Школа"));
+    Accepted(Organisation(2, 130, "Сад"));
+    Execute("INSERT INTO KshDet (KshDet_Rcd, KshDet_OrgRcd) VALUES (1, 2)");
+    Host().boxes().PushAnswer(kAnswerYes);
+    const int32_t marked[] = {1, 2};
+    EXPECT_EQ(Call<routines::f_RemoveMarked_>(marked, 2u), 1);
+    EXPECT_EQ(g_auditLines, std::vector<std::string>{"30|730|Школа от 05.11.2024|1"});
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -97,4 +97,20 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DictionaryList_, bool(int8_t kind));
 // The organisation form with only its accounts page's handler, for the organisation.
 VELTA_PROCEDURE(TestMolvexRoutines, f_AccountsPage_, void(int32_t organisation, const char* edrpou));
 
+// The organisation edit form: the commands that run it, the form over a buffer the test sets
+// (the buffer as the form left it in `edited`; 1 on OK), and the links of its working list.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NewOrganisation_, int(int32_t group));
+VELTA_PROCEDURE(TestMolvexRoutines, f_EditOrganisation_, int(int32_t organisation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_RunEditForm_, int(network::OrgEdtRecord* edited, bool isNew));
+VELTA_PROCEDURE(TestMolvexRoutines, f_LoadLinks_, bool(int32_t organisation));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteLinks_,
+                int(int32_t organisation, int8_t kind, const int32_t* rows, uint32_t count));
+// Saves the links of every kind.
+VELTA_PROCEDURE(TestMolvexRoutines, f_SaveLinks_, bool(int32_t organisation));
+// 60468 on the tree through popup menu 65888, and 290 through the group choice.
+VELTA_PROCEDURE(TestMolvexRoutines, f_NewGroupFromMenu_, int(bool canEditGroups, int32_t current, int8_t level));
+VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinksCommand_,
+                int(const int32_t* organisations, uint32_t count, bool anyMarked));
+VELTA_PROCEDURE(TestMolvexRoutines, f_MoveCommand_, int(const int32_t* organisations, uint32_t count, int32_t current));
+
 }  // namespace velta::decl::test_molvex_routines

@@ -14,6 +14,8 @@
 #include "network_grids.h"
 #include "network_tables.h"
 #include "organisation_checks.h"
+#include "organisation_edit_form.h"
+#include "organisation_links.h"
 #include "organisation_maintenance.h"
 #include "organisation_page.h"
 #include "outline_key.h"
@@ -126,6 +128,26 @@ bool PrepareNew(int32_t group, nw::OrgEdtRecord* prepared) {
     const bool ready = nw::PrepareNewOrganisation(group);
     *prepared = nw::g_kshOrgEdt;
     return ready;
+}
+
+int RunEditForm(nw::OrgEdtRecord* edited, bool isNew) {
+    nw::g_kshOrgEdt = *edited;
+    const int ok = nw::RunOrganisationEditForm(isNew).ok ? 1 : 0;
+    *edited = nw::g_kshOrgEdt;
+    return ok;
+}
+int DeleteLinks(int32_t organisation, int8_t kind, const int32_t* rows, uint32_t count) {
+    return nw::DeleteLinks(organisation, static_cast<nw::LinkKind>(kind), {rows, rows + count});
+}
+bool SaveLinks(int32_t organisation) {
+    const bool all[3] = {true, true, true};
+    return nw::SaveLinks(organisation, all);
+}
+int AddLinksCommand(const int32_t* organisations, uint32_t count, bool anyMarked) {
+    return nw::AddLinksCommand(Marked(organisations, count), anyMarked);
+}
+int MoveCommand(const int32_t* organisations, uint32_t count, int32_t current) {
+    return nw::MoveOrganisationsCommand(Marked(organisations, count), current);
 }
 
 void OrgRowStyle(const nw::OrgGridRow* row) {
@@ -291,6 +313,15 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_Lookup_>(Lookup),
     velta::ExportOf<r::f_DictionaryList_>(DictionaryList),
     velta::ExportOf<r::f_AccountsPage_>(AccountsPage),
+    velta::ExportOf<r::f_NewOrganisation_>(nw::NewOrganisation),
+    velta::ExportOf<r::f_EditOrganisation_>(nw::EditOrganisation),
+    velta::ExportOf<r::f_RunEditForm_>(RunEditForm),
+    velta::ExportOf<r::f_LoadLinks_>(nw::LoadLinks),
+    velta::ExportOf<r::f_DeleteLinks_>(DeleteLinks),
+    velta::ExportOf<r::f_SaveLinks_>(SaveLinks),
+    velta::ExportOf<r::f_NewGroupFromMenu_>(nw::NewGroupFromMenu),
+    velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
+    velta::ExportOf<r::f_AddLinksCommand_>(AddLinksCommand),
     {},
 };
 

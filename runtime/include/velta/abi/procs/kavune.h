@@ -18,6 +18,9 @@ VELTA_PROCEDURE(KAVUNE, s_GetDfmDict_, int(const char* text, char* output, size_
 // command code and menu 0 is the form's own.
 enum MenuFlag : uint32_t { kMenuDisabled = 3, kMenuChecked = 8, kMenuHidden = 16 };
 VELTA_PROCEDURE(KAVUNE, s_Mnu_ItemFlag_, int(int menu, int item, uint32_t bits, int set));
+// Shows the popup menu of the module's resources and answers the command of the item the user
+// picked; 0 when he dismissed it.
+VELTA_PROCEDURE(KAVUNE, s_Mnu_TrackPopup_, int(int menu));
 // The identifier of the active page of a bookmark control.
 VELTA_PROCEDURE(KAVUNE, s_Bm_GetActiveID_, uint32_t(uint32_t bookmark, MeroBFrame* frame));
 // Shows a page of a bookmark control of the frame (null: the current form).
