@@ -16,5 +16,7 @@ enum AuditAction : int {
 // Formats the record's text (the platform's formatter) and writes it for the document; the
 // protocol's answer, 0 when there is no protocol (then nothing is written).
 int WriteAudit(AuditAction action, int32_t document, const char* format, ...);
+// The same for a document type of another register.
+int WriteDocumentAudit(int documentType, AuditAction action, int32_t document, const char* format, ...);
 
 }  // namespace velta::obligations

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/forms.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::maltorn {
@@ -13,6 +14,16 @@ namespace velta::decl::maltorn {
 VELTA_PROCEDURE(MALTORN, s_TestDupNumber_,
                 int(uint16_t handle, TableDescr* table, int a3, int a4, const char* number, MeroFD* dateField,
                     uint16_t date, uint8_t isNew));
+// The numbering of an open form over its number and date fields: opened when the form opens (the
+// handle and a second cell written back), given every event first (non-zero: consumed), ended when
+// it closes (1 gives an unused number back). s_SetNmrAccess_ applies the number field's access.
+VELTA_PROCEDURE(MALTORN, s_InitNmrBos_,
+                int(uint16_t* handle, TableDescr* table, int a3, int a4, int64_t* numberRecord, MeroFD* numberField,
+                    MeroFD* dateField, uint16_t* date, int a9, uint32_t dateControl, uint32_t numberControl,
+                    MeroBFrame* form, uint8_t isNew, int32_t* secondCell));
+VELTA_PROCEDURE(MALTORN, s_ProcDocNmr_, int(int event, intptr_t argument));
+VELTA_PROCEDURE(MALTORN, s_TermNmrBos_, int(int giveBack));
+VELTA_PROCEDURE(MALTORN, s_SetNmrAccess_, int());
 
 }  // namespace velta::decl::maltorn
 
@@ -26,5 +37,7 @@ VELTA_PROCEDURE(BRISEL, s_DocNmrSetPartValues_, int(uint16_t handle, MeroFD* fir
 VELTA_PROCEDURE(BRISEL, s_GetDocNumberPrm_,
                 int64_t(MeroFD* numberField, uint16_t handle, uint16_t date, TableDescr* table, int a5, int a6,
                         MeroFD* dateField, const char* sourceFile, int line));
+// Gives the number of a deleted document of the kind back to the register.
+VELTA_PROCEDURE(BRISEL, s_DeleteDocNumber_, int(int kind, int64_t numberRecord, uint16_t date));
 
 }  // namespace velta::decl::brisel
