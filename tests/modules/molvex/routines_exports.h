@@ -95,5 +95,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrPaid_, int(int32_t distribution));
 // The header form over `header` (new: form state 1); its end code, the header as it ended in `header`.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunDistrHeader_, int(bool isNew, network::DistrRecord* header, int32_t netCode));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrStateText_, const char*());
+// The change-history window; its end code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 
 }  // namespace velta::decl::test_molvex_routines

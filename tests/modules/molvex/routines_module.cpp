@@ -2,6 +2,7 @@
 #include "accounts.h"
 #include "dictionaries.h"
 #include "distribution_header.h"
+#include "distribution_history.h"
 #include "distribution_page.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
@@ -253,6 +254,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrPaid_>(DistrPaid),
     velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
     velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
+    velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     {},
 };
 
