@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "distribution_page.h"
 #include "estimates/exports.h"
 #include "group_tree.h"
 #include "lookups.h"
@@ -31,7 +32,6 @@ Frame g_form;
 constexpr int kFinanceEnvironment = 57;
 constexpr uint32_t kEstimatePage = 0x2000002;
 constexpr uint32_t kHiddenPage = 0x2000003;
-constexpr uint32_t kDistributionPage = 0x2000004;
 constexpr int kPageOperation = 237;
 constexpr int kFrameParameter = 0x6000004;
 constexpr int kGridFailed = 1;
@@ -56,6 +56,7 @@ void InstallPages() {
     static rt::Proxy<decl::tervane::f_ProcTervaneRevenues_> f_ProcTervaneRevenues_;
     s_Bm_SetUserProc2_(nullptr, kPageControl, KshOrgPageProc, kOrganisationPage);
     s_Bm_SetUserProc2_(nullptr, kPageControl, f_ProcTervaneRevenues_.Entry(), kEstimatePage);
+    s_Bm_SetUserProc2_(nullptr, kPageControl, KshDistrPageProc, kDistributionPage);
     if (rt::g_meroWindow == nullptr) return;
     rt::g_meroWindow->ShowControl(&g_form, kHiddenPage, 0, __FILE_NAME__, __LINE__);
     const struct {

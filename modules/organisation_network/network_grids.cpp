@@ -1,5 +1,6 @@
 #include "network_grids.h"
 
+#include <cstring>
 #include <optional>
 
 #include "named_query.h"
@@ -161,6 +162,22 @@ int RefreshGrid(GridIndex index) {
 
 bool GridHasRow(GridIndex index) {
     return g_grids[index].dataSet != nullptr && rt::XHasRecord(g_grids[index].dataSet) != 0;
+}
+
+int32_t CurrentDistribution() { return CurrentKey(kDistributions); }
+
+bool ReadDistributionRow(DistrRecord& shown) {
+    if (!GridHasRow(kDistributions)) return false;
+    shown = {};
+    shown.rcd = g_distrRow.rcd;
+    std::memcpy(shown.num, g_distrRow.num, sizeof shown.num);
+    shown.dt = g_distrRow.dt;
+    shown.sum = g_distrRow.sum;
+    shown.fond = g_distrRow.fond;
+    shown.bjt = g_distrRow.bjt;
+    shown.stt = g_distrRow.stt;
+    shown.krk = g_distrRow.krk;
+    return true;
 }
 
 int KshRefreshGridKeep(k::DsrxList* grid, int32_t document) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "network_tables.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/utf8.h"
 
@@ -41,6 +42,10 @@ void TermGrid(GridIndex index);
 // Runs the grid's statement anew and refreshes the list; the window library's answer.
 int RefreshGrid(GridIndex index);
 bool GridHasRow(GridIndex index);
+// The distribution grid's current header; 0 without a row.
+int32_t CurrentDistribution();
+// The columns the grid shows of its current header; false without a row.
+bool ReadDistributionRow(DistrRecord& shown);
 
 // Refreshes the grid in place for the document: the row it stood on is found again and redisplayed
 // when it is still there, else the whole grid; 1.

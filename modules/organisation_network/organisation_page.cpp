@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "accounts.h"
+#include "distribution_history.h"
 #include "exports.h"
 #include "group_tree.h"
 #include "lookups.h"
@@ -40,6 +41,7 @@ enum Command : int {
     kChooseSite = 994,
     kExportChanges = 1600,
     kSettings = 1903,
+    kChangeHistory = 1301,
     kPageActivated = 7777,
     kRefreshOrganisations = 5510,
     kNodeChanged = 60108,
@@ -192,6 +194,9 @@ int KshOrgPageProc(int event, intptr_t argument) {
             break;
         case kSettings:
             RunNetworkSettings();
+            break;
+        case kChangeHistory:
+            RunKshHistory();
             break;
         case kEventRowChanged:
             if (argument == kOrganisationGrid) RowStyle();

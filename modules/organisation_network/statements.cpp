@@ -137,6 +137,14 @@ const Statement kNetworkSettings = Named("qGetOrgNstFlg");
 const Statement kInsertSettings = Named("qInsOrgNstRec");
 const Statement kUpdateSettings = Named("qUpdOrgNstFlg");
 const Statement kKdbSources = Named("qGetKdbSources");
+const Statement kInsertDistr = Named("qInsDistr");
+const Statement kUpdateDistr = Named("qUpdDistr");
+const Statement kUpdateDistrEstimate = Under("qUpdDistr", "qUpdDistrKshRcd");
+const Statement kDeleteDistrRows = Named("qDelDstrDet");
+const Statement kDeleteDistr = Named("qDelKshDstr");
+const Statement kDistrByNumber = Named("qGetDistr");
+const Statement kDuplicateDistr = Named("TestDupNumberKSHDISTR");
+const Statement kDistrPaid = Named("DistrPaid");
 
 const Statement kClearWorkstationLinks = Named("qDelKshTmpSStation");
 const Statement kWorkstationLinks = Named("qGetKshTmpSRows");

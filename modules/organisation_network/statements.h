@@ -144,6 +144,15 @@ extern const Statement kPendingWithNetCode;   // qGetOrgEdt
 extern const Statement kOpenWithLevel;        // qGetOrg
 extern const Statement kPendingWithLevel;     // qGetOrgEdt
 extern const Statement kSameNetCode;          // qGetSameOrg
+// Distributions: the header's store, deletion and look-ups.
+extern const Statement kInsertDistr;          // qInsDistr
+extern const Statement kUpdateDistr;          // qUpdDistr
+extern const Statement kUpdateDistrEstimate;  // the estimate link alone
+extern const Statement kDeleteDistrRows;      // qDelDstrDet
+extern const Statement kDeleteDistr;          // qDelKshDstr
+extern const Statement kDistrByNumber;        // qGetDistr
+extern const Statement kDuplicateDistr;       // TestDupNumberKSHDISTR
+extern const Statement kDistrPaid;            // DistrPaid
 
 // The organisation edit form's links in the workstation's list, their write-back and the dates.
 extern const Statement kClearWorkstationLinks;        // the workstation's rows of KshTmpS

@@ -113,4 +113,19 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_AddLinksCommand_,
                 int(const int32_t* organisations, uint32_t count, bool anyMarked));
 VELTA_PROCEDURE(TestMolvexRoutines, f_MoveCommand_, int(const int32_t* organisations, uint32_t count, int32_t current));
 
+// The distributions over a header in `header` and the own net code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_SaveDistr_,
+                int32_t(bool isNew, const network::DistrRecord* header, int32_t netCode));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteDistribution_, bool(int32_t distribution));
+// The rows opened from the header as the grid shows it.
+VELTA_PROCEDURE(TestMolvexRoutines, f_OpenDistributionRows_, bool(const network::DistrRecord* shown));
+VELTA_PROCEDURE(TestMolvexRoutines, f_FindDistrByNumber_, int32_t(int32_t number, uint16_t date, int32_t netCode));
+VELTA_PROCEDURE(TestMolvexRoutines, f_TestDupDistr_, uint8_t(const network::DistrRecord* header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrPaid_, int(int32_t distribution));
+// The header form over `header` (new: form state 1); its end code, the header as it ended in `header`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_RunDistrHeader_, int(bool isNew, network::DistrRecord* header, int32_t netCode));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrStateText_, const char*());
+// The change-history window; its end code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
+
 }  // namespace velta::decl::test_molvex_routines

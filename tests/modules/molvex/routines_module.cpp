@@ -5,6 +5,10 @@
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "distribution_header.h"
+#include "distribution_history.h"
+#include "distribution_page.h"
+#include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
 #include "export_form.h"
@@ -30,6 +34,7 @@
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "velta/values.h"
+#include "window_values.h"
 
 VELTA_MODULE_RECORD("TestMolvexRoutines", "TEST MOLVEX ROUTINES", "TST", Direct)
 
@@ -245,6 +250,42 @@ void AccountsPage(int32_t organisation, const char* edrpou) {
 }
 
 // The tables the routines read and write, so the statements find them.
+void UseNetCode(int32_t netCode) { nw::g_window.myNetCode = netCode; }
+
+int32_t SaveDistr(bool isNew, const nw::DistrRecord* header, int32_t netCode) {
+    UseNetCode(netCode);
+    nw::g_distr = *header;
+    nw::g_distrMode = isNew ? nw::DistrMode::kNew : nw::DistrMode::kEdit;
+    nw::KshDistrSave();
+    return nw::g_distr.rcd;
+}
+// The page shows the header's month.
+bool OpenDistributionRows(const nw::DistrRecord* shown) {
+    nw::g_window.periodFirst = shown->dt;
+    return nw::OpenDistributionRows(*shown);
+}
+int32_t FindDistrByNumber(int32_t number, uint16_t date, int32_t netCode) {
+    UseNetCode(netCode);
+    return nw::KshDistrFindByNumber(number, date);
+}
+uint8_t TestDupDistr(const nw::DistrRecord* header) {
+    nw::g_distr = *header;
+    return nw::TestDupNumberKSHDISTR();
+}
+int DistrPaid(int32_t distribution) {
+    nw::g_distr = {};
+    nw::g_distr.rcd = distribution;
+    return nw::DistrPaid();
+}
+int RunDistrHeader(bool isNew, nw::DistrRecord* header, int32_t netCode) {
+    UseNetCode(netCode);
+    nw::g_distr = *header;
+    nw::g_distrMode = isNew ? nw::DistrMode::kNew : nw::DistrMode::kEdit;
+    const int answer = nw::RunDistrHeaderForm(isNew);
+    *header = nw::g_distr;
+    return answer;
+}
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -265,7 +306,9 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDistrTable,
                                        &nw::g_kshDstrDetTable,
                                        &nw::g_kshDkuTable,
-                                       &nw::g_kshDkuHistTable};
+                                       &nw::g_kshDkuHistTable,
+                                       &nw::g_kshDistrInFlowTable,
+                                       &nw::g_kshNstTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -322,6 +365,15 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_NewGroupFromMenu_>(nw::NewGroupFromMenu),
     velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
     velta::ExportOf<r::f_AddLinksCommand_>(AddLinksCommand),
+    velta::ExportOf<r::f_SaveDistr_>(SaveDistr),
+    velta::ExportOf<r::f_DeleteDistribution_>(nw::DeleteDistribution),
+    velta::ExportOf<r::f_OpenDistributionRows_>(OpenDistributionRows),
+    velta::ExportOf<r::f_FindDistrByNumber_>(FindDistrByNumber),
+    velta::ExportOf<r::f_TestDupDistr_>(TestDupDistr),
+    velta::ExportOf<r::f_DistrPaid_>(DistrPaid),
+    velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
+    velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
+    velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     {},
 };
 

@@ -60,6 +60,8 @@ VELTA_PROCEDURE(KAVUNE, s_SDRX_SetMarkAbsField_, int(DsrxList* list, const char*
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t data));
+// Whether the grid's current row shows as marked.
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetMarkValue_, int(DsrxList* list, int marked));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
 // An outline's node as the window library keeps it; a module reaches only its key: the bytes the
 // module stores with the node, in a buffer of kOutlineKeyBytes that the library owns.

@@ -24,6 +24,8 @@ VELTA_PROCEDURE(MALTORN, s_TermNmrBos_, int(int notSaved));
 VELTA_PROCEDURE(MALTORN, s_TestDupNumber_,
                 int(uint16_t handle, TableDescr* table, int a3, int a4, const char* number, MeroFD* dateField,
                     uint16_t date, uint8_t isNew));
+// Applies the number field's access to the open form.
+VELTA_PROCEDURE(MALTORN, s_SetNmrAccess_, int());
 
 }  // namespace velta::decl::maltorn
 

@@ -1,0 +1,200 @@
+#include "distribution_header.h"
+
+#include "audit.h"
+#include "distribution_store.h"
+#include "lookups.h"
+#include "named_query.h"
+#include "network_tables.h"
+#include "statements.h"
+#include "table_definition.h"
+#include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/numbering.h"
+#include "velta/boxes.h"
+#include "velta/controls.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+#include "velta/source_file.h"
+#include "velta/text.h"
+#include "window_values.h"
+
+namespace velta::network {
+
+namespace {
+
+namespace m = decl::maltorn;
+namespace b = decl::brisel;
+
+enum Control : uint32_t {
+    kNumberControl = 0x6000001,
+    kDateControl = 0x6000002,
+    kFundControl = 0x6000004,
+    kBudgetControl = 0x6000005,
+    kTypeControl = 0x6000006,
+    kFundsKindControl = 0x6000008,
+    kStateControl = 0x6000009,
+};
+enum FormState : int { kUnchanged = 0, kChanged = 2, kAudited = 3 };
+
+constexpr int kRegisterKind = 3;
+constexpr int kRegisterParts = 1;
+constexpr int kPaymentOfInvoices = 2;
+constexpr int kLocalBudget = 2;
+constexpr int kStateBudget = 1;
+constexpr uint32_t kStateRight = 4;
+constexpr int kRightsObject = 6;
+constexpr int kRightsProcess = 30;
+constexpr uint8_t kLanguageRussian = 1;
+constexpr int kEventAuditChanged = 60445;
+constexpr int kEventAuditOpened = 8894;
+
+class Form final : public MeroBFrame {
+public:
+    Form() : MeroBFrame("KSH\\wKshDistr", &rt::g_meroModule) {}
+};
+Form g_form;
+
+// The form's run: its state, whether OK used the number, and the numbering kept open meanwhile.
+struct HeaderRun {
+    bool isNew;
+    int state;
+    bool saved;
+    uint16_t handle;
+    uint16_t secondCell;
+};
+HeaderRun g_run;
+
+char g_stateText[TextBytes(50)];
+MeroFD g_stateTextField = obligations::TextField("sDistrStt", nullptr, g_stateText);
+
+bool Russian() { return CurrentInfo().language == kLanguageRussian; }
+
+int32_t OrganisationFlag() {
+    int32_t flag = 0;
+    MeroFD field = DataField("KshNst_OrgFlg", &flag, kTypeInt32);
+    obligations::NamedQuery query(sql::kNetworkSettings, {}, {&field});
+    return query.Run() && query.Next() ? flag : 0;
+}
+
+void OpenNumbering() {
+    static rt::Proxy<m::s_InitNmrBos_> s_InitNmrBos_;
+    static rt::Proxy<b::s_DocNmrSetPartValues_> s_DocNmrSetPartValues_;
+    s_InitNmrBos_(&g_run.handle, &g_kshDistrTable, kRegisterKind, kRegisterParts, DistrField("Distr_RcdNmr"),
+                  DistrField("Distr_Num"), DistrField("Distr_Dt"), &g_distr.dt, 0, kDateControl, kNumberControl,
+                  &g_form, g_run.isNew ? 1 : 0, &g_run.secondCell);
+    s_DocNmrSetPartValues_(g_run.handle, DistrField("Distr_KRK"), nullptr, 0);
+}
+
+void PrepareNew() {
+    static rt::Proxy<b::s_IsDocNumerable_> s_IsDocNumerable_;
+    static rt::Proxy<b::s_GetDocNumberPrm_> s_GetDocNumberPrm_;
+    g_distr.bjt = static_cast<int8_t>(OrganisationFlag() != 0 ? kLocalBudget : kStateBudget);
+    g_distr.krk = g_window.myNetCode;
+    if (s_IsDocNumerable_(g_run.handle) != 0)
+        g_distr.rcdNmr =
+            s_GetDocNumberPrm_(DistrField("Distr_Num"), g_run.handle, g_distr.dt, &g_kshDistrTable, kRegisterKind,
+                               kRegisterParts, DistrField("Distr_Dt"), VELTA_SOURCE_FILE, __LINE__);
+}
+
+void Opened() {
+    static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
+    static rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<m::s_SetNmrAccess_> s_SetNmrAccess_;
+    if (g_run.isNew) g_distr.dt = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
+    g_stateText[0] = '\0';
+    OpenNumbering();
+    if (g_run.isNew) {
+        PrepareNew();
+    } else {
+        for (uint32_t control : {kFundControl, kBudgetControl, kFundsKindControl}) XEnableCtl(nullptr, control, 0);
+    }
+    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0);
+    XEnableCtl(nullptr, kStateControl, (rights & kStateRight) != 0 ? 1 : 0);
+    g_distr.type = kPaymentOfInvoices;
+    XEnableCtl(nullptr, kTypeControl, 0);
+    s_Cmb_ReadItem_(0);
+    s_SetNmrAccess_();
+    if (DistrPaid() == 1) {
+        rt::XStrCopy(g_stateText, Russian() ? "Оплачено" : "Сплачено", 50);
+        XEnableCtl(nullptr, kStateControl, 0);
+    }
+}
+
+bool IsDuplicate() {
+    static rt::Proxy<m::s_TestDupNumber_> s_TestDupNumber_;
+    return TestDupNumberKSHDISTR() != 0 ||
+           s_TestDupNumber_(g_run.handle, &g_kshDistrTable, kRegisterKind, kRegisterParts, g_distr.num,
+                            DistrField("Distr_Dt"), g_distr.dt, g_run.isNew ? 1 : 0) != 0;
+}
+
+// A refused OK keeps the form open.
+int Confirm() {
+    if (IsDuplicate()) {
+        if (rt::g_meroWindow != nullptr)
+            rt::g_meroWindow->SetFocus(nullptr, kNumberControl, VELTA_SOURCE_FILE, __LINE__);
+        rt::XMessBoxStr(Russian() ? "Внимание!" : "Увага!", "%s", 0, 0, Russian() ? "Уже существует!" : "Вже існує!");
+        return 1;
+    }
+    g_run.saved = true;
+    if (g_run.state == kChanged) {
+        WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        g_run.state = kAudited;
+    }
+    rt::XEndForm(kEventOk);
+    return 1;
+}
+
+// An unsaved form gives its number back.
+void Closing() {
+    static rt::Proxy<m::s_TermNmrBos_> s_TermNmrBos_;
+    if (g_distr.dt == 0) g_distr.dt = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
+    s_TermNmrBos_(g_run.saved ? 0 : 1);
+}
+
+}  // namespace
+
+int KshDistrHdrProc(int event, intptr_t argument) {
+    static rt::Proxy<m::s_ProcDocNmr_> s_ProcDocNmr_;
+    if (s_ProcDocNmr_(event, argument) != 0) return 1;
+    switch (event) {
+        case kEventOpened:
+            Opened();
+            break;
+        case kEventFieldChanged:
+            g_run.state = kChanged;
+            break;
+        case kEventOk:
+            return Confirm();
+        case kEventCancel:
+        case kEventEsc:
+            g_run.saved = false;
+            rt::XEndForm(event);
+            break;
+        case kEventAuditChanged:
+            if (!g_run.isNew && g_run.state == kChanged) WriteDistrAudit(obligations::kAuditClosedUnsaved, 0);
+            break;
+        case kEventAuditOpened:
+            WriteDistrAudit(g_run.isNew ? obligations::kAuditOpenedNew : obligations::kAuditOpened, kDistrAuditType);
+            break;
+        case kEventClosing:
+            Closing();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int RunDistrHeaderForm(bool isNew) {
+    g_run = {isNew, kUnchanged, false, 0, 0};
+    const CFormCallback callback(&KshDistrHdrProc);
+    return rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
+}
+
+const char* DistrStateText() { return g_stateText; }
+
+std::vector<FdHead*> DistrHeaderFields() { return {&g_stateTextField}; }
+
+}  // namespace velta::network

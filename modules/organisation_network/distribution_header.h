@@ -1,0 +1,24 @@
+// The distribution header form "KSH\wKshDistr": its number from the host's numbering, the budget
+// kind proposed by the network settings, the fields that may change, the duplicate-number refusal,
+// the paid state and the audit records.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "velta/abi/fd.h"
+
+namespace velta::network {
+
+// The document type of the distributions' audit records.
+inline constexpr int kDistrAuditType = 730;
+
+// Runs the form over the header buffer, form state 1 for a new header; the form's end code.
+int RunDistrHeaderForm(bool isNew);
+int KshDistrHdrProc(int event, intptr_t argument);
+// The state's text shown beside it: the paid mark, else empty for a new header.
+const char* DistrStateText();
+// The form's own values, for the module's dictionary.
+std::vector<FdHead*> DistrHeaderFields();
+
+}  // namespace velta::network

@@ -1,0 +1,215 @@
+#include "distribution_page.h"
+
+#include "audit.h"
+#include "distribution_header.h"
+#include "distribution_store.h"
+#include "estimates/exports.h"
+#include "lookups.h"
+#include "network_grids.h"
+#include "network_tables.h"
+#include "organisation_page.h"
+#include "velta/abi/procs/brisel.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/numbering.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/boxes.h"
+#include "velta/dates.h"
+#include "velta/forms.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/proxies.h"
+#include "velta/source_file.h"
+#include "velta/tables.h"
+#include "window_values.h"
+
+namespace velta::network {
+
+namespace {
+
+namespace k = decl::kavune;
+
+enum Command : int {
+    kEditHeader = 318,
+    kOpenRows = static_cast<int>(kDistributionGrid),
+    kInsert = 60468,
+    kDelete = 60467,
+    kOrganisationsFocus = 1950,
+    kOrganisationsFocusToo = 1952,
+    kPageActivated = 7777,
+};
+enum State : int8_t { kApproved = 1, kChecked = 2, kClosed = 3 };
+
+constexpr uint32_t kPeriodCombo = 0x6000003;
+constexpr int kMainMenu = 64;
+constexpr int kSignatures = 1903;
+constexpr int kDistributionKind = 335;
+constexpr uint8_t kWorkingRowsKind = 3;
+constexpr uint8_t kLanguageRussian = 1;
+constexpr uint8_t kLanguageUkrainian = 2;
+constexpr uint8_t kPeriodBlockKind = 7;
+
+class Form final : public MeroBFrame {
+public:
+    explicit Form(const char* resource) : MeroBFrame(resource, &rt::g_meroModule) {}
+};
+Form g_rowsForm("KSH\\wKshDistrDet");
+
+bool g_refreshPending;
+
+uint8_t Language() { return CurrentInfo().language; }
+
+void Focus(uint32_t control) {
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(nullptr, control, VELTA_SOURCE_FILE, __LINE__);
+}
+
+void Refresh() {
+    RefreshGrid(kDistributions);
+    g_refreshPending = false;
+}
+
+bool OfferToGrid(int event, intptr_t argument) {
+    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    return rt::g_meroWindow != nullptr && rt::g_meroWindow->CurrentGrid(0) == kDistributionGrid &&
+           s_DSRX_Proc_(&Grid(kDistributions), event, argument) != 0;
+}
+
+// The period is the server date's month, offered in the period combo.
+void PageOpened() {
+    static rt::Proxy<decl::brisel::b_SelPerSsuProc_> b_SelPerSsuProc_;
+    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    g_window.documentRcd = 0;
+    SetOwnNetCode(SiteNetCode());
+    const auto today = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
+    g_window.periodFirst = rt::XDateMake(1, XMonth(today), XYear(today));
+    g_window.periodLast = rt::XMonthEnd(today);
+    static char yearText[1];
+    decl::brisel::PeriodComboBlock block = {
+        kPeriodBlockKind, &g_window.periodFirst, &g_window.periodLast, {0, 0}, yearText};
+    b_SelPerSsuProc_(kEventOpened, kPeriodCombo, 0, &block);
+    s_Cmb_ReadItem_(0);
+    Refresh();
+}
+
+void PageActivated() {
+    if (g_refreshPending) Refresh();
+    Focus(kDistributionGrid);
+}
+
+void RunHeader(DistrMode mode) {
+    g_distrMode = mode;
+    if (RunDistrHeaderForm(mode == DistrMode::kNew) != kEventOk) return;
+    if (mode == DistrMode::kNew) KshFindDistrEstimate();
+    KshDistrSave();
+    Refresh();
+}
+
+void InsertHeader() {
+    g_distr = {};
+    g_distr.bjt = 1;
+    RunHeader(DistrMode::kNew);
+}
+
+// The header is edited under its record lock, so a second station waits for the first.
+void EditHeader() {
+    const int32_t current = CurrentDistribution();
+    if (current == 0 || !LoadDistribution(current)) return;
+    if (maltorn::s_LockRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) == 0) return;
+    RunHeader(DistrMode::kEdit);
+    maltorn::s_UnlockRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__);
+}
+
+bool AgreesToDelete() {
+    const bool russian = Language() == kLanguageRussian;
+    return rt::XQueryBoxStr(russian ? "Внимание" : "Увага", "%s", 0, 0,
+                            russian ? "Удалить распределение по смете и все её данные?"
+                                    : "Видалити розподіл за кошторисом і всі її дані") == decl::maltorn::kAnswerYes;
+}
+
+void ShowMark(intptr_t argument) {
+    static rt::Proxy<decl::quentar::s_IsRecordMarkedRcd_> s_IsRecordMarkedRcd_;
+    static rt::Proxy<k::s_DSRX_SetMarkValue_> s_DSRX_SetMarkValue_;
+    if (static_cast<uint32_t>(argument) != kDistributionGrid) return;
+    const int32_t current = CurrentDistribution();
+    s_DSRX_SetMarkValue_(&Grid(kDistributions), s_IsRecordMarkedRcd_(kMarkedDistributions, current));
+}
+
+}  // namespace
+
+bool DeleteDistribution(int32_t distribution) {
+    static rt::Proxy<decl::brisel::s_DeleteDocNumber_> s_DeleteDocNumber_;
+    if (!LoadDistribution(distribution)) return false;
+    if (g_distr.stt == kApproved) {
+        const bool ukrainian = Language() == kLanguageUkrainian;
+        rt::XMessBoxStr(ukrainian ? "Увага!" : "Внимание!", "%s", 0, 0,
+                        ukrainian ? "Неможливо видалити ухвалену довідку розподілу!"
+                                  : "Невозможно удалить утвержденную справку распределение!");
+        return false;
+    }
+    if (!AgreesToDelete() || KshDistrDelete(distribution) == 0) return false;
+    s_DeleteDocNumber_(kDistributionKind, g_distr.rcdNmr, g_distr.dt);
+    Refresh();
+    WriteDistrAudit(obligations::kAuditDeleted, kDistrAuditType);
+    return true;
+}
+
+// Only the estimate link is stored: the header the grid read may be stale, and rewriting it whole
+// would undo a change another station made under the header's lock, such as its approval.
+bool OpenDistributionRows(const DistrRecord& shown) {
+    static rt::Proxy<decl::tervane::f_BuildTmpD_> f_BuildTmpD_;
+    g_distr = shown;
+    if (g_distr.stt != kChecked && g_distr.stt != kClosed && KshFindDistrEstimate() != 0) StoreDistrEstimate();
+    const auto year = static_cast<int16_t>(XYear(g_window.periodFirst));
+    f_BuildTmpD_(g_distr.rcd, kWorkingRowsKind, year);
+    const CFormCallback callback(static_cast<FormHandler>(nullptr));
+    if (rt::XRunForm(&g_rowsForm, &callback, &rt::g_meroModule) != kEventOk) return false;
+    KshRefreshGridKeep(&Grid(kDistributions), shown.rcd);
+    return true;
+}
+
+int KshDistrPageProc(int event, intptr_t argument) {
+    if (OfferToGrid(event, argument)) return 1;
+    switch (event) {
+        case kEventOpened:
+            PageOpened();
+            break;
+        case kEventFieldChanged:
+            if (static_cast<uint32_t>(argument) != kPeriodCombo) return 0;
+            Refresh();
+            Focus(kDistributionGrid);
+            break;
+        case kPageActivated:
+            PageActivated();
+            break;
+        case kOrganisationsFocus:
+        case kOrganisationsFocusToo:
+            Focus(kOrganisationGrid);
+            break;
+        case kEventMenuStates: {
+            static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+            s_Mnu_ItemFlag_(kMainMenu, kSignatures, k::kMenuDisabled, 0);
+            break;
+        }
+        case kInsert:
+            InsertHeader();
+            break;
+        case kEditHeader:
+            EditHeader();
+            break;
+        case kOpenRows:
+            if (DistrRecord shown{}; ReadDistributionRow(shown)) OpenDistributionRows(shown);
+            break;
+        case kDelete:
+            if (CurrentDistribution() != 0) DeleteDistribution(CurrentDistribution());
+            break;
+        case kEventRowChanged:
+            ShowMark(argument);
+            break;
+        default:
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace velta::network

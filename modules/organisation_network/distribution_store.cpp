@@ -1,0 +1,121 @@
+#include "distribution_store.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "audit.h"
+#include "named_query.h"
+#include "network_tables.h"
+#include "obligation_tables.h"
+#include "statements.h"
+#include "velta/dates.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/source_file.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+#include "window_values.h"
+
+namespace velta::network {
+
+DistrMode g_distrMode = DistrMode::kNew;
+
+namespace {
+
+using obligations::NamedQuery;
+
+constexpr uint32_t kKeyIndex = 1;
+
+// The statement with every column of the header buffer as a parameter of its name.
+bool RunOverHeader(const sql::Statement& statement) {
+    NamedQuery query(statement, {}, {});
+    for (MeroFD* const* field = g_kshDistrTable.fields; *field != nullptr; ++field) query.Params().Add(*field);
+    return query.Run();
+}
+
+bool RunOverDocument(const sql::Statement& statement, int32_t distribution) {
+    MeroFD param = DataField("pDocRcd", &distribution, kTypeInt32);
+    NamedQuery query(statement, {&param}, {});
+    return query.Run();
+}
+
+}  // namespace
+
+MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
+
+int KshDistrSave() {
+    if (g_distrMode == DistrMode::kEdit) {
+        RunOverHeader(sql::kUpdateDistr);
+        return 1;
+    }
+    g_distr.stt = 0;
+    g_distr.krk = g_window.myNetCode;
+    g_distr.rcd = 0;
+    rt::TableTransaction transaction(&g_kshDistrTable);
+    if (transaction.IsOpen() && maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
+        RunOverHeader(sql::kInsertDistr))
+        transaction.Commit();
+    return 1;
+}
+
+bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }
+
+// Both statements under one transaction: a header never stays half deleted.
+int KshDistrDelete(int32_t distribution) {
+    rt::TableTransaction transaction(&g_kshDistrTable);
+    return transaction.IsOpen() && RunOverDocument(sql::kDeleteDistrRows, distribution) &&
+                   RunOverDocument(sql::kDeleteDistr, distribution) && transaction.Commit() != 0
+               ? 1
+               : 0;
+}
+
+int32_t KshDistrFindByNumber(int32_t number, uint16_t date) {
+    uint16_t first = rt::XYearBegin(date);
+    uint16_t last = rt::XYearEnd(date);
+    int32_t found = 0;
+    MeroFD numberField = DataField("pNmr", &number, kTypeInt32);
+    MeroFD firstField = DataField("pDtBeg", &first, kTypeDate);
+    MeroFD lastField = DataField("pDtEnd", &last, kTypeDate);
+    MeroFD result = DataField("pRcd", &found, kTypeInt32);
+    NamedQuery query(sql::kDistrByNumber, {&numberField, WindowField("prmKshMyNetCd"), &firstField, &lastField},
+                     {&result});
+    return query.Run() && query.Next() ? found : 0;
+}
+
+bool LoadDistribution(int32_t distribution) {
+    g_distr.rcd = distribution;
+    rt::XSelectIndex(&g_kshDistrTable, kKeyIndex);
+    return rt::XGetKey(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0;
+}
+
+// The number as a decimal integer written back: "007" and "7" are the same number.
+uint8_t TestDupNumberKSHDISTR() {
+    const std::string digits = std::to_string(std::strtoll(g_distr.num, nullptr, 10));
+    char number[TextBytes(21)] = {};
+    rt::XStrCopy(number, digits.c_str(), 21);
+    int32_t found = 0;
+    MeroFD numberField = DataField("DistrNum", number, kTypeText, 21);
+    MeroFD result = DataField("pRcd", &found, kTypeInt32);
+    NamedQuery query(sql::kDuplicateDistr,
+                     {DistrField("Distr_KRK"), DistrField("Distr_Dt"), &numberField, DistrField("Distr_Rcd")},
+                     {&result});
+    return query.Run() && query.Next() ? 1 : 0;
+}
+
+int DistrPaid() {
+    int32_t rows = 0;
+    int32_t unpaid = 0;
+    MeroFD rowsField = DataField("fRows", &rows, kTypeInt32);
+    MeroFD unpaidField = DataField("fUnpaid", &unpaid, kTypeInt32);
+    NamedQuery query(sql::kDistrPaid, {DistrField("Distr_Rcd")}, {&rowsField, &unpaidField});
+    return query.Run() && query.Next() && rows != 0 && unpaid == 0 ? 1 : 0;
+}
+
+void WriteDistrAudit(int action, int documentType) {
+    char text[TextBytes(255)] = {};
+    MeroFD textField = DataField("sKshMsgStr", text, kTypeText, 255);
+    rt::XFormatField(&textField, "%s от %v", g_distr.num, g_distr.dt);
+    obligations::WriteAuditOf(documentType, static_cast<obligations::AuditAction>(action), g_distr.rcd, "%s",
+                                    text);
+}
+
+}  // namespace velta::network
