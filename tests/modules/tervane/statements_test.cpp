@@ -28,10 +28,10 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
     EXPECT_EQ(listed, 31u);
 }
 
-TEST(TervaneStatements, EveryImportWindowAndPostingTextIsTheCorpusTextOfItsName) {
+TEST(TervaneStatements, EveryImportWindowPostingAndListTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
-    for (const estimates::sql::CorpusEntry* list :
-         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kPostingAll, estimates::sql::kListAll})
+    for (const estimates::sql::CorpusEntry* list : {estimates::sql::kImportAll, estimates::sql::kWindowAll,
+                                                    estimates::sql::kPostingAll, estimates::sql::kListAll})
         for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
             SCOPED_TRACE(entry->corpusName);
             std::string corpusText;
