@@ -114,8 +114,7 @@ void WriteDistrAudit(int action, int documentType) {
     char text[TextBytes(255)] = {};
     MeroFD textField = DataField("sKshMsgStr", text, kTypeText, 255);
     rt::XFormatField(&textField, "%s от %v", g_distr.num, g_distr.dt);
-    obligations::WriteAuditOf(documentType, static_cast<obligations::AuditAction>(action), g_distr.rcd, "%s",
-                                    text);
+    obligations::WriteAuditOf(documentType, static_cast<obligations::AuditAction>(action), g_distr.rcd, "%s", text);
 }
 
 }  // namespace velta::network
