@@ -55,6 +55,10 @@ int64_t GetDocNumberPrm(MeroFD* numberField, uint16_t handle, uint16_t, TableDes
     }
 }
 
+// The register keeps only its last number, so a number given back leaves nothing to undo; the call
+// log shows it.
+int DeleteDocNumber(int, int64_t, uint16_t) { return 1; }
+
 }  // namespace
 
 void RegisterNumberRegisters(Host& host) {
@@ -62,6 +66,7 @@ void RegisterNumberRegisters(Host& host) {
     brisel.Add<b::s_IsDocNumerable_, &IsDocNumerable>();
     brisel.Add<b::s_DocNmrSetPartValues_, &DocNmrSetPartValues>();
     brisel.Add<b::s_GetDocNumberPrm_, &GetDocNumberPrm>();
+    brisel.Add<b::s_DeleteDocNumber_, &DeleteDocNumber>();
 }
 
 }  // namespace velta::host

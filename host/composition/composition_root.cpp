@@ -6,7 +6,6 @@
 #include "brisel/accounting_periods.h"
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
-#include "brisel/document_numbers.h"
 #include "brisel/number_register.h"
 #include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
@@ -136,7 +135,6 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterSettings(*this);
     RegisterTableValues(*this);
     RegisterAccountingPeriods(*this);
-    RegisterDocumentNumbers(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
     RegisterBankDocumentCreation(*this);
