@@ -1,6 +1,6 @@
 #include "header_audit.h"
 
-#include "velta/abi/procs/kavune.h"
+#include "audit.h"
 #include "velta/controls.h"
 #include "velta/proc.h"
 #include "velta/text.h"
@@ -8,8 +8,6 @@
 namespace velta::estimates {
 
 namespace {
-
-rt::Proxy<decl::kavune::s_CreatePrtLevel1_> s_CreatePrtLevel1_;
 
 constexpr int kEventCloseRequest = 60445;
 constexpr int kCommandViewed = 8894;
@@ -19,14 +17,11 @@ constexpr int kActionCloseRequest = 27;
 constexpr int kActionViewed = 28;
 constexpr int kActionEntered = 29;
 constexpr int kEstimateDocumentType = 730;
-constexpr size_t kTextBytes = 1100;
 
 }  // namespace
 
 void HeaderAudit::Write(int action, int documentType) {
-    char text[kTextBytes] = {};
-    rt::XSPrintf(text, sizeof text, "%s от %v", text_, int{*date_});
-    s_CreatePrtLevel1_(action, 0, documentType, text, *record_, 0);
+    obligations::WriteNamedAudit(action, documentType, text_, int{*date_}, *record_);
 }
 
 void HeaderAudit::Confirmed() {

@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 
+#include "velta/abi/procs/kavune.h"
 #include "velta/protocol.h"
+#include "velta/proxies.h"
 #include "velta/text.h"
 
 namespace velta::obligations {
@@ -36,6 +38,13 @@ int WriteAuditOf(int docType, AuditAction action, int32_t document, const char* 
     const int answer = WriteAuditV(docType, action, document, format, args);
     va_end(args);
     return answer;
+}
+
+int WriteNamedAudit(int action, int documentType, const char* name, int date, int32_t record) {
+    static rt::Proxy<decl::kavune::s_CreatePrtLevel1_> s_CreatePrtLevel1_;
+    char text[1100] = {};
+    rt::XSPrintf(text, sizeof text, "%s от %v", name, date);
+    return s_CreatePrtLevel1_(action, 0, documentType, text, record, 0);
 }
 
 }  // namespace velta::obligations

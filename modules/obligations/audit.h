@@ -1,4 +1,5 @@
-// Audit records of the obligation register, written through the window library's protocol.
+// Audit records of the documents: through the window library's protocol, or as a line of KAVUNE's list
+// of users' actions.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,9 @@ enum AuditAction : int {
 int WriteAudit(AuditAction action, int32_t document, const char* format, ...);
 // The same for a document of another audit type.
 int WriteAuditOf(int docType, AuditAction action, int32_t document, const char* format, ...);
+
+// One line of KAVUNE's list of users' actions naming the document "%s от %v" by its name and date;
+// KAVUNE's answer.
+int WriteNamedAudit(int action, int documentType, const char* name, int date, int32_t record);
 
 }  // namespace velta::obligations
