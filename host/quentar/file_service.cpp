@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <utility>
 
 #include "core/host.h"
@@ -90,6 +92,31 @@ int64_t Proc(q::IQuentarFile* file, int operation, void* buffer, int64_t length)
     }
 }
 
+int PathSplit(const char* path, char* directory, char* name, char* extension) {
+    if (path == nullptr) return 0;
+    std::string text(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::filesystem::path split(text);
+    const std::string stem = split.stem().string();
+    const std::string dotted = split.extension().string();
+    if (directory != nullptr) values::CopyToBuffer(directory, q::kPathPartBytes, split.parent_path().string());
+    if (name != nullptr) values::CopyToBuffer(name, q::kPathPartBytes, stem);
+    if (extension != nullptr)
+        values::CopyToBuffer(extension, q::kPathPartBytes, dotted.empty() ? "" : dotted.substr(1));
+    return 1;
+}
+
+int PathMerge(char* path, const char* directory, const char* name, const char* extension) {
+    if (path == nullptr) return 0;
+    std::string merged = directory != nullptr ? directory : "";
+    std::replace(merged.begin(), merged.end(), '\\', '/');
+    if (!merged.empty() && merged.back() != '/') merged += '/';
+    merged += name != nullptr ? name : "";
+    if (extension != nullptr && *extension != '\0') merged += std::string(".") + extension;
+    values::CopyToBuffer(path, q::kPathPartBytes, merged);
+    return 1;
+}
+
 }  // namespace
 
 void RegisterFileService(Host& host) {
@@ -98,6 +125,8 @@ void RegisterFileService(Host& host) {
     quentar.Add<q::s_File_Select_, &Select>();
     quentar.Add<q::s_File_OpenCreate_, &OpenCreate>();
     quentar.Add<q::s_File_Proc_, &Proc>();
+    quentar.Add<q::s_File_PathSplit_, &PathSplit>();
+    quentar.Add<q::s_File_PathMerge_, &PathMerge>();
 }
 
 void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }

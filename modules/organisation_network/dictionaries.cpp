@@ -9,6 +9,7 @@
 #include "distribution_header.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
+#include "network_files_record.h"
 #include "network_import.h"
 #include "network_tables.h"
 #include "velta/dictionaries.h"
@@ -24,12 +25,12 @@ std::vector<FdHead*> Joined(std::vector<FdHead*> entries, const std::vector<FdHe
     return entries;
 }
 
-Dictionary g_kshTbl("_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable,
-                                                         &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable,
-                                                         &g_kshOrgKdbTable, &g_kshOrgSchTable, &g_kshOrgGrpTable,
-                                                         &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
-                                       Joined(MaintenanceFormFields(), ImportDateFields())));
-Dictionary g_kshImp("_KSH_IMP", DictionaryImportFields());
+Dictionary g_kshTbl(
+    "_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable, &g_kshOrgKvvEdtTable,
+                                         &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
+                                         &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
+                       Joined(Joined(MaintenanceFormFields(), ImportDateFields()), ExportFormEntries())));
+Dictionary g_kshImp("_KSH_IMP", Joined(DictionaryImportFields(), NetworkFileEntries()));
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
 Dictionary g_kshKeep("_KSHKEEP", Joined(estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable,

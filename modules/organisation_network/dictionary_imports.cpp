@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "form_endings.h"
 #include "named_query.h"
 #include "network_dictionaries.h"
+#include "network_files_io.h"
 #include "network_tables.h"
 #include "open_for_scope.h"
 #include "statements.h"
@@ -34,10 +36,8 @@ using decl::maltorn::kAnswerYes;
 
 constexpr int32_t kTreasuryDictionary = 1967374;
 constexpr int32_t kExecutorDictionary = 1967375;
-constexpr int kPathChars = 255;
-constexpr int kFileDialogMode = 0x3105;
-constexpr int kEsc = 27;
-constexpr uint32_t kStopQuestion = 13314;
+constexpr int kFileDialogMode = 6;
+constexpr int kFileDialogText = 0x3105;
 constexpr uint32_t kDateControl = 0x6000001;
 constexpr const char* kQuestionTitle = "Вопрос:";
 constexpr size_t kNumChars = 10;
@@ -126,47 +126,19 @@ bool AskImportDate() {
     return rt::XRunForm(&g_dateForm, &callback, &rt::g_meroModule) == kEventOk;
 }
 
-bool StopAsked() {
-    const int key = rt::g_meroWindow != nullptr ? rt::g_meroWindow->LastKey() : 0;
-    return key == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == kAnswerYes;
-}
-
 // The user's file through the layout, open for reading; closed again when the import ends.
 class ImportFile {
 public:
     explicit ImportFile(const char* layout) {
-        static rt::Proxy<decl::quentar::s_File_Select_> s_File_Select_;
-        if (s_File_Select_(path_, 0, kPathChars, 6, kFileDialogMode) == 0) return;
-        open_ = rt::ExLoadLayout(layout) != 0 && rt::ExSetFile(path_) != 0 && rt::ExOpen(0) != 0;
+        if (ChooseFile(path_, kFileDialogMode, kFileDialogText)) reader_.emplace(layout, path_.text);
     }
-    ~ImportFile() {
-        if (open_) rt::ExClose();
-    }
-    ImportFile(const ImportFile&) = delete;
-    ImportFile& operator=(const ImportFile&) = delete;
-
-    bool Open() const { return open_; }
-    int32_t Records() const {
-        static rt::Proxy<decl::maltorn::s_DBF_GetRecCount_> s_DBF_GetRecCount_;
-        return s_DBF_GetRecCount_(path_, 0);
-    }
+    bool Open() const { return reader_.has_value() && reader_->Open(); }
+    const LayoutReader& reader() const { return *reader_; }
 
 private:
-    char path_[TextBytes(kPathChars)] = "";
-    bool open_ = false;
+    FilePath path_;
+    std::optional<LayoutReader> reader_;
 };
-
-// Every record of the file through `write`, until Esc and a yes to the stop question.
-template <class Write>
-void ReadRecords(const ImportFile& file, const char* caption, Write write) {
-    CIndic indicator(caption, file.Records());
-    for (int32_t record = 1; rt::ExReadNext() != 0; ++record) {
-        CIndic::Redraw(record);
-        if (StopAsked()) break;
-        write();
-    }
-    CIndic::Close();
-}
 
 }  // namespace
 
@@ -185,7 +157,7 @@ int ImportTreasuries() {
         return 1;
     }
     g_in.dateEnd = rt::XDateAdd(g_in.dateBegin, -1);
-    ReadRecords(file, "Импорт справочника ДКУ", [] {
+    ReadRecords(file.reader(), "Импорт справочника ДКУ", [] {
         std::snprintf(g_in.dkuNum, sizeof g_in.dkuNum, "%02u%02u", g_in.udk, g_in.vdk);
         // The archive check and the rows it guards share the record's transaction.
         rt::TableTransaction transaction(&g_kshDkuTable);
@@ -201,7 +173,7 @@ int ImportExecutors() {
     rt::EnvLinkScope link;
     ImportFile file("QZSYS:EXT\\KSH\\SPRKVV.EXT");
     if (!file.Open()) return 1;
-    ReadRecords(file, "Импорт справочника КВВ", [] {
+    ReadRecords(file.reader(), "Импорт справочника КВВ", [] {
         rt::TableTransaction transaction(&g_kshKvvTable);
         if (!transaction.IsOpen()) return;
         ImportExecutor(g_in.kvvCode, g_in.kvvName);

@@ -1,10 +1,13 @@
 #include "export_form.h"
 
+#include "form_endings.h"
 #include "lookups.h"
+#include "network_files_record.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/utf8.h"
 #include "velta/forms.h"
 #include "velta/module.h"
+#include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/text.h"
 
@@ -20,8 +23,21 @@ public:
 };
 Frame g_form;
 
+class DateFrame final : public MeroBFrame {
+public:
+    DateFrame() : MeroBFrame("KSH\\wKshOrgExNst", &rt::g_meroModule) {}
+};
+DateFrame g_dateForm;
+
 constexpr int kBeforeDisplay = 60500;
 constexpr size_t kCaptionCharacters = 260;
+constexpr const char* kPresetNames[kNetworkFiles] = {"F_FIO", "KMIN", "FPO", "FMEREGA", "_FPOCOR", "_FMRGCOR"};
+
+int EndOnOk(int event) {
+    if (event == kEventOk) rt::XEndForm(kEventOk);
+    EndOnCancel(event);
+    return 0;
+}
 
 }  // namespace
 
@@ -37,6 +53,23 @@ int KshChanHisProc(int event, intptr_t) {
         rt::XStrCopy(text, caption, kCaptionCharacters);
     rt::XSetCaption(&g_form, text);
     return 0;
+}
+
+bool RunExportForm(ExportMode mode) {
+    g_export.date = maltorn::s_GetSrvDateTime_(0);
+    for (int file = 0; file < kNetworkFiles; ++file) PutText(g_export.names[file], kPresetNames[file]);
+    g_exportMode = mode;
+    // The headless window system opens the form without the before-display event.
+    const CFormCallback callback(+[](int event, intptr_t argument) {
+        if (event == kEventOpened) KshChanHisProc(kBeforeDisplay, argument);
+        return event == kBeforeDisplay ? KshChanHisProc(event, argument) : EndOnOk(event);
+    });
+    return rt::XRunForm(&g_form, &callback, &rt::g_meroModule) == kEventOk;
+}
+
+bool RunImportDateForm() {
+    const CFormCallback callback(+[](int event, intptr_t) { return EndOnOk(event); });
+    return rt::XRunForm(&g_dateForm, &callback, &rt::g_meroModule) == kEventOk;
 }
 
 }  // namespace velta::network

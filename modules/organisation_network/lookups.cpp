@@ -1,8 +1,10 @@
 #include "lookups.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "named_query.h"
+#include "network_files_record.h"
 #include "network_tables.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -101,6 +103,47 @@ int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t an
 int32_t KshGetOrgByEdrpou(const char* edrpou) { return ByEdrpou(sql::kOrgByEdrpou, edrpou); }
 
 int32_t KshGetSiteByEdrpou(const char* edrpou) { return ByEdrpou(sql::kSiteByEdrpou, edrpou); }
+
+int32_t KshGetPtnByEdrpou(const char* edrpou) { return ByEdrpou(sql::kCounterpartyByEdrpou, edrpou); }
+
+int32_t KshGetPendingOrgByEdrpou(const char* edrpou, uint8_t* pending) {
+    const int32_t found = ByEdrpou(sql::kPendingOrgByEdrpou, edrpou);
+    if (pending != nullptr) *pending = found != 0 ? 1 : 0;
+    return found != 0 ? found : KshGetOrgByEdrpou(edrpou);
+}
+
+int32_t KshGetOrgByNetCd(int32_t netCode, uint16_t date) {
+    MeroFD code = DataField("pNetCd", &netCode, kTypeInt32);
+    MeroFD day = DataField("prmOrgDt", &date, kTypeDate);
+    return date == 0 ? FirstNumber(sql::kOrgByNetCode, {&code}, "fRcd")
+                     : FirstNumber(sql::kOpenOrgByNetCode, {&code, &day}, "fRcd");
+}
+
+int32_t KshGetAnyOrgByNetCd(int32_t netCode) {
+    MeroFD code = DataField("pNetCd", &netCode, kTypeInt32);
+    const int32_t pending = FirstNumber(sql::kPendingOrgByNetCode, {&code}, "fRcd");
+    return pending != 0 ? pending : KshGetOrgByNetCd(netCode, 0);
+}
+
+uint8_t KshOrgExistsByKeys(const char* edrpou) {
+    char code[TextBytes(kEdrpouLength)] = {};
+    if (edrpou != nullptr) std::strncpy(code, edrpou, sizeof code - 1);
+    MeroFD param = DataField("pEDRPOU", code, kTypeText, kEdrpouLength);
+    return FirstNumber(sql::kOrgByFileKeys,
+                       {&param, NetworkFileField("IMPORG_KRK"), NetworkFileField("IMPORG_KVK"),
+                        NetworkFileField("IMPORG_KPOL")},
+                       "fRcd") != 0
+               ? 1
+               : 0;
+}
+
+int32_t KshGetDKUNum(int32_t* treasury) {
+    char number[TextBytes(10)] = {};
+    MeroFD param = DataField("KshOrgDKU1", treasury, kTypeInt32);
+    MeroFD result = DataField("KshOrgDKU", number, kTypeText, 10);
+    NamedQuery query(sql::kTreasuryNumber, {&param}, {&result});
+    return query.Run() && query.Next() ? static_cast<int32_t>(std::strtol(number, nullptr, 10)) : 0;
+}
 
 uint8_t KshGetLevByNetCd(int32_t netCode) {
     MeroFD param = DataField("pNetCd", &netCode, kTypeInt32);

@@ -23,6 +23,18 @@ int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t an
 // The counterparty (PtnRk) and the site (Dalpin) of an EDRPOU code; 0 when none.
 int32_t KshGetOrgByEdrpou(const char* edrpou);
 int32_t KshGetSiteByEdrpou(const char* edrpou);
+// The counterparty of an EDRPOU code; 0 when none.
+int32_t KshGetPtnByEdrpou(const char* edrpou);
+// The pending organisation of an EDRPOU code (`pending` 1), else the accepted one (`pending` 0).
+int32_t KshGetPendingOrgByEdrpou(const char* edrpou, uint8_t* pending);
+// The accepted organisation of a net code, open on `date` unless it is 0; 0 when none.
+int32_t KshGetOrgByNetCd(int32_t netCode, uint16_t date);
+// The pending organisation of a net code, else the accepted one whatever its dates; 0 when none.
+int32_t KshGetAnyOrgByNetCd(int32_t netCode);
+// 1 when an accepted organisation has the EDRPOU and the exchange record's KRK, KVK and net code.
+uint8_t KshOrgExistsByKeys(const char* edrpou);
+// The code of a treasury record read as a number; 0 when none.
+int32_t KshGetDKUNum(int32_t* treasury);
 uint8_t KshGetLevByNetCd(int32_t netCode);
 uint8_t KshGetRMByCdSte(int32_t site);
 void FillKshTmpS(uint8_t onlyClear);

@@ -8,6 +8,7 @@
 #include "group_tree.h"
 #include "lookups.h"
 #include "named_query.h"
+#include "network_files_commands.h"
 #include "network_grids.h"
 #include "network_settings.h"
 #include "network_tables.h"
@@ -202,7 +203,7 @@ int KshOrgPageProc(int event, intptr_t argument) {
             if (argument == kOrganisationGrid) RowStyle();
             break;
         default:
-            RunOrganisationCommand(event, argument);
+            if (!RunNetworkFileCommand(event)) RunOrganisationCommand(event, argument);
             break;
     }
     return 0;

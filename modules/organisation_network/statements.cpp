@@ -163,4 +163,30 @@ const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
 const Statement kSiteKvk = Named("qGetKVK");
 
+const Statement kCounterpartyByEdrpou = Named("qGetOrg");
+const Statement kPendingOrgByEdrpou = Under("qGetOrg", "qGetOrgPendingByEdrpou");
+const Statement kOrgByNetCode = Under("qGetOrg", "qGetOrgByNetCd");
+const Statement kOpenOrgByNetCode = Under("qGetOrg", "qGetOrgByNetCdDated");
+const Statement kOrgByFileKeys = Under("qGetOrg", "qGetOrgByKeys");
+const Statement kTreasuryNumber = Named("qGetKSHDKUNum");
+const Statement kFileOrgKrk = Named("qGetKRK");
+const Statement kInsertFileOrg = Under("qInsOrg", "qInsOrgFile");
+const Statement kInsertFileOrgDated = Under("qInsOrg", "qInsOrgFileDated");
+const Statement kUpdateFileOrg = Under("qUpdOrg", "qUpdOrgFile");
+const Statement kUpdateFileOrgDated = Under("qUpdOrg", "qUpdOrgFileDated");
+const Statement kUpdateCorrection = Named("qUpdOrgCorr");
+const Statement kInsertCorrection = Named("qInsOrgCorr");
+const Statement kCorrectionOfAccepted = Under("qInsOrgCorr", "qInsOrgCorrAccepted");
+const Statement kPendingOrgByNetCode = Under("qGetOrg", "qGetOrgEdtByNetCd");
+const Statement kInsertLinkCorrection = Named("qAddOrgKVVEdt");
+const Statement kSignatories = Named("qGetFIORuk");
+const Statement kFirmCard = Named("qGetFrmInfo");
+const Statement kFirmCardOracle = Oracle("qGetFrmInfo");
+const Statement kSiteNetCodes = Named("qGetKSHORGKPOL");
+const Statement kSiteOrgSites = Under("qGetKSHORGKPOL", "qGetKSHORGCdSte");
+const Statement kExecutorRows = Named("qGetData");
+const Statement kPendingProgrammeLinks = Under("qGetData", "qGetDataLinkKpk");
+const Statement kPendingExecutorLinks = Under("qGetData", "qGetDataLinkKvv");
+const Statement kHistoryOfDay = Named("qGetHistoryOfDay");
+
 }  // namespace velta::network::sql

@@ -172,4 +172,32 @@ extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
 extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
 extern const Statement kSiteKvk;                      // qGetKVK
 
+// The network files: the lookups of their records, the institutions' and corrections' writes and
+// the exports' reads.
+extern const Statement kCounterpartyByEdrpou;   // qGetOrg over the counterparties
+extern const Statement kPendingOrgByEdrpou;     // qGetOrg over the pending organisations
+extern const Statement kOrgByNetCode;           // qGetOrg by net code
+extern const Statement kOpenOrgByNetCode;       // qGetOrg by net code, open on a date
+extern const Statement kOrgByFileKeys;          // qGetOrg by EDRPOU and the record's keys
+extern const Statement kTreasuryNumber;         // qGetKSHDKUNum
+extern const Statement kFileOrgKrk;             // qGetKRK
+extern const Statement kInsertFileOrg;          // qInsOrg
+extern const Statement kInsertFileOrgDated;     // qInsOrg with the start date
+extern const Statement kUpdateFileOrg;          // qUpdOrg
+extern const Statement kUpdateFileOrgDated;     // qUpdOrg with the start date
+extern const Statement kUpdateCorrection;       // qUpdOrgCorr
+extern const Statement kInsertCorrection;       // qInsOrgCorr
+extern const Statement kCorrectionOfAccepted;   // qInsOrgCorr from the accepted row
+extern const Statement kPendingOrgByNetCode;    // qGetOrg over the pending organisations
+extern const Statement kInsertLinkCorrection;   // qAddOrgKVVEdt
+extern const Statement kSignatories;            // qGetFIORuk
+extern const Statement kFirmCard;               // qGetFrmInfo
+extern const Statement kFirmCardOracle;         // qGetFrmInfo
+extern const Statement kSiteNetCodes;           // qGetKSHORGKPOL
+extern const Statement kSiteOrgSites;           // qGetKSHORGKPOL selecting the sites
+extern const Statement kExecutorRows;           // qGetData of FMEREGA
+extern const Statement kPendingProgrammeLinks;  // qGetData of the programme-code corrections
+extern const Statement kPendingExecutorLinks;   // qGetData of the executor corrections
+extern const Statement kHistoryOfDay;           // an organisation's accepted changes of a day
+
 }  // namespace velta::network::sql

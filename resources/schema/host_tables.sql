@@ -118,3 +118,14 @@ CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng IN
   Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);
 -- Site cards: the KVK code of each site.
 CREATE TABLE SteFrm (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, SteFrm_KVK TEXT COLLATE VNOCASE);
+-- The enterprise cards of the sites (CrtFrm_Rcd the site, CrtFrm_Card the card, 0 the current one):
+-- names, KVK and signatories; their phones and addresses by kind (CrtAdr_Cd 1 the address, 5 the phones).
+CREATE TABLE vwCrtFrm (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_Card INTEGER DEFAULT 0,
+  CrtFrm_Nm TEXT COLLATE VNOCASE, CrtFrm_NmFull TEXT COLLATE VNOCASE, CrtFrm_KVK TEXT COLLATE VNOCASE,
+  CrtFRM_RkFIO TEXT COLLATE VNOCASE, CrtFRM_RkDol TEXT COLLATE VNOCASE, CrtFRM_FnFIO TEXT COLLATE VNOCASE,
+  CrtFRM_FnDol TEXT COLLATE VNOCASE);
+CREATE TABLE vwCrtTlf (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_Card INTEGER DEFAULT 0,
+  CrtAdr_Cd INTEGER, CrtTlf_Cd INTEGER DEFAULT 0, CrtTlf_Nmr TEXT COLLATE VNOCASE);
+CREATE TABLE vwCrtAdr (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_Card INTEGER DEFAULT 0,
+  CrtAdr_Cd INTEGER, CrtAdr_Cntr TEXT COLLATE VNOCASE, CrtAdr_Town TEXT COLLATE VNOCASE,
+  CrtAdr_Str TEXT COLLATE VNOCASE, CrtAdr_Hs TEXT COLLATE VNOCASE);

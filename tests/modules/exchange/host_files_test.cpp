@@ -27,6 +27,35 @@ TEST_F(ExchangeTest, FileDialogChoosesWhatWasQueuedAndCancelsWithout) {
               "QUENTAR s_File_Select_: no file queued, the selection is cancelled");
 }
 
+// A path's separators may be either; the parts come back without the separator and the dot.
+TEST_F(ExchangeTest, PathsSplitIntoTheirPartsAndMergeBack) {
+    Start();
+    const struct {
+        const char* path;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"/data/Мережа/FPO.DBF", "/data/Мережа", "FPO", "DBF"},
+        {"C:\\export\\_FPOCOR.dbf", "C:/export", "_FPOCOR", "dbf"},
+        {"FMEREGA", "", "FMEREGA", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char directory[q::kPathPartBytes] = "old", name[q::kPathPartBytes] = "old", extension[q::kPathPartBytes] = "";
+        EXPECT_EQ(Call<q::s_File_PathSplit_>(c.path, directory, name, extension), 1);
+        EXPECT_STREQ(directory, c.directory);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_STREQ(extension, c.extension);
+    }
+    char path[q::kPathPartBytes] = "";
+    EXPECT_EQ(Call<q::s_File_PathMerge_>(path, "/data/Мережа", "  FMEREGA", "DBF"), 1);
+    EXPECT_STREQ(path, "/data/Мережа/  FMEREGA.DBF");
+    EXPECT_EQ(Call<q::s_File_PathMerge_>(path, "C:\\export\\", "KMIN", ""), 1);
+    EXPECT_STREQ(path, "C:/export/KMIN");
+    EXPECT_EQ(Call<q::s_File_PathSplit_>(nullptr, path, nullptr, nullptr), 0);
+}
+
 TEST_F(ExchangeTest, FileIsReadAndWrittenInPlace) {
     Start();
     const std::string path = PathOf("ROWS.TXT");

@@ -152,4 +152,13 @@ VELTA_PROCEDURE(QUENTAR, s_File_Select_, int(char* path, int reserved, int lengt
 VELTA_PROCEDURE(QUENTAR, s_File_OpenCreate_, IQuentarFile*(const char* path, uint32_t flags, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_File_Proc_, int64_t(IQuentarFile* file, int operation, void* buffer, int64_t length));
 
+// A path's parts, each place holding kPathPartBytes: the directory (with its last separator cut),
+// the name without extension and the extension without its dot; 1, or 0 for a null path.
+constexpr size_t kPathPartBytes = TextBytes(255);
+VELTA_PROCEDURE(QUENTAR, s_File_PathSplit_, int(const char* path, char* directory, char* name, char* extension));
+// The path of a directory, a name and an extension (any may be empty) into `path` of
+// kPathPartBytes, cut at a whole character; 1, or 0 for a null place.
+VELTA_PROCEDURE(QUENTAR, s_File_PathMerge_,
+                int(char* path, const char* directory, const char* name, const char* extension));
+
 }  // namespace velta::decl::quentar
