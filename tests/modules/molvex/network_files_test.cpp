@@ -215,20 +215,35 @@ TEST_F(NetworkFilesTest, TheInstitutionsImportUpdatesOnlyOnAllKeysAndStoresTheCo
                                   "5|101|School again|123|315|2026-03-11", "6|104|Closed again|101|0|2026-03-11"}));
 }
 
-TEST_F(NetworkFilesTest, AnInstitutionsFileThatIsNotADbfIsNamedAndChangesNothing) {
+// The question is asked in the user's language; a file that is not a table is named to the user.
+TEST_F(NetworkFilesTest, AnInstitutionsImportDeclinedOrOfABrokenFileChangesNothing) {
     const std::string path = File("broken.dbf");
     std::FILE* broken = std::fopen(path.c_str(), "wb");
     std::fputs("not a table", broken);
     std::fclose(broken);
-    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
-    host::QueueFileChoice(path);
+    const struct {
+        uint8_t language;
+        int answer;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {1,
+         decl::maltorn::kAnswerYes,
+         {"Вопрос: | Произвести импорт учреждений?", "Ошибка | Не удалось открыть файл " + path}},
+        {2, decl::maltorn::kAnswerNo, {"Питання: | Провести імпорт установ?"}},
+    };
     const std::vector<std::string> before = Organisations();
-    Script().Press(kImportInstitutions).Press(kEventOk).Close();
-    RunMain("Molvex");
-    EXPECT_FALSE(Host().windows().TakeScriptFailure());
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Вопрос: | Произвести импорт учреждений?",
-                                                    "Ошибка | Не удалось открыть файл " + path}));
-    EXPECT_EQ(Organisations(), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Host().transcript().Clear();
+        Host().systemInfo().language = c.language;
+        Host().boxes().PushAnswer(c.answer);
+        if (c.answer == decl::maltorn::kAnswerYes) host::QueueFileChoice(path);
+        Script().Press(kImportInstitutions).Press(kEventOk).Close();
+        RunMain("Molvex");
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Organisations(), before);
+    }
 }
 
 TEST_F(NetworkFilesTest, AnExportThatIsNotWrittenSaysWhy) {
