@@ -246,6 +246,32 @@ TEST_F(NetworkFilesTest, AnInstitutionsImportDeclinedOrOfABrokenFileChangesNothi
     }
 }
 
+// In multi-site mode the network file holds the site's own organisations: with "sUnoOpStOnD" those
+// of the site and its child sites, else those of the site's net code or fund manager.
+TEST_F(NetworkFilesTest, AMultiSiteNetworkFileHoldsTheSitesOrganisations) {
+    Host().systemInfo().multiSite = 1;
+    Execute(
+        "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_EDR, Dalpin_Par) VALUES (8, '55555555', 7);"
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_ShNm, KshOrg_KRK, KshOrg_KVK,"
+        " KshOrg_DtBeg, KshOrg_DtEnd, KshOrg_CdSte) VALUES (5, 105, '55555555', 'Child', '0', '123', '2020-01-01',"
+        " '1876-12-31', 8)");
+    const struct {
+        const char* switchValue;
+        std::vector<std::string> netCodes;
+    } cases[] = {{"1", {"101", "105"}}, {"0", {"101", "102"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switchValue);
+        Execute(std::string("DELETE FROM SteParm; INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd)"
+                            " VALUES ('sUnoOpStOnD', '") +
+                c.switchValue + "', 7)");
+        host::QueueFileChoice(Dir());
+        RunExport(kExportNetwork, "123", {"fpo"});
+        std::vector<std::string> netCodes;
+        for (const std::string& row : DbfRows(File("FPO.DBF"))) netCodes.push_back(row.substr(0, row.find('|')));
+        EXPECT_EQ(netCodes, c.netCodes);
+    }
+}
+
 TEST_F(NetworkFilesTest, AnExportThatIsNotWrittenSaysWhy) {
     const struct {
         const char* what;
