@@ -145,6 +145,8 @@ bool WriteOrg() {
         return obligations::RunOnRecord(dated ? sql::kUpdateOrgDated : sql::kUpdateOrgUndated, g_kshOrgTable,
                                         {&startField, &foundField}, {}, Layout().fields);
     }
+    // The insert draws a number only into an empty buffer: the previous record's would be reused.
+    g_kshOrg.rcd = 0;
     maltorn::s_InsertRecordPrm_(&g_kshOrgTable, __FILE_NAME__, __LINE__);
     return obligations::RunOnRecord(startDate != 0 ? sql::kInsertOrgDated : sql::kInsertOrgUndated, g_kshOrgTable,
                                     {&startField}, {}, Layout().fields);

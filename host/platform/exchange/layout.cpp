@@ -52,7 +52,8 @@ std::string ReadSize(const std::vector<std::string>& words, Column& column) {
         return "width " + words[4] + " is not 1..254";
     if (column.type != ColumnType::kNumeric) return {};
     if (column.width > kNumericWidthMax) return "a numeric column is at most 20 wide";
-    if (!ReadNumber(words[5], column.decimals) || column.decimals < 0 || column.decimals > column.width - 2)
+    if (!ReadNumber(words[5], column.decimals) || column.decimals < 0 ||
+        (column.decimals > 0 && column.decimals > column.width - 2))
         return "decimals " + words[5] + " do not fit width " + words[4];
     return {};
 }

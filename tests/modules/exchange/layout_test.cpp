@@ -12,19 +12,22 @@ TEST(Layout, TemplateGivesKindCodePageDelimiterAndColumns) {
     ASSERT_TRUE(
         ParseLayout("# estimates\nkind delimited\ndelimiter \\t\ncodepage 1251\n"
                     "field IMP_NAME NAME C 60  # the name\nfield IMP_SUM SUMA N 15 2\n"
-                    "field IMP_DAY DOK D\nfield IMP_FLAG FLAG L\n",
+                    "field IMP_DAY DOK D\nfield IMP_FLAG FLAG L\nfield IMP_KIND KIND N 1 0\n",
                     layout, error))
         << error;
     EXPECT_EQ(layout.kind, FileKind::kDelimited);
     EXPECT_EQ(layout.delimiter, '\t');
     EXPECT_EQ(layout.codePage, CodePage::kCp1251);
-    ASSERT_EQ(layout.columns.size(), 4u);
+    ASSERT_EQ(layout.columns.size(), 5u);
     EXPECT_EQ(layout.columns[1].field, "IMP_SUM");
     EXPECT_EQ(layout.columns[1].name, "SUMA");
     EXPECT_EQ(layout.columns[1].width, 15);
     EXPECT_EQ(layout.columns[1].decimals, 2);
     EXPECT_EQ(layout.columns[2].width, 8);
     EXPECT_EQ(layout.columns[3].width, 1);
+    // A one-digit whole number is a valid column.
+    EXPECT_EQ(layout.columns[4].width, 1);
+    EXPECT_EQ(layout.columns[4].decimals, 0);
 }
 
 TEST(Layout, FaultsNameTheirLine) {
@@ -34,6 +37,7 @@ TEST(Layout, FaultsNameTheirLine) {
         {"field A NAME X 5\n", "line 1: type X is not C, N, D or L"},
         {"field A NAME C 300\n", "line 1: width 300 is not 1..254"},
         {"field A NAME N 10 9\n", "line 1: decimals 9 do not fit width 10"},
+        {"field A NAME N 2 1\n", "line 1: decimals 1 do not fit width 2"},
         {"field A NAME N 10\n", "line 1: a numeric column takes a width and decimals"},
         {"field A NAME D 8\n", "line 1: a date or logical column takes no width"},
         {"codepage 437\n", "line 1: code page 437 is not 866 or 1251"},

@@ -50,10 +50,11 @@ TEST_F(NetworkImportTest, FourRecordsInBothLanguages) {
     struct Case {
         uint8_t language;
         std::vector<std::string> protocol;
+        std::string inserted;  // numbers are drawn anew, never reused after the delete below
     };
     const Case cases[] = {
-        {1, {"Отсутствует KPOL в строке", "Отсутствует KVK в строке", "import total: 2 records imported"}},
-        {2, {"Відсутній KPOL у рядку", "Відсутній KVK у рядку", "import total: 2 records imported"}},
+        {1, {"Отсутствует KPOL в строке", "Отсутствует KVK в строке", "import total: 2 records imported"}, "7"},
+        {2, {"Відсутній KPOL у рядку", "Відсутній KVK у рядку", "import total: 2 records imported"}, "8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
@@ -65,10 +66,11 @@ TEST_F(NetworkImportTest, FourRecordsInBothLanguages) {
                        "130;0125;12345678;043;12;8;New again;", "140;0125;87654321;044;1;1;Skipped;"}),
                   1);
         EXPECT_EQ(ImportProtocol(), c.protocol);
-        // The second record inserted 7, the third updated it: KRK without its zeros, DKU from UDK and VDK,
+        // The second record inserted one, the third updated it: KRK without its zeros, DKU from UDK and VDK,
         // the site of the EDRPOU.
-        EXPECT_EQ(Orgs(), (std::vector<std::string>{"5|42|0125||000042|0||0|9|", "6|77|0125||000077|0||0|0|",
-                                                    "7|130|0125|12345678|43|1208|New again|4|0|Министерство"}));
+        EXPECT_EQ(Orgs(),
+                  (std::vector<std::string>{"5|42|0125||000042|0||0|9|", "6|77|0125||000077|0||0|0|",
+                                            c.inserted + "|130|0125|12345678|43|1208|New again|4|0|Министерство"}));
     }
 }
 
@@ -82,6 +84,13 @@ TEST_F(NetworkImportTest, AnUpdateRewritesTheStartDateOnlyWhenTheRecordCarriesOn
               (std::vector<std::string>{"5|2020-01-01|9", "7|today|0"}));
     EXPECT_EQ(Run({"42;0125;12345678;42;1;1;Dated;20260301"}), 1);
     EXPECT_EQ(Rows("SELECT KshOrg_DtBeg FROM KshOrg WHERE KshOrg_Rcd = 5", 1), std::vector<std::string>{"2026-03-01"});
+}
+
+// Each new organisation of a file gets a number of its own, not the one the previous insert drew.
+TEST_F(NetworkImportTest, NewOrganisationsOfOneFileGetNumbersOfTheirOwn) {
+    EXPECT_EQ(Run({"130;0125;12345678;43;1;1;First;", "131;0125;12345678;44;1;1;Second;"}), 1);
+    EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_KPOL, KshOrg_Nm FROM KshOrg WHERE KshOrg_Rcd > 6 ORDER BY KshOrg_Rcd", 3),
+              (std::vector<std::string>{"7|130|First", "8|131|Second"}));
 }
 
 // Replacing the network keeps an organisation something refers to under its number.
