@@ -90,7 +90,7 @@ void PostAfterEditor(int result, CommitmentGrid& grid, uint32_t markSet) {
     if (result != kEditorChangedPostings || !grid.HasRow()) return;
     const CommitmentRow& row = CurrentRow();
     if (f_Entry_GetDocStt_(row.docCode != 0 ? row.docCode : kCommitmentCode, row.rcd, 0) == kPostedInFull) return;
-    ob::ChangeRubRecState(1, 1, grid.DataSet(), markSet);
+    ob::ChangeRubRecState(1, 1, grid.DataSet(), markSet, grid.Marks());
 }
 
 void ShowDocumentLinks(const CommitmentGrid& grid) {

@@ -69,6 +69,9 @@ public:
     // Starts the list with its read procedure, key and synonym and reads the rows; false when the
     // list could not start or has no rows' data set.
     bool Open() { return grid_.Open(); }
+    // From the next Open on, rows are marked by their commitment's number.
+    void MarkByKey() { grid_.MarkByKey(); }
+    obligations::MarkedBy Marks() const { return grid_.Marks(); }
     void Close() { grid_.Close(); }
     // Reads the rows anew; false when there is no data set.
     bool Reload() { return grid_.Reload(); }

@@ -6,6 +6,7 @@
 #include "access_flags.h"
 #include "commitment_editing.h"
 #include "common_handlers.h"
+#include "grouping.h"
 #include "menu_items.h"
 #include "obligation_functions/exports.h"
 #include "obligation_tables.h"
@@ -46,6 +47,7 @@ constexpr int kPost = 281;
 constexpr int kUnpost = 275;
 constexpr int kDocumentLinks = 300;
 constexpr int kPostingMode = 1101;
+constexpr int kGroup = 1106;
 constexpr int kRefreshRegisters = 1950;
 constexpr int kPrintParameters = 1947;
 constexpr int kPrintEvents[] = {1949, 1951, 1962};
@@ -64,6 +66,8 @@ int OpenPage() {
     rt::XSelectIndex(&ob::g_rubDTable, 2);
     OpenPageFilter();
     f_EntryBuildXMLSrdStt_("XRubRecStt.xml", "RubRec", "RubRec_CdDoc", "RubRec_Rcd", 0);
+    // The grouping and the editors' checks read the page's marks by commitment.
+    g_grid.MarkByKey();
     if (!g_grid.Open()) return 1;
     rt::XSelectIndex(&ob::g_rubRecTable, 2);
     g_grid.Seek(g_taskState.commitmentRecord);
@@ -102,6 +106,12 @@ void Copy() {
     rt::XRefreshCtl(nullptr, kGrid);
 }
 
+// The head is the current row; its row is read anew once the group is written.
+void Group() {
+    if (!GroupRubRec(g_grid.CurrentCommitment())) return;
+    RefreshRubRecRow();
+}
+
 // The row's register day in RubD2; its date and number go to the prints.
 bool FindRowRegister() {
     if (g_grid.CurrentCommitment() == 0) return false;
@@ -128,7 +138,7 @@ void MenuStates() {
     const uint8_t mark = current ? CurrentRow().mark : 0;
     const ob::MenuItemState states[] = {
         {4012, kCopy, current && g_access.canInsert != 0},
-        {4014, 1106, current && g_access.canEdit != 0},
+        {4014, kGroup, current && g_access.canEdit != 0},
         {4013, 338, current && g_access.canInsert != 0},
         {4013, kEdit, current && g_access.canEdit != 0},
         {4013, 322, current && g_access.canDelete != 0},
@@ -196,7 +206,10 @@ int RubRecPageProc(int event, intptr_t argument) {
             return 1;
         case kPost:
         case kUnpost:
-            ob::ChangeRubRecState(event == kPost ? 1 : 0, 1, g_grid.DataSet(), kPageMarks);
+            ob::ChangeRubRecState(event == kPost ? 1 : 0, 1, g_grid.DataSet(), kPageMarks, g_grid.Marks());
+            return 1;
+        case kGroup:
+            Group();
             return 1;
         case kDocumentLinks:
             ShowDocumentLinks(g_grid);

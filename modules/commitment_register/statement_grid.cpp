@@ -42,6 +42,7 @@ bool StatementGrid::Open() {
     static rt::Proxy<k::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
     static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
     static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     if (!Run() || s_DSRX_Init_(&record_, rt::g_meroModule) == 0) {
         record_.dataSet = nullptr;
         query_.reset();
@@ -50,6 +51,7 @@ bool StatementGrid::Open() {
     if (columns_.read != nullptr) s_DSRX_SetReadCallbackProc_(&record_, columns_.read);
     s_DSRX_SetUniqueKeys_(&record_, columns_.key->name);
     s_DSRX_SetBaseSynonym_(&record_, columns_.synonym);
+    if (marks_ == obligations::MarkedBy::kRecord) s_SDRX_SetMarkAbsField_(&record_, columns_.key->name);
     return Reload();
 }
 

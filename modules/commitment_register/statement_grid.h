@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid_records.h"
+#include "post_documents.h"
 #include "statement.h"
 
 namespace velta::ardelin {
@@ -27,6 +28,10 @@ public:
     StatementGrid(const StatementGrid&) = delete;
     StatementGrid& operator=(const StatementGrid&) = delete;
 
+    // From the next Open on, the list marks a row in its mark set by the row's record number, which
+    // the walks by number read, instead of by its bookmark.
+    void MarkByKey() { marks_ = obligations::MarkedBy::kRecord; }
+    obligations::MarkedBy Marks() const { return marks_; }
     // Starts the list and reads the rows; false when it could not start or has no data set.
     bool Open();
     void Close();
@@ -51,6 +56,7 @@ private:
 
     GridRecord& record_;
     Columns columns_;
+    obligations::MarkedBy marks_ = obligations::MarkedBy::kBookmark;
     struct Query;
     std::unique_ptr<Query> query_;
 };

@@ -1,6 +1,9 @@
 #include "flow_answered_fields.h"
 
 #include "flow_tables.h"
+#include "named_query.h"
+#include "statements.h"
+#include "table_definition.h"
 #include "template_fields.h"
 #include "velta/abi/procs/falkir.h"
 #include "velta/abi/procs/nubrek.h"
@@ -22,6 +25,40 @@ constexpr int kSettlementJournals = 9;
 constexpr int kDocumentJournals = 6;
 
 bool IsSettlementDocument(int16_t kind) { return kind == 29 || kind == 39 || kind == 50; }
+
+// A settlement document's own row in BalCnt.
+struct SettlementDocument {
+    uint16_t date;
+    char number[TextBytes(20)];
+    uint8_t type;
+    int64_t tax;
+    int16_t responsible;
+};
+
+bool ReadSettlementDocument(int64_t record, SettlementDocument& out) {
+    namespace ob = obligations;
+    out = {};
+    MeroFD recordField = ob::StoredField("sRcd", nullptr, &record, ob::kInt64);
+    MeroFD date = ob::StoredField("BalCnt_DocDat", nullptr, &out.date, ob::kDate);
+    MeroFD number = ob::TextField("BalCnt_DocNmr", nullptr, out.number);
+    MeroFD type = ob::StoredField("BalCnt_TypDoc", nullptr, &out.type, ob::kByte);
+    MeroFD tax = ob::StoredField("BalCnt_SmTax", nullptr, &out.tax, ob::kSum);
+    MeroFD responsible = ob::StoredField("BalCnt_Otv", nullptr, &out.responsible, ob::kInt16);
+    ob::NamedQuery row(sql::kSettlementDocument, {&recordField}, {&date, &number, &type, &tax, &responsible});
+    return row.Run() && row.Next();
+}
+
+// A settlement document's own date, number, type, responsible and tax sum replace the flow's.
+void FillSettlementFields() {
+    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
+    static SettlementDocument document;
+    if (!IsSettlementDocument(g_flow.cdDoc) || !ReadSettlementDocument(g_flow.rcd, document)) return;
+    PutTemplateDate("DAT_DOC", document.date);
+    PutTemplateText("NMR_DOC", document.number);
+    PutTemplateInt("TYP_DOC", document.type);
+    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&document.responsible, field, 0, 1); });
+    PutTemplateSum("S_NDS", document.tax);
+}
 
 }  // namespace
 
@@ -54,6 +91,7 @@ void FillAnsweredBaseDocFields(int32_t journal) {
     static rt::Proxy<decl::porvek6::s_JR_ReadD_> s_JR_ReadD_;
     static rt::Proxy<decl::weskan::f_GetPtnNotesPayable_> f_GetPtnNotesPayable_;
     FlowRecord& f = g_flow;
+    FillSettlementFields();
     MeroFD* code = TemplateField("FIN_JRN_CD");
     MeroFD* name = TemplateField("FIN_JRN_NM");
     if (code != nullptr && name != nullptr) {

@@ -54,11 +54,6 @@ constexpr const char* kPaidSums[] = {"S_OSN_PAY",    "S_OSN_OPL",    "S_OSN_OTG"
 
 bool Flag(uint8_t flags, uint8_t n) { return ((flags >> (n - 1)) & 1U) != 0; }
 
-void PutDate(const char* name, uint16_t date) {
-    const MeroFD source = DataField(name, &date, ob::kDate);
-    PutTemplate(name, &source);
-}
-
 void PutRate(const char* name, int64_t rate) {
     const MeroFD source = DataField(name, &rate, ob::kSum, 0, 8);
     PutTemplate(name, &source);
@@ -128,7 +123,7 @@ void FillFlowPostingFields() {
     PutTemplateInt("VOZVRAT", Flag(f.type, kReturnFlag) ? 1 : 0);
     PutTemplateInt("ANL_ANLKRT", f.anlKrt);
     FillDocumentName();
-    PutDate("DAT_DOC", f.docDat);
+    PutTemplateDate("DAT_DOC", f.docDat);
     PutTemplateText("NMR_DOC", f.docNmr);
     PutTemplateInt("FIN_TAXMDL", f.taxMdl);
     PutTemplateInt("TYP_DOC", f.stt);

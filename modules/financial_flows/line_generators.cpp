@@ -1,5 +1,7 @@
 #include "line_generators.h"
 
+#include <string>
+
 #include "advance_report_postings.h"
 #include "flow_answered_fields.h"
 #include "flow_tables.h"
@@ -49,6 +51,21 @@ enum PayrollField : size_t { kRcd, kTn, kPaid, kDue, kDepartment, kDueExact };
 
 MeroFD* FlowField(const char* name) { return ob::FieldOf(g_finFlowTable, name); }
 
+// A line's employee by its tab number; a line without one keeps the flow's own party, never the
+// previous line's employee.
+void PutLineParty(int32_t tabNumber, const std::string& flowParty) {
+    if (tabNumber != 0) {
+        PutTemplateInt("PTN", tabNumber);
+    } else {
+        PutTemplateText("PTN", flowParty.c_str());
+    }
+}
+
+std::string FlowParty() {
+    const MeroFD* field = TemplateField("PTN");
+    return field != nullptr && field->type == kTypeText ? static_cast<const char*>(field->storage) : "";
+}
+
 }  // namespace
 
 bool BeginLineGeneration(int32_t operation, int16_t editorClearKind) {
@@ -85,10 +102,11 @@ void EndLineGeneration() {
 int GenStatementLinePostings(int32_t operation) {
     if (!BeginLineGeneration(operation, 0)) return 1;
     StatementLineRecord& w = g_statementLine;
+    const std::string flowParty = FlowParty();
     while (g_generation.baseRecord != 0 && rt::XNext(&g_finRTrWTable) != 0) {
         PutAccountCode({"SCH_C", "CAS_SCH_C"}, w.sch);
         PutTemplateInt("ACRD", w.rcdCh);
-        if (w.tn != 0) PutTemplateInt("PTN", w.tn);
+        PutLineParty(w.tn, flowParty);
         FillByLookup("PDR", [](MeroFD* field) {
             return ReadDepartment(&g_statementLine.tn, &g_statementLine.rcdCnt, g_statement.docDat, field);
         });
@@ -110,9 +128,10 @@ int GenPayrollListPostings(int32_t operation) {
     uint8_t national = info != nullptr ? info->nationalCurrency : 0;
     MeroFD currency = DataField("tLp_Val", &national, ob::kByte);
     f_GetValSm_(&currency, &g_payrollFields[kDueExact], &g_payrollFields[kDueExact]);
+    const std::string flowParty = FlowParty();
     if (g_generation.baseRecord != 0 && rows.Run()) {
         while (rows.Next()) {
-            if (g_payroll.tn != 0) PutTemplateInt("PTN", g_payroll.tn);
+            PutLineParty(g_payroll.tn, flowParty);
             PutTemplateText("PDR", g_payroll.department);
             // By value: the list's 150 is 150.000000 here, not its stored units read as 0.000150.
             rt::XFldAssign(&g_payrollFields[kDueExact], &g_payrollFields[kDue]);

@@ -28,5 +28,6 @@ const Statement kAdvanceOrders = Named("AvnFlwSQL");
 const Statement kPayrollRows = Named("qwLp");
 const Statement kAdvanceJournal = Named("TmpSQL");
 const Statement kObjectDebtAccount = Under("qwSchZb", "qwSchZbFlow");
+const Statement kSettlementDocument = Named("BalCntSQL");
 
 }  // namespace velta::dobrant::sql

@@ -27,5 +27,7 @@ extern const Statement kPayrollRows;
 extern const Statement kAdvanceJournal;
 // qwSchZb of a flow: the debt account parameter of its accounting object.
 extern const Statement kObjectDebtAccount;
+// BalCntSQL: a settlement document's date, number, type, tax sum and responsible.
+extern const Statement kSettlementDocument;
 
 }  // namespace velta::dobrant::sql

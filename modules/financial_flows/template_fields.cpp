@@ -43,6 +43,11 @@ void PutTemplateInt(const char* name, int64_t value) {
     PutTemplate(name, &source);
 }
 
+void PutTemplateDate(const char* name, uint16_t date) {
+    const MeroFD source = DataField(name, &date, ob::kDate);
+    PutTemplate(name, &source);
+}
+
 void PutTemplateSum(const char* name, int64_t sum) {
     const MeroFD source = DataField(name, &sum, ob::kSum, 0, ob::kSumDecimals);
     PutTemplate(name, &source);

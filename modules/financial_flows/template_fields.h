@@ -19,6 +19,7 @@ void ClearTemplate(const char* name);
 void PutTemplate(const char* name, const MeroFD* value);
 void PutTemplateText(const char* name, const char* text);
 void PutTemplateInt(const char* name, int64_t value);
+void PutTemplateDate(const char* name, uint16_t date);
 // An exact sum of 6 decimals.
 void PutTemplateSum(const char* name, int64_t sum);
 

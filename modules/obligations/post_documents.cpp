@@ -28,6 +28,7 @@ rt::Proxy<p::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
 rt::Proxy<p::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
 rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
 rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
+rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
 rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
 rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
 rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
@@ -50,12 +51,30 @@ bool FindCommitment(TableDescr* base) {
     return rt::XFastGetKey(&g_rubRecTable, __FILE_NAME__, __LINE__) != 0;
 }
 
+// Stands the list on the row of the record number by the list's index 2, its index kept.
+bool SeekRecord(TableDescr* base, const char* keyField, int64_t number) {
+    MeroFD* key = FieldOf(*base, keyField);
+    if (key == nullptr || rt::XHasIndex(base, 2) == 0) return false;
+    const uint32_t index = rt::XCurIndex(base);
+    rt::XSelectIndex(base, 2);
+    *static_cast<int32_t*>(key->storage) = static_cast<int32_t>(number);
+    const bool found = rt::XGetKey(base, __FILE_NAME__, __LINE__) != 0;
+    rt::XSelectIndex(base, index);
+    return found;
+}
+
+bool SeekMark(TableDescr* base, int64_t mark, const PostedKind& kind, MarkedBy marks) {
+    if (marks == MarkedBy::kRecord) return SeekRecord(base, kind.keyField, mark);
+    return rt::XGotoBookmark(base, mark) != 0;
+}
+
 // Loads or unloads the postings of the document at one mark; nothing when it cannot be reached.
 // A marked document already in the target state is left alone: loading it again would post it
 // twice.
-void ProcessMark(TableDescr** baseCell, int64_t bookmark, bool post, uint32_t handle, const PostedKind& kind) {
+void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle, const PostedKind& kind,
+                 MarkedBy marks) {
     TableDescr* base = *baseCell;
-    if (rt::XGotoBookmark(base, bookmark) == 0 || !kind.find(base)) return;
+    if (!SeekMark(base, mark, kind, marks) || !kind.find(base)) return;
     const int state = DocState(kind);
     if ((post && state == kPostedInFull) || (!post && state == 0)) return;
     CEntDocTail tail(static_cast<uint32_t>(*kind.record), static_cast<uint16_t>(*kind.recordDocCode));
@@ -82,30 +101,34 @@ void CommitWithRetry(CEntTrans& transaction) {
     }
 }
 
-void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind) {
+void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, MarkedBy marks) {
     TableDescr* base = request.base;
     if (base == nullptr || rt::XHasRecord(base) == 0) return;
     rt::ScopeState keep(base);
     if (rt::XGotoBookmark(base, rt::XBookmark(base)) == 0 || !kind.find(base)) return;
-    int marks = s_SizeMarker_(request.markSet, 1);
+    int count = s_SizeMarker_(request.markSet, 1);
     const int state = DocState(kind);
     const bool post = (request.direction & 0xFF) == 1;
     if ((post && state == kPostedInFull) || (!post && state == 0)) return;
-    const int mode = post ? (marks != 0 ? 3 : 1) : (marks != 0 ? 4 : 2);
-    if (marks == 0) {
-        s_MarkRecord_(request.markSet, base, 1, 0);
-        marks = 1;
+    const int mode = post ? (count != 0 ? 3 : 1) : (count != 0 ? 4 : 2);
+    if (count == 0) {
+        if (marks == MarkedBy::kRecord) {
+            s_MarkRecordAbs_(request.markSet, *kind.record, *kind.record, 1);
+        } else {
+            s_MarkRecord_(request.markSet, base, 1, 0);
+        }
+        count = 1;
     }
     {
         CEntTrans transaction;
         if (transaction.Handle() != 0) {
-            CIndic indicator(kIndicatorMessage, mode, marks);
+            CIndic indicator(kIndicatorMessage, mode, count);
             int seen = 0;
-            int64_t bookmark = 0;
+            int64_t mark = 0;
             TableDescr* cell = base;  // the undo records' base cell, for the transaction's life
-            for (int more = s_GetFirstMark_(request.markSet, &bookmark); more != 0;
-                 more = s_GetNextMark_(request.markSet, &bookmark)) {
-                ProcessMark(&cell, bookmark, post, transaction.Handle(), kind);
+            for (int more = s_GetFirstMark_(request.markSet, &mark); more != 0;
+                 more = s_GetNextMark_(request.markSet, &mark)) {
+                ProcessMark(&cell, mark, post, transaction.Handle(), kind, marks);
                 CIndic::Redraw(++seen);
             }
             CIndic::Close();
@@ -117,18 +140,18 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind) 
 }
 
 void PostRfoDocuments(RfoPostRequest request) {
-    static constexpr PostedKind kObligations = {kObligationDocCode, FindObligation, &g_rubFin.rcd, &g_rubFin.cdDoc,
-                                                "RUBFIN_MB"};
+    static constexpr PostedKind kObligations = {kObligationDocCode, FindObligation, &g_rubFin.rcd,
+                                                &g_rubFin.cdDoc,    "RUBFIN_MB",    "RubFin_Rcd"};
     PostMarkedDocuments(request, kObligations);
 }
 
-void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet) {
-    static constexpr PostedKind kCommitments = {kCommitmentDocCode, FindCommitment, &g_rubRec.rcd, &g_rubRec.cdDoc,
-                                                "RUBREC_MB"};
+void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet, MarkedBy marks) {
+    static constexpr PostedKind kCommitments = {kCommitmentDocCode, FindCommitment, &g_rubRec.rcd,
+                                                &g_rubRec.cdDoc,    "RUBREC_MB",    "RubRec_Rcd"};
     {
         rt::ScopeState keep(&g_rubRecTable);
         rt::XSelectIndex(&g_rubRecTable, 2);
-        PostMarkedDocuments({post, unused, base, nullptr, markSet, nullptr}, kCommitments);
+        PostMarkedDocuments({post, unused, base, nullptr, markSet, nullptr}, kCommitments, marks);
     }
     if (base != nullptr && rt::XHasRecord(base) != 0) rt::XLoadCurrent(base);
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kRefreshCommand);

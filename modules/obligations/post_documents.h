@@ -20,6 +20,10 @@ struct RfoPostRequest {
     void* control;      // a control to refresh afterwards, or null
 };
 
+// How a list's mark set names its rows: by the list's bookmarks, or by the documents' record numbers
+// (a grid that marks by its key field, found again on its index 2).
+enum class MarkedBy { kBookmark, kRecord };
+
 // A kind of document the list shows: how its record is found from a list record, and where its
 // record number, its document code and the list's posted mark are.
 struct PostedKind {
@@ -28,17 +32,19 @@ struct PostedKind {
     const int32_t* record;
     const int16_t* recordDocCode;
     const char* markField;
+    const char* keyField;  // the list's field of the record number
 };
 
 // The marked documents of the list, or its current one, in one posting transaction; a document
 // already in the state asked for is left alone.
-void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind);
+void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, MarkedBy marks = MarkedBy::kBookmark);
 // Financial obligations.
 void PostRfoDocuments(RfoPostRequest request);
 // Legal commitments: posts (1) or unposts (0) the base's current commitment and the marked ones,
 // keeping RubRec's state, then makes the base's current record current again and has the window
 // refresh (351).
-void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet);
+void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t markSet,
+                       MarkedBy marks = MarkedBy::kBookmark);
 
 // Commits the posting transaction, asking "Повторить попытку?" after each failed commit; any
 // answer but yes rolls it back.

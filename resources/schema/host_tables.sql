@@ -21,7 +21,8 @@ CREATE TABLE AccPlt (bookmark INTEGER PRIMARY KEY, AccPlt_RcdCnt INTEGER, AccPlt
   AccPlt_CdDoc INTEGER, AccPlt_IgnStt INTEGER DEFAULT 0, AccPlt_PrmAcc INTEGER DEFAULT 0, AccPlt_RcdFlw INTEGER,
   AccPlt_RcdNAc INTEGER, AccPlt_CdSte INTEGER);
 CREATE INDEX AccPlt_ByCounterparty ON AccPlt (AccPlt_RcdCnt, AccPlt_Dat);
-CREATE TABLE BalCnt (bookmark INTEGER PRIMARY KEY, BalCnt_Rcd INTEGER, BalCnt_SmEq REAL);
+CREATE TABLE BalCnt (bookmark INTEGER PRIMARY KEY, BalCnt_Rcd INTEGER, BalCnt_SmEq REAL, BalCnt_DocDat TEXT,
+  BalCnt_DocNmr TEXT, BalCnt_TypDoc INTEGER DEFAULT 0, BalCnt_SmTax REAL DEFAULT 0, BalCnt_Otv INTEGER DEFAULT 0);
 CREATE TABLE ListSte (bookmark INTEGER PRIMARY KEY, ListSte_Station INTEGER, ListSte_CdSte INTEGER);
 CREATE TABLE AccPeriod (bookmark INTEGER PRIMARY KEY, Prd_Kind INTEGER, Prd_Dat TEXT);
 CREATE TABLE ValCurs (bookmark INTEGER PRIMARY KEY, Curs_Val INTEGER, Curs_Type INTEGER, Curs_Dat TEXT,

@@ -27,6 +27,10 @@ constexpr int kDelete = 60467;
 constexpr int kEdit = 318;
 constexpr int kCopy = 319;
 constexpr uint32_t kFormMarks = 1701;
+constexpr uint32_t kPageMarks = 1704;
+constexpr int kGroup = 1106;
+constexpr int kPost = 281;
+constexpr int kAnswerYes = 60417;
 
 uint32_t g_refused;
 uint32_t Refused(int16_t) { return g_refused; }
@@ -249,6 +253,35 @@ TEST_F(ArdelinGridsTest, TheSelectionAnswersTheChosenCommitmentAndLeavesNoLinesT
               std::vector<std::string>{"list row 1: RubRec_DcCd=К-100 sFinRstShRz=1/2210=5000.00 2/2240=800.00 "});
     for (TableDescr* table : Service().OpenTablesOf(BinaryDir() / "modules" / "Ardelin.so"))
         EXPECT_STRNE(table->name, "tmKEKV");
+}
+
+// The page marks its rows by commitment, so the marks reach the grouping, which stands on the head
+// afterwards, and the posting of the marked commitments.
+TEST_F(ArdelinGridsTest, ThePageGroupsUnderTheCurrentRowTheCommitmentsItMarked) {
+    StartOn(377);
+    Database().Execute(
+        "UPDATE RubRec SET RubRec_DcCd = 'Д-17', RubRec_DcSm = RubRec_Rcd - 90 WHERE RubRec_Rcd IN (100, 102, 103)");
+    for (int row : {1, 3, 4}) Script().Mark("commitments", row);
+    Script().Select("commitments", 1).Answer(kAnswerYes).Press(kGroup).Press(300).Close();
+    RunRegister();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Отметить 3 записей?"});
+    EXPECT_EQ(Rows("SELECT RubRec_Rcd, RubRec_DcSm, RubRec_Grp, RubRec_GrpHd, RubRec_FlgCls FROM RubRec "
+                   "WHERE RubRec_Rcd IN (100, 102, 103) ORDER BY 1",
+                   5),
+              (std::vector<std::string>{"100|35.00|0|1|0", "102|12.00|100|0|1", "103|13.00|100|0|1"}));
+    EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), 0);
+    EXPECT_EQ(NotesWith("links of document").back(), "links of document 35 100:");
+}
+
+TEST_F(ArdelinGridsTest, ThePagePostsTheCommitmentsItMarked) {
+    StartOn(377);
+    for (int row : {2, 4}) Script().Mark("commitments", row);
+    Script().Select("commitments", 1).Press(kPost).Close();
+    RunRegister();
+    EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_"}),
+              (std::vector<std::string>{"PELDOR.f_Entry_LoadDocTail_(1, tail 35/101, undo[Состояние документа])",
+                                        "PELDOR.f_Entry_LoadDocTail_(1, tail 35/103, undo[Состояние документа])"}));
+    EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The template fields of a flow's postings: the operation-code table, the operation kinds, the
 // fields PELDOR's templates read through a run of flows, and the generator a flow is posted with.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "peldor/postings.h"
 #include "query_rows.h"
 #include "routines_exports.h"
+#include "values/dates.h"
 
 namespace velta::test {
 namespace {
@@ -159,6 +161,38 @@ TEST_F(FlowPostingsTest, FieldsTheHostModulesAnswerAreEmptyWithoutAnAnswer) {
         flow.ptnRcd = 700;
         ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
+// A settlement document (kinds 29, 39, 50) gives its own date, number, type, responsible and tax sum
+// from its BalCnt row; without one, or for another kind, the flow's own stay.
+TEST_F(FlowPostingsTest, ASettlementDocumentGivesItsOwnDocumentFields) {
+    Generation().SetTemplate(kOperation, {"DAT_DOC", "NMR_DOC", "TYP_DOC", "FIN_OTV_CD", "S_NDS"});
+    Service().Catalogue().WorkConnection().Execute(
+        "INSERT INTO BalCnt (BalCnt_Rcd, BalCnt_DocDat, BalCnt_DocNmr, BalCnt_TypDoc, BalCnt_SmTax, BalCnt_Otv) "
+        "VALUES (61, '2026-08-03', 'БК-5', 4, 7.5, 12), (63, '2026-08-03', 'БК-6', 4, 7.5, 12)");
+    host::SetAnsweredValues("RUMBEL.f_GetDogOtv_", {"О-12"});
+    host::SetAnsweredValues("FALKIR.f_GetTaxDocSmBal_", {"20"});
+    struct Case {
+        int32_t record;
+        int16_t kind;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {61, 29, {"DAT_DOC=03.08.2026", "NMR_DOC=БК-5", "TYP_DOC=4", "FIN_OTV_CD=О-12", "S_NDS=7.500000"}},
+        {62, 39, {"DAT_DOC=14.08.2026", "NMR_DOC=Ф-1", "TYP_DOC=1", "FIN_OTV_CD=О-12", "S_NDS=20.000000"}},
+        {63, 11, {"DAT_DOC=14.08.2026", "NMR_DOC=Ф-1", "TYP_DOC=1", "FIN_OTV_CD=О-12", "S_NDS=20.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        dob::FlowRecord flow{};
+        flow.rcd = static_cast<uint32_t>(c.record);
+        flow.cdDoc = c.kind;
+        flow.stt = 1;
+        flow.docDat = values::MakeDate(14, 8, 2026);
+        std::snprintf(flow.docNmr, sizeof flow.docNmr, "%s", "Ф-1");
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(c.kind), c.fields);
     }
 }
 

@@ -112,7 +112,8 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
     Execute("INSERT INTO FinRTr (FinRTr_Rcd, FinRTr_DocDat) VALUES (700, '2026-08-10')");
     Execute(
         "INSERT INTO FinRTrW (FinRTrW_Rcd, FinRTrW_RcdR, FinRTrW_Tn, FinRTrW_RcdCnt, FinRTrW_SmV) VALUES "
-        "(1, 700, 21, 501, 10), (2, 700, 22, 502, 20.25), (3, 700, 23, 503, 30), (4, 701, 24, 504, 99)");
+        "(1, 700, 21, 501, 10), (2, 700, 22, 502, 20.25), (3, 700, 23, 503, 30), (4, 701, 24, 504, 99), "
+        "(5, 700, 0, 505, 5)");
     host::SetAnsweredValues("ZUBRAT.s_GetFioPd_", {"Склад"});
     Generation().SetTemplate(kOperation, {"PTN", "PDR"});
     dob::FlowRecord flow{};
@@ -124,13 +125,15 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
     EXPECT_EQ(Generated(11), (std::vector<std::string>{"FinRTrW_SmV=10.000000 PTN=21 PDR=Склад",
                                                        "FinRTrW_SmV=20.250000 PTN=22 PDR=Склад",
-                                                       "FinRTrW_SmV=30.000000 PTN=23 PDR=Склад"}));
-    EXPECT_EQ(CallsOf("ZUBRAT.").size(), 3U);
+                                                       "FinRTrW_SmV=30.000000 PTN=23 PDR=Склад",
+                                                       // without a tab number: the flow's own party
+                                                       "FinRTrW_SmV=5.000000 PTN= PDR=Склад"}));
+    EXPECT_EQ(CallsOf("ZUBRAT.").size(), 4U);
 
     // Without its statement the flow is posted from its one sum.
     host::SetFlowDocument(810, {211, 702, 0, 0, 0});
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
-    ASSERT_EQ(Generated(11).size(), 4U);
+    ASSERT_EQ(Generated(11).size(), 5U);
     EXPECT_TRUE(Generated(11).back().starts_with("Flow_Sm=")) << Generated(11).back();
 }
 
