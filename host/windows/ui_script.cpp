@@ -50,6 +50,10 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
     if (verb == "select" && n == 3)
         return ParseCode(words[2], action.code) ? (action.kind = Kind::Select, action.target = words[1], true)
                                                 : fail("not a row: " + words[2]);
+    if (verb == "edit" && n >= 5)
+        return ParseCode(words[2], action.code)
+                   ? (action = {Kind::Edit, words[1], Rest(words, 4), action.code, words[3]}, true)
+                   : fail("not a row: " + words[2]);
     if (verb == "page" && n == 2) return action = {Kind::Page, words[1], {}}, true;
     if (verb == "answer" && n == 2)
         return ParseCode(words[1], action.code) ? (action.kind = Kind::Answer, true) : fail("not a code: " + words[1]);

@@ -1,7 +1,8 @@
 // The UI script that plays the user's part while a form runs. Tests build it in C++; scenario
 // files write one action a line after "ui":
 //   type CONTROL TEXT | pick COMBO ITEM | choose COMBO DOCUMENT | press CODE | check CONTROL on|off
-//   select GRID ROW | mark GRID ROW | page PAGE | answer CODE | expect-box TEXT
+//   select GRID ROW | mark GRID ROW | edit GRID ROW COLUMN VALUE | page PAGE | answer CODE
+//   expect-box TEXT
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
 //   key CODE (the last key of the window system, e.g. esc)
 // A press while a popup menu is shown picks its item; any other action dismisses the menu.
@@ -31,12 +32,14 @@ struct UiAction {
         Expect,
         Break,
         Close,
-        Key
+        Key,
+        Edit
     };
     Kind kind;
     std::string target;  // control, page, expected text
     std::string text;    // typed text, expected state
     int code = 0;        // command, answer, row, document, key; 1 checks, 0 clears a check box
+    std::string column;  // edit: the field of the grid column whose cell is edited
 };
 
 class UiScript {
@@ -57,6 +60,11 @@ public:
     UiScript& Select(std::string grid, int row) { return Add({UiAction::Kind::Select, std::move(grid), {}, row}); }
     // The user marks the row (from 1) in the grid's mark set, as a data-source list's grid lets him.
     UiScript& Mark(std::string grid, int row) { return Add({UiAction::Kind::Mark, std::move(grid), {}, row}); }
+    // The user enters the value into the cell of the row (from 1) and the column showing the field: the
+    // form is asked first (60123) and, unless it refuses, hears of the change (60107).
+    UiScript& Edit(std::string grid, int row, std::string column, std::string value) {
+        return Add({UiAction::Kind::Edit, std::move(grid), std::move(value), row, std::move(column)});
+    }
     UiScript& Page(std::string page) { return Add({UiAction::Kind::Page, std::move(page), {}}); }
     UiScript& Answer(int code) { return Add({UiAction::Kind::Answer, {}, {}, code}); }
     UiScript& ExpectBox(std::string text) { return Add({UiAction::Kind::ExpectBox, std::move(text), {}}); }

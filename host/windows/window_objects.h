@@ -92,7 +92,8 @@ public:
     bool enabled;
     bool visible;
     bool checked;
-    int row = 0;  // grids: the selected row
+    int row = 0;           // grids: the selected row
+    int editedColumn = 0;  // grids: the column (from 1) of the cell edited last; 0 before any
     std::string text;
     MeroFD* field = nullptr;
     TableDescr* table = nullptr;

@@ -1,5 +1,6 @@
 #include "window_system.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -240,6 +241,9 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             PickRow(*control);
             Deliver(form, static_cast<int>(control->definition.id), action.code);
             break;
+        case Kind::Edit:
+            EditCell(form, *control, action);
+            break;
         case Kind::Mark:
             // The grid's list marks the row; the negative row tells it from a pick.
             Deliver(form, static_cast<int>(control->definition.id), -action.code);
@@ -258,6 +262,44 @@ void WindowSystem::PickRow(const Control& grid) {
     service.Top(grid.table);
     for (int row = 0; row < grid.row; ++row)
         if (service.Next(grid.table) == 0) return;
+}
+
+// The cell's row becomes current and its column the grid's; the value goes into the row's field only
+// when the form does not refuse the edit.
+void WindowSystem::EditCell(Form& form, Control& grid, const UiAction& action) {
+    if (grid.definition.kind != "grid") {
+        ScriptFails("control " + grid.definition.name + " is not a grid");
+        return;
+    }
+    const auto& names = grid.definition.columns;
+    const auto named = std::find(names.begin(), names.end(), action.column);
+    if (named == names.end()) {
+        ScriptFails("grid " + grid.definition.name + " has no column " + action.column);
+        return;
+    }
+    grid.row = action.code;
+    PickRow(grid);
+    grid.editedColumn = static_cast<int>(named - names.begin()) + 1;
+    if (Deliver(form, kEventEditRequest, grid.definition.id) != 0) {
+        host_.transcript().Note("form " + form.name + ": edit of " + action.column + " refused");
+        return;
+    }
+    MeroFD* field = CellField(grid, grid.editedColumn);
+    if (field == nullptr) {
+        ScriptFails("grid " + grid.definition.name + " shows no field " + action.column);
+        return;
+    }
+    SetField(field, action.text, action.column);
+    Deliver(form, kEventFieldChanged, grid.definition.id);
+}
+
+MeroFD* WindowSystem::CellField(const Control& grid, int column) {
+    if (column < 1 || column > static_cast<int>(grid.columns.size())) return nullptr;
+    const std::string& name = grid.definition.columns[static_cast<size_t>(column - 1)];
+    if (grid.table != nullptr && grid.table->fields != nullptr)
+        for (MeroFD* const* field = grid.table->fields; *field != nullptr; ++field)
+            if ((*field)->name != nullptr && strcasecmp((*field)->name, name.c_str()) == 0) return *field;
+    return grid.columns[static_cast<size_t>(column - 1)]->FD();
 }
 
 // A control's state, or a menu item's.
@@ -498,9 +540,11 @@ TableDescr* WindowSystem::ControlBase(MeroBFrame* frame, uint32_t control) {
     return found ? found->table : nullptr;
 }
 
+// A grid without a bound field answers the field of the cell edited last.
 MeroFD* WindowSystem::ControlFD(MeroBFrame* frame, uint32_t control) {
     Control* found = Find(frame, control);
-    return found ? found->field : nullptr;
+    if (found == nullptr) return nullptr;
+    return found->field == nullptr && found->editedColumn != 0 ? CellField(*found, found->editedColumn) : found->field;
 }
 
 void WindowSystem::EnableControl(MeroBFrame* frame, uint32_t control, int flag, const char*, int) {

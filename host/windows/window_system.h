@@ -121,6 +121,9 @@ private:
     void Pick(Form& form, Control& control, const std::string& item);
     void Choose(Form& form, Control& control, int32_t document);
     void PickRow(const Control& grid);
+    void EditCell(Form& form, Control& grid, const UiAction& action);
+    // The field of the grid's column: the bound data set's field of the column's name, else the column's.
+    MeroFD* CellField(const Control& grid, int column);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
     void SetField(MeroFD* field, const std::string& text, const std::string& control);

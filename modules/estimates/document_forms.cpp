@@ -22,7 +22,6 @@ int Run(const char* form) {
 
 }  // namespace
 
-int RunEstimateDetail() { return Run("KSH\\wKshDet"); }
 int RunChangeDetail() { return Run("KSH\\wKshChngDet"); }
 
 }  // namespace velta::estimates

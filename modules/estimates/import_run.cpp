@@ -66,11 +66,6 @@ bool FirstRow(const obligations::Statement& statement, std::initializer_list<Mer
     return query.Run() && query.Next();
 }
 
-const obligations::Statement& ForServer(const sql::DialectStatement& statement) {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->serverType == kOracle ? statement.oracle : statement.mssql;
-}
-
 bool IsAnnualKind(uint8_t kind) { return kind == kAnnualKind || kind == 20 || kind == 21; }
 
 struct DocumentStatements {
@@ -103,6 +98,11 @@ bool DeleteUnposted(const DocumentStatements& s) {
 }
 
 }  // namespace
+
+const obligations::Statement& ForServer(const sql::DialectStatement& statement) {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->serverType == kOracle ? statement.oracle : statement.mssql;
+}
 
 ImportRun::ImportRun(void* script, int32_t* count)
     : script_(script), count_(count), annualAllowed_(ReadDetailKind() != 0) {}

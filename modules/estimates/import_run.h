@@ -10,10 +10,14 @@
 #include "bilingual.h"
 #include "import_hooks.h"
 #include "import_record.h"
+#include "import_statements.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
 
 namespace velta::estimates {
+
+// The form of the statement for the current server type.
+const obligations::Statement& ForServer(const sql::DialectStatement& statement);
 
 // What the checks found of a record; a record is written only when it is good.
 struct CheckedRecord {

@@ -36,6 +36,17 @@ const DocumentStatements kDeleteCell = {Named("qDeleteKshCel"), Named("qDeleteCh
 const Statement kCellDistribution = Named("qSelectFinAnl");
 const Statement kOtherLevelSums = Named("qGetOtherLevelSums");
 const Statement kOwnEstimateLine = Named("qGetDetStr");
+const Statement kGridRows = Named("qKshTmpDRows");
+const Statement kChangeMarks = Named("qGetKshChngd");
+const Statement kSuperiorSums = Named("qGetUpLvlSums");
+const Statement kSubordinateCount = Named("qGetSubOrgCount");
+const Statement kViews = Named("qGetKshDetCombo");
+const Statement kViewsUkrainian = Under("qGetKshDetCombo", "qGetKshDetComboUkr");
+const DialectStatement kAnnualFromLines = {Named("qUpdTmpDSumY"), obligations::NamedOracle(kTexts, "qUpdTmpDSumY")};
+const DocumentStatements kParentRowsFromLines = {Named("qUpdateKSHTMPDSum"),
+                                                 Under("qUpdateKSHTMPDSum", "qUpdateKSHTMPDSumChng")};
+const Statement kEstimateCode = Named("qGetCdDoc");
+const Statement kChangeAnalytics = Named("qGetChngAnl");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -77,6 +88,17 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qSelectFinAnl", &kCellDistribution},
                                   {"qGetOtherLevelSums", &kOtherLevelSums},
                                   {"qGetDetStr", &kOwnEstimateLine},
+                                  {"qKshTmpDRows", &kGridRows},
+                                  {"qGetKshChngd", &kChangeMarks},
+                                  {"qGetUpLvlSums", &kSuperiorSums},
+                                  {"qGetSubOrgCount", &kSubordinateCount},
+                                  {"qGetKshDetCombo", &kViews},
+                                  {"qGetKshDetComboUkr", &kViewsUkrainian},
+                                  {"qUpdTmpDSumY", &kAnnualFromLines.mssql},
+                                  {"qUpdateKSHTMPDSum", &kParentRowsFromLines.estimate},
+                                  {"qUpdateKSHTMPDSumChng", &kParentRowsFromLines.certificate},
+                                  {"qGetCdDoc", &kEstimateCode},
+                                  {"qGetChngAnl", &kChangeAnalytics},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

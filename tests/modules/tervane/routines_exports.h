@@ -68,6 +68,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_DeleteDuplicateLines_, int(int32_t certif
 // The estimate-detail window's edit of a cell (1 when it may go on) and its save.
 VELTA_PROCEDURE(TestTervaneRoutines, f_BeginEstimateEdit_, uint8_t(estimates::EstimateCell* cell));
 VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateRows_, int());
+// The estimate-detail window over the working rows of the estimate in the header buffer, built first.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimateDetail_, int());
 // The detail grids' sums: a month entered, the totals of `width` columns, the save's two checks.
 VELTA_PROCEDURE(TestTervaneRoutines, f_FollowMonths_, void(int64_t* sums, int32_t column, uint8_t annualAllowed));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ColumnTotals_,

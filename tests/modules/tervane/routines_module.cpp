@@ -15,6 +15,7 @@
 #include "detail_sums.h"
 #include "dictionaries.h"
 #include "document_delete.h"
+#include "estimate_detail_window.h"
 #include "estimate_edit.h"
 #include "estimate_header.h"
 #include "estimate_header_form.h"
@@ -113,6 +114,11 @@ int RunCertificateHeaderForm(uint8_t isNew, int16_t month) {
     return es::RunCertificateHeaderForm({.isNew = isNew, .readOnly = 0, .month = month});
 }
 
+int RunEstimateDetail() {
+    es::BuildTmpD(es::g_tervane.rcd, 1, 0);
+    return es::RunEstimateDetail();
+}
+
 void ControlEstimateSums(uint8_t saved, int32_t* refreshes) {
     es::ControlEstimateSums({[saved] { return saved != 0; }, [refreshes] { ++*refreshes; }});
 }
@@ -170,6 +176,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DeleteDuplicateLines_>(es::DeleteDuplicateLines),
     velta::ExportOf<r::f_BeginEstimateEdit_>(BeginEstimateEdit),
     velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
+    velta::ExportOf<r::f_RunEstimateDetail_>(RunEstimateDetail),
     velta::ExportOf<r::f_FollowMonths_>(FollowMonths),
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),

@@ -22,6 +22,7 @@ enum FormEvent : int {
     kEventRowChanged = 60480,  // a grid's current row moved
     kEventNo = 60418,
     kEventCancel = 60423,
+    kEventEditRequest = 60123,  // a grid cell is about to be edited; a non-zero answer refuses
 };
 
 // Control identifier ranges of form resources.

@@ -1,0 +1,88 @@
+#include "detail_rows.h"
+
+#include <cstring>
+
+#include "estimate_tables.h"
+#include "module_fields.h"
+#include "row_sum_fields.h"
+#include "velta/controls.h"
+#include "velta/tables.h"
+#include "window_statements.h"
+
+namespace velta::estimates {
+
+namespace {
+
+bool HasParentKekv() {
+    int32_t parent = 0;
+    MeroFD kekvField = DataField("KshTmpD_KEKVRcd", &g_kshTmpD.kekvRcd, kTypeInt32);
+    MeroFD parentField = DataField("PayEKRcdPar", &parent, kTypeInt32);
+    obligations::NamedQuery query(sql::kParentKekv, {&kekvField}, {&parentField});
+    return query.Run() && query.Next() && parent != 0;
+}
+
+}  // namespace
+
+bool DetailRows::Refresh(MeroBFrame* frame, uint8_t type) {
+    type_ = type;
+    MeroFD typeField = DataField("prmKshTypDoc", &type_, kTypeInt32);
+    auto query = std::make_unique<obligations::NamedQuery>(
+        sql::kGridRows, std::initializer_list<MeroFD*>{&g_prmKshStation, &typeField, &g_prmKshDocRcd},
+        std::initializer_list<MeroFD*>{});
+    for (MeroFD* const* field = g_kshTmpDTable.fields; *field != nullptr; ++field) query->Results().Add(*field);
+    rt::XBindGrid(frame, kRowsGrid, nullptr);
+    query_.reset();
+    if (!query->Run()) return false;
+    query_ = std::move(query);
+    rt::XBindGrid(frame, kRowsGrid, query_->DataSet());
+    rt::XTop(query_->DataSet());
+    return true;
+}
+
+void DetailRows::Close() { query_.reset(); }
+
+TableDescr* DetailRows::Rows() { return query_ ? query_->DataSet() : nullptr; }
+
+void DetailRows::Read(Values& values) {
+    values = {};
+    std::vector<bool> child;
+    if (TableDescr* rows = Rows(); rows != nullptr) {
+        rt::XTop(rows);
+        while (rt::XNext(rows) != 0) {
+            SumRow sums;
+            ReadRowSums(sums);
+            values.sums.emplace_back();
+            std::memcpy(values.sums.back().data(), sums, sizeof sums);
+            child.push_back(HasParentKekv());
+        }
+    }
+    for (size_t i = 0; i < values.sums.size(); ++i) values.rows.push_back({values.sums[i].data(), child[i]});
+}
+
+std::vector<int64_t> DetailRows::Totals() {
+    Values values;
+    Read(values);
+    return ColumnTotals(values.rows, kSumColumns);
+}
+
+int EditedSumColumn(MeroBFrame* frame) {
+    const MeroFD* field = rt::XCtlFD(frame, kRowsGrid);
+    if (field == nullptr || field->name == nullptr) return -1;
+    for (int column = 0; column < kSumColumns; ++column)
+        if (std::strcmp(field->name, kRowSumNames[column]) == 0) return column;
+    return -1;
+}
+
+void ReadRowSums(SumRow& sums) {
+    std::memcpy(sums, g_kshTmpD.sums.month, sizeof g_kshTmpD.sums.month);
+    sums[kMonths] = g_kshTmpD.sums.year;
+    sums[kMonths + 1] = g_kshTmpD.sums.total;
+}
+
+void WriteRowSums(const SumRow& sums) {
+    std::memcpy(g_kshTmpD.sums.month, sums, sizeof g_kshTmpD.sums.month);
+    g_kshTmpD.sums.year = sums[kMonths];
+    g_kshTmpD.sums.total = sums[kMonths + 1];
+}
+
+}  // namespace velta::estimates
