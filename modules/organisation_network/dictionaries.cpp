@@ -7,6 +7,7 @@
 #include "dictionary_entries.h"
 #include "dictionary_imports.h"
 #include "distribution_header.h"
+#include "distribution_posting_rows.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
 #include "network_import.h"
@@ -35,10 +36,10 @@ Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistT
 Dictionary g_kshKeep("_KSHKEEP", Joined(estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable,
                                                                 &g_kshDistrInFlowTable, &g_dstrDetCelTable},
                                                                {}),
-                                        DistrHeaderFields()));
+                                        Joined(DistrHeaderFields(), DistrFilterFields())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
-Dictionary g_kshPrw("_KSH_PRW", {});
+Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());
 Dictionary g_sklKrt("_SKLKRT", {});
 Dictionary g_sklN("_SKLN", {});
 Dictionary g_sklOu("_SKLOU", {});

@@ -8,6 +8,8 @@
 #include "distribution_header.h"
 #include "distribution_history.h"
 #include "distribution_page.h"
+#include "distribution_posting.h"
+#include "distribution_posting_rows.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -286,6 +288,38 @@ int RunDistrHeader(bool isNew, nw::DistrRecord* header, int32_t netCode) {
     return answer;
 }
 
+// The header read into the buffer as the row grid holds it.
+void UseDistribution(int32_t distribution, int32_t netCode) {
+    UseNetCode(netCode);
+    nw::LoadDistribution(distribution);
+}
+int PostDistrRows(int32_t distribution, int32_t netCode, nw::DistrRowFilter* filter, int all) {
+    UseDistribution(distribution, netCode);
+    nw::g_distrFilter = *filter;
+    const int answer = nw::KshDistrPostRows(all);
+    *filter = nw::g_distrFilter;
+    return answer;
+}
+int UnpostDistrRows(int32_t distribution, int32_t netCode, nw::DistrRowFilter* filter, int all) {
+    UseDistribution(distribution, netCode);
+    nw::g_distrFilter = *filter;
+    const int answer = nw::KshDistrUnpostRows(all);
+    *filter = nw::g_distrFilter;
+    return answer;
+}
+int PostDistrRow(int32_t distribution, int64_t savedRow, int32_t organisation, int64_t typed, int mode,
+                 int64_t* posted) {
+    UseDistribution(distribution, nw::g_window.myNetCode);
+    velta::estimates::g_kshTmpD = {};
+    velta::estimates::g_kshTmpD.parRcd = savedRow;
+    velta::estimates::g_kshTmpD.orgRcd = organisation;
+    velta::estimates::g_kshTmpD.sums.year = typed;
+    const int answer = nw::KshDistrPostRow(mode);
+    *posted = nw::g_distrPosting.sumRsp;
+    return answer;
+}
+int EnvLinkCount() { return velta::rt::EnvLinkCount(); }
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -374,6 +408,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
     velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
+    velta::ExportOf<r::f_PostDistrRows_>(PostDistrRows),
+    velta::ExportOf<r::f_UnpostDistrRows_>(UnpostDistrRows),
+    velta::ExportOf<r::f_PostDistrRow_>(PostDistrRow),
+    velta::ExportOf<r::f_EnvLinkCount_>(EnvLinkCount),
     {},
 };
 
