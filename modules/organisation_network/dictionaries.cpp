@@ -6,6 +6,7 @@
 
 #include "dictionary_entries.h"
 #include "dictionary_imports.h"
+#include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_posting_rows.h"
 #include "kept_entries.h"
@@ -33,10 +34,10 @@ Dictionary g_kshTbl("_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshO
 Dictionary g_kshImp("_KSH_IMP", DictionaryImportFields());
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
-Dictionary g_kshKeep("_KSHKEEP", Joined(estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable,
-                                                                &g_kshDistrInFlowTable, &g_dstrDetCelTable},
-                                                               {}),
-                                        Joined(DistrHeaderFields(), DistrFilterFields())));
+Dictionary g_kshKeep("_KSHKEEP",
+                     Joined(estimates::KeptEntries(
+                                {&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}, {}),
+                            Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
 Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());

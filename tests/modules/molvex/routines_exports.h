@@ -137,6 +137,15 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_UnpostDistrRows_,
 VELTA_PROCEDURE(TestMolvexRoutines, f_PostDistrRow_,
                 int(int32_t distribution, int64_t savedRow, int32_t organisation, int64_t typed, int mode,
                     int64_t* posted));
+// The bank flow documents of the distribution: formed for the paying (else the receiving) object of
+// the account on the date under the number; deleted, with the partial flag in `partial`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_MakeStatements_,
+                int(int32_t distribution, int16_t paying, int16_t receiving, const char* account, uint16_t date,
+                    const char* number));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteStatements_, int(int32_t distribution, int* partial));
+// The distribution page's commands 1800 and 1900 on the distribution (0 none chosen).
+VELTA_PROCEDURE(TestMolvexRoutines, f_FormBankStatements_, void(int32_t distribution));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteBankStatements_, void(int32_t distribution));
 // The module's environment link count.
 VELTA_PROCEDURE(TestMolvexRoutines, f_EnvLinkCount_, int());
 // The change-history window; its end code.

@@ -5,6 +5,8 @@
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "distribution_bank.h"
+#include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
 #include "distribution_page.h"
@@ -19,6 +21,7 @@
 #include "network_dictionaries.h"
 #include "network_grids.h"
 #include "network_tables.h"
+#include "obligation_tables.h"
 #include "organisation_checks.h"
 #include "organisation_edit_form.h"
 #include "organisation_links.h"
@@ -319,6 +322,11 @@ int PostDistrRow(int32_t distribution, int64_t savedRow, int32_t organisation, i
     return answer;
 }
 int EnvLinkCount() { return velta::rt::EnvLinkCount(); }
+int MakeStatements(int32_t distribution, int16_t paying, int16_t receiving, const char* account, uint16_t date,
+                   const char* number) {
+    nw::LoadDistribution(distribution);
+    return nw::KshDistrMakeStatements(distribution, {paying, receiving, account, date, number});
+}
 
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -342,7 +350,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDkuTable,
                                        &nw::g_kshDkuHistTable,
                                        &nw::g_kshDistrInFlowTable,
-                                       &nw::g_kshNstTable};
+                                       &nw::g_kshNstTable,
+                                       &velta::obligations::g_finFlowTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -412,6 +421,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_UnpostDistrRows_>(UnpostDistrRows),
     velta::ExportOf<r::f_PostDistrRow_>(PostDistrRow),
     velta::ExportOf<r::f_EnvLinkCount_>(EnvLinkCount),
+    velta::ExportOf<r::f_MakeStatements_>(MakeStatements),
+    velta::ExportOf<r::f_DeleteStatements_>(nw::KshDistrDeleteStatements),
+    velta::ExportOf<r::f_FormBankStatements_>(nw::FormBankStatements),
+    velta::ExportOf<r::f_DeleteBankStatements_>(nw::DeleteBankStatements),
     {},
 };
 
