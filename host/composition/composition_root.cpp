@@ -19,6 +19,7 @@
 #include "dezorav/settings.h"
 #include "dezorav/table_values.h"
 #include "dezorav/values.h"
+#include "gandur/flow_deletion.h"
 #include "gandur/flow_editor.h"
 #include "gribal/article_dictionary.h"
 #include "gribal/free_dictionaries.h"
@@ -28,6 +29,7 @@
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
 #include "kavune/audit_records.h"
+#include "kavune/choice_box.h"
 #include "kavune/form_dictionary.h"
 #include "kavune/outline.h"
 #include "kavune/protocol_display.h"
@@ -46,6 +48,7 @@
 #include "norgai/bank_document_editor.h"
 #include "norgai/distribution_editor.h"
 #include "norgai/payment_selection.h"
+#include "norgan/bank_flow_documents.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
 #include "porvek6/journals.h"
@@ -144,6 +147,9 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterGroupAccess(*this);
     RegisterFlowAnalytics(*this);
     RegisterFlowEditor(*this);
+    RegisterFlowDeletion(*this);
+    RegisterChoiceBox(*this);
+    RegisterBankFlowDocuments(*this);
     RegisterTaxModels(*this);
     RegisterResponsibilityCentres(*this);
     RegisterAnalyticNames(*this);

@@ -38,6 +38,9 @@ int ProcDocNmr(int, intptr_t) { return 0; }
 
 int TermNmrBos(int) { return 1; }
 
+// The number and date fields stay as the form set them: numbering here never locks them.
+int SetNmrAccess() { return 1; }
+
 }  // namespace
 
 void RegisterFormNumbering(Host& host) {
@@ -45,6 +48,7 @@ void RegisterFormNumbering(Host& host) {
     maltorn.Add<m::s_InitNmrBos_, &InitNmrBos>();
     maltorn.Add<m::s_ProcDocNmr_, &ProcDocNmr>();
     maltorn.Add<m::s_TermNmrBos_, &TermNmrBos>();
+    maltorn.Add<m::s_SetNmrAccess_, &SetNmrAccess>();
 }
 
 }  // namespace velta::host

@@ -1,6 +1,7 @@
 // Scenario steps that drive forms and the posting module.
 #include <cstdint>
 
+#include "kavune/choice_box.h"
 #include "lantem/typical_operations.h"
 #include "maltorn/list_dialog.h"
 #include "peldor/postings.h"
@@ -60,6 +61,13 @@ bool ScenarioRunner::FileChoice(const std::vector<std::string>& words) {
 bool ScenarioRunner::ListChoice(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("list-choice takes a code");
     QueueListChoice(words[1]);
+    return true;
+}
+
+// "choice-box ITEM" has the next choice list of a field pick the item of that text.
+bool ScenarioRunner::ChoiceBox(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("choice-box takes an item");
+    QueueChoiceBoxPick(words[1]);
     return true;
 }
 

@@ -99,6 +99,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "lantem") return Lantem(words);
     if (verb == "file") return FileChoice(words);
     if (verb == "list-choice") return ListChoice(words);
+    if (verb == "choice-box") return ChoiceBox(words);
     return Fail("unknown step: " + verb);
 }
 

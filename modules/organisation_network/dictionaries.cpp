@@ -6,7 +6,9 @@
 
 #include "dictionary_entries.h"
 #include "dictionary_imports.h"
+#include "distribution_bank_form.h"
 #include "distribution_header.h"
+#include "distribution_posting_rows.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
 #include "network_files_record.h"
@@ -33,13 +35,13 @@ Dictionary g_kshTbl(
 Dictionary g_kshImp("_KSH_IMP", Joined(DictionaryImportFields(), NetworkFileEntries()));
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
-Dictionary g_kshKeep("_KSHKEEP", Joined(estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable,
-                                                                &g_kshDistrInFlowTable, &g_dstrDetCelTable},
-                                                               {}),
-                                        DistrHeaderFields()));
+Dictionary g_kshKeep("_KSHKEEP",
+                     Joined(estimates::KeptEntries(
+                                {&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}, {}),
+                            Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
-Dictionary g_kshPrw("_KSH_PRW", {});
+Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());
 Dictionary g_sklKrt("_SKLKRT", {});
 Dictionary g_sklN("_SKLN", {});
 Dictionary g_sklOu("_SKLOU", {});

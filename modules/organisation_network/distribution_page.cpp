@@ -1,6 +1,7 @@
 #include "distribution_page.h"
 
 #include "audit.h"
+#include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_store.h"
 #include "estimates/exports.h"
@@ -38,6 +39,8 @@ enum Command : int {
     kOrganisationsFocus = 1950,
     kOrganisationsFocusToo = 1952,
     kPageActivated = 7777,
+    kFormStatements = 1800,
+    kDeleteStatements = 1900,
 };
 enum State : int8_t { kApproved = 1, kChecked = 2, kClosed = 3 };
 
@@ -205,6 +208,12 @@ int KshDistrPageProc(int event, intptr_t argument) {
             break;
         case kEventRowChanged:
             ShowMark(argument);
+            break;
+        case kFormStatements:
+            FormBankStatements(CurrentDistribution());
+            break;
+        case kDeleteStatements:
+            DeleteBankStatements(CurrentDistribution());
             break;
         default:
             return 0;

@@ -153,6 +153,22 @@ extern const Statement kDeleteDistr;          // qDelKshDstr
 extern const Statement kDistrByNumber;        // qGetDistr
 extern const Statement kDuplicateDistr;       // TestDupNumberKSHDISTR
 extern const Statement kDistrPaid;            // DistrPaid
+// Posting and payment of distributions.
+extern const Statement kDistrRowsPosted;     // qDistrDocPrw
+extern const Statement kDistrRowPosted;      // qDistrDocPrw of one row
+extern const Statement kDistrRowsWithdrawn;  // qKshDistrPrw
+extern const Statement kDistrYear;           // qDistrYear
+extern const Statement kSavedRowSum;         // qDistrRowSum
+extern const Statement kOrgSite;             // qFindKshOrgCdSte
+extern const Statement kPayingObjects;       // qGetDistrCombo
+extern const Statement kReceivingObjects;    // qGetDistrCombo with the account
+extern const Statement kStatementRows;       // qGetDistrDet
+extern const Statement kLinkedRows;          // qGetDistrDet of the linked rows
+extern const Statement kStatementRowCodes;   // qGetDistrData
+extern const Statement kInsertFlowLink;      // qInsDistrInFlow
+extern const Statement kRowFlow;             // qGetFlowRcd
+extern const Statement kFlowLinkExists;      // the links of a row and kind of movement
+extern const Statement kDeleteFlowLink;      // qDelDistrDetInFinFlow
 
 // The organisation edit form's links in the workstation's list, their write-back and the dates.
 extern const Statement kClearWorkstationLinks;        // the workstation's rows of KshTmpS

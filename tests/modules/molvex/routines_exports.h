@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "accounts.h"
+#include "distribution_row_filter.h"
 #include "network_dictionaries.h"
 #include "network_grids.h"
 #include "network_tables.h"
@@ -125,6 +126,28 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrPaid_, int(int32_t distribution));
 // The header form over `header` (new: form state 1); its end code, the header as it ended in `header`.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunDistrHeader_, int(bool isNew, network::DistrRecord* header, int32_t netCode));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrStateText_, const char*());
+// The posting operations over the header of the net code and the row filter in `filter`, which
+// holds the filter as the operation left it afterwards.
+VELTA_PROCEDURE(TestMolvexRoutines, f_PostDistrRows_,
+                int(int32_t distribution, int32_t netCode, network::DistrRowFilter* filter, int all));
+VELTA_PROCEDURE(TestMolvexRoutines, f_UnpostDistrRows_,
+                int(int32_t distribution, int32_t netCode, network::DistrRowFilter* filter, int all));
+// The one-row posting of the working row of the saved row (0 never saved) with its typed sum; the
+// posting sum KSH_SUMRSP as the posting left it in `posted`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_PostDistrRow_,
+                int(int32_t distribution, int64_t savedRow, int32_t organisation, int64_t typed, int mode,
+                    int64_t* posted));
+// The bank flow documents of the distribution: formed for the paying (else the receiving) object of
+// the account on the date under the number; deleted, with the partial flag in `partial`.
+VELTA_PROCEDURE(TestMolvexRoutines, f_MakeStatements_,
+                int(int32_t distribution, int16_t paying, int16_t receiving, const char* account, uint16_t date,
+                    const char* number));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteStatements_, int(int32_t distribution, int* partial));
+// The distribution page's commands 1800 and 1900 on the distribution (0 none chosen).
+VELTA_PROCEDURE(TestMolvexRoutines, f_FormBankStatements_, void(int32_t distribution));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteBankStatements_, void(int32_t distribution));
+// The module's environment link count.
+VELTA_PROCEDURE(TestMolvexRoutines, f_EnvLinkCount_, int());
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

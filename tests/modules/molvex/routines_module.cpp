@@ -5,9 +5,13 @@
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "distribution_bank.h"
+#include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
 #include "distribution_page.h"
+#include "distribution_posting.h"
+#include "distribution_posting_rows.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -17,6 +21,7 @@
 #include "network_dictionaries.h"
 #include "network_grids.h"
 #include "network_tables.h"
+#include "obligation_tables.h"
 #include "organisation_checks.h"
 #include "organisation_edit_form.h"
 #include "organisation_links.h"
@@ -286,6 +291,43 @@ int RunDistrHeader(bool isNew, nw::DistrRecord* header, int32_t netCode) {
     return answer;
 }
 
+// The header read into the buffer as the row grid holds it.
+void UseDistribution(int32_t distribution, int32_t netCode) {
+    UseNetCode(netCode);
+    nw::LoadDistribution(distribution);
+}
+int PostDistrRows(int32_t distribution, int32_t netCode, nw::DistrRowFilter* filter, int all) {
+    UseDistribution(distribution, netCode);
+    nw::g_distrFilter = *filter;
+    const int answer = nw::KshDistrPostRows(all);
+    *filter = nw::g_distrFilter;
+    return answer;
+}
+int UnpostDistrRows(int32_t distribution, int32_t netCode, nw::DistrRowFilter* filter, int all) {
+    UseDistribution(distribution, netCode);
+    nw::g_distrFilter = *filter;
+    const int answer = nw::KshDistrUnpostRows(all);
+    *filter = nw::g_distrFilter;
+    return answer;
+}
+int PostDistrRow(int32_t distribution, int64_t savedRow, int32_t organisation, int64_t typed, int mode,
+                 int64_t* posted) {
+    UseDistribution(distribution, nw::g_window.myNetCode);
+    velta::estimates::g_kshTmpD = {};
+    velta::estimates::g_kshTmpD.parRcd = savedRow;
+    velta::estimates::g_kshTmpD.orgRcd = organisation;
+    velta::estimates::g_kshTmpD.sums.year = typed;
+    const int answer = nw::KshDistrPostRow(mode);
+    *posted = nw::g_distrPosting.sumRsp;
+    return answer;
+}
+int EnvLinkCount() { return velta::rt::EnvLinkCount(); }
+int MakeStatements(int32_t distribution, int16_t paying, int16_t receiving, const char* account, uint16_t date,
+                   const char* number) {
+    nw::LoadDistribution(distribution);
+    return nw::KshDistrMakeStatements(distribution, {paying, receiving, account, date, number});
+}
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -308,7 +350,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDkuTable,
                                        &nw::g_kshDkuHistTable,
                                        &nw::g_kshDistrInFlowTable,
-                                       &nw::g_kshNstTable};
+                                       &nw::g_kshNstTable,
+                                       &velta::obligations::g_finFlowTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -374,6 +417,14 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
     velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
+    velta::ExportOf<r::f_PostDistrRows_>(PostDistrRows),
+    velta::ExportOf<r::f_UnpostDistrRows_>(UnpostDistrRows),
+    velta::ExportOf<r::f_PostDistrRow_>(PostDistrRow),
+    velta::ExportOf<r::f_EnvLinkCount_>(EnvLinkCount),
+    velta::ExportOf<r::f_MakeStatements_>(MakeStatements),
+    velta::ExportOf<r::f_DeleteStatements_>(nw::KshDistrDeleteStatements),
+    velta::ExportOf<r::f_FormBankStatements_>(nw::FormBankStatements),
+    velta::ExportOf<r::f_DeleteBankStatements_>(nw::DeleteBankStatements),
     {},
 };
 

@@ -124,6 +124,9 @@ VELTA_PROCEDURE(KAVUNE, s_Cmb_AddItem_,
 // The user combos of the current form show their current item (kComboShow); the answer is the
 // 0-based position of the item picked last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItem_, int(int reserved));
+// The choice list of a field: the items offered under the control; the 0-based position of the item
+// picked, -1 when the list was cancelled.
+VELTA_PROCEDURE(KAVUNE, s_Cmb_CCBox_, int(uint32_t control, const char* const* items, int count, int reserved));
 // The combo of the control shows its current item; the answer is the position of the item picked
 // last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItemID_, int(uint32_t control, int reserved));
