@@ -173,6 +173,9 @@ int KshOrgPageProc(int event, intptr_t argument) {
         case kPageActivated:
             if (argument == kOrganisationPage) PageActivated();
             break;
+        case static_cast<int>(kOrganisationPage):  // the window system names the page shown by its control
+            PageActivated();
+            break;
         case kNodeChanged:
             if (argument != kTreeControl) break;
             g_window.groupShown = g_window.followGroup != 0 ? CurrentGroup() : 0;
