@@ -11,6 +11,7 @@
 #include "maintenance_audit.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "opening_date.h"
 #include "organisation_checks.h"
 #include "organisation_links.h"
 #include "organisation_maintenance.h"
@@ -165,7 +166,7 @@ void ValueChanged(uint32_t control) {
         g_form.counterpartyChanged = true;
     else
         g_form.dataChanged = true;
-    if (control == kOpeningDate) SuggestFirstOrganisationEdrpou();
+    if (control == kOpeningDate) OpeningDateChanged();
     if (control == Control(2) || control == kOpeningDate) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
         Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);

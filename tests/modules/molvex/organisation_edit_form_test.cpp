@@ -1,6 +1,7 @@
 // The organisation edit form: what the user may change by the group's rights and the state of the
 // organisation, OK with its check, record number, dates and audit line, and the links of the
 // workstation's list deleted and written back.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,31 @@ TEST_F(OrganisationEditFormTest, AnOpeningDateWithoutTheOwnOrganisationAsksForTh
     Script().Type("opening", "01.01.2025").Press(kEventCancel);
     EXPECT_EQ(RunForm(other, true), 0);
     EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{});
+}
+
+// The opening date gives the superior code as the settings say: the own organisation's net code
+// (120) or its superior (100) open on that date, or 0 to be entered.
+TEST_F(OrganisationEditFormTest, TheOpeningDateGivesTheSuperiorCodeTheSettingsAskFor) {
+    Execute("INSERT INTO CrtFrm1 (CrtFrm_Rcd, CrtFrm_OKPO) VALUES (1, '22222222')");
+    network::OrgEdtRecord own = Complete(1, 120, "Школа");
+    std::strcpy(own.org.edrpou, "22222222");
+    std::strcpy(own.org.krk, "100");
+    Accepted(own);
+    const struct {
+        const char* setting;
+        const char* superior;
+    } cases[] = {{"none", "7"}, {"sUnoOp_Recipie", "120"}, {"sUnoOp_Topleve", "100"}, {"sUnoOp_Entered", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Execute("DELETE FROM CrtParm; INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('" +
+                std::string(c.setting) + "', '1')");
+        network::OrgEdtRecord fresh = Complete(0, 130, "Сад");
+        std::strcpy(fresh.org.krk, "7");
+        Script().Type("opening", "01.01.2025").Press(kEventCancel);
+        EXPECT_EQ(RunForm(fresh, true), 0);
+        EXPECT_STREQ(fresh.org.krk, c.superior);
+    }
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
 TEST_F(OrganisationEditFormTest, TheSiteOfANewOrganisationOrOfItsEdrpouGivesTheKvk) {
