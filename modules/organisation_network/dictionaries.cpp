@@ -7,6 +7,7 @@
 #include "dictionary_entries.h"
 #include "dictionary_imports.h"
 #include "distribution_header.h"
+#include "edit_form_lookups.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
 #include "network_import.h"
@@ -28,7 +29,7 @@ Dictionary g_kshTbl("_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshO
                                                          &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable,
                                                          &g_kshOrgKdbTable, &g_kshOrgSchTable, &g_kshOrgGrpTable,
                                                          &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
-                                       Joined(MaintenanceFormFields(), ImportDateFields())));
+                                       Joined(Joined(MaintenanceFormFields(), ImportDateFields()), EditFormFields())));
 Dictionary g_kshImp("_KSH_IMP", DictionaryImportFields());
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));

@@ -7,6 +7,7 @@
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "edit_form_lookups.h"
 #include "lookups.h"
 #include "maintenance_audit.h"
 #include "named_query.h"
@@ -110,6 +111,7 @@ void SwitchEditMode(bool on) {
 // needs filled.
 void AttachPages() {
     static rt::Proxy<decl::kavune::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
+    AttachEditFormLookups();
     AttachRegionLookup(kRegionCode, kRegionName, &Edit().rgn);
     AttachTreasuryLookup(kTreasuryCode, kTreasuryName, &Edit().dku);
     s_Bm_SetUserProc2_(&g_editForm, kPageControl, KshOrgSchPageProc, kAccountsPage);
@@ -127,6 +129,7 @@ void ImportDictionary() {
 
 void Opening() {
     AttachPages();
+    ShowSite(Edit().cdSte);
     for (uint32_t date : {kOpeningDate, kClosingDate}) {
         XEnableCtl(nullptr, date, 1);
         XShowCtl(nullptr, date, 1);
@@ -171,8 +174,7 @@ void ValueChanged(uint32_t control) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
         Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
         rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
-        rt::XRedrawCtl(nullptr, Control(12));
-        rt::XRedrawCtl(nullptr, Control(13));
+        ShowSite(Edit().cdSte);
     }
     g_form.document = kDocumentChanged;
     if (control != kOpeningDate && Edit().dtBeg == 0 && rt::g_meroWindow != nullptr)

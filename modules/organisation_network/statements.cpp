@@ -162,5 +162,6 @@ const Statement kDeleteOrgKdbLinks = Under("qDelKlsLnk", "qDelKlsLnkKDB");
 const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
 const Statement kSiteKvk = Named("qGetKVK");
+const Statement kSiteName = Named("qGetSteName");
 
 }  // namespace velta::network::sql

@@ -171,5 +171,6 @@ extern const Statement kDeleteOrgKdbLinks;            // qDelKlsLnk of KDB codes
 extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
 extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
 extern const Statement kSiteKvk;                      // qGetKVK
+extern const Statement kSiteName;                     // qGetSteName: the site's code and name
 
 }  // namespace velta::network::sql

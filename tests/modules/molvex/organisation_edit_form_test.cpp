@@ -143,6 +143,31 @@ TEST_F(OrganisationEditFormTest, TheOpeningDateGivesTheSuperiorCodeTheSettingsAs
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
+// The level list offers the codes of its system dictionary in language 1; the counterparty
+// look-up takes the picked counterparty, which is written to the organisation at once.
+TEST_F(OrganisationEditFormTest, TheListsAndLookUpsFillTheBufferAndTheShownTexts) {
+    Execute(
+        "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_NmShort, Spr_NmLong) VALUES (1967364, 1, 1, '1', "
+        "'Головний'),"
+        " (1967364, 1, 3, '3', 'Нижчий'), (1967364, 2, 9, '9', 'Other language');"
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Cd) VALUES (5, 'P-5');"
+        "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd, Dalpin_Nm) VALUES (1, '01', 'Головна')");
+    Accepted(Complete(1, 120, "Школа"));
+    Host().transcript().Clear();
+    Script().Pick("counterparty", "5").Type("level", "3").Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_EditOrganisation_>(int32_t{1}), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT KshOrg_PtnRcd FROM KshOrg", 1), std::vector<std::string>{"5"})
+        << "a changed counterparty is written to the organisation at once";
+    EXPECT_EQ(Rows("SELECT OrgEdt_SRK FROM KshOrgEdt", 1), std::vector<std::string>{"3"});
+    EXPECT_EQ(CallsOf("KAVUNE.s_Cmb_AddItem_"),
+              (std::vector<std::string>{"KAVUNE.s_Cmb_AddItem_(0, 100663301, 3, \"1\", OrgEdt_SRK, 2)",
+                                        "KAVUNE.s_Cmb_AddItem_(0, 100663301, 3, \"3\", OrgEdt_SRK, 2)"}));
+    EXPECT_EQ(CallsOf("DEZORAV.b_cmbPtnProc_"),
+              (std::vector<std::string>{"DEZORAV.b_cmbPtnProc_(317, 100663310, 100663311, ptr)",
+                                        "DEZORAV.b_cmbPtnProc_(60107, 100663310, 100663311, ptr)"}));
+}
+
 TEST_F(OrganisationEditFormTest, TheSiteOfANewOrganisationOrOfItsEdrpouGivesTheKvk) {
     network::OrgEdtRecord prepared{};
     ASSERT_TRUE(Call<routines::f_PrepareNew_>(int32_t{0}, &prepared));
