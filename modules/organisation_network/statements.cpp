@@ -163,5 +163,8 @@ const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
 const Statement kSiteKvk = Named("qGetKVK");
 const Statement kSiteName = Named("qGetSteName");
+const Statement kExecutorLinkGrid = Named("qLnkGridKVV");
+const Statement kProgrammeLinkGrid = Named("qLnkGridKPK");
+const Statement kKdbLinkGrid = Named("qLnkGridKDB");
 
 }  // namespace velta::network::sql

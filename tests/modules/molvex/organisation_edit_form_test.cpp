@@ -198,6 +198,40 @@ TEST_F(OrganisationEditFormTest, EditingWritesAPendingChangeAndTheDatesAtOnce) {
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
+// The executors' grid: its delete command only with rows; the marked rows go after their question,
+// else the current one; OK writes the stored links the user deleted as pending deletions.
+TEST_F(OrganisationEditFormTest, TheLinkGridDeletesItsMarkedRowsElseTheCurrentOne) {
+    Accepted(Complete(1, 120, "Школа"));
+    Execute(
+        "INSERT INTO KshKVV (KshKVV_Rcd, KshKVV_Num, KshKVV_Name) VALUES (70, '0070', 'A'), (71, '0071', 'B'),"
+        " (72, '0072', 'C');"
+        "INSERT INTO KshOrgKVV (OrgKVV_Rcd, OrgKVV_IDOrg, OrgKVV_IDKVV) VALUES (1, 1, 70), (3, 1, 72);"
+        "INSERT INTO KshOrgKVVEdt (OrgKVVE_Rcd, OrgKVVE_IDOrg, OrgKVVE_IDKVV, OrgKVVE_Oper) VALUES (2, 1, 71, 1)");
+    Host().transcript().Clear();
+    for (int answer = 0; answer < 2; ++answer) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Script()
+        .Page("kdb-codes-page")
+        .Press(30100)
+        .Expect("delete", "disabled")
+        .Expect("edit", "disabled")
+        .Page("executors-page")
+        .Press(30100)
+        .Expect("delete", "enabled")
+        .Mark("executors", 1)
+        .Mark("executors", 2)
+        .Press(60467)
+        .Select("executors", 1)  // 0072, the one left shown
+        .Press(60467)
+        .Press(kEventOk);
+    network::OrgEdtRecord edit = Complete(1, 120, "Школа");
+    EXPECT_EQ(RunForm(edit, false), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Удаление | Удалить выделенные записи?",
+                                                    "Удаление | Удалить текущую запись?"}));
+    EXPECT_EQ(Rows("SELECT OrgKVVE_Rcd, OrgKVVE_IDKVV, OrgKVVE_Oper FROM KshOrgKVVEdt ORDER BY 1", 3),
+              (std::vector<std::string>{"1|70|4", "3|72|4"}));
+}
+
 TEST_F(OrganisationEditFormTest, DeletedLinksKeepUsedCodesAndStoredLinksAsPendingDeletions) {
     Accepted(Complete(1, 120, "Школа"));
     Execute(
