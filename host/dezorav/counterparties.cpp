@@ -119,6 +119,12 @@ int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Par
     }
 }
 
+int PartnerLookup(int message, uint32_t codeControl, uint32_t nameControl, d::PartnerLookupBlock* block) {
+    if (block == nullptr) return 0;
+    d::PartnerComboBlock combo{block->counterparty, block->code, 1};
+    return PartnerCombo(message, codeControl, nameControl, &combo);
+}
+
 int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
     storage::Statement rows = Store().Prepare("SELECT PtnSch_Rcd FROM ptnschk WHERE ptn_rcd = ?1 ORDER BY PtnSch_Rcd");
     rows.Bind(1, int64_t{counterparty});
@@ -187,6 +193,7 @@ void RegisterCounterparties(Host& host) {
     dezorav.Add<d::f_Ptn_Read_, &ReadPartner>();
     dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
     dezorav.Add<d::b_PtnFinProc_, &PartnerCombo>();
+    dezorav.Add<d::b_cmbPtnProc_, &PartnerLookup>();
     dezorav.Add<d::b_PtnShrFinProc_, &AccountCombo>();
     dezorav.Add<d::f_PtnGrp_Read_, &ReadGroup>();
 }

@@ -209,7 +209,8 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     form.focus = control->definition.id;
-    if (control->definition.kind == "grid") form.grid = control->definition.id;
+    // A tree is a grid of its own: the commands after a pick in it act on its node.
+    if (control->definition.kind == "grid" || control->definition.kind == "outline") form.grid = control->definition.id;
     switch (action.kind) {
         case Kind::Type:
             control->text = action.text;

@@ -9,6 +9,7 @@
 #include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_posting_rows.h"
+#include "edit_form_lookups.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
 #include "network_files_record.h"
@@ -28,10 +29,11 @@ std::vector<FdHead*> Joined(std::vector<FdHead*> entries, const std::vector<FdHe
 }
 
 Dictionary g_kshTbl(
-    "_KSH_TBL", Joined(TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable, &g_kshOrgKvvEdtTable,
-                                         &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
-                                         &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
-                       Joined(Joined(MaintenanceFormFields(), ImportDateFields()), ExportFormEntries())));
+    "_KSH_TBL",
+    Joined(TablesWithFields({&g_kshOrgTable, &g_kshOrgEdtTable, &g_kshOrgKvvTable, &g_kshOrgKvvEdtTable,
+                             &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
+                             &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
+           Joined(Joined(Joined(MaintenanceFormFields(), ImportDateFields()), ExportFormEntries()), EditFormFields())));
 Dictionary g_kshImp("_KSH_IMP", Joined(DictionaryImportFields(), NetworkFileEntries()));
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));

@@ -8,7 +8,6 @@
 #include "named_query.h"
 #include "statements.h"
 #include "table_definition.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/dates.h"
 #include "velta/proc.h"
 #include "velta/text.h"
@@ -21,24 +20,15 @@ using obligations::NamedQuery;
 
 constexpr int kCodeChars = 10;
 constexpr uint8_t kAnnual = 1;
-constexpr uint8_t kByShortKekv = 2;  // "sUnoOp_DatSmP": monthly estimates kept by short KEKV
-constexpr int32_t kSettingsGroup = 30;
+constexpr uint8_t kByShortKekv = 2;   // "sUnoOp_DatSmP": monthly estimates kept by short KEKV
 constexpr uint32_t kServerMsSql = 1;  // any other server takes the Oracle forms
 
-rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
 rt::Proxy<decl::tervane::GetKshOrgTopLevel> GetKshOrgTopLevel;
 
 int64_t g_sum;
 MeroFD g_sumField = DataField("fSum", &g_sum, kTypeSum, 8, 6);
 uint16_t g_date;
 MeroFD g_dateField = DataField("KshDate", &g_date, kTypeDate);
-
-// A setting the settings service cannot deliver reads 0.
-uint8_t Setting(const char* name) {
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, name, decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value;
-}
 
 // A caller's code as a parameter text of 10 characters.
 struct Code {
@@ -72,9 +62,9 @@ MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, i
     g_date = *date;
     int day = 0, month = 0, year = 0;
     rt::XDateSplit(*date, &day, &month, &year);
-    int32_t byShortKekv = Setting("sUnoOp_DatSmP") == kByShortKekv ? 1 : 0;
+    int32_t byShortKekv = NetworkSetting("sUnoOp_DatSmP") == kByShortKekv ? 1 : 0;
     int32_t myNetCode =
-        Setting("Central_Manag") != 0
+        NetworkSetting("Central_Manag") != 0
             ? GetKshOrgTopLevel()
             : KshGetNetCdByCdSteAndYear(static_cast<int32_t>(CurrentInfo().site), static_cast<int16_t>(year), 1);
     Code kpkvCode(kpkv), kekvCode(kekv), kdbCode = KdbCode(kdb);

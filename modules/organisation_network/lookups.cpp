@@ -8,6 +8,7 @@
 #include "network_tables.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
@@ -44,24 +45,39 @@ uint8_t FirstByte(const sql::Statement& statement, std::initializer_list<MeroFD*
     return query.Run() && query.Next() ? value : 0;
 }
 
-// The site's organisation in the year: multi-site mode finds it through the site, a single site
-// through the enterprise card whatever the site. A non-zero flag swaps the dates, so the
-// organisation need be open only at some day of the year.
-int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year, uint8_t anyDay) {
-    const bool multiSite = CurrentInfo().multiSite != 0;
+// The site's organisation open from `first` to `last`: multi-site mode finds it through the site, a
+// single site through the enterprise card whatever the site.
+int32_t SiteCodeBetween(const sql::NetCodeStatements& forms, int32_t site, uint16_t first, uint16_t last) {
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
-    if (year == 0)
-        return multiSite ? FirstNumber(forms.site, {&siteParam}, "fNetCd") : FirstNumber(forms.firm, {}, "fNetCd");
+    MeroFD begin = DataField("prmDtBeg", &first, kTypeDate);
+    MeroFD end = DataField("prmDtEnd", &last, kTypeDate);
+    return CurrentInfo().multiSite != 0 ? FirstNumber(forms.siteYear, {&siteParam, &begin, &end}, "fNetCd")
+                                        : FirstNumber(forms.firmYear, {&begin, &end}, "fNetCd");
+}
+
+// The site's organisation in the year (any year without one). A non-zero flag swaps the dates, so
+// the organisation need be open only at some day of the year.
+int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year, uint8_t anyDay) {
+    if (year == 0) {
+        MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
+        return CurrentInfo().multiSite != 0 ? FirstNumber(forms.site, {&siteParam}, "fNetCd")
+                                            : FirstNumber(forms.firm, {}, "fNetCd");
+    }
     uint16_t first = rt::XDateMake(1, 1, year);
     uint16_t last = rt::XDateMake(31, 12, year);
     if (anyDay != 0) std::swap(first, last);
-    MeroFD begin = DataField("prmDtBeg", &first, kTypeDate);
-    MeroFD end = DataField("prmDtEnd", &last, kTypeDate);
-    return multiSite ? FirstNumber(forms.siteYear, {&siteParam, &begin, &end}, "fNetCd")
-                     : FirstNumber(forms.firmYear, {&begin, &end}, "fNetCd");
+    return SiteCodeBetween(forms, site, first, last);
 }
 
 }  // namespace
+
+uint8_t NetworkSetting(const char* name) {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    constexpr int32_t kSettingsGroup = 30;
+    uint8_t value = 0;
+    f_Crt_GetParm_(kSettingsGroup, nullptr, name, decl::dezorav::kSettingByte, 0, &value, nullptr);
+    return value;
+}
 
 std::string OwnEdrpou() {
     const bool multiSite = CurrentInfo().multiSite != 0;
@@ -98,6 +114,10 @@ int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay) {
 
 int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t anyDay) {
     return SiteCode(sql::kTopLevelCode, site, year, anyDay);
+}
+
+int32_t KshGetNetCdOnDate(int32_t site, uint16_t date, bool superior) {
+    return SiteCodeBetween(superior ? sql::kTopLevelCode : sql::kNetCode, site, date, date);
 }
 
 int32_t KshGetOrgByEdrpou(const char* edrpou) { return ByEdrpou(sql::kOrgByEdrpou, edrpou); }

@@ -12,6 +12,8 @@ namespace velta::network {
 // The host's system information; all zero when the kernel gives none.
 const SystemInfo& CurrentInfo();
 
+// A one-byte setting of the network (group 30); one the settings service cannot deliver reads 0.
+uint8_t NetworkSetting(const char* name);
 // The EDRPOU of the current site (multi-site mode) or of the firm's card; empty when none.
 std::string OwnEdrpou();
 // The KVK code of the site's card; empty when it has none.
@@ -20,6 +22,8 @@ std::string KshGetSiteKvk(int32_t site);
 int32_t KshGetNetCdByCdSte(int32_t site);
 int32_t KshGetNetCdByCdSteAndYear(int32_t site, int16_t year, uint8_t anyDay);
 int32_t KshGetNetCdByCdSteAndYearTopLevel(int32_t site, int16_t year, uint8_t anyDay);
+// The net code (with `superior` the superior's code) of the site's organisation open on the date.
+int32_t KshGetNetCdOnDate(int32_t site, uint16_t date, bool superior);
 // The counterparty (PtnRk) and the site (Dalpin) of an EDRPOU code; 0 when none.
 int32_t KshGetOrgByEdrpou(const char* edrpou);
 int32_t KshGetSiteByEdrpou(const char* edrpou);

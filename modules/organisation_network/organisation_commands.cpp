@@ -26,6 +26,9 @@ enum Command : int {
     kChangeDates = 982,
     kRemoveMarked = 828,
     kRemoveUnused = 848,
+    kMoveToGroup = 290,
+    kAddLinks = 1101,
+    kReplaceLinks = 1102,
     kInsert = 60468,
     kDelete = 60467,
 };
@@ -74,6 +77,15 @@ void ClearMarksAndRefresh() {
 
 void RefreshOrganisations() { KshRefreshGridKeep(&Grid(kOrganisations), g_window.documentRcd); }
 
+// A command over the marked organisations (with `markCurrent` the current one when none is marked),
+// after which the marks go and the grid is read anew.
+template <class Command>
+bool OverMarked(bool markCurrent, Command command) {
+    command(TakeMarked(markCurrent));
+    ClearMarksAndRefresh();
+    return true;
+}
+
 void NewOrganisation() {
     if (!PrepareNewOrganisation(CurrentGroup()) || !RunOrganisationEditForm(true).ok) return;
     WritePendingRow(kAddition);
@@ -112,41 +124,42 @@ bool OrganisationCommand(int event, intptr_t argument) {
             if (!AskedBy(kOrganisationGrid, argument)) return false;
             CloseCurrentOrganisation();
             return true;
-        case kAccept: {
-            const Marked marked = TakeMarked(true);
-            AcceptChanges(marked.organisations, marked.anyMarked);
-            ClearMarksAndRefresh();
-            return true;
-        }
-        case kCancel: {
-            const Marked marked = TakeMarked(true);
-            CancelChanges(marked.organisations, marked.anyMarked);
-            ClearMarksAndRefresh();
-            return true;
-        }
+        case kAccept:
+            return OverMarked(true, [](const Marked& m) { AcceptChanges(m.organisations, m.anyMarked); });
+        case kCancel:
+            return OverMarked(true, [](const Marked& m) { CancelChanges(m.organisations, m.anyMarked); });
         case kChangeDates:
-            ChangeDatesCommand(TakeMarked(true).organisations);
-            ClearMarksAndRefresh();
-            return true;
+            return OverMarked(true, [](const Marked& m) { ChangeDatesCommand(m.organisations); });
         case kRemoveMarked:
-            if (!OnOrganisationGrid()) return false;
-            RemoveMarked(TakeMarked(false).organisations);
-            ClearMarksAndRefresh();
-            return true;
+            return OnOrganisationGrid() && OverMarked(false, [](const Marked& m) { RemoveMarked(m.organisations); });
         case kRemoveUnused:
             if (!OnOrganisationGrid()) return false;
             RemoveUnused();
             RefreshOrganisations();
             return true;
+        case kMoveToGroup: {
+            const int32_t group = GridHasRow(kOrganisations) ? g_orgRow.grpRcd : 0;
+            return OverMarked(true, [group](const Marked& m) { MoveOrganisationsCommand(m.organisations, group); });
+        }
+        case kAddLinks:
+            return OverMarked(true, [](const Marked& m) { AddLinksCommand(m.organisations, m.anyMarked); });
+        case kReplaceLinks:
+            return OverMarked(false, [](const Marked& m) {
+                if (m.anyMarked) ReplaceLinksCommand(m.organisations, m.anyMarked);
+            });
         default:
             return false;
     }
 }
 
-// Groups are edited and deleted from the tree; the root is no group.
+// Groups are added, edited and deleted from the tree; the root is no group.
 bool GroupCommand(int event, intptr_t argument) {
     const int32_t group = CurrentGroup();
     switch (event) {
+        case kInsert:
+            if (!AskedBy(kTreeControl, argument)) return false;
+            if (NewGroupFromMenu(g_canEditGroups, group, g_orgGrp.lev) != 0) ShowGroupTree();
+            return true;
         case kEditRow:
         case static_cast<int>(kTreeControl):
             if (!OnTree() || group == 0) return false;

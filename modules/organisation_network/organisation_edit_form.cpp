@@ -2,15 +2,19 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "account_forms.h"
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "edit_form_lookups.h"
+#include "link_grids.h"
 #include "lookups.h"
 #include "maintenance_audit.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "opening_date.h"
 #include "organisation_checks.h"
 #include "organisation_links.h"
 #include "organisation_maintenance.h"
@@ -48,6 +52,9 @@ constexpr uint32_t kLastMainControl = 18;
 constexpr int kPageSwitched = 7777;
 constexpr int kLinkAdd = 60468;
 constexpr int kLinkDelete = 60467;
+constexpr uint32_t kLinkGrid = 0x9000000;  // + the page's number
+constexpr int kLinkEditCommand = 318;
+constexpr int kLinkDeleteCommand = 322;
 constexpr int kShowCodes = 981;
 constexpr int kPrintAudit = 8894;
 constexpr int kLeaveAudit = 60445;
@@ -109,6 +116,7 @@ void SwitchEditMode(bool on) {
 // needs filled.
 void AttachPages() {
     static rt::Proxy<decl::kavune::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
+    AttachEditFormLookups();
     AttachRegionLookup(kRegionCode, kRegionName, &Edit().rgn);
     AttachTreasuryLookup(kTreasuryCode, kTreasuryName, &Edit().dku);
     s_Bm_SetUserProc2_(&g_editForm, kPageControl, KshOrgSchPageProc, kAccountsPage);
@@ -126,6 +134,7 @@ void ImportDictionary() {
 
 void Opening() {
     AttachPages();
+    ShowSite(Edit().cdSte);
     for (uint32_t date : {kOpeningDate, kClosingDate}) {
         XEnableCtl(nullptr, date, 1);
         XShowCtl(nullptr, date, 1);
@@ -165,28 +174,46 @@ void ValueChanged(uint32_t control) {
         g_form.counterpartyChanged = true;
     else
         g_form.dataChanged = true;
-    if (control == kOpeningDate) SuggestFirstOrganisationEdrpou();
+    if (control == kOpeningDate) OpeningDateChanged();
     if (control == Control(2) || control == kOpeningDate) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
         Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
         rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
-        rt::XRedrawCtl(nullptr, Control(12));
-        rt::XRedrawCtl(nullptr, Control(13));
+        ShowSite(Edit().cdSte);
     }
     g_form.document = kDocumentChanged;
     if (control != kOpeningDate && Edit().dtBeg == 0 && rt::g_meroWindow != nullptr)
         rt::g_meroWindow->ShowCtlError(nullptr, kOpeningDate, "Укажите дату открытия");
 }
 
-// Pages 2 to 4 hold the links of kinds 1 to 3.
+LinkKind CurrentKind() { return static_cast<LinkKind>(g_form.linkKind); }
+
+// Pages 2 to 4 hold the links of kinds 1 to 3; their grid is read anew and may be changed as the
+// main page may.
 void SwitchPage(uint32_t page) {
     g_form.linkKind = page >= Page(2) && page <= Page(4) ? static_cast<int>(page - Page(1)) : 0;
+    if (g_form.linkKind == 0) return;
+    RefreshLinkGrid(CurrentKind());
+    XEnableCtl(nullptr, kLinkGrid + static_cast<uint32_t>(g_form.linkKind) + 1, g_form.editable ? 1 : 0);
 }
 
-// The links of the current page's kind: the grid's current row deleted after the question.
-void DeleteCurrentLink() {
-    if (rt::XQueryBoxStr("Удаление", "%s", 0, 0, "Удалить текущую запись?") != decl::maltorn::kAnswerYes) return;
-    DeleteLinks(Edit().rcd, static_cast<LinkKind>(g_form.linkKind), {g_kshTmpS.rcd});
+void LinkMenuStates() {
+    static rt::Proxy<decl::kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    s_Mnu_ItemFlag_(0, kLinkDeleteCommand, decl::kavune::kMenuDisabled, LinkGridHasRows(CurrentKind()) ? 0 : 1);
+    s_Mnu_ItemFlag_(0, kLinkEditCommand, decl::kavune::kMenuDisabled, 1);
+}
+
+// The marked links of the current page's kind, else its current one, deleted after the question.
+void DeleteChosenLinks() {
+    bool anyMarked = false;
+    const std::vector<int32_t> rows = ChosenLinkRows(CurrentKind(), anyMarked);
+    if (rows.empty() || rt::XQueryBoxStr("Удаление", "%s", 0, 0,
+                                         anyMarked ? "Удалить выделенные записи?" : "Удалить текущую запись?") !=
+                            decl::maltorn::kAnswerYes)
+        return;
+    DeleteLinks(Edit().rcd, CurrentKind(), rows);
+    ClearLinkMarks(CurrentKind());
+    RefreshLinkGrid(CurrentKind());
     g_form.linksChanged[g_form.linkKind - 1] = true;
 }
 
@@ -217,10 +244,15 @@ int Accept() {
 
 int KshOrgEdtProc(int event, intptr_t argument) {
     const auto control = static_cast<uint32_t>(argument);
+    if (g_form.linkKind != 0 && OfferToLinkGrid(CurrentKind(), event, argument)) return 1;
     switch (event) {
         case kEventOpened:
             Opening();
             Loading();
+            if (!InitLinkGrids()) rt::XEndForm(1);
+            return 0;
+        case kEventMenuStates:
+            if (g_form.linkKind != 0) LinkMenuStates();
             return 0;
         case kEventFieldChanged:
             if (g_form.linkKind == 0) ValueChanged(control);
@@ -229,14 +261,16 @@ int KshOrgEdtProc(int event, intptr_t argument) {
             SwitchPage(Page(control));
             return 0;
         case kLinkAdd:
-            if (g_form.linkKind != 0 && RunDictionaryList(static_cast<LinkKind>(g_form.linkKind)))
+            if (g_form.linkKind != 0 && RunDictionaryList(CurrentKind())) {
+                RefreshLinkGrid(CurrentKind());
                 g_form.linksChanged[g_form.linkKind - 1] = true;
+            }
             return 0;
         case kImportDictionary:
             ImportDictionary();
             return 0;
         case kLinkDelete:
-            if (g_form.linkKind != 0 && g_form.editable) DeleteCurrentLink();
+            if (g_form.linkKind != 0 && g_form.editable) DeleteChosenLinks();
             return 0;
         case kShowCodes:
             for (uint32_t n : {1u, 2u, 6u}) {
@@ -257,6 +291,7 @@ int KshOrgEdtProc(int event, intptr_t argument) {
             rt::XEndForm(event);
             return 0;
         case kEventClosing:
+            TermLinkGrids();
             CloseAccountsPage();
             if (!g_form.linkMode) ClearWorkstationLinks();
             return 0;

@@ -15,7 +15,6 @@
 #include "organisation_commands.h"
 #include "statements.h"
 #include "velta/abi/procs/dalpin.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
@@ -159,10 +158,7 @@ int32_t SiteNetCode() {
 }
 
 void ReadSiteSwitch() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t on = 0;
-    f_Crt_GetParm_(kGroupProcess, nullptr, "sUnoOpStOnD", decl::dezorav::kSettingByte, 0, &on, nullptr);
-    g_window.siteAll = on != 0 ? static_cast<int32_t>(CurrentInfo().site) : 0;
+    g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? static_cast<int32_t>(CurrentInfo().site) : 0;
 }
 
 int KshOrgPageProc(int event, intptr_t argument) {
@@ -173,6 +169,9 @@ int KshOrgPageProc(int event, intptr_t argument) {
             break;
         case kPageActivated:
             if (argument == kOrganisationPage) PageActivated();
+            break;
+        case static_cast<int>(kOrganisationPage):  // the window system names the page shown by its control
+            PageActivated();
             break;
         case kNodeChanged:
             if (argument != kTreeControl) break;

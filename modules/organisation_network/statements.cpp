@@ -177,6 +177,10 @@ const Statement kDeleteOrgKdbLinks = Under("qDelKlsLnk", "qDelKlsLnkKDB");
 const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
 const Statement kSiteKvk = Named("qGetKVK");
+const Statement kSiteName = Named("qGetSteName");
+const Statement kExecutorLinkGrid = Named("qLnkGridKVV");
+const Statement kProgrammeLinkGrid = Named("qLnkGridKPK");
+const Statement kKdbLinkGrid = Named("qLnkGridKDB");
 
 const Statement kCounterpartyByEdrpou = Named("qGetOrg");
 const Statement kPendingOrgByEdrpou = Under("qGetOrg", "qGetOrgPendingByEdrpou");

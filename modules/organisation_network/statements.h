@@ -187,6 +187,10 @@ extern const Statement kDeleteOrgKdbLinks;            // qDelKlsLnk of KDB codes
 extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
 extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
 extern const Statement kSiteKvk;                      // qGetKVK
+extern const Statement kExecutorLinkGrid;             // qLnkGridKVV: the form's executor links
+extern const Statement kProgrammeLinkGrid;            // qLnkGridKPK
+extern const Statement kKdbLinkGrid;                  // qLnkGridKDB
+extern const Statement kSiteName;                     // qGetSteName: the site's code and name
 
 // The network files: the lookups of their records, the institutions' and corrections' writes and
 // the exports' reads.

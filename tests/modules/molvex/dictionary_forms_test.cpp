@@ -3,10 +3,13 @@
 // and region look-ups, and the dictionary list with its executor editor.
 #include <shapefil.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "core/linker.h"
+#include "core/loader.h"
 #include "maltorn/boxes.h"
 #include "maltorn/list_dialog.h"
 #include "molvex_fixture.h"
@@ -157,6 +160,52 @@ TEST_F(DictionaryFormsTest, TheFillsCopyTheirSystemDictionaryOnlyIntoAnEmptyTabl
         "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_NmShort, Spr_NmLong) VALUES (1967374, 1, 400, 'x', 'y')");
     EXPECT_FALSE(Call<routines::f_FillTreasuries_>());
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KshDKU", 1), std::vector<std::string>{"1"});
+}
+
+// Each round both stations fill the empty treasuries at once and answer whether they filled.
+int FillAsStation(host::HostConfig config, const storage::testing::Channel& parent) {
+    parent.Receive();  // seeded
+    host::Host host(config);
+    if (host.loader().Load("TestMolvexRoutines") != 1) return 1;
+    auto fill = reinterpret_cast<routines::f_FillTreasuries_::Signature*>(
+        host.linker().Find("TestMolvexRoutines", routines::f_FillTreasuries_::kName));
+    while (parent.Receive() != 0) {
+        parent.Send(-1);
+        parent.Receive();
+        parent.Send(fill() ? 1 : 0);
+    }
+    return 0;
+}
+
+// The stations are forked before this one opens its database.
+class TwoStationFillTest : public DictionaryFormsTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(TwoStationFillTest, TwoStationsFillingAtOnceWriteTheRowsOnce) {
+    host::HostConfig config = TestConfig();
+    std::vector<std::unique_ptr<storage::testing::ChildProcess>> stations;
+    for (uint32_t station : {2u, 3u}) {
+        config.station = station;
+        stations.push_back(std::make_unique<storage::testing::ChildProcess>(
+            [config](const storage::testing::Channel& parent) { return FillAsStation(config, parent); }));
+    }
+    StartRoutines();
+    Execute(
+        "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_NmShort, Spr_NmLong) VALUES"
+        " (1967374, 1, 315, '0315', 'Київ'), (1967374, 1, 402, '0402', 'Одеса'), (1967374, 1, 101, '0101', 'Львів')");
+    for (auto& station : stations) station->channel().Send(1);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        Execute("DELETE FROM KshDKU");
+        EXPECT_EQ(storage::testing::RaceStations(stations), 1);
+        EXPECT_EQ(Rows("SELECT KshDKU_Rcd FROM KshDKU ORDER BY 1", 1), (std::vector<std::string>{"101", "315", "402"}));
+    }
+    for (auto& station : stations) {
+        station->channel().Send(0);
+        EXPECT_EQ(station->Wait(), 0);
+    }
 }
 
 TEST_F(DictionaryFormsTest, TheLookupsFindByCodeOpenTheListAndRefuseAnUnknownRecord) {

@@ -17,6 +17,7 @@
 #include "quentar/record_marks.h"
 #include "routines_exports.h"
 #include "system/system_layer.h"
+#include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/jorval.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
@@ -258,6 +259,63 @@ TEST_F(NetworkWindowTest, ThePageCommandsWorkOnTheCurrentRowOrTheMarkedOnes) {
               (std::vector<std::string>{"1|Школа", "2|Закрытая", "3|Чужая", "4|Новая"}));
     EXPECT_EQ(Rows("SELECT OrgEdt_Rcd, OrgEdt_ShNm, OrgEdt_Oper FROM KshOrgEdt ORDER BY 1", 3),
               std::vector<std::string>{"1|Школа|4"});
+}
+
+// The tree's commands act on its node: group 1 renamed, a top-level group added through popup menu
+// 65888 and deleted; the grid's marked organisations moved to group 1, given KDB 31, then KDB 32
+// in its place. A user's run: no developer warnings about the tree's saved state.
+class UserWindowTest : public NetworkWindowTest {
+protected:
+    void SetUp() override { Start(false); }
+};
+
+TEST_F(UserWindowTest, TheTreeAndTheLinkCommandsActOnTheNodeAndTheMarkedRows) {
+    const std::string user = std::to_string(Host().systemInfo().user);
+    Execute(
+        "INSERT INTO KshOrgGrp (OrgGrp_Rcd, OrgGrp_UpRcd, OrgGrp_Lev, OrgGrp_Cd, OrgGrp_Nm) VALUES (1, 0, 1, '01',"
+        " 'Школы');"
+        "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_Role, UsrOu_CdUsr, UsrDoc_Rt) VALUES (1, 30, 0, " +
+        user +
+        ", 7);"
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_GrpRcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_ShNm, KshOrg_KRK,"
+        " KshOrg_DtBeg, KshOrg_DtEnd) VALUES (1, 0, 101, '11111111', 'Школа', '0', '2020-01-01', '1876-12-31'),"
+        " (2, 0, 102, '22222222', 'Сад', '0', '2020-01-01', '1876-12-31');"
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (31, '25010100', 'a'), (32, '25020100', 'b')");
+    Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(
+        +[](int, int, void*, uint32_t, int32_t) { return 4u; });
+    for (int answer = 0; answer < 3; ++answer) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Script()
+        .Page("organisations-page")  // the group-editing right is read as the page is shown
+        .Select("groups", 1)         // the node of group 1, last shown
+        .Type("name", "Школы и сады")
+        .Press(kEventOk)
+        .Press(60468)
+        .Press(1101)  // a top-level group
+        .Type("code", "02")
+        .Type("name", "Новая")
+        .Press(kEventOk)
+        .Press(60467)  // the new group, now last shown
+        .Mark("organisations", 1)
+        .Mark("organisations", 2)
+        .Press(290)
+        .Type("groups", "1")
+        .Press(kEventOk);
+    for (int row : {1, 2}) {
+        Script().Mark("organisations", 1).Mark("organisations", 2).Press(row == 1 ? 1101 : 1102);
+        Script().Page("kdb-codes-page").Press(60468).Select("list", row).Press(kEventOk).Press(kEventOk);
+    }
+    Script().Close();
+    RunMain("Molvex");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT OrgGrp_Rcd, OrgGrp_Cd, OrgGrp_Nm FROM KshOrgGrp", 3),
+              std::vector<std::string>{"1|01|Школы и сады"});
+    EXPECT_EQ(Rows("SELECT KshOrg_GrpRcd, COUNT(*) FROM KshOrg GROUP BY 1", 2), std::vector<std::string>{"1|2"});
+    EXPECT_EQ(Rows("SELECT OrgKDB_IDOrg, OrgKDB_IDKDB FROM KshOrgKDB ORDER BY 1", 2),
+              (std::vector<std::string>{"1|32", "2|32"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Удаление группы | Удалить группу?",
+                                        "Добавление реквизитов | Добавить реквизиты для выделенных учреждений?",
+                                        "Замена реквизитов | Заменить реквизиты для выделенных учреждений?"}));
 }
 
 // The first run makes the settings row; kind 2 sets bit 0 and stores its default code.

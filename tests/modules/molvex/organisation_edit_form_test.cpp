@@ -1,6 +1,7 @@
 // The organisation edit form: what the user may change by the group's rights and the state of the
 // organisation, OK with its check, record number, dates and audit line, and the links of the
 // workstation's list deleted and written back.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,56 @@ TEST_F(OrganisationEditFormTest, AnOpeningDateWithoutTheOwnOrganisationAsksForTh
     EXPECT_EQ(CallsOf("window.ShowCtlError"), std::vector<std::string>{});
 }
 
+// The opening date gives the superior code as the settings say: the own organisation's net code
+// (120) or its superior (100) open on that date, or 0 to be entered.
+TEST_F(OrganisationEditFormTest, TheOpeningDateGivesTheSuperiorCodeTheSettingsAskFor) {
+    Execute("INSERT INTO CrtFrm1 (CrtFrm_Rcd, CrtFrm_OKPO) VALUES (1, '22222222')");
+    network::OrgEdtRecord own = Complete(1, 120, "Школа");
+    std::strcpy(own.org.edrpou, "22222222");
+    std::strcpy(own.org.krk, "100");
+    Accepted(own);
+    const struct {
+        const char* setting;
+        const char* superior;
+    } cases[] = {{"none", "7"}, {"sUnoOp_Recipie", "120"}, {"sUnoOp_Topleve", "100"}, {"sUnoOp_Entered", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Execute("DELETE FROM CrtParm; INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('" +
+                std::string(c.setting) + "', '1')");
+        network::OrgEdtRecord fresh = Complete(0, 130, "Сад");
+        std::strcpy(fresh.org.krk, "7");
+        Script().Type("opening", "01.01.2025").Press(kEventCancel);
+        EXPECT_EQ(RunForm(fresh, true), 0);
+        EXPECT_STREQ(fresh.org.krk, c.superior);
+    }
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
+// The level list offers the codes of its system dictionary in language 1; the counterparty
+// look-up takes the picked counterparty, which is written to the organisation at once.
+TEST_F(OrganisationEditFormTest, TheListsAndLookUpsFillTheBufferAndTheShownTexts) {
+    Execute(
+        "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_NmShort, Spr_NmLong) VALUES (1967364, 1, 1, '1', "
+        "'Головний'),"
+        " (1967364, 1, 3, '3', 'Нижчий'), (1967364, 2, 9, '9', 'Other language');"
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Cd) VALUES (5, 'P-5');"
+        "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd, Dalpin_Nm) VALUES (1, '01', 'Головна')");
+    Accepted(Complete(1, 120, "Школа"));
+    Host().transcript().Clear();
+    Script().Pick("counterparty", "5").Type("level", "3").Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_EditOrganisation_>(int32_t{1}), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT KshOrg_PtnRcd FROM KshOrg", 1), std::vector<std::string>{"5"})
+        << "a changed counterparty is written to the organisation at once";
+    EXPECT_EQ(Rows("SELECT OrgEdt_SRK FROM KshOrgEdt", 1), std::vector<std::string>{"3"});
+    EXPECT_EQ(CallsOf("KAVUNE.s_Cmb_AddItem_"),
+              (std::vector<std::string>{"KAVUNE.s_Cmb_AddItem_(0, 100663301, 3, \"1\", OrgEdt_SRK, 2)",
+                                        "KAVUNE.s_Cmb_AddItem_(0, 100663301, 3, \"3\", OrgEdt_SRK, 2)"}));
+    EXPECT_EQ(CallsOf("DEZORAV.b_cmbPtnProc_"),
+              (std::vector<std::string>{"DEZORAV.b_cmbPtnProc_(317, 100663310, 100663311, ptr)",
+                                        "DEZORAV.b_cmbPtnProc_(60107, 100663310, 100663311, ptr)"}));
+}
+
 TEST_F(OrganisationEditFormTest, TheSiteOfANewOrganisationOrOfItsEdrpouGivesTheKvk) {
     network::OrgEdtRecord prepared{};
     ASSERT_TRUE(Call<routines::f_PrepareNew_>(int32_t{0}, &prepared));
@@ -145,6 +196,40 @@ TEST_F(OrganisationEditFormTest, EditingWritesAPendingChangeAndTheDatesAtOnce) {
     ASSERT_EQ(Write(Complete(1, 120, "Лицей"), 4), 1);
     EXPECT_EQ(Call<routines::f_EditOrganisation_>(int32_t{1}), 0);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
+// The executors' grid: its delete command only with rows; the marked rows go after their question,
+// else the current one; OK writes the stored links the user deleted as pending deletions.
+TEST_F(OrganisationEditFormTest, TheLinkGridDeletesItsMarkedRowsElseTheCurrentOne) {
+    Accepted(Complete(1, 120, "Школа"));
+    Execute(
+        "INSERT INTO KshKVV (KshKVV_Rcd, KshKVV_Num, KshKVV_Name) VALUES (70, '0070', 'A'), (71, '0071', 'B'),"
+        " (72, '0072', 'C');"
+        "INSERT INTO KshOrgKVV (OrgKVV_Rcd, OrgKVV_IDOrg, OrgKVV_IDKVV) VALUES (1, 1, 70), (3, 1, 72);"
+        "INSERT INTO KshOrgKVVEdt (OrgKVVE_Rcd, OrgKVVE_IDOrg, OrgKVVE_IDKVV, OrgKVVE_Oper) VALUES (2, 1, 71, 1)");
+    Host().transcript().Clear();
+    for (int answer = 0; answer < 2; ++answer) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Script()
+        .Page("kdb-codes-page")
+        .Press(30100)
+        .Expect("delete", "disabled")
+        .Expect("edit", "disabled")
+        .Page("executors-page")
+        .Press(30100)
+        .Expect("delete", "enabled")
+        .Mark("executors", 1)
+        .Mark("executors", 2)
+        .Press(60467)
+        .Select("executors", 1)  // 0072, the one left shown
+        .Press(60467)
+        .Press(kEventOk);
+    network::OrgEdtRecord edit = Complete(1, 120, "Школа");
+    EXPECT_EQ(RunForm(edit, false), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Удаление | Удалить выделенные записи?",
+                                                    "Удаление | Удалить текущую запись?"}));
+    EXPECT_EQ(Rows("SELECT OrgKVVE_Rcd, OrgKVVE_IDKVV, OrgKVVE_Oper FROM KshOrgKVVEdt ORDER BY 1", 3),
+              (std::vector<std::string>{"1|70|4", "3|72|4"}));
 }
 
 TEST_F(OrganisationEditFormTest, DeletedLinksKeepUsedCodesAndStoredLinksAsPendingDeletions) {

@@ -100,6 +100,15 @@ struct PartnerComboBlock {
 VELTA_PROCEDURE(DEZORAV, b_PtnFinProc_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, PartnerComboBlock* block));
 
+// The counterparty look-up of the organisation form (KAVUNE f_cmbAddUsrCombo_): the caller's
+// counterparty id and its code (kPartnerCodeChars characters), the messages as b_PtnFinProc_'s.
+struct PartnerLookupBlock {
+    int32_t* counterparty;
+    char* code;
+};
+VELTA_PROCEDURE(DEZORAV, b_cmbPtnProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, PartnerLookupBlock* block));
+
 // The account combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's counterparty, its
 // account and the account's texts. kComboSelect offers the counterparty's accounts by id;
 // kComboEdited and kComboShow put the number of the counterparty's account of that id and its bank's
