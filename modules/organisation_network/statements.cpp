@@ -162,5 +162,22 @@ const Statement kDeleteOrgKdbLinks = Under("qDelKlsLnk", "qDelKlsLnkKDB");
 const Statement kPutPendingExecutorLink = Under("qPutKlsLnk", "qPutKlsLnkKVV");
 const Statement kUpdateOrgDates = Named("qUpdateOrgDt");
 const Statement kSiteKvk = Named("qGetKVK");
+const ServerForms kMonthEstimateOwn = {Under("qGetKshSum", "qGetKshSumOwn"),
+                                       UnderOracle("qGetKshSum", "qGetKshSumOwn")};
+const ServerForms kMonthEstimateNetwork = {Under("qGetKshSum", "qGetKshSumNetwork"),
+                                           UnderOracle("qGetKshSum", "qGetKshSumNetwork")};
+const ServerForms kDistributedBefore = {Named("qGetFinDoSum"), Oracle("qGetFinDoSum")};
+const Statement kDistributedHere = Named("qGetFinSum");
+const Statement kKekvParent = Named("qFindKEKV");
+const Statement kUpdateWorkingRow = Named("qUpdTmpD");
+const Statement kSubCodesSum = Named("qFindSum");
+const Statement kSavedParentRow = Named("qFindRcdKshDet");
+const Statement kUpdateParentRow = Named("qUpdTmpDTop");
+const Statement kModifiedRows = Named("qSelModed");
+const Statement kMergeDistrRow = Named("qMergeDstrDet");
+const Statement kWorkingTotal = Named("qGetTotalSum");
+const Statement kStoreDistrTotal = Named("qUpdTotalSum");
+const Statement kSubCodeOfKekv = Named("qGetSubKEKV");
+const Statement kRowFlowDocument = Named("qGetRowFlow");
 
 }  // namespace velta::network::sql

@@ -172,4 +172,26 @@ extern const Statement kPutPendingExecutorLink;       // qPutKlsLnk of executors
 extern const Statement kUpdateOrgDates;               // qUpdateOrgDt
 extern const Statement kSiteKvk;                      // qGetKVK
 
+// The limit checks of distribution rows, each in the forms of the two server types.
+struct ServerForms {
+    Statement msSql;
+    Statement oracle;
+};
+extern const ServerForms kMonthEstimateOwn;      // qGetKshSum, the estimate's own rows
+extern const ServerForms kMonthEstimateNetwork;  // qGetKshSum, with the network detail flag
+extern const ServerForms kDistributedBefore;     // qGetFinDoSum
+extern const Statement kDistributedHere;         // qGetFinSum
+extern const Statement kKekvParent;              // qFindKEKV
+// The distribution row grid.
+extern const Statement kUpdateWorkingRow;  // qUpdTmpD
+extern const Statement kSubCodesSum;       // qFindSum
+extern const Statement kSavedParentRow;    // qFindRcdKshDet
+extern const Statement kUpdateParentRow;   // qUpdTmpDTop
+extern const Statement kModifiedRows;      // qSelModed
+extern const Statement kMergeDistrRow;     // qMergeDstrDet
+extern const Statement kWorkingTotal;      // qGetTotalSum
+extern const Statement kStoreDistrTotal;   // qUpdTotalSum
+extern const Statement kSubCodeOfKekv;     // a sub-code of the row's KEKV
+extern const Statement kRowFlowDocument;   // the bank flow document of the row
+
 }  // namespace velta::network::sql

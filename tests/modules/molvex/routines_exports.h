@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "accounts.h"
+#include "distribution_limits.h"
+#include "distribution_rows.h"
 #include "network_dictionaries.h"
 #include "network_grids.h"
 #include "network_tables.h"
@@ -125,6 +127,18 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrPaid_, int(int32_t distribution));
 // The header form over `header` (new: form state 1); its end code, the header as it ended in `header`.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunDistrHeader_, int(bool isNew, network::DistrRecord* header, int32_t netCode));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrStateText_, const char*());
+// The limit checks of a row of the header in `header` on the station and site.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrMonthRest_,
+                int64_t(const network::DistrRowValues* row, const network::DistrRecord* header, bool networkDetail,
+                        int32_t station, int32_t site));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrCheckLimits_, bool(const network::DistrRowValues* row, int64_t monthRest));
+// The row grid's routines over distribution `header` of 15.03.2026, station 1, net code 12345.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrWriteRow_, void(int32_t header, const network::DistrWorkingRow* row));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrEditRefused_, bool(int32_t header, const network::DistrWorkingRow* row));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrApplyMethod_,
+                int(int32_t header, int method, int64_t percent, network::DistrMethodRow* rows, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotal_, int64_t(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrSave_, bool(int32_t header));
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

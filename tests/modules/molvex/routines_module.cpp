@@ -7,7 +7,9 @@
 #include "dictionary_lookups.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
+#include "distribution_limits.h"
 #include "distribution_page.h"
+#include "distribution_rows.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -286,6 +288,45 @@ int RunDistrHeader(bool isNew, nw::DistrRecord* header, int32_t netCode) {
     return answer;
 }
 
+int64_t DistrMonthRest(const nw::DistrRowValues* row, const nw::DistrRecord* header, bool networkDetail,
+                       int32_t station, int32_t site) {
+    nw::g_distr = *header;
+    nw::g_window.station = station;
+    nw::g_window.site = site;
+    return nw::KshDistrCalcMonthRest(*row, networkDetail);
+}
+bool DistrCheckLimits(const nw::DistrRowValues* row, int64_t monthRest) {
+    return nw::KshDistrCheckLimits(*row, monthRest);
+}
+
+void UseRowsOf(int32_t header) {
+    nw::g_distr = {};
+    nw::g_distr.rcd = header;
+    nw::g_distr.dt = velta::rt::XDateMake(15, 3, 2026);
+    nw::g_window.station = 1;
+    nw::g_window.myNetCode = 12345;
+}
+void DistrWriteRow(int32_t header, const nw::DistrWorkingRow* row) {
+    UseRowsOf(header);
+    nw::KshDistrDetWriteRow(*row);
+}
+bool DistrEditRefused(int32_t header, const nw::DistrWorkingRow* row) {
+    UseRowsOf(header);
+    return nw::KshDistrDetEditRefused(*row);
+}
+int DistrApplyMethod(int32_t header, int method, int64_t percent, nw::DistrMethodRow* rows, uint32_t count) {
+    UseRowsOf(header);
+    return nw::KshDistrDetApplyMethod(method, percent, std::span(rows, count));
+}
+int64_t DistrTotal(int32_t header) {
+    UseRowsOf(header);
+    return nw::KshDistrDetTotal();
+}
+bool DistrSave(int32_t header) {
+    UseRowsOf(header);
+    return nw::KshDistrDetSave();
+}
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -308,7 +349,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDkuTable,
                                        &nw::g_kshDkuHistTable,
                                        &nw::g_kshDistrInFlowTable,
-                                       &nw::g_kshNstTable};
+                                       &nw::g_kshNstTable,
+                                       &velta::estimates::g_kshTmpDTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -373,6 +415,13 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrPaid_>(DistrPaid),
     velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
     velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
+    velta::ExportOf<r::f_DistrMonthRest_>(DistrMonthRest),
+    velta::ExportOf<r::f_DistrCheckLimits_>(DistrCheckLimits),
+    velta::ExportOf<r::f_DistrWriteRow_>(DistrWriteRow),
+    velta::ExportOf<r::f_DistrEditRefused_>(DistrEditRefused),
+    velta::ExportOf<r::f_DistrApplyMethod_>(DistrApplyMethod),
+    velta::ExportOf<r::f_DistrTotal_>(DistrTotal),
+    velta::ExportOf<r::f_DistrSave_>(DistrSave),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     {},
 };
