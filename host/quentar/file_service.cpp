@@ -1,5 +1,6 @@
 #include "file_service.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,6 +91,14 @@ int64_t Proc(q::IQuentarFile* file, int operation, void* buffer, int64_t length)
     }
 }
 
+int DirExist(const char* path) {
+    struct stat status {};
+    return path != nullptr && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) ? 1 : 0;
+}
+
+// Data folders are the owner's and the group's only.
+int DirCreate(const char* path) { return path != nullptr && ::mkdir(path, 0770) == 0 ? 1 : 0; }
+
 }  // namespace
 
 void RegisterFileService(Host& host) {
@@ -98,6 +107,8 @@ void RegisterFileService(Host& host) {
     quentar.Add<q::s_File_Select_, &Select>();
     quentar.Add<q::s_File_OpenCreate_, &OpenCreate>();
     quentar.Add<q::s_File_Proc_, &Proc>();
+    quentar.Add<q::s_Dir_Exist_, &DirExist>();
+    quentar.Add<q::s_Dir_Create_, &DirCreate>();
 }
 
 void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }

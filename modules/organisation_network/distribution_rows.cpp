@@ -130,6 +130,8 @@ void KshDistrDetWriteRow(const DistrWorkingRow& row) {
     if (const int32_t parent = KshKEKVParentOf(row.kekv); parent != 0) RollUp(f, parent);
 }
 
+void KshDistrDetSubCodeSums() { NamedQuery(sql::kSubCodeSavedSums, {&g_documentField, &g_stationField}, {}).Run(0, 0); }
+
 bool KshDistrDetEditRefused(const DistrWorkingRow& row) {
     const Refusal refusal = EditRefusal(row);
     if (refusal.russian != nullptr) {
@@ -161,6 +163,17 @@ int64_t KshDistrDetTotal() {
     NamedQuery total(sql::kWorkingTotal, {&g_stationField, &g_documentField}, {&g_totalField});
     if (total.Run()) total.Next();
     return g_distr.sum;
+}
+
+std::array<int64_t, 5> KshDistrDetTotals(std::span<const DistrFooterRow> rows) {
+    bool onlySubCodes = true;
+    for (const DistrFooterRow& row : rows) onlySubCodes = onlySubCodes && row.subCode;
+    std::array<int64_t, 5> totals{};
+    for (const DistrFooterRow& row : rows) {
+        if (row.subCode && !onlySubCodes) continue;
+        for (size_t column = 0; column < totals.size(); ++column) totals[column] += row.columns[column];
+    }
+    return totals;
 }
 
 bool KshDistrDetSave() {

@@ -4,6 +4,7 @@
 // The header is the one in g_distr; the station and the own net code those of g_window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,9 @@ struct DistrWorkingRow {
 // same KPKV, organisation and KDB the sum of its sub-code rows.
 void KshDistrDetWriteRow(const DistrWorkingRow& row);
 
+// The grid was shown: the working rows of sub-codes take their saved sums.
+void KshDistrDetSubCodeSums();
+
 // True when the row may not be edited: another site's organisation (no message), a parent KEKV,
 // a bank flow document or ledger postings (each with its message).
 bool KshDistrDetEditRefused(const DistrWorkingRow& row);
@@ -47,6 +51,14 @@ int KshDistrDetApplyMethod(int method, int64_t percent, std::span<DistrMethodRow
 // The header's total over the working rows: the saved sum of an unchanged row, the working sum of
 // a changed or new one, sub-code rows left out; kept in g_distr.sum.
 int64_t KshDistrDetTotal();
+
+// The footer's five column totals (estimate, distributed before, rest by the register, distributed,
+// rest) over the grid's rows: sub-code rows are left out unless every row is one.
+struct DistrFooterRow {
+    bool subCode;
+    std::array<int64_t, 5> columns;
+};
+std::array<int64_t, 5> KshDistrDetTotals(std::span<const DistrFooterRow> rows);
 
 // Merges every modified working row into KshDstrDet and stores the total in the header, in one
 // transaction; false when anything failed, and then nothing is stored.

@@ -179,5 +179,12 @@ const Statement kWorkingTotal = Named("qGetTotalSum");
 const Statement kStoreDistrTotal = Named("qUpdTotalSum");
 const Statement kSubCodeOfKekv = Named("qGetSubKEKV");
 const Statement kRowFlowDocument = Named("qGetRowFlow");
+const Statement kSubCodeSavedSums = Named("qUpdateKSHTMPDSum");
+const Statement kSavedRowOf = Named("qGetDstrDetRcd");
+const Statement kRowCell = Named("qGetDstrDetCel");
+const Statement kMoveRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelUpdate");
+const Statement kInsertRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelInsert");
+const Statement kDeleteRowCell = Named("qDeleteDstrDetCel");
+const Statement kCellAnalytics = Under("qSelectFinAnl", "qSelectDstrFinAnl");
 
 }  // namespace velta::network::sql

@@ -193,5 +193,12 @@ extern const Statement kWorkingTotal;      // qGetTotalSum
 extern const Statement kStoreDistrTotal;   // qUpdTotalSum
 extern const Statement kSubCodeOfKekv;     // a sub-code of the row's KEKV
 extern const Statement kRowFlowDocument;   // the bank flow document of the row
+extern const Statement kSubCodeSavedSums;  // qUpdateKSHTMPDSum
+extern const Statement kSavedRowOf;        // qGetDstrDetRcd
+extern const Statement kRowCell;           // qGetDstrDetCel
+extern const Statement kMoveRowCell;       // qModifyDstrDetCel of a known cell
+extern const Statement kInsertRowCell;     // qModifyDstrDetCel of a new cell
+extern const Statement kDeleteRowCell;     // qDeleteDstrDetCel
+extern const Statement kCellAnalytics;     // qSelectFinAnl
 
 }  // namespace velta::network::sql

@@ -7,7 +7,9 @@
 #include "core/linker.h"
 #include "estimates/exports.h"
 #include "molvex_fixture.h"
+#include "norgai/distribution_editor.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/maltorn_tables.h"
 #include "velta/abi/procs/peldor.h"
 
 namespace velta::test {
@@ -169,6 +171,95 @@ TEST_F(DistributionRowsTest, AMethodSetsTheChangedRowsAndLeavesRefusedOnesAlone)
     EXPECT_EQ(WorkingRows().back(), "5|0|45.00|1|0|1");
     EXPECT_EQ(Call<routines::f_DistrApplyMethod_>(kHeader, 3, int64_t{50}, monthly, 1u), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << "the refused row is passed over silently";
+}
+
+TEST_F(DistributionRowsTest, TheShownGridTakesTheSavedSumsOfSubCodes) {
+    Execute("UPDATE KshTmpD SET KshTmpD_SumY = 0 WHERE KshTmpD_Rcd IN (1, 2)");
+    Call<routines::f_DistrSubCodeSums_>(kHeader);
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|0.00|0|0|0", "2|101|20.00|0|0|0", "3|0|0.00|0|0|0",
+                                                       "4|102|300.00|0|0|0", "5|0|0.00|0|0|0"}));
+}
+
+// Another station draws the next cell number right after this one's and inserts its cell.
+decl::maltorn::s_InsertRecordPrm_::Signature* g_numbering;
+storage::Connection* g_database;
+int NumberThenAnotherStation(TableDescr* table, const char* file, int line) {
+    const int number = g_numbering(table, file, line);
+    if (number > 0 && std::strcmp(table->name, "DstrDetCel") == 0)
+        g_database->Execute("INSERT INTO DstrDetCel (DstrDetCel_Rcd, DstrDetCel_DetRcd, DstrDetCel_Col) VALUES (" +
+                            std::to_string(number + 1) + ", 999, 13)");
+    return number;
+}
+
+TEST_F(DistributionRowsTest, TheFooterLeavesSubCodesOutUnlessEveryRowIsOne) {
+    const network::DistrFooterRow parent = {false, {100, 10, 1, 75, 15}};
+    const network::DistrFooterRow first = {true, {40, 4, 0, 30, 6}};
+    const network::DistrFooterRow second = {true, {60, 6, 1, 45, 9}};
+    const network::DistrFooterRow other = {false, {8, 0, 0, 2, 6}};
+    struct Case {
+        const char* what;
+        std::vector<network::DistrFooterRow> rows;
+        std::vector<int64_t> totals;
+    };
+    const Case cases[] = {
+        {"parents and ordinary rows", {parent, first, second, other}, {108, 10, 1, 77, 21}},
+        {"sub-codes only", {first, second}, {100, 10, 1, 75, 15}},
+        {"no rows", {}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int64_t> totals(5);
+        Call<routines::f_DistrTotals_>(c.rows.data(), static_cast<uint32_t>(c.rows.size()), totals.data());
+        EXPECT_EQ(totals, c.totals) << c.what;
+    }
+}
+
+class DistributionCardsTest : public DistributionRowsTest {
+protected:
+    void SetUp() override {
+        DistributionRowsTest::SetUp();
+        g_numbering = reinterpret_cast<decl::maltorn::s_InsertRecordPrm_::Signature*>(
+            Host().linker().Find("MALTORN", "s_InsertRecordPrm_"));
+        g_database = &Database();
+        Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_InsertRecordPrm_>(NumberThenAnotherStation);
+        Execute(
+            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
+            " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
+    }
+    int Cards(const network::DistrWorkingRow& row, const char* column = "KshTmpD_SumY") {
+        return Call<routines::f_DistrCards_>(kHeader, &row, column, int16_t{4});
+    }
+    // "cell|row|column" of each cell; "code|cell|card|sum" of each breakdown row.
+    std::vector<std::string> Cells() {
+        return Rows("SELECT DstrDetCel_Rcd, DstrDetCel_DetRcd, DstrDetCel_Col FROM DstrDetCel ORDER BY 1", 3);
+    }
+    std::vector<std::string> Breakdown() {
+        return Rows("SELECT FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl ORDER BY 2, 3", 4);
+    }
+};
+
+TEST_F(DistributionCardsTest, OnlyTheSumOfASavedRowHasCards) {
+    host::QueueDistributionEdit(1, {{7, 5.0}});
+    EXPECT_EQ(Cards(Working(1, 100, 40, 0), "KshTmpD_Cmt"), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка! | Текущая ячейка не является значением изменения суммы!"});
+    EXPECT_EQ(Cards(Working(5, 0, 51, 0)), 0) << "a row never saved opens no editor";
+    EXPECT_EQ(Cards(Working(2, 101, 41, 0, 8)), 0) << "another site's organisation";
+    EXPECT_EQ(Cells(), std::vector<std::string>{});
+}
+
+TEST_F(DistributionCardsTest, ABreakdownIsStoredUnderTheCellItsNumberGaveAndEmptyingItDeletesTheCell) {
+    host::QueueDistributionEdit(1, {{7, 12.5}, {8, 7.5}});
+    EXPECT_EQ(Cards(Working(2, 101, 41, 20 * kUnit)), 1);
+    const std::vector<std::string> cells = Cells();
+    ASSERT_EQ(cells.size(), 2u);
+    const std::string cell = cells[0].substr(0, cells[0].find('|'));
+    EXPECT_EQ(cells, (std::vector<std::string>{cell + "|101|13", std::to_string(std::stoi(cell) + 1) + "|999|13"}))
+        << "the other station's cell has the largest number";
+    EXPECT_EQ(Breakdown(), (std::vector<std::string>{"335|" + cell + "|7|12.50", "335|" + cell + "|8|7.50"}));
+
+    host::QueueDistributionEdit(1, {});
+    EXPECT_EQ(Cards(Working(2, 101, 41, 20 * kUnit)), 1);
+    EXPECT_EQ(Cells(), std::vector<std::string>{cells[1]});
+    EXPECT_EQ(Breakdown(), std::vector<std::string>{});
 }
 
 }  // namespace

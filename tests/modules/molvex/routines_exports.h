@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "accounts.h"
+#include "distribution_exchange.h"
 #include "distribution_limits.h"
 #include "distribution_rows.h"
 #include "network_dictionaries.h"
@@ -139,6 +140,16 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrApplyMethod_,
                 int(int32_t header, int method, int64_t percent, network::DistrMethodRow* rows, uint32_t count));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotal_, int64_t(int32_t header));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrSave_, bool(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrSubCodeSums_, void(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotals_,
+                void(const network::DistrFooterRow* rows, uint32_t count, int64_t* totals));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrCards_,
+                int(int32_t header, const network::DistrWorkingRow* row, const char* column, int16_t cardFile));
+// The exchange: the account's folder under the chosen one (into `folder`, at most `size` bytes).
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrAccountFolder_,
+                bool(const char* chosen, const char* account, char* folder, uint32_t size));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportKind_,
+                network::VddHeaderKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2));
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

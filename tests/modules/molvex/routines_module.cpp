@@ -1,15 +1,20 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include <algorithm>
+#include <string>
+
 #include "account_forms.h"
 #include "accounts.h"
 #include "dictionaries.h"
 #include "dictionary_imports.h"
 #include "dictionary_list.h"
 #include "dictionary_lookups.h"
+#include "distribution_exchange.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
 #include "distribution_limits.h"
 #include "distribution_page.h"
 #include "distribution_rows.h"
+#include "distribution_rows_cards.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -326,6 +331,24 @@ bool DistrSave(int32_t header) {
     UseRowsOf(header);
     return nw::KshDistrDetSave();
 }
+void DistrTotals(const nw::DistrFooterRow* rows, uint32_t count, int64_t* totals) {
+    const auto sums = nw::KshDistrDetTotals(std::span(rows, count));
+    std::copy(sums.begin(), sums.end(), totals);
+}
+void DistrSubCodeSums(int32_t header) {
+    UseRowsOf(header);
+    nw::KshDistrDetSubCodeSums();
+}
+int DistrCards(int32_t header, const nw::DistrWorkingRow* row, const char* column, int16_t cardFile) {
+    UseRowsOf(header);
+    return nw::KshDistrDetCards(*row, column, cardFile);
+}
+bool DistrAccountFolder(const char* chosen, const char* account, char* folder, uint32_t size) {
+    std::string made;
+    const bool answer = nw::KshDistrAccountFolder(chosen, account, made);
+    velta::rt::XStrCopy(folder, made.c_str(), size / 4 - 1);
+    return answer;
+}
 
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -350,7 +373,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDkuHistTable,
                                        &nw::g_kshDistrInFlowTable,
                                        &nw::g_kshNstTable,
-                                       &velta::estimates::g_kshTmpDTable};
+                                       &velta::estimates::g_kshTmpDTable,
+                                       &nw::g_dstrDetCelTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -422,6 +446,11 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrApplyMethod_>(DistrApplyMethod),
     velta::ExportOf<r::f_DistrTotal_>(DistrTotal),
     velta::ExportOf<r::f_DistrSave_>(DistrSave),
+    velta::ExportOf<r::f_DistrSubCodeSums_>(DistrSubCodeSums),
+    velta::ExportOf<r::f_DistrTotals_>(DistrTotals),
+    velta::ExportOf<r::f_DistrCards_>(DistrCards),
+    velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
+    velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     {},
 };
