@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "velta/abi/utf8.h"
 
 namespace velta::network {
 
@@ -20,5 +23,24 @@ struct VddHeaderKind {
     int8_t type;  // 1 with S1, else 2 with S2, else 0
 };
 VddHeaderKind KshDistrImportKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2);
+
+// A record read from a distribution file, with its codes looked up (0 when not found).
+struct VddImportRecord {
+    int32_t number;
+    uint16_t date;
+    VddHeaderKind kind;
+    int32_t org;
+    int32_t kekv;
+    int32_t kpkv;
+    int32_t kdb;
+    int64_t sum;  // 6 decimals
+    char cmt[TextBytes(255)];
+};
+
+// Headers and rows of the records, which come in number order: each new number becomes a header of
+// the own net code (an existing one of that number in the year is replaced after the user's yes);
+// a record whose organisation, KEKV and KPKV were found becomes a row. False when the user kept an
+// existing header, which ends the import; the headers made before remain.
+bool KshDistrImportRecords(std::span<const VddImportRecord> records);
 
 }  // namespace velta::network

@@ -186,5 +186,6 @@ const Statement kMoveRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelUpda
 const Statement kInsertRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelInsert");
 const Statement kDeleteRowCell = Named("qDeleteDstrDetCel");
 const Statement kCellAnalytics = Under("qSelectFinAnl", "qSelectDstrFinAnl");
+const Statement kInsertDistrRow = Named("qInsDstrDet");
 
 }  // namespace velta::network::sql

@@ -200,5 +200,6 @@ extern const Statement kMoveRowCell;       // qModifyDstrDetCel of a known cell
 extern const Statement kInsertRowCell;     // qModifyDstrDetCel of a new cell
 extern const Statement kDeleteRowCell;     // qDeleteDstrDetCel
 extern const Statement kCellAnalytics;     // qSelectFinAnl
+extern const Statement kInsertDistrRow;    // qInsDstrDet
 
 }  // namespace velta::network::sql

@@ -150,6 +150,9 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrAccountFolder_,
                 bool(const char* chosen, const char* account, char* folder, uint32_t size));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportKind_,
                 network::VddHeaderKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2));
+// The import of the records under the own net code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportRecords_,
+                bool(const network::VddImportRecord* records, uint32_t count, int32_t netCode));
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

@@ -349,6 +349,10 @@ bool DistrAccountFolder(const char* chosen, const char* account, char* folder, u
     velta::rt::XStrCopy(folder, made.c_str(), size / 4 - 1);
     return answer;
 }
+bool DistrImportRecords(const nw::VddImportRecord* records, uint32_t count, int32_t netCode) {
+    UseNetCode(netCode);
+    return nw::KshDistrImportRecords(std::span(records, count));
+}
 
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
@@ -451,6 +455,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrCards_>(DistrCards),
     velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
     velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
+    velta::ExportOf<r::f_DistrImportRecords_>(DistrImportRecords),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     {},
 };
