@@ -64,6 +64,7 @@ uint8_t FormatObject::TestBit(const void* flags, uint32_t bit) {
 }
 
 uint64_t FormatObject::Milliseconds() {
+    if (fixedClock_) return *fixedClock_;
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

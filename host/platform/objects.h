@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ public:
     uint8_t TestBit(const void* flags, uint32_t bit) override;
     uint64_t Milliseconds() override;
     int Collate(const char* a, const char* b) override;
+
+    // Test hook: the clock reads this value from now on.
+    void SetMilliseconds(uint64_t value) { fixedClock_ = value; }
+
+private:
+    std::optional<uint64_t> fixedClock_;
 };
 
 // The environment: module registration, variables, data managers, link counts.

@@ -86,6 +86,8 @@ HRESULT Platform::GetClassObject(const Guid& clsid, const Guid& iid, void** out)
 
 BaseServiceObject& Platform::baseService() { return host_.tables(); }
 
+void Platform::SetMilliseconds(uint64_t value) { format_->SetMilliseconds(value); }
+
 int Platform::LinkCount(const std::string& module) const {
     auto it = linked_.find(module);
     return it == linked_.end() ? 0 : it->second;

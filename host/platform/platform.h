@@ -49,6 +49,9 @@ public:
     // The exchange file object published in environment variable 19 (a copy of the pointer).
     Variant& exchangeFile() { return exchangeFile_; }
 
+    // Test hook: the millisecond clock reads this value from now on.
+    void SetMilliseconds(uint64_t value);
+
     // Environment link counts, by module code.
     int LinkCount(const std::string& module) const;
     void SetLinked(const std::string& module, int attach);

@@ -1,5 +1,6 @@
 #include "file_service.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +118,14 @@ int PathMerge(char* path, const char* directory, const char* name, const char* e
     return 1;
 }
 
+int DirExist(const char* path) {
+    struct stat status {};
+    return path != nullptr && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) ? 1 : 0;
+}
+
+// Data folders are the owner's and the group's only.
+int DirCreate(const char* path) { return path != nullptr && ::mkdir(path, 0770) == 0 ? 1 : 0; }
+
 }  // namespace
 
 void RegisterFileService(Host& host) {
@@ -127,6 +136,8 @@ void RegisterFileService(Host& host) {
     quentar.Add<q::s_File_Proc_, &Proc>();
     quentar.Add<q::s_File_PathSplit_, &PathSplit>();
     quentar.Add<q::s_File_PathMerge_, &PathMerge>();
+    quentar.Add<q::s_Dir_Exist_, &DirExist>();
+    quentar.Add<q::s_Dir_Create_, &DirCreate>();
 }
 
 void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }

@@ -207,5 +207,30 @@ const Statement kExecutorRows = Named("qGetData");
 const Statement kPendingProgrammeLinks = Under("qGetData", "qGetDataLinkKpk");
 const Statement kPendingExecutorLinks = Under("qGetData", "qGetDataLinkKvv");
 const Statement kHistoryOfDay = Named("qGetHistoryOfDay");
+const ServerForms kMonthEstimateOwn = {Under("qGetKshSum", "qGetKshSumOwn"),
+                                       UnderOracle("qGetKshSum", "qGetKshSumOwn")};
+const ServerForms kMonthEstimateNetwork = {Under("qGetKshSum", "qGetKshSumNetwork"),
+                                           UnderOracle("qGetKshSum", "qGetKshSumNetwork")};
+const ServerForms kDistributedBefore = {Named("qGetFinDoSum"), Oracle("qGetFinDoSum")};
+const Statement kDistributedHere = Named("qGetFinSum");
+const Statement kKekvParent = Named("qFindKEKV");
+const Statement kUpdateWorkingRow = Named("qUpdTmpD");
+const Statement kSubCodesSum = Named("qFindSum");
+const Statement kSavedParentRow = Named("qFindRcdKshDet");
+const Statement kUpdateParentRow = Named("qUpdTmpDTop");
+const Statement kModifiedRows = Named("qSelModed");
+const Statement kMergeDistrRow = Named("qMergeDstrDet");
+const Statement kWorkingTotal = Named("qGetTotalSum");
+const Statement kStoreDistrTotal = Named("qUpdTotalSum");
+const Statement kSubCodeOfKekv = Named("qGetSubKEKV");
+const Statement kRowFlowDocument = Named("qGetRowFlow");
+const Statement kSubCodeSavedSums = Named("qUpdateKSHTMPDSum");
+const Statement kSavedRowOf = Named("qGetDstrDetRcd");
+const Statement kRowCell = Named("qGetDstrDetCel");
+const Statement kMoveRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelUpdate");
+const Statement kInsertRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelInsert");
+const Statement kDeleteRowCell = Named("qDeleteDstrDetCel");
+const Statement kCellAnalytics = Under("qSelectFinAnl", "qSelectDstrFinAnl");
+const Statement kInsertDistrRow = Named("qInsDstrDet");
 
 }  // namespace velta::network::sql

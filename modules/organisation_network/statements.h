@@ -220,4 +220,34 @@ extern const Statement kPendingProgrammeLinks;  // qGetData of the programme-cod
 extern const Statement kPendingExecutorLinks;   // qGetData of the executor corrections
 extern const Statement kHistoryOfDay;           // an organisation's accepted changes of a day
 
+// The limit checks of distribution rows, each in the forms of the two server types.
+struct ServerForms {
+    Statement msSql;
+    Statement oracle;
+};
+extern const ServerForms kMonthEstimateOwn;      // qGetKshSum, the estimate's own rows
+extern const ServerForms kMonthEstimateNetwork;  // qGetKshSum, with the network detail flag
+extern const ServerForms kDistributedBefore;     // qGetFinDoSum
+extern const Statement kDistributedHere;         // qGetFinSum
+extern const Statement kKekvParent;              // qFindKEKV
+// The distribution row grid.
+extern const Statement kUpdateWorkingRow;  // qUpdTmpD
+extern const Statement kSubCodesSum;       // qFindSum
+extern const Statement kSavedParentRow;    // qFindRcdKshDet
+extern const Statement kUpdateParentRow;   // qUpdTmpDTop
+extern const Statement kModifiedRows;      // qSelModed
+extern const Statement kMergeDistrRow;     // qMergeDstrDet
+extern const Statement kWorkingTotal;      // qGetTotalSum
+extern const Statement kStoreDistrTotal;   // qUpdTotalSum
+extern const Statement kSubCodeOfKekv;     // a sub-code of the row's KEKV
+extern const Statement kRowFlowDocument;   // the bank flow document of the row
+extern const Statement kSubCodeSavedSums;  // qUpdateKSHTMPDSum
+extern const Statement kSavedRowOf;        // qGetDstrDetRcd
+extern const Statement kRowCell;           // qGetDstrDetCel
+extern const Statement kMoveRowCell;       // qModifyDstrDetCel of a known cell
+extern const Statement kInsertRowCell;     // qModifyDstrDetCel of a new cell
+extern const Statement kDeleteRowCell;     // qDeleteDstrDetCel
+extern const Statement kCellAnalytics;     // qSelectFinAnl
+extern const Statement kInsertDistrRow;    // qInsDstrDet
+
 }  // namespace velta::network::sql

@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "accounts.h"
+#include "distribution_exchange.h"
+#include "distribution_limits.h"
 #include "distribution_row_filter.h"
+#include "distribution_rows.h"
 #include "network_dictionaries.h"
 #include "network_grids.h"
 #include "network_tables.h"
@@ -148,6 +151,31 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_FormBankStatements_, void(int32_t distribu
 VELTA_PROCEDURE(TestMolvexRoutines, f_DeleteBankStatements_, void(int32_t distribution));
 // The module's environment link count.
 VELTA_PROCEDURE(TestMolvexRoutines, f_EnvLinkCount_, int());
+// The limit checks of a row of the header in `header` on the station and site.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrMonthRest_,
+                int64_t(const network::DistrRowValues* row, const network::DistrRecord* header, bool networkDetail,
+                        int32_t station, int32_t site));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrCheckLimits_, bool(const network::DistrRowValues* row, int64_t monthRest));
+// The row grid's routines over distribution `header` of 15.03.2026, station 1, net code 12345.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrWriteRow_, void(int32_t header, const network::DistrWorkingRow* row));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrEditRefused_, bool(int32_t header, const network::DistrWorkingRow* row));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrApplyMethod_,
+                int(int32_t header, int method, int64_t percent, network::DistrMethodRow* rows, uint32_t count));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotal_, int64_t(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrSave_, bool(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrSubCodeSums_, void(int32_t header));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotals_,
+                void(const network::DistrFooterRow* rows, uint32_t count, int64_t* totals));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrCards_,
+                int(int32_t header, const network::DistrWorkingRow* row, const char* column, int16_t cardFile));
+// The exchange: the account's folder under the chosen one (into `folder`, at most `size` bytes).
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrAccountFolder_,
+                bool(const char* chosen, const char* account, char* folder, uint32_t size));
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportKind_,
+                network::VddHeaderKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2));
+// The import of the records under the own net code.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportRecords_,
+                bool(const network::VddImportRecord* records, uint32_t count, int32_t netCode));
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

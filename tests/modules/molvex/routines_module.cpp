@@ -1,4 +1,7 @@
 // TestMolvexRoutines: Molvex's internal routines with a module state of their own, callable by name.
+#include <algorithm>
+#include <string>
+
 #include "account_forms.h"
 #include "accounts.h"
 #include "dictionaries.h"
@@ -7,11 +10,15 @@
 #include "dictionary_lookups.h"
 #include "distribution_bank.h"
 #include "distribution_bank_form.h"
+#include "distribution_exchange.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
+#include "distribution_limits.h"
 #include "distribution_page.h"
 #include "distribution_posting.h"
 #include "distribution_posting_rows.h"
+#include "distribution_rows.h"
+#include "distribution_rows_cards.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -328,6 +335,67 @@ int MakeStatements(int32_t distribution, int16_t paying, int16_t receiving, cons
     return nw::KshDistrMakeStatements(distribution, {paying, receiving, account, date, number});
 }
 
+int64_t DistrMonthRest(const nw::DistrRowValues* row, const nw::DistrRecord* header, bool networkDetail,
+                       int32_t station, int32_t site) {
+    nw::g_distr = *header;
+    nw::g_window.station = station;
+    nw::g_window.site = site;
+    return nw::KshDistrCalcMonthRest(*row, networkDetail);
+}
+bool DistrCheckLimits(const nw::DistrRowValues* row, int64_t monthRest) {
+    return nw::KshDistrCheckLimits(*row, monthRest);
+}
+
+void UseRowsOf(int32_t header) {
+    nw::g_distr = {};
+    nw::g_distr.rcd = header;
+    nw::g_distr.dt = velta::rt::XDateMake(15, 3, 2026);
+    nw::g_window.station = 1;
+    nw::g_window.myNetCode = 12345;
+}
+void DistrWriteRow(int32_t header, const nw::DistrWorkingRow* row) {
+    UseRowsOf(header);
+    nw::KshDistrDetWriteRow(*row);
+}
+bool DistrEditRefused(int32_t header, const nw::DistrWorkingRow* row) {
+    UseRowsOf(header);
+    return nw::KshDistrDetEditRefused(*row);
+}
+int DistrApplyMethod(int32_t header, int method, int64_t percent, nw::DistrMethodRow* rows, uint32_t count) {
+    UseRowsOf(header);
+    return nw::KshDistrDetApplyMethod(method, percent, std::span(rows, count));
+}
+int64_t DistrTotal(int32_t header) {
+    UseRowsOf(header);
+    return nw::KshDistrDetTotal();
+}
+bool DistrSave(int32_t header) {
+    UseRowsOf(header);
+    return nw::KshDistrDetSave();
+}
+void DistrTotals(const nw::DistrFooterRow* rows, uint32_t count, int64_t* totals) {
+    const auto sums = nw::KshDistrDetTotals(std::span(rows, count));
+    std::copy(sums.begin(), sums.end(), totals);
+}
+void DistrSubCodeSums(int32_t header) {
+    UseRowsOf(header);
+    nw::KshDistrDetSubCodeSums();
+}
+int DistrCards(int32_t header, const nw::DistrWorkingRow* row, const char* column, int16_t cardFile) {
+    UseRowsOf(header);
+    return nw::KshDistrDetCards(*row, column, cardFile);
+}
+bool DistrAccountFolder(const char* chosen, const char* account, char* folder, uint32_t size) {
+    std::string made;
+    const bool answer = nw::KshDistrAccountFolder(chosen, account, made);
+    velta::rt::XStrCopy(folder, made.c_str(), size / 4 - 1);
+    return answer;
+}
+bool DistrImportRecords(const nw::VddImportRecord* records, uint32_t count, int32_t netCode) {
+    UseNetCode(netCode);
+    return nw::KshDistrImportRecords(std::span(records, count));
+}
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -352,6 +420,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDistrInFlowTable,
                                        &nw::g_kshNstTable,
                                        &velta::obligations::g_finFlowTable};
+&nw::g_kshNstTable, &velta::estimates::g_kshTmpDTable, &nw::g_dstrDetCelTable
+};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -416,6 +486,19 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrPaid_>(DistrPaid),
     velta::ExportOf<r::f_RunDistrHeader_>(RunDistrHeader),
     velta::ExportOf<r::f_DistrStateText_>(nw::DistrStateText),
+    velta::ExportOf<r::f_DistrMonthRest_>(DistrMonthRest),
+    velta::ExportOf<r::f_DistrCheckLimits_>(DistrCheckLimits),
+    velta::ExportOf<r::f_DistrWriteRow_>(DistrWriteRow),
+    velta::ExportOf<r::f_DistrEditRefused_>(DistrEditRefused),
+    velta::ExportOf<r::f_DistrApplyMethod_>(DistrApplyMethod),
+    velta::ExportOf<r::f_DistrTotal_>(DistrTotal),
+    velta::ExportOf<r::f_DistrSave_>(DistrSave),
+    velta::ExportOf<r::f_DistrSubCodeSums_>(DistrSubCodeSums),
+    velta::ExportOf<r::f_DistrTotals_>(DistrTotals),
+    velta::ExportOf<r::f_DistrCards_>(DistrCards),
+    velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
+    velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
+    velta::ExportOf<r::f_DistrImportRecords_>(DistrImportRecords),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     velta::ExportOf<r::f_PostDistrRows_>(PostDistrRows),
     velta::ExportOf<r::f_UnpostDistrRows_>(UnpostDistrRows),

@@ -151,6 +151,10 @@ VELTA_PROCEDURE(QUENTAR, s_File_Select_, int(char* path, int reserved, int lengt
 // Opens an existing file for reading and writing; null when it cannot be opened.
 VELTA_PROCEDURE(QUENTAR, s_File_OpenCreate_, IQuentarFile*(const char* path, uint32_t flags, int reserved));
 VELTA_PROCEDURE(QUENTAR, s_File_Proc_, int64_t(IQuentarFile* file, int operation, void* buffer, int64_t length));
+// 1 when the path names an existing folder.
+VELTA_PROCEDURE(QUENTAR, s_Dir_Exist_, int(const char* path));
+// Creates the folder (its parent must exist); 1 when it was created.
+VELTA_PROCEDURE(QUENTAR, s_Dir_Create_, int(const char* path));
 
 // A path's parts, each place holding kPathPartBytes: the directory (with its last separator cut),
 // the name without extension and the extension without its dot; 1, or 0 for a null path.

@@ -1,0 +1,109 @@
+#include "distribution_exchange.h"
+
+#include <cstdio>
+
+#include "distribution_store.h"
+#include "lookups.h"
+#include "named_query.h"
+#include "network_tables.h"
+#include "statements.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/boxes.h"
+#include "velta/proc.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/source_file.h"
+#include "velta/text.h"
+#include "window_values.h"
+
+namespace velta::network {
+
+namespace {
+
+constexpr int32_t kSpecialFundCode = 2;
+
+bool LeavesTheFolder(const std::string& account) {
+    return account.find_first_of("/\\") != std::string::npos || account.find("..") != std::string::npos;
+}
+
+// A header of that number in the year stays unless the user agrees to replace it.
+bool MayReplace(const VddImportRecord& record) {
+    const int32_t existing = KshDistrFindByNumber(record.number, record.date);
+    if (existing == 0) return true;
+    if (rt::XQueryBoxStr("Вопрос:", "Распределение № %lu уже существует.\\nЗаменить существующие данные?", 0, 0,
+                         static_cast<unsigned long>(record.number)) != decl::maltorn::kAnswerYes) {
+        rt::XMessBoxStr("Отмена", "Импорт отменён пользователем.", 0, 0);
+        return false;
+    }
+    return KshDistrDelete(existing) != 0;
+}
+
+void NewHeader(const VddImportRecord& record) {
+    g_distr = {};
+    std::snprintf(g_distr.num, sizeof g_distr.num, "%lu", static_cast<unsigned long>(record.number));
+    g_distr.dt = record.date;
+    g_distr.fond = record.kind.fond;
+    g_distr.bjt = record.kind.bjt;
+    g_distr.type = record.kind.type;
+    KshFindDistrEstimate();
+    g_distrMode = DistrMode::kNew;
+    KshDistrSave();
+}
+
+void AddRow(const VddImportRecord& record) {
+    g_dstrDet = {};
+    if (maltorn::s_InsertRecordPrm_(&g_kshDstrDetTable, VELTA_SOURCE_FILE, __LINE__) == 0) return;
+    g_dstrDet.dstrRcd = g_distr.rcd;
+    g_dstrDet.kekvRcd = record.kekv;
+    g_dstrDet.kpkvRcd = record.kpkv;
+    g_dstrDet.orgRcd = record.org;
+    g_dstrDet.kdbRcd = record.kdb;
+    g_dstrDet.sum = record.sum;
+    rt::XStrCopy(g_dstrDet.cmt, record.cmt, 255);
+    g_dstrDet.krk = g_window.myNetCode;
+    obligations::NamedQuery insert(sql::kInsertDistrRow, {}, {});
+    for (MeroFD* const* field = g_kshDstrDetTable.fields; *field != nullptr; ++field) insert.Params().Add(*field);
+    if (!insert.Run(0, 0)) return;
+    g_distr.sum += record.sum;
+    MeroFD total = DataField("Distr_Sum", &g_distr.sum, kTypeSum, 8, 6);
+    MeroFD document = DataField("prmKshDocRcd", &g_distr.rcd, kTypeInt32);
+    obligations::NamedQuery(sql::kStoreDistrTotal, {&total, &document}, {}).Run(0, 0);
+}
+
+}  // namespace
+
+bool KshDistrImportRecords(std::span<const VddImportRecord> records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const VddImportRecord& record = records[i];
+        if (i == 0 || record.number != records[i - 1].number) {
+            if (!MayReplace(record)) return false;
+            NewHeader(record);
+        }
+        if (record.org != 0 && record.kekv != 0 && record.kpkv != 0) AddRow(record);
+    }
+    return true;
+}
+
+bool KshDistrAccountFolder(const std::string& chosen, const std::string& account, std::string& folder) {
+    static rt::Proxy<decl::quentar::s_Dir_Exist_> s_Dir_Exist_;
+    static rt::Proxy<decl::quentar::s_Dir_Create_> s_Dir_Create_;
+    if (account.empty()) {
+        folder = chosen;
+        return true;
+    }
+    folder = !chosen.empty() && chosen.back() == '/' ? chosen + account : chosen + "/" + account;
+    if (!LeavesTheFolder(account) && (s_Dir_Exist_(folder.c_str()) != 0 || s_Dir_Create_(folder.c_str()) != 0))
+        return true;
+    rt::XMessBoxStr("Ошибка", "Не удалось создать каталог", 0, 0);
+    return false;
+}
+
+VddHeaderKind KshDistrImportKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2) {
+    VddHeaderKind kind{};
+    kind.fond = static_cast<int8_t>(fundCode == kSpecialFundCode ? 1 : 0);
+    kind.bjt = static_cast<int8_t>(kpk == 0 ? 2 : 1);
+    kind.type = static_cast<int8_t>(s1 != 0 ? 1 : (s2 != 0 ? 2 : 0));
+    return kind;
+}
+
+}  // namespace velta::network

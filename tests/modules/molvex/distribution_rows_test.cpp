@@ -1,0 +1,266 @@
+// The rows of a distribution in the workstation's working rows: a typed sub-code row rolled up
+// into its parent, the edit checks, the distribution methods, the header's total and the save.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/linker.h"
+#include "estimates/exports.h"
+#include "molvex_fixture.h"
+#include "norgai/distribution_editor.h"
+#include "routines_exports.h"
+#include "velta/abi/procs/maltorn_tables.h"
+#include "velta/abi/procs/peldor.h"
+
+namespace velta::test {
+namespace {
+
+namespace routines = decl::test_molvex_routines;
+
+constexpr int64_t kUnit = 1000000;
+constexpr int32_t kHeader = 10;
+
+int PostedRow102(int16_t, int32_t, int, int, int32_t row) { return row == 102 ? 1 : 0; }
+uint8_t ForeignOrganisation8(int32_t organisation) { return organisation == 8 ? 1 : 0; }
+
+network::DistrWorkingRow Working(int32_t rcd, int64_t parRcd, int32_t kekv, int64_t sum, int32_t org = 7) {
+    network::DistrWorkingRow row{};
+    row.rcd = rcd;
+    row.parRcd = parRcd;
+    row.kekv = kekv;
+    row.kpkv = 5;
+    row.org = org;
+    row.sum = sum;
+    return row;
+}
+
+// KEKV 2210 (40) with the sub-codes 2211 (41) and 2212 (42); 2250 (50) and 2260 (51) stand alone.
+// Distribution 10 of the firm's organisation 7 (net code 12345) has saved rows 100 (2210, 20.00),
+// 101 (2211, 20.00), 102 (2250, 300.00, paid by flow 700 and posted); its working rows on station
+// 1 are 1 to 4 over them and 5 for 2260, not saved yet; station 2 has a row of its own.
+class DistributionRowsTest : public RoutinesTest {
+protected:
+    void SetUp() override {
+        RoutinesTest::SetUp();
+        Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedRow102);
+        Host().linker().HostModule("Tervane").Replace<decl::tervane::AccCompare_>(ForeignOrganisation8);
+        Execute(
+            "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, PayEK_RcdPar, payek_cd) VALUES (40, 0, 0, '2210'),"
+            " (41, 40, 40, '2211'), (42, 40, 40, '2212'), (50, 0, 0, '2250'), (51, 0, 0, '2260');"
+            "INSERT INTO CrtFrm1 (CrtFrm_Rcd, CrtFrm_OKPO) VALUES (1, '111');"
+            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_DtBeg, KshOrg_DtEnd) VALUES"
+            " (7, 12345, '111', '2020-01-01', '1876-12-31');"
+            "INSERT INTO KshDistr (Distr_Rcd, Distr_Num, Distr_Dt, Distr_Sum, Distr_KRK) VALUES"
+            " (10, '1', '2026-03-15', 340, 12345);"
+            "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd, DstrDet_OrgRcd,"
+            " DstrDet_KDBRcd, DstrDet_Sum, DstrDet_Cmt, DstrDet_Auto, DstrDet_KRK) VALUES"
+            " (100, 10, 40, 5, 7, 0, 20, '', 0, 12345), (101, 10, 41, 5, 7, 0, 20, '', 0, 12345),"
+            " (102, 10, 50, 5, 7, 0, 300, '', 0, 12345);"
+            "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 102, 700);"
+            "INSERT INTO KshTmpD (KshTmpD_Rcd, KshTmpD_Station, KshTmpD_TypDoc, KshTmpD_DocRcd, KshTmpD_ParRcd,"
+            " KshTmpD_KEKVRcd, KshTmpD_KPKVRcd, KshTmpD_OrgRcd, KshTmpD_KDBRcd, KshTmpD_SumY, KshTmpD_Cmt,"
+            " KshTmpD_Mod, KshTmpD_Mod2, KshTmpD_Auto) VALUES (1, 1, 3, 10, 100, 40, 5, 7, 0, 20, '', 0, 0, 0),"
+            " (2, 1, 3, 10, 101, 41, 5, 7, 0, 20, '', 0, 0, 0), (3, 1, 3, 10, 0, 42, 5, 7, 0, 0, '', 0, 0, 0),"
+            " (4, 1, 3, 10, 102, 50, 5, 7, 0, 300, '', 0, 0, 0), (5, 1, 3, 10, 0, 51, 5, 7, 0, 0, '', 0, 0, 0),"
+            " (6, 2, 3, 10, 101, 41, 5, 7, 0, 999, '', 1, 0, 0)");
+    }
+    // Record, saved row, sum, modified, recomputed, automatic.
+    std::vector<std::string> WorkingRows() {
+        return Rows(
+            "SELECT KshTmpD_Rcd, KshTmpD_ParRcd, printf('%.2f', KshTmpD_SumY), KshTmpD_Mod, KshTmpD_Mod2,"
+            " KshTmpD_Auto FROM KshTmpD WHERE KshTmpD_Station = 1 ORDER BY 1",
+            6);
+    }
+    std::vector<std::string> SavedRows() {
+        return Rows(
+            "SELECT DstrDet_KEKVRcd, printf('%.2f', DstrDet_Sum), DstrDet_Auto, DstrDet_KRK, DstrDet_Cmt FROM"
+            " KshDstrDet ORDER BY DstrDet_KEKVRcd",
+            5);
+    }
+    std::string HeaderSum() { return Rows("SELECT printf('%.2f', Distr_Sum) FROM KshDistr", 1).at(0); }
+    void Write(network::DistrWorkingRow row) { Call<routines::f_DistrWriteRow_>(kHeader, &row); }
+};
+
+TEST_F(DistributionRowsTest, SubCodeRowsRollUpIntoTheirParentAndTheTotalLeavesThemOut) {
+    EXPECT_EQ(Call<routines::f_DistrTotal_>(kHeader), 320 * kUnit) << "the saved sums of 2210 and 2250";
+    Write(Working(2, 101, 41, 30 * kUnit));
+    network::DistrWorkingRow typed = Working(3, 0, 42, 45500000);
+    std::strcpy(typed.cmt, "note");
+    Write(typed);
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|75.50|1|1|0", "2|101|30.00|1|0|0", "3|0|45.50|1|0|0",
+                                                       "4|102|300.00|0|0|0", "5|0|0.00|0|0|0"}));
+    EXPECT_EQ(Call<routines::f_DistrTotal_>(kHeader), 375500000);
+}
+
+TEST_F(DistributionRowsTest, SavingMergesTheModifiedRowsAndTheTotalTogether) {
+    Write(Working(2, 101, 41, 30 * kUnit));
+    network::DistrWorkingRow added = Working(5, 0, 51, 12 * kUnit);
+    std::strcpy(added.cmt, "new");
+    Write(added);
+    ASSERT_TRUE(Call<routines::f_DistrSave_>(kHeader));
+    EXPECT_EQ(SavedRows(), (std::vector<std::string>{"40|30.00|0|12345|", "41|30.00|0|12345|", "50|300.00|0|12345|",
+                                                     "51|12.00|0|12345|new"}));
+    EXPECT_EQ(HeaderSum(), "342.00");
+    const std::vector<std::string> numbers = Rows("SELECT DstrDet_Rcd FROM KshDstrDet WHERE DstrDet_KEKVRcd = 51", 1);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_GT(std::stoll(numbers[0]), 0) << "the new row has the number the numbering gave it";
+}
+
+TEST_F(DistributionRowsTest, ASaveThatFailsStoresNothing) {
+    Write(Working(2, 101, 41, 30 * kUnit));
+    Execute("ALTER TABLE KshDistr RENAME COLUMN Distr_Sum TO Distr_Sum_Gone");
+    EXPECT_FALSE(Call<routines::f_DistrSave_>(kHeader));
+    EXPECT_EQ(SavedRows(), (std::vector<std::string>{"40|20.00|0|12345|", "41|20.00|0|12345|", "50|300.00|0|12345|"}));
+}
+
+TEST_F(DistributionRowsTest, RowsThatMayNotBeEditedAreRefusedWithTheirMessage) {
+    struct Case {
+        const char* what;
+        uint8_t language;
+        network::DistrWorkingRow row;
+        bool refused;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"an ordinary row", 1, Working(2, 101, 41, 0), false, {}},
+        {"another site's organisation", 1, Working(2, 101, 41, 0, 8), true, {}},
+        {"a parent KEKV",
+         1,
+         Working(1, 100, 40, 0),
+         true,
+         {"Внимание! | КЕКВ имеет подчиненные записи. Данные должны вводиться по ним."}},
+        {"a parent KEKV, Ukrainian",
+         2,
+         Working(1, 100, 40, 0),
+         true,
+         {"Увага! | КЕКВ мае підлеглі записи, Дані повинні вводитися по ним"}},
+        {"a row with a flow document",
+         1,
+         Working(4, 102, 50, 0),
+         true,
+         {"Внимание! | Для данной строки создана банковская выписка!\r\nИзменение запрещено."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().systemInfo().language = c.language;
+        const size_t shown = BoxTexts().size();
+        EXPECT_EQ(Call<routines::f_DistrEditRefused_>(kHeader, &c.row), c.refused);
+        const std::vector<std::string> boxes = BoxTexts();
+        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<long>(shown), boxes.end()), c.boxes);
+    }
+    Execute("DELETE FROM KshDistrInFlow");
+    const network::DistrWorkingRow posted = Working(4, 102, 50, 0);
+    EXPECT_TRUE(Call<routines::f_DistrEditRefused_>(kHeader, &posted));
+    EXPECT_EQ(BoxTexts().back(), "Внимание! | Строка проведена в главную книгу.\r\nИзменение запрещено.");
+    Host().systemInfo().language = 2;
+    EXPECT_TRUE(Call<routines::f_DistrEditRefused_>(kHeader, &posted));
+    EXPECT_EQ(BoxTexts().back(), "Увага! | Рядок проведена в головну книгу.\r\nРедагувати заборонено.");
+}
+
+TEST_F(DistributionRowsTest, AMethodSetsTheChangedRowsAndLeavesRefusedOnesAlone) {
+    network::DistrMethodRow rows[] = {
+        {Working(3, 0, 42, 0), 800 * kUnit, 200 * kUnit, 0},            // becomes 300.00
+        {Working(4, 102, 50, 300 * kUnit), 1000 * kUnit, 0, 0},         // posted and paid: stays
+        {Working(5, 0, 51, 300 * kUnit), 800 * kUnit, 200 * kUnit, 0},  // already 300.00
+    };
+    EXPECT_EQ(Call<routines::f_DistrApplyMethod_>(kHeader, 1, int64_t{50}, rows, 3u), 1);
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|320.00|1|1|1", "2|101|20.00|0|0|0", "3|0|300.00|1|0|1",
+                                                       "4|102|300.00|0|0|0", "5|0|0.00|0|0|0"}));
+    network::DistrMethodRow monthly[] = {{Working(5, 0, 51, 0), 0, 0, 90 * kUnit}};
+    EXPECT_EQ(Call<routines::f_DistrApplyMethod_>(kHeader, 2, int64_t{50}, monthly, 1u), 1);
+    EXPECT_EQ(WorkingRows().back(), "5|0|45.00|1|0|1");
+    EXPECT_EQ(Call<routines::f_DistrApplyMethod_>(kHeader, 3, int64_t{50}, monthly, 1u), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << "the refused row is passed over silently";
+}
+
+TEST_F(DistributionRowsTest, TheShownGridTakesTheSavedSumsOfSubCodes) {
+    Execute("UPDATE KshTmpD SET KshTmpD_SumY = 0 WHERE KshTmpD_Rcd IN (1, 2)");
+    Call<routines::f_DistrSubCodeSums_>(kHeader);
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|0.00|0|0|0", "2|101|20.00|0|0|0", "3|0|0.00|0|0|0",
+                                                       "4|102|300.00|0|0|0", "5|0|0.00|0|0|0"}));
+}
+
+// Another station draws the next cell number right after this one's and inserts its cell.
+decl::maltorn::s_InsertRecordPrm_::Signature* g_numbering;
+storage::Connection* g_database;
+int NumberThenAnotherStation(TableDescr* table, const char* file, int line) {
+    const int number = g_numbering(table, file, line);
+    if (number > 0 && std::strcmp(table->name, "DstrDetCel") == 0)
+        g_database->Execute("INSERT INTO DstrDetCel (DstrDetCel_Rcd, DstrDetCel_DetRcd, DstrDetCel_Col) VALUES (" +
+                            std::to_string(number + 1) + ", 999, 13)");
+    return number;
+}
+
+TEST_F(DistributionRowsTest, TheFooterLeavesSubCodesOutUnlessEveryRowIsOne) {
+    const network::DistrFooterRow parent = {false, {100, 10, 1, 75, 15}};
+    const network::DistrFooterRow first = {true, {40, 4, 0, 30, 6}};
+    const network::DistrFooterRow second = {true, {60, 6, 1, 45, 9}};
+    const network::DistrFooterRow other = {false, {8, 0, 0, 2, 6}};
+    struct Case {
+        const char* what;
+        std::vector<network::DistrFooterRow> rows;
+        std::vector<int64_t> totals;
+    };
+    const Case cases[] = {
+        {"parents and ordinary rows", {parent, first, second, other}, {108, 10, 1, 77, 21}},
+        {"sub-codes only", {first, second}, {100, 10, 1, 75, 15}},
+        {"no rows", {}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int64_t> totals(5);
+        Call<routines::f_DistrTotals_>(c.rows.data(), static_cast<uint32_t>(c.rows.size()), totals.data());
+        EXPECT_EQ(totals, c.totals) << c.what;
+    }
+}
+
+class DistributionCardsTest : public DistributionRowsTest {
+protected:
+    void SetUp() override {
+        DistributionRowsTest::SetUp();
+        g_numbering = reinterpret_cast<decl::maltorn::s_InsertRecordPrm_::Signature*>(
+            Host().linker().Find("MALTORN", "s_InsertRecordPrm_"));
+        g_database = &Database();
+        Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_InsertRecordPrm_>(NumberThenAnotherStation);
+        Execute(
+            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
+            " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
+    }
+    int Cards(const network::DistrWorkingRow& row, const char* column = "KshTmpD_SumY") {
+        return Call<routines::f_DistrCards_>(kHeader, &row, column, int16_t{4});
+    }
+    // "cell|row|column" of each cell; "code|cell|card|sum" of each breakdown row.
+    std::vector<std::string> Cells() {
+        return Rows("SELECT DstrDetCel_Rcd, DstrDetCel_DetRcd, DstrDetCel_Col FROM DstrDetCel ORDER BY 1", 3);
+    }
+    std::vector<std::string> Breakdown() {
+        return Rows("SELECT FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl ORDER BY 2, 3", 4);
+    }
+};
+
+TEST_F(DistributionCardsTest, OnlyTheSumOfASavedRowHasCards) {
+    host::QueueDistributionEdit(1, {{7, 5.0}});
+    EXPECT_EQ(Cards(Working(1, 100, 40, 0), "KshTmpD_Cmt"), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка! | Текущая ячейка не является значением изменения суммы!"});
+    EXPECT_EQ(Cards(Working(5, 0, 51, 0)), 0) << "a row never saved opens no editor";
+    EXPECT_EQ(Cards(Working(2, 101, 41, 0, 8)), 0) << "another site's organisation";
+    EXPECT_EQ(Cells(), std::vector<std::string>{});
+}
+
+TEST_F(DistributionCardsTest, ABreakdownIsStoredUnderTheCellItsNumberGaveAndEmptyingItDeletesTheCell) {
+    host::QueueDistributionEdit(1, {{7, 12.5}, {8, 7.5}});
+    EXPECT_EQ(Cards(Working(2, 101, 41, 20 * kUnit)), 1);
+    const std::vector<std::string> cells = Cells();
+    ASSERT_EQ(cells.size(), 2u);
+    const std::string cell = cells[0].substr(0, cells[0].find('|'));
+    EXPECT_EQ(cells, (std::vector<std::string>{cell + "|101|13", std::to_string(std::stoi(cell) + 1) + "|999|13"}))
+        << "the other station's cell has the largest number";
+    EXPECT_EQ(Breakdown(), (std::vector<std::string>{"335|" + cell + "|7|12.50", "335|" + cell + "|8|7.50"}));
+
+    host::QueueDistributionEdit(1, {});
+    EXPECT_EQ(Cards(Working(2, 101, 41, 20 * kUnit)), 1);
+    EXPECT_EQ(Cells(), std::vector<std::string>{cells[1]});
+    EXPECT_EQ(Breakdown(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velta::test
