@@ -3,6 +3,7 @@
 
 #include "posting.h"
 #include "posting_common.h"
+#include "stop_question.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -102,7 +103,7 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
         const bool central = CentralManagement();
         for (int32_t done = 1; rows.Next(); ++done) {
             CIndic::Redraw(done);
-            if (StopAsked()) {
+            if (obligations::StopRequested()) {
                 result = 2;
                 break;
             }
@@ -161,7 +162,7 @@ int RecallRows(const PostingKind& kind, bool all) {
             const uint16_t date = PostingDate(kind);
             for (int32_t done = 1; rows.Next(); ++done) {
                 CIndic::Redraw(done);
-                if (StopAsked()) {
+                if (obligations::StopRequested()) {
                     result = 2;
                     break;
                 }

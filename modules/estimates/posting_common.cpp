@@ -29,8 +29,6 @@ using obligations::StoredField;
 constexpr uint8_t kContext = 0;
 constexpr uint32_t kStorageList = 6966;
 constexpr uint8_t kDefaultPlace = 0x10;
-constexpr int kEsc = 27;
-constexpr int kStopQuestion = 13314;
 constexpr int32_t kSettingsGroup = 30;
 
 int64_t g_sumDoc;
@@ -159,10 +157,6 @@ bool CentralManagement() {
     uint8_t value = 0;
     f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
     return value != 0;
-}
-
-bool StopAsked() {
-    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
 }
 
 KeptSite::KeptSite() : kept_(Info() != nullptr ? Info()->site : 0) {}

@@ -69,8 +69,6 @@ void ClearDetailFilter();
 // KSH_CDSTE and KSH_SRK of the workstation's site.
 void FillRunSiteFields();
 bool CentralManagement();
-// Esc pressed and the stop question answered yes.
-bool StopAsked();
 
 // The site code of the system information, given back when the run ends.
 class KeptSite {

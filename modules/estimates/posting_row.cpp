@@ -6,6 +6,7 @@
 #include "obligation_tables.h"
 #include "posting.h"
 #include "posting_common.h"
+#include "stop_question.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/quentar.h"
@@ -153,7 +154,7 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
             rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
             const bool central = CentralManagement();
             while (rows.Next()) {
-                if (StopAsked()) {
+                if (obligations::StopRequested()) {
                     result = 2;
                     break;
                 }

@@ -1,4 +1,5 @@
 #include "text_import.h"
+#include "stop_question.h"
 
 #include <unistd.h>
 
@@ -52,8 +53,6 @@ constexpr const char* kLayout = "QZSYS:EXT\\KSH\\KSH_TXT.EXT";
 constexpr int kPathChars = 260;
 constexpr uint32_t kFileDialogMode = 1967379;
 constexpr uint32_t kOpenFlags = 2 | 32 | 4096;
-constexpr int kEsc = 27;
-constexpr uint32_t kStopQuestion = 13314;
 constexpr int kButtonOk = 60417;
 
 constexpr Bilingual kTitle = {"Вопрос:", "Запитання:"};
@@ -199,7 +198,7 @@ int ImportTextRows() {
     int state = 0;
     for (int32_t line = 1; rt::ExReadNext() != 0; ++line) {
         CIndic::Redraw(line);
-        if (rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes) {
+        if (obligations::StopRequested()) {
             state = 2;
             break;
         }

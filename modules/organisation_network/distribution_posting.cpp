@@ -1,5 +1,6 @@
 // The batch posting and the withdrawal of a distribution's filtered rows.
 #include "distribution_posting.h"
+#include "stop_question.h"
 
 #include <cstdarg>
 
@@ -108,7 +109,7 @@ void PostQueryRows(const StoragePlace& place) {
         MeroFD generatedField = obligations::StoredField("pSumPrw", nullptr, &generated, obligations::kSum);
         for (int32_t done = 1; rows.Next(); ++done) {
             CIndic::Redraw(done);
-            if (StopAsked()) break;
+            if (obligations::StopRequested()) break;
             if (central) site.Set(rows.site());
             const int32_t row = rows.row();
             if (f_Entry_GetDocStt_(kDistrDocCode, g_distr.rcd, row) != 0) continue;
@@ -169,7 +170,7 @@ int KshDistrUnpostRows(int all) {
             rt::XInitIndicDfm("Ждите. Идет удаление ...", rows.Count());
             for (int32_t done = 1; rows.Next(); ++done) {
                 CIndic::Redraw(done);
-                if (StopAsked()) {
+                if (obligations::StopRequested()) {
                     result = 2;
                     break;
                 }

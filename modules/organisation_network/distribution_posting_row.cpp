@@ -10,6 +10,7 @@
 #include "network_tables.h"
 #include "obligation_tables.h"
 #include "statements.h"
+#include "stop_question.h"
 #include "table_definition.h"
 #include "velta/abi/posting.h"
 #include "velta/abi/procs/dezorav.h"
@@ -141,7 +142,7 @@ int KshDistrAutoPostRow(int32_t handle) {
         if (rows.Run()) {
             rt::XInitIndicDfm("Ждите. Идет формирование ...", rows.Count());
             while (rows.Next()) {
-                if (StopAsked()) {
+                if (obligations::StopRequested()) {
                     result = 2;
                     break;
                 }

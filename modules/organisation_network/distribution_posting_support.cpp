@@ -17,8 +17,6 @@ constexpr int16_t kDistrStorageKind = 7;
 constexpr int16_t kRowStorageKind = 2;
 constexpr uint32_t kStorageList = 6966;
 constexpr uint8_t kDefaultPlace = 0x10;
-constexpr int kEsc = 27;
-constexpr int kStopQuestion = 13314;
 constexpr int32_t kSettingsGroup = 30;
 
 SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
@@ -74,10 +72,6 @@ bool CentralManagement() {
     uint8_t value = 0;
     f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
     return value == 1;
-}
-
-bool StopAsked() {
-    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
 }
 
 }  // namespace velta::network

@@ -51,7 +51,5 @@ uint8_t NationalCurrency();
 uint16_t ServerDate();
 // "Central_Manag" is 1.
 bool CentralManagement();
-// Esc pressed and the stop question answered yes.
-bool StopAsked();
 
 }  // namespace velta::network

@@ -15,8 +15,6 @@ namespace {
 namespace q = decl::quentar;
 
 constexpr int kPathChars = 255;
-constexpr int kEsc = 27;
-constexpr uint32_t kStopQuestion = 13314;
 constexpr const char* kDbf = "DBF";
 
 FilePath Merged(const char* directory, const char* name) {
@@ -42,11 +40,6 @@ FilePath DbfBeside(const char* file, const char* name) {
     char directory[q::kPathPartBytes] = "";
     s_File_PathSplit_(file, directory, nullptr, nullptr);
     return Merged(directory, name);
-}
-
-bool StopAsked() {
-    const int key = rt::g_meroWindow != nullptr ? rt::g_meroWindow->LastKey() : 0;
-    return key == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
 }
 
 LayoutReader::LayoutReader(const char* layout, const char* path) : path_(path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "stop_question.h"
 #include "velta/abi/utf8.h"
 #include "velta/exchange.h"
 #include "velta/indicator.h"
@@ -21,9 +22,6 @@ bool ChooseFile(FilePath& path, int mode, int text);
 // "name.DBF" in the directory (the name trimmed), and the same name beside another file.
 FilePath DbfInDirectory(const char* directory, const char* name);
 FilePath DbfBeside(const char* file, const char* name);
-
-// Esc was the last key and the user says yes to stopping.
-bool StopAsked();
 
 // A file read through a layout; closed when the reader goes.
 class LayoutReader {
@@ -47,7 +45,7 @@ void ReadRecords(const LayoutReader& file, const char* caption, Process process)
     CIndic indicator(caption, file.Records());
     for (int32_t record = 1; rt::ExReadNext() != 0; ++record) {
         CIndic::Redraw(record);
-        if (StopAsked()) break;
+        if (obligations::StopRequested()) break;
         process();
     }
     CIndic::Close();

@@ -67,9 +67,6 @@ CREATE TABLE SprF (bookmark INTEGER PRIMARY KEY, SprF_Spr INTEGER, SprF_Rcd INTE
 CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,
   CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
   CrtSch_ifnRCD INTEGER, CrtSch_CdKVK TEXT COLLATE VNOCASE, CrtSch_Sch TEXT COLLATE VNOCASE, CrtSch_Type INTEGER);
--- The enterprise cards of the sites; the card in force carries the open date 1876-12-31.
-CREATE TABLE vwCrtFrm (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_CdSte INTEGER,
-  CrtFrm_Dat TEXT DEFAULT '1876-12-31');
 CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE,
   Tuvelo_Nm TEXT COLLATE VNOCASE, Tuvelo_TypPar INTEGER DEFAULT 0, Tuvelo_DatBeg TEXT DEFAULT '1876-12-31',
   Tuvelo_DatEnd TEXT DEFAULT '1876-12-31');
@@ -123,9 +120,11 @@ CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng IN
   Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);
 -- Site cards: the KVK code of each site.
 CREATE TABLE SteFrm (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, SteFrm_KVK TEXT COLLATE VNOCASE);
--- The enterprise cards of the sites (CrtFrm_Rcd the site, CrtFrm_Card the card, 0 the current one):
--- names, KVK and signatories; their phones and addresses by kind (CrtAdr_Cd 1 the address, 5 the phones).
-CREATE TABLE vwCrtFrm (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_Card INTEGER DEFAULT 0,
+-- The enterprise cards (CrtFrm_Card 0 the current one, in force with the open date 1876-12-31) of the
+-- sites in CrtFrm_CdSte: names, KVK and signatories; the export's and signatories' statements key them by
+-- site through CrtFrm_Rcd. Their phones and addresses by kind (CrtAdr_Cd 1 the address, 5 the phones).
+CREATE TABLE vwCrtFrm (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_CdSte INTEGER,
+  CrtFrm_Dat TEXT DEFAULT '1876-12-31', CrtFrm_Card INTEGER DEFAULT 0,
   CrtFrm_Nm TEXT COLLATE VNOCASE, CrtFrm_NmFull TEXT COLLATE VNOCASE, CrtFrm_KVK TEXT COLLATE VNOCASE,
   CrtFRM_RkFIO TEXT COLLATE VNOCASE, CrtFRM_RkDol TEXT COLLATE VNOCASE, CrtFRM_FnFIO TEXT COLLATE VNOCASE,
   CrtFRM_FnDol TEXT COLLATE VNOCASE);

@@ -419,9 +419,9 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshDkuHistTable,
                                        &nw::g_kshDistrInFlowTable,
                                        &nw::g_kshNstTable,
-                                       &velta::obligations::g_finFlowTable};
-&nw::g_kshNstTable, &velta::estimates::g_kshTmpDTable, &nw::g_dstrDetCelTable
-};
+                                       &velta::obligations::g_finFlowTable,
+                                       &velta::estimates::g_kshTmpDTable,
+                                       &nw::g_dstrDetCelTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),

@@ -1,0 +1,18 @@
+#include "stop_question.h"
+
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/boxes.h"
+#include "velta/window_helpers.h"
+
+namespace velta::obligations {
+
+namespace {
+constexpr int kEsc = 27;
+constexpr int kStopQuestion = 13314;
+}  // namespace
+
+bool StopRequested() {
+    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
+}
+
+}  // namespace velta::obligations
