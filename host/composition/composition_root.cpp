@@ -28,6 +28,7 @@
 #include "holven/group_access.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
+#include "jorval/year_combo.h"
 #include "kavune/audit_records.h"
 #include "kavune/choice_box.h"
 #include "kavune/form_dictionary.h"
@@ -143,6 +144,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterBankDocumentCreation(*this);
     RegisterBankDocumentEditor(*this);
     RegisterFinanceSettings(*this);
+    RegisterYearCombo(*this);
     RegisterSiteDictionary(*this);
     RegisterGroupAccess(*this);
     RegisterFlowAnalytics(*this);

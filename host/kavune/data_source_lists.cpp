@@ -47,6 +47,7 @@ DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
     kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
     kavune.Add<k::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
+    kavune.Add<k::s_DSRX_SetAfterRefreshProc_, &DataSourceLists::SetAfterRefreshProc>();
     kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
     kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
     kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
@@ -74,6 +75,13 @@ int DataSourceLists::SetReadCallbackProc(k::DsrxList* list, k::DsrxReadRow read)
     List* found = Find(list);
     if (found == nullptr) return 0;
     found->read = read;
+    return 1;
+}
+
+int DataSourceLists::SetAfterRefreshProc(k::DsrxList* list, k::DsrxAfterRefresh proc) {
+    List* found = Find(list);
+    if (found == nullptr) return 0;
+    found->afterRefresh = proc;
     return 1;
 }
 
@@ -114,6 +122,7 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
         CurrentHost().transcript().Note(RowText(*rows, row));
     }
     tables.Top(rows);
+    if (found->afterRefresh != nullptr) found->afterRefresh(list);
     return 1;
 }
 

@@ -20,7 +20,8 @@ bool ScenarioRunner::Ui(const std::vector<std::string>& words) {
 }
 
 // "peldor fail-commits N" fails the next N commits; "peldor state KIND RECORD S" gives a document
-// posted by another module its posting state.
+// posted by another module its posting state; "peldor template OPERATION FIELD..." has the
+// operation's postings generated from those named fields.
 bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
     if (words.size() == 3 && words[1] == "fail-commits") {
         int count = 0;
@@ -38,16 +39,34 @@ bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
         host_.postings().SetDocState(kind, record, state);
         return true;
     }
-    return Fail("peldor takes fail-commits N or state KIND RECORD S");
+    if (words.size() >= 4 && words[1] == "template") {
+        int32_t operation = 0;
+        if (!ParseInteger(words[2], operation)) return Fail("not an operation: " + words[2]);
+        host_.postings().generation().SetTemplate(operation, {words.begin() + 3, words.end()});
+        return true;
+    }
+    return Fail("peldor takes fail-commits N, state KIND RECORD S or template OPERATION FIELD...");
 }
 
-// "lantem choose OPERATION" has the next selection of a typical operation choose it.
+// "lantem choose OPERATION" has the next selection of a typical operation choose it; "lantem place
+// KIND OPERATION OPTIONS" adds the operation to the storage places of the kind.
 bool ScenarioRunner::Lantem(const std::vector<std::string>& words) {
     int32_t operation = 0;
-    if (words.size() != 3 || words[1] != "choose") return Fail("lantem takes choose OPERATION");
-    if (!ParseInteger(words[2], operation)) return Fail("not an operation: " + words[2]);
-    QueueOperationChoice(operation);
-    return true;
+    if (words.size() == 3 && words[1] == "choose") {
+        if (!ParseInteger(words[2], operation)) return Fail("not an operation: " + words[2]);
+        QueueOperationChoice(operation);
+        return true;
+    }
+    if (words.size() == 5 && words[1] == "place") {
+        int16_t kind = 0;
+        uint8_t options = 0;
+        if (!ParseInteger(words[2], kind)) return Fail("not a document kind: " + words[2]);
+        if (!ParseInteger(words[3], operation)) return Fail("not an operation: " + words[3]);
+        if (!ParseInteger(words[4], options)) return Fail("not an option byte: " + words[4]);
+        AddStoragePlace(kind, operation, options);
+        return true;
+    }
+    return Fail("lantem takes choose OPERATION or place KIND OPERATION OPTIONS");
 }
 
 // "file PATH" has the next file dialog choose the file.

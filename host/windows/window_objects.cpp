@@ -18,6 +18,11 @@ void GridColumn::SetFD(MeroFD* fd) {
                      Quoted(fd != nullptr ? fd->name : nullptr) + ")");
 }
 
+void GridColumn::SetPresentation(int presentation) {
+    transcript_.Call("window.ColumnPresentation(" + grid_.Label() + ", " + std::to_string(number_) + ", " +
+                     std::to_string(presentation) + ")");
+}
+
 void* GridColumn::Interface(const Guid& iid) {
     if (iid == IID_KavuneControl) return static_cast<Kavune::TObject*>(this);
     if (iid == Kavune::IID_WidgetIfD) return static_cast<Kavune::IWidgetIfD*>(this);

@@ -52,6 +52,7 @@ public:
     int SetColumn(uint32_t, MeroFD*) override { return 0; }
     MeroFD* FD() override { return field_; }
     void SetFD(MeroFD* fd) override;
+    void SetPresentation(int presentation) override;
     Kavune::TObject* Object() override { return this; }
     void* Interface(const Guid& iid) override;
 

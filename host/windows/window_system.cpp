@@ -25,7 +25,9 @@ struct WindowSystem::Form {
     uint32_t focus = 0;
     uint32_t activePage = 0;
     std::map<uint32_t, decl::kavune::PageProc> pageHandlers;
-    uint32_t grid = 0;  // the grid the script or the module acted on last
+    uint32_t grid = 0;                     // the grid the script or the module acted on last
+    std::vector<MeroBFrame*> boundFrames;  // frames whose forms run as pages of this one
+    std::set<uint32_t> openedPages;        // pages whose handler had its opening
     bool ended = false;
     int endCode = kEventCancel;
 };
@@ -98,21 +100,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     self.name = form.name;
     self.kind = kFormObjectKind;
     AddControl(form, std::make_unique<Control>(self, host_.transcript()));
-    for (const ControlDefinition& definition : resource.controls) {
-        auto control = std::make_unique<Control>(definition, host_.transcript());
-        if (!definition.field.empty()) {
-            control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
-            if (control->field == nullptr)
-                host_.transcript().Note("form " + form.name + ": no field " + definition.field);
-        }
-        if (!definition.table.empty()) {
-            control->table = AsTable(host_.platform().dictionaries().Find(definition.table.c_str()));
-            if (control->table == nullptr)
-                host_.transcript().Note("form " + form.name + ": no table " + definition.table);
-        }
-        if (definition.kind == "page" && form.activePage == 0) form.activePage = definition.id;
-        AddControl(form, std::move(control));
-    }
+    AddResourceControls(form, resource);
     forms_.push_back(std::move(owned));
     host_.transcript().Note("form " + form.name + " opened");
     Deliver(form, kEventOpened, 0);
@@ -132,6 +120,26 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     DestroyControls(form);
     forms_.pop_back();
     return code;
+}
+
+// The resource's controls that the form has not got yet.
+void WindowSystem::AddResourceControls(Form& form, const FormResource& resource) {
+    for (const ControlDefinition& definition : resource.controls) {
+        if (FindByName(form, definition.name) != nullptr) continue;
+        auto control = std::make_unique<Control>(definition, host_.transcript());
+        if (!definition.field.empty()) {
+            control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
+            if (control->field == nullptr)
+                host_.transcript().Note("form " + form.name + ": no field " + definition.field);
+        }
+        if (!definition.table.empty()) {
+            control->table = AsTable(host_.platform().dictionaries().Find(definition.table.c_str()));
+            if (control->table == nullptr)
+                host_.transcript().Note("form " + form.name + ": no table " + definition.table);
+        }
+        if (definition.kind == "page" && form.activePage == 0) form.activePage = definition.id;
+        AddControl(form, std::move(control));
+    }
 }
 
 void WindowSystem::AddControl(Form& form, std::unique_ptr<Control> control) {
@@ -251,9 +259,18 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             break;
         default:  // a page of a bookmark control
             form.activePage = control->definition.id;
+            OpenPage(form, control->definition.id);
             Deliver(form, static_cast<int>(control->definition.id), 0);
             break;
     }
+}
+
+// A page's own handler hears of its opening, with the page, when the page is first shown.
+void WindowSystem::OpenPage(Form& form, uint32_t page) {
+    const auto handler = form.pageHandlers.find(page);
+    if (handler == form.pageHandlers.end() || !form.openedPages.insert(page).second) return;
+    ModuleCall call(host_);
+    handler->second(kEventOpened, page);
 }
 
 // The picked row (from 1) of a grid is its data set's current row, as a grid's cursor is.
@@ -470,8 +487,10 @@ void WindowSystem::ExpectBox(const UiAction& action) {
 WindowSystem::Form* WindowSystem::FormOf(MeroBFrame* frame) {
     if (forms_.empty()) return nullptr;
     if (frame == nullptr) return forms_.back().get();
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
-        if ((*it)->frame == frame) return it->get();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        const std::vector<MeroBFrame*>& bound = (*it)->boundFrames;
+        if ((*it)->frame == frame || std::find(bound.begin(), bound.end(), frame) != bound.end()) return it->get();
+    }
     return nullptr;
 }
 
@@ -648,6 +667,27 @@ void WindowSystem::CtlCommand(int command, MeroBFrame* frame, uint32_t control) 
 }
 
 void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control)); }
+
+// The frame's controls join the current form, which the frame addresses from now on; a frame that
+// runs as a form of its own stays that form.
+void WindowSystem::BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule*) {
+    Log("BindFramePage", Hex(page) + ", \"" + FormName(frame) + "\"");
+    Form* form = FormOf(nullptr);
+    if (form == nullptr || frame == nullptr || frame->formName == nullptr || form->frame == frame) return;
+    try {
+        AddResourceControls(*form,
+                            ReadFormResource(FormResourcePath(host_.config().resourceDir / "forms", frame->formName)));
+    } catch (const std::exception& e) {
+        host_.transcript().Note(e.what());
+        return;
+    }
+    form->boundFrames.push_back(frame);
+}
+
+Kavune::TObject* WindowSystem::GridControl(MeroBFrame* frame, uint32_t grid) {
+    Log("GridControl", Hex(grid));
+    return Find(frame, grid);
+}
 
 int WindowSystem::SetCtlValue(MeroBFrame* frame, uint32_t control) {
     Log("SetCtlValue", Hex(control));

@@ -100,6 +100,8 @@ public:
     Kavune::TObject* ControlObject(MeroBFrame* frame, uint32_t control) override;
     void CtlCommand(int command, MeroBFrame* frame, uint32_t control) override;
     void Op27(MeroBFrame* frame, uint32_t control) override;
+    void BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule* module) override;
+    Kavune::TObject* GridControl(MeroBFrame* frame, uint32_t grid) override;
     int SetCtlValue(MeroBFrame* frame, uint32_t control) override;
     int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) override;
     uint32_t ActiveControl(MeroBFrame* frame) override;
@@ -124,6 +126,7 @@ private:
     void EditCell(Form& form, Control& grid, const UiAction& action);
     // The field of the grid's column: the bound data set's field of the column's name, else the column's.
     MeroFD* CellField(const Control& grid, int column);
+    void OpenPage(Form& form, uint32_t page);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
     void SetField(MeroFD* field, const std::string& text, const std::string& control);
@@ -135,6 +138,7 @@ private:
     void Log(const std::string& operation, const std::string& arguments);
     // The control with its columns, each object under a key of its own.
     void AddControl(Form& form, std::unique_ptr<Control> control);
+    void AddResourceControls(Form& form, const FormResource& resource);
     void DestroyControls(Form& form);
 
     void Register(uintptr_t* keyCell, uintptr_t key) override;

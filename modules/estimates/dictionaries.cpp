@@ -17,7 +17,7 @@ using rt::Dictionary;
 Dictionary g_prw("_PRW", {});
 Dictionary g_sklPrm("_SKLPRM", {});
 Dictionary g_kshKeep("_KSHKEEP", KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
-                                                  &g_prmKshMyNetCd, &g_prmKshYear}));
+                                                  &g_prmKshMyNetCd, &g_prmKshYear, &g_sKshNewPlnNm}));
 Dictionary g_kshTbl("_KSH_TBL", {});
 Dictionary g_kshPrw("_KSH_PRW", PostingEntries());
 Dictionary g_kshSpr("_KSH_SPR", {});

@@ -6,7 +6,9 @@
 #include "audit.h"
 #include "estimate_copy.h"
 #include "estimate_tables.h"
+#include "import_parameters_form.h"
 #include "list_blocks.h"
+#include "list_commands.h"
 #include "list_delete.h"
 #include "list_edit.h"
 #include "list_modes.h"
@@ -14,15 +16,21 @@
 #include "module_fields.h"
 #include "named_query.h"
 #include "organisation_network/exports.h"
+#include "posting.h"
 #include "settings.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/brisel.h"
+#include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/jorval.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
 #include "velta/forms.h"
+#include "velta/loaded_images.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
@@ -40,6 +48,9 @@ constexpr intptr_t kYearCombo = 0x6000001;
 constexpr intptr_t kMonthCombo = 0x6000002;
 constexpr int kAuditDocType = 730;
 constexpr int32_t kSettingsGroup = 30;
+constexpr int kDictionaryCombo = 2;
+constexpr const char* kMonths = "1967369";
+constexpr int32_t kYearsAhead = 5;
 
 enum Command : int {
     kModuleStart = 60500,
@@ -57,6 +68,19 @@ enum Command : int {
     kSecondMode = 377,
     kOwnMode = 378,
     kPosition = 5502,
+    kPost = 281,
+    kRecall = 275,
+    kChooseSite = 994,
+    kReport = 1949,
+    kReportDone = 1950,
+    kRowStyle = 60480,
+    kComboChanged = 60482,
+};
+constexpr intptr_t kCertificateReport = 517;
+
+class NameFrame final : public MeroBFrame {
+public:
+    NameFrame() : MeroBFrame("KSH\\wKshPlnNm", &rt::g_meroModule) {}
 };
 
 // The window's state besides the module's parameters.
@@ -78,6 +102,7 @@ WindowState g_w{};
 rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
 rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
 rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
 rt::Proxy<m::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
 rt::Proxy<m::KshGetLevByNetCd_> KshGetLevByNetCd_;
 
@@ -131,6 +156,21 @@ void ApplyAccess() {
     ModeValues();
 }
 
+// The year combo offers the years from the first accounting period's to five years on; the month
+// combo the months of its dictionary.
+void AddPeriodCombos(uint16_t today) {
+    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<decl::jorval::f_ProcCmbYear_> f_ProcCmbYear_;
+    static rt::Proxy<decl::brisel::f_GetFirstPeriodAll_> f_GetFirstPeriodAll_;
+    static MeroFD month = DataField("prmKshMonth", &g_w.month, kTypeInt16);
+    decl::jorval::YearComboBlock block{&g_values.year, f_GetFirstPeriodAll_(7, 0),
+                                       rt::XDateAddMonths(today, kYearsAhead * 12)};
+    f_cmbAddUsrCombo_(kYearCombo, 0, k::AsComboProc(f_ProcCmbYear_.Entry()), &block, sizeof block);
+    s_Cmb_AddItem_(0, kMonthCombo, kDictionaryCombo, kMonths, &month, 0);
+    s_Cmb_ReadItem_(0);
+}
+
 int Open() {
     g_lists.window = ListWindow::kEstimates;
     if (SetUpEstimateLists() == 0) return 1;
@@ -138,9 +178,11 @@ int Open() {
     g_values.year = static_cast<int16_t>(XYear(today));
     g_w.month = static_cast<int16_t>(XMonth(today));
     Period();
+    rt::XBindFramePage(kEstimatesPage, g_lists.estimates.frame);
     ApplyAccess();
     g_w.site = GetCheckStrOnDir() == 1 ? Site() : 0;
     g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
+    AddPeriodCombos(today);
     if (s_DSRX_Refresh_(&g_lists.estimates, 1) == 0) {
         rt::XEndForm(1);
         return 1;
@@ -150,6 +192,8 @@ int Open() {
         rt::XEndForm(1);
         return 1;
     }
+    rt::g_meroWindow->SetFocus(nullptr, kEstimateGrid, VELTA_SOURCE_FILE, __LINE__);
+    rt::XRefreshCtl(nullptr, kEstimateGrid);
     s_Mnu_ItemFlag_(65856, 11, k::kMenuHidden, g_w.annualAllowed == 0 ? 1 : 0);
     s_Mnu_ItemFlag_(65780, 1200, k::kMenuHidden, 1);
     return 0;
@@ -193,14 +237,43 @@ void DeleteWithAudit() {
                               static_cast<int>(deleted.date));
 }
 
+// The copy is named in "KSH\wKshPlnNm", offered as a copy of the estimate's name.
 void CopyEstimate() {
+    static NameFrame frame;
     if (g_lists.mayNotEdit || ReloadCurrentEstimate() == 0) return;
-    char name[TextBytes(255)] = "";
-    MeroFD newName = DataField("sKshNewPlnNm", name, kTypeText, 255);
-    rt::XFormatField(&newName, "Копия %s", g_tervane.nm);
-    const int32_t copy = CopyEstimateData(g_tervane.rcd, name);
+    rt::XFormatField(&g_sKshNewPlnNm, "Копия %s", g_tervane.nm);
+    if (rt::XRunForm(&frame, nullptr, &rt::g_meroModule) != decl::maltorn::kAnswerYes) return;
+    const int32_t copy = CopyEstimateData(g_tervane.rcd, g_newPlanName);
     s_DSRX_Refresh_(&g_lists.estimates, 0);
     if (copy != 0) PositionEstimateList(copy);
+}
+
+// Every row of the focused grid's document into the ledger or out of it; then its list anew.
+void PostFocusedDocument(bool post) {
+    if (ChangeGridFocused()) {
+        if (ReloadCurrentChange() == 0) return;
+        post ? PostChangeRows(1) : RecallChangeRows(1);
+        RefreshChangeList();
+        return;
+    }
+    if (ReloadCurrentEstimate() == 0) return;
+    post ? PostEstimateRows(1) : RecallEstimateRows(1);
+    s_DSRX_Refresh_(&g_lists.estimates, 0);
+}
+
+// A multi-site user works for the site chosen: its net code, level and list mode; the organisation
+// network's window, when its module is loaded, shows that site's organisations.
+void ChooseSite() {
+    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
+    if (Info().multiSite == 0 || f_SteFrmDict_(0, 1) == 0) return;
+    ApplyAccess();
+    g_w.site = Site();
+    g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
+    using RefreshDsrOrg = int (*)(int32_t site);
+    if (auto refresh = reinterpret_cast<RefreshDsrOrg>(rt::XLoadedExport("Molvex.dll", "RefreshDsrOrg")))
+        refresh(Site());
+    s_DSRX_Refresh_(&g_lists.estimates, 0);
+    RefreshChangeList();
 }
 
 void ChooseMode(int command) {
@@ -304,6 +377,25 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
         case kPosition:
             PositionEstimateList(g_tervane.rcd);
             return 1;
+        case kChooseSite:
+            ChooseSite();
+            return 1;
+        case kReport:  // the print goes on once its parameters were confirmed
+            return parameter == kCertificateReport && PrepareCertificateReport() == 0 ? 1 : 0;
+        case kReportDone:
+            if (parameter == kCertificateReport) DropExportMarks();
+            return 0;
+        case kRowStyle:
+            if (parameter == kEstimateGrid || parameter == kChangeGrid)
+                StylePostedRow(static_cast<uint32_t>(parameter), g_w.topLevel);
+            return 0;
+        case kComboChanged:
+            s_Mnu_ItemFlag_(65780, 8, k::kMenuHidden, 1);
+            return 0;
+        case kPost:
+        case kRecall:
+            PostFocusedDocument(message == kPost);
+            return 1;
         case static_cast<int>(kEstimateGrid):
         case static_cast<int>(kChangeGrid):
         case static_cast<int>(kExpenditureGrid):
@@ -313,7 +405,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             if (message == static_cast<int>(kEstimateGrid)) s_DSRX_Refresh_(&g_lists.estimates, 0);
             return 1;
         default:
-            return 0;
+            return RunListCommand(message);
     }
 }
 

@@ -38,12 +38,14 @@ rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 int Open() {
     g_lists.window = ListWindow::kExpenditure;
     if (SetUpEstimateLists() == 0) return 1;
+    rt::XBindFramePage(kExpenditurePage, g_lists.estimates.frame);
     s_Cmb_ReadItem_(0);
     if (s_DSRX_Refresh_(&g_lists.estimates, 1) == 0) {
         rt::XEndForm(1);
         return 1;
     }
     PositionEstimateList(g_lists.expenditureState.rememberedEstimate);
+    rt::g_meroWindow->SetFocus(nullptr, kExpenditureGrid, VELTA_SOURCE_FILE, __LINE__);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "estimate_tables.h"
 #include "list_statements.h"
@@ -9,6 +10,8 @@
 #include "named_query.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/widgets.h"
+#include "velta/controls.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
@@ -54,6 +57,25 @@ rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
 rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
 rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
 rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+
+// The estimate list's flag columns, wherever the list shows them, present their values as check
+// marks.
+int PresentFlagColumns(k::DsrxList* list) {
+    static rt::Proxy<k::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
+    constexpr const char* kFlagFields[] = {"Tervane_GlPlan", "Tervane_OrPlan", "Tervane_SKEKV",
+                                           "Tervane_KEKV",   "Tervane_Est",    "Tervane_Budget"};
+    std::vector<uint32_t> columns;
+    for (const char* name : kFlagFields) {
+        MeroFD field{};
+        field.name = name;
+        if (const uint32_t column = s_DSRX_IsFldInDSR_(list, &field); column != 0) columns.push_back(column);
+    }
+    Kavune::TObject* grid = columns.empty() ? nullptr : rt::XGridControl(list->frame, list->grid);
+    if (grid == nullptr) return 0;
+    for (const uint32_t column : columns)
+        if (Kavune::TColumn* object = grid->Column(column)) object->SetPresentation(1);
+    return 1;
+}
 
 void FillBlock(k::DsrxList& list, MeroBFrame* frame, uint32_t grid, int32_t kind, ListWindowState& state) {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -107,6 +129,10 @@ int SetUpEstimateLists() {
               CurrentWindowState());
     g_lists.estimates.dataSet = &g_tervaneTable;
     g_lists.setUp = InitList(g_lists.estimates, "Tervane", "Tervane_Rcd");
+    if (g_lists.setUp) {
+        static rt::Proxy<k::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
+        s_DSRX_SetAfterRefreshProc_(&g_lists.estimates, PresentFlagColumns);
+    }
     if (!g_lists.setUp || expenditure) return g_lists.setUp ? 1 : 0;
     FillBlock(g_lists.changes, &g_estimatesFrame, kChangeGrid, kChangesKind, g_lists.estimatesState);
     g_lists.setUp = ReadChangeRows() && InitList(g_lists.changes, "KshChanges", "KshChng_Rcd");

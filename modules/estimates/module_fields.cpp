@@ -15,6 +15,8 @@ MeroFD g_prmKshYear = DataField("prmKshYear", &g_values.year, kTypeInt16, 0, 0, 
 MeroFD g_prmKshStation = DataField("prmKshStation", &g_values.station, kTypeInt32, 0, 0, "Рабочая станция");
 MeroFD g_prmKshDocRcd = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32, 0, 0, "Открытый документ");
 MeroFD g_prmKshLast = DataField("prmKshLast", &g_values.last, obligations::kByte, 0, 0, "Вид сметы");
+char g_newPlanName[TextBytes(255)];
+MeroFD g_sKshNewPlnNm = DataField("sKshNewPlnNm", g_newPlanName, kTypeText, 255, 0, "Наименование копии");
 MeroFD g_prmDocRcd = DataField("prmDocRcd", &g_values.docOfList, kTypeInt32, 0, 0, "Документ обновляемой строки");
 
 }  // namespace velta::estimates

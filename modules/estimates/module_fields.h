@@ -32,5 +32,8 @@ extern MeroFD g_prmKshStation;
 extern MeroFD g_prmKshDocRcd;
 extern MeroFD g_prmKshLast;
 extern MeroFD g_prmDocRcd;
+// The name of an estimate's copy, as the user edits it.
+extern char g_newPlanName[];
+extern MeroFD g_sKshNewPlnNm;
 
 }  // namespace velta::estimates

@@ -93,6 +93,9 @@ CREATE TABLE BnkDocEdit (bookmark INTEGER PRIMARY KEY, BnkEdit_Rcd INTEGER, BnkE
 CREATE TABLE SmtRec (bookmark INTEGER PRIMARY KEY, SmtRec_Rcd INTEGER);
 CREATE TABLE SmtLnk (bookmark INTEGER PRIMARY KEY, SmtLnk_Kind INTEGER, SmtLnk_Rcd INTEGER, SmtLnk_Smt INTEGER);
 CREATE TABLE SrvMarks (bookmark INTEGER PRIMARY KEY, Mark_Set INTEGER, Mark_Station INTEGER, Mark_Rcd INTEGER);
+-- The server's marks under the names the export statements read.
+CREATE VIEW ServerMrk AS SELECT Mark_Rcd AS ServerMrk_Rcd, Mark_Station AS ServerMrk_Sess, Mark_Set AS ServerMrk_Type
+  FROM SrvMarks;
 -- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget) and
 -- validity (the open date 1876-12-31 for none).
 CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd TEXT COLLATE VNOCASE,

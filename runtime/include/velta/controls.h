@@ -34,6 +34,10 @@ int XWndQuery70(int value);
 uint8_t XWndOp336(MeroFD* field, intptr_t value);
 void XCtlCommand(int command, MeroBFrame* frame, uint32_t control);
 void XWndOp27(MeroBFrame* frame, uint32_t control);
+// Operation 55: the frame's form as the page of the current form.
+void XBindFramePage(uint32_t page, MeroBFrame* frame);
+// Operation 175: the grid's window-library object, or null.
+Kavune::TObject* XGridControl(MeroBFrame* frame, uint32_t grid);
 // 1 and the object in out when the window system knows the key.
 int XResolveObj(uintptr_t key, const Guid& iid, void** out);
 

@@ -51,6 +51,10 @@ void XCtlCommand(int command, MeroBFrame* frame, uint32_t control) {
 }
 void XWndOp27(MeroBFrame* frame, uint32_t control) { g_meroWindow->Op27(frame, control); }
 
+void XBindFramePage(uint32_t page, MeroBFrame* frame) { g_meroWindow->BindFramePage(page, frame, g_meroModule); }
+
+Kavune::TObject* XGridControl(MeroBFrame* frame, uint32_t grid) { return g_meroWindow->GridControl(frame, grid); }
+
 int XResolveObj(uintptr_t key, const Guid& iid, void** out) {
     return g_meroWindow->ResolveObject(key, iid, out) == 0 ? 1 : 0;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "estimates/exports.h"
 #include "molvex_fixture.h"
 #include "values/dates.h"
 #include "velta/abi/procs/molvex.h"
@@ -26,9 +25,6 @@ struct Answer {
 std::ostream& operator<<(std::ostream& out, const Answer& a) {
     return out << a.sum << " found " << a.found << " short " << a.shortFlags;
 }
-
-int32_t g_topLevel;
-int32_t TopLevel() { return g_topLevel; }
 
 class EstimateSumsTest : public MolvexTest {
 protected:
@@ -86,7 +82,7 @@ TEST_F(EstimateSumsTest, TheMonthsUpToTheDateWithTheCertificatesOfTheYearUpToIt)
 }
 
 // Only rows without a net code of their own, or with the site's own, count; with central
-// management the own code is Tervane's top-level organisation.
+// management the own code is Tervane's top-level organisation, that of the site's own card here.
 TEST_F(EstimateSumsTest, RowsOfAnotherFundManagerAreLeftOut) {
     Execute(
         "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd, KshDet_KRK,"
@@ -95,9 +91,12 @@ TEST_F(EstimateSumsTest, RowsOfAnotherFundManagerAreLeftOut) {
         "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_DtBeg) VALUES (8, 450, '33333333',"
         " '2020-01-01')");
     EXPECT_EQ(Ask("15.03.2026"), (Answer{"648.00", 1, 0})) << "the site's own code 450";
-    g_topLevel = 999;
-    Host().linker().HostModule("Tervane").Replace<decl::tervane::GetKshOrgTopLevel>(TopLevel);
-    Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
+    Execute("INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_EDR, Dalpin_Par) VALUES (" +
+            std::to_string(Host().systemInfo().site) +
+            ", '99999999', 0);"
+            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU) VALUES (9, 999, '99999999');"
+            "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
+    ASSERT_EQ(Host().loader().Load("Tervane"), 1);
     EXPECT_EQ(Ask("15.03.2026"), (Answer{"1647.00", 1, 0})) << "the top level's code 999";
 }
 

@@ -9,7 +9,7 @@
 #include "core/loader.h"
 #include "core/module_call.h"
 #include "core/procedure_table.h"
-#include "estimates/exports.h"
+#include "dalpin/site_dictionary.h"
 #include "maltorn/boxes.h"
 #include "molvex_fixture.h"
 #include "organisation_network/window_values.h"
@@ -31,6 +31,7 @@ constexpr int kShowClosed = 8;
 constexpr int kFollowGroup = 377;
 constexpr int kSettings = 1903;
 constexpr int kMenuStates = 30100;
+constexpr int kChooseSite = 994;
 
 class NetworkWindowTest : public MolvexTest {
 protected:
@@ -171,27 +172,18 @@ TEST_F(NetworkWindowTest, TheOrganisationGridFollowsTheClosedSwitchAndTheSite) {
     EXPECT_EQ(GridNames(), std::vector<std::string>{"Чужая"});
 }
 
-// Tervane's list on page 2 is reached through its own name; it refreshes the organisations for
-// the site it chose through the entry of the loaded Molvex, which does nothing once the window closed.
+// Tervane's list on page 2 is reached through its own name once Tervane is loaded; the site its user
+// chooses there refreshes the organisations through the entry of the loaded Molvex.
 TEST_F(NetworkWindowTest, TheEstimatePageGoesToTervaneWhoseSiteChoiceRefreshesTheGrid) {
     SeedNetwork();
     Host().systemInfo().multiSite = 1;
     Host().systemInfo().site = 9;
-    static std::vector<int> events;
-    events.clear();
-    Host().linker().HostModule("Tervane").Replace<decl::tervane::f_ProcTervaneRevenues_>(+[](int event, intptr_t) {
-        events.push_back(event);
-        using Refresh = int (*)(int32_t);
-        host::Host& host = *host::Host::Current();
-        auto refresh =
-            reinterpret_cast<Refresh>(host.system().GetProcAddress(host.loader().Find("Molvex"), "RefreshDsrOrg"));
-        return refresh != nullptr ? refresh(7) : 0;
-    });
-    Script().Page("estimates-page").Close();
+    ASSERT_EQ(Host().loader().Load("Tervane"), 1);
+    host::QueueSiteChoice(7);
+    Script().Page("estimates-page").Press(kChooseSite).Close();
     RunMain("Molvex");
-    EXPECT_EQ(events, (std::vector<int>{0x2000002, kEventClosing}));  // the window's events reach the page
+    EXPECT_EQ(NotesStartingWith("DALPIN: "), std::vector<std::string>{"DALPIN: site 7 chosen"});
     EXPECT_EQ(GridNames(), (std::vector<std::string>{"Чужая", "Школа", "Новая"}));
-    EXPECT_FALSE(Host().loader().Find("Tervane") != nullptr);
 }
 
 // Item 318 needs a row not pending deletion and no marks; 322 a row neither added nor deleted.

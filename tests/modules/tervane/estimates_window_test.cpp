@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "kavune/window_library.h"
+#include "lantem/typical_operations.h"
 #include "maltorn/boxes.h"
+#include "network_tables.h"
+#include "peldor/postings.h"
+#include "storage/table_schema.h"
 #include "tervane_fixture.h"
 #include "windows/window_system.h"
 
@@ -25,6 +29,9 @@ constexpr int kDelete = 60467;
 constexpr int kNew = 402;
 constexpr int kCopy = 319;
 constexpr int kYes = 60417;
+constexpr int kPost = 281;
+constexpr int kRecall = 275;
+constexpr int kChooseSite = 994;
 
 class EstimatesWindowTest : public TervaneTest {
 protected:
@@ -202,8 +209,9 @@ TEST_F(EstimatesWindowTest, ACertificateNeedsAMainOrInitialEstimate) {
     EXPECT_EQ(Column("SELECT count(*) FROM KshChanges"), Lines{"3"});
 }
 
-// A copy of an approved plan of use: approved, neither main nor initial, with every kind and KEKV
-// setting and the rows, without certificates or cells. A user who may not edit copies nothing.
+// A copy of an approved plan of use, under the name its form offers: approved, neither main nor
+// initial, with every kind and KEKV setting and the rows, without certificates or cells. A user who
+// may not edit copies nothing.
 TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) {
     const std::string copies =
         "SELECT Tervane_Nm || '|' || Tervane_Stt || '|' || Tervane_GlPlan || '|' || Tervane_OrPlan || '|' || "
@@ -212,7 +220,7 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
         "KshDet_KshRcd = Tervane_Rcd) || '|' || (SELECT count(*) FROM KshChanges WHERE KshChng_KshRcd = Tervane_Rcd)"
         " FROM Tervane WHERE Tervane_Rcd > 3";
     host::UiScript then;
-    then.Select("estimates", 3).Press(kCopy).Close();
+    then.Select("estimates", 3).Press(kCopy).Press(kYes).Close();
     OpenOn(3, then);
     EXPECT_EQ(Column(copies), Lines{"Копия План|1|0|0|1|1|2210|1|1|1:300.0,2:400.0|0"});
     EXPECT_EQ(Column("SELECT count(*) FROM KshCel"), Lines{"1"});
@@ -225,6 +233,86 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
     refused.Select("estimates", 3).Press(kCopy).Close();
     OpenOn(3, refused);
     EXPECT_EQ(Column(copies), Lines{});
+}
+
+// The window binds its frame to its page, offers the years of the year combo from the first
+// accounting period's on, and presents the estimate list's six flag columns as check marks.
+TEST_F(EstimatesWindowTest, TheWindowBindsItsPageAndPresentsTheFlagColumns) {
+    host::UiScript then;
+    then.Close();
+    OpenOn(1, then);
+    EXPECT_EQ(CallsOf("window.BindFramePage").front(), "window.BindFramePage(0x2000002, \"KSH\\wTervaneRas\")");
+    const Lines presented = CallsOf("window.ColumnPresentation");
+    ASSERT_GE(presented.size(), 6u);
+    EXPECT_EQ(Lines(presented.begin(), presented.begin() + 6),
+              (Lines{"window.ColumnPresentation(0x9000014, 12, 1)", "window.ColumnPresentation(0x9000014, 13, 1)",
+                     "window.ColumnPresentation(0x9000014, 15, 1)", "window.ColumnPresentation(0x9000014, 16, 1)",
+                     "window.ColumnPresentation(0x9000014, 19, 1)", "window.ColumnPresentation(0x9000014, 20, 1)"}));
+}
+
+// Posting and recall of an approved document take the focused grid's document: the run opens under
+// the storage place of its kind and the recall asks PELDOR about that document's rows only.
+TEST_F(EstimatesWindowTest, PostingAndRecallTakeTheFocusedGridsDocument) {
+    Database().Execute("DROP TABLE KshOrg");  // the network's own table, whose names the postings read
+    storage::EnsureTable(Database(), "main", storage::SchemaOf(network::g_kshOrgTable));
+    Database().Execute(
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL) VALUES (7, 0);"
+        "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd, SysKbk_BCd) VALUES (11, '0611010', 0);"
+        "UPDATE Tervane SET Tervane_Stt = 1 WHERE Tervane_Rcd = 1; UPDATE KshChanges SET KshChng_Stt = 1;"
+        "UPDATE KshDet SET KshDet_Sum1 = 10, KshDet_OrgRcd = 7, KshDet_KPKVRcd = 11;"
+        "UPDATE KshChngDet SET ChngDet_Sum1 = 5, ChngDet_SumY = 5, ChngDet_KRK = 0, ChngDet_OrgRcd = 7,"
+        " ChngDet_KPKVRcd = 11");
+    host::AddStoragePlace(2, 40, 0x10);
+    host::AddStoragePlace(6, 60, 0x10);
+    struct Case {
+        const char* grid;
+        const char* run;
+        const char* asked;
+    };
+    const Case cases[] = {{"estimates", "PELDOR.f_Entry_Trans_(40, 0)", "PELDOR.f_Entry_GetDocStt_(338, 1, 11)"},
+                          {"changes", "PELDOR.f_Entry_Trans_(60, 0)", "PELDOR.f_Entry_GetDocStt_(336, 301, 3011)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        Host().transcript().Clear();
+        for (const int command : {kPost, kRecall}) {
+            Host().boxes().PushAnswer(kYes);
+            host::UiScript then;
+            then.Select(c.grid, 1).Press(command).Close();
+            OpenOn(1, then);
+        }
+        EXPECT_EQ(CallsOf("PELDOR.f_Entry_Trans_"), Lines{c.run});
+        EXPECT_EQ(CallsOf("PELDOR.f_Entry_GetDocStt_"), Lines{c.asked});
+        EXPECT_EQ(BoxTexts(), (Lines{"Проведение в главную книгу | Провести все строки документа в главную книгу?",
+                                     "Проведение в главную книгу | Операция завершена.",
+                                     "Проведение в главную книгу | Отозвать все строки документа из главной книги?",
+                                     "Проведение в главную книгу | Операция завершена."}));
+    }
+}
+
+// A multi-site user chooses the site in its dictionary; without Molvex loaded only the window's
+// lists are read anew. A single site offers no choice.
+TEST_F(EstimatesWindowTest, OnlyAMultiSiteUserChoosesASite) {
+    for (const uint8_t multiSite : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int{multiSite});
+        Host().systemInfo().multiSite = multiSite;
+        Host().transcript().Clear();
+        host::UiScript then;
+        then.Press(kChooseSite).Close();
+        OpenOn(1, then);
+        const Lines notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "DALPIN: site 1 chosen"), multiSite);
+    }
+}
+
+// In change mode the form lists the certificates; the marks of an earlier run go at its opening and
+// those the user set are kept on the server for the station when it closes.
+TEST_F(EstimatesWindowTest, TheParameterFormKeepsTheMarkedCertificatesOnTheServer) {
+    Database().Execute("INSERT INTO SrvMarks (Mark_Set, Mark_Station, Mark_Rcd) VALUES (2977, 1, 999), (2977, 2, 998)");
+    Host().windows().script().Mark("certificates", 2).Press(kYes);
+    EXPECT_EQ(Call<routines::f_RunImportParameterForm_>(uint8_t{1}), kYes);
+    EXPECT_EQ(
+        Column("SELECT ServerMrk_Sess || ':' || ServerMrk_Rcd FROM ServerMrk WHERE ServerMrk_Type = 2977 ORDER BY 1"),
+        (Lines{"1:302", "2:998"}));
 }
 
 }  // namespace

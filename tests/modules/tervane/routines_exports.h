@@ -119,5 +119,7 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimatesList_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_ListAccess_, int(uint8_t central, uint8_t topLevel, uint8_t savedMode));
 VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16_t year, int16_t month));
 VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
+// The exports' parameter form in change mode (1) or estimate mode (0); its end code.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunImportParameterForm_, int(uint8_t changes));
 
 }  // namespace velta::decl::test_tervane_routines

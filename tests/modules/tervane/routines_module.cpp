@@ -23,6 +23,7 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
+#include "import_parameters_form.h"
 #include "level_sums.h"
 #include "list_delete.h"
 #include "list_modes.h"
@@ -66,6 +67,7 @@ int ListAccess(uint8_t central, uint8_t topLevel, uint8_t savedMode) {
 }
 
 void UpdateListMenu(const es::ListMenuState* state) { es::UpdateEstimateListMenu(*state); }
+int RunImportParameterForm(uint8_t changes) { return es::RunImportParameterForm(changes != 0); }
 
 int DeleteDocumentData(uint8_t isChange, int32_t header) { return es::DeleteDocumentData(isChange != 0, header); }
 
@@ -207,6 +209,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ListAccess_>(ListAccess),
     velta::ExportOf<r::f_PeriodOf_>(es::PeriodOf),
     velta::ExportOf<r::f_UpdateListMenu_>(UpdateListMenu),
+    velta::ExportOf<r::f_RunImportParameterForm_>(RunImportParameterForm),
     {},
 };
 

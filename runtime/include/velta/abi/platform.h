@@ -428,6 +428,11 @@ public:
     // A control of the frame's form, or else of any running form, the innermost first; null when
     // no running form has it.
     virtual Kavune::TObject* FindControlObject(uint32_t control, MeroBFrame* frame) = 0;
+    // Operation 55: the frame's form runs as the page of the current form, its events going to the
+    // page's procedure.
+    virtual void BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule* module) = 0;
+    // Operation 175: the window-library object of a grid of the frame's form, or null.
+    virtual Kavune::TObject* GridControl(MeroBFrame* frame, uint32_t grid) = 0;
 
 protected:
     ~IMeroWindow() = default;

@@ -34,6 +34,8 @@ class TColumn : public TObject {
 public:
     virtual MeroFD* FD() = 0;
     virtual void SetFD(MeroFD* fd) = 0;
+    // Operation 40: how the column presents its values (1: a flag as a check mark).
+    virtual void SetPresentation(int presentation) = 0;
 
 protected:
     ~TColumn() = default;

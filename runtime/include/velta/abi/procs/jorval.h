@@ -42,4 +42,18 @@ VELTA_PROCEDURE(JORVAL, f_Ssu_GetInfo_, const PostingSettings*());
 // Non-zero when the environment of the kind is set up (57: the finance environment).
 VELTA_PROCEDURE(JORVAL, f_CheckEnv_, int(int kind));
 
+// The year combo's item procedure (KAVUNE f_cmbAddUsrCombo_) over the caller's year and the dates
+// whose years bound it: kComboShow and kComboEdited answer 1 when the year lies between them. The
+// address is at native width, packed.
+#pragma pack(push, 1)
+struct YearComboBlock {
+    int16_t* year;
+    uint16_t first;
+    uint16_t last;
+};
+#pragma pack(pop)
+static_assert(sizeof(YearComboBlock) == sizeof(void*) + 4);
+VELTA_PROCEDURE(JORVAL, f_ProcCmbYear_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, YearComboBlock* block));
+
 }  // namespace velta::decl::jorval

@@ -56,6 +56,9 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_SetBaseSynonym_, int(DsrxList* list, const char* 
 // A row marked in the list's grid is marked in its mark set by the number in this integer field of
 // the data set instead of by the row's bookmark.
 VELTA_PROCEDURE(KAVUNE, s_SDRX_SetMarkAbsField_, int(DsrxList* list, const char* field));
+// Called after each refresh of the list, once its rows were read.
+using DsrxAfterRefresh = int (*)(DsrxList* list);
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetAfterRefreshProc_, int(DsrxList* list, DsrxAfterRefresh proc));
 // Reads the rows anew, calling the read callback for each.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Refresh_, int(DsrxList* list, int reserved));
 // The list's own events (a row picked in its grid) are consumed with a non-zero answer.
