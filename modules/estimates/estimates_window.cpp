@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "audit.h"
+#include "checks_monthly.h"
+#include "checks_upper_level.h"
 #include "estimate_copy.h"
 #include "estimate_tables.h"
 #include "list_blocks.h"
@@ -57,6 +59,8 @@ enum Command : int {
     kSecondMode = 377,
     kOwnMode = 378,
     kPosition = 5502,
+    kCheckUpperLevel = 11,
+    kCheckMonthly = 16,
 };
 
 // The window's state besides the module's parameters.
@@ -303,6 +307,12 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             return 1;
         case kPosition:
             PositionEstimateList(g_tervane.rcd);
+            return 1;
+        case kCheckUpperLevel:
+            CheckUpperLevelSums();
+            return 1;
+        case kCheckMonthly:
+            CheckMonthlyAgainstAnnual();
             return 1;
         case static_cast<int>(kEstimateGrid):
         case static_cast<int>(kChangeGrid):

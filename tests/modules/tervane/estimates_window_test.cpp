@@ -227,5 +227,20 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
     EXPECT_EQ(Column(copies), Lines{});
 }
 
+// The list's commands 16 and 11 run the checks of estimate sums: the year has no annual estimate, and
+// nothing differs between the levels.
+TEST_F(EstimatesWindowTest, CommandsSixteenAndElevenRunTheChecks) {
+    host::UiScript then;
+    then.Select("estimates", 1).Press(16).Press(11).Close();
+    OpenOn(1, then);
+    EXPECT_EQ(BoxTexts(), Lines{"Внимание! | Отсутствует годовая смета!"});
+    Lines hints;
+    for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+        if (note.rfind("hint", 0) == 0) hints.push_back(note);
+    EXPECT_EQ(hints, (Lines{"hint opened: QZSYS:HLP\\PRD", "hint cleared",
+                            "hint: <center><b>Обнаружены расхождения сумм:</b></center>",
+                            "hint:  ", "hint: Бюджет:", "hint shown (60417)", "hint closed"}));
+}
+
 }  // namespace
 }  // namespace velta::test

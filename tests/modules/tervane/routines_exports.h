@@ -8,6 +8,7 @@
 #include "detail_sums.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
+#include "export_fields.h"
 #include "list_modes.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
@@ -117,5 +118,11 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimatesList_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_ListAccess_, int(uint8_t central, uint8_t topLevel, uint8_t savedMode));
 VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16_t year, int16_t month));
 VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
+// The estimate export with a parameter form that answers `formAnswer` (60417 confirms); the export's
+// parameters, and the two consistency checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExportEstimates_, int(int32_t formAnswer));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExportParameters_, estimates::ExportParameters*());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckMonthlyAgainstAnnual_, int());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckUpperLevelSums_, int());
 
 }  // namespace velta::decl::test_tervane_routines
