@@ -23,13 +23,14 @@ const std::vector<std::string> kColumns = {"UDK",  "VDK",   "SRK",   "KVK",   "K
                                            "KFK",  "KEKV",  "SK",    "SUTVG", "SUTVSG", "SUTVS",
                                            "S101", "SUTVD", "SUTVI", "SUTVR", "SUTV1",  "SUTV12"};
 
-std::vector<std::string> ReadDbf(const std::filesystem::path& path) {
+std::vector<std::string> ReadDbf(const std::filesystem::path& path,
+                                 const std::vector<std::string>& columns = kColumns) {
     std::vector<std::string> rows;
     DBFHandle file = DBFOpen(path.c_str(), "rb");
     if (file == nullptr) return {"cannot be opened"};
     for (int record = 0; record < DBFGetRecordCount(file); ++record) {
         std::string row;
-        for (const std::string& column : kColumns) {
+        for (const std::string& column : columns) {
             const int field = DBFGetFieldIndex(file, column.c_str());
             std::string value = field < 0 ? "?" : DBFReadStringAttribute(file, record, field);
             value.erase(0, value.find_first_not_of(' '));
@@ -167,6 +168,46 @@ TEST_F(EstimateExportTest, StoppedExportsWriteAndStampNothing) {
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_FALSE(std::filesystem::exists(folder_ / "ZVDB_00315.DBF"));
         EXPECT_EQ(Stamps(), Unstamped());
+    }
+}
+
+// The parameters choose the rows: the kind of funds by the KEKV's bits (credits go to a ZKDB file),
+// the plan, the budget, the KPKV and approved estimates only.
+TEST_F(EstimateExportTest, TheParametersChooseTheRows) {
+    Execute(
+        "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_TypPar) VALUES (24, '2410', 16), (25, '2420', 32);"
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+        " KshDet_KDBRcd, KshDet_SumY) VALUES (7, 100, 315, 24, 11, 7, 0, 1), (8, 100, 315, 25, 11, 7, 0, 2);"
+        "UPDATE Tervane SET Tervane_Stt = 0 WHERE Tervane_Rcd = 200");
+    struct Case {
+        const char* what;
+        std::function<void(estimates::ExportParameters&, estimates::ModuleValues&)> set;
+        const char* file;
+        std::vector<std::string> rows;  // KEKV|SK
+    };
+    const std::vector<Case> cases = {
+        {"allocations", [](auto&, auto&) {}, "ZVDB_00315.DBF", {"2111|10", "2111|11"}},
+        {"credits", [](auto& p, auto&) { p.fundKind = 1; }, "ZKDB_00315.DBF", {"2410|20", "2420|21"}},
+        {"KEKV bit 4", [](auto& p, auto&) { p.fundKind = 2; }, "ZKDB_00315.DBF", {"2410|20"}},
+        {"KEKV bit 5", [](auto& p, auto&) { p.fundKind = 3; }, "ZKDB_00315.DBF", {"2420|21"}},
+        {"initial plans", [](auto& p, auto&) { p.planType = 2; }, "ZVDB_00315.DBF", {}},
+        {"local budget", [](auto& p, auto&) { p.budget = 2; }, "ZVDB_00315.DBF", {}},
+        {"another KPKV", [](auto&, auto& v) { v.kpkv = 12; }, "ZVDB_00315.DBF", {}},
+        {"its KPKV", [](auto&, auto& v) { v.kpkv = 11; }, "ZVDB_00315.DBF", {"2111|10", "2111|11"}},
+        {"approved only", [](auto&, auto& v) { v.last = 2; }, "ZVDB_00315.DBF", {"2111|10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *parameters_ = {};
+        parameters_->planType = 1;
+        parameters_->budget = 1;
+        State().values->kpkv = 0;
+        State().values->last = 0;
+        c.set(*parameters_, *State().values);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        EXPECT_EQ(Export(), 1);
+        EXPECT_EQ(ReadDbf(folder_ / c.file, {"KEKV", "SK"}), c.rows);
     }
 }
 
