@@ -2,6 +2,7 @@
 // estimates, takes over the annual sums and lists the rows that differ; command 11 lists, month by
 // month, where the upper level's sums differ from the site's own.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_fixture.h"
@@ -101,8 +102,13 @@ TEST_F(MonthlyCheckTest, EqualSumsShowNoWindow) {
 
 TEST_F(MonthlyCheckTest, WithoutAnAnnualEstimateNothingChanges) {
     Execute("DELETE FROM Tervane WHERE Tervane_Rcd = 100");
-    EXPECT_EQ(Call<routines::f_CheckMonthlyAgainstAnnual_>(), 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание! | Отсутствует годовая смета!"});
+    for (const auto& [language, box] : {std::pair{1, "Внимание! | Отсутствует годовая смета!"},
+                                        std::pair{2, "Увага! | Відсутній річний кошторис!"}}) {
+        Host().systemInfo().language = static_cast<uint8_t>(language);
+        const size_t shown = Boxes().size();
+        EXPECT_EQ(Call<routines::f_CheckMonthlyAgainstAnnual_>(), 0);
+        EXPECT_EQ(BoxTextsSince(shown), std::vector<std::string>{box});
+    }
     EXPECT_EQ(MonthlyRows(),
               (std::vector<std::string>{"21|0|0.00|0.00", "21|0|0.00|0.00", "22|43|0.00|0.00", "23|41|0.00|0.00"}));
     EXPECT_EQ(Hints(), std::vector<std::string>{});
