@@ -43,6 +43,8 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
     kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
     kavune.Add<k::f_HintClose_, &WindowLibrary::HintClose>();
+    kavune.Add<k::f_HintNestedBeg_, &WindowLibrary::HintNestedBeg>();
+    kavune.Add<k::f_HintNestedEnd_, &WindowLibrary::HintNestedEnd>();
     kavune.Add<k::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
     host.system().SetHostExport(kLibraryImage, "GetProtInterface",
                                 reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
@@ -173,6 +175,16 @@ int WindowLibrary::HintClear() {
 
 int WindowLibrary::HintClose() {
     Note("hint closed");
+    return 1;
+}
+
+int WindowLibrary::HintNestedBeg() {
+    Note("hint nested");
+    return 1;
+}
+
+int WindowLibrary::HintNestedEnd() {
+    Note("hint nested end");
     return 1;
 }
 

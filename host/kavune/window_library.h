@@ -62,6 +62,8 @@ public:
     static int HintStr(const char* text);
     static int HintClear();
     static int HintClose();
+    static int HintNestedBeg();
+    static int HintNestedEnd();
     static int SetRecordStyle(int reserved, uint32_t grid, int style);
     static HRESULT GetProtInterface(IMeroProtocol** out);
 

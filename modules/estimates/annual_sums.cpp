@@ -1,5 +1,6 @@
 #include "annual_sums.h"
 
+#include <functional>
 #include <vector>
 
 #include "estimate_tables.h"
@@ -83,16 +84,6 @@ std::vector<Group> ReadGroups(int32_t annual, const KindFlags& flags) {
     return groups;
 }
 
-// The current row's annual sum, written under its record lock; a row held elsewhere keeps its own.
-void SetLockedAnnualSum(int64_t sum) {
-    TableDescr* rows = &g_kshDetTable;
-    const auto record = static_cast<int32_t>(g_kshDet.rcd);
-    if (maltorn::s_LockRecordAbsPrm_(rows, record, __FILE_NAME__, __LINE__) == 0) return;
-    g_kshDet.sums.year = sum;
-    rt::XUpdate(rows);
-    maltorn::s_UnlockRecordAbsPrm_(rows, record, __FILE_NAME__, __LINE__);
-}
-
 // A new row of the monthly estimate with zero months and the group's annual sum.
 void InsertAnnualRow(int32_t monthly, const Group& group) {
     TableDescr* rows = &g_kshDetTable;
@@ -118,31 +109,41 @@ void InsertAnnualRow(int32_t monthly, const Group& group) {
 // Every row of the monthly estimate takes its group's sum or 0; groups that reach no row and have
 // a sum get a row of their own.
 void SetAnnualSums(int32_t monthly, std::vector<Group>& groups) {
-    TableDescr* rows = &g_kshDetTable;
-    {
-        rt::ScopeState state(rows);
-        rt::XSetIndex(rows, kKeyIndex, __FILE_NAME__, __LINE__);
-        g_kshDet.krk = g_values.myNetCd;
-        g_kshDet.kshRcd = monthly;
-        if (rt::XRange(rows, kEstimateKeys, __FILE_NAME__, __LINE__) != 0) {
-            rt::XTop(rows);
-            while (rt::XNext(rows) != 0) {
-                const RowKey key{g_kshDet.kekvRcd, g_kshDet.kpkvRcd, g_kshDet.orgRcd, g_kshDet.kdbRcd};
-                int64_t sum = 0;
-                for (Group& group : groups)
-                    if (group.key == key) {
-                        group.reached = true;
-                        sum = group.sum;
-                    }
-                if (g_kshDet.sums.year != sum) SetLockedAnnualSum(sum);
+    ForEachOwnRow(monthly, [&groups] {
+        const RowKey key{g_kshDet.kekvRcd, g_kshDet.kpkvRcd, g_kshDet.orgRcd, g_kshDet.kdbRcd};
+        int64_t sum = 0;
+        for (Group& group : groups)
+            if (group.key == key) {
+                group.reached = true;
+                sum = group.sum;
             }
-        }
-    }
+        if (g_kshDet.sums.year != sum) SetLockedRowSum(&RowSums::year, sum);
+    });
     for (const Group& group : groups)
         if (!group.reached && group.sum != 0) InsertAnnualRow(monthly, group);
 }
 
 }  // namespace
+
+void ForEachOwnRow(int32_t estimate, const std::function<void()>& visit) {
+    TableDescr* rows = &g_kshDetTable;
+    rt::ScopeState state(rows);
+    rt::XSetIndex(rows, kKeyIndex, __FILE_NAME__, __LINE__);
+    g_kshDet.krk = g_values.myNetCd;
+    g_kshDet.kshRcd = estimate;
+    if (rt::XRange(rows, kEstimateKeys, __FILE_NAME__, __LINE__) == 0) return;
+    rt::XTop(rows);
+    while (rt::XNext(rows) != 0) visit();
+}
+
+void SetLockedRowSum(int64_t RowSums::*column, int64_t sum) {
+    TableDescr* rows = &g_kshDetTable;
+    const auto record = static_cast<int32_t>(g_kshDet.rcd);
+    if (maltorn::s_LockRecordAbsPrm_(rows, record, __FILE_NAME__, __LINE__) == 0) return;
+    g_kshDet.sums.*column = sum;
+    rt::XUpdate(rows);
+    maltorn::s_UnlockRecordAbsPrm_(rows, record, __FILE_NAME__, __LINE__);
+}
 
 int32_t GetAnnualEstimate() {
     int32_t record = 0;

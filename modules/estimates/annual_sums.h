@@ -4,8 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "estimate_tables.h"
 
 namespace velta::estimates {
+
+// Each row of the estimate that the module's network code entered, in KshDet's buffer; the table's
+// index, range and position are kept around the walk.
+void ForEachOwnRow(int32_t estimate, const std::function<void()>& visit);
+
+// The current KshDet row with one of its sums set, written under its record lock; a row another
+// station holds keeps its own.
+void SetLockedRowSum(int64_t RowSums::*column, int64_t sum);
 
 // The annual estimate of the current header's year and kind; 0 when there is none.
 int32_t GetAnnualEstimate();

@@ -3,6 +3,7 @@
 // posting variables.
 #include "dictionaries.h"
 
+#include "export_fields.h"
 #include "import_layouts.h"
 #include "kept_entries.h"
 #include "module_fields.h"
@@ -21,7 +22,11 @@ Dictionary g_kshKeep("_KSHKEEP", KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, 
 Dictionary g_kshTbl("_KSH_TBL", {});
 Dictionary g_kshPrw("_KSH_PRW", PostingEntries());
 Dictionary g_kshSpr("_KSH_SPR", {});
-Dictionary g_kshImp("_KSH_IMP", ImportSumEntries());
+Dictionary g_kshImp("_KSH_IMP", [] {
+    std::vector<FdHead*> entries = ImportSumEntries();
+    for (FdHead* entry : ExportEntries()) entries.push_back(entry);
+    return entries;
+}());
 Dictionary g_kshSImp("_KSHSIMP", EstimateLayoutEntries());
 Dictionary g_kshCImp("_KSHCIMP", ChangeLayoutEntries());
 Dictionary g_fAnlBs("_FANL_BS", {});

@@ -159,6 +159,8 @@ constexpr FieldList g_importSumList = FieldsOf(g_importSumFieldArray);
 
 MeroFD* const* ImportSumFields() { return g_importSumList; }
 
+MeroFD* TextImportCodeFields() { return g_textImportCodeFields; }
+
 std::vector<FdHead*> ImportSumEntries() {
     std::vector<FdHead*> entries;
     for (MeroFD& field : g_importSumFieldArray) entries.push_back(&field);

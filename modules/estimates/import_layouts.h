@@ -25,6 +25,9 @@ struct TextImportCodes {
     int32_t revenueCode;
 };
 extern TextImportCodes g_textImportCodes;
+// Their six fields in the order above, which the exports fill as well.
+enum TextImportCode { kCodeYear, kCodeFund, kCodeKekv, kCodeKpk, kCodeEdrpou, kCodeRevenue };
+MeroFD* TextImportCodeFields();
 
 std::vector<FdHead*> ImportSumEntries();       // _KSH_IMP: the sums, then the codes
 std::vector<FdHead*> EstimateLayoutEntries();  // _KSHSIMP, 37 fields

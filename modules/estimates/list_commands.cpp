@@ -1,6 +1,9 @@
 #include "list_commands.h"
 
+#include "checks_monthly.h"
+#include "checks_upper_level.h"
 #include "estimate_tables.h"
+#include "export_estimates.h"
 #include "import_parameters_form.h"
 #include "list_blocks.h"
 #include "posted_rows.h"
@@ -20,7 +23,6 @@ constexpr int kPostedStyle = 516;
 enum Command : int {
     kTextImport = 279,
     kEstimateExport = 1400,
-    kChangeExport = 1600,
     kUpperLevelCheck = 11,
     kAnnualCheck = 16,
 };
@@ -38,16 +40,13 @@ int RunListCommand(int command) {
             ImportIntoCurrentEstimate();
             return 1;
         case kEstimateExport:
-            if (ExportEstimates != nullptr) ExportEstimates(RunImportParameterForm);
-            return 1;
-        case kChangeExport:
-            if (ExportChanges != nullptr) ExportChanges(RunImportParameterForm);
+            ExportEstimates(RunImportParameterForm);
             return 1;
         case kUpperLevelCheck:
-            if (CheckUpperLevelSums != nullptr) CheckUpperLevelSums();
+            CheckUpperLevelSums();
             return 1;
         case kAnnualCheck:
-            if (CheckMonthlyAgainstAnnual != nullptr) CheckMonthlyAgainstAnnual();
+            CheckMonthlyAgainstAnnual();
             return 1;
         default:
             return 0;

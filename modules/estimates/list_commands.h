@@ -1,5 +1,5 @@
 // The estimates window's commands that hand over to other units: the text import into the current
-// estimate, the DBF exports with their parameter form, the checks of estimate sums, the certificate
+// estimate, the DBF export of estimates with its parameter form, the checks of estimate sums, the certificate
 // report's parameters, and the style of a posted document's row.
 #pragma once
 
@@ -7,14 +7,7 @@
 
 namespace velta::estimates {
 
-// Defined by the units of the DBF exports and of the checks; a command whose unit is not linked
-// does nothing.
-[[gnu::weak]] int ExportEstimates(int (*parameterForm)(bool changes));
-[[gnu::weak]] int ExportChanges(int (*parameterForm)(bool changes));
-[[gnu::weak]] int CheckUpperLevelSums();
-[[gnu::weak]] int CheckMonthlyAgainstAnnual();
-
-// The commands 279, 1400, 1600, 11 and 16; 1 when consumed.
+// The commands 279, 1400, 11 and 16; 1 when consumed.
 int RunListCommand(int command);
 // Command 1949: the certificate report's parameters handed to the report; 0 when the form was not
 // confirmed.

@@ -96,11 +96,12 @@ CREATE TABLE SrvMarks (bookmark INTEGER PRIMARY KEY, Mark_Set INTEGER, Mark_Stat
 -- The server's marks under the names the export statements read.
 CREATE VIEW ServerMrk AS SELECT Mark_Rcd AS ServerMrk_Rcd, Mark_Station AS ServerMrk_Sess, Mark_Set AS ServerMrk_Type
   FROM SrvMarks;
--- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget) and
--- validity (the open date 1876-12-31 for none).
+-- KPKV codes of the budget classification with their budget code (1 state, 2 local, 0 any budget),
+-- validity (the open date 1876-12-31 for none) and SysKbk_Prz 1 for a programme code.
 CREATE TABLE SysKbk (bookmark INTEGER PRIMARY KEY, SysKbk_Rcd INTEGER, SysKbk_Cd TEXT COLLATE VNOCASE,
   SysKbk_Nm TEXT COLLATE VNOCASE, SysKbk_BCd INTEGER DEFAULT 0, SysKbk_DatBeg TEXT DEFAULT '1876-12-31',
-  SysKbk_DatEnd TEXT DEFAULT '1876-12-31', SysKbk_KCd TEXT COLLATE VNOCASE, SysKbk_KB TEXT COLLATE VNOCASE);
+  SysKbk_DatEnd TEXT DEFAULT '1876-12-31', SysKbk_KCd TEXT COLLATE VNOCASE, SysKbk_KB TEXT COLLATE VNOCASE,
+  SysKbk_Prz INTEGER DEFAULT 0);
 -- Departmental classification (KVK) codes and names by dictionary type.
 CREATE TABLE SYSKPK (bookmark INTEGER PRIMARY KEY, SysKpk_Cd TEXT COLLATE VNOCASE, SYSKPK_NM TEXT COLLATE VNOCASE,
   SYSKPK_TYPE INTEGER);

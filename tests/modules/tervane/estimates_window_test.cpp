@@ -315,5 +315,21 @@ TEST_F(EstimatesWindowTest, TheParameterFormKeepsTheMarkedCertificatesOnTheServe
         (Lines{"1:302", "2:998"}));
 }
 
+// The list's commands 16 and 11 run the checks of estimate sums: the year has no annual estimate, and
+// nothing differs between the levels. Command 16 is offered where annual estimates are kept.
+TEST_F(EstimatesWindowTest, CommandsSixteenAndElevenRunTheChecks) {
+    Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmR', '1')");
+    host::UiScript then;
+    then.Select("estimates", 1).Press(16).Press(11).Close();
+    OpenOn(1, then);
+    EXPECT_EQ(BoxTexts(), Lines{"Внимание! | Отсутствует годовая смета!"});
+    Lines hints;
+    for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+        if (note.rfind("hint", 0) == 0) hints.push_back(note);
+    EXPECT_EQ(hints, (Lines{"hint opened: QZSYS:HLP\\PRD", "hint cleared",
+                            "hint: <center><b>Обнаружены расхождения сумм:</b></center>",
+                            "hint:  ", "hint: Бюджет:", "hint shown (60417)", "hint closed"}));
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -8,6 +8,7 @@
 #include "detail_sums.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
+#include "export_fields.h"
 #include "list_modes.h"
 #include "module_fields.h"
 #include "velta/abi/fd.h"
@@ -121,5 +122,11 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16
 VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
 // The exports' parameter form in change mode (1) or estimate mode (0); its end code.
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunImportParameterForm_, int(uint8_t changes));
+// The estimate export with a parameter form that answers `formAnswer` (60417 confirms); the export's
+// parameters, and the two consistency checks.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExportEstimates_, int(int32_t formAnswer));
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExportParameters_, estimates::ExportParameters*());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckMonthlyAgainstAnnual_, int());
+VELTA_PROCEDURE(TestTervaneRoutines, f_CheckUpperLevelSums_, int());
 
 }  // namespace velta::decl::test_tervane_routines

@@ -11,6 +11,8 @@
 #include "certificate_header_form.h"
 #include "change_lines.h"
 #include "change_save.h"
+#include "checks_monthly.h"
+#include "checks_upper_level.h"
 #include "detail_grid.h"
 #include "detail_sums.h"
 #include "dictionaries.h"
@@ -20,6 +22,8 @@
 #include "estimate_header.h"
 #include "estimate_header_form.h"
 #include "estimate_tables.h"
+#include "export_estimates.h"
+#include "export_fields.h"
 #include "field_scale.h"
 #include "filter_state.h"
 #include "header_writers.h"
@@ -149,6 +153,15 @@ int32_t FindPostedOrg(uint8_t change, int32_t document, int32_t topLevel) {
     return change != 0 ? es::FindPostedChangeOrg(document, topLevel) : es::FindPostedEstimateOrg(document, topLevel);
 }
 
+int32_t g_formAnswer = 0;
+
+int ExportEstimates(int32_t formAnswer) {
+    g_formAnswer = formAnswer;
+    return es::ExportEstimates([](bool) { return static_cast<int>(g_formAnswer); });
+}
+
+es::ExportParameters* ExportParameters() { return &es::g_exportParameters; }
+
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
                                        &es::g_kshChngDetTable, &es::g_kshDetSttTable, &es::g_kshTmpDTable,
                                        &es::g_kshCelTable,     &es::g_chngCelTable};
@@ -210,6 +223,10 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_PeriodOf_>(es::PeriodOf),
     velta::ExportOf<r::f_UpdateListMenu_>(UpdateListMenu),
     velta::ExportOf<r::f_RunImportParameterForm_>(RunImportParameterForm),
+    velta::ExportOf<r::f_ExportEstimates_>(ExportEstimates),
+    velta::ExportOf<r::f_ExportParameters_>(ExportParameters),
+    velta::ExportOf<r::f_CheckMonthlyAgainstAnnual_>(es::CheckMonthlyAgainstAnnual),
+    velta::ExportOf<r::f_CheckUpperLevelSums_>(es::CheckUpperLevelSums),
     {},
 };
 

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "estimates/checks_statements.h"
 #include "estimates/combo_statements.h"
+#include "estimates/export_statements.h"
 #include "estimates/import_statements.h"
 #include "estimates/list_statements.h"
 #include "estimates/posting_statements.h"
@@ -30,8 +32,9 @@ TEST(TervaneStatements, EveryTextIsTheCorpusTextOfItsName) {
 
 TEST(TervaneStatements, EveryImportWindowPostingAndListTextIsTheCorpusTextOfItsName) {
     const std::vector<CorpusStatement> corpus = ReadCorpus(VELTA_SQL_DIR);
-    for (const estimates::sql::CorpusEntry* list : {estimates::sql::kImportAll, estimates::sql::kWindowAll,
-                                                    estimates::sql::kPostingAll, estimates::sql::kListAll})
+    for (const estimates::sql::CorpusEntry* list :
+         {estimates::sql::kImportAll, estimates::sql::kWindowAll, estimates::sql::kPostingAll, estimates::sql::kListAll,
+          estimates::sql::kExportAll, estimates::sql::kChecksAll})
         for (const estimates::sql::CorpusEntry* entry = list; entry->statement != nullptr; ++entry) {
             SCOPED_TRACE(entry->corpusName);
             std::string corpusText;

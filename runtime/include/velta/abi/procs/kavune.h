@@ -146,6 +146,9 @@ VELTA_PROCEDURE(KAVUNE, f_HintOpen_, int(const char* title));
 VELTA_PROCEDURE(KAVUNE, f_HintStr_, int(const char* text));
 VELTA_PROCEDURE(KAVUNE, f_HintClear_, int());
 VELTA_PROCEDURE(KAVUNE, f_HintClose_, int());
+// The lines added after f_HintNestedBeg_ and up to its f_HintNestedEnd_ are nested under the line before.
+VELTA_PROCEDURE(KAVUNE, f_HintNestedBeg_, int());
+VELTA_PROCEDURE(KAVUNE, f_HintNestedEnd_, int());
 // Shows the hint window's lines to the user with the button code (60417 OK); answers 1.
 VELTA_PROCEDURE(KAVUNE, s_DisplayProtocol_,
                 int(int button, int reserved1, int reserved2, int reserved3, int reserved4));
