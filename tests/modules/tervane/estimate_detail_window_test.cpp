@@ -1,37 +1,20 @@
 // The estimate-detail window run headless: cells edited in its grid, refused or taken with their
 // month totals, and the marked rows saved when the window closes.
-#include "tervane_fixture.h"
-#include "velta/abi/procs/maltorn_boxes.h"
-#include "velta/forms.h"
-#include "windows/window_system.h"
+#include "detail_window_fixture.h"
 
 namespace velta::test {
 namespace {
 
-constexpr int kCloseRequest = 60445;
-constexpr const char* kSaveQuestion = "Внимание! | Сохранить внесенные изменения?";
-
-// Estimate 1 of network code 63 with lines 11 (KEKV 81, 5.00 in January) and 12 (82); KEKV 80 has
-// both as children.
-class EstimateDetailWindowTest : public TervaneTest {
+// Lines 11 (KEKV 81, 5.00 in January) and 12 (82) of the estimate.
+class EstimateDetailWindowTest : public DetailWindowTest {
 protected:
     void SetUp() override {
-        Start();
-        State().values->myNetCd = 63;
+        DetailWindowTest::SetUp();
         Database().Execute(
-            "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_GrpRcd "
-            "INTEGER, KshOrg_KRK INTEGER);"
-            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_GrpRcd, KshOrg_KRK) VALUES (17, 0, 63);"
-            "INSERT INTO payek (PayEK_Rcd, PayEK_RcdPar, payek_cd) VALUES (80, 0, '2210'), (81, 80, '2211'),"
-            " (82, 80, '2212');"
-            "INSERT INTO Tervane (Tervane_Rcd, Tervane_Detail, Tervane_KRK) VALUES (1, 0, 63);"
             "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
             " KshDet_KDBRcd, KshDet_Sum1, KshDet_SumY, KshDet_SumI) VALUES (11, 1, 63, 81, 7, 17, 0, 5, 5, 5),"
             " (12, 1, 63, 82, 7, 17, 0, 0, 0, 0)");
-        State().header->rcd = 1;
-        State().header->krk = 63;
     }
-    host::UiScript& Script() { return Host().windows().script(); }
     std::vector<std::string> Lines() {
         return Rows("SELECT KshDet_Rcd, KshDet_Sum1, KshDet_Sum3, KshDet_SumY, KshDet_SumI FROM KshDet ORDER BY 1", 5);
     }
