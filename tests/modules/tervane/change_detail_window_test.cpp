@@ -111,5 +111,19 @@ TEST_F(ChangeDetailWindowTest, EditsOfPostedLinesAndParentKekvAreRefused) {
     }
 }
 
+// Command 339 keeps the first line of each key of the open certificate; another certificate's
+// duplicate stays.
+TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCertificate) {
+    Database().Execute(
+        "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
+        " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (42, 1, 5, 81, 7, 17, 0), (60, 1, 6, 81, 7, 17, 0),"
+        " (61, 1, 6, 81, 7, 17, 0)");
+    Script().Press(339).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT ChngDet_Rcd FROM KshChngDet ORDER BY 1", 1),
+              (std::vector<std::string>{"40", "41", "60", "61"}));
+}
+
 }  // namespace
 }  // namespace velta::test
