@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "access_check.h"
+#include "cell_distribution.h"
 #include "change_lines.h"
 #include "change_save.h"
 #include "detail_rows.h"
@@ -38,6 +40,7 @@ constexpr int kSaveCommand = 316;
 constexpr int kPostRow = 274;
 constexpr int kRecallRows = 275;
 constexpr int kPostRows = 281;
+constexpr int kCellCards = 286;
 constexpr int kRemoveDuplicates = 339;
 constexpr uint16_t kKekvCodeChars = 10;
 
@@ -169,6 +172,22 @@ void Close() {
     g_modified = false;
 }
 
+void CellCards() {
+    if (g_tervane.anlKrt == 0 || AccCompare(g_kshTmpD.orgRcd) != 0 || !SavedForCards(g_modified, &Save)) return;
+    const MeroFD* field = rt::XCtlFD(&g_form, kRowsGrid);
+    const int column = SumCellColumn(field != nullptr ? field->name : nullptr, true);
+    if (column == 0) return;
+    const int posted = PostedState();
+    const DistributedCell cell = {true,
+                                  g_kshTmpD.parRcd,
+                                  column,
+                                  g_kshChanges.cdDoc != 0 ? g_kshChanges.cdDoc : kChangeCode,
+                                  g_tervane.anlKrt,
+                                  g_kshChanges.dt,
+                                  posted == 1 || posted == 2};
+    EditCellDistribution(cell);
+}
+
 int Command(int event) {
     switch (event) {
         case kPostRow:
@@ -185,6 +204,9 @@ int Command(int event) {
             return 1;
         case kSaveCommand:
             if (SaveConfirmed()) rt::XEndForm(kEventCancel);
+            return 1;
+        case kCellCards:
+            CellCards();
             return 1;
         case kRemoveDuplicates:
             DeleteDuplicateLines(g_values.docRcd);

@@ -81,6 +81,14 @@ bool SavedWhenWanted(bool modified, bool (*save)()) {
     return save();
 }
 
+bool SavedForCards(bool modified, bool (*save)()) {
+    if (!modified) return true;
+    return rt::XQueryBoxStr("Внимание!",
+                            "Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?", 0,
+                            0) == decl::maltorn::kAnswerYes &&
+           save();
+}
+
 void ColumnsOf(const RowSums& from, SumRow& sums) {
     std::memcpy(sums, from.month, sizeof from.month);
     sums[kMonths] = from.year;

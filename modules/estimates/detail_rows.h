@@ -46,6 +46,10 @@ int EditedSumColumn(MeroBFrame* frame);
 // save passed.
 bool SavedWhenWanted(bool modified, bool (*save)());
 
+// Analytic cards are distributed over saved lines only: true when nothing is modified or the user
+// agreed and the save passed.
+bool SavedForCards(bool modified, bool (*save)());
+
 // Record sums as one row of the grids' sum columns.
 void ColumnsOf(const RowSums& from, SumRow& sums);
 

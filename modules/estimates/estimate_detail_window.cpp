@@ -185,13 +185,7 @@ void Close() {
 
 void CellCards() {
     if (g_tervane.anlKrt == 0) return;
-    if (g_modified) {
-        if (rt::XQueryBoxStr("Внимание!",
-                             "Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?", 0,
-                             0) != decl::maltorn::kAnswerYes ||
-            !Save())
-            return;
-    }
+    if (!SavedForCards(g_modified, &Save)) return;
     const MeroFD* field = rt::XCtlFD(&g_form, kRowsGrid);
     const int column = SumCellColumn(field != nullptr ? field->name : nullptr, false);
     if (column == 0) return;

@@ -2,6 +2,7 @@
 // what was financed, and the marked rows merged into the certificate's lines on saving.
 #include "core/linker.h"
 #include "detail_window_fixture.h"
+#include "norgai/distribution_editor.h"
 #include "velta/abi/procs/peldor.h"
 
 namespace velta::test {
@@ -123,6 +124,29 @@ TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCerti
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Rows("SELECT ChngDet_Rcd FROM KshChngDet ORDER BY 1", 1),
               (std::vector<std::string>{"40", "41", "60", "61"}));
+}
+
+// Command 286 on the changed cell asks to save first; the distribution then goes to the saved line's
+// cell of March.
+TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheSave) {
+    Database().Execute(
+        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
+        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
+    State().header->anlKrt = 4;
+    host::QueueDistributionEdit(1, {{7, 50.0}});
+    const size_t shown = BoxTexts().size();
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(286);
+    Script().Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTextsSince(shown),
+              std::vector<std::string>{
+                  "Внимание! | Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"80|50.00|50.00|50.00", "81|50.00|50.00|50.00"}));
+    EXPECT_EQ(Rows("SELECT ChngCel_DetRcd, ChngCel_Col, FinAnl_CdDoc, FinAnl_RcdAnl, FinAnl_Sm FROM ChngCel"
+                   " INNER JOIN FinAnl ON FinAnl_DocRcd = ChngCel_Rcd",
+                   5),
+              std::vector<std::string>{"40|3|336|7|50.00"});
 }
 
 }  // namespace
