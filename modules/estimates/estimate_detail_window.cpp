@@ -197,8 +197,15 @@ void CellCards() {
     }
     const int posted =
         f_Entry_GetDocSttEx_(kEstimateCode, g_values.docRcd, 30, 2, static_cast<int32_t>(g_kshTmpD.parRcd));
-    const DistributedCell cell = {false,         g_kshTmpD.parRcd,          column, code, g_tervane.anlKrt,
-                                  g_tervane.dat, posted == 1 || posted == 2};
+    const bool withChanges = g_values.last == 1 || g_values.last == 2;
+    const DistributedCell cell = {false,
+                                  g_kshTmpD.parRcd,
+                                  column,
+                                  code,
+                                  g_tervane.anlKrt,
+                                  g_tervane.dat,
+                                  g_values.last == 1 || posted == 1 || posted == 2,
+                                  withChanges};
     EditCellDistribution(cell);
 }
 
