@@ -15,4 +15,7 @@ void RegisterDistributionEditor(Host& host);
 // The next run answers `answer` after the rows of cards and sums became the distribution.
 void QueueDistributionEdit(int answer, std::vector<std::pair<int64_t, double>> rows);
 
+// The rows (card, sum) that TFinAnl held when the editor last ran, as the user saw them.
+std::vector<std::pair<int64_t, double>> LastShownDistribution();
+
 }  // namespace velta::host

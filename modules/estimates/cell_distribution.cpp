@@ -3,8 +3,10 @@
 #include <string>
 
 #include "estimate_tables.h"
+#include "module_fields.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "table_definition.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/boxes.h"
 #include "velta/proc.h"
@@ -97,6 +99,25 @@ int SaveDistribution(const DistributedCell& cell, CellFields& f) {
     return transaction.Commit() == 1 ? 1 : 0;
 }
 
+// The change lines' analytic sums of the cell added to the editor's lines.
+void LoadChangeAnalytics(int column) {
+    int32_t col = column;
+    MeroFD columnField = DataField("pCol", &col, kTypeInt32);
+    MeroFD keys[] = {DataField("KshTmpD_KEKVRcd", &g_kshTmpD.kekvRcd, kTypeInt32),
+                     DataField("KshTmpD_KPKVRcd", &g_kshTmpD.kpkvRcd, kTypeInt32),
+                     DataField("KshTmpD_OrgRcd", &g_kshTmpD.orgRcd, kTypeInt32),
+                     DataField("KshTmpD_KDBRcd", &g_kshTmpD.kdbRcd, kTypeInt32)};
+    MeroFD card = DataField("FinAnl_RcdAnl", &obligations::g_finAnl.rcdAnl, kTypeInt64);
+    MeroFD sum = DataField("FinAnl_Sm", &obligations::g_finAnl.sm, kTypeSum, 0, obligations::kSumDecimals);
+    obligations::NamedQuery query(
+        sql::kChangeAnalytics, {&g_prmKshDocRcd, &columnField, &keys[0], &keys[1], &keys[2], &keys[3]}, {&card, &sum});
+    if (!query.Run()) return;
+    while (query.Next()) {
+        obligations::g_finAnl.flowRcd = 0;
+        rt::XInsert(&obligations::g_tFinAnlTable);
+    }
+}
+
 }  // namespace
 
 int SumCellColumn(const char* fieldName, bool isChange) {
@@ -119,6 +140,7 @@ int EditCellDistribution(const DistributedCell& cell) {
     CellFields f(cell);
     Found(Of(sql::kFindCell, cell.isChange), f, {&f.columnField, &f.lineField});
     f_LoadFinAnl_(cell.documentCode, f.mark, 0);
+    if (cell.withChanges) LoadChangeAnalytics(cell.column);
     if (f_FinAnlSm_(cell.readOnly ? 1 : 0, cell.cardFile, &f.markField, 1, cell.documentCode, cell.date) == 0) return 0;
     return SaveDistribution(cell, f);
 }

@@ -19,6 +19,9 @@ struct DistributedCell {
     int16_t cardFile;
     uint16_t date;
     bool readOnly;
+    // The estimate's cell shown beside the analytic sums its change lines gave the same keys and
+    // column (the working-row buffer's row).
+    bool withChanges;
 };
 
 // Runs NORGAI's editor over the cell's distribution. When the user saved one, the cell's mark is moved

@@ -25,28 +25,36 @@ bool Execute(const obligations::Statement& statement, std::initializer_list<Mero
 
 }  // namespace
 
-int SaveChangeLines(int32_t estimate, uint16_t certificateDate) {
+bool MergeChangeLine(const MarkedRow& row, int64_t line, int32_t estimate, uint16_t certificateDate) {
+    int64_t lineId = line;
+    int32_t estimateId = estimate;
+    uint16_t date = certificateDate;
+    MeroFD lineField = DataField("ChngDet_Rcd", &lineId, kTypeInt64);
+    MeroFD estimateField = DataField("prmKshRcd", &estimateId, kTypeInt32);
+    MeroFD dateField = DataField("prmChngDt", &date, kTypeDate);
+    MarkedRowFields fields;
+    fields.row = row;
+    NamedQuery merge(sql::kMergeChangeLine, {&lineField, &g_prmKshDocRcd, &estimateField, &dateField, &g_prmKshMyNetCd},
+                     {});
+    fields.AddTo(merge.Params());
+    return merge.Run(0, 0);
+}
+
+void FindSiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYear_> netCodeOf;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     g_values.myNetCd = netCodeOf(info != nullptr ? static_cast<int32_t>(info->site) : 0, g_values.year, 1);
-    int32_t estimateId = estimate;
-    uint16_t date = certificateDate;
-    MeroFD estimateField = DataField("prmKshRcd", &estimateId, kTypeInt32);
-    MeroFD dateField = DataField("prmChngDt", &date, kTypeDate);
+}
+
+int SaveChangeLines(int32_t estimate, uint16_t certificateDate) {
+    FindSiteNetCode();
     rt::TableTransaction transaction(&g_kshChngDetTable);
     if (!transaction.IsOpen()) return 0;
     std::vector<MarkedRow> rows;
     if (!ReadMarkedRows(sql::kMarkedChangeRows, rows)) return 0;
     for (const MarkedRow& row : rows) {
         if (row.parRcd == 0) maltorn::s_InsertRecordPrm_(&g_kshChngDetTable, __FILE_NAME__, __LINE__);
-        int64_t lineId = row.parRcd != 0 ? row.parRcd : g_chngDet.rcd;
-        MeroFD lineField = DataField("ChngDet_Rcd", &lineId, kTypeInt64);
-        MarkedRowFields fields;
-        fields.row = row;
-        NamedQuery merge(sql::kMergeChangeLine,
-                         {&lineField, &g_prmKshDocRcd, &estimateField, &dateField, &g_prmKshMyNetCd}, {});
-        fields.AddTo(merge.Params());
-        if (!merge.Run(0, 0)) return 0;
+        if (!MergeChangeLine(row, row.parRcd != 0 ? row.parRcd : g_chngDet.rcd, estimate, certificateDate)) return 0;
     }
     MeroFD certificateField = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32);
     if (!Execute(sql::kCertificateTotal, {&certificateField})) return 0;

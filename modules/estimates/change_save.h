@@ -10,6 +10,14 @@ namespace velta::estimates {
 // failing statement takes every earlier one back. 1 when committed.
 int SaveChangeLines(int32_t estimate, uint16_t certificateDate);
 
+// Writes the row into the certificate's line of its keys, as `line` when there is none yet; false
+// when the statement failed.
+struct MarkedRow;
+bool MergeChangeLine(const MarkedRow& row, int64_t line, int32_t estimate, uint16_t certificateDate);
+
+// g_values.myNetCd := the site's network code for the module year.
+void FindSiteNetCode();
+
 // Keeps one line of the certificate per KPKV, KEKV, organisation and KDB, the first entered; the
 // others go with their cell marks, in one transaction. 1 when committed.
 int DeleteDuplicateLines(int32_t certificate);

@@ -5,6 +5,8 @@
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "row_sum_fields.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/boxes.h"
 #include "velta/controls.h"
 #include "velta/tables.h"
 #include "window_statements.h"
@@ -73,11 +75,27 @@ int EditedSumColumn(MeroBFrame* frame) {
     return -1;
 }
 
-void ReadRowSums(SumRow& sums) {
-    std::memcpy(sums, g_kshTmpD.sums.month, sizeof g_kshTmpD.sums.month);
-    sums[kMonths] = g_kshTmpD.sums.year;
-    sums[kMonths + 1] = g_kshTmpD.sums.total;
+bool SavedWhenWanted(bool modified, bool (*save)()) {
+    if (!modified) return true;
+    if (rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) != decl::maltorn::kAnswerYes) return true;
+    return save();
 }
+
+bool SavedForCards(bool modified, bool (*save)()) {
+    if (!modified) return true;
+    return rt::XQueryBoxStr("Внимание!",
+                            "Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?", 0,
+                            0) == decl::maltorn::kAnswerYes &&
+           save();
+}
+
+void ColumnsOf(const RowSums& from, SumRow& sums) {
+    std::memcpy(sums, from.month, sizeof from.month);
+    sums[kMonths] = from.year;
+    sums[kMonths + 1] = from.total;
+}
+
+void ReadRowSums(SumRow& sums) { ColumnsOf(g_kshTmpD.sums, sums); }
 
 void WriteRowSums(const SumRow& sums) {
     std::memcpy(g_kshTmpD.sums.month, sums, sizeof g_kshTmpD.sums.month);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "detail_sums.h"
+#include "estimate_tables.h"
 #include "named_query.h"
 #include "velta/forms.h"
 
@@ -40,6 +41,17 @@ private:
 // The column of the grid's edited cell: 0..11 a month, 12 the year, 13 the month total; -1 for any
 // other column.
 int EditedSumColumn(MeroBFrame* frame);
+
+// The save question of the detail windows: true when nothing is modified, the user declines, or the
+// save passed.
+bool SavedWhenWanted(bool modified, bool (*save)());
+
+// Analytic cards are distributed over saved lines only: true when nothing is modified or the user
+// agreed and the save passed.
+bool SavedForCards(bool modified, bool (*save)());
+
+// Record sums as one row of the grids' sum columns.
+void ColumnsOf(const RowSums& from, SumRow& sums);
 
 // The working-row buffer's sums as one row of the grids' sum columns, and back.
 void ReadRowSums(SumRow& sums);

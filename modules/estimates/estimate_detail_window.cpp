@@ -6,6 +6,7 @@
 #include "annual_sums.h"
 #include "cell_distribution.h"
 #include "detail_rows.h"
+#include "detail_window_events.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
 #include "import_run.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr uint8_t kEstimateRows = 1;
 constexpr int16_t kEstimateCode = 338;
-constexpr int kCloseRequest = 60445;
 constexpr int kControlSums = 16;
 constexpr int kPostRow = 274;
 constexpr int kRecallRows = 275;
@@ -61,7 +61,6 @@ bool g_modified = false;
 
 rt::Proxy<decl::peldor::f_Entry_GetDocSttEx_> f_Entry_GetDocSttEx_;
 rt::Proxy<decl::molvex::KshGetLevByNetCd_> KshGetLevByNetCd_;
-rt::Proxy<decl::molvex::fillKshTmpS_> fillKshTmpS_;
 
 bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
     return obligations::NamedQuery(statement, params, {}).Run(0, 0);
@@ -168,42 +167,25 @@ bool Save() {
 }
 
 // Pending changes saved when the user wants them; false when he does and the save failed.
-bool SaveConfirmed() {
-    if (!g_modified) return true;
-    if (rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) != decl::maltorn::kAnswerYes) return true;
-    return Save();
-}
+bool SaveConfirmed() { return SavedWhenWanted(g_modified, &Save); }
 
 void Open() {
     g_values.docRcd = g_tervane.rcd;
     g_values.station = static_cast<int32_t>(rt::XGetStation());
     g_modified = false;
-    int32_t type = kEstimateRows;
-    int32_t netCode = g_tervane.krk;
-    MeroFD typeField = DataField("prmKshTypDoc", &type, kTypeInt32);
-    MeroFD netCodeField = DataField("prmKshKRK", &netCode, kTypeInt32);
-    Run(sql::kParentRowsFromLines.estimate, {&g_prmKshDocRcd, &netCodeField, &g_prmKshStation, &typeField});
-    fillKshTmpS_(0);
+    FillParentRows(sql::kParentRowsFromLines.estimate, kEstimateRows, g_tervane.krk);
     Refresh();
 }
 
 void Close() {
-    g_rows.Close();
-    ClearTmpD(g_values.docRcd);
+    EndDetailRows(g_rows);
     ReleaseEstimateLocks();
     g_modified = false;
-    fillKshTmpS_(1);
 }
 
 void CellCards() {
     if (g_tervane.anlKrt == 0) return;
-    if (g_modified) {
-        if (rt::XQueryBoxStr("Внимание!",
-                             "Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?", 0,
-                             0) != decl::maltorn::kAnswerYes ||
-            !Save())
-            return;
-    }
+    if (!SavedForCards(g_modified, &Save)) return;
     const MeroFD* field = rt::XCtlFD(&g_form, kRowsGrid);
     const int column = SumCellColumn(field != nullptr ? field->name : nullptr, false);
     if (column == 0) return;
@@ -215,8 +197,15 @@ void CellCards() {
     }
     const int posted =
         f_Entry_GetDocSttEx_(kEstimateCode, g_values.docRcd, 30, 2, static_cast<int32_t>(g_kshTmpD.parRcd));
-    const DistributedCell cell = {false,         g_kshTmpD.parRcd,          column, code, g_tervane.anlKrt,
-                                  g_tervane.dat, posted == 1 || posted == 2};
+    const bool withChanges = g_values.last == 1 || g_values.last == 2;
+    const DistributedCell cell = {false,
+                                  g_kshTmpD.parRcd,
+                                  column,
+                                  code,
+                                  g_tervane.anlKrt,
+                                  g_tervane.dat,
+                                  g_values.last == 1 || posted == 1 || posted == 2,
+                                  withChanges};
     EditCellDistribution(cell);
 }
 
@@ -259,28 +248,8 @@ int RunEstimateDetail() {
 }
 
 int KshDetProc(int event, intptr_t argument) {
-    switch (event) {
-        case kEventOpened:
-            Open();
-            return 0;
-        case kEventClosing:
-            Close();
-            return 0;
-        case kEventEditRequest:
-            return argument == kRowsGrid ? EditRequested() : 0;
-        case kEventFieldChanged:
-            if (argument == kRowsGrid) SumChanged();
-            return 0;
-        case kEventRowChanged:
-            return 0;
-        case kCloseRequest:
-        case kEventEsc:
-            if (!SaveConfirmed()) return 1;
-            rt::XEndForm(kEventCancel);
-            return 0;
-        default:
-            return Command(event);
-    }
+    static const DetailWindow window = {&Open, &Close, &EditRequested, &SumChanged, &SaveConfirmed, &Command};
+    return DetailWindowEvent(event, argument, window);
 }
 
 }  // namespace velta::estimates

@@ -91,17 +91,25 @@ bool LockLine(int64_t line) {
 
 }  // namespace
 
-bool BeginEstimateEdit(EstimateCell& cell) {
-    if (AccCompare(cell.org) != 0) return false;
-    if (HasChildKekv(cell.kekv)) {
+bool LineEditable(int32_t org, int32_t kekv, const PostedState& state) {
+    if (AccCompare(org) != 0) return false;
+    if (HasChildKekv(kekv)) {
         Refuse(InLanguage(kAttention), InLanguage(kChildKekv));
         return false;
     }
-    const int posted = f_Entry_GetDocSttEx_(kEstimateCode, g_values.docRcd, 30, 2, static_cast<int32_t>(cell.parRcd));
+    const int posted =
+        f_Entry_GetDocSttEx_(state.docCode, state.document, 30, state.kind, static_cast<int32_t>(state.line));
     if (posted == 1 || posted == 2) {
         Refuse("Внимание", kPosted);
         return false;
     }
+    return true;
+}
+
+void ReportLineNotCreated() { Refuse(InLanguage(kAttention), kNotCreated); }
+
+bool BeginEstimateEdit(EstimateCell& cell) {
+    if (!LineEditable(cell.org, cell.kekv, {kEstimateCode, g_values.docRcd, 2, cell.parRcd})) return false;
     if (cell.column >= 0 && cell.column <= kLastSumColumn && cell.changeMarked) {
         Refuse(InLanguage(kAttention), kChanged);
         return false;
@@ -109,7 +117,7 @@ bool BeginEstimateEdit(EstimateCell& cell) {
     if (cell.parRcd == 0) {
         cell.parRcd = FindOrCreateLine(cell);
         if (cell.parRcd == 0) {
-            Refuse(InLanguage(kAttention), kNotCreated);
+            ReportLineNotCreated();
             return false;
         }
     }

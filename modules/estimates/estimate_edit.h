@@ -17,6 +17,21 @@ struct EstimateCell {
     bool changeMarked;  // a change certificate changes this sum of the line
 };
 
+// A line's posting state as PELDOR keeps it: document code, document, kind of detail, line.
+struct PostedState {
+    int16_t docCode;
+    int32_t document;
+    int32_t kind;
+    int64_t line;
+};
+
+// True when the user may change the line's sums: the change right on the organisation, a KEKV without
+// children, the line not posted. Otherwise the user is told why.
+bool LineEditable(int32_t org, int32_t kekv, const PostedState& state);
+
+// Tells the user that a new line could not be written.
+void ReportLineNotCreated();
+
 // True when the cell may be edited: the user has the change right, the KEKV has no children, the line
 // is not posted, the sum is not changed by a certificate, and the line (found or created for a new
 // key combination) is locked for this window. Otherwise the user is told why.

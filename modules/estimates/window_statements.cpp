@@ -47,6 +47,7 @@ const DocumentStatements kParentRowsFromLines = {Named("qUpdateKSHTMPDSum"),
                                                  Under("qUpdateKSHTMPDSum", "qUpdateKSHTMPDSumChng")};
 const Statement kEstimateCode = Named("qGetCdDoc");
 const Statement kChangeAnalytics = Named("qGetChngAnl");
+const Statement kChangeLineInfo = Named("qGetChngLineInfo");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -99,6 +100,7 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qUpdateKSHTMPDSumChng", &kParentRowsFromLines.certificate},
                                   {"qGetCdDoc", &kEstimateCode},
                                   {"qGetChngAnl", &kChangeAnalytics},
+                                  {"qGetChngLineInfo", &kChangeLineInfo},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -55,6 +55,7 @@ extern const DialectStatement kAnnualFromLines;        // qUpdTmpDSumY
 extern const DocumentStatements kParentRowsFromLines;  // qUpdateKSHTMPDSum of each window
 extern const Statement kEstimateCode;                  // qGetCdDoc
 extern const Statement kChangeAnalytics;               // qGetChngAnl
+extern const Statement kChangeLineInfo;                // qGetChngLineInfo
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

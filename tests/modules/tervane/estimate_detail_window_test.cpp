@@ -1,37 +1,21 @@
 // The estimate-detail window run headless: cells edited in its grid, refused or taken with their
 // month totals, and the marked rows saved when the window closes.
-#include "tervane_fixture.h"
-#include "velta/abi/procs/maltorn_boxes.h"
-#include "velta/forms.h"
-#include "windows/window_system.h"
+#include "detail_window_fixture.h"
+#include "norgai/distribution_editor.h"
 
 namespace velta::test {
 namespace {
 
-constexpr int kCloseRequest = 60445;
-constexpr const char* kSaveQuestion = "Внимание! | Сохранить внесенные изменения?";
-
-// Estimate 1 of network code 63 with lines 11 (KEKV 81, 5.00 in January) and 12 (82); KEKV 80 has
-// both as children.
-class EstimateDetailWindowTest : public TervaneTest {
+// Lines 11 (KEKV 81, 5.00 in January) and 12 (82) of the estimate.
+class EstimateDetailWindowTest : public DetailWindowTest {
 protected:
     void SetUp() override {
-        Start();
-        State().values->myNetCd = 63;
+        DetailWindowTest::SetUp();
         Database().Execute(
-            "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_GrpRcd "
-            "INTEGER, KshOrg_KRK INTEGER);"
-            "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_GrpRcd, KshOrg_KRK) VALUES (17, 0, 63);"
-            "INSERT INTO payek (PayEK_Rcd, PayEK_RcdPar, payek_cd) VALUES (80, 0, '2210'), (81, 80, '2211'),"
-            " (82, 80, '2212');"
-            "INSERT INTO Tervane (Tervane_Rcd, Tervane_Detail, Tervane_KRK) VALUES (1, 0, 63);"
             "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
             " KshDet_KDBRcd, KshDet_Sum1, KshDet_SumY, KshDet_SumI) VALUES (11, 1, 63, 81, 7, 17, 0, 5, 5, 5),"
             " (12, 1, 63, 82, 7, 17, 0, 0, 0, 0)");
-        State().header->rcd = 1;
-        State().header->krk = 63;
     }
-    host::UiScript& Script() { return Host().windows().script(); }
     std::vector<std::string> Lines() {
         return Rows("SELECT KshDet_Rcd, KshDet_Sum1, KshDet_Sum3, KshDet_SumY, KshDet_SumI FROM KshDet ORDER BY 1", 5);
     }
@@ -83,6 +67,36 @@ TEST_F(EstimateDetailWindowTest, AChangedSumIsRefusedInTheGrid) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"11|5.00|0.00|5.00|5.00", "12|0.00|0.00|0.00|0.00"}));
     const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
     EXPECT_NE(std::find(notes.begin(), notes.end(), "form KSH\\wKshDet: edit of KshTmpD_Sum3 refused"), notes.end());
+}
+
+// In the views with changes the cell's analytic cards show what the change lines of the same keys
+// distributed in that column; the initial estimate shows its own only.
+TEST_F(EstimateDetailWindowTest, TheViewsWithChangesShowTheChangesAnalytics) {
+    Database().Execute(
+        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
+        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL);"
+        "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_CdDoc) VALUES (5, 1, 336);"
+        "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
+        " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (40, 1, 5, 81, 7, 17, 0);"
+        "INSERT INTO ChngCel (ChngCel_Rcd, ChngCel_DetRcd, ChngCel_Col) VALUES (70, 40, 3), (71, 40, 4);"
+        "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES (336, 70, 9, 12.5),"
+        " (336, 71, 8, 1)");
+    State().header->anlKrt = 4;
+    using Shown = std::vector<std::pair<int64_t, double>>;
+    struct Case {
+        uint8_t view;
+        Shown shown;
+    } const cases[] = {{0, {}}, {1, {{9, 12.5}}}, {2, {{9, 12.5}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view));
+        State().values->last = c.view;
+        host::QueueDistributionEdit(0, {});
+        Script().Edit("rows", 1, "KshTmpD_Sum3", "1.00").Answer(decl::maltorn::kAnswerYes).Press(286);
+        Script().Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(host::LastShownDistribution(), c.shown);
+    }
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_BeginEstimateEdit_, uint8_t(estimates::Es
 VELTA_PROCEDURE(TestTervaneRoutines, f_SaveEstimateRows_, int());
 // The estimate-detail window over the working rows of the estimate in the header buffer, built first.
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimateDetail_, int());
+// The change-detail window over the working rows of the certificate in the change buffer, built first.
+VELTA_PROCEDURE(TestTervaneRoutines, f_RunChangeDetail_, int());
 // The detail grids' sums: a month entered, the totals of `width` columns, the save's two checks.
 VELTA_PROCEDURE(TestTervaneRoutines, f_FollowMonths_, void(int64_t* sums, int32_t column, uint8_t annualAllowed));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ColumnTotals_,

@@ -125,6 +125,11 @@ int RunEstimateDetail() {
     return es::RunEstimateDetail();
 }
 
+int RunChangeDetail() {
+    es::BuildTmpD(es::g_kshChanges.rcd, 2, 0);
+    return es::RunChangeDetail();
+}
+
 void ControlEstimateSums(uint8_t saved, int32_t* refreshes) {
     es::ControlEstimateSums({[saved] { return saved != 0; }, [refreshes] { ++*refreshes; }});
 }
@@ -192,6 +197,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_BeginEstimateEdit_>(BeginEstimateEdit),
     velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
     velta::ExportOf<r::f_RunEstimateDetail_>(RunEstimateDetail),
+    velta::ExportOf<r::f_RunChangeDetail_>(RunChangeDetail),
     velta::ExportOf<r::f_FollowMonths_>(FollowMonths),
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),

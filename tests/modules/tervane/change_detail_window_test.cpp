@@ -1,0 +1,153 @@
+// The change-detail window run headless: changes entered in its grid, judged against the estimate and
+// what was financed, and the marked rows merged into the certificate's lines on saving.
+#include "core/linker.h"
+#include "detail_window_fixture.h"
+#include "norgai/distribution_editor.h"
+#include "velta/abi/procs/peldor.h"
+
+namespace velta::test {
+namespace {
+
+constexpr int32_t kPostedLine = 40;
+
+// Line 40 of certificate 5 is posted; the state asked is that of a change line.
+int PostedState(int16_t code, int32_t document, int, int kind, int32_t line) {
+    return code == 336 && document == 5 && kind == 6 && line == kPostedLine ? 1 : 0;
+}
+
+// Line KEKV 81 of the estimate with 200.00 a month, 2,150.00 of it financed; certificate 5 of the
+// estimate with empty lines 40 of KEKV 81 and 41 of KEKV 80.
+class ChangeDetailWindowTest : public DetailWindowTest {
+protected:
+    void SetUp() override {
+        DetailWindowTest::SetUp();
+        Database().Execute(
+            "CREATE TABLE IF NOT EXISTS KshDistr (bookmark INTEGER PRIMARY KEY, Distr_Rcd INTEGER, Distr_KshRcd "
+            "INTEGER);"
+            "CREATE TABLE IF NOT EXISTS KshDstrDet (bookmark INTEGER PRIMARY KEY, DstrDet_Rcd INTEGER, DstrDet_DstrRcd"
+            " INTEGER, DstrDet_KEKVRcd INTEGER, DstrDet_KPKVRcd INTEGER, DstrDet_OrgRcd INTEGER, DstrDet_KDBRcd "
+            "INTEGER, DstrDet_Sum NUMERIC);"
+            "INSERT INTO CrtFrm1 (CrtFrm_Rcd) VALUES (1);"
+            "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+            " KshDet_KDBRcd, KshDet_Sum1, KshDet_Sum2, KshDet_Sum3, KshDet_Sum4, KshDet_Sum5, KshDet_Sum6, KshDet_Sum7,"
+            " KshDet_Sum8, KshDet_Sum9, KshDet_Sum10, KshDet_Sum11, KshDet_Sum12, KshDet_SumY, KshDet_SumI) VALUES"
+            " (11, 1, 63, 81, 7, 17, 0, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 2400, 2400);"
+            "INSERT INTO KshDistr (Distr_Rcd, Distr_KshRcd) VALUES (9, 1);"
+            "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd, DstrDet_OrgRcd,"
+            " DstrDet_KDBRcd, DstrDet_Sum) VALUES (90, 9, 81, 7, 17, 0, 2150);"
+            "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_KRK) VALUES (5, 1, 63);"
+            "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
+            " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (40, 1, 5, 81, 7, 17, 0), (41, 1, 5, 80, 7, 17, 0)");
+        State().certificate->rcd = 5;
+        State().certificate->kshRcd = 1;
+    }
+    std::vector<std::string> Lines() {
+        return Rows(
+            "SELECT ChngDet_KEKVRcd, ChngDet_Sum3, ChngDet_SumY, ChngDet_SumI FROM KshChngDet ORDER BY ChngDet_KEKVRcd",
+            4);
+    }
+    std::string CertificateTotal() { return Rows("SELECT KshChng_OSum FROM KshChanges", 1).at(0); }
+};
+
+TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMonthlyEstimate) {
+    struct Case {
+        const char* name;
+        int estimateDetail;
+        const char* march;
+        std::vector<std::string> boxes;
+        std::vector<std::string> lines;
+        const char* total;
+    } const cases[] = {
+        {"increase", 0, "50.00", {kSaveQuestion}, {"80|50.00|50.00|50.00", "81|50.00|50.00|50.00"}, "50.00"},
+        {"remainder turned negative",
+         0,
+         "-300.00",
+         {"Ошибка! | Введенная сумма  сделает отрицательным(-50.00) годовой остаток финансирования по КЕКР "
+          "2211.\r\n(смета: 2400.00 профинансировано: 2150.00) "},
+         {"80|0.00|0.00|0.00", "81|0.00|0.00|0.00"},
+         "0.00"},
+        {"annual estimate unchecked",
+         1,
+         "-300.00",
+         {kSaveQuestion},
+         {"80|-300.00|-300.00|-300.00", "81|-300.00|-300.00|-300.00"},
+         "-300.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State().header->detail = static_cast<int8_t>(c.estimateDetail);
+        Database().Execute("UPDATE Tervane SET Tervane_Detail = " + std::to_string(c.estimateDetail));
+        const size_t shown = BoxTexts().size();
+        Script().Edit("rows", 1, "KshTmpD_Sum3", c.march).Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(CertificateTotal(), c.total);
+        Database().Execute(
+            "UPDATE KshChngDet SET ChngDet_Sum3 = 0, ChngDet_SumY = 0, ChngDet_SumI = 0;"
+            "UPDATE KshChanges SET KshChng_OSum = 0");
+    }
+}
+
+// A posted line and a parent KEKV's row are refused in the grid and keep their sums; nothing asks to be
+// saved.
+TEST_F(ChangeDetailWindowTest, EditsOfPostedLinesAndParentKekvAreRefused) {
+    Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedState);
+    struct Case {
+        int row;
+        const char* box;
+    } const cases[] = {
+        {1, "Внимание | Строка проведена в главную книгу.\r\nИзменение запрещено."},
+        {2, "Внимание | КЕКВ имеет подчиненные записи. Данные должны вводиться по ним."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const size_t shown = BoxTexts().size();
+        Script().Edit("rows", c.row, "KshTmpD_Sum3", "50.00").Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxTextsSince(shown), std::vector<std::string>{c.box});
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"80|0.00|0.00|0.00", "81|0.00|0.00|0.00"}));
+    }
+}
+
+// Command 339 keeps the first line of each key of the open certificate; another certificate's
+// duplicate stays.
+TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCertificate) {
+    Database().Execute(
+        "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
+        " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (42, 1, 5, 81, 7, 17, 0), (60, 1, 6, 81, 7, 17, 0),"
+        " (61, 1, 6, 81, 7, 17, 0)");
+    Script().Press(339).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT ChngDet_Rcd FROM KshChngDet ORDER BY 1", 1),
+              (std::vector<std::string>{"40", "41", "60", "61"}));
+}
+
+// Command 286 on the changed cell asks to save first; the distribution then goes to the saved line's
+// cell of March.
+TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheSave) {
+    Database().Execute(
+        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
+        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
+    State().header->anlKrt = 4;
+    host::QueueDistributionEdit(1, {{7, 50.0}});
+    const size_t shown = BoxTexts().size();
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(286);
+    Script().Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTextsSince(shown),
+              std::vector<std::string>{
+                  "Внимание! | Для разнесения аналитических карточек необходимо сохранить документ! Сохранить?"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"80|50.00|50.00|50.00", "81|50.00|50.00|50.00"}));
+    EXPECT_EQ(Rows("SELECT ChngCel_DetRcd, ChngCel_Col, FinAnl_CdDoc, FinAnl_RcdAnl, FinAnl_Sm FROM ChngCel"
+                   " INNER JOIN FinAnl ON FinAnl_DocRcd = ChngCel_Rcd",
+                   5),
+              std::vector<std::string>{"40|3|336|7|50.00"});
+}
+
+}  // namespace
+}  // namespace velta::test
