@@ -196,6 +196,100 @@ TEST_F(FlowPostingsTest, ASettlementDocumentGivesItsOwnDocumentFields) {
     }
 }
 
+// The object's bank account number and the counterparty's country, region and group codes come
+// from DEZORAV; an employee's flow, an object without a bank account or a lookup without an answer
+// leaves its fields empty.
+TEST_F(FlowPostingsTest, TheBankAccountAndTheCounterpartysCodesComeFromDezorav) {
+    auto& db = Service().Catalogue().WorkConnection();
+    db.Execute("INSERT INTO SOu (Ou_Rcd, Ou_Nm) VALUES (5, 'Школа №5'), (6, 'Школа №6')");
+    db.Execute("INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_BSCd', '77')");
+    db.Execute("INSERT INTO PtnGrpK (PtnGrpk_Rcd, PtnGrp_Cdk) VALUES (3, 'П1')");
+    db.Execute(
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, PtnGrpk_Rcd, Ptn_CdCnt, Ptn_CdRgn) VALUES (700, 1, 'К-7', 3, "
+        "804, "
+        "26)");
+    Generation().SetTemplate(kOperation, {"OU_ACC", "PTN_CD_CNT", "PTN_CD_REG", "PTN_CD_GRP"});
+    struct Case {
+        const char* what;
+        bool answered;
+        int16_t object, partyKind;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a counterparty's flow", true, 5, 2, {"OU_ACC=UA2132", "PTN_CD_CNT=UKR", "PTN_CD_REG=KY", "PTN_CD_GRP=П1"}},
+        {"an employee's flow", true, 5, 1, {"OU_ACC=UA2132", "PTN_CD_CNT=", "PTN_CD_REG=", "PTN_CD_GRP="}},
+        {"an object without a bank account",
+         true,
+         6,
+         2,
+         {"OU_ACC=", "PTN_CD_CNT=UKR", "PTN_CD_REG=KY", "PTN_CD_GRP=П1"}},
+        {"nothing answered", false, 5, 2, {"OU_ACC=", "PTN_CD_CNT=", "PTN_CD_REG=", "PTN_CD_GRP=П1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::SetAnsweredValues("DEZORAV.f_Crt_FillStruct_",
+                                c.answered ? std::vector<std::string>{"UA2132"} : std::vector<std::string>{});
+        host::SetAnsweredValues("DEZORAV.f_ReadCntNm_",
+                                c.answered ? std::vector<std::string>{"UKR", "KY"} : std::vector<std::string>{});
+        dob::FlowRecord flow{};
+        flow.rcd = 44;
+        flow.cdDoc = 11;
+        flow.cdOu = c.object;
+        flow.ptnTyp = c.partyKind;
+        flow.ptnRcd = 700;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
+// Every paid document adds its paid sum; accounts and invoices add the sums BELTRO leaves in the
+// fields, contracts nothing more. A call that leaves a field unset adds nothing to its total.
+TEST_F(FlowPostingsTest, ThePaidDocumentsSumsAddUpOverTheDocuments) {
+    Generation().SetTemplate(kOperation,
+                             {"S_OSN_PAY", "S_OSN_TMC", "S_OSN_TAXTMC", "S_OSN_TAX", "S_OSN_OPL", "S_OSN_OTG"});
+    host::SetAnsweredValues("BELTRO.s_TrdGetDocSum_", {"S_OSN_TMC=100", "S_OSN_TAXTMC=20"});
+    host::SetAnsweredValues("BELTRO.s_GetNakPrm_", {"S_OSN_OPL=30", "S_OSN_OTG=5"});
+    host::SetAnsweredValues("BELTRO.s_GetAccPrm_", {"S_OSN_OPL=7"});
+    host::SetAnsweredValues("BELTRO.s_GetSpecSum_", {"3"});
+    constexpr int64_t kEight = 100'000'000;  // 8 decimals
+    const auto paid = [](uint8_t type, uint32_t record, int64_t sum) {
+        dob::FlowAccount account{};
+        account.docType = type;
+        account.rcd = record;
+        account.paid = sum * kEight;
+        return account;
+    };
+    struct Case {
+        const char* what;
+        std::vector<dob::FlowAccount> documents;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"an account",
+         {paid(0, 100, 10)},
+         {"S_OSN_PAY=10.000000", "S_OSN_TMC=100.000000", "S_OSN_TAXTMC=20.000000", "S_OSN_TAX=3.000000",
+          "S_OSN_OPL=7.000000", "S_OSN_OTG=0.000000"}},
+        {"an invoice, an account and a contract",
+         {paid(1, 101, 20), paid(0, 100, 10), paid(2, 200, 40)},
+         {"S_OSN_PAY=70.000000", "S_OSN_TMC=200.000000", "S_OSN_TAXTMC=40.000000", "S_OSN_TAX=3.000000",
+          "S_OSN_OPL=37.000000", "S_OSN_OTG=5.000000"}},
+        {"a contract",
+         {paid(2, 200, 40)},
+         {"S_OSN_PAY=40.000000", "S_OSN_TMC=0.000000", "S_OSN_TAXTMC=0.000000", "S_OSN_TAX=0.000000",
+          "S_OSN_OPL=0.000000", "S_OSN_OTG=0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dob::FlowRecord flow{};
+        flow.rcd = 45;
+        flow.cdDoc = 11;
+        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, c.documents.data(), static_cast<int32_t>(c.documents.size()),
+                                                    kOperation),
+                  1);
+        EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
 // Mode 4 for a flow posted in full, else 7; only a kept edit stores the parameters and the user.
 TEST_F(FlowPostingsTest, TheEditorOfAFlowStoresItsParametersOnlyWhenKept) {
     auto& db = Service().Catalogue().WorkConnection();

@@ -93,6 +93,18 @@ int32_t GenAdvanceReport(const dob::FlowRecord* flow, const dob::AdvanceOperatio
     return result;
 }
 
+int32_t GenFlowPostingsPaying(const dob::FlowRecord* flow, const dob::FlowAccount* paid, int32_t count,
+                              int32_t operation) {
+    dob::OpenWorkingBases();
+    for (int32_t i = 0; i < count; ++i) {
+        dob::g_flowAccount = paid[i];
+        velta::rt::XInsert(&dob::g_flowAccountsBase);
+    }
+    const int32_t result = GenFlowPostings(flow, operation);
+    dob::CloseWorkingBases();
+    return result;
+}
+
 int32_t RunEditorGenerator(const dob::FlowRecord* flow, int32_t operation) {
     dob::OpenWorkingBases();
     std::memcpy(&dob::g_flow, flow, sizeof *flow);
@@ -175,6 +187,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
     velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
     velta::ExportOf<r::f_GenAdvanceReport_>(GenAdvanceReport),
+    velta::ExportOf<r::f_GenFlowPostingsPaying_>(GenFlowPostingsPaying),
     velta::ExportOf<r::f_RunEditorGenerator_>(RunEditorGenerator),
     velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
     velta::ExportOf<r::f_EditAdvanceReportPostings_>(EditAdvanceReportPostings),
