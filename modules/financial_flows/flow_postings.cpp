@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "country_fields.h"
 #include "flow_answered_fields.h"
 #include "flow_document_fields.h"
 #include "operation_codes.h"
@@ -164,6 +165,7 @@ void FillFlowPostingFields() {
         int32_t purpose = f.cdTpl == 3 ? f.rcdFlwTrn : f.ciph;
         FillByLookup("SRX", [&](MeroFD* field) { return ReadPartyCode(kDocumentOfCodeKind, &purpose, field); });
     }
+    FillTaxPaymentFields();
     PutTemplateInt("PDOC_ID", f.rcd);
     PutTemplateInt("PDOC_IDPLT", f.docRcd);
     if (f.cntRcd != 0) {
@@ -172,6 +174,7 @@ void FillFlowPostingFields() {
         FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
     }
     PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
+    FillSettlementBalanceFields();
     FillAnsweredFlowFields();
     FillFlowDocumentFields();
 }

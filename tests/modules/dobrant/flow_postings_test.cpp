@@ -7,6 +7,7 @@
 #include "answers/answered_values.h"
 #include "dobrant_fixture.h"
 #include "flow_postings.h"
+#include "norgai/flow_documents.h"
 #include "peldor/field_text.h"
 #include "peldor/postings.h"
 #include "query_rows.h"
@@ -287,6 +288,86 @@ TEST_F(FlowPostingsTest, ThePaidDocumentsSumsAddUpOverTheDocuments) {
                                                     kOperation),
                   1);
         EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
+// The tax-payment details of a payment or cash order's base document under the country rules 1 (or
+// the earlier setting 1); the payer status, basis and payment type are names of their lists.
+TEST_F(FlowPostingsTest, TaxPaymentDetailsFollowTheCountryRules) {
+    Generation().SetTemplate(kOperation,
+                             {"E_NPLST", "E_KBK", "E_OKATO", "E_OSNPL", "E_NALPER", "E_NMRNAL", "E_DATNAL", "E_TYPPL"});
+    host::SetTaxPayment(
+        820, {1, "18210102010011000110", "45286555", 2, "МС.08.2026", "17", values::MakeDate(3, 8, 2026), 3});
+    const std::vector<std::string> details = {"E_NPLST=Налогоплательщик", "E_KBK=18210102010011000110",
+                                              "E_OKATO=45286555",         "E_OSNPL=Текущий платеж",
+                                              "E_NALPER=МС.08.2026",      "E_NMRNAL=17",
+                                              "E_DATNAL=03.08.2026",      "E_TYPPL=Пени"};
+    const std::vector<std::string> empty = {
+        "E_NPLST=", "E_KBK=", "E_OKATO=", "E_OSNPL=", "E_NALPER=", "E_NMRNAL=", "E_DATNAL=", "E_TYPPL="};
+    struct Case {
+        const char* what;
+        uint8_t country, earlierCountry;
+        int16_t kind;
+        int32_t document;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a payment under rules 1", 1, 0, 1, 820, details},
+        {"a cash order under the earlier rules 1", 0, 1, 3, 820, details},
+        {"rules 2", 2, 0, 1, 820, empty},
+        {"a statement", 1, 0, 11, 820, empty},
+        {"a document without details", 1, 0, 1, 821, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().systemInfo().countryVersion = c.country;
+        Host().systemInfo().earlierCountryVersion = c.earlierCountry;
+        dob::FlowRecord flow{};
+        flow.rcd = 46;
+        flow.cdDoc = c.kind;
+        flow.docRcd = c.document;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(c.kind), c.fields);
+    }
+}
+
+// Under the country rules 2 a counterparty's payment of template 1 or 7 gets the balances of the
+// first document it pays and of that payment's tax invoice; otherwise both stay empty.
+TEST_F(FlowPostingsTest, SettlementBalancesFollowTheCountryRules) {
+    Generation().SetTemplate(kOperation, {"CUA_FE_SmC", "CUA_FE_SmP"});
+    host::SetAnsweredValues("GISMOL.f_NnuGetCurrentSaldo_", {"150"});
+    host::SetAnsweredValues("GISMOL.f_NnuCalcCurrentSaldo_", {"25.5"});
+    dob::FlowAccount account{};
+    account.docType = 1;
+    account.rcd = 101;
+    struct Case {
+        const char* what;
+        uint8_t country;
+        int16_t partyKind;
+        uint8_t templateCode;
+        bool invoice;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a counterparty's payment", 2, 2, 7, true, {"CUA_FE_SmC=150.000000", "CUA_FE_SmP=25.500000"}},
+        {"without a tax invoice", 2, 2, 1, false, {"CUA_FE_SmC=150.000000", "CUA_FE_SmP=0.000000"}},
+        {"rules 1", 1, 2, 1, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+        {"an employee's payment", 2, 1, 1, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+        {"template 3", 2, 2, 3, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().systemInfo().countryVersion = c.country;
+        host::SetAnsweredValues("KUMBAL.f_FindNnuByPltDoc_",
+                                c.invoice ? std::vector<std::string>{"901"} : std::vector<std::string>{});
+        dob::FlowRecord flow{};
+        flow.rcd = 47;
+        flow.cdDoc = 1;
+        flow.cdTpl = c.templateCode;
+        flow.ptnTyp = c.partyKind;
+        flow.ptnRcd = 700;
+        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, &account, 1, kOperation), 1);
+        EXPECT_EQ(LastFields(1), c.fields);
     }
 }
 

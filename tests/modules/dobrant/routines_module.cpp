@@ -140,6 +140,7 @@ char g_department[velta::TextBytes(50)];
 char g_accountCodes[5][velta::TextBytes(20)];
 int64_t g_accountCard;
 int64_t g_taxSums[2];
+int64_t g_balances[2];
 velta::MeroFD g_templateFields[] = {
     velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
     velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
@@ -159,14 +160,15 @@ velta::MeroFD g_templateFields[] = {
     velta::DataField("SCH_ZBL", g_accountCodes[4], velta::kTypeText, 20),
     velta::DataField("S_NDS", &g_taxSums[0], velta::kTypeSum, 0, 6),
     velta::DataField("TAXBS_ASSIGNED", &g_taxSums[1], velta::kTypeSum, 0, 6),
+    velta::DataField("CUA_FE_SmC", &g_balances[0], velta::kTypeSum, 0, 6),
+    velta::DataField("CUA_FE_SmP", &g_balances[1], velta::kTypeSum, 0, 6),
 };
-velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
-                                           {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
-                                            &g_templateFields[3], &g_templateFields[4], &g_templateFields[5],
-                                            &g_templateFields[6], &g_templateFields[7], &g_templateFields[8],
-                                            &g_templateFields[9], &g_templateFields[10], &g_templateFields[11],
-                                            &g_templateFields[12], &g_templateFields[13], &g_templateFields[14],
-                                            &g_templateFields[15], &g_templateFields[16], &g_templateFields[17]});
+velta::rt::Dictionary g_namesakeDictionary(
+    "_TST_NAMES", {&g_templateFields[0],  &g_templateFields[1],  &g_templateFields[2],  &g_templateFields[3],
+                   &g_templateFields[4],  &g_templateFields[5],  &g_templateFields[6],  &g_templateFields[7],
+                   &g_templateFields[8],  &g_templateFields[9],  &g_templateFields[10], &g_templateFields[11],
+                   &g_templateFields[12], &g_templateFields[13], &g_templateFields[14], &g_templateFields[15],
+                   &g_templateFields[16], &g_templateFields[17], &g_templateFields[18], &g_templateFields[19]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
