@@ -5,10 +5,15 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "platform/platform.h"
 #include "values/decimal.h"
 #include "values/field_storage.h"
 #include "values/text.h"
+#include "velta/abi/procs/beltro.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/falkir.h"
+#include "velta/abi/procs/gismol.h"
+#include "velta/abi/procs/kumbal.h"
 #include "velta/abi/procs/nubrek.h"
 #include "velta/abi/procs/porvek6.h"
 #include "velta/abi/procs/rumbel.h"
@@ -50,6 +55,29 @@ int Answer(std::string_view procedure, std::initializer_list<MeroFD*> fields) {
     return 1;
 }
 
+// The value at that place of the procedure's values into the field.
+int AnswerAt(std::string_view procedure, size_t place, MeroFD* field) {
+    auto found = g_values.find(std::string(procedure));
+    if (found == g_values.end() || place >= found->second.size()) return 0;
+    return PutValue(field, found->second[place]) ? 1 : 0;
+}
+
+// Values "NAME=value" into the first linked field of each name; 0 without values or when a name
+// is not linked.
+int AnswerByName(std::string_view procedure) {
+    auto found = g_values.find(std::string(procedure));
+    if (found == g_values.end()) return 0;
+    for (const std::string& value : found->second) {
+        const size_t equals = value.find('=');
+        if (equals == std::string::npos) return 0;
+        FdHead* field = Host::Current()->platform().dictionaries().Find(value.substr(0, equals).c_str());
+        if (field == nullptr || field->kind != kFdData ||
+            !PutValue(static_cast<MeroFD*>(field), value.substr(equals + 1)))
+            return 0;
+    }
+    return 1;
+}
+
 int Department(int32_t*, int32_t*, int, int, MeroFD* department, int, int, int, uint16_t, int) {
     return Answer("ZUBRAT.s_GetFioPd_", {department});
 }
@@ -65,6 +93,29 @@ int NotesPayable(int32_t, uint16_t, uint8_t, uint8_t, int, MeroFD* sum) {
     return Answer("WESKAN.f_GetPtnNotesPayable_", {sum});
 }
 
+int BankAccountNumber(int, decl::dezorav::BankAccountRequest* request, int) {
+    return request == nullptr ? 0 : Answer("DEZORAV.f_Crt_FillStruct_", {request->number});
+}
+// Its values are the country's code, then the region's.
+int PlaceCode(int kind, int32_t*, MeroFD* code) {
+    return kind < 1 ? 0 : AnswerAt("DEZORAV.f_ReadCntNm_", static_cast<size_t>(kind - 1), code);
+}
+int DocumentBalance(int, int32_t, int32_t, MeroFD* sum, int) { return Answer("GISMOL.f_NnuGetCurrentSaldo_", {sum}); }
+int InvoiceBalance(int, int32_t, int32_t, int32_t, MeroFD* sum, int) {
+    return Answer("GISMOL.f_NnuCalcCurrentSaldo_", {sum});
+}
+int TaxInvoiceOfPayment(int, int32_t, int32_t* invoice, int, int, int, int) {
+    auto found = g_values.find("KUMBAL.f_FindNnuByPltDoc_");
+    if (invoice == nullptr || found == g_values.end() || found->second.empty()) return 0;
+    *invoice = std::stoi(found->second.front());
+    return 1;
+}
+
+int TradeDocumentSums(int, int32_t, decl::beltro::TradeDocumentSums*) { return AnswerByName("BELTRO.s_TrdGetDocSum_"); }
+int InvoiceParameters(int32_t, decl::beltro::InvoiceRecord*) { return AnswerByName("BELTRO.s_GetNakPrm_"); }
+int AccountParameters(int32_t, decl::beltro::AccountRecord*) { return AnswerByName("BELTRO.s_GetAccPrm_"); }
+int SpecificationSum(int, int32_t, int, int, int, MeroFD* sum, int) { return Answer("BELTRO.s_GetSpecSum_", {sum}); }
+
 }  // namespace
 
 void RegisterAnsweredValues(Host& host) {
@@ -78,6 +129,15 @@ void RegisterAnsweredValues(Host& host) {
     linker.HostModule("FALKIR").Add<decl::falkir::f_GetTaxDocSmBal_, &TaxSum>();
     linker.HostModule("NUBREK").Add<decl::nubrek::f_SklGetSFSumByPlt_, &AssignedTaxBase>();
     linker.HostModule("WESKAN").Add<decl::weskan::f_GetPtnNotesPayable_, &NotesPayable>();
+    linker.HostModule("BELTRO").Add<decl::beltro::s_TrdGetDocSum_, &TradeDocumentSums>();
+    linker.HostModule("BELTRO").Add<decl::beltro::s_GetNakPrm_, &InvoiceParameters>();
+    linker.HostModule("BELTRO").Add<decl::beltro::s_GetAccPrm_, &AccountParameters>();
+    linker.HostModule("BELTRO").Add<decl::beltro::s_GetSpecSum_, &SpecificationSum>();
+    linker.HostModule("DEZORAV").Add<decl::dezorav::f_Crt_FillStruct_, &BankAccountNumber>();
+    linker.HostModule("DEZORAV").Add<decl::dezorav::f_ReadCntNm_, &PlaceCode>();
+    linker.HostModule("GISMOL").Add<decl::gismol::f_NnuGetCurrentSaldo_, &DocumentBalance>();
+    linker.HostModule("GISMOL").Add<decl::gismol::f_NnuCalcCurrentSaldo_, &InvoiceBalance>();
+    linker.HostModule("KUMBAL").Add<decl::kumbal::f_FindNnuByPltDoc_, &TaxInvoiceOfPayment>();
 }
 
 void SetAnsweredValues(const std::string& procedure, std::vector<std::string> values) {

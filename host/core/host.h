@@ -53,6 +53,8 @@ struct HostConfig {
     // Non-zero: a site's organisation is found through the site table, not the enterprise card.
     uint32_t multiSite = 0;
     uint8_t language = 1;  // 2 Ukrainian
+    uint8_t countryVersion = 0;
+    uint8_t earlierCountryVersion = 0;
     bool debug = false;
     bool developer = false;
     // Host procedure calls go to the call log; benchmarks turn it off to measure the modules alone.

@@ -46,8 +46,9 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
         return 0;
     }
     try {
-        storage::Statement row =
-            Store().Prepare("SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn FROM PtnRk WHERE Ptn_Rcd = ?1");
+        storage::Statement row = Store().Prepare(
+            "SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn, PtnGrp_Cdk, Ptn_CdCnt, Ptn_CdRgn "
+            "FROM PtnRk LEFT JOIN PtnGrpK ON PtnGrpK.PtnGrpk_Rcd = PtnRk.PtnGrpk_Rcd WHERE Ptn_Rcd = ?1");
         if (!row.Bind(1, int64_t{*counterparty}).Step()) return 0;
         PutText(code, Text(row.Column(1)), "f_Ptn_Read_");
         PutText(name, Text(row.Column(2)), "f_Ptn_Read_");
@@ -56,6 +57,9 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
             record->legalEntity = row.ColumnInt(0) == kLegalEntity ? 1 : 0;
             values::CopyStr(record->registrationCode, Text(row.Column(3)).c_str(), d::kRegistrationCodeChars);
             values::CopyStr(record->personalCode, Text(row.Column(4)).c_str(), d::kPersonalCodeChars);
+            values::CopyStr(record->groupCode, Text(row.Column(5)).c_str(), d::kPartnerGroupCodeChars);
+            record->country = static_cast<int32_t>(row.ColumnInt(6));
+            record->region = static_cast<int32_t>(row.ColumnInt(7));
         }
         return 1;
     } catch (const std::exception& error) {

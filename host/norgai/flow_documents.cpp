@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "values/text.h"
 #include "velta/abi/procs/norgai.h"
 
 namespace velta::host {
@@ -11,6 +12,7 @@ namespace {
 namespace n = decl::norgai;
 
 std::map<int32_t, FlowDocumentAnswer> g_answers;
+std::map<int32_t, TaxPaymentAnswer> g_taxPayments;
 
 const FlowDocumentAnswer* AnswerFor(const int32_t* document) {
     if (document == nullptr) return nullptr;
@@ -43,11 +45,36 @@ int Account(const n::FlowAccountRequest& request) {
     return 1;
 }
 
+void PutText(char* place, const std::string& text, size_t chars) {
+    if (place != nullptr) values::CopyStr(place, text.c_str(), chars);
+}
+
+int TaxPayment(const n::TaxPaymentRequest& request) {
+    if (request.document == nullptr) return 0;
+    auto found = g_taxPayments.find(*request.document);
+    if (found == g_taxPayments.end()) return 0;
+    const TaxPaymentAnswer& answer = found->second;
+    Put(request.payerStatus, answer.payerStatus);
+    PutText(request.budgetCode, answer.budgetCode, n::kTaxBudgetCodeChars);
+    PutText(request.territory, answer.territory, n::kTaxTerritoryChars);
+    Put(request.basis, answer.basis);
+    PutText(request.period, answer.period, n::kTaxPeriodChars);
+    PutText(request.taxDocumentNumber, answer.taxDocumentNumber, n::kTaxDocumentNumberChars);
+    Put(request.taxDocumentDate, answer.taxDocumentDate);
+    Put(request.paymentType, answer.paymentType);
+    return 1;
+}
+
 }  // namespace
+
+void SetTaxPayment(int32_t document, const TaxPaymentAnswer& answer) { g_taxPayments[document] = answer; }
 
 void SetFlowDocument(int32_t document, const FlowDocumentAnswer& answer) { g_answers[document] = answer; }
 
-void ClearFlowDocuments() { g_answers.clear(); }
+void ClearFlowDocuments() {
+    g_answers.clear();
+    g_taxPayments.clear();
+}
 
 int AnswerFlowRequest(void* request) {
     if (request == nullptr) return 0;
@@ -58,6 +85,8 @@ int AnswerFlowRequest(void* request) {
             return Account(*static_cast<const n::FlowAccountRequest*>(request));
         case 3:
             return 1;
+        case 4:
+            return TaxPayment(*static_cast<const n::TaxPaymentRequest*>(request));
         default:
             return 0;
     }

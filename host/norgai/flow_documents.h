@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace velta::host {
 
@@ -18,6 +19,18 @@ struct FlowDocumentAnswer {
 // The answer to requests 1 and 2 for the flow's document of that record; a document without one
 // is not answered.
 void SetFlowDocument(int32_t document, const FlowDocumentAnswer& answer);
+// The tax-payment details of a document (request 4): the name-list entries and the texts.
+struct TaxPaymentAnswer {
+    int16_t payerStatus;
+    std::string budgetCode;
+    std::string territory;
+    int16_t basis;
+    std::string period;
+    std::string taxDocumentNumber;
+    uint16_t taxDocumentDate;
+    int16_t paymentType;
+};
+void SetTaxPayment(int32_t document, const TaxPaymentAnswer& answer);
 // Answers a request of the flows' command; 0 for a request it does not know or a document without
 // an answer.
 int AnswerFlowRequest(void* request);

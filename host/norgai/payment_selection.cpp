@@ -74,6 +74,8 @@ uint8_t DeleteAnalytics(int16_t docKind, int32_t document, int32_t) {
 int ProtocolStep() { return 1; }
 int ProtocolStepWith(int) { return 1; }
 int ProtocolStepFor(int32_t) { return 1; }
+// The base document's user fields: answered read; no module here reads them back.
+int ReadDocumentUserFields(int32_t, int16_t) { return 1; }
 
 }  // namespace
 
@@ -88,6 +90,7 @@ void RegisterPaymentSelection(Host& host) {
     norgai.Add<n::f_CDP_BnkDocChg_, &ProtocolStepWith>();
     norgai.Add<n::f_CDP_EndBnkDoc_, &ProtocolStepWith>();
     norgai.Add<n::f_CDP_ExitBnkDoc_, &ProtocolStep>();
+    norgai.Add<n::f_UFRead_DocSel_, &ReadDocumentUserFields>();
 }
 
 void QueuePaymentChoice(int32_t payment) { g_choices.push_back(payment); }

@@ -5,6 +5,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "template_fields.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/falkir.h"
 #include "velta/abi/procs/nubrek.h"
 #include "velta/abi/procs/porvek6.h"
@@ -60,6 +61,25 @@ void FillSettlementFields() {
     PutTemplateSum("S_NDS", document.tax);
 }
 
+// PTN_CD_CNT, PTN_CD_REG and PTN_CD_GRP, filled only where all three are: a counterparty's
+// country, region and group codes.
+void FillCounterpartyCodes() {
+    namespace d = decl::dezorav;
+    static rt::Proxy<d::f_Ptn_Read_> f_Ptn_Read_;
+    static rt::Proxy<d::f_ReadCntNm_> f_ReadCntNm_;
+    MeroFD* country = TemplateField("PTN_CD_CNT");
+    MeroFD* region = TemplateField("PTN_CD_REG");
+    MeroFD* group = TemplateField("PTN_CD_GRP");
+    if (country == nullptr || region == nullptr || group == nullptr) return;
+    d::PartnerRecord partner{};
+    if (g_flow.ptnTyp == kCounterparty && f_Ptn_Read_(&g_flow.ptnRcd, nullptr, nullptr, 0, &partner) != 0) {
+        PutTemplateText("PTN_CD_GRP", partner.groupCode);
+        FillByLookup("PTN_CD_CNT",
+                     [&](MeroFD* field) { return f_ReadCntNm_(d::kCountryCode, &partner.country, field); });
+        FillByLookup("PTN_CD_REG", [&](MeroFD* field) { return f_ReadCntNm_(d::kRegionCode, &partner.region, field); });
+    }
+}
+
 }  // namespace
 
 int ReadDepartment(int32_t* tabNumber, int32_t* person, uint16_t date, MeroFD* department) {
@@ -105,6 +125,7 @@ void FillAnsweredBaseDocFields(int32_t journal) {
         CopyToNamesakes(code);
         CopyToNamesakes(name);
     }
+    FillCounterpartyCodes();
     if (f.ptnRcd != 0 && f.ptnTyp == kCounterparty)
         FillByLookup("PTN_SM_BAL", [](MeroFD* field) {
             return f_GetPtnNotesPayable_(g_flow.ptnRcd, g_flow.oprDat, g_flow.curTyp, g_flow.val, 0, field);

@@ -11,7 +11,7 @@ namespace velta::dobrant {
 // FIN_OTV_CD, PDR, S_NDS and TAXBS_ASSIGNED of the flow in FinFlow's record buffer.
 void FillAnsweredFlowFields();
 // A settlement document's DAT_DOC, NMR_DOC, TYP_DOC, FIN_OTV_CD and S_NDS from its BalCnt row;
-// FIN_JRN_CD and FIN_JRN_NM of the journal, and PTN_SM_BAL.
+// FIN_JRN_CD and FIN_JRN_NM of the journal, the counterparty's PTN_CD_* codes and PTN_SM_BAL.
 void FillAnsweredBaseDocFields(int32_t journal);
 // The department of the employee (by tab number, else by personal record) on the date.
 int ReadDepartment(int32_t* tabNumber, int32_t* person, uint16_t date, MeroFD* department);

@@ -9,6 +9,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "template_fields.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/proc.h"
 
@@ -54,6 +55,17 @@ void KeepBaseDocument(const BaseDocument& base) {
         g_generation.baseRecord = 0;
 }
 
+// OU_ACC: the number of the object's bank account.
+void FillBankAccountNumber(int32_t bankAccount) {
+    static rt::Proxy<decl::dezorav::f_Crt_FillStruct_> f_Crt_FillStruct_;
+    if (bankAccount == 0) return;
+    FillByLookup("OU_ACC", [bankAccount](MeroFD* field) {
+        rt::XClearFld(field);
+        decl::dezorav::BankAccountRequest request{&bankAccount, field};
+        return f_Crt_FillStruct_(1, &request, 0);
+    });
+}
+
 int32_t ObjectDebtAccount() {
     int16_t object = g_flow.cdOu;
     int32_t account = 0;
@@ -80,6 +92,7 @@ void FillFlowDocumentFields() {
     const bool found = ReadAccountingObject(f.cdOu, object);
     if (found) {
         PutTemplateText("FIN_OU_NM", object.name);
+        FillBankAccountNumber(object.bankAccount);
         PutAccountCode({"SCH"}, object.account);
     }
     PutAccountCode({"SCH_ZBL"}, ObjectDebtAccount());

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
+#include "country_fields.h"
 #include "flow_answered_fields.h"
 #include "flow_document_fields.h"
 #include "operation_codes.h"
 #include "table_definition.h"
 #include "template_fields.h"
+#include "velta/abi/procs/beltro.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/fields.h"
@@ -51,6 +55,34 @@ constexpr const char* kFilledFields[] = {
 constexpr const char* kPaidSums[] = {"S_OSN_PAY",    "S_OSN_OPL",    "S_OSN_OTG",    "S_OSN_TMC",
                                      "S_OSN_TAXTMC", "S_OSN_SRV",    "S_OSN_TAXSRV", "S_OSN_TAX",
                                      "S_OSN_DOP",    "S_OSN_TAXDOP", "S_OSN_SEB"};
+
+// The sums of a paid document that BELTRO leaves in these fields, and those of its parameters.
+constexpr const char* kDocumentSums[] = {"S_OSN_TMC",    "S_OSN_SRV",    "S_OSN_DOP",   "S_OSN_SEB",
+                                         "S_OSN_TAXTMC", "S_OSN_TAXSRV", "S_OSN_TAXDOP"};
+constexpr const char* kParameterSums[] = {"S_OSN_TAX", "S_OSN_OPL", "S_OSN_OTG"};
+constexpr uint8_t kPaidAccount = 0;
+
+// A BELTRO call leaves one document's sums in the fields: the totals before it are kept aside, the
+// fields emptied (a call that sets nothing adds nothing) and the totals added back after it.
+template <size_t N, typename Call>
+void AddLeftSums(const char* const (&names)[N], Call call) {
+    MeroFD* fields[N] = {};
+    int64_t totals[N] = {};
+    MeroFD kept[N];
+    for (size_t i = 0; i < N; ++i) {
+        fields[i] = TemplateField(names[i]);
+        kept[i] = DataField(names[i], &totals[i], ob::kSum, 0, ob::kSumDecimals);
+        if (fields[i] == nullptr) continue;
+        rt::XFldAssign(&kept[i], fields[i]);
+        rt::XClearFld(fields[i]);
+    }
+    call();
+    for (size_t i = 0; i < N; ++i)
+        if (fields[i] != nullptr) {
+            rt::XFldAdd(fields[i], &kept[i]);
+            CopyToNamesakes(fields[i]);
+        }
+}
 
 bool Flag(uint8_t flags, uint8_t n) { return ((flags >> (n - 1)) & 1U) != 0; }
 
@@ -133,6 +165,7 @@ void FillFlowPostingFields() {
         int32_t purpose = f.cdTpl == 3 ? f.rcdFlwTrn : f.ciph;
         FillByLookup("SRX", [&](MeroFD* field) { return ReadPartyCode(kDocumentOfCodeKind, &purpose, field); });
     }
+    FillTaxPaymentFields();
     PutTemplateInt("PDOC_ID", f.rcd);
     PutTemplateInt("PDOC_IDPLT", f.docRcd);
     if (f.cntRcd != 0) {
@@ -141,6 +174,7 @@ void FillFlowPostingFields() {
         FillByLookup("PTN_CASHM", [](MeroFD* field) { return ReadPartyCode(g_flow.ptnTyp, &g_flow.cntRcd, field); });
     }
     PutTemplateInt("ACC_CAT", Flag(f.type, kBudgetFlag) ? 1 : 0);
+    FillSettlementBalanceFields();
     FillAnsweredFlowFields();
     FillFlowDocumentFields();
 }
@@ -156,12 +190,33 @@ void FillBaseDocFields() {
 }
 
 void SumPaidDocuments() {
+    static rt::Proxy<decl::beltro::s_TrdGetDocSum_> s_TrdGetDocSum_;
+    static rt::Proxy<decl::beltro::s_GetNakPrm_> s_GetNakPrm_;
+    static rt::Proxy<decl::beltro::s_GetAccPrm_> s_GetAccPrm_;
+    static rt::Proxy<decl::beltro::s_GetSpecSum_> s_GetSpecSum_;
     for (const char* name : kPaidSums) ClearTemplate(name);
     MeroFD* total = TemplateField("S_OSN_PAY");
     if (total == nullptr || !rt::XIsOpen(&g_flowAccountsBase)) return;
     rt::ScopeState kept(&g_flowAccountsBase);
     const MeroFD* paid = FlowAccountField("FlwAcc_SmPay");
-    for (rt::XTop(&g_flowAccountsBase); rt::XNext(&g_flowAccountsBase) != 0;) rt::XFldAdd(total, paid);
+    decl::beltro::TradeDocumentSums sums{};
+    decl::beltro::InvoiceRecord invoice{};
+    decl::beltro::AccountRecord account{};
+    for (rt::XTop(&g_flowAccountsBase); rt::XNext(&g_flowAccountsBase) != 0;) {
+        rt::XFldAdd(total, paid);
+        const uint8_t type = g_flowAccount.docType;
+        if (type != kPaidAccount && type != 1 && type != 5 && type != 6) continue;
+        const auto document = static_cast<int32_t>(g_flowAccount.rcd);
+        AddLeftSums(kDocumentSums, [&] { s_TrdGetDocSum_(type == kPaidAccount ? 2 : 1, document, &sums); });
+        AddLeftSums(kParameterSums, [&] {
+            if (type != kPaidAccount) {
+                s_GetNakPrm_(document, &invoice);
+                return;
+            }
+            s_GetAccPrm_(document, &account);
+            FillByLookup("S_OSN_TAX", [&](MeroFD* field) { return s_GetSpecSum_(2, document, 0, 2, 0, field, 0); });
+        });
+    }
     CopyToNamesakes(total);
 }
 
@@ -171,6 +226,8 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
     static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
     static rt::Proxy<decl::peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    static rt::Proxy<decl::brisel::s_UF_ReadDataset_> s_UF_ReadDataset_;
+    static rt::Proxy<decl::norgai::f_UFRead_DocSel_> f_UFRead_DocSel_;
     if (generator != nullptr) *generator = nullptr;
     PicClearDataFlds("_FLOW_P9");
     if (!generation.rowRead) {
@@ -182,8 +239,10 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
     g_generation.generate = generation.generate;
     g_generation.kind = kind;
     g_generation.record = record;
+    s_UF_ReadDataset_(0, &g_finFlowTable);
     FillFlowPostingFields();
     FillBaseDocFields();
+    f_UFRead_DocSel_(f.docRcd, f.cdDoc);
     GeneratorInputs inputs{kind, f.cdTpl, f.ptnTyp, g_generation.baseKind, g_generation.baseRecord, generation.generate,
                            false};
     if (generation.generate) {

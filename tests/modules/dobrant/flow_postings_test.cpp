@@ -7,6 +7,7 @@
 #include "answers/answered_values.h"
 #include "dobrant_fixture.h"
 #include "flow_postings.h"
+#include "norgai/flow_documents.h"
 #include "peldor/field_text.h"
 #include "peldor/postings.h"
 #include "query_rows.h"
@@ -193,6 +194,180 @@ TEST_F(FlowPostingsTest, ASettlementDocumentGivesItsOwnDocumentFields) {
         std::snprintf(flow.docNmr, sizeof flow.docNmr, "%s", "Ф-1");
         ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(c.kind), c.fields);
+    }
+}
+
+// The object's bank account number and the counterparty's country, region and group codes come
+// from DEZORAV; an employee's flow, an object without a bank account or a lookup without an answer
+// leaves its fields empty.
+TEST_F(FlowPostingsTest, TheBankAccountAndTheCounterpartysCodesComeFromDezorav) {
+    auto& db = Service().Catalogue().WorkConnection();
+    db.Execute("INSERT INTO SOu (Ou_Rcd, Ou_Nm) VALUES (5, 'Школа №5'), (6, 'Школа №6')");
+    db.Execute("INSERT INTO SOuParam (OuParm_Ou, OuParm_Id, OuParm_Val) VALUES (5, 'Uno60_BSCd', '77')");
+    db.Execute("INSERT INTO PtnGrpK (PtnGrpk_Rcd, PtnGrp_Cdk) VALUES (3, 'П1')");
+    db.Execute(
+        "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, PtnGrpk_Rcd, Ptn_CdCnt, Ptn_CdRgn) VALUES (700, 1, 'К-7', 3, "
+        "804, "
+        "26)");
+    Generation().SetTemplate(kOperation, {"OU_ACC", "PTN_CD_CNT", "PTN_CD_REG", "PTN_CD_GRP"});
+    struct Case {
+        const char* what;
+        bool answered;
+        int16_t object, partyKind;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a counterparty's flow", true, 5, 2, {"OU_ACC=UA2132", "PTN_CD_CNT=UKR", "PTN_CD_REG=KY", "PTN_CD_GRP=П1"}},
+        {"an employee's flow", true, 5, 1, {"OU_ACC=UA2132", "PTN_CD_CNT=", "PTN_CD_REG=", "PTN_CD_GRP="}},
+        {"an object without a bank account",
+         true,
+         6,
+         2,
+         {"OU_ACC=", "PTN_CD_CNT=UKR", "PTN_CD_REG=KY", "PTN_CD_GRP=П1"}},
+        {"nothing answered", false, 5, 2, {"OU_ACC=", "PTN_CD_CNT=", "PTN_CD_REG=", "PTN_CD_GRP=П1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::SetAnsweredValues("DEZORAV.f_Crt_FillStruct_",
+                                c.answered ? std::vector<std::string>{"UA2132"} : std::vector<std::string>{});
+        host::SetAnsweredValues("DEZORAV.f_ReadCntNm_",
+                                c.answered ? std::vector<std::string>{"UKR", "KY"} : std::vector<std::string>{});
+        dob::FlowRecord flow{};
+        flow.rcd = 44;
+        flow.cdDoc = 11;
+        flow.cdOu = c.object;
+        flow.ptnTyp = c.partyKind;
+        flow.ptnRcd = 700;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
+// Every paid document adds its paid sum; accounts and invoices add the sums BELTRO leaves in the
+// fields, contracts nothing more. A call that leaves a field unset adds nothing to its total.
+TEST_F(FlowPostingsTest, ThePaidDocumentsSumsAddUpOverTheDocuments) {
+    Generation().SetTemplate(kOperation,
+                             {"S_OSN_PAY", "S_OSN_TMC", "S_OSN_TAXTMC", "S_OSN_TAX", "S_OSN_OPL", "S_OSN_OTG"});
+    host::SetAnsweredValues("BELTRO.s_TrdGetDocSum_", {"S_OSN_TMC=100", "S_OSN_TAXTMC=20"});
+    host::SetAnsweredValues("BELTRO.s_GetNakPrm_", {"S_OSN_OPL=30", "S_OSN_OTG=5"});
+    host::SetAnsweredValues("BELTRO.s_GetAccPrm_", {"S_OSN_OPL=7"});
+    host::SetAnsweredValues("BELTRO.s_GetSpecSum_", {"3"});
+    constexpr int64_t kEight = 100'000'000;  // 8 decimals
+    const auto paid = [](uint8_t type, uint32_t record, int64_t sum) {
+        dob::FlowAccount account{};
+        account.docType = type;
+        account.rcd = record;
+        account.paid = sum * kEight;
+        return account;
+    };
+    struct Case {
+        const char* what;
+        std::vector<dob::FlowAccount> documents;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"an account",
+         {paid(0, 100, 10)},
+         {"S_OSN_PAY=10.000000", "S_OSN_TMC=100.000000", "S_OSN_TAXTMC=20.000000", "S_OSN_TAX=3.000000",
+          "S_OSN_OPL=7.000000", "S_OSN_OTG=0.000000"}},
+        {"an invoice, an account and a contract",
+         {paid(1, 101, 20), paid(0, 100, 10), paid(2, 200, 40)},
+         {"S_OSN_PAY=70.000000", "S_OSN_TMC=200.000000", "S_OSN_TAXTMC=40.000000", "S_OSN_TAX=3.000000",
+          "S_OSN_OPL=37.000000", "S_OSN_OTG=5.000000"}},
+        {"a contract",
+         {paid(2, 200, 40)},
+         {"S_OSN_PAY=40.000000", "S_OSN_TMC=0.000000", "S_OSN_TAXTMC=0.000000", "S_OSN_TAX=0.000000",
+          "S_OSN_OPL=0.000000", "S_OSN_OTG=0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dob::FlowRecord flow{};
+        flow.rcd = 45;
+        flow.cdDoc = 11;
+        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, c.documents.data(), static_cast<int32_t>(c.documents.size()),
+                                                    kOperation),
+                  1);
+        EXPECT_EQ(LastFields(11), c.fields);
+    }
+}
+
+// The tax-payment details of a payment or cash order's base document under the country rules 1 (or
+// the earlier setting 1); the payer status, basis and payment type are names of their lists.
+TEST_F(FlowPostingsTest, TaxPaymentDetailsFollowTheCountryRules) {
+    Generation().SetTemplate(kOperation,
+                             {"E_NPLST", "E_KBK", "E_OKATO", "E_OSNPL", "E_NALPER", "E_NMRNAL", "E_DATNAL", "E_TYPPL"});
+    host::SetTaxPayment(
+        820, {1, "18210102010011000110", "45286555", 2, "МС.08.2026", "17", values::MakeDate(3, 8, 2026), 3});
+    const std::vector<std::string> details = {"E_NPLST=Налогоплательщик", "E_KBK=18210102010011000110",
+                                              "E_OKATO=45286555",         "E_OSNPL=Текущий платеж",
+                                              "E_NALPER=МС.08.2026",      "E_NMRNAL=17",
+                                              "E_DATNAL=03.08.2026",      "E_TYPPL=Пени"};
+    const std::vector<std::string> empty = {
+        "E_NPLST=", "E_KBK=", "E_OKATO=", "E_OSNPL=", "E_NALPER=", "E_NMRNAL=", "E_DATNAL=", "E_TYPPL="};
+    struct Case {
+        const char* what;
+        uint8_t country, earlierCountry;
+        int16_t kind;
+        int32_t document;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a payment under rules 1", 1, 0, 1, 820, details},
+        {"a cash order under the earlier rules 1", 0, 1, 3, 820, details},
+        {"rules 2", 2, 0, 1, 820, empty},
+        {"a statement", 1, 0, 11, 820, empty},
+        {"a document without details", 1, 0, 1, 821, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().systemInfo().countryVersion = c.country;
+        Host().systemInfo().earlierCountryVersion = c.earlierCountry;
+        dob::FlowRecord flow{};
+        flow.rcd = 46;
+        flow.cdDoc = c.kind;
+        flow.docRcd = c.document;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(LastFields(c.kind), c.fields);
+    }
+}
+
+// Under the country rules 2 a counterparty's payment of template 1 or 7 gets the balances of the
+// first document it pays and of that payment's tax invoice; otherwise both stay empty.
+TEST_F(FlowPostingsTest, SettlementBalancesFollowTheCountryRules) {
+    Generation().SetTemplate(kOperation, {"CUA_FE_SmC", "CUA_FE_SmP"});
+    host::SetAnsweredValues("GISMOL.f_NnuGetCurrentSaldo_", {"150"});
+    host::SetAnsweredValues("GISMOL.f_NnuCalcCurrentSaldo_", {"25.5"});
+    dob::FlowAccount account{};
+    account.docType = 1;
+    account.rcd = 101;
+    struct Case {
+        const char* what;
+        uint8_t country;
+        int16_t partyKind;
+        uint8_t templateCode;
+        bool invoice;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"a counterparty's payment", 2, 2, 7, true, {"CUA_FE_SmC=150.000000", "CUA_FE_SmP=25.500000"}},
+        {"without a tax invoice", 2, 2, 1, false, {"CUA_FE_SmC=150.000000", "CUA_FE_SmP=0.000000"}},
+        {"rules 1", 1, 2, 1, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+        {"an employee's payment", 2, 1, 1, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+        {"template 3", 2, 2, 3, true, {"CUA_FE_SmC=0.000000", "CUA_FE_SmP=0.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().systemInfo().countryVersion = c.country;
+        host::SetAnsweredValues("KUMBAL.f_FindNnuByPltDoc_",
+                                c.invoice ? std::vector<std::string>{"901"} : std::vector<std::string>{});
+        dob::FlowRecord flow{};
+        flow.rcd = 47;
+        flow.cdDoc = 1;
+        flow.cdTpl = c.templateCode;
+        flow.ptnTyp = c.partyKind;
+        flow.ptnRcd = 700;
+        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, &account, 1, kOperation), 1);
+        EXPECT_EQ(LastFields(1), c.fields);
     }
 }
 

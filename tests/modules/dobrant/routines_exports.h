@@ -45,6 +45,12 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_ChooseFlowGenerator_, int32_t(const velta
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostings_,
                 int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 
+// With the working bases open and the flow's paid documents in A_FlwAcc: the flow's postings
+// generated under the operation.
+VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostingsPaying_,
+                int32_t(const velta::dobrant::FlowRecord* flow, const velta::dobrant::FlowAccount* paid, int32_t count,
+                        int32_t operation));
+
 // With the working bases open and the advance report's operation lines in WrkAvnOpr: the flow's
 // postings generated under the operation.
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenAdvanceReport_,

@@ -93,6 +93,18 @@ int32_t GenAdvanceReport(const dob::FlowRecord* flow, const dob::AdvanceOperatio
     return result;
 }
 
+int32_t GenFlowPostingsPaying(const dob::FlowRecord* flow, const dob::FlowAccount* paid, int32_t count,
+                              int32_t operation) {
+    dob::OpenWorkingBases();
+    for (int32_t i = 0; i < count; ++i) {
+        dob::g_flowAccount = paid[i];
+        velta::rt::XInsert(&dob::g_flowAccountsBase);
+    }
+    const int32_t result = GenFlowPostings(flow, operation);
+    dob::CloseWorkingBases();
+    return result;
+}
+
 int32_t RunEditorGenerator(const dob::FlowRecord* flow, int32_t operation) {
     dob::OpenWorkingBases();
     std::memcpy(&dob::g_flow, flow, sizeof *flow);
@@ -128,6 +140,7 @@ char g_department[velta::TextBytes(50)];
 char g_accountCodes[5][velta::TextBytes(20)];
 int64_t g_accountCard;
 int64_t g_taxSums[2];
+int64_t g_balances[2];
 velta::MeroFD g_templateFields[] = {
     velta::DataField("SNM_DOC", g_namesakeDocName, velta::kTypeText, 5),
     velta::DataField("FIN_OPR_CD", &g_namesakeCode, velta::kTypeInt16),
@@ -147,14 +160,15 @@ velta::MeroFD g_templateFields[] = {
     velta::DataField("SCH_ZBL", g_accountCodes[4], velta::kTypeText, 20),
     velta::DataField("S_NDS", &g_taxSums[0], velta::kTypeSum, 0, 6),
     velta::DataField("TAXBS_ASSIGNED", &g_taxSums[1], velta::kTypeSum, 0, 6),
+    velta::DataField("CUA_FE_SmC", &g_balances[0], velta::kTypeSum, 0, 6),
+    velta::DataField("CUA_FE_SmP", &g_balances[1], velta::kTypeSum, 0, 6),
 };
-velta::rt::Dictionary g_namesakeDictionary("_TST_NAMES",
-                                           {&g_templateFields[0], &g_templateFields[1], &g_templateFields[2],
-                                            &g_templateFields[3], &g_templateFields[4], &g_templateFields[5],
-                                            &g_templateFields[6], &g_templateFields[7], &g_templateFields[8],
-                                            &g_templateFields[9], &g_templateFields[10], &g_templateFields[11],
-                                            &g_templateFields[12], &g_templateFields[13], &g_templateFields[14],
-                                            &g_templateFields[15], &g_templateFields[16], &g_templateFields[17]});
+velta::rt::Dictionary g_namesakeDictionary(
+    "_TST_NAMES", {&g_templateFields[0],  &g_templateFields[1],  &g_templateFields[2],  &g_templateFields[3],
+                   &g_templateFields[4],  &g_templateFields[5],  &g_templateFields[6],  &g_templateFields[7],
+                   &g_templateFields[8],  &g_templateFields[9],  &g_templateFields[10], &g_templateFields[11],
+                   &g_templateFields[12], &g_templateFields[13], &g_templateFields[14], &g_templateFields[15],
+                   &g_templateFields[16], &g_templateFields[17], &g_templateFields[18], &g_templateFields[19]});
 velta::PIC* const g_testDictionaries[] = {g_namesakeDictionary.Chain(), nullptr};
 
 void Init() {
@@ -175,6 +189,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
     velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
     velta::ExportOf<r::f_GenAdvanceReport_>(GenAdvanceReport),
+    velta::ExportOf<r::f_GenFlowPostingsPaying_>(GenFlowPostingsPaying),
     velta::ExportOf<r::f_RunEditorGenerator_>(RunEditorGenerator),
     velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
     velta::ExportOf<r::f_EditAdvanceReportPostings_>(EditAdvanceReportPostings),

@@ -23,6 +23,10 @@ struct SystemInfo {
     uint32_t site = 0;
     uint32_t siteFlag = 0;  // non-zero: the site grants no rights in multi-site mode
     uint32_t station = 0;
+    // The country rules the installation keeps: 1 adds the tax-payment details of a payment, 2 the
+    // settlement balances of tax invoices. The earlier setting chooses the tax-payment details alike.
+    uint8_t countryVersion = 0;
+    uint8_t earlierCountryVersion = 0;
 };
 
 constexpr uint32_t kSystemFlagDebug = 0x40;

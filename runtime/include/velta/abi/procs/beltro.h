@@ -73,4 +73,16 @@ struct DocumentCurrency {
 VELTA_PROCEDURE(BELTRO, s_GetNakInfo_, int(int32_t invoice, MeroFD* rate, DocumentCurrency* currency));
 VELTA_PROCEDURE(BELTRO, s_GetAccInfo_, int(int32_t account, MeroFD* rate, DocumentCurrency* currency));
 
+// The sums of a trade document: the caller hands a cleared record and reads the sums from the
+// posting-template fields S_OSN_TMC, S_OSN_SRV, S_OSN_DOP, S_OSN_SEB, S_OSN_TAXTMC, S_OSN_TAXSRV and
+// S_OSN_TAXDOP the procedure sets (kind 2 an account, 1 an invoice); non-zero on success. The
+// parameter reads s_GetNakPrm_ and s_GetAccPrm_ set S_OSN_OPL and S_OSN_OTG likewise.
+struct TradeDocumentSums {
+    uint8_t reserved[36];
+};
+VELTA_PROCEDURE(BELTRO, s_TrdGetDocSum_, int(int kind, int32_t document, TradeDocumentSums* record));
+// A specification sum of the account into the sum field; non-zero on success.
+VELTA_PROCEDURE(BELTRO, s_GetSpecSum_,
+                int(int kind, int32_t document, int reserved3, int mode, int reserved5, MeroFD* sum, int reserved7));
+
 }  // namespace velta::decl::beltro

@@ -64,11 +64,16 @@ constexpr size_t kRegistrationCodeChars = 15;  // a legal entity's registration 
 constexpr size_t kPersonalCodeChars = 25;      // a person's tax number
 constexpr size_t kAccountNumberChars = 30;
 
+constexpr size_t kPartnerGroupCodeChars = 8;
+
 // What f_Ptn_Read_ tells of a counterparty besides its code and name.
 struct PartnerRecord {
     uint8_t legalEntity;  // selects the identification code: 1 the registration code, else the personal one
     char personalCode[TextBytes(kPersonalCodeChars)];
     char registrationCode[TextBytes(kRegistrationCodeChars)];
+    char groupCode[TextBytes(kPartnerGroupCodeChars)];
+    int32_t country;
+    int32_t region;
 };
 
 // A counterparty's settlement account as f_Ptn_ReadSomething_ reads it.
@@ -128,5 +133,16 @@ struct AccountComboBlock {
 };
 VELTA_PROCEDURE(DEZORAV, b_PtnShrFinProc_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, AccountComboBlock* block));
+
+// The bank account of an accounting object (kind 1): its number into the caller's field.
+struct BankAccountRequest {
+    const int32_t* bankAccount;
+    MeroFD* number;
+};
+VELTA_PROCEDURE(DEZORAV, f_Crt_FillStruct_, int(int kind, BankAccountRequest* request, int reserved));
+// The code of a country (kind 1) or a region (kind 2) into the field; non-zero when found.
+constexpr int kCountryCode = 1;
+constexpr int kRegionCode = 2;
+VELTA_PROCEDURE(DEZORAV, f_ReadCntNm_, int(int kind, int32_t* place, MeroFD* code));
 
 }  // namespace velta::decl::dezorav

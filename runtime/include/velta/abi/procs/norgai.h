@@ -3,6 +3,7 @@
 // and the protocol of a payment's changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "velta/abi/fd.h"
@@ -63,6 +64,26 @@ struct AdvanceReportRequest {
     const int32_t* document;
     uint8_t one = 1;
 };
+// 4: the tax-payment details of the document; each text holds its width and a terminating zero.
+constexpr size_t kTaxBudgetCodeChars = 50;
+constexpr size_t kTaxTerritoryChars = 13;
+constexpr size_t kTaxPeriodChars = 11;
+constexpr size_t kTaxDocumentNumberChars = 8;
+struct TaxPaymentRequest {
+    uint8_t code = 4;
+    const uint16_t* date;
+    const int16_t* docKind;
+    const int32_t* document;
+    const char* number;
+    int16_t* payerStatus;       // (out) entry of its name list
+    char* budgetCode;           // (out)
+    char* territory;            // (out)
+    int16_t* basis;             // (out) entry of its name list
+    char* period;               // (out)
+    char* taxDocumentNumber;    // (out)
+    uint16_t* taxDocumentDate;  // (out)
+    int16_t* paymentType;       // (out) entry of its name list
+};
 // The payment selection (its block, command 317) or one of the flows' requests: non-zero when the
 // user chose a payment, or when the request was answered.
 VELTA_PROCEDURE(NORGAI, b_DocSelFinProc_, int(int command, int reserved1, int reserved2, void* request));
@@ -91,5 +112,8 @@ VELTA_PROCEDURE(NORGAI, f_LoadBankDoc_, int(int32_t payment, int mode, BnkDocOpe
 VELTA_PROCEDURE(NORGAI, f_SetBnkDocNeedSave_, int(int needSave));
 // Fills the posting-template fields of the bank document whose analytics NORGAF was given last.
 VELTA_PROCEDURE(NORGAI, f_FillBnkDocPrwFld_, int());
+
+// Reads the user fields of the base document of that kind; non-zero on success.
+VELTA_PROCEDURE(NORGAI, f_UFRead_DocSel_, int(int32_t document, int16_t docKind));
 
 }  // namespace velta::decl::norgai
