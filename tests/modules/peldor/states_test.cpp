@@ -170,7 +170,8 @@ TEST_F(StatesTest, TheStepRefusesWhatIsNotADocumentState) {
         const char* step;
         const char* failure;
     } cases[] = {
-        {"peldor state 335 9", "step failed: peldor takes fail-commits N or state KIND RECORD S"},
+        {"peldor state 335 9",
+         "step failed: peldor takes fail-commits N, state KIND RECORD S or template OPERATION FIELD..."},
         {"peldor state x 9 2", "step failed: not a document kind: x"},
         {"peldor state 65536 9 2", "step failed: not a document kind: 65536"},
         {"peldor state 335 -1 2", "step failed: not a record: -1"},
