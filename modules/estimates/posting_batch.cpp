@@ -1,6 +1,5 @@
 // Posting and recall of a document's rows, all of them or those the detail filter selects.
-#include <cstdarg>
-
+#include "ledger_run.h"
 #include "posting.h"
 #include "posting_common.h"
 #include "stop_question.h"
@@ -21,26 +20,9 @@ namespace {
 
 namespace p = decl::peldor;
 
-constexpr const char* kTitle = "Проведение в главную книгу";
-constexpr const char* kDone = "Операция завершена.";
-
 rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
 rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 rt::Proxy<p::f_Entry_Delete_> f_Entry_Delete_;
-
-// The closing message is the kernel's, untranslated.
-int ShowUntranslated(const char* title, const char* text, ...) {
-    static rt::Proxy<decl::maltorn::s_MessBoxStr_> s_MessBoxStr_;
-    va_list args;
-    va_start(args, text);
-    const int answer = s_MessBoxStr_(title, text, 0, 0, args);
-    va_end(args);
-    return answer;
-}
-
-void ShowDone() { ShowUntranslated(kTitle, kDone); }
-
-bool Confirmed(const char* question) { return rt::XQueryBoxStr(kTitle, question, 0, 0) == decl::maltorn::kAnswerYes; }
 
 // The header table positioned on the document for the run, its state given back after it.
 class HeaderPosition {
@@ -94,7 +76,7 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
     if (all) ClearDetailFilter();
     if (!rows.Run()) return 0;
     FillRunSiteFields();
-    KeptSite site;
+    obligations::KeptSite site;
     rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
     const uint16_t date = PostingDate(kind);
     int result = 0;
@@ -127,8 +109,8 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
 int PostRows(const PostingKind& kind, bool all) {
     static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
     static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
-    if (!Confirmed(all ? "Провести все строки документа в главную книгу?"
-                       : "Провести выбранные строки документа в главную книгу?"))
+    if (!obligations::LedgerRunConfirmed(all ? "Провести все строки документа в главную книгу?"
+                                             : "Провести выбранные строки документа в главную книгу?"))
         return 0;
     rt::XClearFld(DocumentSum());
     std::optional<StoragePlace> place = DefaultStoragePlace(kind);
@@ -140,7 +122,7 @@ int PostRows(const PostingKind& kind, bool all) {
     f_Entry_Link_(place->LinkMode());
     if (f_Entry_Trans_(place->handle, 0) != 0) result = PostQueryRows(kind, all, *place);
     rt::XEnvUnlink();
-    ShowDone();
+    obligations::ShowLedgerRunDone();
     return result;
 }
 
@@ -148,8 +130,8 @@ int PostRows(const PostingKind& kind, bool all) {
 // run and a row whose exchange does not open stays posted.
 int RecallRows(const PostingKind& kind, bool all) {
     static rt::Proxy<p::f_Entry_UnloadDoc_> f_Entry_UnloadDoc_;
-    if (!Confirmed(all ? "Отозвать все строки документа из главной книги?"
-                       : "Отозвать выбранные строки документа из главной книги?"))
+    if (!obligations::LedgerRunConfirmed(all ? "Отозвать все строки документа из главной книги?"
+                                             : "Отозвать выбранные строки документа из главной книги?"))
         return 0;
     int result = 0;
     {
@@ -157,7 +139,7 @@ int RecallRows(const PostingKind& kind, bool all) {
         HeaderPosition position(kind);
         if (all) ClearDetailFilter();
         if (rows.Run()) {
-            KeptSite site;
+            obligations::KeptSite site;
             rt::XInitIndicDfm("Ждите. Идет удаление ...", static_cast<int32_t>(rows.Count()));
             const uint16_t date = PostingDate(kind);
             for (int32_t done = 1; rows.Next(); ++done) {
@@ -180,7 +162,7 @@ int RecallRows(const PostingKind& kind, bool all) {
             CIndic::Close();
         }
     }
-    ShowDone();
+    obligations::ShowLedgerRunDone();
     return result;
 }
 

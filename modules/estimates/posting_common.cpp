@@ -159,14 +159,6 @@ bool CentralManagement() {
     return value != 0;
 }
 
-KeptSite::KeptSite() : kept_(Info() != nullptr ? Info()->site : 0) {}
-KeptSite::~KeptSite() {
-    if (Info() != nullptr) Info()->site = kept_;
-}
-void KeptSite::Set(int32_t site) {
-    if (Info() != nullptr) Info()->site = static_cast<uint32_t>(site);
-}
-
 void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle) {
     static rt::Proxy<decl::peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
     PostingParams params{};

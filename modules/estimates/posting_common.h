@@ -70,19 +70,6 @@ void ClearDetailFilter();
 void FillRunSiteFields();
 bool CentralManagement();
 
-// The site code of the system information, given back when the run ends.
-class KeptSite {
-public:
-    KeptSite();
-    ~KeptSite();
-    KeptSite(const KeptSite&) = delete;
-    KeptSite& operator=(const KeptSite&) = delete;
-    void Set(int32_t site);
-
-private:
-    uint32_t kept_;
-};
-
 // The row's posting parameters stored with PELDOR.
 void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle);
 

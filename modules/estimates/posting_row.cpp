@@ -3,6 +3,7 @@
 #include <string>
 
 #include "estimate_tables.h"
+#include "ledger_run.h"
 #include "obligation_tables.h"
 #include "posting.h"
 #include "posting_common.h"
@@ -116,7 +117,7 @@ int PostRow(const PostingKind& kind, uint8_t state, PostingGenerator regenerate)
     rt::XEnvLink();
     int result = 0;
     {
-        KeptSite site;
+        obligations::KeptSite site;
         StoragePlace place = DefaultStoragePlace(kind).value_or(StoragePlace{});
         if (place.handle != 0) regenerate(place.handle);
         const int mode = f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0 ? kViewMode : kNewMode;
@@ -149,7 +150,7 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
         rt::XSetIndex(kind.header, 1, __FILE_NAME__, __LINE__);
         rt::XGetKey(kind.header, __FILE_NAME__, __LINE__);
         if (rows.Run()) {
-            KeptSite site;
+            obligations::KeptSite site;
             FillRunSiteFields();
             rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
             const bool central = CentralManagement();

@@ -1,14 +1,13 @@
 // The batch posting and the withdrawal of a distribution's filtered rows.
 #include "distribution_posting.h"
-#include "stop_question.h"
-
-#include <cstdarg>
 
 #include "distribution_posting_rows.h"
 #include "distribution_posting_support.h"
 #include "distribution_store.h"
 #include "estimates/posting_count.h"
+#include "ledger_run.h"
 #include "network_tables.h"
+#include "stop_question.h"
 #include "table_definition.h"
 #include "velta/abi/posting.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -25,26 +24,11 @@ namespace {
 
 namespace p = decl::peldor;
 
-constexpr const char* kTitle = "Проведение в главную книгу";
 constexpr uint8_t kPostingState = 30;
 
 rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
 rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 rt::Proxy<p::f_Entry_Delete_> f_Entry_Delete_;
-
-// The closing message is the kernel's, untranslated.
-int ShowUntranslated(const char* title, const char* text, ...) {
-    static rt::Proxy<decl::maltorn::s_MessBoxStr_> s_MessBoxStr_;
-    va_list args;
-    va_start(args, text);
-    const int answer = s_MessBoxStr_(title, text, 0, 0, args);
-    va_end(args);
-    return answer;
-}
-
-void ShowDone() { ShowUntranslated(kTitle, "Операция завершена."); }
-
-bool Confirmed(const char* question) { return rt::XQueryBoxStr(kTitle, question, 0, 0) == decl::maltorn::kAnswerYes; }
 
 void ClearFilter() { g_distrFilter = {}; }
 
@@ -100,7 +84,7 @@ void PostQueryRows(const StoragePlace& place) {
     const uint16_t date = ServerDate();
     DistrPostingRows rows(DistrRows::kPosted, date);
     if (!rows.Run()) return;
-    KeptSite site;
+    obligations::KeptSite site;
     const bool central = CentralManagement();
     rt::XInitIndicDfm("Ждите. Идет формирование ...", rows.Count());
     Exchange exchange(date);
@@ -133,8 +117,8 @@ int KshDistrPostRows(int all) {
     static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
     static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
     static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
-    if (!Confirmed(all != 0 ? "Провести все строки документа в главную книгу?"
-                            : "Провести выбранные строки документа в главную книгу?"))
+    if (!obligations::LedgerRunConfirmed(all != 0 ? "Провести все строки документа в главную книгу?"
+                                                  : "Провести выбранные строки документа в главную книгу?"))
         return 0;
     const rt::EnvLinkScope link;
     const ModuleStateByte state(kPostingState);
@@ -149,7 +133,7 @@ int KshDistrPostRows(int all) {
         }
         f_Entry_EndUse_(place->handle);
     }
-    ShowDone();
+    obligations::ShowLedgerRunDone();
     return 1;
 }
 
@@ -157,8 +141,8 @@ int KshDistrPostRows(int all) {
 // run. Every row's site is taken, whatever the central-management setting.
 int KshDistrUnpostRows(int all) {
     static rt::Proxy<p::f_Entry_UnloadDoc_> f_Entry_UnloadDoc_;
-    if (!Confirmed(all != 0 ? "Отозвать все строки документа из главной книги?"
-                            : "Отозвать выбранные строки документа из главной книги?"))
+    if (!obligations::LedgerRunConfirmed(all != 0 ? "Отозвать все строки документа из главной книги?"
+                                                  : "Отозвать выбранные строки документа из главной книги?"))
         return 0;
     if (all != 0) ClearFilter();
     int result = 0;
@@ -166,7 +150,7 @@ int KshDistrUnpostRows(int all) {
         const uint16_t date = ServerDate();
         DistrPostingRows rows(DistrRows::kWithdrawn, date);
         if (rows.Run()) {
-            KeptSite site;
+            obligations::KeptSite site;
             rt::XInitIndicDfm("Ждите. Идет удаление ...", rows.Count());
             for (int32_t done = 1; rows.Next(); ++done) {
                 CIndic::Redraw(done);
@@ -189,7 +173,7 @@ int KshDistrUnpostRows(int all) {
             CIndic::Close();
         }
     }
-    ShowDone();
+    obligations::ShowLedgerRunDone();
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "estimates/posting_count.h"
+#include "ledger_run.h"
 #include "named_query.h"
 #include "network_tables.h"
 #include "obligation_tables.h"
@@ -106,7 +107,7 @@ int KshDistrPostRow(int mode) {
     }
     const rt::EnvLinkScope link;
     const ModuleStateByte state(kPostingState);
-    KeptSite site;
+    obligations::KeptSite site;
     uint8_t currency = NationalCurrency();
     MeroFD currencyField = obligations::StoredField("pCurrency", nullptr, &currency, obligations::kInt8);
     const int64_t saved = g_distrPosting.sumRsp;

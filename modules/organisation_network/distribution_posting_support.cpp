@@ -23,14 +23,6 @@ SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 
 }  // namespace
 
-KeptSite::KeptSite() : kept_(Info() != nullptr ? Info()->site : 0) {}
-KeptSite::~KeptSite() {
-    if (Info() != nullptr) Info()->site = kept_;
-}
-void KeptSite::Set(int32_t site) {
-    if (Info() != nullptr) Info()->site = static_cast<uint32_t>(site);
-}
-
 ModuleStateByte::ModuleStateByte(uint8_t value) : kept_(Info() != nullptr ? Info()->editorByte : 0) {
     if (Info() != nullptr) Info()->editorByte = value;
 }

@@ -8,19 +8,6 @@
 
 namespace velta::network {
 
-// The site code of the system information, given back at the end of the scope.
-class KeptSite {
-public:
-    KeptSite();
-    ~KeptSite();
-    KeptSite(const KeptSite&) = delete;
-    KeptSite& operator=(const KeptSite&) = delete;
-    void Set(int32_t site);
-
-private:
-    uint32_t kept_;
-};
-
 // The module-state byte of the system information set for the scope and given back after it.
 class ModuleStateByte {
 public:
