@@ -67,6 +67,7 @@
 #include "tables/base_service.h"
 #include "tembarok/universal_import.h"
 #include "tuvelo/financing_sources.h"
+#include "weskaf/item_breakdown.h"
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
@@ -159,6 +160,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterAnalyticNames(*this);
     RegisterJournals(*this);
     RegisterAnsweredValues(*this);
+    RegisterItemBreakdown(*this);
     RegisterDocumentLinks(*this);
     RegisterArticleDictionary(*this);
     RegisterFinancingSources(*this);

@@ -11,6 +11,7 @@
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/jalpek.h"
+#include "velta/abi/procs/weskaf.h"
 #include "velta/proc.h"
 #include "velta/saved_state.h"
 #include "velta/source_file.h"
@@ -258,6 +259,8 @@ int GenAdvanceReportPostings(int32_t operation) {
     rt::XClose(&g_advanceOrdersBase);
     rt::XClose(&g_lineTaxesBase);
     EndLineGeneration();
+    static rt::Proxy<decl::weskaf::f_ClrItemExp_> f_ClrItemExp_;
+    f_ClrItemExp_();
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "country_fields.h"
 #include "flow_answered_fields.h"
 #include "flow_document_fields.h"
+#include "flow_tables.h"
 #include "operation_codes.h"
 #include "table_definition.h"
 #include "template_fields.h"
@@ -16,6 +17,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/peldor.h"
+#include "velta/abi/procs/weskaf.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/fields.h"
 #include "velta/proc.h"
@@ -125,6 +127,15 @@ void FillExchangeFields() {
     }
 }
 
+MeroFD* FlowPayField(const char* name) { return ob::FieldOf(g_flowPayTable, name); }
+
+// The flow's rows of FlowPay: the range on index 1 holds them while it is set.
+void RangeFlowPay(int32_t flow) {
+    g_flowPay.rcd = flow;
+    rt::XRange(&g_flowPayTable, 1, VELTA_SOURCE_FILE, __LINE__);
+}
+void LiftFlowPayRange() { rt::XRange(&g_flowPayTable, 0, VELTA_SOURCE_FILE, __LINE__); }
+
 bool IsCashDocument(int16_t kind) {
     return std::find(std::begin(kCashDocuments), std::end(kCashDocuments), kind) != std::end(kCashDocuments);
 }
@@ -228,8 +239,12 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
     static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
     static rt::Proxy<decl::brisel::s_UF_ReadDataset_> s_UF_ReadDataset_;
     static rt::Proxy<decl::norgai::f_UFRead_DocSel_> f_UFRead_DocSel_;
+    static rt::Proxy<decl::weskaf::f_LoadItemExp_> f_LoadItemExp_;
+    static rt::Proxy<decl::weskaf::f_SaveItemExp_> f_SaveItemExp_;
     if (generator != nullptr) *generator = nullptr;
     PicClearDataFlds("_FLOW_P9");
+    const rt::ScopeState keptFlowPay(&g_flowPayTable);
+    rt::XSelectIndex(&g_flowPayTable, 1);
     if (!generation.rowRead) {
         rt::XSelectIndex(&g_finFlowTable, 1);
         g_flow.rcd = static_cast<uint32_t>(record);
@@ -239,8 +254,17 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
     g_generation.generate = generation.generate;
     g_generation.kind = kind;
     g_generation.record = record;
+    f_LoadItemExp_(nullptr, nullptr, nullptr, nullptr, nullptr);
+    RangeFlowPay(static_cast<int32_t>(f.rcd));
+    f_LoadItemExp_(&g_flowPayTable, &g_flowPay.art, &g_flowPay.cdSpr, FlowPayField("Flow_SmPay"), nullptr);
+    LiftFlowPayRange();
     s_UF_ReadDataset_(0, &g_finFlowTable);
     FillFlowPostingFields();
+    RangeFlowPay(static_cast<int32_t>(f.rcd));
+    if (rt::YSize(&g_flowPayTable) != 0)
+        f_LoadItemExp_(&g_flowPayTable, &g_flowPay.art, &g_flowPay.cdSpr, FlowPayField("Flow_SmPay"),
+                       FlowPayField("Flow_SmPayU"));
+    LiftFlowPayRange();
     FillBaseDocFields();
     f_UFRead_DocSel_(f.docRcd, f.cdDoc);
     GeneratorInputs inputs{kind, f.cdTpl, f.ptnTyp, g_generation.baseKind, g_generation.baseRecord, generation.generate,
@@ -255,12 +279,16 @@ int GenFlowPostings(int16_t kind, int32_t record, const FlowGeneration& generati
             f_Entry_EndUse_(generation.operation);
         }
         s_FinishCoffee_();
-        return 1;
+    } else {
+        uint8_t payroll = 0;
+        f_Crt_GetParm_(6, nullptr, "FTHOBnkpl", 17, 0, &payroll, nullptr);
+        inputs.payrollSetting = payroll != 0;
+        if (generator != nullptr) *generator = GeneratorProcedure(ChooseFlowGenerator(inputs));
     }
-    uint8_t payroll = 0;
-    f_Crt_GetParm_(6, nullptr, "FTHOBnkpl", 17, 0, &payroll, nullptr);
-    inputs.payrollSetting = payroll != 0;
-    if (generator != nullptr) *generator = GeneratorProcedure(ChooseFlowGenerator(inputs));
+    RangeFlowPay(static_cast<int32_t>(f.rcd));
+    f_SaveItemExp_(&g_flowPayTable, &g_flowPay.art, &g_flowPay.cdSpr, FlowPayField("Flow_SmPay"),
+                   FlowPayField("Flow_SmPayU"), f.oprDat);
+    LiftFlowPayRange();
     return 1;
 }
 

@@ -1,11 +1,12 @@
-// The tables of the flows register beside FinFlow: the payment-code breakdown the module only keeps
-// open, and the cash-order reports and statements whose columns the line-by-line postings read.
+// The tables of the flows register beside FinFlow: the breakdown of a flow by cash-flow items,
+// and the cash-order reports and statements whose columns the line-by-line postings read.
 #include "flow_tables.h"
 
 #include "table_definition.h"
 
 namespace velta::dobrant {
 
+FlowPayRecord g_flowPay;
 AvnFlwRecord g_avnFlw;
 StatementRecord g_statement;
 StatementLineRecord g_statementLine;
@@ -20,12 +21,13 @@ using ob::kInt64;
 using ob::kSum;
 using ob::StoredField;
 
-struct RecordOnly {
-    int32_t rcd;
+MeroFD g_flowPayFields[] = {
+    StoredField("FlowP_Rcd", "Rcd", &g_flowPay.rcd, kInt32),
+    StoredField("Flow_Art", "Статья", &g_flowPay.art, kInt32),
+    StoredField("Flow_CdSpr", "Шифр", &g_flowPay.cdSpr, kInt32),
+    StoredField("Flow_SmPay", "Сумма", &g_flowPay.smPay, kSum),
+    StoredField("Flow_SmPayU", "Сумма в валюте учета", &g_flowPay.smPayU, kSum),
 };
-RecordOnly g_flowPay;
-
-MeroFD g_flowPayFields[] = {StoredField("FlowP_Rcd", "Rcd", &g_flowPay.rcd, kInt32)};
 constexpr FieldList g_flowPayList = FieldsOf(g_flowPayFields);
 constexpr uint8_t kRecordIndexes[] = {1, 1, Duplicates(1), 0};
 

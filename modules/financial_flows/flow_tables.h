@@ -16,6 +16,16 @@ using obligations::g_finFlowTable;
 using obligations::g_flow;
 
 // A cash order or flow paid under an advance report.
+// One row of a flow's breakdown by cash-flow items.
+struct FlowPayRecord {
+    int32_t rcd;  // the flow
+    int32_t art;
+    int32_t cdSpr;
+    int64_t smPay;
+    int64_t smPayU;
+};
+extern FlowPayRecord g_flowPay;
+
 struct AvnFlwRecord {
     int32_t rcd;  // the advance report
     uint8_t typeDoc;

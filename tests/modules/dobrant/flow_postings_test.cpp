@@ -95,6 +95,52 @@ TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
                                                         "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
 }
 
+// WESKAF loads the breakdown of the flow being posted, its own rows only, first by the sum alone and
+// then with the sum in the user's currency, and saves it after the generation at the flow's date;
+// a flow without rows is loaded once and saved.
+TEST_F(FlowPostingsTest, TheBreakdownByCashFlowItemsIsLoadedAndSavedForEachFlow) {
+    Service().Catalogue().WorkConnection().Execute(
+        "INSERT INTO FlowPay (FlowP_Rcd, Flow_Art, Flow_CdSpr, Flow_SmPay, Flow_SmPayU) VALUES "
+        "(51, 3, 301, 40, 40), (51, 4, 402, 60.5, 60.5), (52, 9, 900, 7, 7)");
+    struct Case {
+        const char* what;
+        uint32_t flow;
+        std::vector<std::string> items;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"two items",
+         51,
+         {"WESKAF item 3 code 301 Flow_SmPay=40.000000 null", "WESKAF item 4 code 402 Flow_SmPay=60.500000 null",
+          "WESKAF item 3 code 301 Flow_SmPay=40.000000 Flow_SmPayU=40.000000",
+          "WESKAF item 4 code 402 Flow_SmPay=60.500000 Flow_SmPayU=60.500000"},
+         {"WESKAF.f_LoadItemExp_(null, null, null, null, null)",
+          "WESKAF.f_LoadItemExp_(FlowPay, ptr, ptr, Flow_SmPay, null)",
+          "WESKAF.f_LoadItemExp_(FlowPay, ptr, ptr, Flow_SmPay, Flow_SmPayU)",
+          "WESKAF.f_SaveItemExp_(FlowPay, ptr, ptr, Flow_SmPay, Flow_SmPayU, 54643)"}},
+        {"no items",
+         53,
+         {},
+         {"WESKAF.f_LoadItemExp_(null, null, null, null, null)",
+          "WESKAF.f_LoadItemExp_(FlowPay, ptr, ptr, Flow_SmPay, null)",
+          "WESKAF.f_SaveItemExp_(FlowPay, ptr, ptr, Flow_SmPay, Flow_SmPayU, 54643)"}},
+    };
+    for (const Case& c : cases) {
+        Host().transcript().Clear();
+        dob::FlowRecord flow{};
+        flow.rcd = c.flow;
+        flow.cdDoc = 11;
+        flow.cdTpl = 1;
+        flow.oprDat = 54643;
+        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1) << c.what;
+        std::vector<std::string> items;
+        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+            if (note.starts_with("WESKAF item")) items.push_back(note);
+        EXPECT_EQ(items, c.items) << c.what;
+        EXPECT_EQ(CallsOf("WESKAF.f_"), c.calls) << c.what;
+    }
+}
+
 TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
     struct Case {
         const char* what;

@@ -199,7 +199,7 @@ const velta::ExportEntry g_exports[] = {
 // The paid documents' statement reads the flows; the line-by-line postings the advance reports and
 // statements.
 velta::TableDescr* const g_tables[] = {&dob::g_finFlowTable, &dob::g_avnFlwTable, &dob::g_finRTrTable,
-                                       &dob::g_finRTrWTable};
+                                       &dob::g_finRTrWTable, &dob::g_flowPayTable};
 
 }  // namespace
 
