@@ -4,6 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "platform/values/field_text.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
@@ -20,18 +21,6 @@ std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 int64_t Scaled(const MeroFD* field) {
     return field != nullptr && field->storage != nullptr ? *static_cast<const int64_t*>(field->storage) : 0;
-}
-
-// An amount field as "NAME=units.fraction" with its decimals.
-std::string FieldText(const MeroFD* field) {
-    if (field == nullptr) return "null";
-    const int64_t value = Scaled(field);
-    int64_t scale = 1;
-    for (int i = 0; i < field->decimals; ++i) scale *= 10;
-    std::string fraction = std::to_string((value < 0 ? -value : value) % scale);
-    fraction.insert(0, static_cast<size_t>(field->decimals) - fraction.size(), '0');
-    return Text(field->name) + "=" + (value < 0 ? "-" : "") + std::to_string((value < 0 ? -value : value) / scale) +
-           (field->decimals != 0 ? "." + fraction : "");
 }
 
 // The thirty arguments as the caller passed them; the fields as "NAME=value".
@@ -52,9 +41,9 @@ std::vector<std::string> Arguments(int16_t docCode, uint16_t date, const char* a
                                           Text(partnerName),
                                           Text(partnerAccount),
                                           Text(bankMfo),
-                                          FieldText(sum),
+                                          values::FieldText(sum),
                                           std::to_string(currency),
-                                          FieldText(rate),
+                                          values::FieldText(rate),
                                           Text(purpose),
                                           std::to_string(direction)};
     for (int value : reserved) arguments.push_back(std::to_string(value));
@@ -100,7 +89,7 @@ int32_t LoadFlwDocEx(int16_t docCode, uint16_t date, const char* account, int op
             .Bind(14, Text(purpose))
             .Run();
         host.transcript().Note("NORGAN: flow document " + std::to_string(flow) + " code " + std::to_string(docCode) +
-                               " of " + FieldText(sum) + ": " + Text(purpose));
+                               " of " + values::FieldText(sum) + ": " + Text(purpose));
         return static_cast<int32_t>(flow);
     } catch (const storage::StorageError& error) {
         host.transcript().Note(std::string("NORGAN f_LoadFlwDocEx_: ") + error.what());

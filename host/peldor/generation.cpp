@@ -5,9 +5,9 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "field_text.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
+#include "platform/values/field_text.h"
 
 namespace velta::host {
 
@@ -51,14 +51,14 @@ int Generation::Trans(int32_t operation, int) { return Current().refused_.count(
 int Generation::GenPrw(int32_t operation, MeroFD* sum, uint8_t currency, uint16_t date, MeroFD* rate, int quotationKind,
                        int16_t docCode, int mode, int32_t row, int, int) {
     Generation& self = Current();
-    Set set{operation, FieldText(sum), currency, date, FieldText(rate), quotationKind, mode, {}};
+    Set set{operation, values::FieldText(sum), currency, date, values::FieldText(rate), quotationKind, mode, {}};
     auto names = self.templates_.find(operation);
     if (names != self.templates_.end())
         for (const std::string& name : names->second) {
             FdHead* found = self.host_.platform().dictionaries().Find(name.c_str());
             if (found == nullptr || found->kind != kFdData) continue;
             const auto* field = static_cast<MeroFD*>(found);
-            set.fields.push_back(FieldText(field));
+            set.fields.push_back(values::FieldText(field));
             if (const std::optional<double> posted = PostedSum(*field); posted.has_value())
                 self.host_.postings().ledger().AddGenerated(*posted, name);
         }

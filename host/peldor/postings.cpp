@@ -4,7 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "field_text.h"
+#include "platform/values/field_text.h"
 #include "sql/sqlite_functions.h"
 
 namespace velta::host {
@@ -154,7 +154,7 @@ int Postings::SaveParm(const PostingParams* params) {
                       params->regNum != nullptr ? params->regNum : "",
                       "",
                       0,
-                      FieldText(params->rate),
+                      values::FieldText(params->rate),
                       params->note != nullptr ? params->note : ""};
     if (params->sum != nullptr && params->sum->storage != nullptr && params->sum->type == kTypeSum) {
         saved.sumField = params->sum->name != nullptr ? params->sum->name : "";

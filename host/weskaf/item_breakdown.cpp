@@ -4,7 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "peldor/field_text.h"
+#include "platform/values/field_text.h"
 #include "tables/base_service.h"
 #include "velta/abi/procs/weskaf.h"
 
@@ -21,7 +21,7 @@ int LoadItems(TableDescr* table, void* item, void* code, MeroFD* sum, MeroFD* us
     BaseServiceObject& tables = Host::Current()->tables();
     for (tables.Top(table); tables.Next(table) != 0;)
         Host::Current()->transcript().Note("WESKAF item " + CodeText(item) + " code " + CodeText(code) + " " +
-                                           FieldText(sum) + " " + FieldText(userSum));
+                                           values::FieldText(sum) + " " + values::FieldText(userSum));
     return 1;
 }
 

@@ -8,8 +8,8 @@
 #include "dobrant_fixture.h"
 #include "flow_postings.h"
 #include "norgai/flow_documents.h"
-#include "peldor/field_text.h"
 #include "peldor/postings.h"
+#include "platform/values/field_text.h"
 #include "query_rows.h"
 #include "routines_exports.h"
 #include "values/dates.h"
@@ -84,8 +84,8 @@ TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
     ASSERT_EQ(Call<r::f_GenFlowPostings_>(&exchange, kOperation), 1);
     EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.500000", "S_KRP=0.000000", "S_KOM=12.000000",
                                                         "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
-    EXPECT_EQ(host::FieldText(NamesakeField("SNM_DOC")), "SNM_DOC=ВБВ");
-    EXPECT_EQ(host::FieldText(NamesakeField("FIN_OPR_CD")), "FIN_OPR_CD=7");
+    EXPECT_EQ(values::FieldText(NamesakeField("SNM_DOC")), "SNM_DOC=ВБВ");
+    EXPECT_EQ(values::FieldText(NamesakeField("FIN_OPR_CD")), "FIN_OPR_CD=7");
 
     dob::FlowRecord payment = exchange;
     payment.rcd = 42;

@@ -2,16 +2,16 @@
 
 #include <cstdarg>
 
-#include "platform/values/format.h"
+#include "format.h"
 
-namespace velta::host {
+namespace velta::values {
 
 namespace {
 
 std::string Formatted(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = values::FormatStd(format, args);
+    std::string text = FormatStd(format, args);
     va_end(args);
     return text;
 }
@@ -23,4 +23,4 @@ std::string FieldText(const MeroFD* field) {
     return std::string(field->name != nullptr ? field->name : "") + "=" + Formatted("%D", field);
 }
 
-}  // namespace velta::host
+}  // namespace velta::values
