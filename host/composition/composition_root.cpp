@@ -19,6 +19,7 @@
 #include "dezorav/settings.h"
 #include "dezorav/table_values.h"
 #include "dezorav/values.h"
+#include "fencor/kvk_lookup.h"
 #include "gandur/flow_deletion.h"
 #include "gandur/flow_editor.h"
 #include "gribal/article_dictionary.h"
@@ -137,6 +138,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCardEngine(*this);
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
+    RegisterKvkLookup(*this);
     RegisterCurrencies(*this);
     RegisterRates(*this);
     RegisterSettings(*this);

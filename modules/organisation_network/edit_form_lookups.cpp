@@ -6,6 +6,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/fencor.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"
 #include "velta/proxies.h"
@@ -21,6 +22,9 @@ constexpr uint32_t Control(uint32_t n) { return 0x6000000 + n; }
 constexpr int32_t kLevelDictionary = 1967364;
 constexpr int kListKind = 3;
 constexpr int kLevelListParameter = 2;
+// The KVK dictionary type by the network's organisation flag.
+constexpr int16_t kKvkTypeWithoutFlag = 551;
+constexpr int16_t kKvkTypeWithFlag = 550;
 
 struct SiteShown {
     char code[TextBytes(10)];
@@ -28,6 +32,7 @@ struct SiteShown {
 };
 SiteShown g_site;
 char g_counterpartyCode[TextBytes(decl::dezorav::kPartnerCodeChars)];
+int32_t g_kvkRecord = 0;
 
 MeroFD g_siteCodeField = DataField("sOrgEdt_SteCd", g_site.code, kTypeText, 10);
 MeroFD g_siteNameField = DataField("sOrgEdt_SteNm", g_site.name, kTypeText, 255);
@@ -48,6 +53,13 @@ void AttachLevelList() {
         s_Cmb_AddItem_(0, Control(5), kListKind, std::to_string(code).c_str(), level, kLevelListParameter);
 }
 
+int16_t KvkType() {
+    int32_t flag = 0;
+    MeroFD field = DataField("KshNst_OrgFlg", &flag, kTypeInt32);
+    obligations::NamedQuery query(sql::kNetworkSettings, {}, {&field});
+    return query.Run() && query.Next() && flag != 0 ? kKvkTypeWithFlag : kKvkTypeWithoutFlag;
+}
+
 }  // namespace
 
 void AttachEditFormLookups() {
@@ -57,6 +69,11 @@ void AttachEditFormLookups() {
     const decl::dezorav::PartnerLookupBlock counterparty{&g_kshOrgEdt.org.ptnRcd, g_counterpartyCode};
     f_cmbAddUsrCombo_(Control(14), Control(15), k::AsComboProc(b_cmbPtnProc_.Entry()), &counterparty,
                       static_cast<int>(sizeof counterparty));
+    static rt::Proxy<decl::fencor::b_SysKpkProc_> b_SysKpkProc_;
+    g_kvkRecord = 0;
+    const decl::fencor::KvkLookupBlock kvk{KvkType(), &g_kvkRecord};
+    f_cmbAddUsrCombo_(Control(16), Control(17), k::AsComboProc(b_SysKpkProc_.Entry()), &kvk,
+                      static_cast<int>(sizeof kvk));
 }
 
 void ShowSite(int32_t site) {

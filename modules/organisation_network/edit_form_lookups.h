@@ -1,5 +1,5 @@
 // The edit form's lists and look-ups beside the region and treasury: the level list, the
-// counterparty look-up and the site's code and name shown for the pending buffer's site.
+// counterparty and KVK look-ups and the site's code and name shown for the pending buffer's site.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 
 namespace velta::network {
 
-// Attaches the level list (control 5) and the counterparty look-up (controls 14 and 15).
+// Attaches the level list (control 5), the counterparty look-up (controls 14 and 15) and the KVK
+// look-up (controls 16 and 17).
 void AttachEditFormLookups();
 // Shows the site's code and name (controls 12 and 13); site 0 empties them.
 void ShowSite(int32_t site);

@@ -13,6 +13,7 @@
 #include "lookups.h"
 #include "maintenance_audit.h"
 #include "named_query.h"
+#include "network_dictionaries.h"
 #include "network_tables.h"
 #include "opening_date.h"
 #include "organisation_checks.h"
@@ -193,6 +194,8 @@ LinkKind CurrentKind() { return static_cast<LinkKind>(g_form.linkKind); }
 void SwitchPage(uint32_t page) {
     g_form.linkKind = page >= Page(2) && page <= Page(4) ? static_cast<int>(page - Page(1)) : 0;
     if (g_form.linkKind == 0) return;
+    // The KDB grid names its codes from the dictionary, which follows the sources of financing.
+    if (CurrentKind() == kKdbLinks) RefreshKdbCodes();
     RefreshLinkGrid(CurrentKind());
     XEnableCtl(nullptr, kLinkGrid + static_cast<uint32_t>(g_form.linkKind) + 1, g_form.editable ? 1 : 0);
 }

@@ -168,6 +168,33 @@ TEST_F(OrganisationEditFormTest, TheListsAndLookUpsFillTheBufferAndTheShownTexts
                                         "DEZORAV.b_cmbPtnProc_(60107, 100663310, 100663311, ptr)"}));
 }
 
+// The KVK look-up offers the codes of type 551 while the network's organisation flag is empty and
+// of type 550 once it is set; the picked code's name goes with it.
+TEST_F(OrganisationEditFormTest, TheKvkLookUpOffersTheTypeTheNetworkSettingsChoose) {
+    Execute(
+        "INSERT INTO SYSKPK (SysKpk_Cd, SYSKPK_NM, SYSKPK_TYPE) VALUES ('0125', 'Министерство', 550),"
+        " ('0750', 'Управление', 551)");
+    const struct {
+        const char* settings;
+        const char* picked;
+        const char* kvk;
+    } cases[] = {
+        {"DELETE FROM KshNst", "0750", "0750|Управление"},
+        {"INSERT INTO KshNst (KshNst_OrgFlg, KshNst_KshFlg, KshNst_DisFlg) VALUES (0, 0, 0)", "0750",
+         "0750|Управление"},
+        {"UPDATE KshNst SET KshNst_OrgFlg = 1", "0125", "0125|Министерство"},
+    };
+    Accepted(Complete(1, 120, "Школа"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Execute(std::string(c.settings) + "; DELETE FROM KshOrgEdt");
+        Script().Pick("kvk-code", c.picked).Press(kEventOk);
+        EXPECT_EQ(Call<routines::f_EditOrganisation_>(int32_t{1}), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Rows("SELECT OrgEdt_KVK, OrgEdt_KVKNm FROM KshOrgEdt", 2), std::vector<std::string>{c.kvk});
+    }
+}
+
 TEST_F(OrganisationEditFormTest, TheSiteOfANewOrganisationOrOfItsEdrpouGivesTheKvk) {
     network::OrgEdtRecord prepared{};
     ASSERT_TRUE(Call<routines::f_PrepareNew_>(int32_t{0}, &prepared));
@@ -199,14 +226,17 @@ TEST_F(OrganisationEditFormTest, EditingWritesAPendingChangeAndTheDatesAtOnce) {
 }
 
 // The executors' grid: its delete command only with rows; the marked rows go after their question,
-// else the current one; OK writes the stored links the user deleted as pending deletions.
+// else the current one; OK writes the stored links the user deleted as pending deletions. The KDB
+// page first reads the KDB codes anew.
 TEST_F(OrganisationEditFormTest, TheLinkGridDeletesItsMarkedRowsElseTheCurrentOne) {
     Accepted(Complete(1, 120, "Школа"));
     Execute(
         "INSERT INTO KshKVV (KshKVV_Rcd, KshKVV_Num, KshKVV_Name) VALUES (70, '0070', 'A'), (71, '0071', 'B'),"
         " (72, '0072', 'C');"
         "INSERT INTO KshOrgKVV (OrgKVV_Rcd, OrgKVV_IDOrg, OrgKVV_IDKVV) VALUES (1, 1, 70), (3, 1, 72);"
-        "INSERT INTO KshOrgKVVEdt (OrgKVVE_Rcd, OrgKVVE_IDOrg, OrgKVVE_IDKVV, OrgKVVE_Oper) VALUES (2, 1, 71, 1)");
+        "INSERT INTO KshOrgKVVEdt (OrgKVVE_Rcd, OrgKVVE_IDOrg, OrgKVVE_IDKVV, OrgKVVE_Oper) VALUES (2, 1, 71, 1);"
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (1, '01', 'Старый');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm) VALUES (4, '04', 'Четвертый')");
     Host().transcript().Clear();
     for (int answer = 0; answer < 2; ++answer) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
     Script()
@@ -230,6 +260,9 @@ TEST_F(OrganisationEditFormTest, TheLinkGridDeletesItsMarkedRowsElseTheCurrentOn
                                                     "Удаление | Удалить текущую запись?"}));
     EXPECT_EQ(Rows("SELECT OrgKVVE_Rcd, OrgKVVE_IDKVV, OrgKVVE_Oper FROM KshOrgKVVEdt ORDER BY 1", 3),
               (std::vector<std::string>{"1|70|4", "3|72|4"}));
+    EXPECT_EQ(Rows("SELECT KshKDB_Rcd, KshKDB_Num, KshKDB_Name FROM KshKDB", 3),
+              std::vector<std::string>{"4|04|Четвертый"})
+        << "the KDB page reads its codes anew from the sources of financing";
 }
 
 TEST_F(OrganisationEditFormTest, DeletedLinksKeepUsedCodesAndStoredLinksAsPendingDeletions) {
