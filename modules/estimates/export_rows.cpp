@@ -28,6 +28,7 @@ void FinishRow(const RowRules& rules) {
     ExportRecord& row = g_exportRecord;
     row.department = static_cast<uint8_t>(row.treasury / kTreasuryDivisions);
     row.division = static_cast<uint8_t>(row.treasury % kTreasuryDivisions);
+    if (rules.fill) rules.fill();
     if (rules.derivedSums) {
         SumOf(kSumServices) = Total(kSumS101, kRevenueSums);
         SumOf(kSumOther) = Total(kSumS201, rules.withS204 ? kRevenueSums : kRevenueSums - 1);
@@ -54,9 +55,11 @@ int64_t ExportSumValue(int sum) { return SumOf(sum); }
 int64_t WriteExportRows(const ExportQuery& request, const RowRules& rules) {
     int32_t topLevel = request.topLevel;
     MeroFD topLevelField = DataField("KshOrgKPOLTopLevel", &topLevel, kTypeInt32);
+    int32_t station = request.station;
+    MeroFD stationField = DataField("pKshStation", &station, kTypeInt32);
     obligations::NamedQuery query(request.statement,
                                   {&g_prmKshYear, &g_prmKshMyNetCd, &g_prmImpMType, &g_prmImpBjt, &g_prmImpPlnTp,
-                                   &g_prmKshKPKV, &topLevelField, &g_prmKshLast},
+                                   &g_prmKshKPKV, &topLevelField, &g_prmKshLast, &stationField},
                                   std::initializer_list<MeroFD*>{});
     AddResults(query);
     if (!query.Run()) return 0;

@@ -32,12 +32,16 @@ struct RowRules {
     bool negate;       // every sum negated, after the derived ones
     // False for a row that is passed over.
     std::function<bool()> keep;
+    // Sets a kept row's own fields before the sums are finished; may be empty.
+    std::function<void()> fill;
 };
 
-// The export's parameters besides the module's: the net code whose lines are exported.
+// The export's parameters besides the module's: the net code whose lines are exported and the
+// workstation whose marked certificates the change export takes.
 struct ExportQuery {
     const obligations::Statement& statement;
     int32_t topLevel;
+    int32_t station = 0;
 };
 
 // Runs the query and writes each kept row; the count of rows written, or -1 when a write failed

@@ -10,6 +10,10 @@ extern const Statement kExportRows;           // qGetKshDet: annual and monthly 
 extern const Statement kExportAnnualRows;     // qGetYKshDet: year sums by short KEKV
 extern const Statement kExportMonthlyRows;    // qGetMKshDet: monthly plans by summary KEKV
 extern const Statement kStampEstimateExport;  // qSetLstExpDt
+extern const Statement kChangeRows;           // qGetKshChng: marked certificates' lines
+extern const Statement kChangeAnnualRows;     // qGetYChng: their year sums by short KEKV
+extern const Statement kChangeMonthlyRows;    // qGetMChng: monthly certificates by summary KEKV
+extern const Statement kStampChangeExport;    // qSetLstExpDt of the certificates
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kExportAll[];

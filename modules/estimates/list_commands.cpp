@@ -3,6 +3,7 @@
 #include "checks_monthly.h"
 #include "checks_upper_level.h"
 #include "estimate_tables.h"
+#include "export_changes.h"
 #include "export_estimates.h"
 #include "import_parameters_form.h"
 #include "list_blocks.h"
@@ -23,6 +24,7 @@ constexpr int kPostedStyle = 516;
 enum Command : int {
     kTextImport = 279,
     kEstimateExport = 1400,
+    kChangeExport = 1600,
     kUpperLevelCheck = 11,
     kAnnualCheck = 16,
 };
@@ -41,6 +43,9 @@ int RunListCommand(int command) {
             return 1;
         case kEstimateExport:
             ExportEstimates(RunImportParameterForm);
+            return 1;
+        case kChangeExport:
+            ExportChanges(RunImportParameterForm);
             return 1;
         case kUpperLevelCheck:
             CheckUpperLevelSums();

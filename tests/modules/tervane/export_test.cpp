@@ -1,8 +1,10 @@
 // The DBF export of estimates (command 1400): the file read back with shapelib row by row, the
 // treasury code split, the derived and negated sums, the folder cancelled, the parameter form
-// declined, a file that cannot be created or written, and the export date stamped.
+// declined, a file that cannot be created or written, and the export date stamped. The change export
+// (command 1600) of the certificates marked in the parameter form, and each way it stops.
 #include <shapefil.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -208,6 +210,90 @@ TEST_F(EstimateExportTest, TheParametersChooseTheRows) {
         std::filesystem::create_directories(folder_);
         EXPECT_EQ(Export(), 1);
         EXPECT_EQ(ReadDbf(folder_ / c.file, {"KEKV", "SK"}), c.rows);
+    }
+}
+
+// Certificates 1 (of the annual estimate) and 2 (of the monthly one, December only) are marked;
+// certificate 3 is not.
+class ChangeExportTest : public EstimateExportTest {
+protected:
+    void SetUp() override {
+        EstimateExportTest::SetUp();
+        Execute(
+            "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_SprType, KshChng_NumRst, KshChng_Portion,"
+            " KshChng_Dt, KshChng_LstExp) VALUES (1, 100, 1, '7', 'A-1', '2026-03-01', '1876-12-31'),"
+            " (2, 200, 1, '8', 'B-2', '2026-04-01', '1876-12-31'), (3, 200, 1, '9', 'C-3', '2026-05-01', '1876-12-31');"
+            "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_ChngRcd, ChngDet_KshRcd, ChngDet_KRK, ChngDet_KEKVRcd,"
+            " ChngDet_KPKVRcd, ChngDet_OrgRcd, ChngDet_KDBRcd, ChngDet_Sum12, ChngDet_SumY) VALUES"
+            " (2, 2, 200, 315, 21, 11, 7, 0, 40, 0), (3, 3, 200, 315, 21, 11, 7, 0, 0, 500)");
+        parameters_->sprType = 1;
+    }
+    int ExportChanges(int first = 1, int last = 2, int formAnswer = kConfirmed) {
+        host::QueueFileChoice(folder_.string());
+        return Call<routines::f_ExportChanges_>(formAnswer, first, last);
+    }
+    std::vector<std::string> ChangeStamps() {
+        return Rows("SELECT KshChng_Rcd, KshChng_LstExp FROM KshChanges ORDER BY KshChng_Rcd", 2);
+    }
+    std::vector<std::string> ServerMarks() { return Rows("SELECT Mark_Rcd FROM SrvMarks WHERE Mark_Set = 2977", 1); }
+};
+
+TEST_F(ChangeExportTest, TheMarkedCertificatesAreWrittenStampedAndUnmarked) {
+    EXPECT_EQ(ExportChanges(), 1);
+    std::vector<std::string> columns = kColumns;
+    columns.insert(columns.end(), {"NR", "NOM", "DAT"});
+    EXPECT_EQ(ReadDbf(folder_ / "ZMGLV_00315.DBF", columns),
+              (std::vector<std::string>{
+                  "26|8|3|101|42|1011010|0|2111|10|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|7|A-1|20260301",
+                  "26|8|3|101|42|1011010|0|2111|11|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|40.00|8|B-2|20260401",
+              }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Экспорт завершен"});
+    const std::vector<std::string> stamps = ChangeStamps();
+    ASSERT_EQ(stamps.size(), 3u);
+    EXPECT_NE(stamps[0], "1|1876-12-31");
+    EXPECT_EQ(ServerMarks(), std::vector<std::string>{});
+}
+
+// The user's register number, certificate number and date replace the certificates'; a type other
+// than 0, 1 and 2 names a ZMGLK file.
+TEST_F(ChangeExportTest, TheUsersCertificateReplacesTheMarkedOnes) {
+    parameters_->sprType = 3;
+    parameters_->newRegister = 12;
+    std::snprintf(parameters_->newNumber, sizeof parameters_->newNumber, "%s", "N-5");
+    EXPECT_EQ(ExportChanges(), 1);
+    EXPECT_EQ(ReadDbf(folder_ / "ZMGLK_00315.DBF", {"SK", "NR", "NOM", "DAT"}),
+              (std::vector<std::string>{"10|12|N-5|20260301", "11|12|N-5|20260401"}));
+}
+
+TEST_F(ChangeExportTest, StoppedExportsWriteAndStampNothing) {
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+        int answer;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"folder cancelled", [this] { return Call<routines::f_ExportChanges_>(kConfirmed, 1, 2); }, 1, {}},
+        {"form declined", [this] { return ExportChanges(1, 2, kCancelled); }, 0, {}},
+        {"nothing marked",
+         [this] { return ExportChanges(0, 0); },
+         0,
+         {"Сообщение | Не отмечено ни одной справки об изменениях"}},
+        {"file not creatable",
+         [this] {
+             host::QueueFileChoice((folder_ / "missing").string());
+             return Call<routines::f_ExportChanges_>(kConfirmed, 1, 2);
+         },
+         0,
+         {"Ошибка | Не удалось создать файл ZMINV.DBF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shown = Boxes().size();
+        EXPECT_EQ(c.run(), c.answer);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "ZMGLV_00315.DBF"));
+        EXPECT_EQ(ChangeStamps(), (std::vector<std::string>{"1|1876-12-31", "2|1876-12-31", "3|1876-12-31"}));
     }
 }
 

@@ -128,6 +128,9 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RunImportParameterForm_, int(uint8_t chan
 // parameters, and the two consistency checks.
 VELTA_PROCEDURE(TestTervaneRoutines, f_ExportEstimates_, int(int32_t formAnswer));
 VELTA_PROCEDURE(TestTervaneRoutines, f_ExportParameters_, estimates::ExportParameters*());
+// The change export with a parameter form that marks the certificates `first`..`last` (none when
+// `first` is 0), keeps them on the server and answers `formAnswer`.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ExportChanges_, int(int32_t formAnswer, int32_t first, int32_t last));
 VELTA_PROCEDURE(TestTervaneRoutines, f_CheckMonthlyAgainstAnnual_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_CheckUpperLevelSums_, int());
 

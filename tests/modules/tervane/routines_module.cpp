@@ -22,6 +22,7 @@
 #include "estimate_header.h"
 #include "estimate_header_form.h"
 #include "estimate_tables.h"
+#include "export_changes.h"
 #include "export_estimates.h"
 #include "export_fields.h"
 #include "field_scale.h"
@@ -38,6 +39,7 @@
 #include "settings.h"
 #include "sum_control.h"
 #include "text_import.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "working_grid.h"
 #include "working_rows.h"
@@ -165,6 +167,22 @@ int ExportEstimates(int32_t formAnswer) {
     return es::ExportEstimates([](bool) { return static_cast<int>(g_formAnswer); });
 }
 
+int32_t g_firstMarked = 0;
+int32_t g_lastMarked = 0;
+
+int ExportChanges(int32_t formAnswer, int32_t first, int32_t last) {
+    g_formAnswer = formAnswer;
+    g_firstMarked = first;
+    g_lastMarked = last;
+    return es::ExportChanges([](bool) {
+        static velta::rt::Proxy<velta::decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+        static velta::rt::Proxy<velta::decl::quentar::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
+        if (g_firstMarked != 0) s_MarkRecordAbs_(es::kExportMarks, g_firstMarked, g_lastMarked, 1);
+        s_PutMarkedRecordsToServer_(es::kExportMarks);
+        return static_cast<int>(g_formAnswer);
+    });
+}
+
 es::ExportParameters* ExportParameters() { return &es::g_exportParameters; }
 
 velta::TableDescr* const g_tables[] = {&es::g_tervaneTable,    &es::g_kshDetTable,    &es::g_kshChangesTable,
@@ -231,6 +249,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RunImportParameterForm_>(RunImportParameterForm),
     velta::ExportOf<r::f_ExportEstimates_>(ExportEstimates),
     velta::ExportOf<r::f_ExportParameters_>(ExportParameters),
+    velta::ExportOf<r::f_ExportChanges_>(ExportChanges),
     velta::ExportOf<r::f_CheckMonthlyAgainstAnnual_>(es::CheckMonthlyAgainstAnnual),
     velta::ExportOf<r::f_CheckUpperLevelSums_>(es::CheckUpperLevelSums),
     {},
