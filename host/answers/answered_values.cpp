@@ -114,7 +114,7 @@ int TaxInvoiceOfPayment(int, int32_t, int32_t* invoice, int, int, int, int) {
 int TradeDocumentSums(int, int32_t, decl::beltro::TradeDocumentSums*) { return AnswerByName("BELTRO.s_TrdGetDocSum_"); }
 int InvoiceParameters(int32_t, decl::beltro::InvoiceRecord*) { return AnswerByName("BELTRO.s_GetNakPrm_"); }
 int AccountParameters(int32_t, decl::beltro::AccountRecord*) { return AnswerByName("BELTRO.s_GetAccPrm_"); }
-int SpecificationSum(int, int32_t, int, int, int, MeroFD* sum, int) { return Answer("BELTRO.s_GetSpecSum_", {sum}); }
+int AccountLinesSum(int, int32_t, int, int, int, MeroFD* sum, int) { return Answer("BELTRO.s_GetSpecSum_", {sum}); }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ void RegisterAnsweredValues(Host& host) {
     linker.HostModule("BELTRO").Add<decl::beltro::s_TrdGetDocSum_, &TradeDocumentSums>();
     linker.HostModule("BELTRO").Add<decl::beltro::s_GetNakPrm_, &InvoiceParameters>();
     linker.HostModule("BELTRO").Add<decl::beltro::s_GetAccPrm_, &AccountParameters>();
-    linker.HostModule("BELTRO").Add<decl::beltro::s_GetSpecSum_, &SpecificationSum>();
+    linker.HostModule("BELTRO").Add<decl::beltro::s_GetSpecSum_, &AccountLinesSum>();
     linker.HostModule("DEZORAV").Add<decl::dezorav::f_Crt_FillStruct_, &BankAccountNumber>();
     linker.HostModule("DEZORAV").Add<decl::dezorav::f_ReadCntNm_, &PlaceCode>();
     linker.HostModule("GISMOL").Add<decl::gismol::f_NnuGetCurrentSaldo_, &DocumentBalance>();

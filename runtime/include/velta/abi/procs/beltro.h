@@ -81,7 +81,7 @@ struct TradeDocumentSums {
     uint8_t reserved[36];
 };
 VELTA_PROCEDURE(BELTRO, s_TrdGetDocSum_, int(int kind, int32_t document, TradeDocumentSums* record));
-// A specification sum of the account into the sum field; non-zero on success.
+// The sum of the account's itemised lines into the sum field; non-zero on success.
 VELTA_PROCEDURE(BELTRO, s_GetSpecSum_,
                 int(int kind, int32_t document, int reserved3, int mode, int reserved5, MeroFD* sum, int reserved7));
 
