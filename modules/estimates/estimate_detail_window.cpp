@@ -17,6 +17,7 @@
 #include "posting.h"
 #include "settings.h"
 #include "sum_control.h"
+#include "table_definition.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -75,7 +76,8 @@ void Refresh() {
 bool ChangeMarked(int column) {
     std::array<int64_t, kMonths + 1> marks{};
     std::array<MeroFD, kMonths + 1> fields;
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = DataField(kChangeMarkNames[i], &marks[i], kTypeInt64);
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i] = DataField(kChangeMarkNames[i], &marks[i], kTypeSum, 0, obligations::kSumDecimals);
     MeroFD keys[] = {DataField("KshTmpD_KEKVRcd", &g_kshTmpD.kekvRcd, kTypeInt32),
                      DataField("KshTmpD_KPKVRcd", &g_kshTmpD.kpkvRcd, kTypeInt32),
                      DataField("KshTmpD_OrgRcd", &g_kshTmpD.orgRcd, kTypeInt32),
@@ -116,7 +118,8 @@ bool WithinSuperior() {
     if (GetCheckLim() != 1 || KshGetLevByNetCd_(g_values.myNetCd) <= 1) return true;
     std::array<int64_t, kMonths + 1> superior{};
     std::array<MeroFD, kMonths + 1> fields;
-    for (size_t i = 0; i < fields.size(); ++i) fields[i] = DataField(kSuperiorNames[i], &superior[i], kTypeInt64);
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i] = DataField(kSuperiorNames[i], &superior[i], kTypeSum, 0, obligations::kSumDecimals);
     obligations::NamedQuery query(sql::kSuperiorSums, {&g_prmKshDocRcd, &g_prmKshMyNetCd, &g_prmKshKEKV},
                                   std::span<MeroFD>(fields));
     if (!query.Run()) return false;

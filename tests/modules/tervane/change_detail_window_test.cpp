@@ -149,5 +149,22 @@ TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheS
               std::vector<std::string>{"40|3|336|7|50.00"});
 }
 
+// A failing certificate total is reported and takes the merged lines back: the window stays open, asks
+// again, and a no closes it with the lines as they were.
+TEST_F(ChangeDetailWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLinesAsTheyWere) {
+    Database().Execute(
+        "CREATE TEMP TRIGGER keep_total BEFORE UPDATE ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const size_t shown = BoxTexts().size();
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+    Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(
+        ReportedSince(shown),
+        (std::vector<std::string>{kSaveQuestion, "Error | SQL statement qPutChngOSum failed:\nkept", kSaveQuestion}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"80|0.00|0.00|0.00", "81|0.00|0.00|0.00"}));
+    EXPECT_EQ(CertificateTotal(), "0.00");
+}
+
 }  // namespace
 }  // namespace velta::test

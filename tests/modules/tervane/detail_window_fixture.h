@@ -28,6 +28,12 @@ protected:
         State().header->krk = 63;
     }
     host::UiScript& Script() { return Host().windows().script(); }
+    // The boxes shown after the first `shown` ones, a failed statement's report without its origin.
+    std::vector<std::string> ReportedSince(size_t shown) const {
+        std::vector<std::string> texts = BoxTextsSince(shown);
+        for (std::string& text : texts) text = text.substr(0, text.find("\n\n"));
+        return texts;
+    }
 };
 
 }  // namespace velta::test
