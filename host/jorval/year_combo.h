@@ -1,4 +1,5 @@
-// JORVAL's year combo: the years from the first accounting period's to the caller's last date.
+// JORVAL's year combo: the years from the first accounting period's to the caller's last date, offered as
+// its items; the year picked or typed among them becomes the caller's.
 #pragma once
 
 namespace velta::host {

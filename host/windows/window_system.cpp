@@ -446,6 +446,13 @@ bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valu
     return true;
 }
 
+bool WindowSystem::ShowControlText(uint32_t control, const std::string& text) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr) return false;
+    found->text = text;
+    return true;
+}
+
 void WindowSystem::Expect(Form& form, const UiAction& action) {
     bool enabled = false, visible = false, checked = false;
     auto item = std::find_if(form.menu.begin(), form.menu.end(),

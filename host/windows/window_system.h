@@ -49,6 +49,8 @@ public:
                        int size);
     bool RemoveCombo(uint32_t control);
     bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    // The text a control of the current form shows, as its item procedure puts it; false without the control.
+    bool ShowControlText(uint32_t control, const std::string& text);
     // Each row's first column, a record id, as an item of the combo.
     bool AddComboIds(uint32_t control, storage::Statement& rows);
     // The user combos of the current form (or the one of the control) show their current item.

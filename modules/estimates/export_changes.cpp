@@ -11,6 +11,7 @@
 #include "export_run.h"
 #include "export_statements.h"
 #include "import_parameters_form.h"
+#include "import_run.h"
 #include "module_fields.h"
 #include "settings.h"
 #include "velta/abi/procs/quentar.h"
@@ -73,22 +74,34 @@ void ReplaceCertificate() {
     if (p.newDate != 0) row.date = p.newDate;
 }
 
+// The query as it runs: with DetStt_IsUserTop only over the rows of the site's own organisation, in
+// the server's form.
+const obligations::Statement& ChangeQuery(const obligations::Statement& all, const sql::OwnOrganisationStatements& own,
+                                          int32_t site) {
+    if (g_exportParameters.siteOnly == 0) return all;
+    return ForServer(site != 0 ? own.site : own.anySite);
+}
+
 // Writes every query's rows; false when a write failed.
-bool WriteRows(int32_t topLevel, int32_t station) {
+bool WriteRows(int32_t topLevel, int32_t station, int32_t site) {
+    auto write = [&](const obligations::Statement& all, const sql::OwnOrganisationStatements& own,
+                     const RowRules& rules) {
+        return WriteExportRows({ChangeQuery(all, own, site), topLevel, station, site}, rules) >= 0;
+    };
     const bool withS204 = g_exportParameters.topNumbered != 0;
     const RowRules detailed = {.derivedSums = true,
                                .withS204 = withS204,
                                .negate = false,
                                .keep = [topLevel] { return OwnRow(topLevel) && g_exportRecord.checksum != 0; },
                                .fill = ReplaceCertificate};
-    if (ReadDetailKind() != 0) return WriteExportRows({sql::kChangeRows, topLevel, station}, detailed) >= 0;
+    if (ReadDetailKind() != 0) return write(sql::kChangeRows, sql::kOwnChangeRows, detailed);
     RowRules annual = detailed;
     annual.keep = [topLevel] { return OwnRow(topLevel) && CarriesYearSums(); };
     RowRules monthly = detailed;
     monthly.derivedSums = false;
     monthly.keep = [topLevel] { return OwnRow(topLevel) && (CarriesYearSums() || !AllZero({&kPlanSums, 1})); };
-    return WriteExportRows({sql::kChangeAnnualRows, topLevel, station}, annual) >= 0 &&
-           WriteExportRows({sql::kChangeMonthlyRows, topLevel, station}, monthly) >= 0;
+    return write(sql::kChangeAnnualRows, sql::kOwnChangeAnnualRows, annual) &&
+           write(sql::kChangeMonthlyRows, sql::kOwnChangeMonthlyRows, monthly);
 }
 
 int Failed() {
@@ -118,7 +131,7 @@ int ExportChanges(ExportParameterForm parameterForm) {
     const std::string file = ExportFileName(folder, FilePrefix());
     if (rt::ExSetFile(file.c_str()) == 0 || rt::ExCreate(0) == 0) return Failed();
     // A file that could not be written whole is no export: it goes, and nothing is stamped.
-    if (!CloseExportFile(file, WriteRows(ExportTopLevel(), station))) return Failed();
+    if (!CloseExportFile(file, WriteRows(ExportTopLevel(), station, ExportSite()))) return Failed();
     StampExport(sql::kStampChangeExport);
     DropExportMarks();
     rt::XMessBoxStr(InLanguage(kDoneTitle), InLanguage(kDoneText), 0, 0);

@@ -57,9 +57,11 @@ int64_t WriteExportRows(const ExportQuery& request, const RowRules& rules) {
     MeroFD topLevelField = DataField("KshOrgKPOLTopLevel", &topLevel, kTypeInt32);
     int32_t station = request.station;
     MeroFD stationField = DataField("pKshStation", &station, kTypeInt32);
+    int32_t site = request.site;
+    MeroFD siteField = DataField("QzICdSte", &site, kTypeInt32);
     obligations::NamedQuery query(request.statement,
                                   {&g_prmKshYear, &g_prmKshMyNetCd, &g_prmImpMType, &g_prmImpBjt, &g_prmImpPlnTp,
-                                   &g_prmKshKPKV, &topLevelField, &g_prmKshLast, &stationField},
+                                   &g_prmKshKPKV, &topLevelField, &g_prmKshLast, &stationField, &siteField},
                                   std::initializer_list<MeroFD*>{});
     AddResults(query);
     if (!query.Run()) return 0;

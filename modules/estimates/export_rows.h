@@ -36,12 +36,14 @@ struct RowRules {
     std::function<void()> fill;
 };
 
-// The export's parameters besides the module's: the net code whose lines are exported and the
-// workstation whose marked certificates the change export takes.
+// The export's parameters besides the module's: the net code whose lines are exported, the
+// workstation whose marked certificates the change export takes and the site (QzICdSte) whose
+// organisation's rows it may be narrowed to.
 struct ExportQuery {
     const obligations::Statement& statement;
     int32_t topLevel;
     int32_t station = 0;
+    int32_t site = 0;
 };
 
 // Runs the query and writes each kept row; the count of rows written, or -1 when a write failed

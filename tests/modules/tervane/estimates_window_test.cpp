@@ -9,6 +9,7 @@
 #include "network_tables.h"
 #include "peldor/postings.h"
 #include "storage/table_schema.h"
+#include "system/system_layer.h"
 #include "tervane_fixture.h"
 #include "windows/window_system.h"
 
@@ -235,8 +236,62 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
     EXPECT_EQ(Column(copies), Lines{});
 }
 
-// The window binds its frame to its page, offers the years of the year combo from the first
-// accounting period's on, and presents the estimate list's six flag columns as check marks.
+// A copy whose rows cannot be written leaves no estimate behind.
+TEST_F(EstimatesWindowTest, ACopyIsWrittenWholeOrNotAtAll) {
+    Database().Execute("CREATE TEMP TRIGGER kept BEFORE INSERT ON KshDet BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    host::UiScript then;
+    then.Select("estimates", 3).Press(kCopy).Press(kYes).Close();
+    OpenOn(3, then);
+    EXPECT_EQ(Column("SELECT count(*) FROM Tervane WHERE Tervane_Rcd > 3"), Lines{"0"});
+    EXPECT_EQ(Column("SELECT count(*) FROM KshDet"), Lines{"3"});
+}
+
+// A monthly estimate saved from its header form is offered the year sums of the annual estimate of
+// its year and kinds, and takes them on a yes; a site that does not check year sums is not asked.
+TEST_F(EstimatesWindowTest, ASavedMonthlyEstimateIsOfferedTheAnnualSums) {
+    Host().system().SetClock(velta::SystemTime{2026, 6, 1, 15, 9, 0, 0, 0});
+    Database().Execute(
+        "CREATE TABLE IF NOT EXISTS KshNst (bookmark INTEGER PRIMARY KEY, KshNst_OrgFlg INTEGER);"
+        "INSERT INTO KshNst VALUES (1, 1);"
+        "INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_DatSmR', '1');"
+        "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_Detail, Tervane_Year, Tervane_View, Tervane_Fond,"
+        " Tervane_Bjt, Tervane_GlPlan, Tervane_OrPlan, Tervane_KEKVDop, Tervane_SKEKV, Tervane_CdDoc) VALUES"
+        " (10, 'Годовая', 1, 2026, 0, 0, 2, 0, 0, 0, 1, 338);"
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KRK, KshDet_SumY) VALUES"
+        " (101, 10, 1, 0, 500);"
+        "INSERT INTO payek (PayEK_Rcd, PayEK_RcdSCRK, payek_cd, PayEK_TypPar) VALUES (1, 0, '2210', 2)");
+    const std::string question = "Внимание! Вопрос: | Перенести суммы из годовой сметы ?";
+    struct Case {
+        const char* what;
+        bool yearSumsChecked;
+        std::vector<int> answers;
+        Lines boxes;
+        Lines rows;  // the new estimate's KEKV and annual sum
+    };
+    const Case cases[] = {
+        {"yes", true, {kYes}, {question}, {"1|500.0"}},
+        {"no", true, {60418}, {question}, {}},
+        {"year sums not checked", false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.yearSumsChecked)
+            Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('sUnoOp_NoProv', '1')");
+        Database().Execute("DELETE FROM Tervane WHERE Tervane_Nm = 'Новая'");
+        for (const int answer : c.answers) Host().boxes().PushAnswer(answer);
+        const size_t shown = Boxes().size();
+        host::UiScript then;
+        then.Press(kNew).Type("name", "Новая").Check("short-kekv", true).Press(kYes).Close();
+        OpenOn(1, then);
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
+        EXPECT_EQ(Column("SELECT KshDet_KEKVRcd || '|' || KshDet_SumY FROM KshDet INNER JOIN Tervane ON Tervane_Rcd ="
+                         " KshDet_KshRcd WHERE Tervane_Nm = 'Новая'"),
+                  c.rows);
+    }
+}
+
+// The window binds its frame to its page and presents the estimate list's six flag columns as check
+// marks.
 TEST_F(EstimatesWindowTest, TheWindowBindsItsPageAndPresentsTheFlagColumns) {
     host::UiScript then;
     then.Close();
@@ -248,6 +303,38 @@ TEST_F(EstimatesWindowTest, TheWindowBindsItsPageAndPresentsTheFlagColumns) {
               (Lines{"window.ColumnPresentation(0x9000014, 12, 1)", "window.ColumnPresentation(0x9000014, 13, 1)",
                      "window.ColumnPresentation(0x9000014, 15, 1)", "window.ColumnPresentation(0x9000014, 16, 1)",
                      "window.ColumnPresentation(0x9000014, 19, 1)", "window.ColumnPresentation(0x9000014, 20, 1)"}));
+}
+
+// The year combo offers the years from the first accounting period's to five years after the server
+// date's; a year picked or typed among them becomes the list's, any other leaves the list's year.
+TEST_F(EstimatesWindowTest, TheYearComboOffersTheYearsFromTheFirstPeriodToFiveYearsOn) {
+    Database().Execute("INSERT INTO AccPeriod (Prd_Kind, Prd_Dat) VALUES (7, '2025-01-01'), (7, '2024-01-01')");
+    Host().system().SetClock(velta::SystemTime{2026, 6, 1, 15, 9, 0, 0, 0});
+    struct Case {
+        const char* what;
+        bool typed;
+        const char* year;
+        int16_t listYear;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"the first period's year", false, "2024", 2024, true},  {"five years on", false, "2031", 2031, true},
+        {"before the first period", false, "2023", 2026, false}, {"after five years", false, "2032", 2026, false},
+        {"typed among them", true, "2030", 2030, true},          {"typed after five years", true, "2032", 2026, true},
+        {"typed, not a year", true, "20x6", 2026, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::UiScript& script = Host().windows().script();
+        if (c.typed)
+            script.Type("year", c.year);
+        else
+            script.Pick("year", c.year);
+        script.Close();
+        Call<routines::f_RunEstimatesList_>();
+        EXPECT_EQ(State().values->year, c.listYear);
+        EXPECT_EQ(Host().windows().TakeScriptFailure(), !c.offered);
+    }
 }
 
 // Posting and recall of an approved document take the focused grid's document: the run opens under

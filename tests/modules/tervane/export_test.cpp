@@ -265,6 +265,46 @@ TEST_F(ChangeExportTest, TheUsersCertificateReplacesTheMarkedOnes) {
               (std::vector<std::string>{"10|12|N-5|20260301", "11|12|N-5|20260401"}));
 }
 
+// Narrowed to the site's own organisation (net code 315, EDRPOU 11111111), the change export leaves
+// out organisation 7's lines, in the one-query export and in the annual and monthly ones; a system
+// without a site code takes the organisation of any site.
+TEST_F(ChangeExportTest, TheSitesOwnOrganisationNarrowsTheRows) {
+    Execute(
+        "UPDATE payek SET PayEK_CdF = '2111' WHERE PayEK_Rcd = 21;"
+        "UPDATE KshChngDet SET ChngDet_SumI = ChngDet_SumY WHERE ChngDet_Rcd = 1;"
+        "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_ChngRcd, ChngDet_KshRcd, ChngDet_KRK, ChngDet_KEKVRcd,"
+        " ChngDet_KPKVRcd, ChngDet_OrgRcd, ChngDet_KDBRcd, ChngDet_Sum12, ChngDet_SumY, ChngDet_SumI) VALUES"
+        " (4, 1, 100, 315, 21, 11, 1, 0, 0, 20, 20), (5, 2, 200, 315, 21, 11, 1, 0, 5, 0, 0);"
+        "INSERT INTO CrtFrm1 (CrtFrm_Rcd, CrtFrm_OKPO) VALUES (1, '11111111')");
+    const std::vector<std::string> everyone = {"42|10", "315|10", "42|11", "315|11"};
+    const std::vector<std::string> own = {"315|10", "315|11"};
+    struct Case {
+        const char* what;
+        bool detail;    // the one-query export
+        bool siteOnly;  // DetStt_IsUserTop
+        bool multiSite;
+        std::vector<std::string> rows;  // KPOL|SK
+    };
+    const std::vector<Case> cases = {
+        {"one query, every organisation", true, false, true, everyone},
+        {"one query, the site's own", true, true, true, own},
+        {"annual and monthly, every organisation", false, false, true, everyone},
+        {"annual and monthly, the site's own", false, true, true, own},
+        {"no site code, every organisation", false, false, false, everyone},
+        {"no site code, any site's own", false, true, false, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllowAnnual(c.detail);
+        Host().systemInfo().multiSite = c.multiSite ? 1 : 0;
+        Host().systemInfo().site = c.multiSite ? 3 : 0;
+        parameters_->siteOnly = c.siteOnly ? 1 : 0;
+        std::filesystem::remove(folder_ / "ZMGLV_00315.DBF");
+        EXPECT_EQ(ExportChanges(), 1);
+        EXPECT_EQ(ReadDbf(folder_ / "ZMGLV_00315.DBF", {"KPOL", "SK"}), c.rows);
+    }
+}
+
 TEST_F(ChangeExportTest, StoppedExportsWriteAndStampNothing) {
     struct Case {
         const char* what;

@@ -289,5 +289,29 @@ TEST_F(PostingTest, APostedRowsOrganisationIsFoundBySiteMode) {
     }
 }
 
+// The list shows an estimate with a row posted by one of its organisations in style 516, any other
+// in the plain style.
+TEST_F(PostingTest, APostedEstimatesRowIsStyled) {
+    constexpr uint32_t kEstimateGrid = 0x9000014;
+    Database().Execute(
+        "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte, Prw_Sm) VALUES (338, 900, 1, 0, 3,"
+        " 100)");
+    Host().systemInfo().multiSite = 0;
+    const struct Case {
+        const char* name;
+        int32_t estimate;
+        const char* style;
+    } cases[] = {
+        {"posted", kEstimate, "KAVUNE.s_SetRecordStyle_(0, 150994964, 516)"},
+        {"not posted", kEstimate + 1, "KAVUNE.s_SetRecordStyle_(0, 150994964, 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<routines::f_StylePostedRow_>(kEstimateGrid, c.estimate, int32_t{120}), 1);
+        EXPECT_EQ(CallsOf("KAVUNE.s_SetRecordStyle_("), std::vector<std::string>{c.style});
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

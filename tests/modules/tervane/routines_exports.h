@@ -111,6 +111,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RecallRows_, int(uint8_t change, uint8_t 
 VELTA_PROCEDURE(TestTervaneRoutines, f_PostRow_, int(uint8_t change, uint8_t state, int64_t row));
 // The organisation of a posted row of the document: 1 the change certificate, 0 the estimate.
 VELTA_PROCEDURE(TestTervaneRoutines, f_FindPostedOrg_, int32_t(uint8_t change, int32_t document, int32_t topLevel));
+// The style of the estimate grid's current row, the estimate, as the list's row-style event sets it.
+VELTA_PROCEDURE(TestTervaneRoutines, f_StylePostedRow_, int(uint32_t grid, int32_t estimate, int32_t topLevel));
 // The expenditure window run with its list procedure (its end code); the foreign-rows check of an
 // estimate and the module's environment link count after it.
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunExpenditureList_, int());

@@ -30,6 +30,7 @@
 #include "header_writers.h"
 #include "import_parameters_form.h"
 #include "level_sums.h"
+#include "list_commands.h"
 #include "list_delete.h"
 #include "list_modes.h"
 #include "list_window.h"
@@ -160,6 +161,12 @@ int32_t FindPostedOrg(uint8_t change, int32_t document, int32_t topLevel) {
     return change != 0 ? es::FindPostedChangeOrg(document, topLevel) : es::FindPostedEstimateOrg(document, topLevel);
 }
 
+int StylePostedRow(uint32_t grid, int32_t estimate, int32_t topLevel) {
+    es::g_tervane.rcd = estimate;
+    es::StylePostedRow(grid, topLevel);
+    return 1;
+}
+
 int32_t g_formAnswer = 0;
 
 int ExportEstimates(int32_t formAnswer) {
@@ -232,6 +239,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_RecallRows_>(RecallRows),
     velta::ExportOf<r::f_PostRow_>(PostRow),
     velta::ExportOf<r::f_FindPostedOrg_>(FindPostedOrg),
+    velta::ExportOf<r::f_StylePostedRow_>(StylePostedRow),
     velta::ExportOf<r::f_RunEstimateHeaderForm_>(RunEstimateHeaderForm),
     velta::ExportOf<r::f_SaveEstimateHeader_>(SaveEstimateHeader),
     velta::ExportOf<r::f_RunCertificateHeaderForm_>(RunCertificateHeaderForm),
