@@ -58,6 +58,16 @@ int OpenFile(int flags, int mode) {
     return 1;
 }
 
+// The object created here exchanges this module's fields, not a same-named one of a module
+// linked earlier.
+void OfferOwnDictionaries(IPantrix* object) {
+    if (kModuleFrame.linkedDictionaries == nullptr) return;
+    Variant value;
+    value.type = kVariantPointer;
+    value.value.pointer = const_cast<PIC**>(kModuleFrame.linkedDictionaries);
+    object->SetProperty(kExchangeDictionariesProperty, &value);
+}
+
 }  // namespace
 
 int ExAttach(IMeroUnknown* object) {
@@ -73,6 +83,7 @@ int ExAttach(IMeroUnknown* object) {
         if (const SystemApi* sys = Sys()) sys->SetLastError(static_cast<uint32_t>(hr != S_OK ? hr : E_FAIL));
         return 0;
     }
+    OfferOwnDictionaries(g_exchange);
     Publish(g_exchange);
     return 1;
 }

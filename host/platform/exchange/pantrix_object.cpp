@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,10 +60,20 @@ int PantrixObject::LoadLayout(const char* path) {
     return 0;
 }
 
+FdHead* PantrixObject::FindOwnField(const char* name) const {
+    if (ownDictionaries_ == nullptr) return nullptr;
+    // A dictionary is { next, header, entries..., null }.
+    for (PIC* const* dictionary = ownDictionaries_; *dictionary != nullptr; ++dictionary)
+        for (PIC* entry = *dictionary + 2; *entry != nullptr; ++entry)
+            if ((*entry)->name != nullptr && std::strcmp((*entry)->name, name) == 0) return *entry;
+    return nullptr;
+}
+
 void PantrixObject::FindFields() {
     fields_.clear();
     for (const exchange::Column& column : layout_->columns) {
-        FdHead* found = platform_.dictionaries().Find(column.field.c_str());
+        FdHead* found = FindOwnField(column.field.c_str());
+        if (found == nullptr) found = platform_.dictionaries().Find(column.field.c_str());
         MeroFD* field = found != nullptr && found->kind == kFdData ? static_cast<MeroFD*>(found) : nullptr;
         if (field == nullptr || field->storage == nullptr) {
             Fail(layoutPath_, "field " + column.field + " is not found; its column stays empty");
@@ -128,7 +139,13 @@ int PantrixObject::GetProperty(const char* name, Variant* out) {
 }
 
 int PantrixObject::SetProperty(const char* name, const Variant* value) {
-    if (value == nullptr || name == nullptr || std::string_view(name) != kExchangeFileProperty) return 1;
+    if (value == nullptr || name == nullptr) return 1;
+    if (std::string_view(name) == kExchangeDictionariesProperty) {
+        if (value->type != kVariantPointer) return 1;
+        ownDictionaries_ = static_cast<PIC* const*>(value->value.pointer);
+        return 0;
+    }
+    if (std::string_view(name) != kExchangeFileProperty) return 1;
     if (value->type != kVariantText || value->value.pointer == nullptr) return 1;
     file_ = static_cast<const char*>(value->value.pointer);
     return 0;

@@ -33,8 +33,10 @@ public:
 
 private:
     int Fail(const std::string& what, const std::string& why);
-    // The field of each column, found by name; null for one that is not found.
+    // The field of each column, found by name in the creating module's dictionaries, then in all
+    // linked ones; null for one that is not found.
     void FindFields();
+    FdHead* FindOwnField(const char* name) const;
 
     Platform& platform_;
     std::string layoutPath_;
@@ -42,7 +44,8 @@ private:
     std::string file_;
     std::unique_ptr<exchange::RecordFile> open_;
     std::vector<MeroFD*> fields_;
-    int fetched_ = 0;  // records read since the open
+    PIC* const* ownDictionaries_ = nullptr;  // null-terminated; null: the module offered none
+    int fetched_ = 0;                        // records read since the open
 };
 
 }  // namespace velta::host

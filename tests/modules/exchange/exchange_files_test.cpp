@@ -4,6 +4,7 @@
 
 #include "exchange/code_page.h"
 #include "exchange_fixture.h"
+#include "velta/abi/fd.h"
 
 namespace velta::test {
 namespace {
@@ -34,6 +35,23 @@ std::vector<std::map<std::string, std::string>> Dump(const std::string& path) {
         records.back()[line.substr(0, colon)] = text;
     }
     return records;
+}
+
+// Two modules link dictionaries with the same field names; each module's file holds its own values.
+TEST_F(ExchangeTest, TheFileHoldsTheCreatingModulesFieldsNotSameNamedOnesLinkedEarlier) {
+    char otherName[4 * 60 + 1] = "чужое";
+    MeroFD otherNameFd = DataField("EXT_NAME", otherName, kTypeText, 60);
+    FdHead header;
+    header.name = "_TX_OTHER";
+    header.kind = kFdDictionary;
+    PIC other[] = {nullptr, &header, &otherNameFd, nullptr};
+    Start(false, other);
+    const std::string path = PathOf("OWN.DBF");
+
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+
+    EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
+    EXPECT_STREQ(otherName, "чужое");
 }
 
 TEST_F(ExchangeTest, DbfWrittenThroughTheLayerReadsBackEqualAndAsShapelibSeesIt) {

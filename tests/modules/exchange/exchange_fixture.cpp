@@ -14,17 +14,22 @@ namespace x = decl::test_exchange;
 namespace {
 
 MeroFD& FieldOf(host::Host& host, const char* name) {
-    return *static_cast<MeroFD*>(host.platform().dictionaries().Find(name));
+    return *static_cast<MeroFD*>(host.platform().dictionaries().Find("_TX_FILE", name));
 }
 
 }  // namespace
 
-void ExchangeTest::Start(bool debug) {
+void ExchangeTest::Start(bool debug, PIC* linkedFirst) {
     host::HostConfig config = TestConfig();
     config.debug = debug;
     config.developer = true;
     folder_ = config.dataRoot;
     StartHost(config);
+    if (linkedFirst != nullptr) {
+        host::DictionaryRegistry& dictionaries = Host().platform().dictionaries();
+        dictionaries.Register("TestOther", linkedFirst);
+        ASSERT_NE(dictionaries.Link(linkedFirst[1]->flags), nullptr);
+    }
     ASSERT_EQ(Host().loader().Load("TestExchange"), 1);
 }
 

@@ -27,7 +27,8 @@ inline constexpr const char* kTextLayout = "QZSYS:EXT\\TST\\FILE_TXT.EXT";
 
 class ExchangeTest : public HostTest {
 protected:
-    void Start(bool debug = false);
+    // A dictionary given is linked before the module's, as another module's would be.
+    void Start(bool debug = false, PIC* linkedFirst = nullptr);
 
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     void SetFields(const FileRecord& record);

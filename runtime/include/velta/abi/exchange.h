@@ -29,6 +29,9 @@ public:
     // "file": the path (kVariantText, valid while the property is unchanged and the object lives).
     virtual int GetProperty(const char* name, Variant* out) = 0;
     // "file": the path as kVariantText, the name exactly as the file is to be named.
+    // "dictionaries": the creating module's linked dictionaries (kVariantPointer to a
+    // null-terminated PIC* list), searched before all others for a column's field, because
+    // modules link dictionaries of the same name and field names.
     virtual int SetProperty(const char* name, const Variant* value) = 0;
 
 protected:
@@ -39,5 +42,6 @@ inline constexpr Guid CLSID_Pantrix = {0x5a1e0004, 0x7e1a, 0x4c00, {0x90, 0x11, 
 inline constexpr Guid IID_IPantrix = {0x5a1e1010, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x10}};
 inline constexpr const char* kPantrixLibrary = "Pantrix.so";
 inline constexpr const char* kExchangeFileProperty = "file";
+inline constexpr const char* kExchangeDictionariesProperty = "dictionaries";
 
 }  // namespace velta
