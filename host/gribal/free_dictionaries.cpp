@@ -11,7 +11,10 @@
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
 #include "tables/text_blocks.h"
+#include "tables/text_fields.h"
+#include "values/text.h"
 #include "velta/abi/procs/gribal.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::host {
 
@@ -66,6 +69,19 @@ int SelectEntry(int dictionary, int32_t* entry, int, int, TableDescr* block, int
     return 1;
 }
 
+// QUENTAR's pick answers the entry's text in a text field.
+int SelectEntryText(int dictionary, int, int, int, int, MeroFD* field, int chars) {
+    if (g_choices.empty() || field == nullptr || chars <= 0) return 0;
+    const int32_t chosen = g_choices.front();
+    g_choices.pop_front();
+    const std::optional<std::string> text = EntryText(dictionary, chosen);
+    if (!text) {
+        Note("s_SprF_Select_: no entry " + std::to_string(chosen) + " in dictionary " + std::to_string(dictionary));
+        return 0;
+    }
+    return WriteTextField(field, text->substr(0, values::Utf8PrefixBytes(*text, static_cast<size_t>(chars)))) ? 1 : 0;
+}
+
 }  // namespace
 
 void RegisterFreeDictionaries(Host& host) {
@@ -73,6 +89,7 @@ void RegisterFreeDictionaries(Host& host) {
     ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
     gribal.Add<g::s_SprF_Read_, &ReadEntry>();
     gribal.Add<g::s_SprF_Select_, &SelectEntry>();
+    host.linker().HostModule("QUENTAR").Add<decl::quentar::s_SprF_Select_, &SelectEntryText>();
 }
 
 void QueueFreeDictionaryChoice(int32_t entry) { g_choices.push_back(entry); }

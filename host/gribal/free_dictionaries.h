@@ -1,7 +1,7 @@
 // GRIBAL's free dictionaries (host table SprF: entries of numbered dictionaries with their texts),
 // as far as document modules rely on them: reading an entry's text into a text block, and the
-// user's pick of an entry (scripted: each pick a test or scenario queued, none when the queue is
-// empty).
+// user's pick of an entry, GRIBAL's into a text block and QUENTAR's into a text field (scripted: each
+// pick a test or scenario queued, none when the queue is empty).
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "posted_rows.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/numbering.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/forms.h"
 #include "velta/module.h"
@@ -16,6 +17,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
+#include "velta/window_helpers.h"
 
 namespace velta::estimates {
 
@@ -40,6 +42,10 @@ constexpr int kRegisterParts = 2;
 constexpr int kRightsObject = 6;
 constexpr int kEstimateProcess = 30;
 constexpr uint32_t kStateRight = 4;
+constexpr int kPickReason = 317;
+constexpr int kRefresh = 5502;
+constexpr int kReasons = 202;
+constexpr int kReasonChars = 255;
 
 rt::ConstructorProxy<decl::maltorn::s_InitNmrBos_, rt::CountAt::Before> s_InitNmrBos_;
 rt::DestructorProxy<decl::maltorn::s_TermNmrBos_, decl::maltorn::s_InitNmrBos_, rt::CountAt::Before> s_TermNmrBos_;
@@ -116,6 +122,15 @@ void Close() {
     s_TermNmrBos_(g_saved ? 0 : 1);
 }
 
+// The reason taken from the dictionary of reasons, when the user is on the reason.
+void PickReason() {
+    static rt::Proxy<decl::quentar::s_SprF_Select_> s_SprF_Select_;
+    if (rt::XActiveCtl(&g_form) != kReason) return;
+    s_SprF_Select_(kReasons, 0, 0, 0, 0, Field("KshChng_Reason"), kReasonChars);
+    g_form.RedrawCtl(nullptr, kReason);
+    rt::XRefreshForm(&g_form);
+}
+
 int Confirm() {
     if (!ConfirmCertificateHeader(g_numberingHandle, g_params.month, g_params.isNew)) return 1;
     g_saved = true;
@@ -152,6 +167,12 @@ int KshChngFrmProc(int event, intptr_t argument) {
             g_saved = false;
             rt::XEndForm(kEventCancel);
             return 0;
+        case kPickReason:
+            PickReason();
+            return 1;
+        case kRefresh:
+            rt::XRefreshForm(&g_form);
+            return 1;
         default:
             g_audit.OnEvent(event, g_params.isNew != 0, &g_form);
             return 0;

@@ -48,6 +48,8 @@ const DocumentStatements kParentRowsFromLines = {Named("qUpdateKSHTMPDSum"),
 const Statement kEstimateCode = Named("qGetCdDoc");
 const Statement kChangeAnalytics = Named("qGetChngAnl");
 const Statement kChangeLineInfo = Named("qGetChngLineInfo");
+const Statement kChangeLineFinanced = Named("qGetChngLineDistr");
+const Statement kChangeDocumentCode = Named("qUpdKshChngCdDoc");
 
 const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetChngCelRcd", &kCellIds.certificate},
@@ -101,6 +103,8 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetCdDoc", &kEstimateCode},
                                   {"qGetChngAnl", &kChangeAnalytics},
                                   {"qGetChngLineInfo", &kChangeLineInfo},
+                                  {"qGetChngLineDistr", &kChangeLineFinanced},
+                                  {"qUpdKshChngCdDoc", &kChangeDocumentCode},
                                   {nullptr, nullptr}};
 
 }  // namespace velta::estimates::sql

@@ -56,6 +56,8 @@ extern const DocumentStatements kParentRowsFromLines;  // qUpdateKSHTMPDSum of e
 extern const Statement kEstimateCode;                  // qGetCdDoc
 extern const Statement kChangeAnalytics;               // qGetChngAnl
 extern const Statement kChangeLineInfo;                // qGetChngLineInfo
+extern const Statement kChangeLineFinanced;            // qGetChngLineDistr
+extern const Statement kChangeDocumentCode;            // qUpdKshChngCdDoc
 
 // Every statement above under its corpus name, ending with a null statement.
 extern const CorpusEntry kWindowAll[];

@@ -2,6 +2,7 @@
 // certificate, the confirmation's refusals, the numbering's end and the audit record.
 #include <cstring>
 
+#include "gribal/free_dictionaries.h"
 #include "tervane_fixture.h"
 #include "windows/window_system.h"
 
@@ -33,6 +34,34 @@ protected:
     }
     std::vector<std::string> NumberingEnds() { return CallsOf("MALTORN.s_TermNmrBos_"); }
 };
+
+// Command 317 on the reason takes the reason picked in the dictionary of reasons; elsewhere, or
+// without a pick, the reason stays as typed.
+TEST_F(CertificateHeaderFormTest, TheReasonPickerFillsTheReasonWhenTheUserIsOnIt) {
+    Database().Execute(
+        "INSERT INTO SprF (SprF_Spr, SprF_Rcd, SprF_Txt) VALUES (202, 3, 'Перераспределение ассигнований'),"
+        " (201, 3, 'Чужой словарь')");
+    struct Case {
+        const char* name;
+        const char* focused;
+        int32_t pick;
+        const char* reason;
+    } const cases[] = {
+        {"picked", "reason", 3, "Перераспределение ассигнований"},
+        {"nothing picked", "reason", 0, "Уточнение"},
+        {"entry missing", "reason", 9, "Уточнение"},
+        {"on the comment", "comment", 3, "Уточнение"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::RegisterFreeDictionaries(Host());  // a pick not taken is not left for the next case
+        if (c.pick != 0) host::QueueFreeDictionaryChoice(c.pick);
+        std::strcpy(State().certificate->reason, "Уточнение");
+        Script().Type(c.focused, std::string(c.focused) == "reason" ? "Уточнение" : "").Press(317).Press(kCancel);
+        EXPECT_EQ(Run(0), kCancel);
+        EXPECT_EQ(std::string(State().certificate->reason), c.reason);
+    }
+}
 
 TEST_F(CertificateHeaderFormTest, ANumberedKindNumbersANewCertificateWithTheHandleTheNumberingLeft) {
     Database().Execute("INSERT INTO NmrReg (NmrReg_Rcd, NmrReg_Table, NmrReg_Last) VALUES (7, 'KshChanges', 14)");

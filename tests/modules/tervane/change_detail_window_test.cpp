@@ -1,5 +1,8 @@
 // The change-detail window run headless: changes entered in its grid, judged against the estimate and
 // what was financed, and the marked rows merged into the certificate's lines on saving.
+#include <cmath>
+#include <cstdio>
+
 #include "core/linker.h"
 #include "detail_window_fixture.h"
 #include "norgai/distribution_editor.h"
@@ -15,15 +18,15 @@ int PostedState(int16_t code, int32_t document, int, int kind, int32_t line) {
     return code == 336 && document == 5 && kind == 6 && line == kPostedLine ? 1 : 0;
 }
 
-// Line KEKV 81 of the estimate with 200.00 a month, 2,150.00 of it financed; certificate 5 of the
-// estimate with empty lines 40 of KEKV 81 and 41 of KEKV 80.
+// Line KEKV 81 of the estimate with 200.00 a month, 2,150.00 of it financed in March; certificate 5 of
+// the estimate with empty lines 40 of KEKV 81 and 41 of KEKV 80.
 class ChangeDetailWindowTest : public DetailWindowTest {
 protected:
     void SetUp() override {
         DetailWindowTest::SetUp();
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshDistr (bookmark INTEGER PRIMARY KEY, Distr_Rcd INTEGER, Distr_KshRcd "
-            "INTEGER);"
+            "INTEGER, Distr_Dt TEXT);"
             "CREATE TABLE IF NOT EXISTS KshDstrDet (bookmark INTEGER PRIMARY KEY, DstrDet_Rcd INTEGER, DstrDet_DstrRcd"
             " INTEGER, DstrDet_KEKVRcd INTEGER, DstrDet_KPKVRcd INTEGER, DstrDet_OrgRcd INTEGER, DstrDet_KDBRcd "
             "INTEGER, DstrDet_Sum NUMERIC);"
@@ -32,7 +35,7 @@ protected:
             " KshDet_KDBRcd, KshDet_Sum1, KshDet_Sum2, KshDet_Sum3, KshDet_Sum4, KshDet_Sum5, KshDet_Sum6, KshDet_Sum7,"
             " KshDet_Sum8, KshDet_Sum9, KshDet_Sum10, KshDet_Sum11, KshDet_Sum12, KshDet_SumY, KshDet_SumI) VALUES"
             " (11, 1, 63, 81, 7, 17, 0, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 2400, 2400);"
-            "INSERT INTO KshDistr (Distr_Rcd, Distr_KshRcd) VALUES (9, 1);"
+            "INSERT INTO KshDistr (Distr_Rcd, Distr_KshRcd, Distr_Dt) VALUES (9, 1, '2026-03-10');"
             "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd, DstrDet_OrgRcd,"
             " DstrDet_KDBRcd, DstrDet_Sum) VALUES (90, 9, 81, 7, 17, 0, 2150);"
             "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_KRK) VALUES (5, 1, 63);"
@@ -47,6 +50,16 @@ protected:
             4);
     }
     std::string CertificateTotal() { return Rows("SELECT KshChng_OSum FROM KshChanges", 1).at(0); }
+    // The window's field as it shows: its value, with the field's decimals, and whether it is scaled.
+    std::string Shown(const char* name) {
+        const MeroFD* field = Call<routines::f_ChangeColumnField_>(name);
+        if (field == nullptr) return "no field";
+        const auto value = static_cast<double>(*static_cast<const int64_t*>(field->storage));
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f%s", field->decimals, value / std::pow(10.0, field->decimals),
+                      field->type == kTypeInt64 ? " unscaled" : "");
+        return text;
+    }
 };
 
 TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMonthlyEstimate) {
@@ -164,6 +177,134 @@ TEST_F(ChangeDetailWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLinesAsTheyWer
         (std::vector<std::string>{kSaveQuestion, "Error | SQL statement qPutChngOSum failed:\nkept", kSaveQuestion}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"80|0.00|0.00|0.00", "81|0.00|0.00|0.00"}));
     EXPECT_EQ(CertificateTotal(), "0.00");
+}
+
+// After +50.00 in March of KEKV 81 the row shows its cumulative estimate moved from March to December
+// only; the totals count the parent KEKV 80 alone, so 81's financing is not in them.
+TEST_F(ChangeDetailWindowTest, AMarchChangeMovesTheCumulativeColumnsAndTheTotalsOfParentRows) {
+    Database().Execute(
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+        " KshDet_KDBRcd, KshDet_Sum1, KshDet_Sum2, KshDet_Sum3, KshDet_Sum4, KshDet_Sum5, KshDet_Sum6, KshDet_Sum7,"
+        " KshDet_Sum8, KshDet_Sum9, KshDet_Sum10, KshDet_Sum11, KshDet_Sum12, KshDet_SumY, KshDet_SumI) VALUES"
+        " (10, 1, 63, 80, 7, 17, 0, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 2400, 2400)");
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    const std::pair<const char*, const char*> shown[] = {
+        // the edited row of KEKV 81
+        {"sKshChKsh3", "200.00"},
+        {"sKshChKshI3", "250.00"},
+        {"sKshChKshU2", "400.00"},
+        {"sKshChKshU3", "650.00"},
+        {"sKshChKshU12", "2450.00"},
+        {"sKshChKshII", "2450.00"},
+        {"sKshChDistr2", "0.00"},
+        {"sKshChDistr3", "2150.00"},
+        {"sKshChDistrI", "2150.00"},
+        {"sKshChDstrU12", "2150.00"},
+        {"sKshChOtk3", "-1900.00"},
+        {"sKshChOtkU3", "-1500.00"},
+        {"sKshChOtkI", "300.00"},
+        // the totals, of the parent row alone
+        {"sKshTmpD_Sum3", "50.00"},
+        {"KshTmpD_SumISum", "50.00"},
+        {"KshTmpD_SumYSum", "50.00"},
+        {"sKshChKshSum3", "200.00"},
+        {"sKshChKshISum3", "250.00"},
+        {"sKshChKshUSum2", "400.00"},
+        {"sKshChKshUSum3", "650.00"},
+        {"sKshChKshUSum12", "2450.00"},
+        {"sKshChKshIISum", "2450.00"},
+        {"sKshChKshIYSum", "2450.00"},
+        {"sKshChDistrSum3", "0.00"},
+        {"sKshChDstrUSum12", "0.00"},
+        {"sKshChOtkSum3", "250.00"},
+        {"sKshChOtkUSum12", "2450.00"},
+        {"sKshChOtkISum", "2450.00"},
+        // the cumulative groups total their months only
+        {"sKshChKshUYSum", "no field"},
+        {"sKshChOtkUISum", "no field"},
+    };
+    for (const auto& [name, value] : shown) EXPECT_EQ(Shown(name), value) << name;
+}
+
+// Opening describes the certificate's posting states to PELDOR, gives every certificate without a
+// document code 336 and disables the estimate window's view commands.
+TEST_F(ChangeDetailWindowTest, OpeningPreparesPostingStatesDocumentCodesAndTheViewCommands) {
+    Database().Execute(
+        "UPDATE KshChanges SET KshChng_CdDoc = 0;"
+        "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_CdDoc) VALUES (6, 1, 0), (7, 1, 12)");
+    Script().Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(
+        CallsOf("PELDOR.f_EntryBuildXMLSrdStt_"),
+        std::vector<std::string>{
+            "PELDOR.f_EntryBuildXMLSrdStt_(\"XKshChngSrdStt.xml\", \"KshChanges\", \"336\", \"KshChng_Rcd\", 0)"});
+    EXPECT_EQ(CallsOfAny({"KAVUNE.s_Mnu_ItemFlag_(65892, 37", "KAVUNE.s_Mnu_ItemFlag_(65892, 378"}),
+              (std::vector<std::string>{"KAVUNE.s_Mnu_ItemFlag_(65892, 376, 3, 1)",
+                                        "KAVUNE.s_Mnu_ItemFlag_(65892, 377, 3, 1)",
+                                        "KAVUNE.s_Mnu_ItemFlag_(65892, 378, 3, 1)"}));
+    EXPECT_EQ(Rows("SELECT KshChng_Rcd, KshChng_CdDoc FROM KshChanges ORDER BY 1", 2),
+              (std::vector<std::string>{"5|336", "6|336", "7|12"}));
+    for (const char* name : {"sKshChKsh1", "sKshChKshUI", "sKshChDistrY", "sKshChOtkU12"})
+        EXPECT_EQ(Shown(name), "0.00") << name;
+}
+
+// The menu's posting commands need an approved certificate outside the fund manager's view; the
+// analytic cards an estimate that keeps them.
+TEST_F(ChangeDetailWindowTest, MenuStatesFollowTheViewTheApprovalAndTheAnalyticCards) {
+    struct Case {
+        uint8_t view;
+        int8_t approved;
+        int16_t cards;
+        std::vector<std::string> flags;
+    } const cases[] = {
+        {0, 1, 4, {"281, 3, 0", "275, 3, 0", "274, 3, 0", "286, 16, 0", "286, 3, 0", "316, 16, 0"}},
+        {2, 1, 0, {"281, 3, 1", "275, 3, 1", "274, 3, 1", "286, 16, 1", "286, 3, 1", "316, 16, 0"}},
+        {1, 0, 4, {"281, 3, 1", "275, 3, 1", "274, 3, 1", "286, 16, 0", "286, 3, 0", "316, 16, 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        State().values->last = c.view;
+        State().certificate->stt = c.approved;
+        State().header->anlKrt = c.cards;
+        Script().Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);  // the window asks at its opening
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        const std::string prefix = "KAVUNE.s_Mnu_ItemFlag_(65892, ";
+        const std::vector<std::string> calls = CallsOf(prefix);
+        ASSERT_GE(calls.size(), c.flags.size());
+        std::vector<std::string> flags;
+        for (size_t i = calls.size() - c.flags.size(); i < calls.size(); ++i)
+            flags.push_back(calls[i].substr(prefix.size(), calls[i].size() - prefix.size() - 1));
+        EXPECT_EQ(flags, c.flags);
+    }
+}
+
+// A certificate with a posted line shows its rows in the posted style.
+TEST_F(ChangeDetailWindowTest, RowsOfAPostedCertificateShowThePostedStyle) {
+    struct Case {
+        bool posted;
+        const char* style;
+    } const cases[] = {
+        {false, "KAVUNE.s_SetRecordStyle_(0, 150994945, 0)"},
+        {true, "KAVUNE.s_SetRecordStyle_(0, 150994945, 516)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.posted);
+        if (c.posted)
+            Database().Execute(
+                "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte) VALUES (336, 5, 40, 0, " +
+                std::to_string(Host().config().site) + ")");
+        const size_t before = CallsOf("KAVUNE.s_SetRecordStyle_").size();
+        Script().Select("rows", 1).Press(kEventRowChanged).Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        const std::vector<std::string> styles = CallsOf("KAVUNE.s_SetRecordStyle_");
+        ASSERT_GT(styles.size(), before);
+        EXPECT_EQ(styles.back(), c.style);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "change_columns.h"
 #include "change_lines.h"
 #include "detail_sums.h"
 #include "estimate_edit.h"
@@ -124,6 +125,8 @@ VELTA_PROCEDURE(TestTervaneRoutines, f_RunEstimatesList_, int());
 VELTA_PROCEDURE(TestTervaneRoutines, f_ListAccess_, int(uint8_t central, uint8_t topLevel, uint8_t savedMode));
 VELTA_PROCEDURE(TestTervaneRoutines, f_PeriodOf_, estimates::WorkingPeriod(int16_t year, int16_t month));
 VELTA_PROCEDURE(TestTervaneRoutines, f_UpdateListMenu_, void(const estimates::ListMenuState* state));
+// The change-detail window's information or total field of the name; null when there is none.
+VELTA_PROCEDURE(TestTervaneRoutines, f_ChangeColumnField_, const MeroFD*(const char* name));
 // The exports' parameter form in change mode (1) or estimate mode (0); its end code.
 VELTA_PROCEDURE(TestTervaneRoutines, f_RunImportParameterForm_, int(uint8_t changes));
 // The estimate export with a parameter form that answers `formAnswer` (60417 confirms); the export's

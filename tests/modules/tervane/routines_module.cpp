@@ -223,6 +223,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_SaveEstimateRows_>(es::SaveEstimateRows),
     velta::ExportOf<r::f_RunEstimateDetail_>(RunEstimateDetail),
     velta::ExportOf<r::f_RunChangeDetail_>(RunChangeDetail),
+    velta::ExportOf<r::f_ChangeColumnField_>(es::ChangeColumnField),
     velta::ExportOf<r::f_FollowMonths_>(FollowMonths),
     velta::ExportOf<r::f_ColumnTotals_>(ColumnTotals),
     velta::ExportOf<r::f_ExceedsSuperior_>(ExceedsSuperior),

@@ -165,4 +165,10 @@ VELTA_PROCEDURE(QUENTAR, s_File_PathSplit_, int(const char* path, char* director
 VELTA_PROCEDURE(QUENTAR, s_File_PathMerge_,
                 int(char* path, const char* directory, const char* name, const char* extension));
 
+// The user picks an entry of a free dictionary: its text goes into the text field, cut to `chars`
+// characters and the field's width; non-zero when one was picked, else the field is left as it was.
+VELTA_PROCEDURE(QUENTAR, s_SprF_Select_,
+                int(int dictionary, int reserved1, int reserved2, int reserved3, int reserved4, MeroFD* field,
+                    int chars));
+
 }  // namespace velta::decl::quentar
