@@ -150,6 +150,30 @@ TEST_F(EstimateDetailWindowTest, TheTotalCellsShowTheColumnTotalsOfTheFilteredRo
     }
 }
 
+// The filter combos follow the estimate's codes: without KEKV its filter is off, and the KDB filter
+// shows only for an estimate by funds or by KDB.
+TEST_F(EstimateDetailWindowTest, TheFiltersFollowTheCodesOfTheEstimate) {
+    struct Case {
+        int8_t noKekv;
+        int8_t fund;
+        int8_t kdb;
+        const char* kekvState;
+        const char* kdbState;
+    } const cases[] = {
+        {0, 0, 0, "enabled", "hidden"},
+        {1, 1, 0, "disabled", "shown"},
+        {0, 0, 1, "enabled", "shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.noKekv) + std::to_string(c.fund) + std::to_string(c.kdb));
+        State().header->noKekv = c.noKekv;
+        State().header->fond = c.fund;
+        State().header->kdb = c.kdb;
+        Script().Expect("kekv", c.kekvState).Expect("kdb", c.kdbState).Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+    }
+}
+
 // What other network levels entered for the site's organisations heads each sum column; the view's
 // caption and the posting states of the rows are set up at opening.
 TEST_F(EstimateDetailWindowTest, TheColumnCaptionsCarryTheSumsOfOtherLevels) {
