@@ -1,5 +1,6 @@
 #include "detail_rows.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "estimate_tables.h"
@@ -29,7 +30,9 @@ bool DetailRows::Refresh(MeroBFrame* frame, uint8_t type) {
     type_ = type;
     MeroFD typeField = DataField("prmKshTypDoc", &type_, kTypeInt32);
     auto query = std::make_unique<obligations::NamedQuery>(
-        sql::kGridRows, std::initializer_list<MeroFD*>{&g_prmKshStation, &typeField, &g_prmKshDocRcd},
+        sql::kGridRows,
+        std::initializer_list<MeroFD*>{&g_prmKshStation, &typeField, &g_prmKshDocRcd, &g_prmKshKEKV, &g_prmKshKPKV,
+                                       &g_prmKshOrg, &g_prmKshKDB},
         std::initializer_list<MeroFD*>{});
     for (MeroFD* const* field = g_kshTmpDTable.fields; *field != nullptr; ++field) query->Results().Add(*field);
     rt::XBindGrid(frame, kRowsGrid, nullptr);
@@ -49,6 +52,9 @@ void DetailRows::Read(Values& values) {
     values = {};
     std::vector<bool> child;
     if (TableDescr* rows = Rows(); rows != nullptr) {
+        // The grid's current row stays current, and in the row buffer.
+        const int64_t current = rt::XBookmark(rows);
+        void* buffer = rt::XSaveRecBuf(rows);
         rt::XTop(rows);
         while (rt::XNext(rows) != 0) {
             SumRow sums;
@@ -57,6 +63,9 @@ void DetailRows::Read(Values& values) {
             std::memcpy(values.sums.back().data(), sums, sizeof sums);
             child.push_back(HasParentKekv());
         }
+        rt::XGotoBookmark(rows, current);
+        if (buffer != nullptr) rt::XRestRecBuf(rows, buffer);
+        std::free(buffer);
     }
     for (size_t i = 0; i < values.sums.size(); ++i) values.rows.push_back({values.sums[i].data(), child[i]});
 }

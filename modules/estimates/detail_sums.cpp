@@ -39,6 +39,8 @@ std::vector<int64_t> ColumnTotals(std::span<const TotalledRow> rows, int width) 
     return totals;
 }
 
+const char* ColumnCaption(int column) { return column >= 0 && column <= kYear ? kCaptions[column] : ""; }
+
 int ExceedsSuperior(std::span<const int64_t> totals, std::span<const int64_t> superior) {
     for (int column = 0; column <= kYear && column < static_cast<int>(std::min(totals.size(), superior.size()));
          ++column) {

@@ -12,6 +12,9 @@ namespace velta::estimates {
 constexpr int kSumColumns = 14;
 using SumRow = int64_t[kSumColumns];
 
+// The caption of one of the 13 columns (months, year): "январь" .. "декабрь", "За год".
+const char* ColumnCaption(int column);
+
 // After the column was entered: unless it is the year, the month total follows the months, and the
 // year follows the total while the site keeps no annual estimates.
 void FollowMonths(SumRow& sums, int column, bool annualAllowed);

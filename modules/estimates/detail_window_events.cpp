@@ -27,9 +27,14 @@ int DetailWindowEvent(int event, intptr_t argument, const DetailWindow& window) 
         case kEventEditRequest:
             return argument == kRowsGrid ? window.editRequested() : 0;
         case kEventFieldChanged:
-            if (argument == kRowsGrid) window.changed();
+            if (argument == kRowsGrid) {
+                window.changed();
+            } else if (window.controlChanged != nullptr) {
+                window.controlChanged(argument);
+            }
             return 0;
         case kEventRowChanged:
+            if (window.rowStyle != nullptr) window.rowStyle();
             return 0;
         case kCloseRequest:
         case kEventEsc:

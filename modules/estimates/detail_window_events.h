@@ -14,8 +14,10 @@ struct DetailWindow {
     void (*close)();
     int (*editRequested)();  // 1 refuses the edit of the grid's current cell
     void (*changed)();
-    bool (*saveConfirmed)();    // false keeps the window open
-    int (*command)(int event);  // 1 when the window took the command
+    bool (*saveConfirmed)();                             // false keeps the window open
+    int (*command)(int event);                           // 1 when the window took the command
+    void (*controlChanged)(intptr_t control) = nullptr;  // a control other than the rows' grid changed
+    void (*rowStyle)() = nullptr;                        // the grid asks the style of its current row
 };
 
 int DetailWindowEvent(int event, intptr_t argument, const DetailWindow& window);

@@ -3,6 +3,7 @@
 // posting variables.
 #include "dictionaries.h"
 
+#include "estimate_detail_window.h"
 #include "export_fields.h"
 #include "import_layouts.h"
 #include "kept_entries.h"
@@ -17,8 +18,12 @@ using rt::Dictionary;
 
 Dictionary g_prw("_PRW", {});
 Dictionary g_sklPrm("_SKLPRM", {});
-Dictionary g_kshKeep("_KSHKEEP", KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
-                                                  &g_prmKshMyNetCd, &g_prmKshYear, &g_sKshNewPlnNm}));
+Dictionary g_kshKeep("_KSHKEEP", [] {
+    std::vector<FdHead*> entries = KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
+                                                    &g_prmKshMyNetCd, &g_prmKshYear, &g_sKshNewPlnNm});
+    for (FdHead* entry : EstimateDetailEntries()) entries.push_back(entry);
+    return entries;
+}());
 Dictionary g_kshTbl("_KSH_TBL", {});
 Dictionary g_kshPrw("_KSH_PRW", PostingEntries());
 Dictionary g_kshSpr("_KSH_SPR", {});

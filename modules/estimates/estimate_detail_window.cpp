@@ -1,23 +1,33 @@
 #include "estimate_detail_window.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "annual_sums.h"
 #include "cell_distribution.h"
+#include "detail_filters.h"
 #include "detail_rows.h"
 #include "detail_window_events.h"
+#include "estimate_detail_menu.h"
+#include "estimate_detail_view.h"
 #include "estimate_edit.h"
 #include "estimate_tables.h"
+#include "field_scale.h"
+#include "filter_state.h"
 #include "import_run.h"
 #include "level_sums.h"
+#include "list_blocks.h"
 #include "marked_rows.h"
 #include "module_fields.h"
 #include "organisation_network/exports.h"
 #include "posting.h"
+#include "row_sum_fields.h"
 #include "settings.h"
 #include "sum_control.h"
 #include "table_definition.h"
+#include "total_cells.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -25,8 +35,13 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/procs/maltorn.h"
 #include "velta/query.h"
 #include "velta/tables.h"
+#include "velta/text.h"
+#include "velta/values.h"
+#include "velta/window_helpers.h"
+#include "view_settings.h"
 #include "window_statements.h"
 #include "working_rows.h"
 
@@ -42,6 +57,15 @@ constexpr int kRecallRows = 275;
 constexpr int kPostRows = 281;
 constexpr int kCellCards = 286;
 constexpr int kTakeOverLevels = 1100;
+constexpr uint32_t kCheckBox = 0x600000a;
+constexpr uint32_t kChangesPanel = 0x2000004;
+constexpr uint32_t kChangesSplitter = 0x5000002;
+constexpr int kPostedRowStyle = 516;
+constexpr uint8_t kChangesView = 1;
+constexpr uint8_t kManagerView = 2;
+constexpr int32_t kRowsQueryState = 1;
+constexpr int32_t kChangesQueryState = 4;
+constexpr int kSuperiorColumns = kMonths + 1;
 
 constexpr const char* kChangeMarkNames[] = {"sKshChngd1",  "sKshChngd2",  "sKshChngd3", "sKshChngd4", "sKshChngd5",
                                             "sKshChngd6",  "sKshChngd7",  "sKshChngd8", "sKshChngd9", "sKshChngd10",
@@ -59,6 +83,33 @@ public:
 EstimateDetailFrame g_form;
 DetailRows g_rows;
 bool g_modified = false;
+bool g_central = false;
+
+// The window's own fields: the column totals shown under the grid, the check box and the users'
+// query choices of its two grids.
+struct WindowFields {
+    std::array<int64_t, kSumColumns> totals;
+    uint8_t checkBox;
+    int32_t rowsQuery;
+    int32_t rowsQueryOwn;
+    int32_t changesQuery;
+    int32_t changesQueryOwn;
+};
+WindowFields g_w;
+
+std::array<MeroFD, kSumColumns> g_totalCells = {
+    TotalCell("sKshDetSum1", &g_w.totals[0]),   TotalCell("sKshDetSum2", &g_w.totals[1]),
+    TotalCell("sKshDetSum3", &g_w.totals[2]),   TotalCell("sKshDetSum4", &g_w.totals[3]),
+    TotalCell("sKshDetSum5", &g_w.totals[4]),   TotalCell("sKshDetSum6", &g_w.totals[5]),
+    TotalCell("sKshDetSum7", &g_w.totals[6]),   TotalCell("sKshDetSum8", &g_w.totals[7]),
+    TotalCell("sKshDetSum9", &g_w.totals[8]),   TotalCell("sKshDetSum10", &g_w.totals[9]),
+    TotalCell("sKshDetSum11", &g_w.totals[10]), TotalCell("sKshDetSum12", &g_w.totals[11]),
+    TotalCell("sKshDetSumY", &g_w.totals[12]),  TotalCell("sKshDetSumI", &g_w.totals[13])};
+MeroFD g_checkBoxField = DataField("CheckBoxKshDet", &g_w.checkBox, obligations::kByte);
+MeroFD g_rowsQueryField = DataField("gsQueryID", &g_w.rowsQuery, kTypeInt32);
+MeroFD g_rowsQueryOwnField = DataField("gsIsUser", &g_w.rowsQueryOwn, kTypeInt32);
+MeroFD g_changesQueryField = DataField("hcQueryID", &g_w.changesQuery, kTypeInt32);
+MeroFD g_changesQueryOwnField = DataField("hcIsUser", &g_w.changesQueryOwn, kTypeInt32);
 
 rt::Proxy<decl::peldor::f_Entry_GetDocSttEx_> f_Entry_GetDocSttEx_;
 rt::Proxy<decl::molvex::KshGetLevByNetCd_> KshGetLevByNetCd_;
@@ -67,9 +118,62 @@ bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*>
     return obligations::NamedQuery(statement, params, {}).Run(0, 0);
 }
 
+// What other network levels entered for the site's organisations, by column (months, year).
+using SuperiorSums = std::array<int64_t, kSuperiorColumns>;
+bool ReadSuperiorSums(SuperiorSums& superior) {
+    superior = {};
+    std::array<MeroFD, kSuperiorColumns> fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i] = DataField(kSuperiorNames[i], &superior[i], kTypeSum, 0, obligations::kSumDecimals);
+    obligations::NamedQuery query(sql::kSuperiorSums, {&g_prmKshDocRcd, &g_prmKshMyNetCd, &g_prmKshKEKV},
+                                  std::span<MeroFD>(fields));
+    if (!query.Run()) return false;
+    query.Next();
+    return true;
+}
+
+// The grid column showing the field, or null.
+Kavune::TColumn* GridColumn(const char* field) {
+    Kavune::TObject* grid = rt::XGridControl(&g_form, kRowsGrid);
+    if (grid == nullptr) return nullptr;
+    for (uint32_t number = 1; Kavune::TColumn* column = grid->Column(number); ++number)
+        if (column->FD() != nullptr && column->FD()->name != nullptr && std::strcmp(column->FD()->name, field) == 0)
+            return column;
+    return nullptr;
+}
+
+// Each sum column's caption carries what other levels entered: "март|150.00".
+void ShowSuperiorSums() {
+    SuperiorSums superior;
+    if (!ReadSuperiorSums(superior)) return;
+    for (int i = 0; i < kSuperiorColumns; ++i) {
+        Kavune::TColumn* column = GridColumn(kRowSumNames[i]);
+        auto* captions = column != nullptr
+                             ? static_cast<Kavune::IWidgetIfD*>(Widget(column).Resolve(rt::GetIID_WidgetIfD()))
+                             : nullptr;
+        if (captions == nullptr) continue;
+        int64_t shown = 0;
+        MeroFD shownField = DataField(kSuperiorNames[i], &shown, kTypeSum, 0, 2);
+        const MeroFD sum =
+            DataField(kSuperiorNames[i], &superior[static_cast<size_t>(i)], kTypeSum, 0, obligations::kSumDecimals);
+        rt::XFldCopy(&shownField, &sum);
+        char caption[TextBytes(64)];
+        rt::XSPrintf(caption, sizeof caption, "%s|%D", ColumnCaption(i), &shownField);
+        captions->SetCaption(caption);
+    }
+}
+
 void Refresh() {
     g_rows.Refresh(&g_form, kEstimateRows);
+    ShowSuperiorSums();
+    const std::vector<int64_t> totals = g_rows.Totals();
+    ShowTotals(&g_form, kRowsGrid, g_totalCells, totals);
     rt::XRefreshForm(&g_form);
+}
+
+// The posting state of the grid's current line: 0 none, 1 or 2 posted.
+int RowPostingState() {
+    return f_Entry_GetDocSttEx_(kEstimateCode, g_values.docRcd, 30, 2, static_cast<int32_t>(g_kshTmpD.parRcd));
 }
 
 // The sums of the cell's column that a change certificate changes on the row's line.
@@ -116,16 +220,10 @@ void SumChanged() {
 // The superior check of a site below the top level: no column total above what other levels entered.
 bool WithinSuperior() {
     if (GetCheckLim() != 1 || KshGetLevByNetCd_(g_values.myNetCd) <= 1) return true;
-    std::array<int64_t, kMonths + 1> superior{};
-    std::array<MeroFD, kMonths + 1> fields;
-    for (size_t i = 0; i < fields.size(); ++i)
-        fields[i] = DataField(kSuperiorNames[i], &superior[i], kTypeSum, 0, obligations::kSumDecimals);
-    obligations::NamedQuery query(sql::kSuperiorSums, {&g_prmKshDocRcd, &g_prmKshMyNetCd, &g_prmKshKEKV},
-                                  std::span<MeroFD>(fields));
-    if (!query.Run()) return false;
-    query.Next();
+    SuperiorSums superior;
+    if (!ReadSuperiorSums(superior)) return false;
     const std::vector<int64_t> totals = g_rows.Totals();
-    return ExceedsSuperior(std::span(totals).first(kMonths + 1), superior) < 0;
+    return ExceedsSuperior(std::span(totals).first(kSuperiorColumns), superior) < 0;
 }
 
 bool MonthsMatch() {
@@ -172,10 +270,81 @@ bool Save() {
 // Pending changes saved when the user wants them; false when he does and the save failed.
 bool SaveConfirmed() { return SavedWhenWanted(g_modified, &Save); }
 
+bool MultiSite() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr && info->multiSite != 0;
+}
+
+void ShowChangesPanel() {
+    for (const uint32_t control : {kChangesPanel, kChangesSplitter})
+        XShowCtl(&g_form, control, g_values.last == kChangesView);
+}
+
+void SwitchView(uint8_t view) {
+    if (view == kManagerView && g_central) return;
+    g_values.last = view;
+    SaveView(view);
+    ShowViewCaption(&g_form, view);
+    ShowChangesPanel();
+    Refresh();
+}
+
+void UpdateMenu() {
+    int32_t count = 0;
+    MeroFD countField = DataField("pCount", &count, kTypeInt32);
+    obligations::NamedQuery subordinates(sql::kSubordinateCount, {&g_prmKshMyNetCd}, {&countField});
+    if (subordinates.Run()) subordinates.Next();
+    TableDescr* rows = g_rows.Rows();
+    const bool hasRow = rows != nullptr && g_kshTmpD.docRcd == g_values.docRcd && g_kshTmpD.typDoc == kEstimateRows;
+    UpdateEstimateDetailMenu({.view = g_values.last,
+                              .central = g_central,
+                              .mayEdit = !g_lists.mayNotEdit,
+                              .multiSite = MultiSite(),
+                              .showDeleted = CurrentWindowState().showDeleted != 0,
+                              .subordinates = count != 0,
+                              .hasRow = hasRow,
+                              .rowPosting = hasRow ? RowPostingState() : 0,
+                              .approved = g_tervane.stt != 0,
+                              .cards = g_tervane.anlKrt != 0});
+}
+
+void StyleRow() {
+    static rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    const int state = RowPostingState();
+    s_SetRecordStyle_(0, kRowsGrid, state == 1 || state == 2 ? kPostedRowStyle : 0);
+}
+
+void ControlChanged(intptr_t control) {
+    if (control == kViewCombo) {
+        if (const int view = PickedView(); view >= 0) rt::XSendCmd(kFirstViewCommand + view);
+    } else if (IsFilterControl(control)) {
+        ShowFilter(control);
+        Refresh();
+    } else if (control == kCheckBox) {
+        SaveDetailCheckBox(g_w.checkBox);
+        Refresh();
+    }
+}
+
 void Open() {
+    static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     g_values.docRcd = g_tervane.rcd;
     g_values.station = static_cast<int32_t>(rt::XGetStation());
+    g_values.year = g_tervane.year;
     g_modified = false;
+    g_central = ReadCentralManagement();
+    ShowViewCaption(&g_form, g_values.last);
+    g_w.checkBox = ReadDetailCheckBox();
+    LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
+    LoadQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
+    LoadDetailFilter(kRowsQueryState);
+    AttachFilterCombos(&g_form);
+    AttachViewCombo({g_values.myNetCd == g_tervane.krk, MultiSite(), g_central, g_values.last});
+    f_EntryBuildXMLSrdStt_("XKshDocSrdStt.xml", "Tervane", "338", "Tervane_Rcd", 0);
+    SetFieldScale(2, &g_totalCells[0], &g_totalCells[1], &g_totalCells[2], &g_totalCells[3], &g_totalCells[4],
+                  &g_totalCells[5], &g_totalCells[6], &g_totalCells[7], &g_totalCells[8], &g_totalCells[9],
+                  &g_totalCells[10], &g_totalCells[11], &g_totalCells[12], &g_totalCells[13], nullptr);
+    ShowChangesPanel();
     FillParentRows(sql::kParentRowsFromLines.estimate, kEstimateRows, g_tervane.krk);
     Refresh();
 }
@@ -183,6 +352,10 @@ void Open() {
 void Close() {
     EndDetailRows(g_rows);
     ReleaseEstimateLocks();
+    SaveQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
+    SaveQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
+    SaveDetailFilter(kRowsQueryState);
+    g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = 0;
     g_modified = false;
 }
 
@@ -213,6 +386,10 @@ void CellCards() {
 }
 
 int Command(int event) {
+    if (event >= kFirstViewCommand && event <= kLastViewCommand) {
+        SwitchView(static_cast<uint8_t>(event - kFirstViewCommand));
+        return 1;
+    }
     switch (event) {
         case kControlSums:
             ControlEstimateSums({[] { return SaveConfirmed(); }, [] { Refresh(); }});
@@ -233,10 +410,11 @@ int Command(int event) {
             Refresh();
             return 1;
         case kPostRow:
-            if (SaveConfirmed())
-                PostEstimateRow(static_cast<uint8_t>(f_Entry_GetDocSttEx_(kEstimateCode, g_values.docRcd, 30, 2,
-                                                                          static_cast<int32_t>(g_kshTmpD.parRcd))));
+            if (SaveConfirmed()) PostEstimateRow(static_cast<uint8_t>(RowPostingState()));
             Refresh();
+            return 1;
+        case kEventMenuStates:
+            UpdateMenu();
             return 1;
         default:
             return 0;
@@ -250,8 +428,18 @@ int RunEstimateDetail() {
     return rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
 }
 
+std::vector<FdHead*> EstimateDetailEntries() {
+    std::vector<FdHead*> entries;
+    for (MeroFD& cell : g_totalCells) entries.push_back(&cell);
+    for (MeroFD* field :
+         {&g_checkBoxField, &g_rowsQueryField, &g_rowsQueryOwnField, &g_changesQueryField, &g_changesQueryOwnField})
+        entries.push_back(field);
+    return entries;
+}
+
 int KshDetProc(int event, intptr_t argument) {
-    static const DetailWindow window = {&Open, &Close, &EditRequested, &SumChanged, &SaveConfirmed, &Command};
+    static const DetailWindow window = {&Open,          &Close,   &EditRequested,  &SumChanged,
+                                        &SaveConfirmed, &Command, &ControlChanged, &StyleRow};
     return DetailWindowEvent(event, argument, window);
 }
 

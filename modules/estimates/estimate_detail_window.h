@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document_forms.h"
+#include "velta/abi/fd.h"
 
 namespace velta::estimates {
 
 int KshDetProc(int event, intptr_t argument);
+// The window's fields that its form shows: the total cells, the check box, the query choices.
+std::vector<FdHead*> EstimateDetailEntries();
 
 }  // namespace velta::estimates

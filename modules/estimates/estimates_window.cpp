@@ -1,8 +1,5 @@
 #include "estimates_window.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "audit.h"
 #include "estimate_copy.h"
 #include "estimate_tables.h"
@@ -21,7 +18,6 @@
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/dalpin.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/jorval.h"
 #include "velta/abi/procs/kavune.h"
@@ -35,6 +31,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "view_settings.h"
 
 namespace velta::estimates {
 
@@ -47,7 +44,6 @@ constexpr intptr_t kEstimatesPage = 0x2000002;
 constexpr intptr_t kYearCombo = 0x6000001;
 constexpr intptr_t kMonthCombo = 0x6000002;
 constexpr int kAuditDocType = 730;
-constexpr int32_t kSettingsGroup = 30;
 constexpr int kDictionaryCombo = 2;
 constexpr const char* kMonths = "1967369";
 constexpr int32_t kYearsAhead = 5;
@@ -114,27 +110,6 @@ const SystemInfo& Info() {
 
 int32_t Site() { return static_cast<int32_t>(Info().site); }
 
-bool ReadCentralManagement() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value != 0;
-}
-
-uint8_t ReadSavedMode() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
-    char text[8] = "";
-    f_Crt_GetParmEx_(kSettingsGroup, 0, "sMenyKshAlt", decl::dezorav::kSettingText, sizeof text, text);
-    return static_cast<uint8_t>(std::atoi(text));
-}
-
-void SaveMode(uint8_t mode) {
-    static rt::Proxy<decl::dezorav::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
-    char text[8];
-    std::snprintf(text, sizeof text, "%u", mode);
-    f_Crt_PutParmEx_(kSettingsGroup, 0, "sMenyKshAlt", decl::dezorav::kSettingText, sizeof text, text);
-}
-
 // ALT3 and the copy of central management the list statements read.
 void ModeValues() { g_w.alt3 = g_values.last == kOwnEstimatesMode && g_w.central ? 0 : 1; }
 
@@ -150,7 +125,7 @@ void ApplyAccess() {
     g_w.topLevel = GetKshOrgTopLevel();
     NetCode();
     g_w.central = ReadCentralManagement();
-    const ListAccess access = ListAccessFor(g_w.central, g_w.topLevel == g_values.myNetCd, ReadSavedMode());
+    const ListAccess access = ListAccessFor(g_w.central, g_w.topLevel == g_values.myNetCd, ReadSavedView());
     g_values.last = access.mode;
     g_lists.mayNotEdit = !access.mayEdit;
     ModeValues();
@@ -278,7 +253,7 @@ void ChooseSite() {
 
 void ChooseMode(int command) {
     g_values.last = static_cast<uint8_t>(command - kFirstMode);
-    SaveMode(g_values.last);
+    SaveView(g_values.last);
     if (command != kOwnMode) ModeValues();
     s_DSRX_Refresh_(&g_lists.estimates, 0);
 }

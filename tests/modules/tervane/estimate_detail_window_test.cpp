@@ -1,7 +1,9 @@
 // The estimate-detail window run headless: cells edited in its grid, refused or taken with their
 // month totals, and the marked rows saved when the window closes.
+#include "core/linker.h"
 #include "detail_window_fixture.h"
 #include "norgai/distribution_editor.h"
+#include "velta/abi/procs/peldor.h"
 
 namespace velta::test {
 namespace {
@@ -21,6 +23,30 @@ protected:
     }
     std::vector<std::string> GridRows() {
         return Rows("SELECT KshTmpD_KEKVRcd, KshTmpD_ParRcd FROM KshTmpD ORDER BY KshTmpD_Rcd", 2);
+    }
+    // The window run with the script; false after a script failure, which the transcript names.
+    bool RunWindow() {
+        EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
+        return !Host().windows().TakeScriptFailure();
+    }
+    std::vector<std::string> Calls(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& call : Host().transcript().Texts(host::Transcript::Kind::Call))
+            if (call.starts_with(prefix)) found.push_back(call);
+        return found;
+    }
+    std::vector<std::string> Notes(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+            if (note.starts_with(prefix)) found.push_back(note);
+        return found;
+    }
+    // A total cell of the window as the form shows it: its scale and its value.
+    std::string TotalCell(const char* name) {
+        const auto* cell = static_cast<const MeroFD*>(Host().platform().dictionaries().Find(name));
+        if (cell == nullptr) return "missing";
+        return std::to_string(cell->type) + "/" + std::to_string(cell->decimals) + ": " +
+               std::to_string(*static_cast<const int64_t*>(cell->storage));
     }
 };
 
@@ -97,6 +123,215 @@ TEST_F(EstimateDetailWindowTest, TheViewsWithChangesShowTheChangesAnalytics) {
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(host::LastShownDistribution(), c.shown);
     }
+}
+
+// The parent KEKV's row holds its children's sums, so it alone counts; a stored filter of the user
+// leaves only its KEKV's rows, children alone, and those count. The filter is kept at closing.
+TEST_F(EstimateDetailWindowTest, TheTotalCellsShowTheColumnTotalsOfTheFilteredRows) {
+    struct Case {
+        int kekv;
+        const char* january;
+        const char* march;
+    } const cases[] = {{0, "89/2: 500", "89/2: 1250"}, {81, "89/2: 500", "89/2: 1250"}, {82, "89/2: 0", "89/2: 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kekv);
+        Database().Execute(
+            "DELETE FROM KshDetStt; INSERT INTO KshDetStt (DetStt_CdUsr, DetStt_TypDc, DetStt_DocRcd, DetStt_KEKVRcd,"
+            " DetStt_KPKVRcd, DetStt_OrgRcd, DetStt_KDBRcd, DetStt_QueryID, DetStt_IsUser) VALUES (" +
+            std::to_string(Host().systemInfo().user) + ", 1, 1, " + std::to_string(c.kekv) + ", 0, 0, 0, 0, 0)");
+        const int row = c.kekv == 82 ? 1 : (c.kekv == 81 ? 1 : 2);
+        Script().Edit("rows", row, "KshTmpD_Sum3", c.kekv == 82 ? "0.00" : "12.50");
+        Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+        EXPECT_EQ(TotalCell("sKshDetSum1"), c.january);
+        EXPECT_EQ(TotalCell("sKshDetSum3"), c.march);
+        EXPECT_EQ(Rows("SELECT DetStt_TypDc, DetStt_DocRcd, DetStt_KEKVRcd FROM KshDetStt ORDER BY 1, 2", 3),
+                  (std::vector<std::string>{"1|0|0", "1|1|" + std::to_string(c.kekv), "4|0|0"}));
+    }
+}
+
+// The filter combos follow the estimate's codes: without KEKV its filter is off, and the KDB filter
+// shows only for an estimate by funds or by KDB.
+TEST_F(EstimateDetailWindowTest, TheFiltersFollowTheCodesOfTheEstimate) {
+    struct Case {
+        int8_t noKekv;
+        int8_t fund;
+        int8_t kdb;
+        const char* kekvState;
+        const char* kdbState;
+    } const cases[] = {
+        {0, 0, 0, "enabled", "hidden"},
+        {1, 1, 0, "disabled", "shown"},
+        {0, 0, 1, "enabled", "shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.noKekv) + std::to_string(c.fund) + std::to_string(c.kdb));
+        State().header->noKekv = c.noKekv;
+        State().header->fond = c.fund;
+        State().header->kdb = c.kdb;
+        Script().Expect("kekv", c.kekvState).Expect("kdb", c.kdbState).Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+    }
+}
+
+// What other network levels entered for the site's organisations heads each sum column; the view's
+// caption and the posting states of the rows are set up at opening.
+TEST_F(EstimateDetailWindowTest, TheColumnCaptionsCarryTheSumsOfOtherLevels) {
+    Database().Execute(
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+        " KshDet_KDBRcd, KshDet_Sum3, KshDet_SumY) VALUES (13, 1, 64, 81, 7, 17, 0, 150, 150)");
+    Script().Press(kCloseRequest);
+    EXPECT_TRUE(RunWindow());
+    const std::vector<std::string> captions = Calls("window.ColumnCaption(0x9000001, ");
+    ASSERT_EQ(captions.size(), 13u);
+    EXPECT_EQ(captions[0], "window.ColumnCaption(0x9000001, 1, \"январь|0.00\")");
+    EXPECT_EQ(captions[2], "window.ColumnCaption(0x9000001, 3, \"март|150.00\")");
+    EXPECT_EQ(captions[12], "window.ColumnCaption(0x9000001, 13, \"За год|150.00\")");
+    EXPECT_EQ(Calls("window.SetCaption("), std::vector<std::string>{"window.SetCaption(\"Первоначальная смета\")"});
+    EXPECT_EQ(Calls("PELDOR.f_EntryBuildXMLSrdStt_("),
+              std::vector<std::string>{
+                  "PELDOR.f_EntryBuildXMLSrdStt_(\"XKshDocSrdStt.xml\", \"Tervane\", \"338\", \"Tervane_Rcd\", 0)"});
+}
+
+// The view combo offers what the site may see; a pick switches the view, which the user keeps.
+TEST_F(EstimateDetailWindowTest, TheViewComboSwitchesTheViewsTheSiteMaySee) {
+    struct Case {
+        const char* name;
+        uint32_t multiSite;
+        int ownerNetCode;
+        bool central;
+        uint8_t view;
+        const char* picked;
+        bool offered;
+        const char* caption;
+        const char* panel;
+    } const cases[] = {
+        {"single site", 0, 63, false, 0, "Смета с изменениями", true, "Смета с изменениями", "shown"},
+        {"single site without the manager's", 0, 63, false, 0, "Смета от распорядителя средств", false, nullptr, ""},
+        {"own estimate of a site", 1, 63, false, 0, "Смета от распорядителя средств", true,
+         "Смета от распорядителя средств", "hidden"},
+        {"central management of another site", 1, 64, true, 2, "Смета с изменениями", false, nullptr, ""},
+    };
+    Database().Execute("INSERT INTO CrtFrm1 (CrtFrm_Rcd) VALUES (1)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host().systemInfo().multiSite = c.multiSite;
+        State().header->krk = c.ownerNetCode;
+        State().values->last = c.view;
+        SetFirmSetting("Central_Manag", c.central ? 1 : 0);
+        Database().Execute(
+            "DELETE FROM CrtParm WHERE CrtParm_Id = 'sMenyKshAlt'; DELETE FROM SteParm;"
+            " INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES ('Central_Manag', '" +
+            std::to_string(c.central ? 1 : 0) + "', " + std::to_string(Host().systemInfo().site) + ")");
+        const size_t captions = Calls("window.SetCaption(").size();
+        Script().Pick("view", c.picked);
+        if (c.offered) Script().Expect("changes-panel", c.panel);
+        Script().Press(kCloseRequest);
+        EXPECT_EQ(RunWindow(), c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(Notes("UI script: combo view").back(),
+                      std::string("UI script: combo view has no item ") + c.picked);
+            continue;
+        }
+        EXPECT_EQ(Calls("window.SetCaption(").back(), std::string("window.SetCaption(\"") + c.caption + "\")");
+        EXPECT_GT(Calls("window.SetCaption(").size(), captions + 1);
+        EXPECT_EQ(Rows("SELECT CrtParm_Val FROM CrtParm WHERE CrtParm_Id = 'sMenyKshAlt' UNION ALL SELECT SteParm_Val"
+                       " FROM SteParm WHERE SteParm_Id = 'sMenyKshAlt'",
+                       1),
+                  std::vector<std::string>{std::to_string(State().values->last)});
+    }
+}
+
+int PostedLine(int16_t code, int32_t document, int, int, int32_t line) {
+    return code == 338 && document == 1 && line == 11 ? 1 : 0;
+}
+
+// The menu items follow the view, central management, the estimate's state and the current row.
+TEST_F(EstimateDetailWindowTest, TheMenuFollowsTheViewTheEstimateAndTheRow) {
+    Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedLine);
+    struct Case {
+        const char* name;
+        uint8_t view;
+        bool central;
+        bool multiSite;
+        bool subordinates;
+        int8_t approved;
+        int16_t cards;
+        std::vector<std::pair<std::string, std::string>> expected;
+    } const cases[] = {
+        {"initial view, single site",
+         0,
+         false,
+         false,
+         true,
+         0,
+         0,
+         {{"initial-view", "checked"},
+          {"view-with-changes", "unchecked"},
+          {"view-with-changes", "enabled"},
+          {"view-from-manager", "disabled"},
+          {"take-over-levels", "disabled"},
+          {"post-row", "disabled"},
+          {"post-rows", "disabled"},
+          {"analytic-cards", "hidden"},
+          {"save", "shown"},
+          {"show-closed", "hidden"}}},
+        {"approved estimate with changes, under central management",
+         1,
+         true,
+         true,
+         false,
+         1,
+         4,
+         {{"view-with-changes", "checked"},
+          {"view-from-manager", "disabled"},
+          {"take-over-levels", "enabled"},
+          {"post-row", "enabled"},
+          {"post-rows", "enabled"},
+          {"recall-rows", "enabled"},
+          {"analytic-cards", "enabled"}}},
+        {"the manager's view",
+         2,
+         false,
+         true,
+         false,
+         1,
+         0,
+         {{"view-from-manager", "checked"},
+          {"view-from-manager", "enabled"},
+          {"post-row", "disabled"},
+          {"post-rows", "disabled"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State().values->last = c.view;
+        State().header->stt = c.approved;
+        State().header->anlKrt = c.cards;
+        Host().systemInfo().multiSite = c.multiSite ? 1 : 0;
+        SetFirmSetting("Central_Manag", c.central ? 1 : 0);
+        Database().Execute(
+            "DELETE FROM SteParm; INSERT INTO SteParm (SteParm_Id, SteParm_Val, Dalpin_Rcd) VALUES"
+            " ('Central_Manag', '" +
+            std::to_string(c.central ? 1 : 0) + "', " + std::to_string(Host().systemInfo().site) + ")");
+        Database().Execute(std::string("UPDATE KshOrg SET KshOrg_KRK = ") + (c.subordinates ? "63" : "64"));
+        Script().Select("rows", 1).Press(kEventMenuStates);
+        for (const auto& [item, state] : c.expected) Script().Expect(item, state);
+        Script().Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow()) << Notes("UI script:").back();
+    }
+}
+
+// A posted line is drawn in the posted style, any other plainly; the check box is the user's.
+TEST_F(EstimateDetailWindowTest, PostedLinesHaveTheirStyleAndTheCheckBoxIsKept) {
+    Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedLine);
+    Script().Select("rows", 1).Press(kEventRowChanged).Select("rows", 2).Press(kEventRowChanged);
+    Script().Check("CheckBoxKshDet", true).Press(kCloseRequest);
+    EXPECT_TRUE(RunWindow());
+    EXPECT_EQ(Calls("KAVUNE.s_SetRecordStyle_("),
+              (std::vector<std::string>{"KAVUNE.s_SetRecordStyle_(0, 150994945, 516)",
+                                        "KAVUNE.s_SetRecordStyle_(0, 150994945, 0)"}));
+    EXPECT_EQ(Rows("SELECT CrtParm_Val FROM CrtParm WHERE CrtParm_Id = 'CheckBoxKshDet'", 1),
+              std::vector<std::string>{"1"});
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "detail_filters.h"
+
+#include "combos.h"
+#include "estimate_tables.h"
+#include "exports.h"
+#include "module_fields.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/controls.h"
+#include "velta/module.h"
+#include "velta/values.h"
+
+namespace velta::estimates {
+
+namespace {
+
+namespace k = decl::kavune;
+namespace t = decl::tervane;
+
+constexpr uint32_t kKekvFilter = 0x6000001;
+constexpr uint32_t kKpkvFilter = 0x6000002;
+constexpr uint32_t kOrganisationFilter = 0x6000003;
+constexpr uint32_t kKdbFilter = 0x6000004;
+
+rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+
+// The kinds of KEKV the estimate is kept by, as the KEKV combo's flags.
+uint8_t KekvKinds() {
+    return static_cast<uint8_t>((g_tervane.sKekv != 0 ? 1 : 0) | (g_tervane.kekv != 0 ? 2 : 0) |
+                                (g_tervane.kKekv != 0 ? 4 : 0) | (g_tervane.nKekv != 0 ? 16 : 0));
+}
+
+void AttachKekv(MeroBFrame* frame) {
+    static t::KekvComboBlock block;
+    if (g_tervane.noKekv != 0) {
+        g_values.kekv = 0;
+        if (MeroFD* code = rt::XCtlFD(frame, kKekvFilter)) rt::XSetFldText(code, "0000");  // "Без КЕКВ"
+        XEnableCtl(frame, kKekvFilter, 0);
+        return;
+    }
+    block = {&g_values.kekv, KekvKinds()};
+    f_cmbAddUsrCombo_(kKekvFilter, 0, KshKEKVCmbProc, &block, static_cast<int>(sizeof block));
+}
+
+}  // namespace
+
+void AttachFilterCombos(MeroBFrame* frame) {
+    static t::KpkComboBlock kpkv;
+    static t::KdbComboBlock kdb;
+    AttachKekv(frame);
+    kpkv = {&g_values.kpkv, static_cast<uint8_t>(g_tervane.bjt), g_values.year};
+    f_cmbAddUsrCombo_(kKpkvFilter, 0, KshKPKCmbProc, &kpkv, static_cast<int>(sizeof kpkv));
+    CmbAddItemKshOrg(kOrganisationFilter, 0, &g_values.org, g_values.year);
+    if (g_tervane.fond != 0 || g_tervane.kdb != 0) {
+        kdb = {&g_values.kdb, g_values.year};
+        f_cmbAddUsrCombo_(kKdbFilter, 0, KshKDBCmbProc, &kdb, static_cast<int>(sizeof kdb));
+    } else {
+        g_values.kdb = 0;
+        XShowCtl(frame, kKdbFilter, 0);
+    }
+}
+
+bool IsFilterControl(intptr_t control) {
+    return control == kKekvFilter || control == kKpkvFilter || control == kOrganisationFilter || control == kKdbFilter;
+}
+
+void ShowFilter(intptr_t control) {
+    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    s_Cmb_ReadItemID_(static_cast<uint32_t>(control), 0);
+}
+
+}  // namespace velta::estimates

@@ -1,0 +1,46 @@
+#include "view_settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "velta/abi/procs/dezorav.h"
+#include "velta/module.h"
+
+namespace velta::estimates {
+
+namespace {
+
+constexpr int32_t kSettingsGroup = 30;
+constexpr const char* kViewSetting = "sMenyKshAlt";
+constexpr const char* kCheckBoxSetting = "CheckBoxKshDet";
+
+uint8_t ReadNumber(const char* name) {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
+    char text[8] = "";
+    f_Crt_GetParmEx_(kSettingsGroup, 0, name, decl::dezorav::kSettingText, sizeof text, text);
+    return static_cast<uint8_t>(std::atoi(text));
+}
+
+void SaveNumber(const char* name, uint8_t value) {
+    static rt::Proxy<decl::dezorav::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
+    char text[8];
+    std::snprintf(text, sizeof text, "%u", value);
+    f_Crt_PutParmEx_(kSettingsGroup, 0, name, decl::dezorav::kSettingText, sizeof text, text);
+}
+
+}  // namespace
+
+bool ReadCentralManagement() {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    uint8_t value = 0;
+    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
+    return value != 0;
+}
+
+uint8_t ReadSavedView() { return ReadNumber(kViewSetting); }
+void SaveView(uint8_t view) { SaveNumber(kViewSetting, view); }
+
+uint8_t ReadDetailCheckBox() { return ReadNumber(kCheckBoxSetting); }
+void SaveDetailCheckBox(uint8_t checked) { SaveNumber(kCheckBoxSetting, checked); }
+
+}  // namespace velta::estimates
