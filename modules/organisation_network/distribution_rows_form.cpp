@@ -198,10 +198,10 @@ bool Save() {
     return true;
 }
 
-void OfferSave() {
-    if (g_state.modified &&
-        rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) == decl::maltorn::kAnswerYes)
-        Save();
+// False only when the user wanted the rows saved and the save failed: the caller stops there.
+bool OfferSave() {
+    return !g_state.modified ||
+           rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) != decl::maltorn::kAnswerYes || Save();
 }
 
 const char* FocusedColumn() {
@@ -276,15 +276,13 @@ void CellCards() {
 int Command(int event) {
     switch (event) {
         case kPostRow:
-            OfferSave();
-            KshDistrPostRow(g_distrGrid.entryState);
+            if (OfferSave()) KshDistrPostRow(g_distrGrid.entryState);
             break;
         case kUnpostRows:
             KshDistrUnpostRows(0);
             break;
         case kPostRows:
-            OfferSave();
-            KshDistrPostRows(0);
+            if (OfferSave()) KshDistrPostRows(0);
             break;
         case kCellCards:
             CellCards();
@@ -294,8 +292,7 @@ int Command(int event) {
                 Save();
             break;
         case kCloseRequest:
-            OfferSave();
-            rt::XEndForm(kEventOk);
+            if (OfferSave()) rt::XEndForm(kEventOk);
             return 1;
         default:
             return 0;

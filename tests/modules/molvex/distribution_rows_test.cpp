@@ -1,5 +1,6 @@
 // The rows of a distribution in the workstation's working rows: a typed sub-code row rolled up
 // into its parent, the edit checks, the distribution methods, the header's total and the save.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -363,6 +364,28 @@ TEST_F(DistributionRowsWindowTest, TheFilterComesBackPerUserAndDocument) {
                        " WHERE DetStt_TypDc = 3 ORDER BY 1 DESC, 2",
                    5),
               (std::vector<std::string>{"1|9|50|0|0", "1|10|40|6|1", "0|10|50|0|0"}));
+}
+
+TEST_F(DistributionRowsWindowTest, AFailedSaveKeepsTheWindowOpenAndAsksAgain) {
+    Execute("ALTER TABLE KshDistr RENAME COLUMN Distr_Sum TO Distr_Sum_Gone");
+    Script().Edit("rows", 2, "KshTmpD_SumY", "30").Answer(kEventOk).Press(60445).Answer(kEventNo).Press(60445);
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventOk);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "the second close request was heard";
+    const std::vector<std::string> boxes = BoxTexts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Внимание! | Сохранить внесенные изменения?"), 2);
+    EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"}));
+}
+
+TEST_F(DistributionRowsWindowTest, AMethodChosenInTheWindowSetsTheRowsItMayChange) {
+    Script().Type("method", "1").Close();
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    // Half of (year less before) on 2211, 2212 and 2260; 2210 is their sum, 2250 is posted and paid.
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|70.00|1|1|1", "2|101|50.00|1|0|1", "3|0|20.00|1|0|1",
+                                                       "4|102|300.00|0|0|0", "5|0|15.00|1|0|1"}));
+    EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"})) << "nothing saved";
 }
 
 }  // namespace
