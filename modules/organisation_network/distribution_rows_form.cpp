@@ -57,6 +57,7 @@ constexpr uint32_t kMonthRestField = 0x600000d;
 constexpr int64_t kPercentOnOpening = 50;
 constexpr uint8_t kKekvAllocations = 2;
 constexpr uint8_t kKekvCredits = 4;
+enum RowStyle : int { kAutomaticStyle = 17, kPaidStyle = 64, kPostingStyle = 516 };
 constexpr const char* kSumColumn = "KshTmpD_SumY";
 constexpr const char* kNoteColumn = "KshTmpD_Cmt";
 
@@ -214,6 +215,14 @@ bool FocusedOn(const char* column) {
     return focused != nullptr && std::strcmp(focused, column) == 0;
 }
 
+void ShowRowStyle() {
+    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    const DistrWorkingRow row = CurrentDistrRow();
+    if (row.autoMark != 0) s_SetRecordStyle_(0, kDistrRowsGrid, kAutomaticStyle);
+    if (row.parRcd > 0 && KshDistrDetHasFlow(row.parRcd)) s_SetRecordStyle_(0, kDistrRowsGrid, kPaidStyle);
+    if (g_distrGrid.entryState != 0) s_SetRecordStyle_(0, kDistrRowsGrid, kPostingStyle);
+}
+
 // The typed sum is written, rolled up and totalled before the checks read it; 1 after an overrun.
 int SumTyped() {
     DistrWorkingRow row = CurrentDistrRow();
@@ -319,6 +328,9 @@ int KshDistrDetProc(int event, intptr_t argument) {
             return FieldChanged(control);
         case kEventEditRequest:
             return EditRequested(control);
+        case kEventRowChanged:
+            if (control == kDistrRowsGrid) ShowRowStyle();
+            return 0;
         case kMonthRestChanged:
             if (control == kDistrRowsGrid) MonthRest(CurrentDistrRow());
             return 0;

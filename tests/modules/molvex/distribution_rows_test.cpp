@@ -388,5 +388,30 @@ TEST_F(DistributionRowsWindowTest, AMethodChosenInTheWindowSetsTheRowsItMayChang
     EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"})) << "nothing saved";
 }
 
+TEST_F(DistributionRowsTest, TheWindowShowsAutomaticPaidRowsAndThePostingMode) {
+    struct Case {
+        const char* what;
+        int64_t parRcd;
+        int8_t autoMark;
+        int32_t mode;
+        std::vector<int> styles;
+    };
+    const Case cases[] = {
+        {"a typed row", 101, 0, 0, {}},
+        {"a row set by a method", 101, 1, 0, {17}},
+        {"a row paid by a flow document", 102, 0, 0, {64}},
+        {"a row never saved", 0, 0, 0, {}},
+        {"in the posting mode, by a method and paid", 102, 1, 1, {17, 64, 516}},
+    };
+    for (const Case& c : cases) {
+        Host().transcript().Clear();
+        Call<routines::f_DistrRowStyle_>(int32_t{1}, c.parRcd, c.autoMark, c.mode);
+        std::vector<std::string> expected;
+        for (int style : c.styles)
+            expected.push_back("KAVUNE.s_SetRecordStyle_(0, 150994945, " + std::to_string(style) + ")");
+        EXPECT_EQ(CallsOf("KAVUNE.s_SetRecordStyle_"), expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -387,6 +387,14 @@ int DistrCards(int32_t header, const nw::DistrWorkingRow* row, const char* colum
     UseRowsOf(header);
     return nw::KshDistrDetCards(*row, column, cardFile);
 }
+void DistrRowStyle(int32_t rcd, int64_t parRcd, int8_t autoMark, int32_t mode) {
+    UseRowsOf(10);
+    velta::estimates::g_kshTmpD.rcd = rcd;
+    velta::estimates::g_kshTmpD.parRcd = parRcd;
+    velta::estimates::g_kshTmpD.autoMark = autoMark;
+    nw::g_distrGrid.entryState = mode;
+    nw::KshDistrDetProc(velta::kEventRowChanged, nw::kDistrRowsGrid);
+}
 int DistrRunRows(int32_t header, int32_t estimate, int64_t* totals) {
     UseRowsOf(header);
     nw::g_distr.kshRcd = estimate;
@@ -507,6 +515,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrTotals_>(DistrTotals),
     velta::ExportOf<r::f_DistrCards_>(DistrCards),
     velta::ExportOf<r::f_DistrRunRows_>(DistrRunRows),
+    velta::ExportOf<r::f_DistrRowStyle_>(DistrRowStyle),
     velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
     velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
     velta::ExportOf<r::f_DistrImportRecords_>(DistrImportRecords),
