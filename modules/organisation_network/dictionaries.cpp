@@ -9,6 +9,7 @@
 #include "distribution_bank_form.h"
 #include "distribution_header.h"
 #include "distribution_posting_rows.h"
+#include "distribution_rows_grid.h"
 #include "edit_form_lookups.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
@@ -40,7 +41,8 @@ Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistT
 Dictionary g_kshKeep("_KSHKEEP",
                      Joined(estimates::KeptEntries(
                                 {&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}, {}),
-                            Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields())));
+                            Joined(Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields()),
+                                   DistrGridFields())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
 Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());

@@ -3,6 +3,7 @@
 #include "audit.h"
 #include "distribution_bank_form.h"
 #include "distribution_header.h"
+#include "distribution_rows_form.h"
 #include "distribution_store.h"
 #include "estimates/exports.h"
 #include "lookups.h"
@@ -52,12 +53,6 @@ constexpr uint8_t kWorkingRowsKind = 3;
 constexpr uint8_t kLanguageRussian = 1;
 constexpr uint8_t kLanguageUkrainian = 2;
 constexpr uint8_t kPeriodBlockKind = 7;
-
-class Form final : public MeroBFrame {
-public:
-    explicit Form(const char* resource) : MeroBFrame(resource, &rt::g_meroModule) {}
-};
-Form g_rowsForm("KSH\\wKshDistrDet");
 
 bool g_refreshPending;
 
@@ -163,10 +158,11 @@ bool OpenDistributionRows(const DistrRecord& shown) {
     static rt::Proxy<decl::tervane::f_BuildTmpD_> f_BuildTmpD_;
     g_distr = shown;
     if (g_distr.stt != kChecked && g_distr.stt != kClosed && KshFindDistrEstimate() != 0) StoreDistrEstimate();
+    // The rows read the header's estimate and kinds, which the grid does not show.
+    LoadDistribution(shown.rcd);
     const auto year = static_cast<int16_t>(XYear(g_window.periodFirst));
     f_BuildTmpD_(g_distr.rcd, kWorkingRowsKind, year);
-    const CFormCallback callback(static_cast<FormHandler>(nullptr));
-    if (rt::XRunForm(&g_rowsForm, &callback, &rt::g_meroModule) != kEventOk) return false;
+    if (RunDistrRows() != kEventOk) return false;
     KshRefreshGridKeep(&Grid(kDistributions), shown.rcd);
     return true;
 }

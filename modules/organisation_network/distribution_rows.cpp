@@ -76,7 +76,7 @@ Refusal EditRefusal(const DistrWorkingRow& row) {
     if (Exists(sql::kSubCodeOfKekv, {&f.kekv}, "PayEKRcd"))
         return {true, "КЕКВ имеет подчиненные записи. Данные должны вводиться по ним.",
                 "КЕКВ мае підлеглі записи, Дані повинні вводитися по ним"};
-    if (Exists(sql::kRowFlowDocument, {&f.parRcd}, "FlowRcd"))
+    if (KshDistrDetHasFlow(row.parRcd))
         return {true, "Для данной строки создана банковская выписка!\\nИзменение запрещено.",
                 "Для цього рядка створена банківська виписка!\\nРедагувати заборонено."};
     const int posted = f_Entry_GetDocSttEx_(kDistributionCode, g_distr.rcd, kPostingOperations, kDistributionPostings,
@@ -128,6 +128,11 @@ void KshDistrDetWriteRow(const DistrWorkingRow& row) {
                       {&f.parRcd, &f.sum, &f.autoMark, &f.cmt, &g_stationField, &g_documentField, &f.rcd}, {});
     if (!update.Run(0, 0)) return;
     if (const int32_t parent = KshKEKVParentOf(row.kekv); parent != 0) RollUp(f, parent);
+}
+
+bool KshDistrDetHasFlow(int64_t savedRow) {
+    MeroFD saved = DataField("KshTmpD_ParRcd", &savedRow, kTypeInt64);
+    return Exists(sql::kRowFlowDocument, {&saved}, "FlowRcd");
 }
 
 void KshDistrDetSubCodeSums() { NamedQuery(sql::kSubCodeSavedSums, {&g_documentField, &g_stationField}, {}).Run(0, 0); }

@@ -32,6 +32,9 @@ void KshDistrDetWriteRow(const DistrWorkingRow& row);
 // The grid was shown: the working rows of sub-codes take their saved sums.
 void KshDistrDetSubCodeSums();
 
+// True when a bank flow document pays the saved row.
+bool KshDistrDetHasFlow(int64_t savedRow);
+
 // True when the row may not be edited: another site's organisation (no message), a parent KEKV,
 // a bank flow document or ledger postings (each with its message).
 bool KshDistrDetEditRefused(const DistrWorkingRow& row);

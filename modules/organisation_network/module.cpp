@@ -47,7 +47,8 @@ bool KeepsTable(const TableDescr* table) {
 void CreateStatementTables() {
     constexpr uint32_t kOpenMode = 2;
     for (TableDescr* table : {&estimates::g_tervaneTable, &estimates::g_kshDetTable, &estimates::g_kshChangesTable,
-                              &estimates::g_kshChngDetTable, &g_kshKdbTable, &g_kshRgnTable, &g_kshDistrInFlowTable})
+                              &estimates::g_kshChngDetTable, &estimates::g_kshDetSttTable, &g_kshKdbTable,
+                              &g_kshRgnTable, &g_kshDistrInFlowTable})
         if ((table != &g_kshDistrInFlowTable || !KeepsTable(table)) && rt::XOpenEx(table, kOpenMode) == 1)
             rt::XClose(table);
 }

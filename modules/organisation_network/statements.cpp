@@ -232,5 +232,7 @@ const Statement kInsertRowCell = Under("qModifyDstrDetCel", "qModifyDstrDetCelIn
 const Statement kDeleteRowCell = Named("qDeleteDstrDetCel");
 const Statement kCellAnalytics = Under("qSelectFinAnl", "qSelectDstrFinAnl");
 const Statement kInsertDistrRow = Named("qInsDstrDet");
+const Statement kDistrGridRows = Named("qGetDistrDetRows");
+const Statement kEstimateCardFile = Named("qGetDistrKshCard");
 
 }  // namespace velta::network::sql

@@ -249,5 +249,7 @@ extern const Statement kInsertRowCell;     // qModifyDstrDetCel of a new cell
 extern const Statement kDeleteRowCell;     // qDeleteDstrDetCel
 extern const Statement kCellAnalytics;     // qSelectFinAnl
 extern const Statement kInsertDistrRow;    // qInsDstrDet
+extern const Statement kDistrGridRows;     // the row grid's rows with the estimate's figures
+extern const Statement kEstimateCardFile;  // the estimate's card file and KDB flag
 
 }  // namespace velta::network::sql

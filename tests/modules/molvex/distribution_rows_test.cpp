@@ -1,5 +1,6 @@
 // The rows of a distribution in the workstation's working rows: a typed sub-code row rolled up
 // into its parent, the edit checks, the distribution methods, the header's total and the save.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -260,6 +261,156 @@ TEST_F(DistributionCardsTest, ABreakdownIsStoredUnderTheCellItsNumberGaveAndEmpt
     EXPECT_EQ(Cards(Working(2, 101, 41, 20 * kUnit)), 1);
     EXPECT_EQ(Cells(), std::vector<std::string>{cells[1]});
     EXPECT_EQ(Breakdown(), std::vector<std::string>{});
+}
+
+// The row window over the same rows and estimate 1 of 2026: 2210 (140.00 a year) with 2211 (100.00)
+// and 2212 (40.00), 2250 (1000.00), 2260 (50.00, of which 20.00 went in an earlier header 9).
+class DistributionRowsWindowTest : public DistributionRowsTest {
+protected:
+    void SetUp() override {
+        DistributionRowsTest::SetUp();
+        Execute(
+            "INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_AnlKrt, Tervane_KDB) VALUES (1, 2026, 0, 0);"
+            "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+            " KshDet_KDBRcd, KshDet_KRK, KshDet_Sum1, KshDet_SumY) VALUES (1, 1, 40, 5, 7, 0, 12345, 0, 140),"
+            " (2, 1, 41, 5, 7, 0, 12345, 100, 100), (3, 1, 42, 5, 7, 0, 12345, 100, 40),"
+            " (4, 1, 50, 5, 7, 0, 12345, 1000, 1000), (5, 1, 51, 5, 7, 0, 12345, 50, 50);"
+            "UPDATE KshDistr SET Distr_KshRcd = 1;"
+            "INSERT INTO KshDistr (Distr_Rcd, Distr_Num, Distr_Dt, Distr_Sum, Distr_KshRcd, Distr_KRK) VALUES"
+            " (9, '0', '2026-02-01', 20, 1, 12345);"
+            "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd, DstrDet_OrgRcd,"
+            " DstrDet_KDBRcd, DstrDet_Sum, DstrDet_Cmt, DstrDet_Auto, DstrDet_KRK) VALUES"
+            " (90, 9, 51, 5, 7, 0, 20, '', 0, 12345)");
+    }
+    int Run(std::vector<int64_t>& totals) {
+        totals.assign(5, 0);
+        return Call<routines::f_DistrRunRows_>(kHeader, int32_t{1}, totals.data());
+    }
+    std::vector<std::string> HeaderRows() {
+        return Rows(
+            "SELECT DstrDet_KEKVRcd, printf('%.2f', DstrDet_Sum) FROM KshDstrDet WHERE DstrDet_DstrRcd = 10 ORDER BY 1",
+            2);
+    }
+    std::vector<std::string> BoxesSince(size_t shown) {
+        const std::vector<std::string> boxes = BoxTexts();
+        return {boxes.begin() + static_cast<long>(shown), boxes.end()};
+    }
+};
+
+TEST_F(DistributionRowsWindowTest, TypedSubCodesRollUpAreCheckedAndSavedWithTheTotal) {
+    Script()
+        .Edit("rows", 2, "KshTmpD_SumY", "30")
+        .Edit("rows", 3, "KshTmpD_SumY", "45.50")
+        .Edit("rows", 1, "KshTmpD_SumY", "1")
+        .Answer(kEventOk)
+        .Press(316)
+        .Press(60445);
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventOk);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Ошибка | Превышена сумма по КЭКРу годовой сметы на -5 грн.",
+                                        "Внимание! | КЕКВ имеет подчиненные записи. Данные должны вводиться по ним.",
+                                        "Внимание! | Сохранить внесенные изменения?"}));
+    EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|75.50", "41|30.00", "42|45.50", "50|300.00"}));
+    EXPECT_EQ(HeaderSum(), "375.50") << "the parent and the ordinary rows";
+    // Estimate, distributed before, month rest by the register, distributed, rest: 2210, 2250 and 2260.
+    EXPECT_EQ(totals, (std::vector<int64_t>{1190 * kUnit, 20 * kUnit, 1030 * kUnit, 375500000, 794500000}));
+}
+
+TEST_F(DistributionRowsWindowTest, ClosingAsksToSaveAndANoKeepsTheStoredRows) {
+    struct Case {
+        const char* what;
+        int answer;
+        std::vector<std::string> rows;
+        std::string sum;
+    };
+    const Case cases[] = {
+        {"no", kEventNo, {"40|20.00", "41|20.00", "50|300.00"}, "340.00"},
+        {"yes", kEventOk, {"40|30.00", "41|30.00", "50|300.00"}, "330.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute(
+            "DELETE FROM KshTmpD WHERE KshTmpD_Station = 1;"
+            "INSERT INTO KshTmpD (KshTmpD_Rcd, KshTmpD_Station, KshTmpD_TypDoc, KshTmpD_DocRcd, KshTmpD_ParRcd,"
+            " KshTmpD_KEKVRcd, KshTmpD_KPKVRcd, KshTmpD_OrgRcd, KshTmpD_KDBRcd, KshTmpD_SumY, KshTmpD_Cmt,"
+            " KshTmpD_Mod, KshTmpD_Mod2, KshTmpD_Auto) VALUES (1, 1, 3, 10, 100, 40, 5, 7, 0, 20, '', 0, 0, 0),"
+            " (2, 1, 3, 10, 101, 41, 5, 7, 0, 20, '', 0, 0, 0), (4, 1, 3, 10, 102, 50, 5, 7, 0, 300, '', 0, 0, 0)");
+        const size_t shown = BoxTexts().size();
+        Script().Edit("rows", 2, "KshTmpD_SumY", "30").Answer(c.answer).Press(60445);
+        std::vector<int64_t> totals;
+        EXPECT_EQ(Run(totals), kEventOk);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(BoxesSince(shown), std::vector<std::string>{"Внимание! | Сохранить внесенные изменения?"});
+        EXPECT_EQ(HeaderRows(), c.rows);
+        EXPECT_EQ(HeaderSum(), c.sum);
+    }
+}
+
+TEST_F(DistributionRowsWindowTest, TheFilterComesBackPerUserAndDocument) {
+    Execute(
+        "INSERT INTO KshDetStt (DetStt_CdUsr, DetStt_TypDc, DetStt_DocRcd, DetStt_KEKVRcd, DetStt_KPKVRcd,"
+        " DetStt_OrgRcd, DetStt_KDBRcd, DetStt_QueryID, DetStt_IsUser) VALUES (" +
+        std::to_string(Host().systemInfo().user) + ", 3, 10, 40, 0, 0, 0, 6, 1), (999, 3, 10, 50, 0, 0, 0, 0, 0), (" +
+        std::to_string(Host().systemInfo().user) + ", 3, 9, 50, 0, 0, 0, 0, 0)");
+    Script().Close();
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_EQ(totals, (std::vector<int64_t>{140 * kUnit, 0, 0, 20 * kUnit, 120 * kUnit}))
+        << "the rows of 2210 and its sub-codes, the parent counted";
+    EXPECT_EQ(Rows("SELECT DetStt_CdUsr = " + std::to_string(Host().systemInfo().user) +
+                       ", DetStt_DocRcd, DetStt_KEKVRcd, DetStt_QueryID, DetStt_IsUser FROM KshDetStt"
+                       " WHERE DetStt_TypDc = 3 ORDER BY 1 DESC, 2",
+                   5),
+              (std::vector<std::string>{"1|9|50|0|0", "1|10|40|6|1", "0|10|50|0|0"}));
+}
+
+TEST_F(DistributionRowsWindowTest, AFailedSaveKeepsTheWindowOpenAndAsksAgain) {
+    Execute("ALTER TABLE KshDistr RENAME COLUMN Distr_Sum TO Distr_Sum_Gone");
+    Script().Edit("rows", 2, "KshTmpD_SumY", "30").Answer(kEventOk).Press(60445).Answer(kEventNo).Press(60445);
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventOk);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "the second close request was heard";
+    const std::vector<std::string> boxes = BoxTexts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Внимание! | Сохранить внесенные изменения?"), 2);
+    EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"}));
+}
+
+TEST_F(DistributionRowsWindowTest, AMethodChosenInTheWindowSetsTheRowsItMayChange) {
+    Script().Type("method", "1").Close();
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    // Half of (year less before) on 2211, 2212 and 2260; 2210 is their sum, 2250 is posted and paid.
+    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|70.00|1|1|1", "2|101|50.00|1|0|1", "3|0|20.00|1|0|1",
+                                                       "4|102|300.00|0|0|0", "5|0|15.00|1|0|1"}));
+    EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"})) << "nothing saved";
+}
+
+TEST_F(DistributionRowsTest, TheWindowShowsAutomaticPaidRowsAndThePostingMode) {
+    struct Case {
+        const char* what;
+        int64_t parRcd;
+        int8_t autoMark;
+        int32_t mode;
+        std::vector<int> styles;
+    };
+    const Case cases[] = {
+        {"a typed row", 101, 0, 0, {}},
+        {"a row set by a method", 101, 1, 0, {17}},
+        {"a row paid by a flow document", 102, 0, 0, {64}},
+        {"a row never saved", 0, 0, 0, {}},
+        {"in the posting mode, by a method and paid", 102, 1, 1, {17, 64, 516}},
+    };
+    for (const Case& c : cases) {
+        Host().transcript().Clear();
+        Call<routines::f_DistrRowStyle_>(int32_t{1}, c.parRcd, c.autoMark, c.mode);
+        std::vector<std::string> expected;
+        for (int style : c.styles)
+            expected.push_back("KAVUNE.s_SetRecordStyle_(0, 150994945, " + std::to_string(style) + ")");
+        EXPECT_EQ(CallsOf("KAVUNE.s_SetRecordStyle_"), expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(TwoStationsTest, OpeningTheRowsStoresOnlyTheRefreshedEstimate) {
     ASSERT_EQ(station2.channel().Receive(), 1);
     ASSERT_EQ(station2.Wait(), 0);
 
-    Script().Press(kEventOk);
+    Script().Press(60445);  // the close request ends the row window with OK
     EXPECT_TRUE(Call<routines::f_OpenDistributionRows_>(&shown));
     EXPECT_EQ(Headers()[0], "1|12|1|63|901|5|first") << "the approval and the comment stay, the main plan is linked";
     EXPECT_EQ(g_builds, std::vector<std::string>{"1 3 2026"});

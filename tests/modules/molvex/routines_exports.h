@@ -168,6 +168,10 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrTotals_,
                 void(const network::DistrFooterRow* rows, uint32_t count, int64_t* totals));
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrCards_,
                 int(int32_t header, const network::DistrWorkingRow* row, const char* column, int16_t cardFile));
+// The row window's display of the row (working-row record, saved row, automatic mark) in the posting mode.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrRowStyle_, void(int32_t rcd, int64_t parRcd, int8_t autoMark, int32_t mode));
+// The row window over the header with the estimate: its end code, and its footer's five totals.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrRunRows_, int(int32_t header, int32_t estimate, int64_t* totals));
 // The exchange: the account's folder under the chosen one (into `folder`, at most `size` bytes).
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrAccountFolder_,
                 bool(const char* chosen, const char* account, char* folder, uint32_t size));

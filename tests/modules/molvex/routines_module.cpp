@@ -19,6 +19,8 @@
 #include "distribution_posting_rows.h"
 #include "distribution_rows.h"
 #include "distribution_rows_cards.h"
+#include "distribution_rows_form.h"
+#include "distribution_rows_grid.h"
 #include "distribution_store.h"
 #include "estimate_tables.h"
 #include "executor_editor.h"
@@ -385,6 +387,21 @@ int DistrCards(int32_t header, const nw::DistrWorkingRow* row, const char* colum
     UseRowsOf(header);
     return nw::KshDistrDetCards(*row, column, cardFile);
 }
+void DistrRowStyle(int32_t rcd, int64_t parRcd, int8_t autoMark, int32_t mode) {
+    UseRowsOf(10);
+    velta::estimates::g_kshTmpD.rcd = rcd;
+    velta::estimates::g_kshTmpD.parRcd = parRcd;
+    velta::estimates::g_kshTmpD.autoMark = autoMark;
+    nw::g_distrGrid.entryState = mode;
+    nw::KshDistrDetProc(velta::kEventRowChanged, nw::kDistrRowsGrid);
+}
+int DistrRunRows(int32_t header, int32_t estimate, int64_t* totals) {
+    UseRowsOf(header);
+    nw::g_distr.kshRcd = estimate;
+    const int code = nw::RunDistrRows();
+    std::copy(nw::g_distrGrid.totals.begin(), nw::g_distrGrid.totals.end(), totals);
+    return code;
+}
 bool DistrAccountFolder(const char* chosen, const char* account, char* folder, uint32_t size) {
     std::string made;
     const bool answer = nw::KshDistrAccountFolder(chosen, account, made);
@@ -421,7 +438,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &nw::g_kshNstTable,
                                        &velta::obligations::g_finFlowTable,
                                        &velta::estimates::g_kshTmpDTable,
-                                       &nw::g_dstrDetCelTable};
+                                       &nw::g_dstrDetCelTable,
+                                       &velta::estimates::g_kshDetSttTable};
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
@@ -496,6 +514,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrSubCodeSums_>(DistrSubCodeSums),
     velta::ExportOf<r::f_DistrTotals_>(DistrTotals),
     velta::ExportOf<r::f_DistrCards_>(DistrCards),
+    velta::ExportOf<r::f_DistrRunRows_>(DistrRunRows),
+    velta::ExportOf<r::f_DistrRowStyle_>(DistrRowStyle),
     velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
     velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
     velta::ExportOf<r::f_DistrImportRecords_>(DistrImportRecords),
