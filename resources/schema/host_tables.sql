@@ -138,3 +138,8 @@ CREATE TABLE vwCrtTlf (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_
 CREATE TABLE vwCrtAdr (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_Card INTEGER DEFAULT 0,
   CrtAdr_Cd INTEGER, CrtAdr_Cntr TEXT COLLATE VNOCASE, CrtAdr_Town TEXT COLLATE VNOCASE,
   CrtAdr_Str TEXT COLLATE VNOCASE, CrtAdr_Hs TEXT COLLATE VNOCASE);
+-- The signature sets of a site and module, and their entries (code 2 the head, 3 the chief accountant).
+CREATE TABLE SprSign (bookmark INTEGER PRIMARY KEY, SprSign_Rcd INTEGER, SprSign_Nm TEXT COLLATE VNOCASE,
+  SprSign_CdSte INTEGER, SprSign_Bp INTEGER);
+CREATE TABLE SprSignS (bookmark INTEGER PRIMARY KEY, SprSignS_Sign INTEGER, SprSignS_Code INTEGER,
+  SprSignS_FIO TEXT COLLATE VNOCASE, SprSignS_DolNm TEXT COLLATE VNOCASE);
