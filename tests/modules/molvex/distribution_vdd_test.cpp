@@ -254,6 +254,39 @@ TEST_F(DistributionFilesTest, TheSignatoriesAreTheChosenSetsOrTheEnterpriseCards
     EXPECT_EQ(Signatories(), card) << "the set is gone";
 }
 
+// An estimate that shows KDB sums a distribution's rows that differ only in KDB, keeping the smallest;
+// the revenue code is written for an estimate of the special fund; the recipient's bank when asked.
+TEST_F(DistributionFilesTest, AnEstimateWithKdbSumsTheRowsAndTheBankIsWrittenWhenAsked) {
+    Execute(
+        "UPDATE Tervane SET Tervane_KDB = 1, Tervane_Fond = 1;"
+        "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (31, '11010100', 'a'), (32, '11020200', 'b');"
+        "UPDATE KshDstrDet SET DstrDet_KDBRcd = 32 WHERE DstrDet_Rcd = 21;"
+        "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_OrgRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd,"
+        " DstrDet_KDBRcd, DstrDet_Sum, DstrDet_Cmt, DstrDet_KRK) VALUES (22, 2, 2, 40, 5, 31, 3, 'Рахунок', 450);"
+        "INSERT INTO Bank (Bank_Rcd, Bank_Nm, Bank_Bik) VALUES (9, 'Банк', '300001');"
+        "INSERT INTO KshOrgSch (OrgSch_Rcd, OrgSch_RcdOrg, OrgSch_Npp, OrgSch_Sch, OrgSch_Bank, OrgSch_Type,"
+        " OrgSch_CdKPKR, OrgSch_CdFND, OrgSch_LogDel) VALUES (1, 2, 2, '31112222', 9, 21, '1011010', '1', 0),"
+        " (2, 2, 1, '31110000', 9, 21, '1011010', '1', 1), (3, 2, 3, '31113333', 9, 21, '1011010', '7', 0)");
+    RunExport([this] { Script().Type("code-page", "1").Check("bank", true); });
+    std::vector<std::string> written;
+    for (const std::string& row : DbfRows(File("VDD.DBF"))) {
+        const std::vector<std::string> columns = Columns(row);
+        written.push_back(columns[0] + "|" + columns[16] + "|" + columns[17] + "|" + columns[18] + "|" + columns[24] +
+                          "|" + columns[34]);
+    }
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"12|Банк|300001|31112222|100.50|0", "13|Банк|300001|31112222|10.00|11010100",
+                                        "12||0||30.00|0", "12||0||12.25|0"}));
+}
+
+// The DOS code page has no Ukrainian letters: a record that holds one ends the export unstamped.
+TEST_F(DistributionFilesTest, ARecordTheFileCannotTakeEndsTheExport) {
+    Execute("UPDATE KshOrg SET KshOrg_ShNm = 'Ліцей' WHERE KshOrg_Rcd = 3");
+    RunExport([this] { Script().Type("code-page", "1"); });
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Не удалось создать DBF файл"});
+    EXPECT_EQ(Rows("SELECT DISTINCT Distr_LstExp FROM KshDistr", 1), std::vector<std::string>{"1876-12-31"});
+}
+
 TEST_F(DistributionFilesTest, AnExportWithoutMarksOrFolderWritesNothing) {
     struct Case {
         const char* what;
