@@ -255,7 +255,8 @@ TEST_F(DistributionFilesTest, TheSignatoriesAreTheChosenSetsOrTheEnterpriseCards
 }
 
 // An estimate that shows KDB sums a distribution's rows that differ only in KDB, keeping the smallest;
-// the revenue code is written for an estimate of the special fund; the recipient's bank when asked.
+// the revenue code is written for an estimate of the special fund; the recipient's bank when asked,
+// from the enterprise card when the recipient is a site, else from its own accounts.
 TEST_F(DistributionFilesTest, AnEstimateWithKdbSumsTheRowsAndTheBankIsWrittenWhenAsked) {
     Execute(
         "UPDATE Tervane SET Tervane_KDB = 1, Tervane_Fond = 1;"
@@ -266,7 +267,14 @@ TEST_F(DistributionFilesTest, AnEstimateWithKdbSumsTheRowsAndTheBankIsWrittenWhe
         "INSERT INTO Bank (Bank_Rcd, Bank_Nm, Bank_Bik) VALUES (9, 'Банк', '300001');"
         "INSERT INTO KshOrgSch (OrgSch_Rcd, OrgSch_RcdOrg, OrgSch_Npp, OrgSch_Sch, OrgSch_Bank, OrgSch_Type,"
         " OrgSch_CdKPKR, OrgSch_CdFND, OrgSch_LogDel) VALUES (1, 2, 2, '31112222', 9, 21, '1011010', '1', 0),"
-        " (2, 2, 1, '31110000', 9, 21, '1011010', '1', 1), (3, 2, 3, '31113333', 9, 21, '1011010', '7', 0)");
+        " (2, 2, 1, '31110000', 9, 21, '1011010', '1', 1), (3, 2, 3, '31113333', 9, 21, '1011010', '7', 0),"
+        " (4, 3, 1, '31119999', 9, 21, '1011020', '1', 0);"
+        // The kindergarten is the site 9 itself: its account is its enterprise card's.
+        "UPDATE KshOrg SET KshOrg_CdSte = 9 WHERE KshOrg_Rcd = 3;"
+        "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_EDR) VALUES (9, '33333333');"
+        "INSERT INTO vwCrtFrm (CrtFrm_Rcd, CrtFrm_CdSte, CrtFrm_Card) VALUES (19, 9, 0);"
+        "INSERT INTO vwCrtSch (CrtSch_Rcd, CrtFrm_Rcd, CrtSch_CdKPKR, CrtSch_CdFND, CrtSch_Sch, CrtSch_Type,"
+        " CrtSch_Bank) VALUES (6, 19, '1011020', '1', '36660000', 21, 9)");
     RunExport([this] { Script().Type("code-page", "1").Check("bank", true); });
     std::vector<std::string> written;
     for (const std::string& row : DbfRows(File("VDD.DBF"))) {
@@ -276,7 +284,7 @@ TEST_F(DistributionFilesTest, AnEstimateWithKdbSumsTheRowsAndTheBankIsWrittenWhe
     }
     EXPECT_EQ(written,
               (std::vector<std::string>{"12|Банк|300001|31112222|100.50|0", "13|Банк|300001|31112222|10.00|11010100",
-                                        "12||0||30.00|0", "12||0||12.25|0"}));
+                                        "12|Банк|300001|36660000|30.00|0", "12||0||12.25|0"}));
 }
 
 // The DOS code page has no Ukrainian letters: a record that holds one ends the export unstamped.
