@@ -10,6 +10,7 @@
 #include "distribution_header.h"
 #include "distribution_posting_rows.h"
 #include "distribution_rows_grid.h"
+#include "distribution_vdd_record.h"
 #include "edit_form_lookups.h"
 #include "kept_entries.h"
 #include "maintenance_forms.h"
@@ -17,6 +18,7 @@
 #include "network_import.h"
 #include "network_tables.h"
 #include "velta/dictionaries.h"
+#include "window_values.h"
 
 namespace velta::network {
 namespace {
@@ -35,14 +37,15 @@ Dictionary g_kshTbl(
                              &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
                              &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
            Joined(Joined(Joined(MaintenanceFormFields(), ImportDateFields()), ExportFormEntries()), EditFormFields())));
-Dictionary g_kshImp("_KSH_IMP", Joined(DictionaryImportFields(), NetworkFileEntries()));
+Dictionary g_kshImp("_KSH_IMP", Joined(Joined(DictionaryImportFields(), NetworkFileEntries()), VddFieldEntries()));
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
 Dictionary g_kshKeep("_KSHKEEP",
                      Joined(estimates::KeptEntries(
                                 {&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}, {}),
-                            Joined(Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields()),
-                                   DistrGridFields())));
+                            Joined(Joined(Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields()),
+                                          DistrGridFields()),
+                                   ExportSettingEntries())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
 Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());

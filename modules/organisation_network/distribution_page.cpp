@@ -2,8 +2,11 @@
 
 #include "audit.h"
 #include "distribution_bank_form.h"
+#include "distribution_export.h"
+#include "distribution_export_settings.h"
 #include "distribution_header.h"
 #include "distribution_rows_form.h"
+#include "distribution_import.h"
 #include "distribution_store.h"
 #include "estimates/exports.h"
 #include "lookups.h"
@@ -42,6 +45,10 @@ enum Command : int {
     kPageActivated = 7777,
     kFormStatements = 1800,
     kDeleteStatements = 1900,
+    kExport = 1700,
+    kExportToo = 274,
+    kImport = 279,
+    kImportToo = 1600,
 };
 enum State : int8_t { kApproved = 1, kChecked = 2, kClosed = 3 };
 
@@ -210,6 +217,20 @@ int KshDistrPageProc(int event, intptr_t argument) {
             break;
         case kDeleteStatements:
             DeleteBankStatements(CurrentDistribution());
+            break;
+        case kExport:
+        case kExportToo:
+            if (CurrentDistribution() == 0) break;
+            if (RunDistrExportSettings()) KshDistrExportVdd();
+            Refresh();
+            break;
+        case kImport:
+        case kImportToo:
+            KshDistrImportVdd();
+            Refresh();
+            break;
+        case kSignatures:
+            RunDistrExportSettings();
             break;
         default:
             return 0;

@@ -39,16 +39,19 @@ private:
     bool open_ = false;
 };
 
-// Every record of the file through `process`, until Esc and a yes to the stop question.
+// Every record of the file through `process`, until Esc and a yes to the stop question; false when
+// the user stopped.
 template <class Process>
-void ReadRecords(const LayoutReader& file, const char* caption, Process process) {
+bool ReadRecords(const LayoutReader& file, const char* caption, Process process) {
     CIndic indicator(caption, file.Records());
-    for (int32_t record = 1; rt::ExReadNext() != 0; ++record) {
+    bool readThrough = true;
+    for (int32_t record = 1; readThrough && rt::ExReadNext() != 0; ++record) {
         CIndic::Redraw(record);
-        if (obligations::StopRequested()) break;
-        process();
+        readThrough = !obligations::StopRequested();
+        if (readThrough) process();
     }
     CIndic::Close();
+    return readThrough;
 }
 
 // A file written through a layout: its layout loaded, then the file created; closed when the

@@ -234,5 +234,12 @@ const Statement kCellAnalytics = Under("qSelectFinAnl", "qSelectDstrFinAnl");
 const Statement kInsertDistrRow = Named("qInsDstrDet");
 const Statement kDistrGridRows = Named("qGetDistrDetRows");
 const Statement kEstimateCardFile = Named("qGetDistrKshCard");
+const ServerForms kVddRows = {Under("qGetDistr", "qGetDistrExport"), UnderOracle("qGetDistr", "qGetDistrExport")};
+const ServerForms kVddRowsByKdb = {Under("qGetDistr", "qGetDistrExportByKdb"),
+                                   UnderOracle("qGetDistr", "qGetDistrExportByKdb")};
+const Statement kStampDistrExport = Under("qSetLstExpDt", "qSetLstExpDtDistr");
+const Statement kSignatureSetName = Named("qGetSprSign");
+const Statement kSignatureSets = Named("qListSprSign");
+const Statement kEstimateShowsKdb = Named("qGetDistrKshKDB");
 
 }  // namespace velta::network::sql

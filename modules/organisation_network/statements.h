@@ -1,6 +1,8 @@
 // The named SQL statements of Molvex: their texts are those of resources/sql/Molvex.tsv, compiled in.
 #pragma once
 
+#include <cstdint>
+
 #include "statement.h"
 
 namespace velta::network::sql {
@@ -225,6 +227,10 @@ struct ServerForms {
     Statement msSql;
     Statement oracle;
 };
+// The form of the server type: 1 Microsoft SQL Server, any other Oracle.
+inline const Statement& ForServer(const ServerForms& forms, uint32_t serverType) {
+    return serverType == 1 ? forms.msSql : forms.oracle;
+}
 extern const ServerForms kMonthEstimateOwn;      // qGetKshSum, the estimate's own rows
 extern const ServerForms kMonthEstimateNetwork;  // qGetKshSum, with the network detail flag
 extern const ServerForms kDistributedBefore;     // qGetFinDoSum
@@ -251,5 +257,12 @@ extern const Statement kCellAnalytics;     // qSelectFinAnl
 extern const Statement kInsertDistrRow;    // qInsDstrDet
 extern const Statement kDistrGridRows;     // the row grid's rows with the estimate's figures
 extern const Statement kEstimateCardFile;  // the estimate's card file and KDB flag
+// The DBF exchange of distributions.
+extern const ServerForms kVddRows;         // qGetDistr: the rows one by one
+extern const ServerForms kVddRowsByKdb;    // qGetDistr: the rows summed with the smallest KDB
+extern const Statement kStampDistrExport;  // qSetLstExpDt
+extern const Statement kSignatureSetName;  // qGetSprSign
+extern const Statement kSignatureSets;     // qListSprSign
+extern const Statement kEstimateShowsKdb;  // the estimate's KDB flag
 
 }  // namespace velta::network::sql

@@ -43,6 +43,9 @@ MeroFD g_fields[] = {
     StoredField("sKshExpBnkK", nullptr, &w.bankExport, kByte),
     StoredField("sKshExpCP", nullptr, &w.codePage, kByte),
     StoredField("prmSprSign", nullptr, &w.selection, kInt32),
+    TextField("sKshSprSign", nullptr, w.selectionName),
+    StoredField("sKshExpSwich2", nullptr, &w.levelRule, kByte),
+    StoredField("sKshExpSwich3", nullptr, &w.districtName, kByte),
     StoredField("prmKshDocRcd", nullptr, &w.documentRcd, kInt32),
     StoredField("prmDtBeg", nullptr, &w.periodFirst, kDate),
     StoredField("prmDtEnd", nullptr, &w.periodLast, kDate),
@@ -54,6 +57,13 @@ MeroFD* WindowField(const char* name) {
     for (MeroFD& field : g_fields)
         if (strcasecmp(field.name, name) == 0) return &field;
     return nullptr;
+}
+
+std::vector<FdHead*> ExportSettingEntries() {
+    std::vector<FdHead*> entries;
+    for (const char* name : {"sKshExpCP", "sKshExpBnkK", "sKshExpSwich2", "sKshExpSwich3", "prmSprSign", "sKshSprSign"})
+        entries.push_back(WindowField(name));
+    return entries;
 }
 
 }  // namespace velta::network

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
@@ -23,6 +24,9 @@ struct WindowValues {
     uint8_t bankExport;                 // sKshExpBnkK
     uint8_t codePage;                   // sKshExpCP
     int32_t selection;                  // prmSprSign
+    char selectionName[TextBytes(50)];  // sKshSprSign
+    uint8_t levelRule;                  // sKshExpSwich2: 0 the fund manager's degree, else the own
+    uint8_t districtName;               // sKshExpSwich3: 1 writes the treasury's name
     int32_t documentRcd;                // prmKshDocRcd
     uint16_t periodFirst, periodLast;
     int32_t firstCells[2];  // the grids' saved-settings cells, aligned copies of the state block's
@@ -32,6 +36,8 @@ extern WindowValues g_window;
 
 // The fields of the values, by name.
 MeroFD* WindowField(const char* name);
+// The export settings of distributions, for the module's kept values.
+std::vector<FdHead*> ExportSettingEntries();
 
 // The 47 bytes QUENTAR keeps for the module; only these bytes are the module's.
 #pragma pack(push, 1)

@@ -1,7 +1,6 @@
 // The network files as the organisation page exchanges them: the network exported and read back,
 // the institutions import's keys, the exports that cannot be written, the corrections exported from
 // the pending changes and the change history and imported into pending rows.
-#include <iconv.h>
 #include <shapefil.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf_files.h"
 #include "maltorn/boxes.h"
 #include "molvex_fixture.h"
 #include "quentar/file_service.h"
@@ -24,25 +24,6 @@ constexpr int kExportNetwork = 1400;
 constexpr int kImportCorrections = 1500;
 constexpr int kExportChanges = 1600;
 constexpr int kExportChangeHistory = 1700;
-
-std::string FromCp866(const std::string& text) {
-    iconv_t convert = iconv_open("UTF-8", "CP866");
-    std::string out(text.size() * 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* to = out.data();
-    size_t outLeft = out.size();
-    iconv(convert, &in, &inLeft, &to, &outLeft);
-    iconv_close(convert);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string Trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 class NetworkFilesTest : public MolvexTest {
 protected:
@@ -70,32 +51,6 @@ protected:
 
     std::string Dir() const { return directory_.string(); }
     std::string File(const std::string& name) const { return (directory_ / name).string(); }
-
-    // The file's records, each as its columns' texts joined by "|".
-    static std::vector<std::string> DbfRows(const std::string& path) {
-        std::vector<std::string> rows;
-        DBFHandle dbf = DBFOpen(path.c_str(), "rb");
-        if (dbf == nullptr) return {"no file " + path};
-        for (int record = 0; record < DBFGetRecordCount(dbf); ++record) {
-            std::string row;
-            for (int column = 0; column < DBFGetFieldCount(dbf); ++column)
-                row += (column != 0 ? "|" : "") + FromCp866(Trimmed(DBFReadStringAttribute(dbf, record, column)));
-            rows.push_back(row);
-        }
-        DBFClose(dbf);
-        return rows;
-    }
-    static std::vector<std::string> DbfColumns(const std::string& path) {
-        std::vector<std::string> names;
-        DBFHandle dbf = DBFOpen(path.c_str(), "rb");
-        char name[12];
-        for (int column = 0; dbf != nullptr && column < DBFGetFieldCount(dbf); ++column) {
-            DBFGetFieldInfo(dbf, column, name, nullptr, nullptr);
-            names.push_back(name);
-        }
-        if (dbf != nullptr) DBFClose(dbf);
-        return names;
-    }
 
     // The export form of a command: the date, the KVK and the files switched on.
     void RunExport(int command, const std::string& kvk, const std::vector<std::string>& files) {

@@ -180,6 +180,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportKind_,
 // The import of the records under the own net code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportRecords_,
                 bool(const network::VddImportRecord* records, uint32_t count, int32_t netCode));
+// The import of a distribution file under the net code: its answer.
+VELTA_PROCEDURE(TestMolvexRoutines, f_DistrImportVdd_, int(int32_t netCode));
 // The change-history window; its end code.
 VELTA_PROCEDURE(TestMolvexRoutines, f_RunKshHistory_, int());
 

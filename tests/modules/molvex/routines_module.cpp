@@ -13,6 +13,7 @@
 #include "distribution_exchange.h"
 #include "distribution_header.h"
 #include "distribution_history.h"
+#include "distribution_import.h"
 #include "distribution_limits.h"
 #include "distribution_page.h"
 #include "distribution_posting.h"
@@ -413,6 +414,11 @@ bool DistrImportRecords(const nw::VddImportRecord* records, uint32_t count, int3
     return nw::KshDistrImportRecords(std::span(records, count));
 }
 
+int DistrImportVdd(int32_t netCode) {
+    UseNetCode(netCode);
+    return nw::KshDistrImportVdd();
+}
+
 velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
                                        &velta::estimates::g_kshDetTable,
                                        &velta::estimates::g_kshChangesTable,
@@ -519,6 +525,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_DistrAccountFolder_>(DistrAccountFolder),
     velta::ExportOf<r::f_DistrImportKind_>(nw::KshDistrImportKind),
     velta::ExportOf<r::f_DistrImportRecords_>(DistrImportRecords),
+    velta::ExportOf<r::f_DistrImportVdd_>(DistrImportVdd),
     velta::ExportOf<r::f_RunKshHistory_>(nw::RunKshHistory),
     velta::ExportOf<r::f_PostDistrRows_>(PostDistrRows),
     velta::ExportOf<r::f_UnpostDistrRows_>(UnpostDistrRows),
