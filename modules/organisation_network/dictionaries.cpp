@@ -40,12 +40,13 @@ Dictionary g_kshTbl(
 Dictionary g_kshImp("_KSH_IMP", Joined(Joined(DictionaryImportFields(), NetworkFileEntries()), VddFieldEntries()));
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
-Dictionary g_kshKeep("_KSHKEEP",
-                     Joined(estimates::KeptEntries(
-                                {&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable}, {}),
-                            Joined(Joined(Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields()),
-                                          DistrGridFields()),
-                                   ExportSettingEntries())));
+Dictionary g_kshKeep(
+    "_KSHKEEP",
+    Joined(estimates::KeptEntries({&g_kshDistrTable, &g_kshDstrDetTable, &g_kshDistrInFlowTable, &g_dstrDetCelTable},
+                                  {}),
+           Joined(Joined(Joined(Joined(DistrHeaderFields(), DistrFilterFields()), DistrStatementFields()),
+                         DistrGridFields()),
+                  ExportSettingEntries())));
 Dictionary g_sysKbk("_SYSKBK", {});
 Dictionary g_steBas("_STE_BAS", {});
 Dictionary g_kshPrw("_KSH_PRW", DistrPostingEntries());
