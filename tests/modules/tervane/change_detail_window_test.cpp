@@ -166,7 +166,8 @@ TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheS
 // again, and a no closes it with the lines as they were.
 TEST_F(ChangeDetailWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLinesAsTheyWere) {
     Database().Execute(
-        "CREATE TEMP TRIGGER keep_total BEFORE UPDATE ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        "CREATE TEMP TRIGGER keep_total BEFORE UPDATE OF KshChng_OSum ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); "
+        "END");
     const size_t shown = BoxTexts().size();
     Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
     Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
