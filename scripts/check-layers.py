@@ -16,7 +16,7 @@ LAYERS = {
     "values": 0, "sql": 1, "storage": 2,
     "core": 3, "system": 4,
     "tables": 5, "sqldata": 6, "platform": 7, "windows": 8,
-    "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "jorval": 9, "dalpin": 9, "norgaf": 9, "gandur": 9, "norgan": 9, "lirtas": 9, "rumbel": 9, "norgai": 9, "lantem": 9, "hadrel": 9, "dezorav": 9, "weskas": 9, "porvek6": 9, "gribal": 9, "tuvelo": 9, "kelvos": 9, "tembarok": 9, "holven": 9, "answers": 9, "weskaf": 9, "fencor": 9, "maltorn": 10, "quentar": 11,
+    "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "jorval": 9, "dalpin": 9, "norgaf": 9, "gandur": 9, "norgan": 9, "lirtas": 9, "rumbel": 9, "norgai": 9, "lantem": 9, "hadrel": 9, "dezorav": 9, "weskas": 9, "porvek6": 9, "gribal": 9, "tuvelo": 9, "kelvos": 9, "tembarok": 9, "holven": 9, "hurnek": 9, "answers": 9, "weskaf": 9, "fencor": 9, "maltorn": 10, "quentar": 11,
     "composition": 12, "standins": 13, "veltahost": 14,
 }
 ENGINES = ("values", "sql", "storage")

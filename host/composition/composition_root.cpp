@@ -27,6 +27,7 @@
 #include "hadrel/analytic_names.h"
 #include "hadrel/card_engine.h"
 #include "holven/group_access.h"
+#include "hurnek/saved_selections.h"
 #include "jorval/chart_of_accounts.h"
 #include "jorval/finance_settings.h"
 #include "jorval/year_combo.h"
@@ -158,6 +159,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterChoiceBox(*this);
     RegisterBankFlowDocuments(*this);
     RegisterTaxModels(*this);
+    RegisterSavedSelections(*this);
     RegisterResponsibilityCentres(*this);
     RegisterAnalyticNames(*this);
     RegisterJournals(*this);

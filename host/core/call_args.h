@@ -9,7 +9,21 @@
 
 namespace velta::host {
 
-inline std::string CallArg(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+// Control bytes other than line breaks and tabs (a record handed in where a text is declared) are
+// written as \xNN.
+inline std::string CallArg(const char* text) {
+    if (text == nullptr) return "null";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 && byte != '\n' && byte != '\r' && byte != '\t')
+            out += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+        else
+            out += *c;
+    }
+    return out + "\"";
+}
 inline std::string CallArg(char* text) { return CallArg(static_cast<const char*>(text)); }
 inline std::string CallArg(const FdHead* descriptor) {
     return descriptor && descriptor->name ? descriptor->name : "null";

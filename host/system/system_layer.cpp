@@ -9,6 +9,7 @@
 
 #include "core/host.h"
 #include "core/names.h"
+#include "sql/date_text.h"
 #include "velta/abi/platform.h"
 
 namespace velta::host {
@@ -68,8 +69,18 @@ SystemLayer::SystemLayer(Host& host, InProcessCreation createInstance)
 }
 
 SystemLayer::~SystemLayer() {
+    if (clock_) sql::SetServerClock(std::nullopt);
     for (auto& [key, image] : images_)
         if (image->library != nullptr) dlclose(image->library);
+}
+
+void SystemLayer::SetClock(std::optional<SystemTime> moment) {
+    clock_ = moment;
+    std::optional<sql::DateTimeParts> server;
+    if (moment)
+        server = sql::DateTimeParts{moment->year,   moment->month,  moment->day,         moment->hour,
+                                    moment->minute, moment->second, moment->milliseconds};
+    sql::SetServerClock(server);
 }
 
 SystemTime SystemLayer::Now() const {

@@ -42,8 +42,9 @@ public:
     void RemoveHostExport(const std::string& image, const std::string& name);
 
     // The workstation's clock in UTC: the system's, or the moment a test set (nullopt: the system's again).
+    // The moment set is the database server's clock as well, so a run that sets it reads the same dates.
     SystemTime Now() const;
-    void SetClock(std::optional<SystemTime> moment) { clock_ = moment; }
+    void SetClock(std::optional<SystemTime> moment);
 
 private:
     struct Image;

@@ -9,9 +9,10 @@
 namespace velta::host {
 namespace {
 
-// 0 when the store cannot be asked.
+// The store's getdate(), which follows a clock a test set; 0 when the store cannot be asked.
 uint16_t GetSrvDateTime(int) {
-    storage::Statement today = Host::Current()->tables().Catalogue().WorkConnection().Prepare("SELECT date('now')");
+    storage::Statement today =
+        Host::Current()->tables().Catalogue().WorkConnection().Prepare("SELECT substr(getdate(), 1, 10)");
     values::PlatformDate date = 0;
     if (!today.Step()) return 0;
     const storage::SqlValue value = today.Column(0);

@@ -59,6 +59,7 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
         return ParseCode(words[1], action.code) ? (action.kind = Kind::Answer, true) : fail("not a code: " + words[1]);
     if (verb == "expect-box" && n >= 2) return action = {Kind::ExpectBox, Rest(words, 1), {}}, true;
     if (verb == "expect" && n == 3) return action = {Kind::Expect, words[1], words[2]}, true;
+    if (verb == "expect-text" && n >= 2) return action = {Kind::ExpectText, words[1], Rest(words, 2)}, true;
     if (verb == "break" && n == 1) return action = {Kind::Break, {}, {}}, true;
     if (verb == "close" && n == 1) return action = {Kind::Close, {}, {}}, true;
     if (verb == "key" && n == 2)

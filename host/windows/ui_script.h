@@ -33,7 +33,8 @@ struct UiAction {
         Break,
         Close,
         Key,
-        Edit
+        Edit,
+        ExpectText
     };
     Kind kind;
     std::string target;  // control, page, expected text
@@ -70,6 +71,10 @@ public:
     UiScript& ExpectBox(std::string text) { return Add({UiAction::Kind::ExpectBox, std::move(text), {}}); }
     UiScript& Expect(std::string control, std::string state) {
         return Add({UiAction::Kind::Expect, std::move(control), std::move(state)});
+    }
+    // The field control shows the value as the platform's formatter prints it.
+    UiScript& ExpectText(std::string control, std::string value) {
+        return Add({UiAction::Kind::ExpectText, std::move(control), std::move(value)});
     }
     UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
     UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "storage/statement.h"
 #include "tables/base_service.h"
+#include "values/field_text.h"
 #include "values/text.h"
 #include "velta/abi/procs/kavune.h"
 
@@ -182,6 +183,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     if (action.kind == Kind::Answer) return queueAnswer_(action.code);
     if (action.kind == Kind::ExpectBox) return ExpectBox(action);
     if (action.kind == Kind::Expect) return Expect(form, action);
+    if (action.kind == Kind::ExpectText) return ExpectText(form, action);
     if (action.kind == Kind::Break) {
         userBreak_ = true;
         return;
@@ -478,6 +480,18 @@ void WindowSystem::Expect(Form& form, const UiAction& action) {
     } else if (!it->second) {
         ScriptFails("control " + action.target + " is not " + action.text);
     }
+}
+
+void WindowSystem::ExpectText(Form& form, const UiAction& action) {
+    Control* control = FindByName(form, action.target);
+    if (control == nullptr || control->field == nullptr) {
+        ScriptFails("form " + form.name + " has no field control " + action.target);
+        return;
+    }
+    const std::string shown = values::FieldText(control->field);
+    const std::string value = shown.substr(shown.find('=') + 1);
+    if (value != action.text)
+        ScriptFails("control " + action.target + " shows \"" + value + "\", not \"" + action.text + "\"");
 }
 
 void WindowSystem::ExpectBox(const UiAction& action) {

@@ -121,6 +121,7 @@ private:
     int Deliver(Form& form, int event, intptr_t argument);
     void Play(Form& form, const UiAction& action);
     void Expect(Form& form, const UiAction& action);
+    void ExpectText(Form& form, const UiAction& action);
     void ExpectBox(const UiAction& action);
     void Pick(Form& form, Control& control, const std::string& item);
     void Choose(Form& form, Control& control, int32_t document);

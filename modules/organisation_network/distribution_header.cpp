@@ -37,6 +37,13 @@ enum Control : uint32_t {
     kStateControl = 0x6000009,
 };
 enum FormState : int { kUnchanged = 0, kChanged = 2, kAudited = 3 };
+enum ValueList : uint32_t {
+    kStateList = 1967362,
+    kFundList = 1967366,
+    kBudgetList = 1967367,
+    kFundsKindList = 1967371,
+    kTypeList = 1967372,
+};
 
 constexpr int kRegisterKind = 3;
 constexpr int kRegisterParts = 1;
@@ -49,6 +56,10 @@ constexpr int kRightsProcess = 30;
 constexpr uint8_t kLanguageRussian = 1;
 constexpr int kEventAuditChanged = 60445;
 constexpr int kEventAuditOpened = 8894;
+constexpr int kValueListKind = 3;
+constexpr int32_t kValueListParameter = 2;
+constexpr int kWorkingStateStyle = 62001;
+constexpr int kOtherStateStyle = 62002;
 
 class Form final : public MeroBFrame {
 public:
@@ -70,6 +81,25 @@ char g_stateText[TextBytes(50)];
 MeroFD g_stateTextField = obligations::TextField("sDistrStt", nullptr, g_stateText);
 
 bool Russian() { return CurrentInfo().language == kLanguageRussian; }
+
+// New and approved headers are drawn apart from the states the exchange gives.
+int StateStyle(int32_t state) { return state == 0 || state == 1 ? kWorkingStateStyle : kOtherStateStyle; }
+
+void BindValueLists() {
+    static rt::Proxy<decl::kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static const struct {
+        uint32_t control;
+        ValueListItem item;
+        const char* field;
+    } bindings[] = {{kFundControl, {kFundList, kValueListParameter, nullptr}, "Distr_Fond"},
+                    {kBudgetControl, {kBudgetList, kValueListParameter, nullptr}, "Distr_Bjt"},
+                    {kTypeControl, {kTypeList, kValueListParameter, nullptr}, "Distr_Type"},
+                    {kFundsKindControl, {kFundsKindList, kValueListParameter, nullptr}, "Distr_MType"},
+                    {kStateControl, {kStateList, kValueListParameter, &StateStyle}, "Distr_Stt"}};
+    for (const auto& binding : bindings)
+        s_Cmb_AddItem_(0, binding.control, kValueListKind, reinterpret_cast<const char*>(&binding.item),
+                       DistrField(binding.field), 0);
+}
 
 int32_t OrganisationFlag() {
     int32_t flag = 0;
@@ -102,6 +132,7 @@ void Opened() {
     static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
     static rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     static rt::Proxy<m::s_SetNmrAccess_> s_SetNmrAccess_;
+    BindValueLists();
     if (g_run.isNew) g_distr.dt = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
     g_stateText[0] = '\0';
     OpenNumbering();

@@ -13,6 +13,14 @@ namespace velta::network {
 // The document type of the distributions' audit records.
 inline constexpr int kDistrAuditType = 730;
 
+// The item KAVUNE's value-list combo takes (kind 3): the host's value list whose entries the control
+// offers, the list's parameter and, when not null, the style each entry's value is drawn in.
+struct ValueListItem {
+    uint32_t list = 0;
+    int32_t parameter = 0;
+    int (*style)(int32_t value) = nullptr;
+};
+
 // Runs the form over the header buffer, form state 1 for a new header; the form's end code.
 int RunDistrHeaderForm(bool isNew);
 int KshDistrHdrProc(int event, intptr_t argument);

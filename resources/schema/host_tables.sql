@@ -62,6 +62,10 @@ CREATE TABLE CrtFrm1 (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_O
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER,
   UsrOu_Role INTEGER DEFAULT 0, UsrOu_CdUsr INTEGER DEFAULT 0, UsrDoc_Rt INTEGER DEFAULT 0);
 CREATE TABLE UserToRole (bookmark INTEGER PRIMARY KEY, User_Rcd INTEGER, UserRole_Rcd INTEGER, UserRole_Firm INTEGER);
+-- HURNEK's saved selection settings: a window's block, kept whole per user, document kind and window.
+CREATE TABLE SelSvPrm (bookmark INTEGER PRIMARY KEY, SelSv_User INTEGER, SelSv_Kind INTEGER, SelSv_Window INTEGER,
+  SelSv_Block BLOB);
+CREATE UNIQUE INDEX SelSvPrm_ByOwner ON SelSvPrm (SelSv_User, SelSv_Kind, SelSv_Window);
 CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,
   SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER);
 CREATE TABLE SprF (bookmark INTEGER PRIMARY KEY, SprF_Spr INTEGER, SprF_Rcd INTEGER, SprF_Txt TEXT);

@@ -100,7 +100,14 @@ std::optional<std::string> FormatDateStyle(const DateTimeParts& v, int style) {
     }
 }
 
+namespace {
+std::optional<DateTimeParts> g_serverClock;
+}  // namespace
+
+void SetServerClock(std::optional<DateTimeParts> moment) { g_serverClock = moment; }
+
 std::string CurrentDateTimeText() {
+    if (g_serverClock) return *FormatDateStyle(*g_serverClock, 121);
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;

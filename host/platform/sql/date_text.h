@@ -23,7 +23,12 @@ std::optional<DateTimeParts> ParseIsoDateTime(std::string_view text);
 // The text of a date style of CONVERT (1-5, 101-105, 112, 120, 121); nullopt for another style.
 std::optional<std::string> FormatDateStyle(const DateTimeParts& value, int style);
 
-// The current local date and time as 'YYYY-MM-DD HH:MM:SS.mmm'.
+// The current local date and time as 'YYYY-MM-DD HH:MM:SS.mmm': the server's clock a test set, else
+// the system's.
 std::string CurrentDateTimeText();
+
+// Sets the server's clock for the process (nullopt: the system's again), so that runs that set it
+// read the same dates.
+void SetServerClock(std::optional<DateTimeParts> moment);
 
 }  // namespace velta::sql

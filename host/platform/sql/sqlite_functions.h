@@ -19,7 +19,7 @@ inline constexpr const char* kNoCaseCollation = "VNOCASE";
 //   ignored, wildcards % _ [set] [^set] [a-z] and the ESCAPE character;
 // - year(d), month(d), day(d) of ISO date text 'YYYY-MM-DD...'; NULL gives NULL, other text
 //   is an error;
-// - getdate(): the current local date and time as 'YYYY-MM-DD HH:MM:SS.mmm';
+// - getdate(): CurrentDateTimeText(), the server's date and time as 'YYYY-MM-DD HH:MM:SS.mmm';
 // - isnumeric(x): 1 when x is a number or text that converts to one, else 0;
 // - concat(a, b, ...): the arguments as text joined, NULL taken as empty;
 // - convert(type, value [, style]): the rewrite's form of CONVERT(type, value, style), the type

@@ -64,6 +64,20 @@ TEST_F(FormsTest, ScriptMayNotUseADisabledControlAndChecksStates) {
         std::count_if(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("UI script"); }), 2);
 }
 
+TEST_F(FormsTest, ScriptChecksTheValueAFieldControlShows) {
+    Script().Type("amount", "12.5").ExpectText("amount", "12.50").Press(kEventOk);
+    EXPECT_EQ(Call<f::f_RunOrder_>(1), kEventOk);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    Script().Type("amount", "12.5").ExpectText("amount", "12.5").ExpectText("paid", "").Press(kEventOk);
+    EXPECT_EQ(Call<f::f_RunOrder_>(1), kEventOk);
+    EXPECT_TRUE(Host().windows().TakeScriptFailure());
+    const auto notes = Notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "UI script: control amount shows \"12.50\", not \"12.5\""),
+              notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "UI script: form TST\\wOrder has no field control paid"),
+              notes.end());
+}
+
 TEST_F(FormsTest, CheckingPaidEnablesTheNoteThroughItsCheckState) {
     Script().Check("paid", true).Expect("note", "enabled").Type("note", "paid in cash");
     Script().Check("paid", false).Expect("note", "disabled").Press(kEventOk);

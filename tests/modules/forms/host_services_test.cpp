@@ -1,6 +1,7 @@
 // Host services around forms: combo boxes, hints, the audit protocol, named data sets, task
 // states and the report parameter record.
 #include "brisel/data_sets.h"
+#include "core/call_args.h"
 #include "forms_fixture.h"
 #include "kavune/window_library.h"
 #include "quentar/module_state.h"
@@ -14,6 +15,20 @@ namespace {
 
 namespace f = decl::test_forms;
 namespace q = decl::quentar;
+
+// A record handed in where a text is declared shows its bytes in the call log, not raw control bytes.
+TEST(CallLogTest, ATextShowsItsControlBytesAsHex) {
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {{nullptr, "null"},
+                 {"", "\"\""},
+                 {"Смета 7", "\"Смета 7\""},
+                 {"a\nb\tc\r", "\"a\nb\tc\r\""},
+                 {"\x06\x05\x1E", "\"\\x06\\x05\\x1E\""},
+                 {"x\x01y", "\"x\\x01y\""}};
+    for (const auto& c : cases) EXPECT_EQ(host::CallArg(c.text), c.logged) << c.logged;
+}
 
 TEST_F(FormsTest, PickedComboItemFillsValueFieldsAndIsReadBack) {
     Script().Pick("currency", "EUR").Press(kEventOk);

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "core/linker.h"
+#include "distribution_header.h"
 #include "kavune/window_library.h"
 #include "molvex_fixture.h"
 #include "routines_exports.h"
+#include "system/system_layer.h"
 #include "values/dates.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/numbering.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {
@@ -41,6 +45,19 @@ int64_t NextNumber(MeroFD* number, uint16_t, uint16_t, TableDescr*, int, int, Me
     return 905;
 }
 uint32_t Rights(int, int, void*, uint32_t, int32_t) { return g_rights; }
+
+// KAVUNE's value-list binding as a recording double: control, kind, list, parameter, field and the
+// styles of the values 0 to 3 when the item draws them.
+std::vector<std::string> g_valueLists;
+int AddValueList(int, uint32_t control, int kind, const char* item, MeroFD* field, int) {
+    const auto* list = reinterpret_cast<const network::ValueListItem*>(item);
+    std::string entry = std::to_string(control - 0x6000000) + " " + std::to_string(kind) + " " +
+                        std::to_string(list->list) + " " + std::to_string(list->parameter) + " " + field->name;
+    if (list->style != nullptr)
+        for (int32_t value = 0; value <= 3; ++value) entry += " " + std::to_string(list->style(value));
+    g_valueLists.push_back(entry);
+    return 1;
+}
 
 // Headers 1 ("12", its one row paid) and 2 ("13") of the own net code on 10 March 2026; the network
 // settings make new headers local-budget ones.
@@ -102,6 +119,49 @@ TEST_F(DistributionHeaderTest, ANewHeaderTakesItsNumberAndTheSettingsBudgetAndGi
     EXPECT_TRUE(Audit().empty()) << "an unchanged header writes no record at OK";
 }
 
+// The choice fields offer the host's value lists; the state list draws new and approved headers apart.
+TEST_F(DistributionHeaderTest, TheChoiceFieldsOfferTheHostsValueLists) {
+    g_valueLists.clear();
+    Host().linker().HostModule("KAVUNE").Replace<decl::kavune::s_Cmb_AddItem_>(AddValueList);
+    network::DistrRecord header{};
+    Script().Press(kEventOk);
+    EXPECT_EQ(Call<routines::f_RunDistrHeader_>(true, &header, kOwnNetCode), kEventOk);
+    EXPECT_EQ(g_valueLists, (std::vector<std::string>{"4 3 1967366 2 Distr_Fond", "5 3 1967367 2 Distr_Bjt",
+                                                      "6 3 1967372 2 Distr_Type", "8 3 1967371 2 Distr_MType",
+                                                      "9 3 1967362 2 Distr_Stt 62001 62001 62002 62002"}));
+}
+
+// Every value the form stores has its text in the host's lists, in both languages.
+TEST_F(DistributionHeaderTest, TheHostsValueListsNameTheHeadersValues) {
+    auto* readName = reinterpret_cast<decl::quentar::s_SysReadNm_::Signature*>(
+        Host().linker().HostModule("QUENTAR").Find("s_SysReadNm_").address);
+    ASSERT_NE(readName, nullptr);
+    const struct {
+        uint32_t list;
+        int value;
+        const char* russian;
+        const char* ukrainian;
+    } cases[] = {{1967362, 0, "Новая", "Нова"},
+                 {1967362, 1, "Утверждена", "Затверджена"},
+                 {1967366, 0, "Общий фонд", "Загальний фонд"},
+                 {1967366, 1, "Специальный фонд", "Спеціальний фонд"},
+                 {1967367, 1, "Государственный бюджет", "Державний бюджет"},
+                 {1967367, 2, "Местный бюджет", "Місцевий бюджет"},
+                 {1967371, 0, "Ассигнования", "Асигнування"},
+                 {1967371, 1, "Кредиты", "Кредити"},
+                 {1967372, 1, "Перечисление средств", "Перерахування коштів"},
+                 {1967372, 2, "Оплата счетов", "Оплата рахунків"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.list) + " " + std::to_string(c.value));
+        char name[decl::quentar::kSysNameBytes];
+        for (const auto& [language, text] : {std::pair{1, c.russian}, std::pair{2, c.ukrainian}}) {
+            Host().systemInfo().language = static_cast<uint8_t>(language);
+            EXPECT_EQ(readName(c.list, c.value, name, 0), 1);
+            EXPECT_STREQ(name, text);
+        }
+    }
+}
+
 TEST_F(DistributionHeaderTest, AnEditedHeaderLocksItsKindsAndRefusesADuplicateNumberAtOk) {
     const struct {
         uint8_t language;
@@ -129,6 +189,52 @@ TEST_F(DistributionHeaderTest, AnEditedHeaderLocksItsKindsAndRefusesADuplicateNu
                   std::vector<std::string>{c.box});
     }
     EXPECT_EQ(Audit(), (std::vector<std::string>{"31 730 2 14 от 10.03.2026", "31 730 2 14 от 10.03.2026"}));
+}
+
+// The state may change only with the right of value 4 among the access flags.
+TEST_F(DistributionHeaderTest, TheStateFieldFollowsTheStateRight) {
+    const struct {
+        uint32_t rights;
+        const char* state;
+    } cases[] = {{0, "disabled"}, {3, "disabled"}, {4, "enabled"}, {8, "disabled"}, {12, "enabled"}, {0xFF, "enabled"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        g_rights = c.rights;
+        network::DistrRecord header = Stored(2, "13");
+        Script().Expect("state", c.state).Press(kEventCancel);
+        EXPECT_EQ(Call<routines::f_RunDistrHeader_>(false, &header, kOwnNetCode), kEventCancel);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// 60445 records an edited header left changed (without a document type), 8894 the opening of an
+// edited or a new header.
+TEST_F(DistributionHeaderTest, TheFormsAuditRecordsFollowTheHeadersKindAndChange) {
+    Host().system().SetClock(SystemTime{2026, 3, 4, 5, 10, 0, 0, 0});
+    constexpr int kAuditChanged = 60445;
+    constexpr int kAuditOpened = 8894;
+    const struct {
+        bool isNew;
+        bool changed;
+        int event;
+        std::vector<std::string> audit;
+    } cases[] = {
+        {false, true, kAuditChanged, {"27 0 2 13 от 10.03.2026"}},
+        {false, false, kAuditChanged, {}},
+        {true, true, kAuditChanged, {}},
+        {false, false, kAuditOpened, {"28 730 2 13 от 10.03.2026"}},
+        {true, false, kAuditOpened, {"29 730 0 15 от 05.03.2026"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.isNew) + " " + std::to_string(c.changed) + " " + std::to_string(c.event));
+        const size_t written = Audit().size();
+        network::DistrRecord header = c.isNew ? network::DistrRecord{} : Stored(2, "13");
+        if (c.changed) Script().Type("number", c.isNew ? "15" : "13");
+        Script().Press(c.event).Press(kEventCancel);
+        EXPECT_EQ(Call<routines::f_RunDistrHeader_>(c.isNew, &header, kOwnNetCode), kEventCancel);
+        const std::vector<std::string> audit = Audit();
+        EXPECT_EQ(std::vector<std::string>(audit.begin() + static_cast<long>(written), audit.end()), c.audit);
+    }
 }
 
 TEST_F(DistributionHeaderTest, APaidHeaderShowsItsMarkWithTheStateLocked) {

@@ -2,13 +2,17 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/linker.h"
 #include "host_fixture.h"
 #include "platform/dictionary_registry.h"
 #include "platform/platform.h"
 #include "quentar/module_state.h"
 #include "scenario.h"
 #include "storage/catalogue.h"
+#include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "values/dates.h"
+#include "velta/abi/procs/maltorn.h"
 
 namespace velta::test {
 namespace {
@@ -72,6 +76,29 @@ TEST_F(ScenarioSteps, QueryNotesEachRowAndTheirCount) {
               (std::vector<std::string>{"row: 42|x y|12.50", "row: 7||", "rows: 2", "rows: 0"}));
     EXPECT_FALSE(Run("query"));
     EXPECT_EQ(Failures(), std::vector<std::string>{"step failed: query takes a statement"});
+}
+
+// The clock a scenario sets is the server's as well: the kernel's server date and the statements'
+// getdate() read it, so dates in a transcript stay the same from run to run.
+TEST_F(ScenarioSteps, TheClockSetsTheServerDateAndWhatStatementsReadAsTheDate) {
+    auto* serverDate = reinterpret_cast<decl::maltorn::s_GetSrvDateTime_::Signature*>(
+        Host().linker().HostModule("MALTORN").Find("s_GetSrvDateTime_").address);
+    ASSERT_NE(serverDate, nullptr);
+    const struct {
+        const char* step;
+        values::PlatformDate date;
+        const char* statementDate;
+    } cases[] = {{"clock 2026-03-05 10:00:00", values::MakeDate(5, 3, 2026), "2026-03-05 10:00:00.000"},
+                 {"clock 2027-01-01 00:00:59", values::MakeDate(1, 1, 2027), "2027-01-01 00:00:59.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_TRUE(Run(std::string(c.step) + "\n"));
+        EXPECT_EQ(serverDate(0), c.date);
+        EXPECT_EQ(Column("SELECT getdate()"), std::vector<std::string>{c.statementDate});
+    }
+    Host().system().SetClock(std::nullopt);
+    EXPECT_EQ(Column("SELECT CAST(substr(getdate(), 1, 10) = date('now', 'localtime') AS TEXT)"),
+              std::vector<std::string>{"1"});
 }
 
 TEST_F(ScenarioSteps, CallStateAndCurrentRefuseWhatTheyCannotPass) {
