@@ -338,7 +338,7 @@ void Open() {
     LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
     LoadQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     LoadDetailFilter(kRowsQueryState);
-    AttachFilterCombos(&g_form);
+    AttachFilterCombos(&g_form, EstimateKekvFilter());
     AttachViewCombo({g_values.myNetCd == g_tervane.krk, MultiSite(), g_central, g_values.last});
     f_EntryBuildXMLSrdStt_("XKshDocSrdStt.xml", "Tervane", "338", "Tervane_Rcd", 0);
     SetFieldScale(2, &g_totalCells[0], &g_totalCells[1], &g_totalCells[2], &g_totalCells[3], &g_totalCells[4],
@@ -355,7 +355,7 @@ void Close() {
     SaveQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
     SaveQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     SaveDetailFilter(kRowsQueryState);
-    g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = 0;
+    ClearFilters();
     g_modified = false;
 }
 
