@@ -8,6 +8,7 @@
 #include "change_columns.h"
 #include "change_lines.h"
 #include "change_save.h"
+#include "detail_filters.h"
 #include "detail_rows.h"
 #include "detail_window_events.h"
 #include "estimate_edit.h"
@@ -224,7 +225,9 @@ void Open() {
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     g_values.docRcd = g_kshChanges.rcd;
     g_values.station = static_cast<int32_t>(rt::XGetStation());
+    g_values.year = g_tervane.year;
     g_modified = false;
+    AttachFilterCombos(&g_form, CertificateKekvFilter(g_kshChanges.mType != 0));
     LoadQueryState(kQueryStateType, &g_gsQueryID, &g_gsIsUser);
     f_EntryBuildXMLSrdStt_("XKshChngSrdStt.xml", "KshChanges", "336", "KshChng_Rcd", 0);
     FillParentRows(sql::kParentRowsFromLines.certificate, kChangeRows, g_tervane.krk);
@@ -237,7 +240,14 @@ void Open() {
 void Close() {
     EndDetailRows(g_rows);
     SaveQueryState(kQueryStateType, &g_gsQueryID, &g_gsIsUser);
+    ClearFilters();
     g_modified = false;
+}
+
+void ControlChanged(intptr_t control) {
+    if (!IsFilterControl(control)) return;
+    ShowFilter(control);
+    Refresh();
 }
 
 // A posted certificate's rows show in the posted style.
@@ -313,7 +323,8 @@ int RunChangeDetail() {
 }
 
 int KshChngDetProc(int event, intptr_t argument) {
-    static const DetailWindow window = {&Open, &Close, &EditRequested, &ChangeEntered, &SaveConfirmed, &Command};
+    static const DetailWindow window = {&Open,          &Close,   &EditRequested, &ChangeEntered,
+                                        &SaveConfirmed, &Command, &ControlChanged};
     if (event == kEventRowChanged) {
         ShowRowStyle();
         return 0;

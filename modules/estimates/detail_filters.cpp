@@ -23,30 +23,35 @@ constexpr uint32_t kKdbFilter = 0x6000004;
 
 rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 
-// The kinds of KEKV the estimate is kept by, as the KEKV combo's flags.
-uint8_t KekvKinds() {
-    return static_cast<uint8_t>((g_tervane.sKekv != 0 ? 1 : 0) | (g_tervane.kekv != 0 ? 2 : 0) |
-                                (g_tervane.kKekv != 0 ? 4 : 0) | (g_tervane.nKekv != 0 ? 16 : 0));
-}
-
-void AttachKekv(MeroBFrame* frame) {
+void AttachKekv(MeroBFrame* frame, KekvFilter kekv) {
     static t::KekvComboBlock block;
-    if (g_tervane.noKekv != 0) {
+    if (kekv.off) {
         g_values.kekv = 0;
         if (MeroFD* code = rt::XCtlFD(frame, kKekvFilter)) rt::XSetFldText(code, "0000");  // "Без КЕКВ"
         XEnableCtl(frame, kKekvFilter, 0);
         return;
     }
-    block = {&g_values.kekv, KekvKinds()};
+    block = {&g_values.kekv, kekv.kinds};
     f_cmbAddUsrCombo_(kKekvFilter, 0, KshKEKVCmbProc, &block, static_cast<int>(sizeof block));
 }
 
 }  // namespace
 
-void AttachFilterCombos(MeroBFrame* frame) {
+KekvFilter EstimateKekvFilter() {
+    const auto kinds = static_cast<uint8_t>((g_tervane.sKekv != 0 ? 1 : 0) | (g_tervane.kekv != 0 ? 2 : 0) |
+                                            (g_tervane.kKekv != 0 ? 4 : 0) | (g_tervane.nKekv != 0 ? 16 : 0));
+    return {kinds, g_tervane.noKekv != 0};
+}
+
+KekvFilter CertificateKekvFilter(bool credits) {
+    if (credits) return {static_cast<uint8_t>(g_tervane.nKekv == 0 || g_tervane.kKekv != 0 ? 4 : 16), false};
+    return {static_cast<uint8_t>(g_tervane.sKekv != 0 ? 1 : 2), false};
+}
+
+void AttachFilterCombos(MeroBFrame* frame, KekvFilter kekv) {
     static t::KpkComboBlock kpkv;
     static t::KdbComboBlock kdb;
-    AttachKekv(frame);
+    AttachKekv(frame, kekv);
     kpkv = {&g_values.kpkv, static_cast<uint8_t>(g_tervane.bjt), g_values.year};
     f_cmbAddUsrCombo_(kKpkvFilter, 0, KshKPKCmbProc, &kpkv, static_cast<int>(sizeof kpkv));
     CmbAddItemKshOrg(kOrganisationFilter, 0, &g_values.org, g_values.year);
@@ -67,5 +72,7 @@ void ShowFilter(intptr_t control) {
     static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     s_Cmb_ReadItemID_(static_cast<uint32_t>(control), 0);
 }
+
+void ClearFilters() { g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = 0; }
 
 }  // namespace velta::estimates

@@ -62,6 +62,7 @@ void DetailRows::Read(Values& values) {
             values.sums.emplace_back();
             std::memcpy(values.sums.back().data(), sums, sizeof sums);
             child.push_back(HasParentKekv());
+            values.lines.push_back(g_kshTmpD.parRcd);
         }
         rt::XGotoBookmark(rows, current);
         if (buffer != nullptr) rt::XRestRecBuf(rows, buffer);

@@ -28,6 +28,7 @@ public:
     struct Values {
         std::vector<std::array<int64_t, kSumColumns>> sums;
         std::vector<TotalledRow> rows;  // over `sums`
+        std::vector<int64_t> lines;     // each row's permanent line, 0 before its first edit
     };
     void Read(Values& values);
     // The totals of the 14 sums over the rows: a child KEKV's row counts only when every row is one.

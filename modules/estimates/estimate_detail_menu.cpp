@@ -1,7 +1,7 @@
 #include "estimate_detail_menu.h"
 
+#include "menu_flag_rules.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/module.h"
 
 namespace velta::estimates {
 
@@ -23,7 +23,6 @@ struct MenuRule {
 bool SiteMayEdit(const DetailMenuState& s) { return !s.central || s.mayEdit; }
 bool Postable(const DetailMenuState& s) { return s.view != 2 && s.approved; }
 
-// Flags 3 and 16 are set where the rule fails, flag 8 where it holds.
 constexpr MenuRule kRules[] = {
     {kViewMenu, 376, k::kMenuChecked, [](const DetailMenuState& s) { return s.view == 0; }},
     {kViewMenu, 377, k::kMenuChecked, [](const DetailMenuState& s) { return s.view == 1; }},
@@ -49,11 +48,7 @@ constexpr MenuRule kRules[] = {
 }  // namespace
 
 void UpdateEstimateDetailMenu(const DetailMenuState& state) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    for (const MenuRule& rule : kRules) {
-        const bool holds = rule.holds(state);
-        s_Mnu_ItemFlag_(rule.menu, rule.item, rule.flag, (rule.flag == k::kMenuChecked ? holds : !holds) ? 1 : 0);
-    }
+    for (const MenuRule& rule : kRules) SetMenuItemFlag(rule.menu, rule.item, rule.flag, rule.holds(state));
 }
 
 }  // namespace velta::estimates

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <set>
 #include <span>
 
 #include "annual_sums.h"
@@ -217,12 +218,29 @@ void SumChanged() {
     Refresh();
 }
 
-// The superior check of a site below the top level: no column total above what other levels entered.
+// The lines of the estimate that other network levels entered.
+bool ReadOtherLevelLines(std::set<int64_t>& lines) {
+    int64_t line = 0;
+    MeroFD lineField = DataField("pLineRcd", &line, kTypeInt64);
+    obligations::NamedQuery query(sql::kOtherLevelLines, {&g_prmKshDocRcd, &g_prmKshMyNetCd}, {&lineField});
+    if (!query.Run()) return false;
+    while (query.Next()) lines.insert(line);
+    return true;
+}
+
+// The superior check of a site below the top level: the totals of the site's own rows stay within
+// what other levels entered. Their rows are that sum itself, so they are left out.
 bool WithinSuperior() {
     if (GetCheckLim() != 1 || KshGetLevByNetCd_(g_values.myNetCd) <= 1) return true;
     SuperiorSums superior;
-    if (!ReadSuperiorSums(superior)) return false;
-    const std::vector<int64_t> totals = g_rows.Totals();
+    std::set<int64_t> otherLevels;
+    if (!ReadSuperiorSums(superior) || !ReadOtherLevelLines(otherLevels)) return false;
+    DetailRows::Values values;
+    g_rows.Read(values);
+    std::vector<TotalledRow> own;
+    for (size_t i = 0; i < values.rows.size(); ++i)
+        if (!otherLevels.contains(values.lines[i])) own.push_back(values.rows[i]);
+    const std::vector<int64_t> totals = ColumnTotals(own, kSumColumns);
     return ExceedsSuperior(std::span(totals).first(kSuperiorColumns), superior) < 0;
 }
 
@@ -338,7 +356,7 @@ void Open() {
     LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
     LoadQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     LoadDetailFilter(kRowsQueryState);
-    AttachFilterCombos(&g_form);
+    AttachFilterCombos(&g_form, EstimateKekvFilter());
     AttachViewCombo({g_values.myNetCd == g_tervane.krk, MultiSite(), g_central, g_values.last});
     f_EntryBuildXMLSrdStt_("XKshDocSrdStt.xml", "Tervane", "338", "Tervane_Rcd", 0);
     SetFieldScale(2, &g_totalCells[0], &g_totalCells[1], &g_totalCells[2], &g_totalCells[3], &g_totalCells[4],
@@ -355,7 +373,7 @@ void Close() {
     SaveQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
     SaveQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     SaveDetailFilter(kRowsQueryState);
-    g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = 0;
+    ClearFilters();
     g_modified = false;
 }
 

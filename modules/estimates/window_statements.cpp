@@ -39,6 +39,7 @@ const Statement kOwnEstimateLine = Named("qGetDetStr");
 const Statement kGridRows = Named("qKshTmpDRows");
 const Statement kChangeMarks = Named("qGetKshChngd");
 const Statement kSuperiorSums = Named("qGetUpLvlSums");
+const Statement kOtherLevelLines = Named("qGetOtherLevelLines");
 const Statement kSubordinateCount = Named("qGetSubOrgCount");
 const Statement kViews = Named("qGetKshDetCombo");
 const Statement kViewsUkrainian = Under("qGetKshDetCombo", "qGetKshDetComboUkr");
@@ -94,6 +95,7 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qKshTmpDRows", &kGridRows},
                                   {"qGetKshChngd", &kChangeMarks},
                                   {"qGetUpLvlSums", &kSuperiorSums},
+                                  {"qGetOtherLevelLines", &kOtherLevelLines},
                                   {"qGetSubOrgCount", &kSubordinateCount},
                                   {"qGetKshDetCombo", &kViews},
                                   {"qGetKshDetComboUkr", &kViewsUkrainian},

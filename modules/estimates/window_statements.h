@@ -48,6 +48,7 @@ extern const Statement kOwnEstimateLine;               // qGetDetStr
 extern const Statement kGridRows;                      // qKshTmpDRows
 extern const Statement kChangeMarks;                   // qGetKshChngd
 extern const Statement kSuperiorSums;                  // qGetUpLvlSums
+extern const Statement kOtherLevelLines;               // qGetOtherLevelLines
 extern const Statement kSubordinateCount;              // qGetSubOrgCount
 extern const Statement kViews;                         // qGetKshDetCombo, Russian
 extern const Statement kViewsUkrainian;                // qGetKshDetCombo, Ukrainian

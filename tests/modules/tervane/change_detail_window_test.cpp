@@ -5,6 +5,7 @@
 
 #include "core/linker.h"
 #include "detail_window_fixture.h"
+#include "maltorn/list_dialog.h"
 #include "norgai/distribution_editor.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -227,6 +228,46 @@ TEST_F(ChangeDetailWindowTest, AMarchChangeMovesTheCumulativeColumnsAndTheTotals
         {"sKshChOtkUISum", "no field"},
     };
     for (const auto& [name, value] : shown) EXPECT_EQ(Shown(name), value) << name;
+}
+
+// The KEKV filter offers the KEKV of the certificate's kind: credits, or allocations by the estimate's
+// shortened KEKV. KEKV 81 chosen leaves its row alone, whose estimate the totals then show; a KEKV not
+// offered leaves the filter off and the parent row's empty estimate counts. The combo chooses in its
+// own list dialog, so the pick finds no item of its own; the typing after it tells the window.
+TEST_F(ChangeDetailWindowTest, TheKekvFilterOffersTheKindOfTheCertificateAndFiltersTheRows) {
+    struct Case {
+        int8_t credits;
+        int8_t grantsCredits;
+        int8_t creditKekv;
+        int8_t shortKekv;
+        int kekvKind;  // PayEK_TypPar of KEKV 81
+        const char* marchEstimate;
+    } const cases[] = {
+        {1, 0, 0, 1, 36, "200.00"},                             // credits of an estimate that grants none: kind 4
+        {1, 1, 1, 0, 36, "200.00"},                             // credits kept by KEKV of credits: kind 4
+        {1, 1, 0, 1, 36, "0.00"},                               // credits granted: kind 16
+        {1, 1, 0, 1, 20, "200.00"}, {0, 1, 1, 1, 2, "200.00"},  // allocations by shortened KEKV: kind 1
+        {0, 0, 0, 0, 2, "0.00"},                                // allocations by full KEKV: kind 2
+        {0, 0, 0, 0, 4, "200.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.credits) + std::to_string(c.grantsCredits) + std::to_string(c.creditKekv) +
+                     std::to_string(c.shortKekv) + " " + std::to_string(c.kekvKind));
+        Database().Execute(
+            "UPDATE payek SET PayEK_CdF = payek_cd, PayEK_Nm = payek_cd, PayEK_TypPar = CASE WHEN"
+            " PayEK_Rcd = 81 THEN " +
+            std::to_string(c.kekvKind) + " ELSE 0 END");
+        State().certificate->mType = c.credits;
+        State().header->nKekv = c.grantsCredits;
+        State().header->kKekv = c.creditKekv;
+        State().header->sKekv = c.shortKekv;
+        host::QueueListChoice("2211");
+        Script().Pick("kekv", "2211").Type("kekv", "").Press(kCloseRequest);
+        EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+        Host().windows().TakeScriptFailure();
+        EXPECT_EQ(Shown("sKshChKshSum3"), c.marchEstimate);
+        EXPECT_EQ(State().values->kekv, 0);
+    }
 }
 
 // Opening describes the certificate's posting states to PELDOR, gives every certificate without a

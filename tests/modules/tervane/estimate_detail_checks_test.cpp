@@ -108,6 +108,37 @@ TEST_F(EstimateDetailChecksTest, TheSuperiorCheckRunsBelowTheTopLevelWhenTheLimi
     }
 }
 
+// Level 70 entered 20.00 in March on a line of its own for the site's organisation, 30.00 with its
+// change. The site at level 2 weighs its own line against that: 12.50 is saved, 35.00 refused; the
+// other level's row in the grid is not counted as the site's.
+TEST_F(EstimateDetailChecksTest, TheSuperiorCheckWeighsTheSitesOwnLinesOnly) {
+    SetFirmSetting("sUnoOp_DatSmR", 0);
+    SetFirmSetting("sUnoOp_ContrSm", 0);
+    g_level = 2;
+    Database().Execute(
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+        " KshDet_KDBRcd, KshDet_Sum3, KshDet_SumY, KshDet_SumI) VALUES (51, 1, 70, 40, 8, 17, 0, 20, 20, 20)");
+    struct Case {
+        const char* march;
+        bool refused;
+        const char* line;
+    } const cases[] = {
+        {"12.50", false, "5.00|12.50|17.50|17.50"},
+        {"35.00", true, "5.00|0.00|5.00|5.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.march);
+        Database().Execute("UPDATE KshDet SET KshDet_Sum3 = 0, KshDet_SumY = 5, KshDet_SumI = 5 WHERE KshDet_Rcd = 11");
+        const size_t shown = BoxTexts().size();
+        EnterMarchAndClose(c.march, {decl::maltorn::kAnswerYes}, c.refused);
+        const std::vector<std::string> boxes =
+            c.refused ? std::vector<std::string>{kSaveQuestion, kAboveSuperior, kSaveQuestion}
+                      : std::vector<std::string>{kSaveQuestion};
+        EXPECT_EQ(BoxTextsSince(shown), boxes);
+        EXPECT_EQ(Line(), c.line);
+    }
+}
+
 // With annual estimates kept, a monthly plan whose months differ from its annual sum is offered the
 // annual estimate's sums, and checked against them, only when the setting against them is off.
 TEST_F(EstimateDetailChecksTest, TheAnnualSumsAreOfferedWhenTheirSettingIsOff) {
