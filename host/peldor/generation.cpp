@@ -46,8 +46,9 @@ const std::vector<Generation::Set>& Generation::Sets(uint16_t kind, int32_t row)
 int Generation::Link(int) { return 1; }
 int Generation::Trans(int32_t operation, int) { return Current().refused_.count(operation) != 0 ? 0 : 1; }
 
-// The template reads the fields by name when the postings are generated: their values are kept
-// as they are now, since the module fills them anew for the next document.
+// The template reads the fields by name when the postings are generated, from the dictionary of the
+// module's posted sum first: their values are kept as they are now, since the module fills them anew
+// for the next document.
 int Generation::GenPrw(int32_t operation, MeroFD* sum, uint8_t currency, uint16_t date, MeroFD* rate, int quotationKind,
                        int16_t docCode, int mode, int32_t row, int, int) {
     Generation& self = Current();
@@ -55,7 +56,7 @@ int Generation::GenPrw(int32_t operation, MeroFD* sum, uint8_t currency, uint16_
     auto names = self.templates_.find(operation);
     if (names != self.templates_.end())
         for (const std::string& name : names->second) {
-            FdHead* found = self.host_.platform().dictionaries().Find(name.c_str());
+            FdHead* found = self.host_.platform().dictionaries().FindBeside(sum, name.c_str());
             if (found == nullptr || found->kind != kFdData) continue;
             const auto* field = static_cast<MeroFD*>(found);
             set.fields.push_back(values::FieldText(field));

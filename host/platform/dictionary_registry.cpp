@@ -47,6 +47,21 @@ FdHead* DictionaryRegistry::Find(const char* dictionary, const char* name) const
     return nullptr;
 }
 
+FdHead* DictionaryRegistry::FindBeside(const FdHead* anchor, const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (uint32_t handle : linked_) {
+        PIC* chain = dictionaries_[handle - 1].dictionary;
+        FdHead* named = nullptr;
+        bool holdsAnchor = false;
+        for (PIC* entry = chain + 2; *entry != nullptr; ++entry) {
+            holdsAnchor = holdsAnchor || *entry == anchor;
+            if (named == nullptr && (*entry)->name != nullptr && std::strcmp((*entry)->name, name) == 0) named = *entry;
+        }
+        if (holdsAnchor && named != nullptr) return named;
+    }
+    return Find(name);
+}
+
 FdHead* DictionaryRegistry::FindNext(const char* name, const FdHead* after) const {
     if (name == nullptr) return nullptr;
     bool passed = false;

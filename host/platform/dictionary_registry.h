@@ -22,6 +22,9 @@ public:
     FdHead* Find(const char* name) const;
     // The entry of that name in the linked dictionary of that name (in any, for null); null when none.
     FdHead* Find(const char* dictionary, const char* name) const;
+    // The entry of that name in the linked dictionary that holds `anchor`, else the first in link
+    // order: modules link dictionaries whose field names are the same.
+    FdHead* FindBeside(const FdHead* anchor, const char* name) const;
     // The next entry of that name after `after` in link order; null when none follows.
     FdHead* FindNext(const char* name, const FdHead* after) const;
 

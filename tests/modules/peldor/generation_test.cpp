@@ -61,6 +61,25 @@ TEST_F(GenerationTest, ASetKeepsTheTemplatesFieldsAsTheyWereAndSkipsAMissingOne)
     EXPECT_EQ(Kept(0), std::vector<std::string>{});
 }
 
+// Two modules link template fields of the same names: a set reads the ones beside its posted sum.
+TEST_F(GenerationTest, ASetReadsTheTemplatesFieldsOfThePostingModule) {
+    SumField ownSum{"pSmOwn", 300};
+    char ownNote[32] = "Своё";
+    MeroFD ownNoteField = DataField("NAZN", ownNote, kTypeText, 31);
+    FdHead ownHeader;
+    ownHeader.name = "_OWN_PRW";
+    ownHeader.kind = kFdDictionary;
+    PIC own[] = {nullptr, &ownHeader, &ownSum.field, &ownNoteField, nullptr};
+    Host().platform().dictionaries().Register("TestOwn", own);
+    Host().platform().dictionaries().Link(ownHeader.flags);
+    Postings().generation().SetTemplate(kOperation, {"NAZN", "S_OSN_PAY"});
+
+    ASSERT_EQ(Call<p::f_Entry_GenPrw_>(kOperation, &ownSum.field, uint8_t{4}, uint16_t{54400}, &rate_.field, 1, kKind,
+                                       0, 6, 0, 0),
+              1);
+    EXPECT_EQ(Kept(6), std::vector<std::string>{"7 pSmOwn=3.00 pCurs=1.00 NAZN=Своё S_OSN_PAY=5.00"});
+}
+
 // The sets of a document stay until its generated postings are dropped; kind 0 drops every one.
 TEST_F(GenerationTest, SetsAreKeptPerDocumentUntilTheirPostingsAreDropped) {
     struct Case {
