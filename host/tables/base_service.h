@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     ResultRows* ResultOf(TableDescr* table);
     // Makes the record whose record-number field holds `number` current; 0 when there is none.
     int GotoRecordNumber(TableDescr* table, int64_t number);
+    // The server's day a run fixed (platform date), or nullopt: the store's own day.
+    void SetServerDate(std::optional<uint16_t> date) { serverDate_ = date; }
+    std::optional<uint16_t> ServerDate() const { return serverDate_; }
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int Open(TableDescr* table, uint32_t mode) override;
@@ -118,6 +122,7 @@ private:
 
     Host& host_;
     std::unique_ptr<storage::Catalogue> catalogue_;
+    std::optional<uint16_t> serverDate_;
     std::map<const TableDescr*, std::unique_ptr<OpenEntry>> open_;
     uint64_t opens_ = 0;
     std::string docText_;

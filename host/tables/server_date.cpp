@@ -9,9 +9,11 @@
 namespace velta::host {
 namespace {
 
-// 0 when the store cannot be asked.
+// The day a run fixed, else the store's; 0 when the store cannot be asked.
 uint16_t GetSrvDateTime(int) {
-    storage::Statement today = Host::Current()->tables().Catalogue().WorkConnection().Prepare("SELECT date('now')");
+    BaseServiceObject& tables = Host::Current()->tables();
+    if (tables.ServerDate()) return *tables.ServerDate();
+    storage::Statement today = tables.Catalogue().WorkConnection().Prepare("SELECT date('now')");
     values::PlatformDate date = 0;
     if (!today.Step()) return 0;
     const storage::SqlValue value = today.Column(0);

@@ -1,5 +1,5 @@
 // The kernel's server date (MALTORN s_GetSrvDateTime_): the date of the database server, which is
-// the firm's store here.
+// the firm's store here, unless a run fixed it.
 #pragma once
 
 namespace velta::host {

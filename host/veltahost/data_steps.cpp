@@ -13,6 +13,7 @@
 #include "storage/schema_files.h"
 #include "system/system_layer.h"
 #include "tables/base_service.h"
+#include "values/dates.h"
 
 namespace velta::host {
 
@@ -74,6 +75,14 @@ bool ScenarioRunner::Clock(const std::vector<std::string>& words) {
                                        static_cast<uint16_t>(weekday), static_cast<uint16_t>(day),
                                        static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
                                        static_cast<uint16_t>(second), 0});
+    return true;
+}
+
+// "server-date YYYY-MM-DD" fixes the day the database server answers for the rest of the run.
+bool ScenarioRunner::ServerDate(const std::vector<std::string>& words) {
+    values::PlatformDate date = 0;
+    if (words.size() != 2 || !values::ParseDate(words[1], date)) return Fail("server-date takes a day YYYY-MM-DD");
+    host_.tables().SetServerDate(date);
     return true;
 }
 

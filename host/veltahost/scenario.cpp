@@ -96,6 +96,7 @@ bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
     if (verb == "script") return Script(words);
     if (verb == "import") return Import(words);
     if (verb == "clock") return Clock(words);
+    if (verb == "server-date") return ServerDate(words);
     if (verb == "lantem") return Lantem(words);
     if (verb == "file") return FileChoice(words);
     if (verb == "list-choice") return ListChoice(words);

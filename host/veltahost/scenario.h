@@ -95,6 +95,7 @@ private:
     bool StandIns(const std::vector<std::string>& words);
     bool Current(const std::vector<std::string>& words);
     bool Clock(const std::vector<std::string>& words);
+    bool ServerDate(const std::vector<std::string>& words);
     // The import step (import_step.cpp).
     bool Import(const std::vector<std::string>& words);
     // The query step (query_step.cpp).
