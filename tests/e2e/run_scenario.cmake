@@ -1,9 +1,16 @@
 # Runs one scenario through veltahost and compares its transcript with the golden file.
-# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0]
+# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...]
+# FOLDER: an empty working folder made for the run, so files a scenario writes never meet an earlier run's.
 if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
 endif()
-execute_process(COMMAND ${HOST} --config ${CONFIG} ${SCENARIO}
+set(directory)
+if(DEFINED FOLDER)
+  file(REMOVE_RECURSE ${FOLDER})
+  file(MAKE_DIRECTORY ${FOLDER})
+  set(directory WORKING_DIRECTORY ${FOLDER})
+endif()
+execute_process(COMMAND ${HOST} --config ${CONFIG} ${SCENARIO} ${directory}
   OUTPUT_VARIABLE transcript ERROR_VARIABLE errors RESULT_VARIABLE code)
 file(READ ${GOLDEN} golden)
 if(NOT transcript STREQUAL golden)
