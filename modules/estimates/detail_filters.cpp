@@ -20,6 +20,12 @@ constexpr uint32_t kKekvFilter = 0x6000001;
 constexpr uint32_t kKpkvFilter = 0x6000002;
 constexpr uint32_t kOrganisationFilter = 0x6000003;
 constexpr uint32_t kKdbFilter = 0x6000004;
+constexpr uint32_t kAdditionalKekvFilter = 0x6000006;
+constexpr uint8_t kAdditionalKekvKinds = 6;
+
+// A plan of use is kept under its additional KEKV; the combo shows a copy, so a pick leaves the
+// estimate's header as it is.
+int32_t g_additionalKekv = 0;
 
 rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 
@@ -33,6 +39,17 @@ void AttachKekv(MeroBFrame* frame, KekvFilter kekv) {
     }
     block = {&g_values.kekv, kekv.kinds};
     f_cmbAddUsrCombo_(kKekvFilter, 0, KshKEKVCmbProc, &block, static_cast<int>(sizeof block));
+}
+
+void AttachAdditionalKekv(MeroBFrame* frame) {
+    static t::KekvComboBlock block;
+    if (g_tervane.view == 0) {
+        XShowCtl(frame, kAdditionalKekvFilter, 0);
+        return;
+    }
+    g_additionalKekv = g_tervane.kekvDop;
+    block = {&g_additionalKekv, kAdditionalKekvKinds};
+    f_cmbAddUsrCombo_(kAdditionalKekvFilter, 0, KshKEKVCmbProc, &block, static_cast<int>(sizeof block));
 }
 
 }  // namespace
@@ -55,6 +72,7 @@ void AttachFilterCombos(MeroBFrame* frame, KekvFilter kekv) {
     kpkv = {&g_values.kpkv, static_cast<uint8_t>(g_tervane.bjt), g_values.year};
     f_cmbAddUsrCombo_(kKpkvFilter, 0, KshKPKCmbProc, &kpkv, static_cast<int>(sizeof kpkv));
     CmbAddItemKshOrg(kOrganisationFilter, 0, &g_values.org, g_values.year);
+    AttachAdditionalKekv(frame);
     if (g_tervane.fond != 0 || g_tervane.kdb != 0) {
         kdb = {&g_values.kdb, g_values.year};
         f_cmbAddUsrCombo_(kKdbFilter, 0, KshKDBCmbProc, &kdb, static_cast<int>(sizeof kdb));
@@ -65,7 +83,8 @@ void AttachFilterCombos(MeroBFrame* frame, KekvFilter kekv) {
 }
 
 bool IsFilterControl(intptr_t control) {
-    return control == kKekvFilter || control == kKpkvFilter || control == kOrganisationFilter || control == kKdbFilter;
+    return control == kKekvFilter || control == kKpkvFilter || control == kOrganisationFilter ||
+           control == kKdbFilter || control == kAdditionalKekvFilter;
 }
 
 void ShowFilter(intptr_t control) {

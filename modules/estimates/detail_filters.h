@@ -1,5 +1,6 @@
 // The filter controls of both detail windows: the KEKV, KPKV, organisation and KDB combos that
-// restrict their rows to prmKshKEKV, prmKshKPKV, prmKshOrg and prmKshKDB (0 takes any).
+// restrict their rows to prmKshKEKV, prmKshKPKV, prmKshOrg and prmKshKDB (0 takes any), and the
+// plan's additional KEKV.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ KekvFilter EstimateKekvFilter();
 // A change certificate's: the KEKV of credits or of allocations.
 KekvFilter CertificateKekvFilter(bool credits);
 
-// The combos as the estimate's header asks, the KDB filter only for an estimate by funds or by KDB.
+// The combos as the estimate's header asks: the KDB filter only for an estimate by funds or by KDB,
+// the additional KEKV only for a plan of use.
 void AttachFilterCombos(MeroBFrame* frame, KekvFilter kekv);
 bool IsFilterControl(intptr_t control);
 // The combo shows its chosen record anew.

@@ -334,5 +334,27 @@ TEST_F(EstimateDetailWindowTest, PostedLinesHaveTheirStyleAndTheCheckBoxIsKept) 
               std::vector<std::string>{"1"});
 }
 
+// A plan of use gets the combo of its additional KEKV, showing the plan's own; allotments have none.
+TEST_F(EstimateDetailWindowTest, OnlyAPlanOfUseHasTheAdditionalKekvFilter) {
+    struct Case {
+        int8_t view;
+        const char* state;
+        std::vector<std::string> combos;
+    } const cases[] = {
+        {0, "hidden", {}},
+        {1, "shown", {"KAVUNE.f_cmbAddUsrCombo_(100663302, 0, ptr, ptr, 16)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view));
+        State().header->view = c.view;
+        const size_t attached = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,").size();
+        Script().Expect("additional-kekv", c.state).Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+        const std::vector<std::string> combos = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,");
+        EXPECT_EQ(std::vector<std::string>(combos.begin() + static_cast<std::ptrdiff_t>(attached), combos.end()),
+                  c.combos);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
