@@ -85,11 +85,12 @@ int EditedSumColumn(MeroBFrame* frame) {
     return -1;
 }
 
-bool SavedWhenWanted(bool modified, bool (*save)()) {
-    if (!modified) return true;
-    if (rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) != decl::maltorn::kAnswerYes) return true;
-    return save();
+bool SaveWanted(bool modified) {
+    return modified &&
+           rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) == decl::maltorn::kAnswerYes;
 }
+
+bool SavedWhenWanted(bool modified, bool (*save)()) { return !SaveWanted(modified) || save(); }
 
 bool SavedForCards(bool modified, bool (*save)()) {
     if (!modified) return true;

@@ -58,6 +58,12 @@ constexpr int kRecallRows = 275;
 constexpr int kPostRows = 281;
 constexpr int kCellCards = 286;
 constexpr int kTakeOverLevels = 1100;
+constexpr int kSaveCommand = 316;
+constexpr int kRefreshWindow = 351;
+constexpr int kFocusChanged = 60105;
+constexpr int kRefreshChanges = 5510;
+constexpr intptr_t kFirstOwnControl = 0x6000064;  // controls from here on are not the form's fields
+constexpr uint32_t kChangesGrid = 0x9000002;
 constexpr uint32_t kCheckBox = 0x600000a;
 constexpr uint32_t kChangesPanel = 0x2000004;
 constexpr uint32_t kChangesSplitter = 0x5000002;
@@ -307,6 +313,12 @@ void SwitchView(uint8_t view) {
     Refresh();
 }
 
+// The changes panel belongs to the view with changes; the form's own fields refresh its grid.
+void FocusChanged(intptr_t control) {
+    if (g_values.last != kChangesView) ShowChangesPanel();
+    if (control < kFirstOwnControl) rt::XSendCmd(kRefreshChanges);
+}
+
 void UpdateMenu() {
     int32_t count = 0;
     MeroFD countField = DataField("pCount", &count, kTypeInt32);
@@ -431,6 +443,12 @@ int Command(int event) {
             if (SaveConfirmed()) PostEstimateRow(static_cast<uint8_t>(RowPostingState()));
             Refresh();
             return 1;
+        case kSaveCommand:
+            if (SaveWanted(g_modified) && Save()) rt::XSendCmd(kRefreshWindow);
+            return 1;
+        case kRefreshChanges:
+            if (g_values.last == kChangesView) rt::XRefreshCtl(&g_form, kChangesGrid);
+            return 1;
         case kEventMenuStates:
             UpdateMenu();
             return 1;
@@ -458,6 +476,10 @@ std::vector<FdHead*> EstimateDetailEntries() {
 int KshDetProc(int event, intptr_t argument) {
     static const DetailWindow window = {&Open,          &Close,   &EditRequested,  &SumChanged,
                                         &SaveConfirmed, &Command, &ControlChanged, &StyleRow};
+    if (event == kFocusChanged) {
+        FocusChanged(argument);
+        return 0;
+    }
     return DetailWindowEvent(event, argument, window);
 }
 

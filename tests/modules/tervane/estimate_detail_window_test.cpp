@@ -334,6 +334,61 @@ TEST_F(EstimateDetailWindowTest, PostedLinesHaveTheirStyleAndTheCheckBoxIsKept) 
               std::vector<std::string>{"1"});
 }
 
+// The save command writes and refreshes the window only after a yes and a save that passed; a failed
+// save keeps the rows marked for the close question.
+TEST_F(EstimateDetailWindowTest, TheSaveCommandRefreshesTheWindowAfterASave) {
+    constexpr const char* kMonthsDiffer = "Внимание | Cумма месячного плана не равна сумме годовой сметы.";
+    struct Case {
+        const char* name;
+        bool edit;
+        int detailSetting;
+        int answer;
+        std::vector<std::string> boxes;
+        const char* march;
+        size_t refreshes;
+    } const cases[] = {
+        {"nothing entered", false, 0, decl::maltorn::kAnswerYes, {}, "0.00", 0},
+        {"saved", true, 0, decl::maltorn::kAnswerYes, {kSaveQuestion}, "12.50", 1},
+        {"declined", true, 0, decl::maltorn::kAnswerNo, {kSaveQuestion, kSaveQuestion}, "0.00", 0},
+        {"failed", true, 1, decl::maltorn::kAnswerYes, {kSaveQuestion, kMonthsDiffer, kSaveQuestion}, "0.00", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFirmSetting("sUnoOp_DatSmR", c.detailSetting);
+        Database().Execute("UPDATE KshDet SET KshDet_Sum3 = 0, KshDet_SumY = KshDet_Sum1, KshDet_SumI = KshDet_Sum1");
+        const size_t shown = BoxTexts().size();
+        const size_t refreshes = Calls("window.SendCommand(351)").size();
+        if (c.edit) Script().Edit("rows", 1, "KshTmpD_Sum3", "12.50").Answer(c.answer);
+        Script().Press(316);
+        if (c.answer == decl::maltorn::kAnswerNo || c.detailSetting == 1) Script().Answer(decl::maltorn::kAnswerNo);
+        Script().Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+        EXPECT_EQ(BoxTextsSince(shown), c.boxes);
+        EXPECT_EQ(Rows("SELECT KshDet_Sum3 FROM KshDet WHERE KshDet_Rcd = 11", 1), std::vector<std::string>{c.march});
+        EXPECT_EQ(Calls("window.SendCommand(351)").size(), refreshes + c.refreshes);
+    }
+}
+
+// A field of the form coming into focus refreshes the changes grid in the view with changes only;
+// every other view keeps the changes panel hidden.
+TEST_F(EstimateDetailWindowTest, TheChangesGridFollowsTheFormInTheViewWithChanges) {
+    struct Case {
+        uint8_t view;
+        const char* panel;
+        size_t refreshes;
+    } const cases[] = {{0, "hidden", 0}, {1, "shown", 1}, {2, "hidden", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view));
+        State().values->last = c.view;
+        const size_t sent = Calls("window.SendCommand(5510)").size();
+        const size_t refreshes = Calls("window.RefreshControl(0x9000002)").size();
+        Script().Press(60105).Expect("changes-panel", c.panel).Press(kCloseRequest);
+        EXPECT_TRUE(RunWindow());
+        EXPECT_EQ(Calls("window.SendCommand(5510)").size(), sent + 1);
+        EXPECT_EQ(Calls("window.RefreshControl(0x9000002)").size(), refreshes + c.refreshes);
+    }
+}
+
 // A plan of use gets the combo of its additional KEKV, showing the plan's own; allotments have none.
 TEST_F(EstimateDetailWindowTest, OnlyAPlanOfUseHasTheAdditionalKekvFilter) {
     struct Case {
