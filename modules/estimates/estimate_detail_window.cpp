@@ -58,6 +58,7 @@ constexpr int kRecallRows = 275;
 constexpr int kPostRows = 281;
 constexpr int kCellCards = 286;
 constexpr int kTakeOverLevels = 1100;
+constexpr int kShowClosed = 1200;
 constexpr int kSaveCommand = 316;
 constexpr int kRefreshWindow = 351;
 constexpr int kFocusChanged = 60105;
@@ -319,6 +320,13 @@ void FocusChanged(intptr_t control) {
     if (control < kFirstOwnControl) rt::XSendCmd(kRefreshChanges);
 }
 
+// Closed organisations shown or not: grid 1 is run anew.
+void ToggleClosedOrganisations() {
+    uint8_t& shown = CurrentWindowState().showDeleted;
+    shown = shown != 0 ? 0 : 1;
+    Refresh();
+}
+
 void UpdateMenu() {
     int32_t count = 0;
     MeroFD countField = DataField("pCount", &count, kTypeInt32);
@@ -448,6 +456,9 @@ int Command(int event) {
             return 1;
         case kRefreshChanges:
             if (g_values.last == kChangesView) rt::XRefreshCtl(&g_form, kChangesGrid);
+            return 1;
+        case kShowClosed:
+            ToggleClosedOrganisations();
             return 1;
         case kEventMenuStates:
             UpdateMenu();
