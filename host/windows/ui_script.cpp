@@ -64,6 +64,9 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
     if (verb == "close" && n == 1) return action = {Kind::Close, {}, {}}, true;
     if (verb == "key" && n == 2)
         return ParseCode(words[1], action.code) ? (action.kind = Kind::Key, true) : fail("not a key: " + words[1]);
+    if (verb == "key-in" && n == 3)
+        return ParseCode(words[2], action.code) ? (action.kind = Kind::KeyIn, action.target = words[1], true)
+                                                : fail("not a key: " + words[2]);
     return fail("not a UI action: " + Rest(words, 0));
 }
 

@@ -4,7 +4,7 @@
 //   select GRID ROW | mark GRID ROW | edit GRID ROW COLUMN VALUE | page PAGE | answer CODE
 //   expect-box TEXT
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
-//   key CODE (the last key of the window system, e.g. esc)
+//   key CODE (the last key of the window system, e.g. esc) | key-in CONTROL CODE
 // A press while a popup menu is shown picks its item; any other action dismisses the menu.
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
 // resource. "choose" opens the selection dialog of a combo whose procedure offers its documents in
@@ -34,7 +34,8 @@ struct UiAction {
         Close,
         Key,
         Edit,
-        ExpectText
+        ExpectText,
+        KeyIn
     };
     Kind kind;
     std::string target;  // control, page, expected text
@@ -79,6 +80,11 @@ public:
     UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
     UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }
     UiScript& Key(int code) { return Add({UiAction::Kind::Key, {}, {}, code}); }
+    // The user presses the key in the control (a grid: in its current cell); the form hears the
+    // key's code with the control.
+    UiScript& KeyIn(std::string control, int code) {
+        return Add({UiAction::Kind::KeyIn, std::move(control), {}, code});
+    }
 
     UiScript& Add(UiAction action) {
         actions_.push_back(std::move(action));

@@ -255,6 +255,9 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         case Kind::Edit:
             EditCell(form, *control, action);
             break;
+        case Kind::KeyIn:
+            Deliver(form, action.code, control->definition.id);
+            break;
         case Kind::Mark:
             // The grid's list marks the row; the negative row tells it from a pick.
             Deliver(form, static_cast<int>(control->definition.id), -action.code);

@@ -57,7 +57,6 @@ constexpr uint8_t kLanguageRussian = 1;
 constexpr int kEventAuditChanged = 60445;
 constexpr int kEventAuditOpened = 8894;
 constexpr int kValueListKind = 3;
-constexpr int32_t kValueListParameter = 2;
 constexpr int kWorkingStateStyle = 62001;
 constexpr int kOtherStateStyle = 62002;
 
@@ -85,8 +84,16 @@ bool Russian() { return CurrentInfo().language == kLanguageRussian; }
 // New and approved headers are drawn apart from the states the exchange gives.
 int StateStyle(int32_t state) { return state == 0 || state == 1 ? kWorkingStateStyle : kOtherStateStyle; }
 
-void BindValueLists() {
+}  // namespace
+
+void AttachValueList(uint32_t control, const ValueListItem& item, MeroFD* field) {
     static rt::Proxy<decl::kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    s_Cmb_AddItem_(0, control, kValueListKind, reinterpret_cast<const char*>(&item), field, 0);
+}
+
+namespace {
+
+void BindValueLists() {
     static const struct {
         uint32_t control;
         ValueListItem item;
@@ -96,9 +103,7 @@ void BindValueLists() {
                     {kTypeControl, {kTypeList, kValueListParameter, nullptr}, "Distr_Type"},
                     {kFundsKindControl, {kFundsKindList, kValueListParameter, nullptr}, "Distr_MType"},
                     {kStateControl, {kStateList, kValueListParameter, &StateStyle}, "Distr_Stt"}};
-    for (const auto& binding : bindings)
-        s_Cmb_AddItem_(0, binding.control, kValueListKind, reinterpret_cast<const char*>(&binding.item),
-                       DistrField(binding.field), 0);
+    for (const auto& binding : bindings) AttachValueList(binding.control, binding.item, DistrField(binding.field));
 }
 
 int32_t OrganisationFlag() {

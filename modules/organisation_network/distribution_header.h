@@ -21,6 +21,12 @@ struct ValueListItem {
     int (*style)(int32_t value) = nullptr;
 };
 
+// The parameter the host's value lists are read with.
+inline constexpr int32_t kValueListParameter = 2;
+
+// Offers the host's value list in a choice control bound to the field; the item must outlive the window.
+void AttachValueList(uint32_t control, const ValueListItem& item, MeroFD* field);
+
 // Runs the form over the header buffer, form state 1 for a new header; the form's end code.
 int RunDistrHeaderForm(bool isNew);
 int KshDistrHdrProc(int event, intptr_t argument);

@@ -190,8 +190,10 @@ bool KshDistrDetSave() {
                         {&f.rcd, &f.parRcd, &f.kekv, &f.kpkv, &f.org, &f.kdb, &f.sum, &f.cmt, &f.autoMark});
     if (!modified.Run()) return false;
     while (modified.Next()) {
-        // A new row keeps the number the numbering gave it.
+        // A new row keeps the number the numbering gave it; the buffer's number of the row before
+        // would be kept otherwise.
         if (f.row.parRcd == 0) {
+            g_dstrDet.rcd = 0;
             if (maltorn::s_InsertRecordPrm_(&g_kshDstrDetTable, VELTA_SOURCE_FILE, __LINE__) == 0) return false;
             f.row.parRcd = g_dstrDet.rcd;
         }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "distribution_header.h"
 #include "distribution_limits.h"
 #include "distribution_posting.h"
 #include "distribution_row_filter.h"
@@ -24,6 +25,8 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/source_file.h"
+#include "velta/tables.h"
 #include "window_values.h"
 
 namespace velta::network {
@@ -54,6 +57,7 @@ constexpr uint32_t kTotalField = 0x600000a;
 constexpr uint32_t kPercentField = 0x600000b;
 constexpr uint32_t kMethodField = 0x600000c;
 constexpr uint32_t kMonthRestField = 0x600000d;
+constexpr uint32_t kMethodList = 1967373;
 constexpr int64_t kPercentOnOpening = 50;
 constexpr uint8_t kKekvAllocations = 2;
 constexpr uint8_t kKekvCredits = 4;
@@ -167,6 +171,8 @@ void Open() {
     g_distrGrid.method = 0;
     g_distrGrid.shortKekv = 0;
     AttachFilters();
+    static const ValueListItem methods{kMethodList, kValueListParameter, nullptr};
+    AttachValueList(kMethodField, methods, DistrGridField("sKshDstrMthdCd"));
     for (const uint32_t control : {kPercentField, kMethodField})
         rt::XSetCtlEnabled(&g_form, control, g_state.networkDetail ? 0 : 1);
     g_distrGrid.percent = kPercentOnOpening;
@@ -244,6 +250,13 @@ void SumCleared() {
     g_state.modified = true;
     Total();
     Refresh();
+}
+
+// Enter in the sum column takes the typed value and goes on to the next row's sum.
+void NextRow() {
+    rt::XAcceptInput(&g_form);
+    if (TableDescr* rows = DistrGridRows()) rt::XNext(rows);
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(nullptr, kDistrRowsGrid, VELTA_SOURCE_FILE, __LINE__);
 }
 
 int FieldChanged(uint32_t control) {
@@ -334,6 +347,10 @@ int KshDistrDetProc(int event, intptr_t argument) {
         case kMonthRestChanged:
             if (control == kDistrRowsGrid) MonthRest(CurrentDistrRow());
             return 0;
+        case kEventEnter:
+            if (control != kDistrRowsGrid || !FocusedOn(kSumColumn)) return 0;
+            NextRow();
+            return 1;
         case kClear:
             if (control != kDistrRowsGrid || !FocusedOn(kSumColumn)) return 0;
             SumCleared();

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/linker.h"
+#include "distribution_header.h"
 #include "estimates/exports.h"
 #include "molvex_fixture.h"
 #include "norgai/distribution_editor.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_tables.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -23,6 +25,16 @@ constexpr int32_t kHeader = 10;
 
 int PostedRow102(int16_t, int32_t, int, int, int32_t row) { return row == 102 ? 1 : 0; }
 uint8_t ForeignOrganisation8(int32_t organisation) { return organisation == 8 ? 1 : 0; }
+
+// The value lists the window's choice controls were given: control, list, parameter, field.
+std::vector<std::string> g_valueLists;
+int AddValueList(int, uint32_t control, int kind, const char* item, MeroFD* field, int) {
+    if (kind != 3) return 1;
+    const auto* list = reinterpret_cast<const network::ValueListItem*>(item);
+    g_valueLists.push_back(std::to_string(control - 0x6000000) + " " + std::to_string(list->list) + " " +
+                           std::to_string(list->parameter) + " " + field->name);
+    return 1;
+}
 
 network::DistrWorkingRow Working(int32_t rcd, int64_t parRcd, int32_t kekv, int64_t sum, int32_t org = 7) {
     network::DistrWorkingRow row{};
@@ -57,7 +69,13 @@ protected:
             " DstrDet_KDBRcd, DstrDet_Sum, DstrDet_Cmt, DstrDet_Auto, DstrDet_KRK) VALUES"
             " (100, 10, 40, 5, 7, 0, 20, '', 0, 12345), (101, 10, 41, 5, 7, 0, 20, '', 0, 12345),"
             " (102, 10, 50, 5, 7, 0, 300, '', 0, 12345);"
-            "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 102, 700);"
+            "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 102, 700)");
+        SeedWorkingRows();
+    }
+    // The working rows as the distribution's window finds them when it opens.
+    void SeedWorkingRows() {
+        Execute(
+            "DELETE FROM KshTmpD;"
             "INSERT INTO KshTmpD (KshTmpD_Rcd, KshTmpD_Station, KshTmpD_TypDoc, KshTmpD_DocRcd, KshTmpD_ParRcd,"
             " KshTmpD_KEKVRcd, KshTmpD_KPKVRcd, KshTmpD_OrgRcd, KshTmpD_KDBRcd, KshTmpD_SumY, KshTmpD_Cmt,"
             " KshTmpD_Mod, KshTmpD_Mod2, KshTmpD_Auto) VALUES (1, 1, 3, 10, 100, 40, 5, 7, 0, 20, '', 0, 0, 0),"
@@ -105,6 +123,16 @@ TEST_F(DistributionRowsTest, SavingMergesTheModifiedRowsAndTheTotalTogether) {
     const std::vector<std::string> numbers = Rows("SELECT DstrDet_Rcd FROM KshDstrDet WHERE DstrDet_KEKVRcd = 51", 1);
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_GT(std::stoll(numbers[0]), 0) << "the new row has the number the numbering gave it";
+}
+
+TEST_F(DistributionRowsTest, RowsNeverSavedEachGetANumberOfTheirOwn) {
+    Write(Working(3, 0, 42, 5 * kUnit));
+    Write(Working(5, 0, 51, 12 * kUnit));
+    ASSERT_TRUE(Call<routines::f_DistrSave_>(kHeader));
+    EXPECT_EQ(Rows("SELECT DstrDet_KEKVRcd, printf('%.2f', DstrDet_Sum) FROM KshDstrDet WHERE DstrDet_Rcd > 102"
+                   " ORDER BY DstrDet_Rcd",
+                   2),
+              (std::vector<std::string>{"42|5.00", "51|12.00"}));
 }
 
 TEST_F(DistributionRowsTest, ASaveThatFailsStoresNothing) {
@@ -286,6 +314,13 @@ protected:
         totals.assign(5, 0);
         return Call<routines::f_DistrRunRows_>(kHeader, int32_t{1}, totals.data());
     }
+    // The user saves, answering yes, and closes the window.
+    void SaveAndClose() {
+        Script().Answer(kEventOk).Press(316).Press(60445);
+        std::vector<int64_t> totals;
+        EXPECT_EQ(Run(totals), kEventOk);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
     std::vector<std::string> HeaderRows() {
         return Rows(
             "SELECT DstrDet_KEKVRcd, printf('%.2f', DstrDet_Sum) FROM KshDstrDet WHERE DstrDet_DstrRcd = 10 ORDER BY 1",
@@ -386,6 +421,43 @@ TEST_F(DistributionRowsWindowTest, AMethodChosenInTheWindowSetsTheRowsItMayChang
     EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|70.00|1|1|1", "2|101|50.00|1|0|1", "3|0|20.00|1|0|1",
                                                        "4|102|300.00|0|0|0", "5|0|15.00|1|0|1"}));
     EXPECT_EQ(HeaderRows(), (std::vector<std::string>{"40|20.00", "41|20.00", "50|300.00"})) << "nothing saved";
+}
+
+TEST_F(DistributionRowsWindowTest, TheMethodIsChosenFromTheHostsList) {
+    g_valueLists.clear();
+    Host().linker().HostModule("KAVUNE").Replace<decl::kavune::s_Cmb_AddItem_>(AddValueList);
+    Script().Close();
+    std::vector<int64_t> totals;
+    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_EQ(g_valueLists, std::vector<std::string>{"12 1967373 2 sKshDstrMthdCd"});
+}
+
+TEST_F(DistributionRowsWindowTest, EnterInTheSumColumnGoesOnToTheNextRow) {
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* value;
+        std::vector<std::string> rows;
+        std::vector<std::string> focus;
+    };
+    // The clear key after Enter empties the sum of the row the grid then stands on.
+    const Case cases[] = {
+        {"the note column", "KshTmpD_Cmt", "paid", {"40|20.00", "41|20.00", "50|300.00"}, {}},
+        {"the sum column",
+         "KshTmpD_SumY",
+         "30",
+         {"40|30.00", "41|30.00", "42|0.00", "50|300.00"},
+         {"window.SetFocus(0x9000001)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedWorkingRows();
+        Host().transcript().Clear();
+        Script().Edit("rows", 2, c.column, c.value).KeyIn("rows", kEventEnter).KeyIn("rows", 32);
+        SaveAndClose();
+        EXPECT_EQ(HeaderRows(), c.rows);
+        EXPECT_EQ(CallsOf("window.SetFocus"), c.focus);
+    }
 }
 
 TEST_F(DistributionRowsTest, TheWindowShowsAutomaticPaidRowsAndThePostingMode) {

@@ -69,14 +69,44 @@ TEST_F(WorkingRowsTest, FillsOneRowPerPermanentRowOfEachTypeAndClearsOnlyTheStat
     Call<routines::f_BuildTmpD_>(9, uint8_t{3}, int16_t{2025});
     EXPECT_EQ(fills_, (std::vector<std::string>{"1 7 1 2026-01-01 2026-12-31 0", "1 7 1 2026-01-01 2026-12-31 0",
                                                 "1 7 2 2026-01-01 2026-12-31 0", "1 9 3 2025-01-01 2025-12-31 1"}));
-    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|1|7|2271|101|30.00|30.00|0", "1|1|7|2272|102|12.50|0.00|0",
-                                                       "1|2|7|2240|201|-4.00|-4.00|0", "1|3|9|2210|301|8.00|0.00|0",
-                                                       "2|1|7|2271|101|30.00|0.00|0"}));
-    EXPECT_EQ(Rows("SELECT KshTmpD_Cmt, KshTmpD_Auto FROM KshTmpD WHERE KshTmpD_TypDoc = 3", 2),
+    // The distribution has its saved row and the lines of its estimate 7.
+    const std::vector<std::string> distribution = {"1|3|9|2210|301|8.00|0.00|0", "1|3|9|2271|0|0.00|0.00|0",
+                                                   "1|3|9|2272|0|0.00|0.00|0"};
+    std::vector<std::string> expected = {"1|1|7|2271|101|30.00|30.00|0", "1|1|7|2272|102|12.50|0.00|0",
+                                         "1|2|7|2240|201|-4.00|-4.00|0"};
+    expected.insert(expected.end(), distribution.begin(), distribution.end());
+    expected.emplace_back("2|1|7|2271|101|30.00|0.00|0");
+    EXPECT_EQ(WorkingRows(), expected);
+    EXPECT_EQ(Rows("SELECT KshTmpD_Cmt, KshTmpD_Auto FROM KshTmpD WHERE KshTmpD_TypDoc = 3 AND KshTmpD_ParRcd <> 0", 2),
               std::vector<std::string>{"auto|1"});
 
     Call<routines::f_ClearTmpD_>(7);
-    EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|3|9|2210|301|8.00|0.00|0", "2|1|7|2271|101|30.00|0.00|0"}));
+    expected = distribution;
+    expected.emplace_back("2|1|7|2271|101|30.00|0.00|0");
+    EXPECT_EQ(WorkingRows(), expected);
+}
+
+// A distribution is edited line by line of its estimate: a line with a saved row carries it, a line
+// without one comes empty, a saved row no line has stays, and another distribution's rows stay out.
+TEST_F(WorkingRowsTest, ADistributionHasARowForEachLineOfItsEstimate) {
+    Database().Execute(
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KRK, KshDet_KshRcd, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
+        " KshDet_KDBRcd, KshDet_SumY) VALUES (1, 63, 7, 2211, 5, 17, 0, 100), (2, 63, 7, 2212, 5, 17, 0, 40),"
+        " (3, 63, 7, 2250, 5, 17, 0, 500), (4, 64, 7, 2250, 5, 17, 0, 70), (5, 63, 8, 2240, 5, 17, 0, 10);"
+        "INSERT INTO KshDistr (Distr_Rcd, Distr_KshRcd) VALUES (9, 7), (10, 7);"
+        "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_KEKVRcd, DstrDet_KPKVRcd, DstrDet_OrgRcd,"
+        " DstrDet_KDBRcd, DstrDet_Sum, DstrDet_Cmt, DstrDet_Auto, DstrDet_CdOpr) VALUES"
+        " (301, 9, 2212, 5, 17, 0, 8, 'half', 1, 4), (302, 9, 2260, 5, 17, 0, 5, '', 0, 0),"
+        " (401, 10, 2211, 5, 17, 0, 99, '', 0, 0)");
+
+    Call<routines::f_BuildTmpD_>(9, uint8_t{3}, int16_t{2026});
+    Call<routines::f_BuildTmpD_>(9, uint8_t{3}, int16_t{2026});
+    // KEKV, permanent row, sum, operation, note, mark, changed.
+    EXPECT_EQ(Rows("SELECT KshTmpD_KEKVRcd, KshTmpD_ParRcd, printf('%.2f', KshTmpD_SumY), KshTmpD_CdOpr, KshTmpD_Cmt,"
+                   " KshTmpD_Auto, KshTmpD_Mod FROM KshTmpD WHERE KshTmpD_DocRcd = 9 ORDER BY KshTmpD_Rcd",
+                   7),
+              (std::vector<std::string>{"2211|0|0.00|0||0|0", "2250|0|0.00|0||0|0", "2212|301|8.00|4|half|1|0",
+                                        "2260|302|5.00|0||0|0"}));
 }
 
 TEST_F(WorkingRowsTest, AnEditedRowRollsUpThroughEveryKekvAncestor) {
