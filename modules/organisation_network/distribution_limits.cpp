@@ -19,7 +19,6 @@ namespace {
 using obligations::NamedQuery;
 
 constexpr int32_t kSettingsGroup = 30;
-constexpr uint32_t kServerMsSql = 1;  // any other server takes the Oracle forms
 constexpr uint8_t kLanguageRussian = 1;
 constexpr int64_t kHryvnia = 1000000;   // the stored sums' scale
 constexpr int64_t kShownScale = 10000;  // to the 2 decimals shown
@@ -43,7 +42,7 @@ uint8_t SubCodesCarryNoRest() {
 uint32_t Ticks() { return rt::g_meroFormat != nullptr ? static_cast<uint32_t>(rt::g_meroFormat->Milliseconds()) : 0; }
 
 const obligations::Statement& Form(const sql::ServerForms& forms) {
-    return CurrentInfo().serverType == kServerMsSql ? forms.msSql : forms.oracle;
+    return sql::ForServer(forms, CurrentInfo().serverType);
 }
 
 // The named values of the row and the header the statements read.
