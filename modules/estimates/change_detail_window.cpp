@@ -25,6 +25,7 @@
 #include "posting.h"
 #include "posting_common.h"
 #include "row_sum_fields.h"
+#include "save_question.h"
 #include "settings.h"
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
@@ -210,7 +211,7 @@ bool Save() {
     return true;
 }
 
-bool SaveConfirmed() { return SavedWhenWanted(g_modified, &Save); }
+bool SaveConfirmed() { return obligations::SavedWhenWanted(g_modified, &Save); }
 
 // The seven information groups show two decimals.
 void ScaleInformationFields() {

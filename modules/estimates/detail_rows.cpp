@@ -85,13 +85,6 @@ int EditedSumColumn(MeroBFrame* frame) {
     return -1;
 }
 
-bool SaveWanted(bool modified) {
-    return modified &&
-           rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) == decl::maltorn::kAnswerYes;
-}
-
-bool SavedWhenWanted(bool modified, bool (*save)()) { return !SaveWanted(modified) || save(); }
-
 bool SavedForCards(bool modified, bool (*save)()) {
     if (!modified) return true;
     return rt::XQueryBoxStr("Внимание!",

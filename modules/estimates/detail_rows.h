@@ -43,13 +43,6 @@ private:
 // other column.
 int EditedSumColumn(MeroBFrame* frame);
 
-// The save question of the detail windows, asked only when something is modified: true on a yes.
-bool SaveWanted(bool modified);
-
-// The save question of the detail windows: true when nothing is modified, the user declines, or the
-// save passed.
-bool SavedWhenWanted(bool modified, bool (*save)());
-
 // Analytic cards are distributed over saved lines only: true when nothing is modified or the user
 // agreed and the save passed.
 bool SavedForCards(bool modified, bool (*save)());

@@ -24,6 +24,7 @@
 #include "organisation_network/exports.h"
 #include "posting.h"
 #include "row_sum_fields.h"
+#include "save_question.h"
 #include "settings.h"
 #include "sum_control.h"
 #include "table_definition.h"
@@ -293,7 +294,7 @@ bool Save() {
 }
 
 // Pending changes saved when the user wants them; false when he does and the save failed.
-bool SaveConfirmed() { return SavedWhenWanted(g_modified, &Save); }
+bool SaveConfirmed() { return obligations::SavedWhenWanted(g_modified, &Save); }
 
 bool MultiSite() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -452,7 +453,7 @@ int Command(int event) {
             Refresh();
             return 1;
         case kSaveCommand:
-            if (SaveWanted(g_modified) && Save()) rt::XSendCmd(kRefreshWindow);
+            if (obligations::SaveWanted(g_modified) && Save()) rt::XSendCmd(kRefreshWindow);
             return 1;
         case kRefreshChanges:
             if (g_values.last == kChangesView) rt::XRefreshCtl(&g_form, kChangesGrid);

@@ -15,6 +15,7 @@
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
+#include "save_question.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
@@ -206,10 +207,7 @@ bool Save() {
 }
 
 // False only when the user wanted the rows saved and the save failed: the caller stops there.
-bool OfferSave() {
-    return !g_state.modified ||
-           rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) != decl::maltorn::kAnswerYes || Save();
-}
+bool OfferSave() { return obligations::SavedWhenWanted(g_state.modified, &Save); }
 
 const char* FocusedColumn() {
     const MeroFD* field = rt::XCtlFD(&g_form, kDistrRowsGrid);
@@ -310,8 +308,7 @@ int Command(int event) {
             CellCards();
             break;
         case kSave:
-            if (rt::XQueryBoxStr("Внимание!", "Сохранить внесенные изменения?", 0, 0) == decl::maltorn::kAnswerYes)
-                Save();
+            if (obligations::SaveWanted(true)) Save();
             break;
         case kCloseRequest:
             if (OfferSave()) rt::XEndForm(kEventOk);
