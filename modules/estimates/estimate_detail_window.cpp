@@ -23,6 +23,7 @@
 #include "module_fields.h"
 #include "organisation_network/exports.h"
 #include "posting.h"
+#include "posting_common.h"
 #include "row_sum_fields.h"
 #include "save_question.h"
 #include "settings.h"
@@ -371,7 +372,7 @@ void Open() {
     g_values.station = static_cast<int32_t>(rt::XGetStation());
     g_values.year = g_tervane.year;
     g_modified = false;
-    g_central = ReadCentralManagement();
+    g_central = CentralManagement();
     ShowViewCaption(&g_form, g_values.last);
     g_w.checkBox = ReadDetailCheckBox();
     LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);

@@ -14,6 +14,7 @@
 #include "named_query.h"
 #include "organisation_network/exports.h"
 #include "posting.h"
+#include "posting_common.h"
 #include "settings.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
@@ -124,7 +125,7 @@ void Period() {
 void ApplyAccess() {
     g_w.topLevel = GetKshOrgTopLevel();
     NetCode();
-    g_w.central = ReadCentralManagement();
+    g_w.central = CentralManagement();
     const ListAccess access = ListAccessFor(g_w.central, g_w.topLevel == g_values.myNetCd, ReadSavedView());
     g_values.last = access.mode;
     g_lists.mayNotEdit = !access.mayEdit;

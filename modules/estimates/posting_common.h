@@ -68,6 +68,7 @@ private:
 void ClearDetailFilter();
 // KSH_CDSTE and KSH_SRK of the workstation's site.
 void FillRunSiteFields();
+// Central management of the site ("Central_Manag" on).
 bool CentralManagement();
 
 // The row's posting parameters stored with PELDOR.

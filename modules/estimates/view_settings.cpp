@@ -30,13 +30,6 @@ void SaveNumber(const char* name, uint8_t value) {
 
 }  // namespace
 
-bool ReadCentralManagement() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value != 0;
-}
-
 uint8_t ReadSavedView() { return ReadNumber(kViewSetting); }
 void SaveView(uint8_t view) { SaveNumber(kViewSetting, view); }
 
