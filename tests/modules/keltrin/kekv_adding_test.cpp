@@ -1,6 +1,8 @@
 // Adding KEKV lines from a script: to a legal commitment or an obligation of the register, or to
 // the one open in its editor, as tables of calls and the lines they leave.
 #include <cstdio>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "keltrin_fixture.h"
@@ -182,11 +184,11 @@ TEST_F(KekvAddingTest, AnOpenCommitmentsLineTakesTheLargerOfTheEditorsAndTheDays
         ob::g_commitmentKekv.kekRcd = 42;
         ASSERT_EQ(Service().GetKey(&g_tmKekv()), 1);
         const ob::CommitmentKekvRecord& line = ob::g_commitmentKekv;
-        char text[TextBytes(50) + 80];
-        std::snprintf(text, sizeof text, "%s|%d|%d|%d|%.2f|%.2f|%.2f", line.cd, line.kekRcd, line.kekvNpp, line.otz,
-                      static_cast<double>(line.sm) / kMicro, static_cast<double>(line.paid) / kMicro,
-                      static_cast<double>(line.rest) / kMicro);
-        EXPECT_EQ(text, std::string(c.line));
+        std::ostringstream text;
+        text << line.cd << '|' << line.kekRcd << '|' << line.kekvNpp << '|' << int{line.otz} << std::fixed
+             << std::setprecision(2) << '|' << static_cast<double>(line.sm) / kMicro << '|'
+             << static_cast<double>(line.paid) / kMicro << '|' << static_cast<double>(line.rest) / kMicro;
+        EXPECT_EQ(text.str(), std::string(c.line));
         EXPECT_EQ(CountCalls(kRefresh), 1u);
     }
 }
