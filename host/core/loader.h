@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "names.h"
+#include "velta/abi/main_procedure.h"
 
 namespace velta::host {
 
@@ -48,7 +49,7 @@ public:
     void* Find(const std::string& code) const;
     // The main procedure `_DornMain` of a loaded module, which the host runs with (0, null); null
     // when the module is not loaded or has none.
-    using MainProcedure = int (*)(int, char**);
+    using MainProcedure = velta::MainProcedure;
     MainProcedure FindMain(const std::string& code) const;
     int LoadCount(const std::string& code) const;
 

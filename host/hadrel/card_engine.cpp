@@ -23,10 +23,6 @@ namespace velta::host {
 namespace {
 
 namespace h = decl::hadrel;
-
-constexpr int kEventOpened = 60101;
-constexpr int kEventFieldChanged = 60107;
-constexpr int kEventCardChanged = 60123;
 constexpr uint32_t kCardControl = 0x6000002;
 constexpr uint32_t kSumControl = 0x6000004;
 constexpr uint8_t kStartFromZero = 1, kTakePrevious = 2;
@@ -196,7 +192,7 @@ int64_t Operate(h::AnlEditState* context, int operation, const void* argument) {
             return 1;
         case h::kAnlListEvent: {
             const auto* block = static_cast<const h::AnlListEventBlock*>(argument);
-            if (block != nullptr && block->event == kEventRowChanged) SelectRow(context, engine.tree, block->argument);
+            if (block != nullptr && block->event == kEventRowStyle) SelectRow(context, engine.tree, block->argument);
             return 0;
         }
         case h::kAnlCheckCard:
@@ -294,7 +290,7 @@ int BOSCard(h::AnlEditState* context, MeroBFrame* frame, int event, intptr_t arg
         Kavune::TObject* object = windows.ControlObject(frame, kCardControl);
         context->entered = object != nullptr ? std::atoll(object->Text()) : 0;
     }
-    if (control == kCardControl || control == kSumControl) windows.SendCommand(kEventCardChanged);
+    if (control == kCardControl || control == kSumControl) windows.SendCommand(kEventEditRequest);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/norgai.h"
 
 namespace velta::host {
@@ -40,7 +41,7 @@ bool ReadAmount(int32_t payment, MeroFD* amount) {
 }
 
 int SelectPayment(int command, int, int, void* request) {
-    if (command == n::kFlowDocumentCommand) return AnswerFlowRequest(request);
+    if (command == decl::kavune::kComboShow) return AnswerFlowRequest(request);
     auto* block = static_cast<n::DocSelFinBlock*>(request);
     if (g_choices.empty() || block == nullptr || block->chosen == nullptr) return 0;
     const int32_t payment = g_choices.front();

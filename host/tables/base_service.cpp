@@ -363,7 +363,7 @@ uint32_t BaseServiceObject::SetFlags(TableDescr* table, uint32_t flags) {
     return OnTable("SetFlags", table, [&](storage::Table& t) { return t.SetFlags(flags); });
 }
 // Marks the table as being edited in a form; the stand-in has nothing to keep for it.
-int BaseServiceObject::Op23(TableDescr* table) { return IsOpen(table); }
+int BaseServiceObject::MarkEditing(TableDescr* table) { return IsOpen(table); }
 
 int BaseServiceObject::BeginTrans(TableDescr* table) {
     return OnTable("BeginTrans", table, [&](storage::Table& t) { return t.Database().Begin(), 1; });
@@ -375,10 +375,10 @@ int BaseServiceObject::RollbackTrans(TableDescr* table) {
     return OnTable("RollbackTrans", table, [&](storage::Table& t) { return t.Database().Rollback() ? 1 : 0; });
 }
 
-int BaseServiceObject::Op37(TableDescr* block, const char* text) {
+int BaseServiceObject::SetBlockText(TableDescr* block, const char* text) {
     int64_t* handle = TextBlockHandle(block);
     if (handle == nullptr || text == nullptr) return 0;
-    return Reported("Op37", block, [&] {
+    return Reported("SetBlockText", block, [&] {
         uint16_t length = 0;
         std::memcpy(&length, text, sizeof length);
         if (length < sizeof length) throw std::invalid_argument("a text shorter than its length word");
@@ -387,17 +387,17 @@ int BaseServiceObject::Op37(TableDescr* block, const char* text) {
     });
 }
 
-int64_t BaseServiceObject::Op128(TableDescr* block, int64_t* place) {
+int64_t BaseServiceObject::BlockTextHandle(TableDescr* block, int64_t* place) {
     const int64_t* handle = TextBlockHandle(block);
     const int64_t value = handle != nullptr ? *handle : 0;
     if (place != nullptr) *place = value;
     return value;
 }
 
-int BaseServiceObject::Op126(TableDescr* block, int64_t handle, TableDescr*) {
+int BaseServiceObject::CopyBlockText(TableDescr* block, int64_t handle, TableDescr*) {
     int64_t* own = TextBlockHandle(block);
     if (own == nullptr) return 0;
-    return Reported("Op126", block, [&] {
+    return Reported("CopyBlockText", block, [&] {
         storage::MemoStore& memos = Catalogue().Memos();
         if (handle == 0) {
             EmptyBlock(memos, *own);

@@ -84,13 +84,13 @@ public:
     TableHandler GetHandler(TableDescr* table) override;
     int EnableHandler(TableDescr* table, int enable) override;
     uint32_t SetFlags(TableDescr* table, uint32_t flags) override;
-    int Op23(TableDescr* table) override;
+    int MarkEditing(TableDescr* table) override;
     int BeginTrans(TableDescr* table) override;
     int CommitTrans(TableDescr* table) override;
     int RollbackTrans(TableDescr* table) override;
-    int Op37(TableDescr* block, const char* text) override;
-    int64_t Op128(TableDescr* block, int64_t* place) override;
-    int Op126(TableDescr* block, int64_t handle, TableDescr* source) override;
+    int SetBlockText(TableDescr* block, const char* text) override;
+    int64_t BlockTextHandle(TableDescr* block, int64_t* place) override;
+    int CopyBlockText(TableDescr* block, int64_t handle, TableDescr* source) override;
 
 private:
     struct OpenEntry;

@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "task_state.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -27,7 +28,7 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 
 struct MoveValues {
     int16_t maxNumber;     // gMaxKEKNpp

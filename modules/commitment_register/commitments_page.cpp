@@ -40,7 +40,6 @@ constexpr uint32_t kPageMarks = 1704;
 constexpr uint32_t kObligationMarks = 1705;
 constexpr uint8_t kMarkByte = 64;
 constexpr int kReload = 5501;
-constexpr int kRowStyle = 60480;
 constexpr int kEdit = 318;
 constexpr int kCopy = 319;
 constexpr int kPost = 281;
@@ -194,7 +193,7 @@ int RubRecPageProc(int event, intptr_t argument) {
         case kEventFieldChanged:
         case kReload:
             return PeriodChanged();
-        case kRowStyle:
+        case kEventRowStyle:
             DrawCommitmentRow(kGrid);
             return 0;
         case kEdit:

@@ -50,7 +50,6 @@ constexpr uint32_t kFilterNameControl = 0x6000006;
 constexpr uint32_t kPageMarks = 1704;
 constexpr uint32_t kObligationMarks = 1705;
 constexpr int kReload = 5501;
-constexpr int kRowStyle = 60480;
 constexpr int kEdit = 318;
 constexpr int kPost = 281;
 constexpr int kUnpost = 275;
@@ -273,7 +272,7 @@ int RubFinPageProc(int event, intptr_t argument) {
         case kEventFieldChanged:
         case kReload:
             return PeriodChanged();
-        case kRowStyle:
+        case kEventRowStyle:
             DrawRow();
             return 0;
         case kEdit:

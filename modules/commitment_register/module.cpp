@@ -7,6 +7,7 @@
 #include "exports.h"
 #include "obligation_tables.h"
 #include "register_window.h"
+#include "velta/abi/main_procedure.h"
 #include "velta/dictionaries.h"
 #include "velta/tables.h"
 
@@ -70,7 +71,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
 };
 
 // The host's entry of the module's main procedure; the arguments are not read.
-extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
+int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     velta::rt::XEnvLink();
     const int result = velta::ardelin::RunRubRegister();
     velta::rt::XEnvUnlink();

@@ -48,7 +48,6 @@ constexpr uint32_t kPaymentMarks = 503;
 constexpr uint8_t kJournalProcess = 6;
 constexpr int16_t kJournalDocCode = 1;
 constexpr int kReload = 5501;
-constexpr int kRowStyle = 60480;
 constexpr int kOpen = 318;
 constexpr int kPrintMarked = 1949;
 constexpr int kPrintMarkedOther = 1951;
@@ -261,7 +260,7 @@ int BnkDocPageProc(int event, intptr_t argument) {
         case kEventFieldChanged:
         case kReload:
             return PeriodChanged();
-        case kRowStyle:
+        case kEventRowStyle:
             DrawRow();
             return 0;
         case kOpen:

@@ -19,6 +19,7 @@
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/lantem.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/abi/procs/weskas.h"
@@ -46,9 +47,7 @@ constexpr uint32_t kPageGrid = 0x9000002;
 constexpr uint32_t kFormMarks = 1701;
 constexpr uint8_t kMarkByte = 64;
 constexpr int32_t kTypeCode = 0x90301;
-constexpr int kAnswerYes = 60417;
-constexpr int kInsert = 60468;
-constexpr int kDelete = 60467;
+using decl::maltorn::kAnswerYes;
 constexpr int kEdit = 318;
 constexpr int kOpen = 1917;
 constexpr int kCopy = 319;
@@ -57,7 +56,6 @@ constexpr int kUnpost = 275;
 constexpr int kDocumentLinks = 300;
 constexpr int kMove = 995;
 constexpr int kRefresh = 1950;
-constexpr int kRowStyle = 60480;
 constexpr int kPrintParameters = 1947;
 constexpr int kPrint = 1962;
 constexpr int kDayReport = 1330;
@@ -231,7 +229,7 @@ int RegisterCommitmentsProc(int event, intptr_t argument) {
         case kEventClosing:
             g_grid.Close();
             return 0;
-        case kInsert:
+        case kEventInsertRequest:
             // A key in the grid asks as the menu does: only with the right to insert.
             if (g_access.canInsert != 0) AfterRubRecEditor(InsertCommitment(g_grid));
             rt::XRefreshCtl(nullptr, kGrid);
@@ -244,7 +242,7 @@ int RegisterCommitmentsProc(int event, intptr_t argument) {
         case kCopy:
             Copy();
             return 1;
-        case kDelete:
+        case kEventDeleteRequest:
             if (g_access.canDelete != 0) DeleteMarked();
             return 1;
         case kPost:
@@ -260,7 +258,7 @@ int RegisterCommitmentsProc(int event, intptr_t argument) {
         case kRefresh:
             rt::XRefreshCtl(nullptr, kGrid);
             return 1;
-        case kRowStyle:
+        case kEventRowStyle:
             DrawCommitmentRow(kGrid);
             return 0;
         case kPrintParameters:

@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "task_state.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
@@ -32,8 +33,6 @@ constexpr int kOutsideYear = 22;
 constexpr int kDeleteRecord = 1;
 constexpr uint32_t kDateControl = 0x6000001;
 constexpr uint32_t kNumberControl = 0x600001E;
-constexpr int kEventShown = 60105;
-constexpr int kEventEscape = 27;
 
 struct DialogValues {
     uint16_t date;   // sRubD_Date
@@ -70,13 +69,13 @@ int RegisterDayDlgProc(int event, intptr_t) {
             }
             EnableNumber();
             break;
-        case kEventShown:
+        case kEventFocusEntered:
             EnableNumber();
             break;
         case kEventOk:
             if (ValidateRegisterDay() == 0) rt::XEndForm(kEventOk);
             break;
-        case kEventEscape:
+        case kEventEsc:
         case kEventCancel:
             rt::XEndForm(event);
             break;
@@ -232,7 +231,7 @@ bool DeleteRegisterDay() {
         maltorn::s_MessBox_(kChecks, kHoldsCommitments);
         return false;
     }
-    if (maltorn::s_QueryBox_(kQuestions, kDeleteRecord) != kEventOk) return false;
+    if (maltorn::s_QueryBox_(kQuestions, kDeleteRecord) != decl::maltorn::kAnswerYes) return false;
     if (maltorn::s_LockRecordPrm_(days, __FILE_NAME__, __LINE__) == 0) return false;
     if (maltorn::s_UnlockDeletePrm_(days, __FILE_NAME__, __LINE__) != 0) return true;
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);
@@ -249,12 +248,12 @@ bool EditRegisterDay(bool isNew) {
 bool RegisterDayCommand(int event) {
     switch (event) {
         case 338:
-        case 60468:
+        case kEventInsertRequest:
             // A key in the grid asks as the menu does: only with the right to insert.
             if (g_access.canInsert != 0) EditRegisterDay(true);
             return true;
         case 322:
-        case 60467:
+        case kEventDeleteRequest:
             if (g_access.canDelete != 0) DeleteRegisterDay();
             return true;
         case 318:

@@ -37,11 +37,8 @@ constexpr int kReload = 5501;
 constexpr int kRenumber = 14;
 constexpr int kEdit = 318;
 constexpr int kAdd = 338;
-constexpr int kAddKey = 60468;
 constexpr int kDelete = 322;
-constexpr int kDeleteKey = 60467;
 constexpr int kOpenRegister = 1917;
-constexpr int kComboChanged = 60482;
 
 struct DayRow {
     int32_t rcd;
@@ -177,12 +174,12 @@ void MenuStates() {
 int RegisterCommand(int event) {
     switch (event) {
         case kAdd:
-        case kAddKey:
+        case kEventInsertRequest:
             if (g_taskState.orgUnit == 0 || g_taskState.year == 0) return 1;
             if (RegisterDayCommand(event)) RefreshOn(ob::g_rubD.rcd);
             return 1;
         case kDelete:
-        case kDeleteKey:
+        case kEventDeleteRequest:
         case kEdit:
         case kRenumber: {
             if (!CurrentRegister()) return 1;
@@ -215,7 +212,7 @@ int RubDPageProc(int event, intptr_t argument) {
         case kEventClosing:
             ClosePage();
             return 0;
-        case kComboChanged:
+        case kEventComboChanged:
             s_Cmb_ReadItem_(0);
             return 0;
         case kEventFieldChanged:

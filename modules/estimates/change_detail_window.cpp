@@ -326,7 +326,7 @@ int RunChangeDetail() {
 int KshChngDetProc(int event, intptr_t argument) {
     static const DetailWindow window = {&Open,          &Close,   &EditRequested, &ChangeEntered,
                                         &SaveConfirmed, &Command, &ControlChanged};
-    if (event == kEventRowChanged) {
+    if (event == kEventRowStyle) {
         ShowRowStyle();
         return 0;
     }

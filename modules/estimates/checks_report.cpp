@@ -18,7 +18,6 @@ constexpr obligations::Bilingual kHeader = {"<center><b>Обнаружены р�
                                             "<center><b>Знайдено розбіжності сум:</b></center>"};
 constexpr uint32_t kBudgetNames = 1967367;
 constexpr uint32_t kFundNames = 1967366;
-constexpr int kButtonOk = 60417;
 constexpr uint16_t kLineChars = 255;
 
 rt::Proxy<k::f_HintOpen_> f_HintOpen_;
@@ -47,7 +46,7 @@ SumsReport::SumsReport() {
 SumsReport::~SumsReport() {
     Unnest(kpkvOpen_);
     Unnest(budgetOpen_);
-    s_DisplayProtocol_(kButtonOk, 0, 0, 0, 0);
+    s_DisplayProtocol_(kEventOk, 0, 0, 0, 0);
     f_HintClose_();
 }
 

@@ -10,8 +10,6 @@ namespace velta::estimates {
 
 namespace {
 
-constexpr int kCloseRequest = 60445;
-
 rt::Proxy<decl::molvex::fillKshTmpS_> fillKshTmpS_;
 
 }  // namespace
@@ -33,10 +31,10 @@ int DetailWindowEvent(int event, intptr_t argument, const DetailWindow& window) 
                 window.controlChanged(argument);
             }
             return 0;
-        case kEventRowChanged:
+        case kEventRowStyle:
             if (window.rowStyle != nullptr) window.rowStyle();
             return 0;
-        case kCloseRequest:
+        case kEventCloseRequest:
         case kEventEsc:
             if (!window.saveConfirmed()) return 1;
             rt::XEndForm(kEventCancel);

@@ -63,7 +63,6 @@ constexpr int kTakeOverLevels = 1100;
 constexpr int kShowClosed = 1200;
 constexpr int kSaveCommand = 316;
 constexpr int kRefreshWindow = 351;
-constexpr int kFocusChanged = 60105;
 constexpr int kRefreshChanges = 5510;
 constexpr intptr_t kFirstOwnControl = 0x6000064;  // controls from here on are not the form's fields
 constexpr uint32_t kChangesGrid = 0x9000002;
@@ -489,7 +488,7 @@ std::vector<FdHead*> EstimateDetailEntries() {
 int KshDetProc(int event, intptr_t argument) {
     static const DetailWindow window = {&Open,          &Close,   &EditRequested,  &SumChanged,
                                         &SaveConfirmed, &Command, &ControlChanged, &StyleRow};
-    if (event == kFocusChanged) {
+    if (event == kEventFocusEntered) {
         FocusChanged(argument);
         return 0;
     }

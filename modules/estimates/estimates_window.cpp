@@ -50,16 +50,11 @@ constexpr const char* kMonths = "1967369";
 constexpr int32_t kYearsAhead = 5;
 
 enum Command : int {
-    kModuleStart = 60500,
-    kModuleEnd = 60501,
-    kCurrentRecordChanged = 60108,
     kRefreshSite = 5511,
     kRefreshChanges = 5510,
     kMenuSetup = 7777,
     kEdit = 318,
     kNew = 402,
-    kGridInsert = 60468,
-    kGridDelete = 60467,
     kCopy = 319,
     kFirstMode = 376,
     kSecondMode = 377,
@@ -70,8 +65,6 @@ enum Command : int {
     kChooseSite = 994,
     kReport = 1949,
     kReportDone = 1950,
-    kRowStyle = 60480,
-    kComboChanged = 60482,
 };
 constexpr intptr_t kCertificateReport = 517;
 
@@ -218,7 +211,7 @@ void CopyEstimate() {
     static NameFrame frame;
     if (g_lists.mayNotEdit || ReloadCurrentEstimate() == 0) return;
     rt::XFormatField(&g_sKshNewPlnNm, "Копия %s", g_tervane.nm);
-    if (rt::XRunForm(&frame, nullptr, &rt::g_meroModule) != decl::maltorn::kAnswerYes) return;
+    if (rt::XRunForm(&frame, nullptr, &rt::g_meroModule) != kEventOk) return;
     const int32_t copy = CopyEstimateData(g_tervane.rcd, g_newPlanName);
     s_DSRX_Refresh_(&g_lists.estimates, 0);
     if (copy != 0) PositionEstimateList(copy);
@@ -282,7 +275,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
     k::DsrxList* focused = ChangeGridFocused() ? &g_lists.changes : &g_lists.estimates;
     if (s_DSRX_Proc_(focused, message, parameter) != 0) return 1;
     switch (message) {
-        case kModuleStart: {
+        case kEventBind: {
             static rt::Proxy<decl::quentar::s_InitModule_> s_InitModule_;
             static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
             s_InitModule_(g_w.moduleState, sizeof g_w.moduleState, 0, 0);
@@ -290,7 +283,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             g_w.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, Info().user, 0) == 0;
             return 0;
         }
-        case kModuleEnd: {
+        case kEventRelease: {
             static rt::Proxy<decl::quentar::s_TermModule_> s_TermModule_;
             s_TermModule_(g_w.moduleState, sizeof g_w.moduleState, 0);
             return 0;
@@ -303,7 +296,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
         case kEventFieldChanged:
             if (parameter == kYearCombo || parameter == kMonthCombo) PeriodChanged(parameter);
             return 0;
-        case kCurrentRecordChanged:
+        case kEventCurrentRowChanged:
             if (parameter == kEstimateGrid) {
                 g_w.refreshedEstimate = g_tervane.rcd;
                 rt::XSendCmdEx(kRefreshSite);
@@ -333,11 +326,11 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             ModeValues();
             return 1;
         case kNew:
-        case kGridInsert:
+        case kEventInsertRequest:
             ModeValues();
             if (ListGridFocused()) EditListDocument(true, ChangeGridFocused());
             return 1;
-        case kGridDelete:
+        case kEventDeleteRequest:
             DeleteWithAudit();
             return 1;
         case kCopy:
@@ -361,11 +354,11 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
         case kReportDone:
             if (parameter == kCertificateReport) DropExportMarks();
             return 0;
-        case kRowStyle:
+        case kEventRowStyle:
             if (parameter == kEstimateGrid || parameter == kChangeGrid)
                 StylePostedRow(static_cast<uint32_t>(parameter), g_w.topLevel);
             return 0;
-        case kComboChanged:
+        case kEventComboChanged:
             s_Mnu_ItemFlag_(65780, 8, k::kMenuHidden, 1);
             return 0;
         case kPost:

@@ -24,10 +24,7 @@ constexpr int kCurrentRecordItems[] = {13, 338, 318, 322, 351};
 enum Command : int {
     kEditCommand = 318,
     kNewCommand = 402,
-    kGridInsert = 60468,
-    kGridDelete = 60467,
     kPosition = 5502,
-    kCurrentRecordChanged = 60108,
 };
 
 rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
@@ -75,10 +72,10 @@ int ProcTervaneExpend(int message, intptr_t parameter) {
             EditListDocument(false, false);
             return 1;
         case kNewCommand:
-        case kGridInsert:
+        case kEventInsertRequest:
             EditListDocument(true, false);
             return 1;
-        case kGridDelete:
+        case kEventDeleteRequest:
             DeleteListDocument(false);
             return 1;
         case kPosition:
@@ -90,7 +87,7 @@ int ProcTervaneExpend(int message, intptr_t parameter) {
         case kEventClosing:
             Close();
             return 0;
-        case kCurrentRecordChanged:
+        case kEventCurrentRowChanged:
             rt::XRedrawCtl(nullptr, static_cast<uint32_t>(kExpenditurePage));
             return 0;
         default:

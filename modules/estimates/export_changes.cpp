@@ -14,6 +14,7 @@
 #include "import_run.h"
 #include "module_fields.h"
 #include "settings.h"
+#include "velta/abi/forms.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/exchange.h"
@@ -118,7 +119,7 @@ int ExportChanges(ExportParameterForm parameterForm) {
     std::string folder;
     if (!ChooseExportFolder(folder)) return 1;
     g_exportParameters.topNumbered = 0;
-    if (parameterForm(true) != kExportConfirmed) {
+    if (parameterForm(true) != kEventOk) {
         DropExportMarks();
         return 0;
     }

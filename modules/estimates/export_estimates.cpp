@@ -8,6 +8,7 @@
 #include "export_run.h"
 #include "export_statements.h"
 #include "settings.h"
+#include "velta/abi/forms.h"
 #include "velta/boxes.h"
 #include "velta/exchange.h"
 #include "velta/module.h"
@@ -59,7 +60,7 @@ int ExportEstimates(ExportParameterForm parameterForm) {
     std::string folder;
     if (!ChooseExportFolder(folder)) return Finished();
     if (rt::ExLoadLayout(kLayout) == 0) return 0;
-    if (parameterForm(false) != kExportConfirmed) return 0;
+    if (parameterForm(false) != kEventOk) return 0;
     const std::string file = ExportFileName(folder, g_exportParameters.fundKind == 0 ? "ZVDB" : "ZKDB");
     if (rt::ExSetFile(file.c_str()) == 0 || rt::ExCreate(0) == 0) return Failed();
     // A file that could not be written whole is no export: it goes, and nothing is stamped.

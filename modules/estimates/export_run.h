@@ -8,8 +8,6 @@
 #include "statements.h"
 
 namespace velta::estimates {
-
-constexpr int kExportConfirmed = 60417;
 constexpr uint8_t kApprovedOwnRows = 2;
 
 int32_t ExportSite();

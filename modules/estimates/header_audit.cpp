@@ -8,8 +8,6 @@
 namespace velta::estimates {
 
 namespace {
-
-constexpr int kEventCloseRequest = 60445;
 constexpr int kCommandViewed = 8894;
 constexpr int kCommandRefresh = 5502;
 constexpr int kActionConfirmed = 31;

@@ -60,7 +60,7 @@ int RunListCommand(int command) {
 
 int PrepareCertificateReport() {
     static rt::Proxy<decl::kavune::s_FRCargo_SetFields_> s_FRCargo_SetFields_;
-    if (RunImportParameterForm(true) != decl::maltorn::kAnswerYes) return 0;
+    if (RunImportParameterForm(true) != kEventOk) return 0;
     MeroFD* fields[4] = {};
     size_t count = 0;
     for (const char* name : {"KshImp_NewNR", "KshImp_NewNmr", "KshImp_NewDt"})

@@ -14,6 +14,7 @@
 #include "statement_ids.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/numbering.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -31,7 +32,7 @@ using obligations::InLanguage;
 
 constexpr int16_t kEstimateCode = 338;
 constexpr int16_t kChangeCode = 336;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr int kSiteData = 34;
 constexpr int8_t kApproved = 1;
 
@@ -187,7 +188,7 @@ int CheckForeignRows(int32_t estimate) {
     if (any) {
         f_HintStr_(" ");
         f_HintStr_(InLanguage(closed ? kCannotDelete : kGoOn));
-        stop = s_DisplayProtocol_(kAnswerYes, 0, 0, 0, 0) == kAnswerYes && !closed ? 0 : 1;
+        stop = s_DisplayProtocol_(kEventOk, 0, 0, 0, 0) == kEventOk && !closed ? 0 : 1;
     }
     f_HintClose_();
     rt::XEnvUnlink();

@@ -13,6 +13,7 @@
 #include "module_fields.h"
 #include "settings.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
@@ -37,7 +38,8 @@ constexpr Bilingual kTransfer = {"Перенести суммы из годов�
 void OfferAnnualSums() {
     if (ReadDetailKind() == 0 || g_tervane.detail != 0 || GetCheckSumY() != 1) return;
     const int32_t annual = GetAnnualEstimate();
-    if (annual != 0 && rt::XQueryBoxStr(InLanguage(kTransferTitle), InLanguage(kTransfer), 0, 0) == kEventOk)
+    if (annual != 0 &&
+        rt::XQueryBoxStr(InLanguage(kTransferTitle), InLanguage(kTransfer), 0, 0) == decl::maltorn::kAnswerYes)
         TransferAnnualSums(annual, g_tervane.rcd);
 }
 

@@ -14,6 +14,7 @@
 #include "expenditure_list.h"
 #include "exports.h"
 #include "settings.h"
+#include "velta/abi/main_procedure.h"
 #include "working_rows.h"
 
 VELTA_MODULE_RECORD("TERVANE", "Ведение сметы", "KSH", Direct)
@@ -68,7 +69,7 @@ static_assert(std::size(g_exports) == 24);
 }  // namespace velta::estimates
 
 // The module's main entry does nothing: the host reaches the module through its exports.
-extern "C" __attribute__((visibility("default"))) int _DornMain() {  // NOLINT(bugprone-reserved-identifier)
+int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     return 0;
 }
 

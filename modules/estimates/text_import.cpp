@@ -53,7 +53,6 @@ constexpr const char* kLayout = "QZSYS:EXT\\KSH\\KSH_TXT.EXT";
 constexpr int kPathChars = 260;
 constexpr uint32_t kFileDialogMode = 1967379;
 constexpr uint32_t kOpenFlags = 2 | 32 | 4096;
-constexpr int kButtonOk = 60417;
 
 constexpr Bilingual kTitle = {"Вопрос:", "Запитання:"};
 constexpr Bilingual kQuestion = {"Произвести импорт строк в выбранную смету?",
@@ -205,7 +204,7 @@ int ImportTextRows() {
         if (rows.Line() != 0) state = 1;
     }
     CIndic::Close();
-    if (state != 0) s_DisplayProtocol_(kButtonOk, 0, 0, 0, 0);
+    if (state != 0) s_DisplayProtocol_(kEventOk, 0, 0, 0, 0);
     f_HintClose_();
     rt::s_PrevSetIndexPrm(&g_kshDetTable, __FILE_NAME__, __LINE__);
     rt::ExClose();

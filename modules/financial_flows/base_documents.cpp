@@ -1,6 +1,7 @@
 #include "base_documents.h"
 
 #include "flow_tables.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/proc.h"
 #include "velta/source_file.h"
@@ -17,7 +18,7 @@ constexpr uint32_t kLineOfEmployee = 4;
 
 int Request(void* request) {
     static rt::Proxy<n::b_DocSelFinProc_> b_DocSelFinProc_;
-    return b_DocSelFinProc_(n::kFlowDocumentCommand, 0, 0, request);
+    return b_DocSelFinProc_(decl::kavune::kComboShow, 0, 0, request);
 }
 
 bool ReadStatement(int32_t statement) {

@@ -50,7 +50,7 @@ void ApplyCommandStates(const CommandStates& states) {
         s_Mnu_ItemFlag_(menu, item, k::kMenuDisabled, enabled ? 0 : 1);
     };
     enable(kPostingsMenu, kEditPostings, states.editPostings);
-    enable(kPostingsMenu, kRewriteRow, states.editPostings);
+    enable(kPostingsMenu, kEventDeleteRequest, states.editPostings);
     enable(kFormMenu, kAlwaysDisabled, false);
     enable(kFormMenu, kGroupOperation, states.groupOperation);
     for (int item = kFirstDocumentCommand; item <= kLastDocumentCommand; ++item)

@@ -18,7 +18,6 @@ enum Command : int {
     kChangeOfSite = 994,
     kFirstDocumentCommand = 1904,
     kLastDocumentCommand = 1906,
-    kRewriteRow = 60467,
 };
 
 struct CommandInputs {

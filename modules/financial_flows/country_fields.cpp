@@ -5,6 +5,7 @@
 #include "flow_tables.h"
 #include "template_fields.h"
 #include "velta/abi/procs/gismol.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/kumbal.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/quentar.h"
@@ -73,7 +74,7 @@ void FillTaxPaymentFields() {
     request.taxDocumentNumber = taxDocumentNumber;
     request.taxDocumentDate = &taxDocumentDate;
     request.paymentType = &paymentType;
-    if (b_DocSelFinProc_(n::kFlowDocumentCommand, 0, 0, &request) == 0) return;
+    if (b_DocSelFinProc_(decl::kavune::kComboShow, 0, 0, &request) == 0) return;
     PutSystemName("E_NPLST", kPayerStatusNames, payerStatus);
     PutTemplateText("E_KBK", budgetCode);
     PutTemplateText("E_OKATO", territory);

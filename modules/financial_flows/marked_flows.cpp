@@ -5,6 +5,7 @@
 #include "flow_posting_editor.h"
 #include "flow_tables.h"
 #include "paid_documents.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/norgaf.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
@@ -21,7 +22,7 @@ namespace p = decl::peldor;
 namespace q = decl::quentar;
 
 constexpr uint32_t kQuestions = 1793;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr uint32_t kIndicatorMessage = 459265;
 
 int QuestionOf(bool post, bool marked) {

@@ -8,6 +8,7 @@
 #include "flow_tables.h"
 #include "host_modules.h"
 #include "obligation_tables.h"
+#include "velta/abi/main_procedure.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/dictionaries.h"
 #include "velta/proxies.h"
@@ -56,7 +57,7 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
 };
 
 // The host's entry of the register; the arguments are not read.
-extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
+int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     velta::rt::XEnvLink();
     velta::dobrant::WithHostModules(velta::dobrant::RunFlowRegister);
     return velta::rt::XEnvUnlink();

@@ -54,11 +54,6 @@ constexpr int kPlainStyle = 1;
 constexpr uint32_t kGroupNameList = 6920;
 
 enum Event : int {
-    kReload = 60103,
-    kAskGrid = 60105,
-    kGridLeft = 60109,
-    kGridLeftAlt = 60469,
-    kRestorePane = 60500,
     kOpenRow = static_cast<int>(kFlowsGrid),
     kNothing = 301,
     kRefresh = 351,
@@ -323,7 +318,7 @@ bool TakenBeforeWindow(int event, intptr_t argument) {
     }
     const int pane =
         f_Entry_ProcPnl_(&g_form, event, argument, RowKindField(), RowRecordField(), kPostingsPaneFlags, 0);
-    return pane != 0 && event != kRewriteRow && argument != kPaneArgument;
+    return pane != 0 && event != kEventDeleteRequest && argument != kPaneArgument;
 }
 
 int WindowEvent(int event, intptr_t argument) {
@@ -335,7 +330,7 @@ int WindowEvent(int event, intptr_t argument) {
         case kEventClosing:
             Closing();
             break;
-        case kReload:
+        case kEventReload:
         case kRefresh:
         case kPrinted:
             if (event == kPrinted) g_window.editing = false;
@@ -351,20 +346,20 @@ int WindowEvent(int event, intptr_t argument) {
         case kEventFieldChanged:
             if (argument == kPeriodCombo || argument == kGroupCombo) ComboChanged(argument);
             break;
-        case kGridLeft:
-        case kGridLeftAlt:
+        case kEventFocusLeft:
+        case kEventFocusLeftAlt:
             g_filter.sum = 0;
             g_filter.currencyName[0] = '\0';
             g_filter.documentName[0] = '\0';
             break;
-        case kRewriteRow:
+        case kEventDeleteRequest:
             RewriteRow();
             RefreshGrid();
             return 0;
-        case kEventRowChanged:
+        case kEventRowStyle:
             RowChanged();
             break;
-        case kRestorePane:
+        case kEventBind:
             f_Entry_RstPrwEx_(6, &g_taskState.periodFirst, &g_taskState.periodLast, &g_taskState.postingsPane, 0, 0,
                               &g_form, kPageControl, kPostingsPage, kFlowsPage, 0, 0, 0, 0);
             break;

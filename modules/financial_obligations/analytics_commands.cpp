@@ -30,15 +30,9 @@ namespace ob = obligations;
 namespace h = decl::hadrel;
 
 constexpr int kEventRefresh = 7774;
-constexpr int kEventFocusIn = 60105;
-constexpr int kEventPageShown = 60108;
-constexpr int kEventPageLeft = 60109;
-constexpr int kEventPageLeftAlt = 60469;
 constexpr int kCommandFocusTree = 5516;
 constexpr int kFocusTreeOption = 4;
 constexpr int kCommandEdit = 318;
-constexpr int kCommandNew = 60468;
-constexpr int kCommandDelete = 60467;
 constexpr uint32_t kTreeControl = 0x6000016;
 constexpr uint32_t kTreeNeighbour = 0x6000017;
 constexpr int16_t kCommitmentKind = 314;
@@ -162,11 +156,11 @@ int AnlPageProc(int event, intptr_t argument) {
             g_page.treeMode = 0;
             RefreshTree();
             break;
-        case kEventFocusIn:
+        case kEventFocusEntered:
             g_page.focus = static_cast<uint32_t>(argument) == kTreeControl ? 1 : 0;
             break;
-        case kEventPageLeft:
-        case kEventPageLeftAlt:
+        case kEventFocusLeft:
+        case kEventFocusLeftAlt:
             g_page.focus = 0;
             FocusControl(ObligationForm(), kCardsGrid);
             break;
@@ -174,20 +168,20 @@ int AnlPageProc(int event, intptr_t argument) {
             FocusControl(ObligationForm(), kTreeNeighbour);
             FocusControl(ObligationForm(), kTreeControl);
             break;
-        case kEventPageShown:
+        case kEventCurrentRowChanged:
             g_page.focus = 0;
             ShowAnlRow();
             break;
-        case kEventRowChanged:
+        case kEventRowStyle:
             ShowAnlRow();
             break;
         case kCommandEdit:
             EditLine(true);
             break;
-        case kCommandNew:
+        case kEventInsertRequest:
             EditLine(false);
             break;
-        case kCommandDelete:
+        case kEventDeleteRequest:
             DeleteLine();
             break;
         default:

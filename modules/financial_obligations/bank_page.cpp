@@ -34,11 +34,8 @@ namespace ob = obligations;
 using decl::maltorn::kAnswerYes;
 
 constexpr int kRefresh = 7776;
-constexpr int kRowStyle = 60480;
-constexpr int kUnlink = 60467;
 constexpr int kUnlinkKey = 322;
 constexpr int kOpen = 318;
-constexpr int kNewPayment = 60468;
 constexpr uint32_t kQuestions = 0x90303;
 constexpr int kUnlinkQuestion = 8;
 constexpr int kDeletePaymentQuestion = 12;
@@ -213,13 +210,13 @@ int BnkPageProc(int event, intptr_t) {
         case kRefresh:
             RefreshGrid();
             return 0;
-        case kRowStyle:
+        case kEventRowStyle:
             return RowStyle();
-        case kUnlink:
+        case kEventDeleteRequest:
         case kUnlinkKey:
             if (!HasCurrentPayment() || !GridFocused() || ob::g_bnkDoc.stt == 0 || g_editor.editable == 0) return 0;
             return UnlinkPayment();
-        case kNewPayment:
+        case kEventInsertRequest:
             if (!GridFocused() || g_editor.editable == 0) return 0;
             return NewPayment();
         case kOpen:

@@ -17,6 +17,7 @@
 #include "payment_links.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/weskan.h"
 #include "velta/boxes.h"
@@ -30,7 +31,7 @@ namespace {
 namespace ob = obligations;
 namespace n = decl::norgai;
 
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr uint8_t kProcessPayments = 6;
 constexpr int16_t kPaymentDocCode = 1;
 constexpr int kAmountChange = 2;  // the change protocol's kind: the amount

@@ -56,8 +56,8 @@ int KekvPage(int event, intptr_t) { return KekvPageProc(event); }
 int AnalyticsPage(int event, intptr_t argument) {
     // A row picked in the tree's grid is the card list's row change.
     if (event == static_cast<int>(kCardsGrid)) {
-        obligations::FinAnlListEvent(&g_anlContext, kEventRowChanged, argument);
-        event = kEventRowChanged;
+        obligations::FinAnlListEvent(&g_anlContext, kEventRowStyle, argument);
+        event = kEventRowStyle;
     }
     return AnlPageProc(event, argument);
 }

@@ -20,6 +20,7 @@
 #include "postings_editor.h"
 #include "publication_ban.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -35,8 +36,6 @@ constexpr int kCommandClearField = 32;
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandKeep = 319;
 constexpr int kCommandChoose = 317;
-constexpr int kEventActivated = 60105;
-constexpr int kEventEdited = 60482;
 constexpr int kEventEntered = 10003;  // the argument is the control
 
 constexpr Bilingual kEditPostedTitle = {"Внимание", "Увага!"};
@@ -51,7 +50,8 @@ rt::Proxy<decl::kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
 // Only a run that may change the obligation asks; a view never edits a posted one.
 void AllowEditingPosted() {
     if (g_editor.editable == 0) return;
-    if (rt::XQueryBoxStr(InLanguage(kEditPostedTitle), InLanguage(kEditPostedQuestion), 0, 0) == kEventOk)
+    if (rt::XQueryBoxStr(InLanguage(kEditPostedTitle), InLanguage(kEditPostedQuestion), 0, 0) ==
+        decl::maltorn::kAnswerYes)
         g_editor.editPosted = 1;
 }
 
@@ -147,10 +147,10 @@ int RfoFormEvent(int event, intptr_t argument) {
         case kEventFieldChanged:
             FieldExit(static_cast<uint32_t>(argument));
             return 0;
-        case kEventActivated:
+        case kEventFocusEntered:
             ToggleRfoHeaderLock(1);
             return 0;
-        case kEventEdited:
+        case kEventComboChanged:
             TakeEdit();
             return 0;
         case kEventEntered:

@@ -28,15 +28,11 @@ namespace {
 namespace ob = obligations;
 using ob::kSum;
 using ob::StoredField;
-
-constexpr int kNewLine = 60468;
-constexpr int kDeleteLine = 60467;
 constexpr int kDeleteLineKey = 322;
 constexpr int kEditLine = 318;
 constexpr int kRefreshGrid = 7777;
 constexpr int kHeaderLock = 343;
 constexpr int kHeaderLockMenu = 353;
-constexpr int kDialogStates = 60105;
 constexpr uint32_t kLineControl = 0x6000001;  // the legal commitment's KEKV line
 constexpr uint32_t kLineNameControl = 0x6000002;
 constexpr uint32_t kSumControl = 0x6000003;
@@ -195,7 +191,7 @@ int LineDialogEvent(int event, intptr_t argument) {
         case kEventOpened:
             OpenLineDialog();
             break;
-        case kDialogStates:
+        case kEventFocusEntered:
             EnableKekvLineDlg();
             rt::XMnuItemEnable(0, kEventOk, g_named.lineNumber != 0 ? 1 : 0);
             break;
@@ -278,7 +274,7 @@ int KekvPageProc(int event) {
         case kRefreshGrid:
             rt::XRefreshCtl(ObligationForm(), kKekvGrid);
             return 1;
-        case kEventRowChanged:
+        case kEventRowStyle:
             ShowKekvRow();
             return 1;
         case kEditLine:
@@ -286,12 +282,12 @@ int KekvPageProc(int event) {
             if (!MayEditLine()) return 0;
             EditLine();
             return 1;
-        case kDeleteLine:
+        case kEventDeleteRequest:
         case kDeleteLineKey:
             if (!MayDeleteLine()) return 0;
             DeleteLine();
             return 1;
-        case kNewLine:
+        case kEventInsertRequest:
             if (!MayAddLine()) return 0;
             AddLine();
             return 1;

@@ -32,7 +32,7 @@ rt::Proxy<decl::gribal::s_SprF_Select_> s_SprF_Select_;
 // The block's text as one line of the field.
 void TakeBlockText() {
     int64_t place = 0;
-    const int64_t handle = rt::XBaseOp128(&g_block, &place);
+    const int64_t handle = rt::XBlockTextHandle(&g_block, &place);
     rt::s_MemoToLine(handle != 0 ? rt::XDocText(handle) : nullptr, g_text, sizeof g_text);
 }
 

@@ -34,12 +34,9 @@ namespace h = decl::hadrel;
 
 constexpr int kNothing = 45;
 constexpr int kEditLine = 318;
-constexpr int kNewLine = 60468;
 constexpr int kDeleteLine = 322;
-constexpr int kDeleteLineMenu = 60467;
 constexpr int kFocusTree = 5516;
 constexpr int kRefresh = 7774;
-constexpr int kEventPageShown = 60108;
 constexpr uint32_t kCardSumControl = 0x6000016;
 constexpr uint32_t kTreeFocusFirst = 0x60000bf;
 constexpr uint32_t kTreeFocusSecond = 0x60000be;
@@ -218,15 +215,15 @@ int UobAnlPageProc(int event, intptr_t argument) {
             return 0;
         case static_cast<int>(kCardsGrid):
             // A row picked in the tree is the card list's row change.
-            ob::FinAnlListEvent(&ob::g_anlContext, kEventRowChanged, argument);
+            ob::FinAnlListEvent(&ob::g_anlContext, kEventRowStyle, argument);
             ShowUobAnlRow();
             return 0;
         case kEditLine:
-        case kNewLine:
+        case kEventInsertRequest:
             EditLine(event == kEditLine);
             return 1;
         case kDeleteLine:
-        case kDeleteLineMenu:
+        case kEventDeleteRequest:
             DeleteLine();
             return 1;
         case kEventFieldChanged:
@@ -239,8 +236,8 @@ int UobAnlPageProc(int event, intptr_t argument) {
             g_editFlag = 0;
             RefreshTree();
             return 0;
-        case kEventPageShown:
-        case kEventRowChanged:
+        case kEventCurrentRowChanged:
+        case kEventRowStyle:
             ShowUobAnlRow();
             return 0;
         default:

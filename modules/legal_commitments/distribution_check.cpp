@@ -8,6 +8,7 @@
 #include "document_run.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
@@ -21,7 +22,7 @@ enum Distribution : uint8_t { kByKekv = 1, kByCards = 2, kByBoth = 3 };
 
 constexpr uint32_t kDocumentChecks = 0x90300;
 constexpr int kNoNumber = 5;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 
 constexpr ob::Bilingual kTitle = {"Внимание!", "Увага!"};
 constexpr ob::Bilingual kKekvDiffers = {"Сумма разноски по КЭКРам не равна сумме документа!",

@@ -19,8 +19,6 @@
 namespace velta::savrel {
 namespace {
 
-constexpr int kEventDocumentChanged = 60123;
-
 class Frame final : public MeroBFrame {
 public:
     explicit Frame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
@@ -61,7 +59,7 @@ int UobDocumentProc(int event, intptr_t argument) {
             return 0;
         case kEventFieldChanged:
             return UobHeaderChanged(static_cast<uint32_t>(argument));
-        case kEventDocumentChanged:
+        case kEventEditRequest:
             TakeChange();
             return 0;
         default:

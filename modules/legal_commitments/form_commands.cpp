@@ -43,9 +43,7 @@ constexpr int kCommandOpen = 275;
 constexpr int kCommandScript = 1947;
 constexpr int kCommandPrint = 278;
 constexpr int kCommandMark = 32;
-constexpr int kCommandMarkMenu = 60503;
 constexpr int kEventRefreshGrid = 7774;
-constexpr int kEventGridEdited = 60482;
 constexpr uint32_t kClosedMarks = 1704;
 constexpr int kPostedRowStyle = 0x204;
 
@@ -157,10 +155,10 @@ int UobFormCommand(int event, intptr_t) {
             f_VisualDocumentsLinks_(g_run.docId, ob::kCommitmentDocCode);
             return 0;
         case kEventRefreshGrid:
-        case kEventGridEdited:
+        case kEventComboChanged:
             RefreshActiveGrid();
             return 0;
-        case kEventRowChanged:
+        case kEventRowStyle:
             ObligationRowStyle();
             return 0;
         case kUobPostingsCommand:
@@ -171,7 +169,7 @@ int UobFormCommand(int event, intptr_t) {
             CloseOrOpen(event == kCommandClose ? 1 : 0);
             return 0;
         case kCommandMark:
-        case kCommandMarkMenu:
+        case kEventToggleMark:
             ToggleUobObligationMark();
             return 0;
         case kCommandScript:

@@ -28,10 +28,7 @@ namespace ob = obligations;
 constexpr int kEditLine = 318;
 constexpr int kFindLine = 321;
 constexpr int kDeleteLineKey = 322;
-constexpr int kDeleteLine = 60467;
-constexpr int kNewLine = 60468;
 constexpr int kRefreshGrid = 7777;
-constexpr int kDialogStates = 60105;
 constexpr int kAfterDelete = 351;
 
 constexpr uint32_t kNumberControl = 0x6000014;
@@ -276,7 +273,7 @@ int UobKekvPageProc(int event, intptr_t) {
             if (!HasCurrentLine() || !OnKekvGrid()) return 0;
             EditLine();
             return 1;
-        case kNewLine:
+        case kEventInsertRequest:
             if (!Editable() || !OnKekvGrid()) return 0;
             AddLine();
             return 1;
@@ -284,12 +281,12 @@ int UobKekvPageProc(int event, intptr_t) {
             if (!OnKekvGrid() || !HasCurrentLine()) return 0;
             FindLine();
             return 1;
-        case kDeleteLine:
+        case kEventDeleteRequest:
         case kDeleteLineKey:
             if (!HasCurrentLine() || !OnKekvGrid() || !Editable()) return 0;
             DeleteLine();
             return 1;
-        case kEventRowChanged:
+        case kEventRowStyle:
             if (HasCurrentLine()) ShowLineSums();
             return 0;
         case kRefreshGrid:
@@ -305,7 +302,7 @@ int UobKekvLineProc(int event, intptr_t argument) {
         case kEventOpened:
             OpenLineDialog();
             break;
-        case kDialogStates:
+        case kEventFocusEntered:
             DialogStates();
             AllowOk();
             if (rt::XFocusCtl() == kNumberControl && !HasCurrentLine() && Line().kekvNpp == 0)

@@ -29,9 +29,6 @@ namespace brasko = decl::brasko;
 constexpr int kEdit = 318;
 constexpr int kCopy = 319;
 constexpr int kDelete = 322;
-constexpr int kDeleteMenu = 60467;
-constexpr int kCreate = 60468;
-constexpr int kRowStyle = 60480;
 constexpr int kRefreshCommand = 316;
 constexpr uint32_t kViewOnly = 2;  // the accounting object's actions: obligations are only shown
 constexpr int kStyleNormal = 1;
@@ -145,12 +142,12 @@ int32_t UobFinPageProc(int event, intptr_t) {
             EditOrCopy(event);
             return 0;
         case kDelete:
-        case kDeleteMenu:
+        case kEventDeleteRequest:
             Delete();
             return 0;
-        case kCreate:
+        case kEventInsertRequest:
             return Create();
-        case kRowStyle:
+        case kEventRowStyle:
             s_SetRecordStyle_(0, kObligationsGrid, g_obligationRow.err != 0 ? kStyleFaulty : kStyleNormal);
             return 0;
         default:

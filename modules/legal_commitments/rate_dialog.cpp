@@ -19,7 +19,6 @@ constexpr uint32_t kSumControl = 0x6000003;
 constexpr uint32_t kNationalNameControl = 0x6000004;
 constexpr uint32_t kForeignSumControl = 0x6000005;
 constexpr int kRecompute = 5501;
-constexpr int kBindControls = 60500;
 constexpr uint16_t kNameChars = 50;
 constexpr uint8_t kSumDecimals = 2;
 constexpr const char* kNationalCurrencyName = "Грн";
@@ -102,7 +101,7 @@ int CRubGetCursDlg::OnEvent(int event, intptr_t argument) {
             rt::g_meroWindow->EnableControl(this, kCurrencyControl, 0, __FILE_NAME__, __LINE__);
             rt::g_meroWindow->SendCommand(kRecompute);
             break;
-        case kBindControls:
+        case kEventBind:
             Bind(true);
             break;
         case kEventClosing:

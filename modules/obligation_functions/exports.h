@@ -184,8 +184,8 @@ struct KEKVComboData {
     int32_t obligation;
     KekvComboFilter filter;
 };
-enum KekvComboMessage : int { kComboClear = 32, kComboSelect = 317, kComboEdited = 60107, kComboShow = 60502 };
-// The KEKV combo's message procedure over its code and name controls; 1 when handled.
+// The KEKV combo's message procedure over its code and name controls (decl::kavune::ComboMessage);
+// 1 when handled.
 VELTA_PROCEDURE(Keltrin, b_RubKEKVProc_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, KEKVComboData* data));
 

@@ -22,7 +22,6 @@ constexpr uint32_t kGrid = kFirstGridControl;
 constexpr int kRefresh = 351;
 constexpr int kChoose = 1100;
 constexpr int kEditLine = 318;
-constexpr int kDeleteLine = 60467;
 constexpr uint32_t kByCode = 2;
 constexpr uint16_t kTextChars = 50;  // a caller's code and name texts
 
@@ -43,7 +42,7 @@ int KEKVCmdState(int command) {
     switch (command) {
         case kEventOk:
         case kEditLine:
-        case kDeleteLine:
+        case kEventDeleteRequest:
         case kEventEnter:
             return HasCurrentLine() ? 1 : 0;
         default:
@@ -57,7 +56,7 @@ void SetCommandStates() {
     s_Mnu_ItemFlag_(kListMenu, 321, kav::kMenuHidden, 1);
     s_Mnu_ItemFlag_(kListMenu, 366, kav::kMenuHidden, 1);
     s_Mnu_ItemFlag_(kViewMenu, 389, kav::kMenuHidden, 1);
-    s_Mnu_ItemFlag_(kLineMenu, 322, kav::kMenuDisabled, KEKVCmdState(kDeleteLine));
+    s_Mnu_ItemFlag_(kLineMenu, 322, kav::kMenuDisabled, KEKVCmdState(kEventDeleteRequest));
     s_Mnu_ItemFlag_(kLineMenu, kEditLine, kav::kMenuDisabled, KEKVCmdState(kEditLine));
     s_Mnu_ItemFlag_(kLineMenu, kEventEnter, kav::kMenuDisabled, KEKVCmdState(kEventEnter));
     s_Mnu_ItemFlag_(kListMenu, kEventEnterAlt, kav::kMenuDisabled, KEKVCmdState(kEventEnter));
@@ -148,16 +147,16 @@ int b_RubKEKVProc_(int message, uint32_t codeControl, uint32_t nameControl, k::K
     MeroFD* code = ControlField(codeControl);
     MeroFD* name = ControlField(nameControl);
     int result = 0;
-    if ((message == k::kComboEdited && IsEmpty(code)) || message == k::kComboClear) {
+    if ((message == kav::kComboEdited && IsEmpty(code)) || message == kav::kComboClear) {
         Empty(code);
         Empty(name);
         if (data->line != nullptr) *data->line = 0;
-        result = message == k::kComboClear ? 1 : 0;
-    } else if (message == k::kComboShow && !IsEmpty(code)) {
+        result = message == kav::kComboClear ? 1 : 0;
+    } else if (message == kav::kComboShow && !IsEmpty(code)) {
         Empty(name);
-        if (!TakeTypedCode(code, name, *data)) rt::XCtlCommand(k::kComboSelect, rt::XCurFrame(), codeControl);
+        if (!TakeTypedCode(code, name, *data)) rt::XCtlCommand(kav::kComboSelect, rt::XCurFrame(), codeControl);
         result = 1;
-    } else if (message == k::kComboSelect) {
+    } else if (message == kav::kComboSelect) {
         result = ChooseLine(data->line, data->commitment, data->obligation, code, name, data->filter);
     }
     return result;

@@ -22,7 +22,6 @@ constexpr uint32_t kCardControl = 0x6000002;
 constexpr uint32_t kCardNameControl = 0x6000003;
 constexpr uint32_t kSumControl = 0x6000004;
 constexpr uint32_t kCardsGridControl = 0x9000001;
-constexpr int kEventCardChanged = 60123;
 constexpr int kCommandPickCard = 317;
 constexpr uint32_t kCardMessages = 460289;
 
@@ -134,7 +133,7 @@ int FinAnlEditForm(int event, intptr_t argument) {
                 rt::g_meroWindow->RedrawControl(&g_cardForm, kSumControl);
             }
             break;
-        case kEventCardChanged:
+        case kEventEditRequest:
             g_formRun.result = 1;
             break;
         case kEventOk:

@@ -4,6 +4,7 @@
 #include "bilingual.h"
 #include "commitment_card.h"
 #include "obligation_tables.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn_tables.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint32_t kQuestions = 0x90303;
 constexpr int kDeleteDocument = 2;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 
 constexpr Bilingual kPostedTitle = {"Внимание", "Увага"};
 constexpr Bilingual kPosted = {"Нельзя удалять документ, если по нему есть провёденные проводки",

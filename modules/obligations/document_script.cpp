@@ -18,7 +18,6 @@ namespace c = decl::caspin;
 
 constexpr uint32_t kScriptFailed = 0x141100;
 constexpr int kCommandScriptFailed = 1910;
-constexpr int kEventControlChanged = 60123;
 
 rt::Proxy<c::f_CaspinDoc_PreTransScript_> f_CaspinDoc_PreTransScript_;
 rt::Proxy<c::f_CaspinDoc_RunPreTrScript_> f_CaspinDoc_RunPreTrScript_;
@@ -88,7 +87,7 @@ bool DocumentScript::RunInHost(ScriptStage stage, uint8_t* refuse, uint8_t optio
 void DocumentScript::Announce(MeroBFrame* form, uint32_t control, int changeArgument) {
     if (rt::g_meroWindow == nullptr) return;
     announcing_ = true;
-    rt::g_meroWindow->SendCommandEx(kEventControlChanged, changeArgument);
+    rt::g_meroWindow->SendCommandEx(kEventEditRequest, changeArgument);
     rt::g_meroWindow->SendCommandEx(kEventFieldChanged, static_cast<int>(control));
     rt::g_meroWindow->RefreshForm(form);
     announcing_ = false;

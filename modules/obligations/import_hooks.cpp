@@ -7,6 +7,7 @@
 #include "obligation_tables.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
 #include "velta/exchange.h"
@@ -27,7 +28,7 @@ rt::Proxy<decl::tembarok::s_SysImp_WriteRecProtocol_> s_SysImp_WriteRecProtocol_
 
 constexpr uint32_t kBreakCode = 0x20801;
 constexpr int kBreakAsk = 200;
-constexpr int kYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr size_t kProtocolBytes = 256;
 
 constexpr Bilingual kAttention = {"Внимание!", "Увага!"};
@@ -63,7 +64,7 @@ void WriteImportProtocol(const Bilingual& text, uint32_t code) {
 }
 
 bool AskImportReplace(const Bilingual& question) {
-    return rt::XQueryBoxStr(InLanguage(kAttention), InLanguage(question), 0, 0) == kYes;
+    return rt::XQueryBoxStr(InLanguage(kAttention), InLanguage(question), 0, 0) == kAnswerYes;
 }
 
 bool RunOnRecord(const Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra,

@@ -2,6 +2,7 @@
 
 #include "commitment_card.h"
 #include "obligation_tables.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/indicator.h"
@@ -18,7 +19,7 @@ namespace p = decl::peldor;
 namespace q = decl::quentar;
 
 constexpr int kPostedInFull = 2;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr uint32_t kIndicatorMessage = 459265;
 constexpr int kRefreshCommand = 351;
 

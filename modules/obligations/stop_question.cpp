@@ -7,12 +7,11 @@
 namespace velta::obligations {
 
 namespace {
-constexpr int kEsc = 27;
 constexpr int kStopQuestion = 13314;
 }  // namespace
 
 bool StopRequested() {
-    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
+    return rt::XLastKey() == kEventEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
 }
 
 }  // namespace velta::obligations

@@ -13,8 +13,6 @@ namespace b = decl::brisel;
 constexpr uint32_t kPages = 0x1000001;
 constexpr uint32_t kUserFieldsPage = 0x2000005;
 constexpr uint32_t kUserFieldsGrid = 0x9000005;
-constexpr int kShowUserFields = 60500;
-constexpr int kHideUserFields = 60501;
 constexpr int kEditValue = 317;
 
 rt::Proxy<b::s_UF_Present_> s_UF_Present_;
@@ -28,13 +26,13 @@ int UserFieldsPageProc(MeroBFrame* form, TableDescr* table, int event, intptr_t 
     auto present = [table] { return s_UF_Present_(table) != 0; };
     if (rt::XBmActivePage(form, kPages) == kUserFieldsPage && present() && s_UF_ProcEdit_(event, argument) != 0)
         return 1;
-    if (event == kShowUserFields) {
+    if (event == kEventBind) {
         const bool shown = present();
         XShowCtl(form, kUserFieldsPage, shown);
         if (shown)
             s_UF_LinkEdit_(table, rt::XCurFrame(), kUserFieldsGrid, 0x600005a, 0x600005c, 0x600005b, kEditValue,
                            0x600005d);
-    } else if (event == kHideUserFields && present()) {
+    } else if (event == kEventRelease && present()) {
         s_UF_UnlinkEdit_();
     }
     return 0;

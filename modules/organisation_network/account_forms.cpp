@@ -47,7 +47,6 @@ constexpr int kPageShown = 7777;
 constexpr int kChosen = 10004;
 
 enum Command : int { kPickFromRegister = 317, kEdit = 318, kDeleteRow = 322, kAdd = 338 };
-enum Insert : int { kInsertAsked = 60468, kDeleteAsked = 60467 };
 
 class Frame final : public MeroBFrame {
 public:
@@ -247,7 +246,7 @@ int KshOrgSchPageProc(int event, intptr_t argument) {
         case kPickFromRegister:
             PickFromRegister();
             return 0;
-        case kInsertAsked:
+        case kEventInsertRequest:
         case kAdd:
             EditAccount(true);
             return 0;
@@ -255,7 +254,7 @@ int KshOrgSchPageProc(int event, intptr_t argument) {
         case static_cast<int>(kAccountsGrid):
             EditAccount(false);
             return 0;
-        case kDeleteAsked:
+        case kEventDeleteRequest:
         case kDeleteRow:
             DeleteCurrent();
             return 0;

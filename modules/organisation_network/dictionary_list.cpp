@@ -44,7 +44,7 @@ constexpr uint32_t kKeyIndex = 1;
 constexpr size_t kExecutorCodeChars = 10;
 constexpr size_t kExecutorNameChars = 255;
 
-enum Command : int { kAdd = 338, kEdit = 318, kDeleteRow = 322, kInsertAsked = 60468, kDeleteAsked = 60467 };
+enum Command : int { kAdd = 338, kEdit = 318, kDeleteRow = 322 };
 
 class Form final : public MeroBFrame {
 public:
@@ -257,11 +257,11 @@ int KshDictProc(int event, intptr_t argument) {
             TakeChosen();
             rt::XEndForm(kEventOk);
             return 0;
-        case kDeleteAsked:
+        case kEventDeleteRequest:
         case kDeleteRow:
             DeleteExecutors();
             return 0;
-        case kInsertAsked:
+        case kEventInsertRequest:
         case kAdd:
             EditExecutor(true);
             return 0;

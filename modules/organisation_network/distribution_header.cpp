@@ -54,7 +54,6 @@ constexpr uint32_t kStateRight = 4;
 constexpr int kRightsObject = 6;
 constexpr int kRightsProcess = 30;
 constexpr uint8_t kLanguageRussian = 1;
-constexpr int kEventAuditChanged = 60445;
 constexpr int kEventAuditOpened = 8894;
 constexpr int kValueListKind = 3;
 constexpr int kWorkingStateStyle = 62001;
@@ -208,7 +207,7 @@ int KshDistrHdrProc(int event, intptr_t argument) {
             g_run.saved = false;
             rt::XEndForm(event);
             break;
-        case kEventAuditChanged:
+        case kEventCloseRequest:
             if (!g_run.isNew && g_run.state == kChanged) WriteDistrAudit(obligations::kAuditClosedUnsaved, 0);
             break;
         case kEventAuditOpened:

@@ -19,8 +19,6 @@ constexpr int32_t kHistoryTask = 730;
 constexpr int32_t kHistoryGridKind = 24;
 constexpr int kDistributionKind = 335;
 constexpr int kHistoryWindow = 19;
-constexpr int kShown = 60500;
-constexpr int kClosing = 60501;
 
 // The saved selection block: the host's eight bytes, then the grid's two cells.
 struct HistorySelection {
@@ -73,10 +71,10 @@ int KshHistoryProc(int event, intptr_t argument) {
     static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
     if (g_gridReady && s_DSRX_Proc_(&g_grid, event, argument) != 0) return 1;
     switch (event) {
-        case kShown:
+        case kEventBind:
             Shown();
             break;
-        case kClosing:
+        case kEventRelease:
             Closing();
             break;
         case kEventOk:

@@ -38,8 +38,6 @@ namespace k = decl::kavune;
 enum Command : int {
     kEditHeader = 318,
     kOpenRows = static_cast<int>(kDistributionGrid),
-    kInsert = 60468,
-    kDelete = 60467,
     kOrganisationsFocus = 1950,
     kOrganisationsFocusToo = 1952,
     kPageActivated = 7777,
@@ -197,7 +195,7 @@ int KshDistrPageProc(int event, intptr_t argument) {
             s_Mnu_ItemFlag_(kMainMenu, kSignatures, k::kMenuDisabled, 0);
             break;
         }
-        case kInsert:
+        case kEventInsertRequest:
             InsertHeader();
             break;
         case kEditHeader:
@@ -206,10 +204,10 @@ int KshDistrPageProc(int event, intptr_t argument) {
         case kOpenRows:
             if (DistrRecord shown{}; ReadDistributionRow(shown)) OpenDistributionRows(shown);
             break;
-        case kDelete:
+        case kEventDeleteRequest:
             if (CurrentDistribution() != 0) DeleteDistribution(CurrentDistribution());
             break;
-        case kEventRowChanged:
+        case kEventRowStyle:
             ShowMark(argument);
             break;
         case kFormStatements:

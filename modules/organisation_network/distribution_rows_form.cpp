@@ -38,10 +38,7 @@ namespace k = decl::kavune;
 namespace t = decl::tervane;
 
 constexpr int32_t kDistributionState = 3;
-constexpr int kShown = 60500;
-constexpr int kCloseRequest = 60445;
 constexpr int kClear = 32;
-constexpr int kMonthRestChanged = 60108;
 constexpr int kPostRow = 274;
 constexpr int kUnpostRows = 275;
 constexpr int kPostRows = 281;
@@ -310,7 +307,7 @@ int Command(int event) {
         case kSave:
             if (obligations::SaveWanted(true)) Save();
             break;
-        case kCloseRequest:
+        case kEventCloseRequest:
             if (OfferSave()) rt::XEndForm(kEventOk);
             return 1;
         default:
@@ -328,7 +325,7 @@ int KshDistrDetProc(int event, intptr_t argument) {
         case kEventOpened:
             Open();
             return 0;
-        case kShown:
+        case kEventBind:
             Shown();
             return 0;
         case kEventClosing:
@@ -338,10 +335,10 @@ int KshDistrDetProc(int event, intptr_t argument) {
             return FieldChanged(control);
         case kEventEditRequest:
             return EditRequested(control);
-        case kEventRowChanged:
+        case kEventRowStyle:
             if (control == kDistrRowsGrid) ShowRowStyle();
             return 0;
-        case kMonthRestChanged:
+        case kEventCurrentRowChanged:
             if (control == kDistrRowsGrid) MonthRest(CurrentDistrRow());
             return 0;
         case kEventEnter:

@@ -28,8 +28,6 @@ public:
     DateFrame() : MeroBFrame("KSH\\wKshOrgExNst", &rt::g_meroModule) {}
 };
 DateFrame g_dateForm;
-
-constexpr int kBeforeDisplay = 60500;
 constexpr size_t kCaptionCharacters = 260;
 constexpr const char* kPresetNames[kNetworkFiles] = {"F_FIO", "KMIN", "FPO", "FMEREGA", "_FPOCOR", "_FMRGCOR"};
 
@@ -43,7 +41,7 @@ int EndOnOk(int event) {
 
 int KshChanHisProc(int event, intptr_t) {
     static rt::Proxy<decl::kavune::s_GetDfmDict_> s_GetDfmDict_;
-    if (event != kBeforeDisplay) return 0;
+    if (event != kEventBind) return 0;
     const char* caption = g_exportMode == kNetworkExport  ? "Экспорт организаций"
                           : g_exportMode == kChangeExport ? "Экспорт изменений"
                                                           : nullptr;
@@ -61,8 +59,8 @@ bool RunExportForm(ExportMode mode) {
     g_exportMode = mode;
     // The headless window system opens the form without the before-display event.
     const CFormCallback callback(+[](int event, intptr_t argument) {
-        if (event == kEventOpened) KshChanHisProc(kBeforeDisplay, argument);
-        return event == kBeforeDisplay ? KshChanHisProc(event, argument) : EndOnOk(event);
+        if (event == kEventOpened) KshChanHisProc(kEventBind, argument);
+        return event == kEventBind ? KshChanHisProc(event, argument) : EndOnOk(event);
     });
     return rt::XRunForm(&g_form, &callback, &rt::g_meroModule) == kEventOk;
 }

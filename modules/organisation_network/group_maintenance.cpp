@@ -33,7 +33,6 @@ using decl::maltorn::kAnswerYes;
 using obligations::NamedQuery;
 
 constexpr int32_t kGroupProcess = 30;
-constexpr int kEventLoaded = 60500;
 constexpr uint32_t kCodeControl = 0x6000001;
 constexpr uint32_t kNameControl = 0x6000002;
 constexpr const char* kAccessTitle = "Доступ к данным";
@@ -83,7 +82,7 @@ int CheckGroup() {
 
 int KshGrpEdtProc(int event, intptr_t) {
     switch (event) {
-        case kEventLoaded:
+        case kEventBind:
             for (uint32_t control : {kCodeControl, kNameControl, static_cast<uint32_t>(kEventOk)})
                 XEnableCtl(nullptr, control, g_canEditGroups ? 1 : 0);
             return 0;

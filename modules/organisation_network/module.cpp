@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "network_import.h"
 #include "network_tables.h"
+#include "velta/abi/main_procedure.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
 
@@ -72,7 +73,7 @@ static_assert(std::size(g_exports) == 11);
 }  // namespace velta::network
 
 // The main procedure ignores its arguments; Tervane finds the refresh in the loaded image.
-extern "C" __attribute__((visibility("default"))) int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
+int _DornMain(int, char**) {  // NOLINT(bugprone-reserved-identifier)
     return velta::network::RunKshOrgNet();
 }
 extern "C" __attribute__((visibility("default"))) int RefreshDsrOrg(int32_t site) {

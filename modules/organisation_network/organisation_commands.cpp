@@ -29,8 +29,6 @@ enum Command : int {
     kMoveToGroup = 290,
     kAddLinks = 1101,
     kReplaceLinks = 1102,
-    kInsert = 60468,
-    kDelete = 60467,
 };
 constexpr int8_t kPendingDeletion = 4;
 constexpr int8_t kAddition = 1;
@@ -111,7 +109,7 @@ void CloseCurrentOrganisation() {
 
 bool OrganisationCommand(int event, intptr_t argument) {
     switch (event) {
-        case kInsert:
+        case kEventInsertRequest:
             if (!AskedBy(kOrganisationGrid, argument)) return false;
             NewOrganisation();
             return true;
@@ -120,7 +118,7 @@ bool OrganisationCommand(int event, intptr_t argument) {
             if (!OnOrganisationGrid()) return false;
             EditOrganisation();
             return true;
-        case kDelete:
+        case kEventDeleteRequest:
             if (!AskedBy(kOrganisationGrid, argument)) return false;
             CloseCurrentOrganisation();
             return true;
@@ -156,7 +154,7 @@ bool OrganisationCommand(int event, intptr_t argument) {
 bool GroupCommand(int event, intptr_t argument) {
     const int32_t group = CurrentGroup();
     switch (event) {
-        case kInsert:
+        case kEventInsertRequest:
             if (!AskedBy(kTreeControl, argument)) return false;
             if (NewGroupFromMenu(g_canEditGroups, group, g_orgGrp.lev) != 0) ShowGroupTree();
             return true;
@@ -165,7 +163,7 @@ bool GroupCommand(int event, intptr_t argument) {
             if (!OnTree() || group == 0) return false;
             if (EditGroup(g_canEditGroups, group) != 0) ShowGroupTree();
             return true;
-        case kDelete:
+        case kEventDeleteRequest:
             if (!AskedBy(kTreeControl, argument)) return false;
             if (DeleteGroup(g_canEditGroups, group) != 0) {
                 g_window.groupShown = 0;

@@ -51,14 +51,11 @@ constexpr uint32_t kPageControl = 0x1000001;
 constexpr int kImportDictionary = 279;
 constexpr uint32_t kLastMainControl = 18;
 constexpr int kPageSwitched = 7777;
-constexpr int kLinkAdd = 60468;
-constexpr int kLinkDelete = 60467;
 constexpr uint32_t kLinkGrid = 0x9000000;  // + the page's number
 constexpr int kLinkEditCommand = 318;
 constexpr int kLinkDeleteCommand = 322;
 constexpr int kShowCodes = 981;
 constexpr int kPrintAudit = 8894;
-constexpr int kLeaveAudit = 60445;
 constexpr int kDocumentChanged = 2;
 constexpr int kDocumentWritten = 3;
 // Audit actions: the form's OK, a print for a new organisation or an existing one, leaving it.
@@ -263,7 +260,7 @@ int KshOrgEdtProc(int event, intptr_t argument) {
         case kPageSwitched:
             SwitchPage(Page(control));
             return 0;
-        case kLinkAdd:
+        case kEventInsertRequest:
             if (g_form.linkKind != 0 && RunDictionaryList(CurrentKind())) {
                 RefreshLinkGrid(CurrentKind());
                 g_form.linksChanged[g_form.linkKind - 1] = true;
@@ -272,7 +269,7 @@ int KshOrgEdtProc(int event, intptr_t argument) {
         case kImportDictionary:
             ImportDictionary();
             return 0;
-        case kLinkDelete:
+        case kEventDeleteRequest:
             if (g_form.linkKind != 0 && g_form.editable) DeleteChosenLinks();
             return 0;
         case kShowCodes:
@@ -284,7 +281,7 @@ int KshOrgEdtProc(int event, intptr_t argument) {
         case kPrintAudit:
             WriteOrganisationAudit(g_form.isNew ? kAuditPrintedNew : kAuditPrinted, kNetworkAuditType, Edit());
             return 0;
-        case kLeaveAudit:
+        case kEventCloseRequest:
             if (!g_form.isNew && g_form.document == kDocumentChanged) WriteOrganisationAudit(kAuditLeft, 0, Edit());
             return 0;
         case kEventOk:

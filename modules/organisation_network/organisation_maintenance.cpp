@@ -33,7 +33,6 @@ using decl::maltorn::kAnswerYes;
 using obligations::NamedQuery;
 
 constexpr int kGroupProcess = 30;
-constexpr int kButtonOk = 60417;
 constexpr int kAuditRemoved = 30;
 constexpr const char* kAccessTitle = "Доступ к данным";
 constexpr const char* kRemovalTitle = "Удаление организаций";
@@ -203,7 +202,7 @@ public:
     static void Finish(int removed) {
         f_HintStr_(" ");
         Line("Всего удалено:   " + std::to_string(removed));
-        s_DisplayProtocol_(kButtonOk, 0, 0, 0, 0);
+        s_DisplayProtocol_(kEventOk, 0, 0, 0, 0);
     }
 };
 

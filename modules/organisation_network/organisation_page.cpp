@@ -44,7 +44,6 @@ enum Command : int {
     kChangeHistory = 1301,
     kPageActivated = 7777,
     kRefreshOrganisations = 5510,
-    kNodeChanged = 60108,
 };
 enum Menu : int { kMainMenu = 64, kOrganisationMenu = 65783, kViewMenu = 65865 };
 enum RowStyle : int { kPendingStyle = 259, kClosedStyle = 2, kOwnStyle = 64 };
@@ -173,7 +172,7 @@ int KshOrgPageProc(int event, intptr_t argument) {
         case static_cast<int>(kOrganisationPage):  // the window system names the page shown by its control
             PageActivated();
             break;
-        case kNodeChanged:
+        case kEventCurrentRowChanged:
             if (argument != kTreeControl) break;
             g_window.groupShown = g_window.followGroup != 0 ? CurrentGroup() : 0;
             if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kRefreshOrganisations);
@@ -198,7 +197,7 @@ int KshOrgPageProc(int event, intptr_t argument) {
         case kChangeHistory:
             RunKshHistory();
             break;
-        case kEventRowChanged:
+        case kEventRowStyle:
             if (argument == kOrganisationGrid) RowStyle();
             break;
         default:

@@ -366,9 +366,9 @@ char* s_MemoToLine(const void* memo, char* output, size_t outputSize) {
 int XMemoAssign(TableDescr* destination, TableDescr* source) {
     if (source != nullptr) {
         int64_t place = 0;
-        const int64_t handle = XBaseOp128(source, &place);
+        const int64_t handle = XBlockTextHandle(source, &place);
         if (destination != nullptr)
-            XBaseOp126(destination, handle, source);
+            XCopyBlockText(destination, handle, source);
         else
             ToSharedText(handle != 0 ? XDocText(handle) : nullptr);
         return 1;
@@ -378,7 +378,7 @@ int XMemoAssign(TableDescr* destination, TableDescr* source) {
     uint16_t length = 0;
     std::memcpy(&length, shared, sizeof length);
     if (length > 2)
-        XBaseOp37(destination, shared);
+        XSetBlockText(destination, shared);
     else
         XDeleteAll(destination);
     return 1;

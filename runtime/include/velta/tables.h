@@ -63,12 +63,12 @@ int64_t XBookmark(TableDescr* table);
 int XGotoBookmark(TableDescr* table, int64_t bookmark);
 int XIsOpen(TableDescr* table);
 const char* XDocText(int64_t handle);
-int XBaseOp23(TableDescr* table);
+int XMarkEditing(TableDescr* table);
 // Text blocks: stores a text with its 16-bit length first as the block's text; the handle of a
 // block's text (also into `place`); a copy of the text of a handle as the block's text.
-int XBaseOp37(TableDescr* table, const char* text);
-int64_t XBaseOp128(TableDescr* table, int64_t* place);
-int XBaseOp126(TableDescr* table, int64_t handle, TableDescr* source);
+int XSetBlockText(TableDescr* table, const char* text);
+int64_t XBlockTextHandle(TableDescr* table, int64_t* place);
+int XCopyBlockText(TableDescr* table, int64_t handle, TableDescr* source);
 
 // The field of that name in the current record of a table (a list's row); 1 with `out` set to it,
 // else 0.

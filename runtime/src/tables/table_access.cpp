@@ -179,11 +179,11 @@ int64_t XBookmark(TableDescr* table) { return ServiceCall<&S::Bookmark>(table); 
 int XGotoBookmark(TableDescr* table, int64_t bookmark) { return ServiceCall<&S::GotoBookmark>(table, bookmark); }
 int XIsOpen(TableDescr* table) { return ServiceCall<&S::IsOpen>(table); }
 const char* XDocText(int64_t handle) { return ServiceCall<&S::DocText>(handle); }
-int XBaseOp23(TableDescr* table) { return ServiceCall<&S::Op23>(table); }
-int XBaseOp37(TableDescr* table, const char* text) { return ServiceCall<&S::Op37>(table, text); }
-int64_t XBaseOp128(TableDescr* table, int64_t* place) { return ServiceCall<&S::Op128>(table, place); }
-int XBaseOp126(TableDescr* table, int64_t handle, TableDescr* source) {
-    return ServiceCall<&S::Op126>(table, handle, source);
+int XMarkEditing(TableDescr* table) { return ServiceCall<&S::MarkEditing>(table); }
+int XSetBlockText(TableDescr* table, const char* text) { return ServiceCall<&S::SetBlockText>(table, text); }
+int64_t XBlockTextHandle(TableDescr* table, int64_t* place) { return ServiceCall<&S::BlockTextHandle>(table, place); }
+int XCopyBlockText(TableDescr* table, int64_t handle, TableDescr* source) {
+    return ServiceCall<&S::CopyBlockText>(table, handle, source);
 }
 
 ScopeRecBuf::ScopeRecBuf(TableDescr* table) : table_(table) {

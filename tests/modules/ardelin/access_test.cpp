@@ -11,7 +11,6 @@ namespace {
 namespace r = decl::test_ardelin_routines;
 
 constexpr int32_t kAllRights = 7;  // insert 1, edit 2, delete 4
-constexpr int kMenuStates = 30100;
 constexpr int kChangeOfSite = 994;
 
 uint32_t g_refused;
@@ -60,7 +59,7 @@ TEST_F(ArdelinRoutinesTest, MenuStatesInMultiSiteModeTakeEveryRightFromASiteOfCo
     };
     for (const auto& c : cases) {
         SetSystem(c.multiSite, c.site, c.siteFlag);
-        EXPECT_EQ(Call<r::f_CommonEvent_>(kMenuStates, uint8_t{1}, int16_t{5}), c.rights)
+        EXPECT_EQ(Call<r::f_CommonEvent_>(kEventMenuStates, uint8_t{1}, int16_t{5}), c.rights)
             << "multi-site " << c.multiSite << ", site " << c.site << ", flag " << c.siteFlag;
     }
 }

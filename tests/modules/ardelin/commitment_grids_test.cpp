@@ -12,6 +12,7 @@
 #include "maltorn/boxes.h"
 #include "platform/objects.h"
 #include "velta/abi/procs/lantem.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/quentar.h"
 
@@ -22,15 +23,13 @@ namespace ob = obligations;
 namespace s = decl::savrel;
 
 constexpr int kOpenRegister = 1917;
-constexpr int kInsert = 60468;
-constexpr int kDelete = 60467;
 constexpr int kEdit = 318;
 constexpr int kCopy = 319;
 constexpr uint32_t kFormMarks = 1701;
 constexpr uint32_t kPageMarks = 1704;
 constexpr int kGroup = 1106;
 constexpr int kPost = 281;
-constexpr int kAnswerYes = 60417;
+using decl::maltorn::kAnswerYes;
 
 uint32_t g_refused;
 uint32_t Refused(int16_t) { return g_refused; }
@@ -129,7 +128,7 @@ TEST_F(ArdelinGridsTest, DeletingMarkedCommitmentsTakesOnlyThoseNothingStandsAga
     });
     OpenRegisterForm();
     for (int row : {2, 3, 4, 5}) Script().Mark("commitments", row);
-    Script().Answer(kEventOk).Press(kDelete).Close().Close();
+    Script().Answer(kEventOk).Press(kEventDeleteRequest).Close().Close();
     RunRegister();
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                               "Внимание | Удалить группу записей?",
@@ -144,7 +143,7 @@ TEST_F(ArdelinGridsTest, DeletingMarkedCommitmentsTakesOnlyThoseNothingStandsAga
 
 TEST_F(ArdelinGridsTest, WithoutMarksOnlyTheCurrentCommitmentGoesAfterItsOwnQuestion) {
     StartOn(376, 2);
-    OpenRegisterForm().Select("commitments", 5).Answer(kEventOk).Press(kDelete).Close().Close();
+    OpenRegisterForm().Select("commitments", 5).Answer(kEventOk).Press(kEventDeleteRequest).Close().Close();
     RunRegister();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Увага | Удалить выбранную запись?"});
     EXPECT_EQ(Commitments(), (std::vector<std::string>{"100", "101", "102", "103"}));
@@ -159,10 +158,10 @@ TEST_F(ArdelinGridsTest, AGridKeyAddsOrDeletesOnlyWithItsRight) {
         std::vector<std::string> editorCalls;
         std::vector<std::string> boxes;
     } cases[] = {
-        {kInsert, 1, {}, {}},
-        {kInsert, 0, {"insert in the grid"}, {}},
-        {kDelete, 4, {}, {}},
-        {kDelete, 0, {}, {"Внимание | Удалить выбранную запись?"}},
+        {kEventInsertRequest, 1, {}, {}},
+        {kEventInsertRequest, 0, {"insert in the grid"}, {}},
+        {kEventDeleteRequest, 4, {}, {}},
+        {kEventDeleteRequest, 0, {}, {"Внимание | Удалить выбранную запись?"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.event) + " refused " + std::to_string(c.refused));
@@ -186,7 +185,7 @@ TEST_F(ArdelinGridsTest, AnInsertGivesTheEditorTheDayOfTheForm) {
             "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd, RubD_Nmr) VALUES (71, '2026-03-02', 2026, "
             "5, 2)");
         g_editorDay = 0;
-        Script().Select("registers", row).Press(kOpenRegister).Press(kInsert).Close().Close();
+        Script().Select("registers", row).Press(kOpenRegister).Press(kEventInsertRequest).Close().Close();
         RunRegister();
         EXPECT_EQ(g_editorCalls, std::vector<std::string>{"insert in the grid"});
         EXPECT_EQ(g_editorDay, day);

@@ -6,6 +6,7 @@
 #include "ardelin_fixture.h"
 #include "maltorn/boxes.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
@@ -15,7 +16,8 @@ namespace r = decl::test_ardelin_routines;
 using Texts = std::vector<std::string>;
 
 constexpr int32_t kHead = 100, kP = 200, kQ = 300;
-constexpr int kYes = 60417, kNo = 60418;
+using decl::maltorn::kAnswerNo;
+using decl::maltorn::kAnswerYes;
 
 // H (register of 03.02.2026) and P, Q (05.02.2026) of contract "Д-17"; P's obligation 7 has lines
 // on both of P's KEKV; card 8801 holds 240.00 of H and 160.00 of P.
@@ -76,7 +78,7 @@ TEST_F(GroupingTest, TheHeadTakesOverTheSumsLinesObligationsAndAnalyticsOfItsGro
         SCOPED_TRACE(test.dated);
         TearDown();
         StartAndSeed(test.language);
-        Host().boxes().PushAnswer(kYes);
+        Host().boxes().PushAnswer(kAnswerYes);
         EXPECT_EQ(Group({kHead, kP, kQ}), 1);
         EXPECT_EQ(BoxTexts(), Texts{test.question});
         EXPECT_EQ(
@@ -118,49 +120,49 @@ TEST_F(GroupingTest, ARefusedGroupChangesNothing) {
         std::vector<int> answers;
         Texts boxes;
     } const cases[] = {
-        {"head unmarked", "", {kP, kQ}, {kYes}, {"Сообщение | Отметить 2 записей?", head}},
+        {"head unmarked", "", {kP, kQ}, {kAnswerYes}, {"Сообщение | Отметить 2 записей?", head}},
         {"earlier member",
          "UPDATE RubRec SET RubRec_DRcd = 3 WHERE RubRec_Rcd = 300",
          {kHead, kP, kQ},
-         {kYes},
+         {kAnswerYes},
          {"Сообщение | Отметить 3 записей?",
           "Внимание! | Дата группирующего юридического обязательства должна быть наименьшей."}},
         {"member of another group",
          "UPDATE RubRec SET RubRec_Grp = 900 WHERE RubRec_Rcd = 300",
          {kHead, kP, kQ},
-         {kYes},
+         {kAnswerYes},
          {"Сообщение | Отметить 3 записей?",
           "Внимание! | Нельзя выполнить объединение, так как некоторое из обязательств \r\nуже используется в "
           "другой группе."}},
         {"another head",
          "UPDATE RubRec SET RubRec_GrpHd = 1 WHERE RubRec_Rcd = 300",
          {kHead, kP, kQ},
-         {kYes},
+         {kAnswerYes},
          {"Сообщение | Отметить 3 записей?",
           "Внимание! | Нельзя выполнить объединение, так как некоторое из обязательств \r\nуже используется в "
           "другой группе."}},
         {"another number",
          "UPDATE RubRec SET RubRec_DcCd = 'Д-18' WHERE RubRec_Rcd = 300",
          {kHead, kP, kQ},
-         {kYes},
+         {kAnswerYes},
          {"Сообщение | Отметить 3 записей?",
           "Сообщение | Номер документа-основания не совпадает с номером группирующего обязательства"}},
         {"withdrawn line kept",
          "UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 30",
          {kHead, kP, kQ},
-         {kYes, kNo},
+         {kAnswerYes, kAnswerNo},
          {"Сообщение | Отметить 3 записей?", withdrawn}},
         {"withdrawn line leaves the head out",
          "UPDATE RubKEKV SET RubKEK_Otz = 1, RubKEK_KEKRcd = 41 WHERE RubKEK_Rcd = 10",
          {kHead, kP, kQ},
-         {kYes, kYes},
+         {kAnswerYes, kAnswerYes},
          {"Сообщение | Отметить 3 записей?", withdrawn, head}},
         {"withdrawn line leaves the head alone",
          "UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 30",
          {kHead, kQ},
-         {kYes, kYes},
+         {kAnswerYes, kAnswerYes},
          {"Сообщение | Отметить 2 записей?", withdrawn}},
-        {"question answered no", "", {kHead, kP, kQ}, {kNo}, {"Сообщение | Отметить 3 записей?"}},
+        {"question answered no", "", {kHead, kP, kQ}, {kAnswerNo}, {"Сообщение | Отметить 3 записей?"}},
         {"one mark", "", {kHead}, {}, {}},
     };
     for (const Case& test : cases) {
@@ -180,8 +182,8 @@ TEST_F(GroupingTest, ARefusedGroupChangesNothing) {
 TEST_F(GroupingTest, AMemberWithAWithdrawnLineIsLeftOutWhenTheUserAgrees) {
     StartAndSeed();
     Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 30");
-    Host().boxes().PushAnswer(kYes);
-    Host().boxes().PushAnswer(kYes);
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().boxes().PushAnswer(kAnswerYes);
     EXPECT_EQ(Group({kHead, kP, kQ}), 1);
     EXPECT_EQ(Rows("SELECT RubRec_Rcd, RubRec_DcSm, RubRec_Grp, RubRec_GrpHd, RubRec_FlgCls FROM RubRec ORDER BY 1", 5),
               (Texts{"100|400.00|0|1|0", "200|160.00|100|0|1", "300|90.00|0|0|0"}));
@@ -210,7 +212,7 @@ TEST_F(GroupingTest, AFailureTakesTheWholeGroupBack) {
         const Texts before = State();
         Database().Execute(std::string("CREATE TEMP TRIGGER refused ") + test.trigger +
                            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        Host().boxes().PushAnswer(kYes);
+        Host().boxes().PushAnswer(kAnswerYes);
         EXPECT_EQ(Group({kHead, kP, kQ}), 0);
         Database().Execute("DROP TRIGGER refused");
         EXPECT_EQ(State(), before);

@@ -22,8 +22,6 @@ namespace b = decl::brasko;
 
 constexpr int kEdit = 318;
 constexpr int kLinks = 300;
-constexpr int kMenuStates = 30100;
-constexpr int kRowStyle = 60480;
 constexpr int kReload = 5501;
 constexpr uint32_t kPaymentMarks = 503;
 
@@ -160,7 +158,7 @@ TEST_F(ArdelinPagesTest, RowsAreDrawnByTheRestThePaymentControlFollowsAndMarkedW
         TearDown();
         StartOn(378, c.control);
         Database().Execute("UPDATE RfoGrp SET RfoGrp_Sm = 500");
-        Script().Select("obligations", c.row).Press(kRowStyle).Close();
+        Script().Select("obligations", c.row).Press(kEventRowStyle).Close();
         RunRegister();
         EXPECT_EQ(CallsOf("KAVUNE.s_SetRecordStyle_("), c.styles);
     }
@@ -188,7 +186,7 @@ TEST_F(ArdelinPagesTest, EditIsOfferedByTheRightOrUnpaidAnalyticsUnderTheControl
         StartOn(378, c.control);
         g_refused = c.refused;
         if (c.paidAnalytics) Database().Execute("UPDATE RfoGrp SET RfoGrp_AnlRcd = 9");
-        Script().Select("obligations", 1).Press(kMenuStates).Close();
+        Script().Select("obligations", 1).Press(kEventMenuStates).Close();
         RunRegister();
         EXPECT_EQ(MenuItem(203, 318), c.item);
         EXPECT_EQ(MenuItem(203, 281), "KAVUNE.s_Mnu_ItemFlag_(203, 281, 3, 0)");

@@ -15,12 +15,8 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kMenuRefresh = 30100;
 constexpr int kAttachAdd = 338;
 constexpr int kAttachOpen = 318;
-constexpr int kShowUserFields = 60500;
-constexpr int kHideUserFields = 60501;
 constexpr int kEditValue = 317;
 
 int PostedInFull(int16_t, int32_t, int) { return 2; }
@@ -59,7 +55,7 @@ TEST_F(ObligationFormTest, TheMenuRefreshFollowsAClosedPostedObligationShownRead
 }
 
 TEST_F(ObligationFormTest, OnTheAttachmentsPageTheRefreshMakesItsCommandAvailable) {
-    Script().Page("attachments-page").Press(kMenuRefresh).Press(kEventEsc);
+    Script().Page("attachments-page").Press(kEventMenuStates).Press(kEventEsc);
     Edit(7, 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     const std::vector<std::string> calls = CallsOf("KAVUNE.s_Mnu_ItemFlag_(");
@@ -86,7 +82,12 @@ TEST_F(ObligationFormTest, AttachmentsAreSavedWithTheObligationAndShownAtTheNext
 // saving forgets it.
 TEST_F(ObligationFormTest, AttachmentsNotSavedAreForgottenWhenTheFormCloses) {
     Host().attachments().QueueFile("акт.pdf");
-    Script().Page("attachments-page").Press(kMenuRefresh).Press(kAttachAdd).Press(kMenuRefresh).Press(kEventEsc);
+    Script()
+        .Page("attachments-page")
+        .Press(kEventMenuStates)
+        .Press(kAttachAdd)
+        .Press(kEventMenuStates)
+        .Press(kEventEsc);
     EXPECT_EQ(Edit(7, 1), 0);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     const std::vector<std::string> calls = CallsOf("KAVUNE.s_Mnu_ItemFlag_(4026, 316");
@@ -150,7 +151,7 @@ TEST_F(ObligationFormTest, WithoutTheAttachmentServiceThePageIsHidden) {
 
 TEST_F(ObligationFormTest, UserFieldsAreSavedWithTheObligationAndReadWithIt) {
     Host().userFields().QueueEdit("Договор", "Д-7");
-    Script().Press(kShowUserFields).Page("user-fields-page").Press(kEditValue).Press(kHideUserFields).Press(kEventOk);
+    Script().Press(kEventBind).Page("user-fields-page").Press(kEditValue).Press(kEventRelease).Press(kEventOk);
     EXPECT_EQ(Edit(7, 1), 1);
     EXPECT_EQ(Rows("SELECT UsrFld_Set, UsrFld_Rcd, UsrFld_Name, UsrFld_Val FROM UsrFldVal", 4),
               (std::vector<std::string>{"RubFin|7|Договор|Д-7"}));
@@ -244,9 +245,9 @@ protected:
 // In debug mode the user-field editor is counted as a pair: unlinked, nothing is reported at the
 // module's unload; left linked, the exit checks name it.
 TEST_F(ObligationFormDebugTest, TheUserFieldEditorIsCountedAsAPair) {
-    Script().Press(kShowUserFields).Press(kHideUserFields).Press(kEventEsc);
+    Script().Press(kEventBind).Press(kEventRelease).Press(kEventEsc);
     Edit(7, 1);
-    Script().Press(kShowUserFields).Press(kEventEsc);
+    Script().Press(kEventBind).Press(kEventEsc);
     Edit(7, 1);
     Host().loader().Unload("Brasko");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{

@@ -234,7 +234,6 @@ TEST_F(BankPageTest, UnlinkingTheOnlyPaymentReopensTheObligation) {
 // The header of a closed obligation is locked when the form activates; unlinking its only payment reopens it and
 // unlocks the header at once, a payment left in the list keeps it locked.
 TEST_F(BankPageTest, TheHeaderUnlocksWhenUnlinkingReopensTheObligation) {
-    constexpr int kActivated = 60105;
     struct Case {
         const char* name;
         int payments;
@@ -247,7 +246,7 @@ TEST_F(BankPageTest, TheHeaderUnlocksWhenUnlinkingReopensTheObligation) {
         for (int i = 0; i < c.payments; ++i) SeedPayment(500 + i, 311, 7, "100");
         SetState(1);
         OnRow(1, [&](host::UiScript& s) {
-            s.Press(kActivated).Expect("date", "disabled").Answer(kYes).Answer(kNo).Press(kUnlink);
+            s.Press(kEventFocusEntered).Expect("date", "disabled").Answer(kYes).Answer(kNo).Press(kUnlink);
             s.Expect("date", c.header);
         });
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

@@ -7,8 +7,6 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kNewPayment = 60468;
 constexpr uint32_t kInt32Setting = 0x13;
 
 class BankPaymentTest : public BraskoTest {
@@ -34,7 +32,7 @@ protected:
     }
     // Obligation 7 edited: a new payment with the dialog's script, then the editor is left.
     void NewPayment(const std::function<void(host::UiScript&)>& dialog) {
-        dialog(Script().Page("bank-page").Select("bank", 1).Press(kNewPayment));
+        dialog(Script().Page("bank-page").Select("bank", 1).Press(kEventInsertRequest));
         Script().Press(kEventEsc);
         Call<brasko::f_RubFinEdtDoc_>(7, 0, uint8_t{1}, nullptr);
         EXPECT_TRUE(Script().Empty());
@@ -240,7 +238,7 @@ TEST_F(BankPaymentTest, AChangedObligationIsSavedBeforeItsPayment) {
 // A new obligation is not stored yet: it gets no payment.
 TEST_F(BankPaymentTest, ANewObligationGetsNoPayment) {
     Settings(9, 4);
-    Script().Page("bank-page").Select("bank", 1).Press(kNewPayment).Press(kEventEsc);
+    Script().Page("bank-page").Select("bank", 1).Press(kEventInsertRequest).Press(kEventEsc);
     Call<brasko::f_RubFinInsDoc_>(100, uint8_t{1}, nullptr, nullptr);
     Script().Clear();
     EXPECT_TRUE(Payments().empty());

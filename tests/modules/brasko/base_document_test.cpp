@@ -71,19 +71,19 @@ TEST_F(BaseDocumentTest, TheKekvComboClearsItsLineOnClearAndOnAnEmptyCode) {
         int answer;
         int32_t line;
     };
-    const Case cases[] = {{keltrin::kComboClear, 1, 0},
-                          {keltrin::kComboEdited, 0, 0},
-                          {keltrin::kComboShow, 0, 900},
-                          {keltrin::kComboSelect, 0, 900}};
+    const Case cases[] = {{decl::kavune::kComboClear, 1, 0},
+                          {decl::kavune::kComboEdited, 0, 0},
+                          {decl::kavune::kComboShow, 0, 900},
+                          {decl::kavune::kComboSelect, 0, 900}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         int32_t line = 900;
         keltrin::KEKVComboData data{&line, 100, 0, nullptr};
-        if (c.message == keltrin::kComboSelect) Script().Close();  // the selection form is given up
+        if (c.message == decl::kavune::kComboSelect) Script().Close();  // the selection form is given up
         EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(c.message, 0u, 0u, &data), c.answer);
         EXPECT_EQ(line, c.line);
     }
-    EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(keltrin::kComboClear, 0u, 0u, nullptr), 0);
+    EXPECT_EQ(Call<keltrin::b_RubKEKVProc_>(decl::kavune::kComboClear, 0u, 0u, nullptr), 0);
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ namespace ob = obligations;
 
 inline uint16_t Day(int day, int month, int year) { return values::MakeDate(day, month, year); }
 constexpr int64_t kMicro = 1000000;  // one unit of a 6-decimal sum
-constexpr int kNewLine = 60468;      // the obligation form's new KEKV line command
 
 struct StoredSetting {
     const char* name;
@@ -219,7 +218,7 @@ protected:
     // registration, one KEKV line of the commitment's line 900 with the sum, then OK.
     void ScriptObligation(const std::string& date, const std::string& sum = "250.50") {
         if (!date.empty()) Script().Type("date", date);
-        Script().Type("registration", "ДР-1").Press(kNewLine);
+        Script().Type("registration", "ДР-1").Press(kEventInsertRequest);
         Script().Type("line", "2210").Type("sum", sum).Press(kEventOk);
         Script().Press(kEventOk);
     }

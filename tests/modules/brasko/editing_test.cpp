@@ -74,7 +74,7 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         Host().transcript().Clear();
-        Script().Press(kNewLine).Type("line", c.line);
+        Script().Press(kEventInsertRequest).Type("line", c.line);
         if (!c.offered) Script().Close();
         Script().Type("sum", c.sum).Press(kEventOk).Press(kEventEsc);
         Script().Press(kEventEsc);
@@ -83,7 +83,12 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     }
     // A correction of the opposite sign to the rest is taken.
-    Script().Type("date", "02.03.2026").Press(kNewLine).Type("line", "2210").Type("sum", "-20").Press(kEventOk);
+    Script()
+        .Type("date", "02.03.2026")
+        .Press(kEventInsertRequest)
+        .Type("line", "2210")
+        .Type("sum", "-20")
+        .Press(kEventOk);
     Script().Press(kEventOk);
     EXPECT_EQ(Insert(), 1);
     EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), "|-20.00");

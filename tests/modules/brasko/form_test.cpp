@@ -115,7 +115,7 @@ TEST_F(PrefillTest, ANewObligationTakesEachUnpaidLineOfTheCommitmentOnlyWithTheS
         if (c.setting) SaveSettings({{"sRubNstInsFnSh", 0x11, 1}});
         Script().Type("registration", "ДР-1");
         // Without a proposal the new obligation gets its line by hand.
-        if (!c.setting) Script().Press(kNewLine).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
+        if (!c.setting) Script().Press(kEventInsertRequest).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
         Script().Press(kEventOk);
         EXPECT_EQ(c.newObligation ? Insert() : Edit(1), 1);
         const std::string obligation = c.newObligation ? "<> 7" : "= 7";
@@ -206,7 +206,7 @@ TEST_F(FormTest, EditingAPostedObligationIsAllowedOnlyInAnEditableRun) {
         Host().transcript().Clear();
         Database().Execute("UPDATE RubFin SET RubFin_Stt = 1");
         if (c.answer != 0) Script().Answer(c.answer);
-        Script().Press(kEditPosted).Press(kNewLine);
+        Script().Press(kEditPosted).Press(kEventInsertRequest);
         if (c.lineDialogs != 0) Script().Press(kEventCancel);
         Script().Press(kEventEsc);
         EXPECT_EQ(Edit(c.mode), 0);

@@ -98,7 +98,7 @@ TEST_F(KekvPageTest, ANewLineContinuesTheNumbersOfItsDateAndRegisterNumber) {
     // A new line offers only the KEKVs the obligation has no line of yet.
     for (const char* code : {"2210", "2240"})
         Script()
-            .Press(kNewLine)
+            .Press(kEventInsertRequest)
             .Type("line", code)
             .Type("sum", code == std::string("2210") ? "1" : "2")
             .Press(kEventOk);
@@ -132,7 +132,7 @@ TEST_F(KekvPageTest, TheKekvComboTakesATypedCodeOfAnOfferedLineOnly) {
         SetUp();
         SeedLine();
         if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 901");
-        Script().Press(kNewLine).Type("line", c.code);
+        Script().Press(kEventInsertRequest).Type("line", c.code);
         // A refused code opens the combo's selection, which is given up.
         if (!c.boxes.empty()) Script().Close();
         Script().Type("sum", "5").Press(kEventOk);
@@ -148,7 +148,7 @@ TEST_F(KekvPageTest, TheKekvComboTakesATypedCodeOfAnOfferedLineOnly) {
 
 TEST_F(KekvPageTest, TheLineDialogsOkNeedsALineNumber) {
     SeedLine();
-    Script().Press(kNewLine).Type("line", "2240").Type("sum", "5").Type("number", "0").Press(kDialogStates);
+    Script().Press(kEventInsertRequest).Type("line", "2240").Type("sum", "5").Type("number", "0").Press(kDialogStates);
     Script().Expect("ok", "disabled").Type("number", "8").Press(kDialogStates).Expect("ok", "enabled");
     Script().Press(kEventOk).Press(kEventOk);
     EXPECT_EQ(Edit(), 1);
@@ -196,7 +196,11 @@ TEST_F(KekvPageTest, ANewLineMayTakeWhatTheCommitmentsOtherObligationsLeft) {
         SeedLine();
         SeedObligation(8, Day(2, 3, 2026), 4, {{21, 40, 4000 * kMicro}});
         if (c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 1 WHERE RubKEK_Rcd = 900");
-        Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine).Type("line", "2210");
+        Script()
+            .Type("date", "02.03.2026")
+            .Type("registration", "ДР-1")
+            .Press(kEventInsertRequest)
+            .Type("line", "2210");
         if (c.withdrawn) Script().Close();  // the selection the refused code opens is given up
         Script().Type("sum", c.sum).Press(kEventOk);
         // A refused line is given up, and so is the obligation.

@@ -12,7 +12,6 @@ namespace f = decl::test_forms;
 namespace q = decl::quentar;
 
 constexpr int kInsertObligation = 321;  // the order form's command that runs Brasko's insert
-constexpr int kNewLine = 60468;
 
 class NestedDocumentTest : public BraskoTest {
 protected:
@@ -53,7 +52,7 @@ TEST_F(NestedDocumentTest, AnObligationRefusedThenAcceptedInsideTheOrderLeavesTh
     Script().Press(kInsertObligation);
     // Brasko's editor: no KEKV line yet is refused, then a line of 250.50 is accepted.
     Script().Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kEventOk);
-    Script().Press(kNewLine).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
+    Script().Press(kEventInsertRequest).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
     Script().Press(kEventOk);
     Script().Press(kEventOk);  // the order
     EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);

@@ -8,8 +8,6 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kNewLine = 60468;
 constexpr int kStageSave = 3;
 const std::string kUnreadable =
     "Внимание! | Не удалось прочитать юридическое обязательство финансового обязательства.\r\nСохранение невозможно!";
@@ -19,7 +17,7 @@ const std::string kLeaveUnsaved = "Внимание | Сохранить изм�
 // A new obligation of commitment 100 with one line of the commitment's line 900; when the save
 // is refused the editor stays open and is left without saving.
 void ScriptNewObligation(host::UiScript& script, const char* sum) {
-    script.Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kNewLine);
+    script.Type("date", "02.03.2026").Type("registration", "ДР-1").Press(kEventInsertRequest);
     script.Type("line", "2210").Type("sum", sum).Press(kEventOk);
     script.Press(kEventOk).Answer(kEventNo).Press(kEventEsc);
 }

@@ -14,6 +14,7 @@
 #include "task_state.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/procs/maltorn_tables.h"
 
@@ -26,8 +27,7 @@ namespace testing = storage::testing;
 constexpr int32_t kLockedFlow = 5;
 constexpr uint32_t kMarks = 501;
 constexpr int kGroupOperation = 290;
-constexpr int kYes = 60417;
-constexpr int kMenuStates = 30100;
+using decl::maltorn::kAnswerYes;
 constexpr int32_t kOperation = 70;
 
 uint16_t ServerDate(int) { return values::MakeDate(14, 8, 2026); }
@@ -98,7 +98,7 @@ TEST_F(LockedFlowTest, TheGroupOperationPassesByAFlowLockedByAnotherStation) {
     ASSERT_EQ(station2.channel().Receive(), 1);
     host::QueueOperationChoice(kOperation);
     host::SetOperationOptions(kOperation, 0);
-    Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Press(kGroupOperation).Close();
+    Script().Select("flows", 1).Press(kEventMenuStates).Answer(kAnswerYes).Press(kGroupOperation).Close();
     RunMain("Dobrant");
     EXPECT_EQ(Generations(), (std::vector<std::string>{
                                  "f_Entry_LoadMode_(3, 4, 70, 1, 0, 0)",

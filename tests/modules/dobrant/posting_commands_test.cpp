@@ -13,6 +13,7 @@
 #include "task_state.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
@@ -22,9 +23,7 @@ constexpr uint32_t kMarks = 501;
 constexpr int kPost = 281;
 constexpr int kUnpost = 275;
 constexpr int kGroupOperation = 290;
-constexpr int kYes = 60417;
-constexpr int kCancel = 60423;
-constexpr int kMenuStates = 30100;
+using decl::maltorn::kAnswerYes;
 
 uint16_t ServerDate(int) { return values::MakeDate(14, 8, 2026); }
 
@@ -85,7 +84,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          {5, 7},
          1,
          kPost,
-         kYes,
+         kAnswerYes,
          {"Сообщение | 0x701/17"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
@@ -95,7 +94,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          {4, 5},
          1,
          kUnpost,
-         kYes,
+         kAnswerYes,
          {"Сообщение | 0x701/18"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_UnloadDocTail_(1, tail 3/4, undo[Состояние документа])",
           "f_Entry_UnloadDocTail_(1, tail 3/5, undo[Состояние документа])", "f_CommitEntTrans_(1)",
@@ -106,7 +105,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          {},
          2,
          kPost,
-         kYes,
+         kAnswerYes,
          {"Сообщение | 0x701/14"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
@@ -116,7 +115,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          {},
          2,
          kUnpost,
-         kYes,
+         kAnswerYes,
          {"Сообщение | 0x701/15"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_UnloadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
@@ -133,7 +132,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
                 "INSERT INTO Srd (Srd_CdDoc, Srd_DocRcd, Srd_Stt) VALUES (3, 4, 2), (3, 5, 2)");
         Mark(c.marked);
         Host().transcript().Clear();
-        Script().Select("flows", c.row).Press(kMenuStates).Answer(c.answer).Press(c.command).Close();
+        Script().Select("flows", c.row).Press(kEventMenuStates).Answer(c.answer).Press(c.command).Close();
         RunMain("Dobrant");
         EXPECT_EQ(BoxTexts(), c.boxes);
         EXPECT_EQ(Peldor(), c.peldor);
@@ -147,7 +146,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
 TEST_F(PostingCommandsTest, AClosedCurrentFlowWithoutMarksAsksNothing) {
     StartRegister();
     Host().transcript().Clear();
-    Script().Select("flows", 3).Press(kMenuStates).Press(kPost).Close();
+    Script().Select("flows", 3).Press(kEventMenuStates).Press(kPost).Close();
     RunMain("Dobrant");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_TRUE(Peldor().empty());
@@ -159,7 +158,13 @@ TEST_F(PostingCommandsTest, AFailedCommitIsAskedAgainAndCancelRollsBack) {
     Mark({4, 5});
     Host().postings().FailCommits(1);
     Host().transcript().Clear();
-    Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Answer(kCancel).Press(kPost).Close();
+    Script()
+        .Select("flows", 1)
+        .Press(kEventMenuStates)
+        .Answer(kAnswerYes)
+        .Answer(decl::maltorn::kAnswerCancel)
+        .Press(kPost)
+        .Close();
     RunMain("Dobrant");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | 0x701/17", "Внимание | Повторить попытку?"}));
     const std::vector<std::string> calls = Peldor();
@@ -276,7 +281,7 @@ TEST_F(PostingCommandsTest, TheGroupOperationGeneratesEveryMarkedDocumentUnderTh
         if (c.choice != 0) host::QueueOperationChoice(c.choice);
         host::SetOperationOptions(c.choice, c.options);
         Host().transcript().Clear();
-        Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Press(kGroupOperation).Close();
+        Script().Select("flows", 1).Press(kEventMenuStates).Answer(kAnswerYes).Press(kGroupOperation).Close();
         RunMain("Dobrant");
         std::vector<std::string> notes = Host().transcript().Texts(host::Transcript::Kind::Note);
         EXPECT_NE(std::find(notes.begin(), notes.end(), c.choiceNote), notes.end());

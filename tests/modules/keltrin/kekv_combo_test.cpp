@@ -120,8 +120,10 @@ TEST_F(KekvComboTest, TheComboClearsItsLineAndOpensItsFormOnItsMessages) {
         int answer;
         int32_t line;
     };
-    const Case cases[] = {
-        {kel::kComboClear, 1, 0}, {kel::kComboEdited, 0, 0}, {kel::kComboShow, 0, 901}, {kel::kComboSelect, 1, 900}};
+    const Case cases[] = {{decl::kavune::kComboClear, 1, 0},
+                          {decl::kavune::kComboEdited, 0, 0},
+                          {decl::kavune::kComboShow, 0, 901},
+                          {decl::kavune::kComboSelect, 1, 900}};
     Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -133,7 +135,7 @@ TEST_F(KekvComboTest, TheComboClearsItsLineAndOpensItsFormOnItsMessages) {
         Script().Clear();
     }
     EXPECT_EQ(CountCalls("window.RunForm(\"FIN\\wRubKEKVCmb\", Keltrin)"), 1u);
-    EXPECT_EQ(Call<kel::b_RubKEKVProc_>(kel::kComboClear, 0u, 0u, nullptr), 0);
+    EXPECT_EQ(Call<kel::b_RubKEKVProc_>(decl::kavune::kComboClear, 0u, 0u, nullptr), 0);
 }
 
 // Typed into the obligation editor's line dialog, a code is taken for a line of the commitment
@@ -152,7 +154,7 @@ TEST_F(KekvComboTest, ATypedCodeIsTakenForAnOfferedLineElseTheSelectionIsAskedFo
         SetUp();
         ASSERT_EQ(Host().loader().Load("Brasko"), 1);
         if (!c.withdrawn) Database().Execute("UPDATE RubKEKV SET RubKEK_Otz = 0 WHERE RubKEK_Rcd = 900");
-        Script().Press(kNewLine).Type("line", c.code);
+        Script().Press(kEventInsertRequest).Type("line", c.code);
         if (!c.taken) Script().Close();  // the selection the refused code asks for is given up
         Script().Type("sum", "5").Press(kEventOk);
         if (!c.taken) Script().Press(kEventEsc);

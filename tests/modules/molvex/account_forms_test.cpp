@@ -15,11 +15,7 @@ namespace {
 
 namespace routines = decl::test_molvex_routines;
 using decl::maltorn::kAnswerYes;
-
-constexpr int kNew = 60468;
-constexpr int kDelete = 60467;
 constexpr int kCodeChosen = 10004;
-constexpr int kMenuStates = 30100;
 
 class AccountFormsTest : public RoutinesTest {
 protected:
@@ -37,7 +33,7 @@ protected:
     // A new account of type 20 on the programme code and fund typed, then OK.
     void AddAccount(const std::string& number, const std::string& fund) {
         Script()
-            .Press(kNew)
+            .Press(kEventInsertRequest)
             .Type("number", number)
             .Expect("ok", "enabled")
             .Type("type", "20")
@@ -60,7 +56,7 @@ TEST_F(AccountFormsTest, AccountsAreAddedCheckedAndDeletedOnTheirPage) {
     Script().Page("accounts-page");
     AddAccount("31002", "1");
     AddAccount("31003", "1");
-    Script().Press(kEventEsc).Select("accounts", 2).Press(kDelete).Press(kEventEsc);
+    Script().Press(kEventEsc).Select("accounts", 2).Press(kEventDeleteRequest).Press(kEventEsc);
     Host().boxes().PushAnswer(kAnswerYes);
     Call<routines::f_AccountsPage_>(5, "12345678");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
@@ -77,7 +73,7 @@ TEST_F(AccountFormsTest, AccountsAreAddedCheckedAndDeletedOnTheirPage) {
 TEST_F(AccountFormsTest, AnEmptyAccountNumberIsPromptedAtItsControl) {
     Script()
         .Page("accounts-page")
-        .Press(kNew)
+        .Press(kEventInsertRequest)
         .Expect("ok", "disabled")
         .Press(kEventOk)
         .Press(kEventEsc)
@@ -100,7 +96,7 @@ TEST_F(AccountFormsTest, TheOwnOrganisationPicksItsAccountsFromTheRegister) {
         SCOPED_TRACE(c.edrpou);
         Script()
             .Page("accounts-page")
-            .Press(kMenuStates)
+            .Press(kEventMenuStates)
             .Expect("add", c.add)
             .Expect("accounts-register", c.pick)
             .Press(kEventEsc);

@@ -213,7 +213,6 @@ TEST_F(DistributionHeaderTest, TheStateFieldFollowsTheStateRight) {
 // edited or a new header.
 TEST_F(DistributionHeaderTest, TheFormsAuditRecordsFollowTheHeadersKindAndChange) {
     Host().system().SetClock(SystemTime{2026, 3, 4, 5, 10, 0, 0, 0});
-    constexpr int kAuditChanged = 60445;
     constexpr int kAuditOpened = 8894;
     const struct {
         bool isNew;
@@ -221,9 +220,9 @@ TEST_F(DistributionHeaderTest, TheFormsAuditRecordsFollowTheHeadersKindAndChange
         int event;
         std::vector<std::string> audit;
     } cases[] = {
-        {false, true, kAuditChanged, {"27 0 2 13 от 10.03.2026"}},
-        {false, false, kAuditChanged, {}},
-        {true, true, kAuditChanged, {}},
+        {false, true, kEventCloseRequest, {"27 0 2 13 от 10.03.2026"}},
+        {false, false, kEventCloseRequest, {}},
+        {true, true, kEventCloseRequest, {}},
         {false, false, kAuditOpened, {"28 730 2 13 от 10.03.2026"}},
         {true, false, kAuditOpened, {"29 730 0 15 от 05.03.2026"}},
     };

@@ -15,9 +15,6 @@ namespace {
 
 namespace routines = decl::test_molvex_routines;
 
-constexpr int kShown = 60500;
-constexpr int kClosing = 60501;
-
 // HURNEK's saved block as a double: the host's eight bytes, then the query cells 41 and 42.
 std::vector<std::string> g_settings;
 int ReadSelection(int kind, int window, void* block, int size) {
@@ -43,7 +40,7 @@ TEST_F(DistributionHistoryTest, TheSavedBlockIsReadWhenShownAndWrittenWholeWhenC
     host::ProcedureTable& hurnek = Host().linker().HostModule("HURNEK");
     hurnek.Replace<decl::hurnek::s_ReadSelSvPrm_>(ReadSelection);
     hurnek.Replace<decl::hurnek::s_SaveSelSvPrm_>(SaveSelection);
-    Script().Press(kShown).Press(kShown).Press(kClosing).Press(kEventOk);
+    Script().Press(kEventBind).Press(kEventBind).Press(kEventRelease).Press(kEventOk);
     EXPECT_EQ(Call<routines::f_RunKshHistory_>(), kEventOk);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(g_settings, (std::vector<std::string>{"read 335 19 16", "read 335 19 16", "save 335 19 16 90 41 42"}));
@@ -92,7 +89,7 @@ TEST_F(DistributionHistoryTest, EachUsersWindowReadsAndWritesBackThatUsersBlock)
         "(1, 335, 19, X'5A5A5A5A5A5A5A5A290000002A000000'), (2, 335, 19, X'01010101010101010700000008000000')");
     for (uint32_t user : {1u, 2u}) {
         Host().systemInfo().user = user;
-        Script().Press(kShown).Press(kClosing).Press(kEventOk);
+        Script().Press(kEventBind).Press(kEventRelease).Press(kEventOk);
         EXPECT_EQ(Call<routines::f_RunKshHistory_>(), kEventOk);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }

@@ -30,7 +30,6 @@ using network::NetworkState;
 constexpr int kShowClosed = 8;
 constexpr int kFollowGroup = 377;
 constexpr int kSettings = 1903;
-constexpr int kMenuStates = 30100;
 constexpr int kChooseSite = 994;
 
 class NetworkWindowTest : public MolvexTest {
@@ -208,7 +207,7 @@ TEST_F(NetworkWindowTest, TheOrganisationMenuFollowsTheRowAndTheMarks) {
         if (c.marked) host::RecordMarks::MarkRecordAbs(2968, 3, 3, 1);
         Script()
             .Select("organisations", c.row)
-            .Press(kMenuStates)
+            .Press(kEventMenuStates)
             .Expect("edit-organisation", c.edit)
             .Expect("change-organisation", c.change)
             .Expect("export-changes", "enabled")

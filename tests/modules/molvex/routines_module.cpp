@@ -171,15 +171,13 @@ int MoveCommand(const int32_t* organisations, uint32_t count, int32_t current) {
 }
 
 void OrgRowStyle(const nw::OrgGridRow* row) {
-    constexpr int kRowDisplay = 60480;
     nw::g_orgRow = *row;
-    nw::KshOrgPageProc(kRowDisplay, nw::kOrganisationGrid);
+    nw::KshOrgPageProc(kEventRowStyle, nw::kOrganisationGrid);
 }
 
 void ExportFormOpens(uint8_t mode) {
-    constexpr int kBeforeDisplay = 60500;
     nw::g_exportMode = mode;
-    nw::KshChanHisProc(kBeforeDisplay, 0);
+    nw::KshChanHisProc(kEventBind, 0);
 }
 
 int32_t RefreshGridKeep(int32_t row, int32_t document) {
@@ -394,7 +392,7 @@ void DistrRowStyle(int32_t rcd, int64_t parRcd, int8_t autoMark, int32_t mode) {
     velta::estimates::g_kshTmpD.parRcd = parRcd;
     velta::estimates::g_kshTmpD.autoMark = autoMark;
     nw::g_distrGrid.entryState = mode;
-    nw::KshDistrDetProc(velta::kEventRowChanged, nw::kDistrRowsGrid);
+    nw::KshDistrDetProc(velta::kEventRowStyle, nw::kDistrRowsGrid);
 }
 int DistrRunRows(int32_t header, int32_t estimate, int64_t* totals) {
     UseRowsOf(header);

@@ -147,7 +147,6 @@ TEST(CommitmentFormStates, TheMenuStatesAsOneTable) {
 
 constexpr int kEventBasisReconciled = 8894;
 constexpr int kCommandAnalyticsType = 1903;
-constexpr int kBindRateControls = 60500;  // the rate dialog binds its controls on it
 
 class CommitmentFormTest : public SavrelTest {
 protected:
@@ -225,7 +224,7 @@ TEST_F(CommitmentFormTest, ABasisDocumentInAnotherCurrencyIsRefusedAndCleared) {
         Arrange(c.language);
         Database().Execute(c.seed);
         State().header->dcSm0 = 2000 * kMicro;  // the basis document's own sum
-        if (c.dialog != 0) Script().Press(kBindRateControls).Press(c.dialog);
+        if (c.dialog != 0) Script().Press(kEventBind).Press(c.dialog);
         const bool refused = c.box[0] != '\0';
         EXPECT_EQ(ChooseBasis(c.type, 501), refused ? 1 : 0);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

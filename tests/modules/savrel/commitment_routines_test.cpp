@@ -11,6 +11,7 @@
 #include "maltorn/boxes.h"
 #include "peldor/postings.h"
 #include "savrel_fixture.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/maltorn_tables.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/abi/procs/quentar.h"
@@ -23,8 +24,8 @@ namespace c = decl::caspin;
 using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
-constexpr int kYes = 60417;
-constexpr int kNo = 60418;
+using decl::maltorn::kAnswerNo;
+using decl::maltorn::kAnswerYes;
 
 class CommitmentRoutinesTest : public SavrelTest {
 protected:
@@ -149,17 +150,17 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
     };
     const Case cases[] = {
         {"unknown id", 555, 0, [] {}, 0, {}, 0},
-        {"declined", 100, kNo, [] {}, 0, {question}, 0},
+        {"declined", 100, kAnswerNo, [] {}, 0, {question}, 0},
         {"posted",
          100,
-         kYes,
+         kAnswerYes,
          [this] { Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(Posted); },
          0,
          {question, "Внимание | Нельзя удалять документ, если по нему есть провёденные проводки"},
          0},
         {"with obligations",
          100,
-         kYes,
+         kAnswerYes,
          [this] {
              SeedObligation(7, Day(2, 3, 2026), 1, {{20, 40, kMicro}});
          },
@@ -168,7 +169,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          0},
         {"refusing script",
          100,
-         kYes,
+         kAnswerYes,
          [this] {
              Host().prePostingScripts().Write(35, [](c::DocCard& card) {
                  *card.refuse = 1;
@@ -181,7 +182,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
         // The record refuses to go after its lines and analytics rows went: they come back.
         {"record not deleted",
          100,
-         kYes,
+         kAnswerYes,
          [this] {
              Host().prePostingScripts().Write(35, [](c::DocCard&) { return true; });
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_UnlockDeletePrm_>(RefuseDelete);
@@ -191,12 +192,12 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          1},
         {"deleted",
          100,
-         kYes,
+         kAnswerYes,
          [this] { Host().prePostingScripts().Write(35, [](c::DocCard& card) { return card.stage == 4; }); },
          1,
          {question},
          1},  // A code without a script hands out no handle: nothing runs and nothing stands against.
-        {"no script", 100, kYes, [this] { Host().prePostingScripts().Remove(35); }, 1, {question}, 0},
+        {"no script", 100, kAnswerYes, [this] { Host().prePostingScripts().Remove(35); }, 1, {question}, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -22,14 +22,8 @@ namespace {
 
 namespace c = decl::caspin;
 namespace sv = savrel;
-
-constexpr int kEventClosing = 60102;
-constexpr int kEventMenuStates = 30100;
 constexpr int kMark = 32;
-constexpr int kMarkMenu = 60503;
 constexpr int kAttachAdd = 338;
-constexpr int kShowUserFields = 60500;
-constexpr int kHideUserFields = 60501;
 constexpr int kEditValue = 317;
 constexpr uint32_t kCounterpartyControl = 0x6000009;
 constexpr uint32_t kDateControl = 0x6000003;
@@ -143,7 +137,7 @@ TEST_F(FormLifecycleTest, TheMarkOfTheCurrentObligationToggles) {
     SeedObligation(500, Day(2, 3, 2026), 1, {{600, 40, 100 * kMicro}});
     SeedObligation(501, Day(3, 3, 2026), 2, {{601, 41, 20 * kMicro}});
     ASSERT_EQ(Call<sr::f_Callback_>(int{decl::quentar::kPhaseLoad}, uint32_t{0}), 1);
-    const std::pair<int, int> presses[] = {{kMark, 1}, {kMarkMenu, 0}, {kMark, 1}};
+    const std::pair<int, int> presses[] = {{kMark, 1}, {kEventToggleMark, 0}, {kMark, 1}};
     for (const auto& [event, marked] : presses) {
         SCOPED_TRACE(event);
         ASSERT_NE(Call<sr::f_FinRow_>(int32_t{501}), nullptr);  // the current row
@@ -294,7 +288,7 @@ TEST_F(CommitmentPagesTest, WithoutTheAttachmentServiceThePageIsHidden) {
 
 TEST_F(CommitmentPagesTest, UserFieldsAreLinkedOnTheirPageAndSavedWithTheCommitment) {
     Host().userFields().QueueEdit("Договор", "Д-7");
-    Script().Press(kShowUserFields).Page("user-fields-page").Press(kEditValue).Press(kHideUserFields).Press(kEventOk);
+    Script().Press(kEventBind).Page("user-fields-page").Press(kEditValue).Press(kEventRelease).Press(kEventOk);
     EXPECT_EQ(Edit(), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(CallsOf("BRISEL.s_UF_LinkEdit_(").size(), 1u);

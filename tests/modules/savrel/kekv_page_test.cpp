@@ -10,10 +10,7 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kNewLine = 60468;
 constexpr int kFindLine = 321;
-constexpr int kDeleteKey = 60467;  // Del on the grid
 
 class KekvPageTest : public SavrelTest {
 public:
@@ -35,7 +32,7 @@ public:
     int Edit() { return Call<sr::f_EditDoc_>(100, nullptr, nullptr, nullptr, nullptr); }
     // A new line of the code, with the sum typed unless null, confirmed.
     void AddLine(const char* code, const char* sum = nullptr) {
-        Script().Type("kekv", "").Press(kNewLine).Type("code", code);
+        Script().Type("kekv", "").Press(kEventInsertRequest).Type("code", code);
         if (sum != nullptr) Script().Type("sum", sum);
         Script().Press(kEventOk);
     }
@@ -63,7 +60,7 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
         // The changed paid sum does not let the refused line through.
         {"a refused line is not written",
          [](KekvPageTest& t) {
-             t.Script().Type("kekv", "").Press(kNewLine).Type("code", "2240").Type("sum", "600.01");
+             t.Script().Type("kekv", "").Press(kEventInsertRequest).Type("code", "2240").Type("sum", "600.01");
              t.Script().Type("paid", "1").Press(kEventOk);
              t.AddLine("2250");
          },
@@ -74,7 +71,7 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
         {"a withdrawal line takes its base line's KEKV",
          [](KekvPageTest& t) {
              t.Database().Execute("UPDATE RubKEKV SET RubKEK_RecRcd = 101");
-             t.Script().Type("kekv", "").Press(kNewLine).Check("withdrawal", true).Type("number", "1");
+             t.Script().Type("kekv", "").Press(kEventInsertRequest).Check("withdrawal", true).Type("number", "1");
              t.Script().Type("sum", "-100").Press(kEventOk).Answer(kEventOk);
          },
          {"0|40|1|-100.00"},
@@ -109,7 +106,7 @@ TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
         Arrange();
         AddLine("2240");
         Script().Type("kekv", "").Press(kFindLine).Type("code", c.code).Press(kEventOk);
-        Script().Type("kekv", "").Press(kDeleteKey).Press(kEventOk);
+        Script().Type("kekv", "").Press(kEventDeleteRequest).Press(kEventOk);
         Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
         EXPECT_EQ(Edit(), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());

@@ -17,7 +17,6 @@ namespace velta::test {
 namespace {
 
 constexpr int kEditObligation = 318, kCopyObligation = 319;
-constexpr int kDeleteObligation = 60467;  // Del on the grid: no menu item stands before it
 constexpr int kPostingsCommand = 274;
 constexpr uint32_t kNoEditRight = 1u << 2;
 constexpr const char* kObligationForm = "form FIN\\wRubFinForm opened";
@@ -68,8 +67,8 @@ TEST_F(ObligationsPageTest, DeleteAndCopyNeedTheRightToEdit) {
         std::vector<std::string> obligations;
         size_t forms;
     } cases[] = {
-        {"delete with the right", 0, kDeleteObligation, {}, 1},
-        {"delete without it", kNoEditRight, kDeleteObligation, {"500"}, 1},
+        {"delete with the right", 0, kEventDeleteRequest, {}, 1},
+        {"delete without it", kNoEditRight, kEventDeleteRequest, {"500"}, 1},
         {"copy with the right", 0, kCopyObligation, {"500"}, 2},
         {"copy without it", kNoEditRight, kCopyObligation, {"500"}, 1},
     };
@@ -79,13 +78,13 @@ TEST_F(ObligationsPageTest, DeleteAndCopyNeedTheRightToEdit) {
         SetUp();
         g_refusedActions = c.refused;
         // A delete that reached the obligation editor would be confirmed.
-        if (c.command == kDeleteObligation) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        if (c.command == kEventDeleteRequest) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
         RunCommand(c.command);
         const bool menuRefuses = c.command == kCopyObligation && c.refused != 0;
         EXPECT_EQ(Host().windows().TakeScriptFailure(), menuRefuses);
         EXPECT_EQ(Rows("SELECT RubFin_Rcd FROM RubFin", 1), c.obligations);
         EXPECT_EQ(ObligationForms(), c.forms);
-        const bool refusedDelete = c.command == kDeleteObligation && c.refused != 0;
+        const bool refusedDelete = c.command == kEventDeleteRequest && c.refused != 0;
         EXPECT_EQ(Host().boxes().QueuedAnswers(), refusedDelete ? 1u : 0u);
     }
 }

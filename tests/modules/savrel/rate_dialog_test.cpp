@@ -8,8 +8,6 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kBindControls = 60500;
 constexpr uint8_t kDollar = 2;  // amounts with 2 decimals
 constexpr uint8_t kYen = 3;     // amounts without decimals
 
@@ -39,7 +37,7 @@ TEST_F(RateDialogTest, TheNationalSumIsTheRateTimesTheForeignSumOnlyWhenAccepted
         int64_t after;  // the caller's sum afterwards, in millionths
     };
     auto typed = [](const char* rate, int key) {
-        return [rate, key](host::UiScript& ui) { ui.Press(kBindControls).Type("rate", rate).Press(key); };
+        return [rate, key](host::UiScript& ui) { ui.Press(kEventBind).Type("rate", rate).Press(key); };
     };
     const Case cases[] = {
         {"27.5 and 2,000.00", kDollar, 0, 2000 * kMicro, typed("27.5", kEventOk), kEventOk, 55000 * kMicro},
@@ -66,7 +64,7 @@ TEST_F(RateDialogTest, TheNationalSumIsTheRateTimesTheForeignSumOnlyWhenAccepted
 
 TEST_F(RateDialogTest, WithoutARateOkAndEnterAreRefusedAndTheCurrencyCannotBeChanged) {
     int64_t sum = 2000 * kMicro;
-    Script().Press(kBindControls).Press(kEventOk).Press(kEventEnter).Expect("currency", "disabled").Press(kEventCancel);
+    Script().Press(kEventBind).Press(kEventOk).Press(kEventEnter).Expect("currency", "disabled").Press(kEventCancel);
     EXPECT_EQ(Ask(kDollar, 0, sum), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(sum, 2000 * kMicro);

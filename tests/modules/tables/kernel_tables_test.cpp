@@ -151,18 +151,18 @@ TEST_F(HostTest, TextBlocksHoldOneStoredTextAndRefuseWhatTheyCannotHold) {
     TableDescr narrowBlock = TableDefinition("Note", nullptr, kTableText, narrowCells, nullptr, nullptr);
     const char text[] = {4, 0, 'a', 'b'};
     const char cut[] = {1, 0};
-    EXPECT_EQ(service.Op37(&temporary, text), 0);
-    EXPECT_EQ(service.Op37(&narrowBlock, text), 0);
-    EXPECT_EQ(service.Op37(&block, cut), 0);
-    EXPECT_EQ(service.Op126(&block, 999, nullptr), 0);
+    EXPECT_EQ(service.SetBlockText(&temporary, text), 0);
+    EXPECT_EQ(service.SetBlockText(&narrowBlock, text), 0);
+    EXPECT_EQ(service.SetBlockText(&block, cut), 0);
+    EXPECT_EQ(service.CopyBlockText(&block, 999, nullptr), 0);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Note),
-              (std::vector<std::string>{"table service: Op37 Note: a text shorter than its length word",
-                                        "table service: Op126 Note: no stored text 999"}));
+              (std::vector<std::string>{"table service: SetBlockText Note: a text shorter than its length word",
+                                        "table service: CopyBlockText Note: no stored text 999"}));
 
-    ASSERT_EQ(service.Op37(&block, text), 1);
+    ASSERT_EQ(service.SetBlockText(&block, text), 1);
     int64_t place = 0;
-    EXPECT_EQ(service.Op128(&block, &place), handle);
+    EXPECT_EQ(service.BlockTextHandle(&block, &place), handle);
     EXPECT_EQ(place, handle);
     EXPECT_EQ(std::string(service.DocText(handle) + 2), "ab");
     EXPECT_EQ(service.DeleteAll(&block), 1);

@@ -9,9 +9,6 @@
 namespace velta::test {
 namespace {
 
-constexpr int kOk = 60417;
-constexpr int kCancel = 60423;
-
 // Estimate 1 of 2026 by full KEKV with certificate 4, number "12", of 31 December.
 class CertificateHeaderFormTest : public TervaneTest {
 protected:
@@ -57,8 +54,8 @@ TEST_F(CertificateHeaderFormTest, TheReasonPickerFillsTheReasonWhenTheUserIsOnIt
         host::RegisterFreeDictionaries(Host());  // a pick not taken is not left for the next case
         if (c.pick != 0) host::QueueFreeDictionaryChoice(c.pick);
         std::strcpy(State().certificate->reason, "Уточнение");
-        Script().Type(c.focused, std::string(c.focused) == "reason" ? "Уточнение" : "").Press(317).Press(kCancel);
-        EXPECT_EQ(Run(0), kCancel);
+        Script().Type(c.focused, std::string(c.focused) == "reason" ? "Уточнение" : "").Press(317).Press(kEventCancel);
+        EXPECT_EQ(Run(0), kEventCancel);
         EXPECT_EQ(std::string(State().certificate->reason), c.reason);
     }
 }
@@ -66,13 +63,13 @@ TEST_F(CertificateHeaderFormTest, TheReasonPickerFillsTheReasonWhenTheUserIsOnIt
 TEST_F(CertificateHeaderFormTest, ANumberedKindNumbersANewCertificateWithTheHandleTheNumberingLeft) {
     Database().Execute("INSERT INTO NmrReg (NmrReg_Rcd, NmrReg_Table, NmrReg_Last) VALUES (7, 'KshChanges', 14)");
     *State().certificate = {};
-    Script().Expect("number", "enabled").Press(kCancel);
-    EXPECT_EQ(Run(1), kCancel);  // the first opening has no handle yet
+    Script().Expect("number", "enabled").Press(kEventCancel);
+    EXPECT_EQ(Run(1), kEventCancel);  // the first opening has no handle yet
     EXPECT_EQ(std::string(State().certificate->portion), "");
 
     *State().certificate = {};
-    Script().Expect("number", "disabled").Expect("kind-of-funds", "enabled").Press(kCancel);
-    EXPECT_EQ(Run(1), kCancel);
+    Script().Expect("number", "disabled").Expect("kind-of-funds", "enabled").Press(kEventCancel);
+    EXPECT_EQ(Run(1), kEventCancel);
     const estimates::KshChangesRecord& c = *State().certificate;
     EXPECT_EQ(std::string(c.portion), "15");
     EXPECT_EQ(c.rcdNmr, 7);
@@ -86,7 +83,7 @@ TEST_F(CertificateHeaderFormTest, ANumberedKindNumbersANewCertificateWithTheHand
 TEST_F(CertificateHeaderFormTest, AKindNotNumberedLeavesTheNumberToTheUser) {
     for (int opening = 0; opening < 2; ++opening) {
         *State().certificate = {};
-        Script().Expect("number", "enabled").Press(kCancel);
+        Script().Expect("number", "enabled").Press(kEventCancel);
         Run(1);
         EXPECT_EQ(std::string(State().certificate->portion), "");
         EXPECT_EQ(State().certificate->rcdNmr, 0);
@@ -101,12 +98,12 @@ TEST_F(CertificateHeaderFormTest, ARefusedConfirmationKeepsTheFormOpenUntilTheCe
         .Type("number", "012")
         .Type("date", "31.12.2026")
         .Type("register-number", "1200")
-        .Press(kOk)
+        .Press(kEventOk)
         .Type("register-number", "5")
-        .Press(kOk)
+        .Press(kEventOk)
         .Type("number", "13")
-        .Press(kOk);
-    EXPECT_EQ(Run(1), kOk);
+        .Press(kEventOk);
+    EXPECT_EQ(Run(1), kEventOk);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Ошибка | Номер реестра не должен превышать 999.",
                                                     "Внимание! | Уже существует!"}));
     EXPECT_EQ(State().certificate->mType, 1);  // an estimate of credits only
@@ -127,8 +124,8 @@ TEST_F(CertificateHeaderFormTest, AnApprovedCertificateKeepsItsNumberAndDate) {
         .Expect("kind-of-funds", "disabled")
         .Expect("reason", "enabled")
         .Expect("state", "disabled")
-        .Press(kCancel);
-    EXPECT_EQ(Run(0), kCancel);
+        .Press(kEventCancel);
+    EXPECT_EQ(Run(0), kEventCancel);
     EXPECT_NE(c.dt, 0);  // an empty date becomes the server's at the close
     EXPECT_EQ(NumberingEnds().back(), "MALTORN.s_TermNmrBos_(1)");
 }

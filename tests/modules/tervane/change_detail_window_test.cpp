@@ -7,6 +7,7 @@
 #include "detail_window_fixture.h"
 #include "maltorn/list_dialog.h"
 #include "norgai/distribution_editor.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 
 namespace velta::test {
@@ -92,7 +93,7 @@ TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMont
         State().header->detail = static_cast<int8_t>(c.estimateDetail);
         Database().Execute("UPDATE Tervane SET Tervane_Detail = " + std::to_string(c.estimateDetail));
         const size_t shown = BoxTexts().size();
-        Script().Edit("rows", 1, "KshTmpD_Sum3", c.march).Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+        Script().Edit("rows", 1, "KshTmpD_Sum3", c.march).Answer(decl::maltorn::kAnswerYes).Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
@@ -118,7 +119,7 @@ TEST_F(ChangeDetailWindowTest, EditsOfPostedLinesAndParentKekvAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         const size_t shown = BoxTexts().size();
-        Script().Edit("rows", c.row, "KshTmpD_Sum3", "50.00").Press(kCloseRequest);
+        Script().Edit("rows", c.row, "KshTmpD_Sum3", "50.00").Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(BoxTextsSince(shown), std::vector<std::string>{c.box});
@@ -133,7 +134,7 @@ TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCerti
         "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
         " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (42, 1, 5, 81, 7, 17, 0), (60, 1, 6, 81, 7, 17, 0),"
         " (61, 1, 6, 81, 7, 17, 0)");
-    Script().Press(339).Press(kCloseRequest);
+    Script().Press(339).Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Rows("SELECT ChngDet_Rcd FROM KshChngDet ORDER BY 1", 1),
@@ -150,7 +151,7 @@ TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheS
     host::QueueDistributionEdit(1, {{7, 50.0}});
     const size_t shown = BoxTexts().size();
     Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(286);
-    Script().Press(kCloseRequest);
+    Script().Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(BoxTextsSince(shown),
@@ -170,8 +171,8 @@ TEST_F(ChangeDetailWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLinesAsTheyWer
         "CREATE TEMP TRIGGER keep_total BEFORE UPDATE OF KshChng_OSum ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); "
         "END");
     const size_t shown = BoxTexts().size();
-    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
-    Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerYes).Press(kEventCloseRequest);
+    Script().Answer(decl::maltorn::kAnswerNo).Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(
@@ -189,7 +190,7 @@ TEST_F(ChangeDetailWindowTest, AMarchChangeMovesTheCumulativeColumnsAndTheTotals
         " KshDet_KDBRcd, KshDet_Sum1, KshDet_Sum2, KshDet_Sum3, KshDet_Sum4, KshDet_Sum5, KshDet_Sum6, KshDet_Sum7,"
         " KshDet_Sum8, KshDet_Sum9, KshDet_Sum10, KshDet_Sum11, KshDet_Sum12, KshDet_SumY, KshDet_SumI) VALUES"
         " (10, 1, 63, 80, 7, 17, 0, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 2400, 2400)");
-    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.00").Answer(decl::maltorn::kAnswerNo).Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     const std::pair<const char*, const char*> shown[] = {
@@ -262,7 +263,7 @@ TEST_F(ChangeDetailWindowTest, TheKekvFilterOffersTheKindOfTheCertificateAndFilt
         State().header->kKekv = c.creditKekv;
         State().header->sKekv = c.shortKekv;
         host::QueueListChoice("2211");
-        Script().Pick("kekv", "2211").Type("kekv", "").Press(kCloseRequest);
+        Script().Pick("kekv", "2211").Type("kekv", "").Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
         Host().windows().TakeScriptFailure();
         EXPECT_EQ(Shown("sKshChKshSum3"), c.marchEstimate);
@@ -276,7 +277,7 @@ TEST_F(ChangeDetailWindowTest, OpeningPreparesPostingStatesDocumentCodesAndTheVi
     Database().Execute(
         "UPDATE KshChanges SET KshChng_CdDoc = 0;"
         "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_CdDoc) VALUES (6, 1, 0), (7, 1, 12)");
-    Script().Press(kCloseRequest);
+    Script().Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(
@@ -311,7 +312,7 @@ TEST_F(ChangeDetailWindowTest, MenuStatesFollowTheViewTheApprovalAndTheAnalyticC
         State().values->last = c.view;
         State().certificate->stt = c.approved;
         State().header->anlKrt = c.cards;
-        Script().Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);  // the window asks at its opening
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         const std::string prefix = "KAVUNE.s_Mnu_ItemFlag_(65892, ";
@@ -340,7 +341,7 @@ TEST_F(ChangeDetailWindowTest, RowsOfAPostedCertificateShowThePostedStyle) {
                 "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte) VALUES (336, 5, 40, 0, " +
                 std::to_string(Host().config().site) + ")");
         const size_t before = CallsOf("KAVUNE.s_SetRecordStyle_").size();
-        Script().Select("rows", 1).Press(kEventRowChanged).Press(kCloseRequest);
+        Script().Select("rows", 1).Press(kEventRowStyle).Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         const std::vector<std::string> styles = CallsOf("KAVUNE.s_SetRecordStyle_");

@@ -8,8 +8,6 @@
 #include "windows/window_system.h"
 
 namespace velta::test {
-
-constexpr int kCloseRequest = 60445;
 constexpr const char* kSaveQuestion = "Внимание! | Сохранить внесенные изменения?";
 
 class DetailWindowTest : public TervaneTest {

@@ -51,8 +51,8 @@ protected:
     void EnterMarchAndClose(const char* march, const std::vector<int>& answers, bool refused) {
         Script().Edit("rows", 1, "KshTmpD_Sum3", march);
         for (const int answer : answers) Script().Answer(answer);
-        Script().Press(kCloseRequest);
-        if (refused) Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
+        if (refused) Script().Answer(decl::maltorn::kAnswerNo).Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(Script().Size(), 0u);
@@ -70,7 +70,7 @@ TEST_F(EstimateDetailChecksTest, ASumThatACertificateChangesIsRefused) {
                         " (41, 1, 5, 63, 40, 7, 17, 0, ") +
             change + ")");
         const size_t shown = BoxTexts().size();
-        Script().Edit("rows", 1, "KshTmpD_Sum3", "1.00").Press(kCloseRequest);
+        Script().Edit("rows", 1, "KshTmpD_Sum3", "1.00").Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(BoxTextsSince(shown),

@@ -3,6 +3,7 @@
 #include "core/linker.h"
 #include "detail_window_fixture.h"
 #include "norgai/distribution_editor.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 
 namespace velta::test {
@@ -65,9 +66,12 @@ TEST_F(EstimateDetailWindowTest, AMonthEnteredMovesTheAnnualSumOnlyWithoutAnnual
         SetFirmSetting("sUnoOp_DatSmR", c.detailSetting);
         Database().Execute("UPDATE KshDet SET KshDet_Sum3 = 0, KshDet_SumY = KshDet_Sum1, KshDet_SumI = KshDet_Sum1");
         const size_t shown = BoxTexts().size();
-        Script().Edit("rows", 1, "KshTmpD_Sum3", "12.50").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+        Script().Edit("rows", 1, "KshTmpD_Sum3", "12.50").Answer(decl::maltorn::kAnswerYes).Press(kEventCloseRequest);
         if (c.detailSetting == 1)
-            Script().Edit("rows", 1, "KshTmpD_SumY", "17.50").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+            Script()
+                .Edit("rows", 1, "KshTmpD_SumY", "17.50")
+                .Answer(decl::maltorn::kAnswerYes)
+                .Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
@@ -84,7 +88,7 @@ TEST_F(EstimateDetailWindowTest, AChangedSumIsRefusedInTheGrid) {
         " ChngDet_OrgRcd, ChngDet_KDBRcd, ChngDet_Sum3) VALUES (40, 1, 5, 81, 7, 17, 0, 2)");
     const size_t shown = BoxTexts().size();
     Script().Edit("rows", 1, "KshTmpD_Sum3", "12.50").Edit("rows", 1, "KshTmpD_Sum4", "1.00");
-    Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+    Script().Answer(decl::maltorn::kAnswerNo).Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(BoxTextsSince(shown),
@@ -118,7 +122,7 @@ TEST_F(EstimateDetailWindowTest, TheViewsWithChangesShowTheChangesAnalytics) {
         State().values->last = c.view;
         host::QueueDistributionEdit(0, {});
         Script().Edit("rows", 1, "KshTmpD_Sum3", "1.00").Answer(decl::maltorn::kAnswerYes).Press(286);
-        Script().Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
         EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(host::LastShownDistribution(), c.shown);
@@ -141,7 +145,7 @@ TEST_F(EstimateDetailWindowTest, TheTotalCellsShowTheColumnTotalsOfTheFilteredRo
             std::to_string(Host().systemInfo().user) + ", 1, 1, " + std::to_string(c.kekv) + ", 0, 0, 0, 0, 0)");
         const int row = c.kekv == 82 ? 1 : (c.kekv == 81 ? 1 : 2);
         Script().Edit("rows", row, "KshTmpD_Sum3", c.kekv == 82 ? "0.00" : "12.50");
-        Script().Answer(decl::maltorn::kAnswerNo).Press(kCloseRequest);
+        Script().Answer(decl::maltorn::kAnswerNo).Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
         EXPECT_EQ(TotalCell("sKshDetSum1"), c.january);
         EXPECT_EQ(TotalCell("sKshDetSum3"), c.march);
@@ -169,7 +173,7 @@ TEST_F(EstimateDetailWindowTest, TheFiltersFollowTheCodesOfTheEstimate) {
         State().header->noKekv = c.noKekv;
         State().header->fond = c.fund;
         State().header->kdb = c.kdb;
-        Script().Expect("kekv", c.kekvState).Expect("kdb", c.kdbState).Press(kCloseRequest);
+        Script().Expect("kekv", c.kekvState).Expect("kdb", c.kdbState).Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
     }
 }
@@ -180,7 +184,7 @@ TEST_F(EstimateDetailWindowTest, TheColumnCaptionsCarryTheSumsOfOtherLevels) {
     Database().Execute(
         "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KRK, KshDet_KEKVRcd, KshDet_KPKVRcd, KshDet_OrgRcd,"
         " KshDet_KDBRcd, KshDet_Sum3, KshDet_SumY) VALUES (13, 1, 64, 81, 7, 17, 0, 150, 150)");
-    Script().Press(kCloseRequest);
+    Script().Press(kEventCloseRequest);
     EXPECT_TRUE(RunWindow());
     const std::vector<std::string> captions = Calls("window.ColumnCaption(0x9000001, ");
     ASSERT_EQ(captions.size(), 13u);
@@ -226,7 +230,7 @@ TEST_F(EstimateDetailWindowTest, TheViewComboSwitchesTheViewsTheSiteMaySee) {
         const size_t captions = Calls("window.SetCaption(").size();
         Script().Pick("view", c.picked);
         if (c.offered) Script().Expect("changes-panel", c.panel);
-        Script().Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
         EXPECT_EQ(RunWindow(), c.offered);
         if (!c.offered) {
             EXPECT_EQ(Notes("UI script: combo view").back(),
@@ -316,7 +320,7 @@ TEST_F(EstimateDetailWindowTest, TheMenuFollowsTheViewTheEstimateAndTheRow) {
         Database().Execute(std::string("UPDATE KshOrg SET KshOrg_KRK = ") + (c.subordinates ? "63" : "64"));
         Script().Select("rows", 1).Press(kEventMenuStates);
         for (const auto& [item, state] : c.expected) Script().Expect(item, state);
-        Script().Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow()) << Notes("UI script:").back();
     }
 }
@@ -324,8 +328,8 @@ TEST_F(EstimateDetailWindowTest, TheMenuFollowsTheViewTheEstimateAndTheRow) {
 // A posted line is drawn in the posted style, any other plainly; the check box is the user's.
 TEST_F(EstimateDetailWindowTest, PostedLinesHaveTheirStyleAndTheCheckBoxIsKept) {
     Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocSttEx_>(PostedLine);
-    Script().Select("rows", 1).Press(kEventRowChanged).Select("rows", 2).Press(kEventRowChanged);
-    Script().Check("CheckBoxKshDet", true).Press(kCloseRequest);
+    Script().Select("rows", 1).Press(kEventRowStyle).Select("rows", 2).Press(kEventRowStyle);
+    Script().Check("CheckBoxKshDet", true).Press(kEventCloseRequest);
     EXPECT_TRUE(RunWindow());
     EXPECT_EQ(Calls("KAVUNE.s_SetRecordStyle_("),
               (std::vector<std::string>{"KAVUNE.s_SetRecordStyle_(0, 150994945, 516)",
@@ -361,7 +365,7 @@ TEST_F(EstimateDetailWindowTest, TheSaveCommandRefreshesTheWindowAfterASave) {
         if (c.edit) Script().Edit("rows", 1, "KshTmpD_Sum3", "12.50").Answer(c.answer);
         Script().Press(316);
         if (c.answer == decl::maltorn::kAnswerNo || c.detailSetting == 1) Script().Answer(decl::maltorn::kAnswerNo);
-        Script().Press(kCloseRequest);
+        Script().Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_EQ(Rows("SELECT KshDet_Sum3 FROM KshDet WHERE KshDet_Rcd = 11", 1), std::vector<std::string>{c.march});
@@ -382,7 +386,7 @@ TEST_F(EstimateDetailWindowTest, TheChangesGridFollowsTheFormInTheViewWithChange
         State().values->last = c.view;
         const size_t sent = Calls("window.SendCommand(5510)").size();
         const size_t refreshes = Calls("window.RefreshControl(0x9000002)").size();
-        Script().Press(60105).Expect("changes-panel", c.panel).Press(kCloseRequest);
+        Script().Press(60105).Expect("changes-panel", c.panel).Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
         EXPECT_EQ(Calls("window.SendCommand(5510)").size(), sent + 1);
         EXPECT_EQ(Calls("window.RefreshControl(0x9000002)").size(), refreshes + c.refreshes);
@@ -403,7 +407,7 @@ TEST_F(EstimateDetailWindowTest, OnlyAPlanOfUseHasTheAdditionalKekvFilter) {
         SCOPED_TRACE(static_cast<int>(c.view));
         State().header->view = c.view;
         const size_t attached = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,").size();
-        Script().Expect("additional-kekv", c.state).Press(kCloseRequest);
+        Script().Expect("additional-kekv", c.state).Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
         const std::vector<std::string> combos = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,");
         EXPECT_EQ(std::vector<std::string>(combos.begin() + static_cast<std::ptrdiff_t>(attached), combos.end()),

@@ -11,10 +11,6 @@
 
 namespace velta::test {
 namespace {
-
-constexpr int kOk = 60417;
-constexpr int kCancel = 60423;
-constexpr int kCloseRequest = 60445;
 constexpr int kViewed = 8894;
 
 // The rights a test gives the user on estimates: 1 the plan flags, 4 the state.
@@ -115,12 +111,12 @@ TEST_F(EstimateHeaderFormTest, ANewEstimateIsRefusedUntilNamedThenConfirmedWithI
         .Expect("detail", "disabled")
         .Expect("view", "enabled")
         .Expect("hidden-panel", "hidden")
-        .Press(kOk)
+        .Press(kEventOk)
         .Type("name", "Смета 2")
-        .Press(kOk)
+        .Press(kEventOk)
         .Check("full-kekv", true)
-        .Press(kOk);
-    EXPECT_EQ(Run(1), kOk);
+        .Press(kEventOk);
+    EXPECT_EQ(Run(1), kEventOk);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание! | Укажите наименование плана!",
                                                     "Внимание! | Укажите хотя бы один КЭКР!"}));
     const estimates::TervaneRecord& h = *State().header;
@@ -176,11 +172,11 @@ TEST_F(EstimateHeaderFormTest, ChangesClearTheFlagsTheyExclude) {
 TEST_F(EstimateHeaderFormTest, AuditRecordsFollowTheRecordedFlag) {
     // An unchanged form leaves no record at its confirmation or close request; a changed one does once.
     LoadEstimateOne();
-    Script().Press(kCloseRequest).Press(kOk);
-    EXPECT_EQ(Run(0), kOk);
+    Script().Press(kEventCloseRequest).Press(kEventOk);
+    EXPECT_EQ(Run(0), kEventOk);
     EXPECT_EQ(Audit(), std::vector<std::string>{});
-    Script().Type("name", "Смета 1а").Press(kCloseRequest).Press(kViewed).Press(kOk);
-    EXPECT_EQ(Run(0), kOk);
+    Script().Type("name", "Смета 1а").Press(kEventCloseRequest).Press(kViewed).Press(kEventOk);
+    EXPECT_EQ(Run(0), kEventOk);
     EXPECT_EQ(Audit(), (std::vector<std::string>{"27|0|Смета 1а от 15.01.2026|1", "28|730|Смета 1а от 15.01.2026|1",
                                                  "31|730|Смета 1а от 15.01.2026|1"}));
     Script().Press(kViewed).Close();
@@ -190,19 +186,19 @@ TEST_F(EstimateHeaderFormTest, AuditRecordsFollowTheRecordedFlag) {
 
 TEST_F(EstimateHeaderFormTest, AReplacedCardFileLosesItsDistributionsOnlyWhenTheHeaderIsSaved) {
     LoadEstimateOne();
-    Script().Answer(decl::maltorn::kAnswerYes).Type("card-file", "6").Press(kCancel);
-    EXPECT_EQ(Run(0), kCancel);
+    Script().Answer(decl::maltorn::kAnswerYes).Type("card-file", "6").Press(kEventCancel);
+    EXPECT_EQ(Run(0), kEventCancel);
     EXPECT_EQ(Distributions(), std::vector<std::string>{"101"});
 
     LoadEstimateOne();
-    Script().Answer(decl::maltorn::kAnswerNo).Type("card-file", "6").Press(kOk);
-    EXPECT_EQ(Run(0), kOk);
+    Script().Answer(decl::maltorn::kAnswerNo).Type("card-file", "6").Press(kEventOk);
+    EXPECT_EQ(Run(0), kEventOk);
     EXPECT_EQ(State().header->anlKrt, 5);
     EXPECT_EQ(Call<routines::f_SaveEstimateHeader_>(uint8_t{0}), 1);
     EXPECT_EQ(Distributions(), std::vector<std::string>{"101"});
 
-    Script().Answer(decl::maltorn::kAnswerYes).Type("card-file", "6").Press(kOk);
-    EXPECT_EQ(Run(0), kOk);
+    Script().Answer(decl::maltorn::kAnswerYes).Type("card-file", "6").Press(kEventOk);
+    EXPECT_EQ(Run(0), kEventOk);
     EXPECT_EQ(Distributions(), std::vector<std::string>{"101"});
     EXPECT_EQ(Call<routines::f_SaveEstimateHeader_>(uint8_t{0}), 1);
     EXPECT_EQ(Distributions(), std::vector<std::string>{});

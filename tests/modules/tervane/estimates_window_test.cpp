@@ -11,6 +11,7 @@
 #include "storage/table_schema.h"
 #include "system/system_layer.h"
 #include "tervane_fixture.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -25,11 +26,9 @@ uint16_t Day(unsigned day, unsigned month, int year) {
     const c::sys_days epoch = c::year{1876} / c::month{12} / c::day{31};
     return static_cast<uint16_t>((date - epoch).count());
 }
-
-constexpr int kDelete = 60467;
 constexpr int kNew = 402;
 constexpr int kCopy = 319;
-constexpr int kYes = 60417;
+using decl::maltorn::kAnswerYes;
 constexpr int kPost = 281;
 constexpr int kRecall = 275;
 constexpr int kChooseSite = 994;
@@ -169,9 +168,9 @@ TEST_F(EstimatesWindowTest, ACertificateIsDeletedFreedAndAuditedOnlyWhenTheDelet
                 "CREATE TEMP TRIGGER keep BEFORE DELETE ON KshChanges BEGIN SELECT RAISE(ABORT, 'kept'); END");
         else
             Database().Execute("DROP TRIGGER keep");
-        Host().boxes().PushAnswer(kYes);
+        Host().boxes().PushAnswer(kAnswerYes);
         host::UiScript then;
-        then.Select("changes", 1).Press(kDelete).Close();
+        then.Select("changes", 1).Press(kEventDeleteRequest).Close();
         OpenOn(1, then);
         const Lines boxes = BoxTexts();
         EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Внимание! | Удалить изменения к смете и все её данные?"),
@@ -195,7 +194,7 @@ TEST_F(EstimatesWindowTest, ACertificateIsDeletedFreedAndAuditedOnlyWhenTheDelet
 // An estimate with a certificate the window shows cannot go.
 TEST_F(EstimatesWindowTest, AnEstimateWithItsUnitsCertificateStays) {
     host::UiScript then;
-    then.Select("estimates", 1).Press(kDelete).Close();
+    then.Select("estimates", 1).Press(kEventDeleteRequest).Close();
     OpenOn(1, then);
     EXPECT_EQ(BoxTexts(), Lines{"Внимание! | Невозможно удалить смету. \r\n По ней есть изменения!"});
     EXPECT_EQ(Column("SELECT count(*) FROM Tervane WHERE Tervane_Rcd = 1"), Lines{"1"});
@@ -221,7 +220,7 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
         "KshDet_KshRcd = Tervane_Rcd) || '|' || (SELECT count(*) FROM KshChanges WHERE KshChng_KshRcd = Tervane_Rcd)"
         " FROM Tervane WHERE Tervane_Rcd > 3";
     host::UiScript then;
-    then.Select("estimates", 3).Press(kCopy).Press(kYes).Close();
+    then.Select("estimates", 3).Press(kCopy).Press(kAnswerYes).Close();
     OpenOn(3, then);
     EXPECT_EQ(Column(copies), Lines{"Копия План|1|0|0|1|1|2210|1|1|1:300.0,2:400.0|0"});
     EXPECT_EQ(Column("SELECT count(*) FROM KshCel"), Lines{"1"});
@@ -240,7 +239,7 @@ TEST_F(EstimatesWindowTest, ACopyCarriesTheHeaderAndRowsOnlyForAUserWhoMayEdit) 
 TEST_F(EstimatesWindowTest, ACopyIsWrittenWholeOrNotAtAll) {
     Database().Execute("CREATE TEMP TRIGGER kept BEFORE INSERT ON KshDet BEGIN SELECT RAISE(ABORT, 'kept'); END");
     host::UiScript then;
-    then.Select("estimates", 3).Press(kCopy).Press(kYes).Close();
+    then.Select("estimates", 3).Press(kCopy).Press(kAnswerYes).Close();
     OpenOn(3, then);
     EXPECT_EQ(Column("SELECT count(*) FROM Tervane WHERE Tervane_Rcd > 3"), Lines{"0"});
     EXPECT_EQ(Column("SELECT count(*) FROM KshDet"), Lines{"3"});
@@ -269,7 +268,7 @@ TEST_F(EstimatesWindowTest, ASavedMonthlyEstimateIsOfferedTheAnnualSums) {
         Lines rows;  // the new estimate's KEKV and annual sum
     };
     const Case cases[] = {
-        {"yes", true, {kYes}, {question}, {"1|500.0"}},
+        {"yes", true, {kAnswerYes}, {question}, {"1|500.0"}},
         {"no", true, {60418}, {question}, {}},
         {"year sums not checked", false, {}, {}, {}},
     };
@@ -281,7 +280,7 @@ TEST_F(EstimatesWindowTest, ASavedMonthlyEstimateIsOfferedTheAnnualSums) {
         for (const int answer : c.answers) Host().boxes().PushAnswer(answer);
         const size_t shown = Boxes().size();
         host::UiScript then;
-        then.Press(kNew).Type("name", "Новая").Check("short-kekv", true).Press(kYes).Close();
+        then.Press(kNew).Type("name", "Новая").Check("short-kekv", true).Press(kAnswerYes).Close();
         OpenOn(1, then);
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_EQ(Column("SELECT KshDet_KEKVRcd || '|' || KshDet_SumY FROM KshDet INNER JOIN Tervane ON Tervane_Rcd ="
@@ -362,7 +361,7 @@ TEST_F(EstimatesWindowTest, PostingAndRecallTakeTheFocusedGridsDocument) {
         SCOPED_TRACE(c.grid);
         Host().transcript().Clear();
         for (const int command : {kPost, kRecall}) {
-            Host().boxes().PushAnswer(kYes);
+            Host().boxes().PushAnswer(kAnswerYes);
             host::UiScript then;
             then.Select(c.grid, 1).Press(command).Close();
             OpenOn(1, then);
@@ -395,8 +394,8 @@ TEST_F(EstimatesWindowTest, OnlyAMultiSiteUserChoosesASite) {
 // those the user set are kept on the server for the station when it closes.
 TEST_F(EstimatesWindowTest, TheParameterFormKeepsTheMarkedCertificatesOnTheServer) {
     Database().Execute("INSERT INTO SrvMarks (Mark_Set, Mark_Station, Mark_Rcd) VALUES (2977, 1, 999), (2977, 2, 998)");
-    Host().windows().script().Mark("certificates", 2).Press(kYes);
-    EXPECT_EQ(Call<routines::f_RunImportParameterForm_>(uint8_t{1}), kYes);
+    Host().windows().script().Mark("certificates", 2).Press(kAnswerYes);
+    EXPECT_EQ(Call<routines::f_RunImportParameterForm_>(uint8_t{1}), kAnswerYes);
     EXPECT_EQ(
         Column("SELECT ServerMrk_Sess || ':' || ServerMrk_Rcd FROM ServerMrk WHERE ServerMrk_Type = 2977 ORDER BY 1"),
         (Lines{"1:302", "2:998"}));

@@ -4,16 +4,15 @@
 #include "maltorn/boxes.h"
 #include "peldor/postings.h"
 #include "tervane_fixture.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-constexpr int kDelete = 60467;
-constexpr int kYes = 60417;
-constexpr int kNo = 60418;
+using decl::maltorn::kAnswerNo;
+using decl::maltorn::kAnswerYes;
 constexpr int32_t kOwnNetCode = 63;
 
 class ExpenditureListTest : public TervaneTest {
@@ -84,14 +83,14 @@ TEST_F(ExpenditureListTest, AnEstimateGoesOnlyPastEveryCheckAndAYes) {
          {},
          {"Внимание | Невозможно удалить смету! \r\n По ней есть изменения, введеные другими организациями."},
          "1,2,3,4,5,6"},
-        {6, {kNo}, {question}, "1,2,3,4,5,6"},
-        {6, {kYes}, {question}, "1,2,3,4,5"},
+        {6, {kAnswerNo}, {question}, "1,2,3,4,5,6"},
+        {6, {kAnswerYes}, {question}, "1,2,3,4,5"},
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.row);
         const size_t shown = Boxes().size();
         for (const int answer : c.answers) Host().boxes().PushAnswer(answer);
-        Host().windows().script().Select("estimates", c.row).Press(kDelete).Close();
+        Host().windows().script().Select("estimates", c.row).Press(kEventDeleteRequest).Close();
         Call<routines::f_RunExpenditureList_>();
         EXPECT_EQ(BoxTextsSince(shown), c.boxes);
         EXPECT_EQ(Estimates(), Lines{c.left});
@@ -103,8 +102,8 @@ TEST_F(ExpenditureListTest, AnEstimateGoesOnlyPastEveryCheckAndAYes) {
 // Three other units, one of whose sites the user may not reach: all three are listed, that one marked,
 // and the estimate stays whatever the user answers.
 TEST_F(ExpenditureListTest, RowsOfAnotherUnitsClosedSiteKeepTheEstimate) {
-    Host().windowLibrary().PushProtocolAnswer(kYes);
-    Host().windows().script().Select("estimates", 5).Press(kDelete).Close();
+    Host().windowLibrary().PushProtocolAnswer(kAnswerYes);
+    Host().windows().script().Select("estimates", 5).Press(kEventDeleteRequest).Close();
     Call<routines::f_RunExpenditureList_>();
     EXPECT_EQ(Hints(), (Lines{"hint opened: QZSYS:HLP\\FIN", "hint cleared",
                               "hint: <center><b>Смета содержит данные, введеные другими организациями!</b></center>",
@@ -123,7 +122,7 @@ TEST_F(ExpenditureListTest, ForeignRowsOfOpenSitesAskTheUser) {
         int hintAnswer;
         int expected;
     };
-    for (const Case& c : {Case{kYes, 0}, Case{kNo, 1}}) {
+    for (const Case& c : {Case{kAnswerYes, 0}, Case{kAnswerNo, 1}}) {
         Host().windowLibrary().PushProtocolAnswer(c.hintAnswer);
         EXPECT_EQ(Call<routines::f_CheckForeignRows_>(int32_t{5}), c.expected);
         EXPECT_EQ(Call<routines::f_EnvLinkCount_>(), 0);
@@ -137,8 +136,8 @@ TEST_F(ExpenditureListTest, ForeignRowsOfOpenSitesAskTheUser) {
 // A delete whose statement fails after the yes leaves everything and refreshes no list.
 TEST_F(ExpenditureListTest, AFailedDeleteKeepsTheEstimate) {
     Database().Execute("CREATE TEMP TRIGGER keep BEFORE DELETE ON Tervane BEGIN SELECT RAISE(ABORT, 'kept'); END");
-    Host().boxes().PushAnswer(kYes);
-    Host().windows().script().Select("estimates", 6).Press(kDelete).Close();
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().windows().script().Select("estimates", 6).Press(kEventDeleteRequest).Close();
     Call<routines::f_RunExpenditureList_>();
     EXPECT_EQ(Estimates(), Lines{"1,2,3,4,5,6"});
     EXPECT_EQ(Rows("SELECT count(*) FROM KshDet WHERE KshDet_KshRcd = 6", 1), Lines{"1"});
@@ -153,8 +152,8 @@ TEST_F(ExpenditureListTest, ReopeningReturnsToTheSameEstimate) {
     EXPECT_EQ(CallsOf("KAVUNE.s_Mnu_ItemFlag_(4190, 13"), Lines{"KAVUNE.s_Mnu_ItemFlag_(4190, 13, 3, 1)"});
     Host().windows().script().Select("estimates", 6).Close();
     Call<routines::f_RunExpenditureList_>();
-    Host().boxes().PushAnswer(kYes);
-    Host().windows().script().Press(kDelete).Close();
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().windows().script().Press(kEventDeleteRequest).Close();
     Call<routines::f_RunExpenditureList_>();
     EXPECT_EQ(CallsOf("KAVUNE.s_Mnu_ItemFlag_(4190, 13"),
               (Lines{"KAVUNE.s_Mnu_ItemFlag_(4190, 13, 3, 1)", "KAVUNE.s_Mnu_ItemFlag_(4190, 13, 3, 1)",

@@ -17,9 +17,6 @@
 namespace velta::test {
 namespace {
 
-constexpr int kConfirmed = 60417;
-constexpr int kCancelled = 60423;
-
 // The columns a test reads back, joined by "|".
 const std::vector<std::string> kColumns = {"UDK",  "VDK",   "SRK",   "KVK",   "KPOL",   "KPK",
                                            "KFK",  "KEKV",  "SK",    "SUTVG", "SUTVSG", "SUTVS",
@@ -81,7 +78,7 @@ protected:
         folder_ = Host().config().dataRoot / "out";
         std::filesystem::create_directories(folder_);
     }
-    int Export(int formAnswer = kConfirmed) {
+    int Export(int formAnswer = kEventOk) {
         host::QueueFileChoice(folder_.string());
         return Call<routines::f_ExportEstimates_>(formAnswer);
     }
@@ -143,14 +140,14 @@ TEST_F(EstimateExportTest, StoppedExportsWriteAndStampNothing) {
     };
     const std::vector<Case> cases = {
         {"folder cancelled",
-         [this] { return Call<routines::f_ExportEstimates_>(kConfirmed); },
+         [this] { return Call<routines::f_ExportEstimates_>(kEventOk); },
          1,
          {"Сообщение | Экспорт завершен!"}},
-        {"form declined", [this] { return Export(kCancelled); }, 0, {}},
+        {"form declined", [this] { return Export(kEventCancel); }, 0, {}},
         {"file not creatable",
          [this] {
              host::QueueFileChoice((folder_ / "missing").string());
-             return Call<routines::f_ExportEstimates_>(kConfirmed);
+             return Call<routines::f_ExportEstimates_>(kEventOk);
          },
          0,
          {"Ошибка! | Не удалось создать файл ZVDB.DBF"}},
@@ -228,7 +225,7 @@ protected:
             " (2, 2, 200, 315, 21, 11, 7, 0, 40, 0), (3, 3, 200, 315, 21, 11, 7, 0, 0, 500)");
         parameters_->sprType = 1;
     }
-    int ExportChanges(int first = 1, int last = 2, int formAnswer = kConfirmed) {
+    int ExportChanges(int first = 1, int last = 2, int formAnswer = kEventOk) {
         host::QueueFileChoice(folder_.string());
         return Call<routines::f_ExportChanges_>(formAnswer, first, last);
     }
@@ -313,8 +310,8 @@ TEST_F(ChangeExportTest, StoppedExportsWriteAndStampNothing) {
         std::vector<std::string> boxes;
     };
     const std::vector<Case> cases = {
-        {"folder cancelled", [this] { return Call<routines::f_ExportChanges_>(kConfirmed, 1, 2); }, 1, {}},
-        {"form declined", [this] { return ExportChanges(1, 2, kCancelled); }, 0, {}},
+        {"folder cancelled", [this] { return Call<routines::f_ExportChanges_>(kEventOk, 1, 2); }, 1, {}},
+        {"form declined", [this] { return ExportChanges(1, 2, kEventCancel); }, 0, {}},
         {"nothing marked",
          [this] { return ExportChanges(0, 0); },
          0,
@@ -322,7 +319,7 @@ TEST_F(ChangeExportTest, StoppedExportsWriteAndStampNothing) {
         {"file not creatable",
          [this] {
              host::QueueFileChoice((folder_ / "missing").string());
-             return Call<routines::f_ExportChanges_>(kConfirmed, 1, 2);
+             return Call<routines::f_ExportChanges_>(kEventOk, 1, 2);
          },
          0,
          {"Ошибка | Не удалось создать файл ZMINV.DBF"}},

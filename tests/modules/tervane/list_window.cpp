@@ -14,8 +14,6 @@ namespace {
 
 constexpr intptr_t kExpenditurePage = 0x2000003;
 constexpr intptr_t kEstimatesPage = 0x2000002;
-constexpr int kModuleStart = 60500;
-constexpr int kModuleEnd = 60501;
 
 // The window opens its page with the page's id, as the window that binds the procedure does.
 int PageProc(int event, intptr_t argument) {
@@ -45,10 +43,10 @@ int RunExpenditureList() {
 }
 
 int RunEstimatesList() {
-    estimates::ProcTervaneRevenues(kModuleStart, 0);
+    estimates::ProcTervaneRevenues(kEventBind, 0);
     const CFormCallback callback(EstimatesPageProc);
     const int end = rt::XRunForm(&g_estimatesFrame, &callback, &rt::g_meroModule);
-    estimates::ProcTervaneRevenues(kModuleEnd, 0);
+    estimates::ProcTervaneRevenues(kEventRelease, 0);
     return end;
 }
 

@@ -9,20 +9,34 @@
 
 namespace velta {
 
-// Events of a running form; any other code is a menu command or an activated control.
+// Events of a running form, the argument being the control concerned where there is one; any
+// other code is a menu command or an activated control. OK, no and cancel are also a form's end
+// codes (and a question box's answers, decl::maltorn::BoxAnswer).
 enum FormEvent : int {
     kEventEnter = 13,
     kEventEnterAlt = 10,
     kEventEsc = 27,
-    kEventMenuStates = 30100,
+    kEventMenuStates = 30100,  // refresh the states of the menu commands
     kEventOpened = 60101,
     kEventClosing = 60102,
-    kEventFieldChanged = 60107,
-    kEventOk = 60417,
-    kEventRowChanged = 60480,  // a grid's current row moved
+    kEventReload = 60103,             // reload the grid
+    kEventFocusEntered = 60105,       // a control got the focus
+    kEventFieldChanged = 60107,       // a control's value changed
+    kEventCurrentRowChanged = 60108,  // a grid's (or an outline's) current row changed
+    kEventFocusLeft = 60109,          // a grid lost the focus; also kEventFocusLeftAlt
+    kEventEditRequest = 60123,        // a field is about to be edited; a non-zero answer refuses
+    kEventOk = 60417,                 // OK or yes
     kEventNo = 60418,
-    kEventCancel = 60423,
-    kEventEditRequest = 60123,  // a grid cell is about to be edited; a non-zero answer refuses
+    kEventCancel = 60423,         // cancel, or no frame to run
+    kEventCloseRequest = 60445,   // the user asks to close the form
+    kEventDeleteRequest = 60467,  // a grid asks to delete its current row
+    kEventInsertRequest = 60468,  // a grid asks to insert a row
+    kEventFocusLeftAlt = 60469,
+    kEventRowStyle = 60480,      // a grid draws its current row, whose style the handler may set
+    kEventComboChanged = 60482,  // a combo's choice changed
+    kEventBind = 60500,          // bind the controls: before 60101, and when a page is shown
+    kEventRelease = 60501,       // the form or page is released
+    kEventToggleMark = 60503,    // mark or unmark the current row
 };
 
 // Control identifier ranges of form resources.

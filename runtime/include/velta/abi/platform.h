@@ -242,19 +242,22 @@ public:
     virtual int EnableHandler(TableDescr* table, int enable) = 0;
     // The table's flag word (bulk loading and the like); answers the previous one.
     virtual uint32_t SetFlags(TableDescr* table, uint32_t flags) = 0;
-    virtual int Op23(TableDescr* table) = 0;
+    // Operation 23: marks the table as being edited in a form.
+    virtual int MarkEditing(TableDescr* table) = 0;
     // A transaction on the database that holds the table; nested ones are savepoints. 1 when done.
     virtual int BeginTrans(TableDescr* table) = 0;
     virtual int CommitTrans(TableDescr* table) = 0;
     virtual int RollbackTrans(TableDescr* table) = 0;
     // Text blocks (kTableText): the first field of the block holds the 64-bit handle of its text
-    // (0: none). Op37 stores a text with its 16-bit length first as the block's text; 1 when done.
-    virtual int Op37(TableDescr* block, const char* text) = 0;
-    // The handle of the block's text, also written to `place`; 0 when it has none.
-    virtual int64_t Op128(TableDescr* block, int64_t* place) = 0;
-    // Stores a copy of the text of `handle` (taken from `source` by Op128) as the block's text, so
-    // that changing one later leaves the other; a handle of 0 empties the block. 1 when done.
-    virtual int Op126(TableDescr* block, int64_t handle, TableDescr* source) = 0;
+    // (0: none). Operation 37: stores a text with its 16-bit length first as the block's text; 1
+    // when done.
+    virtual int SetBlockText(TableDescr* block, const char* text) = 0;
+    // Operation 128: the handle of the block's text, also written to `place`; 0 when it has none.
+    virtual int64_t BlockTextHandle(TableDescr* block, int64_t* place) = 0;
+    // Operation 126: stores a copy of the text of `handle` (taken from `source` by BlockTextHandle)
+    // as the block's text, so that changing one later leaves the other; a handle of 0 empties the
+    // block. 1 when done.
+    virtual int CopyBlockText(TableDescr* block, int64_t handle, TableDescr* source) = 0;
 
 protected:
     ~IMeroBaseService() = default;

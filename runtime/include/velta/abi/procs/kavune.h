@@ -109,8 +109,9 @@ VELTA_PROCEDURE(KAVUNE, s_FRCargo_SetFields_, int(MeroFD* const* fields));
 // a message, the combo's code and name controls and that copy. Messages: kComboSelect when the user
 // opens the list (a list procedure offers its items with s_Cmb_AddItem_; a picked item's text goes
 // into the control's field), kComboEdited after the user typed into or picked for the control,
-// kComboShow to show the current item, kComboClear to empty it. The form gets 60107 after a pick.
-enum ComboMessage : int { kComboClear = 32, kComboSelect = 317, kComboEdited = 60107, kComboShow = 60502 };
+// kComboShow to show the current item, kComboClear to empty it. The form gets kEventFieldChanged after a
+// pick.
+enum ComboMessage : int { kComboClear = 32, kComboSelect = 317, kComboEdited = kEventFieldChanged, kComboShow = 60502 };
 using ComboProc = int (*)(int message, uint32_t codeControl, uint32_t nameControl, void* block);
 // Procedures are declared over their own block type; the combo hands them its copy untyped.
 template <class Block>
@@ -149,7 +150,7 @@ VELTA_PROCEDURE(KAVUNE, f_HintClose_, int());
 // The lines added after f_HintNestedBeg_ and up to its f_HintNestedEnd_ are nested under the line before.
 VELTA_PROCEDURE(KAVUNE, f_HintNestedBeg_, int());
 VELTA_PROCEDURE(KAVUNE, f_HintNestedEnd_, int());
-// Shows the hint window's lines to the user with the button code (60417 OK); answers 1.
+// Shows the hint window's lines to the user with the button code (kEventOk); answers 1.
 VELTA_PROCEDURE(KAVUNE, s_DisplayProtocol_,
                 int(int button, int reserved1, int reserved2, int reserved3, int reserved4));
 

@@ -5,12 +5,13 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "velta/abi/forms.h"
 #include "velta/abi/proc.h"
 
 namespace velta::decl::maltorn {
 
-// Answers of question boxes.
-enum BoxAnswer : int { kAnswerYes = 60417, kAnswerNo = 60418, kAnswerCancel = 60423 };
+// Answers of question boxes: the codes of a form's OK, no and cancel.
+enum BoxAnswer : int { kAnswerYes = kEventOk, kAnswerNo = kEventNo, kAnswerCancel = kEventCancel };
 
 VELTA_PROCEDURE(MALTORN, s_MessBoxStr_,
                 int(const char* title, const char* format, uint8_t option1, uint8_t option2, va_list args));

@@ -36,9 +36,8 @@ struct DocSelFinBlock {
     int32_t organisation;
 };
 
-// The flows' requests (command kFlowDocumentCommand), each record's first byte its request code;
-// the cells named (out) are the procedure's to fill.
-constexpr int kFlowDocumentCommand = 60502;
+// The flows' requests to the payment selection's combo procedure (message decl::kavune::kComboShow),
+// each record's first byte its request code; the cells named (out) are the procedure's to fill.
 // 1: the base document of a flow's document.
 struct FlowBaseDocRequest {
     uint8_t code = 1;
@@ -84,8 +83,8 @@ struct TaxPaymentRequest {
     uint16_t* taxDocumentDate;  // (out)
     int16_t* paymentType;       // (out) entry of its name list
 };
-// The payment selection (its block, command 317) or one of the flows' requests: non-zero when the
-// user chose a payment, or when the request was answered.
+// The payment selection (its block, message decl::kavune::kComboSelect) or one of the flows' requests: non-zero when
+// the user chose a payment, or when the request was answered.
 VELTA_PROCEDURE(NORGAI, b_DocSelFinProc_, int(int command, int reserved1, int reserved2, void* request));
 // Deletes the document's FinAnl rows of the kind; non-zero on success.
 VELTA_PROCEDURE(NORGAI, f_DelFinAnl_, uint8_t(int16_t docKind, int32_t document, int32_t reserved));
