@@ -1,13 +1,16 @@
-# velta_embed_statements(<target> <module>)
+# velta_embed_statements(<target> <module> <namespace>)
 # Compiles the statement texts of resources/sql/<module>.tsv into the target: at build time the
-# file becomes <module>_statements.inc in the target's binary folder, one initialiser
-# {"name", R"(Microsoft SQL Server text)", R"(Oracle text)" or nullptr when it is the same} a statement, so the module runs exactly the texts the
-# SQL corpus test checks and keeps no copy of its own.
-function(velta_embed_statements target module)
+# file becomes the header <module>_statements.h in the target's binary folder, which holds in
+# <namespace> the texts (`kTexts`, one {"name", Microsoft SQL Server text, Oracle text or nullptr
+# when it is the same} a statement) and the statements named from them (`Named`, `Under`,
+# `NamedOracle`, `UnderOracle`), so the module runs exactly the texts the SQL corpus test checks
+# and keeps no copy of its own.
+function(velta_embed_statements target module namespace)
   set(source ${PROJECT_SOURCE_DIR}/resources/sql/${module}.tsv)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/${module}_statements.inc)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${module}_statements.h)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/cmake/VeltaStatements.cmake
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${output} -DNAMESPACE=${namespace}
+      -P ${PROJECT_SOURCE_DIR}/cmake/VeltaStatements.cmake
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/VeltaStatements.cmake
     COMMENT "Statement texts of ${module}"
     VERBATIM)
@@ -15,12 +18,14 @@ function(velta_embed_statements target module)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# Script mode: SOURCE (the .tsv) to OUTPUT (the initialisers). The texts are scanned as one string,
+# Script mode: SOURCE (the .tsv) to OUTPUT (the header) in NAMESPACE. The texts are scanned as one string,
 # never as a CMake list, so the semicolons and brackets of SQL pass unchanged. A line that is not
 # three tab-separated fields stops the build with its number.
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED SOURCE)
   file(READ ${SOURCE} content)
-  set(out "// Generated from ${SOURCE}; edit that file.\n")
+  set(out "// Generated from ${SOURCE}; edit that file.\n#pragma once\n\n#include \"statement.h\"\n\n")
+  string(APPEND out "namespace ${NAMESPACE} {\n\nusing obligations::Statement;\n\n")
+  string(APPEND out "inline constexpr obligations::StoredText kTexts[] = {\n")
   set(number 0)
   while(NOT content STREQUAL "")
     math(EXPR number "${number} + 1")
@@ -62,5 +67,20 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED SOURCE)
     endif()
     string(APPEND out "{\"${name}\", R\"velta_sql(${text})velta_sql\", ${oracle}},\n")
   endwhile()
+  string(APPEND out [=[};
+
+// The statement of that name; a name the file lacks stops the build.
+consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
+// The statement run under `name` whose text the file keeps under `corpusName`.
+consteval Statement Under(const char* name, const char* corpusName) {
+    return obligations::Under(kTexts, name, corpusName);
+}
+// The same in the Oracle text.
+consteval Statement NamedOracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
+consteval Statement UnderOracle(const char* name, const char* corpusName) {
+    return {name, obligations::NamedOracle(kTexts, corpusName).text};
+}
+
+}  // namespace ]=] "${NAMESPACE}\n")
   file(WRITE ${OUTPUT} "${out}")
 endif()

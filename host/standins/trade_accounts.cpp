@@ -46,14 +46,6 @@ std::optional<TradeAccount> ReadTradeAccount(int32_t account) {
     return found;
 }
 
-std::vector<int32_t> TradeAccountIds() {
-    storage::Connection& database = host::Host::Current()->platform().baseService().Catalogue().WorkConnection();
-    storage::Statement rows = database.Prepare("SELECT SklAcc_Rcd FROM SklAcc ORDER BY SklAcc_Rcd");
-    std::vector<int32_t> ids;
-    while (rows.Step()) ids.push_back(static_cast<int32_t>(rows.ColumnInt(0)));
-    return ids;
-}
-
 void RegisterTradeAccounts(host::Host& host) {
     host.linker().HostModule("BELTRO").Replace<decl::beltro::s_GetAccPrm_>(GetAccPrm);
 }

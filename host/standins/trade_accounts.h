@@ -18,8 +18,6 @@ struct TradeAccount {
 };
 
 std::optional<TradeAccount> ReadTradeAccount(int32_t account);
-// The ids of the accounts, in order.
-std::vector<int32_t> TradeAccountIds();
 void RegisterTradeAccounts(host::Host& host);
 
 }  // namespace velta::standins

@@ -14,6 +14,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -48,11 +49,7 @@ MeroFD g_targetNumberField = ob::StoredField("sRubD_NmrTo", nullptr, &g_move.tar
 constexpr uint32_t kDateControl = 0x6000001;
 constexpr uint32_t kNumberControl = 0x6000002;
 
-class MoveDateForm final : public MeroBFrame {
-public:
-    MoveDateForm() : MeroBFrame("FIN\\wRubDtSel", &rt::g_meroModule) {}
-};
-MoveDateForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubDtSel");
 
 int MoveDateDlgProc(int event, intptr_t) {
     switch (event) {

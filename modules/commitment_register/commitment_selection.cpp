@@ -8,6 +8,7 @@
 #include "task_state.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -18,11 +19,7 @@ namespace velta::ardelin {
 
 namespace {
 
-class SelectionForm final : public MeroBFrame {
-public:
-    SelectionForm() : MeroBFrame("FIN\\wRubRecD", &rt::g_meroModule) {}
-};
-SelectionForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubRecD");
 
 int32_t g_chosen = 0;
 

@@ -15,6 +15,7 @@
 #include "velta/controls.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 
 namespace velta::ardelin {
 
@@ -38,16 +39,11 @@ void CopySystemInfo() {
     g_register.firm = static_cast<int32_t>(info->firm);
 }
 
-bool MultiSite() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0;
-}
-
 void ChangeOfSite(GridRecord* grid, uint8_t flag) {
     static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-    if (!MultiSite() || flag == 0 || f_SteFrmDict_(0, 1) == 0) return;
+    if (!rt::XMultiSite() || flag == 0 || f_SteFrmDict_(0, 1) == 0) return;
     CopySystemInfo();
     s_Cmb_ReadItem_(0);
     s_DSRX_Refresh_(grid, 0);
@@ -56,9 +52,8 @@ void ChangeOfSite(GridRecord* grid, uint8_t flag) {
 // A site of code 0, or one flagged so, grants no rights in multi-site mode.
 void SiteMenuStates(uint8_t flag, uint8_t* canInsert, uint8_t* canEdit, uint8_t* canDelete) {
     static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    if (!MultiSite()) return;
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (info->site == 0 || info->siteFlag != 0) {
+    if (!rt::XMultiSite()) return;
+    if (rt::XSiteGrantsNoRights()) {
         *canInsert = *canEdit = *canDelete = 0;
     } else {
         LoadOuAccessFlags(g_taskState.orgUnit);

@@ -12,6 +12,7 @@
 #include "velta/abi/procs/porvek6.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -37,11 +38,7 @@ constexpr uint8_t kJournalProcess = 6;
 constexpr int kTypeComboKind = 3;
 constexpr uint32_t kTypeComboItems = 0x90301;
 
-class SettingsForm final : public MeroBFrame {
-public:
-    SettingsForm() : MeroBFrame("FIN\\wRubPrp", &rt::g_meroModule) {}
-};
-SettingsForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubPrp");
 
 char g_journalName[TextBytes(50)];
 MeroFD g_journalNameField = ob::TextField("sRubNstJrnNm", "Настройка журнала по умолчанию", g_journalName);

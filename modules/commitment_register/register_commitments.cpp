@@ -26,6 +26,7 @@
 #include "velta/boxes.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -64,11 +65,7 @@ constexpr int kScreenForm = 1248;
 constexpr int16_t kCommitmentCode = 35;
 constexpr ob::Bilingual kDatedWord = {"от", "від"};
 
-class RegisterCommitmentsForm final : public MeroBFrame {
-public:
-    RegisterCommitmentsForm() : MeroBFrame("FIN\\wRubRec", &rt::g_meroModule) {}
-};
-RegisterCommitmentsForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubRec");
 
 // Frame and grid are the form's; the grid shares the registers grid's state words.
 GridRecord FormGridRecord() {

@@ -14,11 +14,13 @@
 #include "velta/boxes.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/saved_state.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 
 namespace velta::ardelin {
@@ -46,11 +48,7 @@ MeroFD g_dateField = ob::StoredField("sRubD_Date", nullptr, &g_dialog.date, ob::
 MeroFD g_numberField = ob::StoredField("sRubD_Nmr", nullptr, &g_dialog.number, ob::kInt32);
 MeroFD g_siteField = ob::StoredField("tCdSte", nullptr, &g_dialog.site, ob::kInt32);
 
-class RegisterDayForm final : public MeroBFrame {
-public:
-    RegisterDayForm() : MeroBFrame("FIN\\wRubDNew", &rt::g_meroModule) {}
-};
-RegisterDayForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubDNew");
 
 MeroFD* Day(const char* name) { return ob::FieldOf(ob::g_rubDTable, name); }
 
@@ -162,7 +160,7 @@ bool ChangeRegisterDay() {
 int32_t NextRegisterNumber() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     const bool acrossSite = g_cargo.crossNumbering != 0;
-    g_dialog.site = info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
+    g_dialog.site = rt::XSiteKey();
     int32_t last = 0;
     MeroFD result = ob::StoredField("RubD_Nmr", nullptr, &last, ob::kInt32);
     ob::NamedQuery query(acrossSite ? sql::kLastSiteRegisterNumber : sql::kLastRegisterNumber,

@@ -20,6 +20,7 @@
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -48,11 +49,7 @@ constexpr uint8_t kOutsideFirstPage = 0x10;
 constexpr uint8_t kPeriodComboKind = 7;
 constexpr uint32_t kServerType2 = 2;
 
-class RegisterForm final : public MeroBFrame {
-public:
-    RegisterForm() : MeroBFrame("FIN\\wRubD", &rt::g_meroModule) {}
-};
-RegisterForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubD");
 
 uint16_t g_serverDate;
 

@@ -1,17 +1,8 @@
 #include "statements.h"
 
+#include "Ardelin_statements.h"
+
 namespace velta::ardelin::sql {
-
-namespace {
-
-// resources/sql/Ardelin.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Ardelin_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-
-}  // namespace
 
 const Statement kDeleteLostPaymentGroups = Named("CBRfoGRP");
 const Statement kDeleteLostObligationLines = Named("pDelLosFKEKV");

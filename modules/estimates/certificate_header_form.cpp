@@ -11,6 +11,7 @@
 #include "velta/abi/procs/numbering.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -51,12 +52,7 @@ rt::ConstructorProxy<decl::maltorn::s_InitNmrBos_, rt::CountAt::Before> s_InitNm
 rt::DestructorProxy<decl::maltorn::s_TermNmrBos_, decl::maltorn::s_InitNmrBos_, rt::CountAt::Before> s_TermNmrBos_;
 rt::Proxy<decl::maltorn::s_ProcDocNmr_> s_ProcDocNmr_;
 
-class KshChngFrm final : public MeroBFrame {
-public:
-    KshChngFrm() : MeroBFrame("KSH\\wKshChng", &rt::g_meroModule) {}
-    int OnEvent(int event, intptr_t argument) override { return KshChngFrmProc(event, argument); }
-};
-KshChngFrm g_form;
+rt::FormFrame<&KshChngFrmProc> g_form("KSH\\wKshChng");
 
 CertificateFormParams g_params;
 bool g_saved = false;

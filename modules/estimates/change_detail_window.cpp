@@ -31,6 +31,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -68,12 +69,7 @@ SumNames kEstimateNames = {"sKshChKsh1",  "sKshChKsh2",  "sKshChKsh3", "sKshChKs
                            "sKshChKsh6",  "sKshChKsh7",  "sKshChKsh8", "sKshChKsh9", "sKshChKsh10",
                            "sKshChKsh11", "sKshChKsh12", "sKshChKshY", "sKshChKshI"};
 
-class ChangeDetailFrame final : public MeroBFrame {
-public:
-    ChangeDetailFrame() : MeroBFrame("KSH\\wKshChngDet", &rt::g_meroModule) {}
-};
-
-ChangeDetailFrame g_form;
+rt::FormFrame<> g_form("KSH\\wKshChngDet");
 DetailRows g_rows;
 bool g_modified = false;
 // The current row's line as it was when its edit began; a refused change goes back to it.

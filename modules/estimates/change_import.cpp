@@ -11,6 +11,7 @@
 #include "velta/dates.h"
 #include "velta/exchange.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -36,11 +37,11 @@ int8_t KindOfFile() {
 // the first organisation of any site's EDRPOU.
 int32_t ChangeRowUnit() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    int32_t site = info != nullptr ? static_cast<int32_t>(info->site) : 0;
+    int32_t site = rt::XSite();
     int32_t unit = 0;
     MeroFD siteField = DataField("CdSte", &site, kTypeInt32);
     MeroFD result = DataField("ChngDet_KRK", &unit, kTypeInt32);
-    const bool multiSite = info != nullptr && info->multiSite != 0;
+    const bool multiSite = rt::XMultiSite();
     if (!RunOnRecord(multiSite ? sql::kSiteNetCode : sql::kAnySiteNetCode, g_kshChngDetTable, {&siteField}, {&result}))
         return 0;
     return unit;

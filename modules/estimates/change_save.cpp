@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "window_statements.h"
 
@@ -43,7 +44,7 @@ bool MergeChangeLine(const MarkedRow& row, int64_t line, int32_t estimate, uint1
 void FindSiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYear_> netCodeOf;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    g_values.myNetCd = netCodeOf(info != nullptr ? static_cast<int32_t>(info->site) : 0, g_values.year, 1);
+    g_values.myNetCd = netCodeOf(rt::XSite(), g_values.year, 1);
 }
 
 int SaveChangeLines(int32_t estimate, uint16_t certificateDate) {

@@ -14,6 +14,7 @@
 #include "table_definition.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -101,8 +102,8 @@ std::vector<AnnualEstimate> AnnualEstimates() {
 // The rows whose year sum differs from their row total, in the hint window when there are any.
 void ReportUnequalRows() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    int32_t site = static_cast<int32_t>(info != nullptr ? info->site : 0);
-    int32_t multiSite = info != nullptr && info->multiSite != 0 ? 1 : 0;
+    int32_t site = rt::XSite();
+    int32_t multiSite = rt::XMultiSite() ? 1 : 0;
     int8_t budget = 0;
     int8_t fund = 0;
     int32_t kpkv = 0;

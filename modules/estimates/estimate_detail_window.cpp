@@ -35,11 +35,13 @@
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "velta/values.h"
@@ -84,12 +86,7 @@ constexpr const char* kSuperiorNames[] = {"sKshUpLvlSum1", "sKshUpLvlSum2",  "sK
                                           "sKshUpLvlSum9", "sKshUpLvlSum10", "sKshUpLvlSum11", "sKshUpLvlSum12",
                                           "sKshUpLvlSumY"};
 
-class EstimateDetailFrame final : public MeroBFrame {
-public:
-    EstimateDetailFrame() : MeroBFrame("KSH\\wKshDet", &rt::g_meroModule) {}
-};
-
-EstimateDetailFrame g_form;
+rt::FormFrame<> g_form("KSH\\wKshDet");
 DetailRows g_rows;
 bool g_modified = false;
 bool g_central = false;
@@ -296,11 +293,6 @@ bool Save() {
 // Pending changes saved when the user wants them; false when he does and the save failed.
 bool SaveConfirmed() { return obligations::SavedWhenWanted(g_modified, &Save); }
 
-bool MultiSite() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0;
-}
-
 void ShowChangesPanel() {
     for (const uint32_t control : {kChangesPanel, kChangesSplitter})
         XShowCtl(&g_form, control, g_values.last == kChangesView);
@@ -338,7 +330,7 @@ void UpdateMenu() {
     UpdateEstimateDetailMenu({.view = g_values.last,
                               .central = g_central,
                               .mayEdit = !g_lists.mayNotEdit,
-                              .multiSite = MultiSite(),
+                              .multiSite = rt::XMultiSite(),
                               .showDeleted = CurrentWindowState().showDeleted != 0,
                               .subordinates = count != 0,
                               .hasRow = hasRow,
@@ -378,7 +370,7 @@ void Open() {
     LoadQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     LoadDetailFilter(kRowsQueryState);
     AttachFilterCombos(&g_form, EstimateKekvFilter());
-    AttachViewCombo({g_values.myNetCd == g_tervane.krk, MultiSite(), g_central, g_values.last});
+    AttachViewCombo({g_values.myNetCd == g_tervane.krk, rt::XMultiSite(), g_central, g_values.last});
     f_EntryBuildXMLSrdStt_("XKshDocSrdStt.xml", "Tervane", "338", "Tervane_Rcd", 0);
     SetFieldScale(2, &g_totalCells[0], &g_totalCells[1], &g_totalCells[2], &g_totalCells[3], &g_totalCells[4],
                   &g_totalCells[5], &g_totalCells[6], &g_totalCells[7], &g_totalCells[8], &g_totalCells[9],

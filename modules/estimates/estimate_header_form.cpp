@@ -14,6 +14,7 @@
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -56,12 +57,7 @@ constexpr int kEstimateProcess = 30;
 constexpr uint32_t kPlanRight = 1;
 constexpr uint32_t kStateRight = 4;
 
-class TervaneFrm final : public MeroBFrame {
-public:
-    TervaneFrm() : MeroBFrame("KSH\\wTervaneFrm", &rt::g_meroModule) {}
-    int OnEvent(int event, intptr_t argument) override { return TervaneFrmProc(event, argument); }
-};
-TervaneFrm g_form;
+rt::FormFrame<&TervaneFrmProc> g_form("KSH\\wTervaneFrm");
 
 HeaderFormParams g_params;
 uint8_t g_detailSetting = 0;

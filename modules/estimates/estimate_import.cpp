@@ -6,6 +6,7 @@
 #include "table_definition.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -95,7 +96,7 @@ private:
         h.est = 1;
         h.cdDoc = kEstimateDocument;
         rt::XStrCopy(h.cmt, stamp_, sizeof h.cmt);
-        h.cdSte = info != nullptr ? static_cast<int32_t>(info->site) : 0;
+        h.cdSte = rt::XSite();
         h.krk = netCode_;
         return RunOnRecord(sql::kInsertImportHeader, g_tervaneTable) ? h.rcd : 0;
     }

@@ -26,6 +26,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/loaded_images.h"
 #include "velta/module.h"
@@ -33,6 +34,7 @@
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "view_settings.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -68,11 +70,6 @@ enum Command : int {
 };
 constexpr intptr_t kCertificateReport = 517;
 
-class NameFrame final : public MeroBFrame {
-public:
-    NameFrame() : MeroBFrame("KSH\\wKshPlnNm", &rt::g_meroModule) {}
-};
-
 // The window's state besides the module's parameters.
 struct WindowState {
     bool central;
@@ -96,18 +93,10 @@ rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
 rt::Proxy<m::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
 rt::Proxy<m::KshGetLevByNetCd_> KshGetLevByNetCd_;
 
-const SystemInfo& Info() {
-    static const SystemInfo none{};
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? *info : none;
-}
-
-int32_t Site() { return static_cast<int32_t>(Info().site); }
-
 // ALT3 and the copy of central management the list statements read.
 void ModeValues() { g_w.alt3 = g_values.last == kOwnEstimatesMode && g_w.central ? 0 : 1; }
 
-void NetCode() { g_values.myNetCd = KshGetNetCdByCdSteAndYear_(Site(), g_values.year, 1); }
+void NetCode() { g_values.myNetCd = KshGetNetCdByCdSteAndYear_(rt::XSite(), g_values.year, 1); }
 
 void Period() {
     g_w.period = PeriodOf(g_values.year, g_w.month);
@@ -208,7 +197,7 @@ void DeleteWithAudit() {
 
 // The copy is named in "KSH\wKshPlnNm", offered as a copy of the estimate's name.
 void CopyEstimate() {
-    static NameFrame frame;
+    static rt::FormFrame<> frame("KSH\\wKshPlnNm");
     if (g_lists.mayNotEdit || ReloadCurrentEstimate() == 0) return;
     rt::XFormatField(&g_sKshNewPlnNm, "Копия %s", g_tervane.nm);
     if (rt::XRunForm(&frame, nullptr, &rt::g_meroModule) != kEventOk) return;
@@ -234,13 +223,13 @@ void PostFocusedDocument(bool post) {
 // network's window, when its module is loaded, shows that site's organisations.
 void ChooseSite() {
     static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (Info().multiSite == 0 || f_SteFrmDict_(0, 1) == 0) return;
+    if (!rt::XMultiSite() || f_SteFrmDict_(0, 1) == 0) return;
     ApplyAccess();
     g_w.site = Site();
     g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
     using RefreshDsrOrg = int (*)(int32_t site);
     if (auto refresh = reinterpret_cast<RefreshDsrOrg>(rt::XLoadedExport("Molvex.dll", "RefreshDsrOrg")))
-        refresh(Site());
+        refresh(rt::XSite());
     s_DSRX_Refresh_(&g_lists.estimates, 0);
     RefreshChangeList();
 }
@@ -263,7 +252,7 @@ void PeriodChanged(intptr_t control) {
 }  // namespace
 
 int32_t GetKshOrgTopLevel() {
-    int32_t site = Site();
+    int32_t site = rt::XSite();
     int32_t topLevel = 0;
     MeroFD param = DataField("prmOrgCdSte", &site, kTypeInt32);
     MeroFD result = DataField("KshOrgKPOLTopLevel", &topLevel, kTypeInt32);
@@ -315,7 +304,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             }
             return 1;
         case kMenuSetup:
-            s_Mnu_ItemFlag_(64, 994, k::kMenuHidden, Info().multiSite == 0 ? 1 : 0);
+            s_Mnu_ItemFlag_(64, 994, k::kMenuHidden, !rt::XMultiSite() ? 1 : 0);
             for (const int item : {376, 377, 378}) s_Mnu_ItemFlag_(65780, item, k::kMenuHidden, 0);
             return 0;
         case kEventMenuStates:

@@ -21,6 +21,7 @@
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/query.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -132,7 +133,7 @@ int ExportChanges(ExportParameterForm parameterForm) {
     const std::string file = ExportFileName(folder, FilePrefix());
     if (rt::ExSetFile(file.c_str()) == 0 || rt::ExCreate(0) == 0) return Failed();
     // A file that could not be written whole is no export: it goes, and nothing is stamped.
-    if (!CloseExportFile(file, WriteRows(ExportTopLevel(), station, ExportSite()))) return Failed();
+    if (!CloseExportFile(file, WriteRows(ExportTopLevel(), station, rt::XSite()))) return Failed();
     StampExport(sql::kStampChangeExport);
     DropExportMarks();
     rt::XMessBoxStr(InLanguage(kDoneTitle), InLanguage(kDoneText), 0, 0);

@@ -12,6 +12,7 @@
 #include "velta/exchange.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -22,14 +23,9 @@ constexpr int kFolderDialog = 12549;
 
 }  // namespace
 
-int32_t ExportSite() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return static_cast<int32_t>(info != nullptr ? info->site : 0);
-}
-
 void ReadSiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
-    g_values.myNetCd = KshGetNetCdByCdSteAndYear_(ExportSite(), g_values.year, 1);
+    g_values.myNetCd = KshGetNetCdByCdSteAndYear_(rt::XSite(), g_values.year, 1);
 }
 
 bool ChooseExportFolder(std::string& folder) {
@@ -43,7 +39,7 @@ bool ChooseExportFolder(std::string& folder) {
 std::string ExportFileName(const std::string& folder, const char* prefix) {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYearTopLevel_> KshGetNetCdByCdSteAndYearTopLevel_;
     const int32_t number = g_exportParameters.topNumbered != 0
-                               ? KshGetNetCdByCdSteAndYearTopLevel_(ExportSite(), g_values.year, 1)
+                               ? KshGetNetCdByCdSteAndYearTopLevel_(rt::XSite(), g_values.year, 1)
                                : g_values.myNetCd;
     char name[32];
     std::snprintf(name, sizeof name, "%s_%05lu.DBF", prefix, static_cast<unsigned long>(static_cast<uint32_t>(number)));

@@ -10,7 +10,6 @@
 namespace velta::estimates {
 constexpr uint8_t kApprovedOwnRows = 2;
 
-int32_t ExportSite();
 // prmKshMyNetCd: the site's net code for the year.
 void ReadSiteNetCode();
 // The folder the user chose; false when the choice was cancelled.

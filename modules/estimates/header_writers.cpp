@@ -5,6 +5,7 @@
 #include "statements.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -23,7 +24,7 @@ constexpr const char* kCertificateFields[] = {"KshChng_Rcd",    "KshChng_KshRcd"
 void PrepareHeader(int32_t record) {
     g_tervane.rcd = record;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    g_tervane.cdSte = info != nullptr ? static_cast<int32_t>(info->site) : 0;
+    g_tervane.cdSte = rt::XSite();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
 #include "velta/fields.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -33,11 +34,7 @@ constexpr uint32_t kKpkvName = 0x6000009;
 constexpr uint32_t kStateCombo = 0x600000a;
 constexpr int kDictionaryCombo = 2;
 
-class ParameterFrame final : public MeroBFrame {
-public:
-    ParameterFrame() : MeroBFrame("KSH\\wKshImpPrm", &rt::g_meroModule) {}
-};
-ParameterFrame g_frame;
+rt::FormFrame<> g_frame("KSH\\wKshImpPrm");
 
 struct FormState {
     bool changes;

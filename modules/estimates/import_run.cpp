@@ -16,6 +16,7 @@
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -202,7 +203,7 @@ void NumberRecord(TableDescr& table) { maltorn::s_InsertRecordPrm_(&table, __FIL
 int32_t SiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSte_> KshGetNetCdByCdSte_;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return KshGetNetCdByCdSte_(info != nullptr ? static_cast<int32_t>(info->site) : 0);
+    return KshGetNetCdByCdSte_(rt::XSite());
 }
 
 bool ReplaceEstimates() {

@@ -12,6 +12,7 @@
 #include "velta/abi/forms.h"
 #include "velta/abi/widgets.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
@@ -29,12 +30,8 @@ constexpr int32_t kEstimatesKind = 20;
 constexpr int32_t kChangesKind = 21;
 constexpr int32_t kListStyle = 65;
 
-class ListFrame final : public MeroBFrame {
-public:
-    explicit ListFrame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
-};
-ListFrame g_expenditureFrame("KSH\\wTervanePri");
-ListFrame g_estimatesFrame("KSH\\wTervaneRas");
+rt::FormFrame<> g_expenditureFrame("KSH\\wTervanePri");
+rt::FormFrame<> g_estimatesFrame("KSH\\wTervaneRas");
 
 // The change list's rows: the certificates the site entered for the current estimate.
 struct ChangeRow {

@@ -1,6 +1,6 @@
 #include "list_statements.h"
 
-#include "stored_statements.h"
+#include "Tervane_statements.h"
 
 namespace velta::estimates::sql {
 

@@ -8,9 +8,11 @@
 #include "organisation_network/exports.h"
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/values.h"
 
 namespace velta::estimates {
@@ -23,11 +25,7 @@ namespace ob = obligations;
 constexpr uint32_t kListGrid = 0x9000001;
 constexpr int kToggleDeleted = 8;
 
-class DictionaryForm final : public MeroBFrame {
-public:
-    DictionaryForm() : MeroBFrame("FIN\\wKshDict", &rt::g_meroModule) {}
-};
-DictionaryForm g_form;
+rt::FormFrame<> g_form("FIN\\wKshDict");
 k::DsrxList g_list;
 
 // The values the dictionary's list reads.
@@ -81,7 +79,7 @@ bool Open() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     const uint8_t language = info != nullptr ? info->language : 1;
     rt::XSetCaption(&g_form, language == kLanguageUkrainian ? "Установи" : "Организации");
-    const int32_t site = info != nullptr ? static_cast<int32_t>(info->site) : 0;
+    const int32_t site = rt::XSite();
     g_values.station = info != nullptr ? static_cast<int32_t>(info->station) : 0;
     g_values.myNetCd = KshGetNetCdByCdSteAndYear_(site, g_values.year, 1);
     g_v.today = maltorn::s_GetSrvDateTime_(0);

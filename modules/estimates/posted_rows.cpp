@@ -5,6 +5,7 @@
 #include "posting_common.h"
 #include "posting_statements.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -17,15 +18,14 @@ const obligations::Statement& PostedOrgStatement(const SystemInfo& info, int32_t
 }
 
 int32_t FindPostedOrg(int16_t docCode, int32_t document, int32_t topLevel) {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (info == nullptr) return 0;
-    int32_t site = static_cast<int32_t>(info->site);
+    int32_t site = rt::XSite();
     int32_t organisation = 0;
     MeroFD code = DataField("pCdDoc", &docCode, kTypeInt16);
     MeroFD record = DataField("KSHDOC", &document, kTypeInt32);
     MeroFD siteField = DataField("QzICdSte", &site, kTypeInt32);
     MeroFD found = DataField("pProRcd", &organisation, kTypeInt32);
-    obligations::NamedQuery query(PostedOrgStatement(*info, topLevel), {&code, &record, &siteField}, {&found});
+    obligations::NamedQuery query(PostedOrgStatement(rt::XSystemInfo(), topLevel), {&code, &record, &siteField},
+                                  {&found});
     return query.Run() && query.Next() ? organisation : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "velta/boxes.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 #include "velta/window_helpers.h"
@@ -136,7 +137,7 @@ void ClearDetailFilter() {
 }
 
 int FillPostingSiteCode() {
-    int32_t site = Info() != nullptr ? static_cast<int32_t>(Info()->site) : 0;
+    int32_t site = rt::XSite();
     MeroFD param = DataField("pCdSte", &site, kTypeInt32);
     obligations::NamedQuery query(sql::kPostingSite, {&param}, {PostingSiteCode()});
     rt::XClearFld(PostingSiteCode());
@@ -148,7 +149,7 @@ int FillPostingSiteCode() {
 void FillRunSiteFields() {
     static rt::Proxy<decl::molvex::KshGetRMByCdSte_> KshGetRMByCdSte_;
     FillPostingSiteCode();
-    g_posting.srk = static_cast<int8_t>(KshGetRMByCdSte_(Info() != nullptr ? static_cast<int32_t>(Info()->site) : 0));
+    g_posting.srk = static_cast<int8_t>(KshGetRMByCdSte_(rt::XSite()));
     obligations::CopyToNamesakes(PostingSrk());
 }
 

@@ -4,6 +4,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -13,10 +14,10 @@ namespace {
 uint8_t ReadSetting(const sql::SettingStatements& statements, const char* resultName) {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     uint8_t value = 0;
-    int32_t site = info != nullptr ? static_cast<int32_t>(info->site) : 0;
+    int32_t site = rt::XSite();
     MeroFD result = DataField(resultName, &value, obligations::kByte);
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
-    if (info != nullptr && info->multiSite != 0) {
+    if (rt::XMultiSite()) {
         obligations::NamedQuery query(statements.site, {&siteParam}, {&result});
         return query.Run() && query.Next() ? value : 0;
     }

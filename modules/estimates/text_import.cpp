@@ -25,6 +25,7 @@
 #include "velta/indicator.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/temp_indexes.h"
 #include "velta/text.h"
@@ -122,7 +123,7 @@ class RowImport {
 public:
     RowImport() {
         const SystemInfo* info = maltorn::s_GetDornInfo_();
-        const auto site = static_cast<int32_t>(info != nullptr ? info->site : 0);
+        const auto site = rt::XSite();
         row_.kshRcd = g_tervane.rcd;
         row_.srk = static_cast<int8_t>(KshGetRMByCdSte_(site));
         row_.krk = SiteNetCode();

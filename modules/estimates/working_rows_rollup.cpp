@@ -13,6 +13,7 @@
 #include "table_definition.h"
 #include "velta/procs/maltorn.h"
 #include "velta/saved_state.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 #include "working_rows.h"
@@ -45,7 +46,7 @@ public:
     void Run() {
         Execute(sql::kWriteWorkingRow, {});
         const SystemInfo* info = maltorn::s_GetDornInfo_();
-        netCode_ = netCodeOf_(info != nullptr ? static_cast<int32_t>(info->site) : 0, g_values.year, 1);
+        netCode_ = netCodeOf_(rt::XSite(), g_values.year, 1);
         const bool estimate = row_.typDoc == 1;
         for (int level = 0; level < kMaxLevels && FindParent(); ++level) {
             totals_ = {};

@@ -3,6 +3,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 
 namespace velta::dobrant {
 
@@ -26,10 +27,7 @@ bool FlowClosed(uint8_t type, uint8_t templateCode, uint8_t side) {
     return flagged && !(templateCode == kReceiptTemplate && side == 0);
 }
 
-bool SiteRestricted() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0 && (info->site == 0 || info->siteFlag != 0);
-}
+bool SiteRestricted() { return rt::XSiteGrantsNoRights(); }
 
 CommandStates CommandStatesOf(const CommandInputs& in) {
     CommandStates states{};

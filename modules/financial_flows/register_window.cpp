@@ -22,10 +22,12 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/abi/procs/weskan.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/text.h"
 
 namespace velta::dobrant {
@@ -64,11 +66,7 @@ enum Event : int {
     kAfterGroupChange = 336,
 };
 
-class RegisterForm final : public MeroBFrame {
-public:
-    RegisterForm() : MeroBFrame("FIN\\wFlowSsu", &rt::g_meroModule) {}
-};
-RegisterForm g_form;
+rt::FormFrame<> g_form("FIN\\wFlowSsu");
 
 MeroFD g_filterFields[] = {
     ob::StoredField("tmFlwA_CdGrp", nullptr, &g_filter.group, ob::kByte),
@@ -262,12 +260,12 @@ void PeriodChanged() {
 void ChangeOfSite() {
     static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (info == nullptr || info->multiSite == 0 || f_SteFrmDict_(0, 1) == 0) return;
-    g_params.multiSite = static_cast<int32_t>(info->multiSite);
-    g_params.site = static_cast<int32_t>(info->site);
-    g_params.user = static_cast<int32_t>(info->user);
-    g_params.firm = static_cast<int32_t>(info->firm);
+    if (!rt::XMultiSite() || f_SteFrmDict_(0, 1) == 0) return;
+    const SystemInfo& info = rt::XSystemInfo();
+    g_params.multiSite = static_cast<int32_t>(info.multiSite);
+    g_params.site = rt::XSite();
+    g_params.user = static_cast<int32_t>(info.user);
+    g_params.firm = static_cast<int32_t>(info.firm);
     s_Cmb_ReadItem_(0);
     RefreshGrid();
 }
@@ -281,8 +279,7 @@ bool PostingsGridCurrent() {
 void MenuStates() {
     static rt::Proxy<decl::quentar::s_SizeMarker_> s_SizeMarker_;
     static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    if (info != nullptr && info->multiSite != 0) {
+    if (rt::XMultiSite()) {
         constexpr int kSiteMenu = 64;
         s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, k::kMenuHidden, 0);
         s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, k::kMenuDisabled, 0);

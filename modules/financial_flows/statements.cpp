@@ -1,20 +1,8 @@
 #include "statements.h"
 
+#include "Dobrant_statements.h"
+
 namespace velta::dobrant::sql {
-
-namespace {
-
-// resources/sql/Dobrant.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Dobrant_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement Under(const char* name, const char* corpusName) {
-    return obligations::Under(kTexts, name, corpusName);
-}
-
-}  // namespace
 
 const Statement kFlows = Named("FlwSsuFlows");
 const Statement kBankDocuments = Named("FlwSsuBnkDoc");

@@ -11,6 +11,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/temp_indexes.h"
 
@@ -45,12 +46,6 @@ rt::TSimpleQuery g_query;  // RfoBankDocQuery
 
 MeroFD* BnkField(const char* name) { return ob::FieldOf(ob::g_bnkDocRTable, name); }
 
-// The site code when the installation has several sites, else 0.
-int32_t SiteCode() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0 && info->site != 0 ? static_cast<int32_t>(info->site) : 0;
-}
-
 void SumListed() {
     g_total = 0;
     TableDescr* rows = g_query.DataSet();
@@ -68,7 +63,7 @@ void PrepareBnkDocList() {
          {"BnkDoc_Rcd", "BnkDoc_CdDoc", "BnkDoc_JrnRcd", "BnkDoc_RcdLnk2", "BnkDoc_DocLnk2", "BnkDoc_Stt"})
         g_query.Fields().Add(BnkField(name));
     g_query.Fields().Add(&g_fields[0]).Add(&g_fields[1]).Add(&g_fields[2]);
-    g_site = SiteCode();
+    g_site = rt::XSiteKey();
     if (g_query.Prepare(sql::kBankDocuments.name, sql::kBankDocuments.text, 1) == 0) return;
     ob::g_bnkDoc.rcdLnk2 = 0;
     g_query.Execute(1, 1);

@@ -23,6 +23,7 @@
 #include "velta/abi/procs/porvek6.h"
 #include "velta/abi/procs/weskas.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -50,11 +51,7 @@ rt::Proxy<decl::weskas::f_BankDocCreate_> f_BankDocCreate_;
 rt::Proxy<decl::norgai::f_LoadBankDoc_> f_LoadBankDoc_;
 rt::Proxy<decl::norgai::f_SetBnkDocNeedSave_> f_SetBnkDocNeedSave_;
 
-class JournalDialog final : public MeroBFrame {
-public:
-    JournalDialog() : MeroBFrame("FIN\\wDocSelJrn", &rt::g_meroModule) {}
-};
-JournalDialog g_journalDialog;
+rt::FormFrame<> g_journalDialog("FIN\\wDocSelJrn");
 
 int16_t g_payJournal;  // RfoPayJournal
 const int16_t g_paymentDocCode = kPaymentDocCode;

@@ -12,18 +12,14 @@
 #include "obligation_tables.h"
 #include "user_fields_page.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/form_frame.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
 
 namespace velta::brasko {
 namespace {
 
-class Frame final : public MeroBFrame {
-public:
-    explicit Frame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
-};
-
-Frame g_obligationForm("FIN\\wRubFinForm");
+rt::FormFrame<> g_obligationForm("FIN\\wRubFinForm");
 
 rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 

@@ -8,6 +8,7 @@
 #include "velta/abi/procs/porvek6.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -25,11 +26,7 @@ constexpr uint16_t kNoJournal = 0xFFFF;  // cleared in the dialog
 constexpr uint8_t kBankProcess = 6;
 constexpr int16_t kPaymentDocCode = 1;
 
-class JournalDialog final : public MeroBFrame {
-public:
-    JournalDialog() : MeroBFrame("FIN\\wFinPrp", &rt::g_meroModule) {}
-};
-JournalDialog g_dialog;
+rt::FormFrame<> g_dialog("FIN\\wFinPrp");
 
 // The user's state of the task: 7 bytes, the journal's word at byte 4.
 struct TaskState {

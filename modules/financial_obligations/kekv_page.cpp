@@ -14,6 +14,7 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/menus.h"
 #include "velta/module.h"
@@ -47,11 +48,7 @@ constexpr Bilingual kRestTitle = {"Внимание!", "Увага"};
 constexpr Bilingual kAboveRest = {"Сумма разноски по шифру не может\\nпревышать %D!",
                                   "Сума розноски по шифру не може\\nперевищувати %D!"};
 
-class LineDialog final : public MeroBFrame {
-public:
-    LineDialog() : MeroBFrame("FIN\\wRubFKEKVEdt", &rt::g_meroModule) {}
-};
-LineDialog g_lineDialog;
+rt::FormFrame<> g_lineDialog("FIN\\wRubFKEKVEdt");
 
 // The line dialog's sums besides sRub_KEKVSm: sRub_KEKVPaid, sRub_KEKVRest, sRub_KOwP.
 struct LineDialogSums {

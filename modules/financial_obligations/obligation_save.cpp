@@ -22,6 +22,7 @@
 #include "velta/error.h"
 #include "velta/procs/maltorn.h"
 #include "velta/saved_state.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 
 namespace velta::brasko {
@@ -175,7 +176,7 @@ void NextRfoRegisterNumber() {
     static MeroFD perOuField = ob::StoredField("sFinPrmOuRcd", nullptr, &perOu, ob::kInt32);
     static MeroFD perDateField = ob::StoredField("sFinPrmPerDat", nullptr, &perDate, ob::kDate);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    site = info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
+    site = rt::XSiteKey();
     ob::RubFinRecord& f = ob::g_rubFin;
     const uint16_t date = f.dt;
     perDate = date;

@@ -13,6 +13,7 @@
 #include "table_definition.h"
 #include "velta/controls.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::brasko {
 namespace {
@@ -29,7 +30,7 @@ std::string_view EstimateKvk() {
     static MeroFD siteField = ob::StoredField("tCrtFrm_Rcd", nullptr, &site, ob::kInt32);
     static MeroFD kvkField = ob::TextField("tCrtSch_CdKVK", nullptr, kvk);
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    site = info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
+    site = rt::XSiteKey();
     kvk[0] = '\0';
     ob::NamedQuery query(sql::kEstimateKvk, {NamedField("RubDOuRcd"), &siteField}, {&kvkField});
     if (query.Run()) query.Next();

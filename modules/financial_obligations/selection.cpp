@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/form_frame.h"
 #include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
@@ -27,11 +28,7 @@ constexpr int32_t kSelectionTask = 401;
 constexpr uint32_t kStateSize = 86;
 constexpr size_t kBreakdownChars = 255;
 
-class SelectionForm final : public MeroBFrame {
-public:
-    SelectionForm() : MeroBFrame("FIN\\wRubFinSel", &rt::g_meroModule) {}
-};
-SelectionForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubFinSel");
 
 // The filter the list statement reads.
 struct Filter {

@@ -1,17 +1,8 @@
 #include "statements.h"
 
+#include "Brasko_statements.h"
+
 namespace velta::brasko::sql {
-
-namespace {
-
-// resources/sql/Brasko.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Brasko_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-
-}  // namespace
 
 const Statement kRegisterDay = Named("RubDSQL");
 const Statement kPaymentDocuments = Named("BnkDocSQL");

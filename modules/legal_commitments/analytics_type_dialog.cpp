@@ -2,20 +2,16 @@
 
 #include "dictionaries.h"
 #include "table_definition.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 
 namespace velta::savrel {
 namespace {
 
-class Frame final : public MeroBFrame {
-public:
-    explicit Frame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
-};
-
 constexpr uint32_t kChoiceControl = 0x6000001;
 
-Frame g_dialog("FIN\\wFAnlPrp");
+rt::FormFrame<> g_dialog("FIN\\wFAnlPrp");
 uint8_t g_kept = 0;  // the choice as the dialog found it
 // The dialog edits this module's own choice, whichever module's dictionary has a field of its name.
 MeroFD g_choice = obligations::StoredField("sRubNstRdAnlL", nullptr, &g_working.localAnalyticsType, obligations::kByte);

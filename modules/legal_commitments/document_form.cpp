@@ -13,18 +13,14 @@
 #include "obligations_page.h"
 #include "user_fields_page.h"
 #include "velta/abi/procs/peldor.h"
+#include "velta/form_frame.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
 
 namespace velta::savrel {
 namespace {
 
-class Frame final : public MeroBFrame {
-public:
-    explicit Frame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
-};
-
-Frame g_form("FIN\\wRubForm");
+rt::FormFrame<> g_form("FIN\\wRubForm");
 
 void TakeChange() {
     static rt::Proxy<decl::peldor::f_Entry_ChangeDoc_> f_Entry_ChangeDoc_;

@@ -13,6 +13,7 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/menus.h"
 #include "velta/module.h"
@@ -45,12 +46,8 @@ constexpr uint32_t kEditableControls[] = {kPaidControl, kPrepaidControl, kNumber
 constexpr uint8_t kWithdrawalBit = 1;
 constexpr uint32_t kByCode = 1;
 
-class Frame final : public MeroBFrame {
-public:
-    explicit Frame(const char* form) : MeroBFrame(form, &rt::g_meroModule) {}
-};
-Frame g_lineDialog("FIN\\wRubKEKVEdt");
-Frame g_findDialog("FIN\\wRubKEKVFnd");
+rt::FormFrame<> g_lineDialog("FIN\\wRubKEKVEdt");
+rt::FormFrame<> g_findDialog("FIN\\wRubKEKVFnd");
 
 // Control 0x600000a or 0x600000b changed while the line dialog was open.
 uint8_t g_furtherFieldsChanged;

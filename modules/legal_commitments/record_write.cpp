@@ -8,6 +8,7 @@
 #include "statements.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 
@@ -28,11 +29,6 @@ void StampRecord(uint32_t flags) {
     record.cdUsr = info != nullptr ? static_cast<int32_t>(info->user) : 0;
 }
 
-int32_t Site() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0 ? static_cast<int32_t>(info->site) : 0;
-}
-
 // Inserts the new commitment, or rewrites the one inserted before; false when no row was written.
 bool InsertNew(uint32_t& flags) {
     TableDescr* rubRec = &ob::g_rubRecTable;
@@ -41,12 +37,12 @@ bool InsertNew(uint32_t& flags) {
     record.err = (flags & kWriteErrorMark) != 0 ? 1 : 0;
     if ((flags & kWriteRewrite) != 0 && rt::XHasRecord(rubRec) != 0) {
         if ((flags & kWriteInserted) != 0) return rt::XUpdate(rubRec) != 0;
-        record.cdSte = Site();
+        record.cdSte = rt::XSiteKey();
         flags |= kWriteInserted;
         return rt::XInsertRecord(rubRec) != 0;
     }
     if (rt::XHasRecord(rubRec) == 0) flags |= kWriteInserted;
-    record.cdSte = Site();
+    record.cdSte = rt::XSiteKey();
     // A record without a number yet draws one: none is ever stored as 0.
     if (record.rcd != 0 && rt::XInsert(rubRec) != 0) return true;
     flags |= kWriteInserted;

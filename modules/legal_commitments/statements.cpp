@@ -1,18 +1,8 @@
 #include "statements.h"
 
+#include "Savrel_statements.h"
+
 namespace velta::savrel::sql {
-
-namespace {
-
-// resources/sql/Savrel.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Savrel_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement NamedOracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
-
-}  // namespace
 
 const Statement kRegisterNumber = Named("RubD2SQL");
 const Statement kKekvLines = Named("RubKEKVSQL");

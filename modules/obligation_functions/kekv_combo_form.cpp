@@ -6,6 +6,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"
 #include "velta/fields.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -25,11 +26,7 @@ constexpr int kEditLine = 318;
 constexpr uint32_t kByCode = 2;
 constexpr uint16_t kTextChars = 50;  // a caller's code and name texts
 
-class KekvComboForm final : public MeroBFrame {
-public:
-    KekvComboForm() : MeroBFrame("FIN\\wRubKEKVCmb", &rt::g_meroModule) {}
-};
-KekvComboForm g_form;
+rt::FormFrame<> g_form("FIN\\wRubKEKVCmb");
 
 rt::Proxy<decl::gribal::s_SP_Read_> s_SP_Read_;
 rt::Proxy<kav::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;

@@ -5,6 +5,7 @@
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
 #include "velta/values.h"
@@ -36,11 +37,7 @@ MeroFD g_fromField = ob::StoredField("sRubD_Date", nullptr, &g_selection.from, o
 MeroFD g_toField = ob::StoredField("sRubD_Date2", nullptr, &g_selection.to, ob::kDate);
 MeroFD g_numberField = ob::StoredField("sRubD_Nmr", nullptr, &g_selection.number, ob::kInt32);
 
-class RegisterSelectionForm final : public MeroBFrame {
-public:
-    RegisterSelectionForm() : MeroBFrame("FIN\\wRfoR", &rt::g_meroModule) {}
-};
-RegisterSelectionForm g_form;
+rt::FormFrame<> g_form("FIN\\wRfoR");
 
 void BindControls() {
     const struct {

@@ -1,17 +1,8 @@
 #include "statements.h"
 
+#include "Keltrin_statements.h"
+
 namespace velta::keltrin::sql {
-
-namespace {
-
-// resources/sql/Keltrin.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Keltrin_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-
-}  // namespace
 
 // Run under the names the procedures give them; the corpus keeps each reader apart from the
 // one-value text of its name.

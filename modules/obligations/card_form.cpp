@@ -6,6 +6,7 @@
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/boxes.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -35,11 +36,7 @@ rt::Proxy<h::f_AnlCrd_Find_> f_AnlCrd_Find_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 rt::Proxy<decl::dezorav::f_PutValSm_> f_PutValSm_;
 
-class CardForm final : public MeroBFrame {
-public:
-    CardForm() : MeroBFrame("FIN\\wFinAnlEdit", &rt::g_meroModule) {}
-};
-CardForm g_cardForm;
+rt::FormFrame<> g_cardForm("FIN\\wFinAnlEdit");
 
 // The editor's state for one run of the form.
 struct CardFormRun {

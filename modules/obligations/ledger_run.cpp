@@ -7,6 +7,7 @@
 #include "velta/boxes.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::obligations {
 
@@ -27,7 +28,7 @@ int ShowUntranslated(const char* title, const char* text, ...) {
 
 }  // namespace
 
-KeptSite::KeptSite() : kept_(Info() != nullptr ? Info()->site : 0) {}
+KeptSite::KeptSite() : kept_(static_cast<uint32_t>(rt::XSite())) {}
 KeptSite::~KeptSite() {
     if (Info() != nullptr) Info()->site = kept_;
 }

@@ -50,9 +50,7 @@ std::vector<FdHead*> RubFunEntries();
 // One entry as a dictionary's procedure descriptor.
 MeroFD ProcedureDescriptor(const ScriptProcedure& entry);
 
-// "gRet": the 8-byte answers (analytic cards) the script receives as this field; "gI8Val": the
-// 8-byte argument taken from the script's field.
-MeroFD* ScriptResultField();
+// "gI8Val": the 8-byte argument (an analytic card) taken from the script's field.
 MeroFD* ScriptCardField();
 
 }  // namespace velta::obligations

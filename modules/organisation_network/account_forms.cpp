@@ -15,6 +15,7 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/tuvelo.h"
 #include "velta/boxes.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -48,11 +49,7 @@ constexpr int kChosen = 10004;
 
 enum Command : int { kPickFromRegister = 317, kEdit = 318, kDeleteRow = 322, kAdd = 338 };
 
-class Frame final : public MeroBFrame {
-public:
-    Frame() : MeroBFrame("FIN\\wKshSchEdit", &rt::g_meroModule) {}
-};
-Frame g_form;
+rt::FormFrame<> g_form("FIN\\wKshSchEdit");
 
 k::DsrxList g_grid;
 std::optional<ob::NamedQuery> g_rows;

@@ -18,6 +18,7 @@
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/exchange.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/indicator.h"
 #include "velta/module.h"
@@ -68,11 +69,7 @@ MeroFD g_dateFields[] = {
     ob::StoredField("prmKshDtEnd", nullptr, &g_in.dateEnd, ob::kDate),
 };
 
-class DateForm final : public MeroBFrame {
-public:
-    DateForm() : MeroBFrame("FIN\\wKshDKUReq", &rt::g_meroModule) {}
-};
-DateForm g_dateForm;
+rt::FormFrame<> g_dateForm("FIN\\wKshDKUReq");
 
 // One row of a system dictionary as a fill writes it.
 struct DictionaryRow {

@@ -22,6 +22,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -158,14 +159,14 @@ void AddChosenLink(int32_t linked) {
     rt::TableTransaction transaction(&g_kshTmpSTable);
     if (!transaction.IsOpen()) return;
     row = {};
-    row.station = static_cast<int32_t>(CurrentInfo().station);
+    row.station = static_cast<int32_t>(rt::XSystemInfo().station);
     row.part = g_kind;
     row.idKls = linked;
     rt::XSetIndex(&g_kshTmpSTable, kKeyIndex, VELTA_SOURCE_FILE, __LINE__);
     if (rt::XGetKey(&g_kshTmpSTable, VELTA_SOURCE_FILE, __LINE__) != 0) return;
     const int32_t number = maltorn::s_InsertRecordPrm_(SettingOf(g_kind).links, __FILE_NAME__, __LINE__);
     if (number == 0) return;
-    row = {number, static_cast<int32_t>(CurrentInfo().station), g_kind, linked, 1};
+    row = {number, static_cast<int32_t>(rt::XSystemInfo().station), g_kind, linked, 1};
     if (rt::XInsert(&g_kshTmpSTable) != 0) transaction.Commit();
 }
 

@@ -11,6 +11,7 @@
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -40,24 +41,14 @@ constexpr int64_t kRateOne = 100'000'000;  // 1 with the rate's 8 decimals
 constexpr uint8_t kRateDecimals = 8;
 constexpr size_t kPurposeChars = 250;
 
-int32_t Site() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? static_cast<int32_t>(info->site) : 0;
-}
-
-bool MultiSite() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr && info->multiSite != 0;
-}
-
 // The parameters that pick the site's accounts of the distribution's fund and of a kind.
 struct AccountParams {
     AccountParams(int32_t distribution, bool receiving)
         : document(distribution),
-          site(Site()),
+          site(rt::XSite()),
           fund(g_distr.fond == 0 ? 1 : 7),
           type(receiving ? kReceivingAccount : kPayingAccount),
-          onlySites(receiving && MultiSite() ? 1 : 0) {}
+          onlySites(receiving && rt::XMultiSite() ? 1 : 0) {}
     int32_t document;
     int32_t site;
     int32_t fund;

@@ -10,10 +10,12 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/text.h"
 
@@ -56,13 +58,9 @@ MeroFD g_statementFields[] = {
     TextField("sDistrExtNm", nullptr, g_statement.number),
 };
 
-class Form final : public MeroBFrame {
-public:
-    Form() : MeroBFrame("KSH\\wKshDistrExt", &rt::g_meroModule) {}
-};
-Form g_form;
+rt::FormFrame<> g_form("KSH\\wKshDistrExt");
 
-bool Ukrainian() { return CurrentInfo().language == kLanguageUkrainian; }
+bool Ukrainian() { return rt::XSystemInfo().language == kLanguageUkrainian; }
 
 void Show(const char* russian, const char* ukrainian) {
     rt::XMessBoxStr(Ukrainian() ? "Увага" : "Внимание!", "%s", 0, 0, Ukrainian() ? ukrainian : russian);

@@ -24,6 +24,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/text.h"
 #include "window_values.h"
 
@@ -78,14 +79,14 @@ bool ShowsKdb(int32_t distribution) {
 
 // The distribution's records appended to `rows`; false when the statement fails.
 bool ReadRows(int32_t distribution, std::vector<ExportRow>& rows) {
-    int32_t site = static_cast<int32_t>(CurrentInfo().site);
+    int32_t site = rt::XSite();
     uint16_t noDate = 0;
     MeroFD params[] = {DataField("Distr_Rcd", &distribution, kTypeInt32), DataField("pCdSte", &site, kTypeInt32),
                        DataField("dtEndFrm", &noDate, kTypeDate),
                        DataField("psKshExpSwich2", &g_window.levelRule, obligations::kByte),
                        DataField("psKshExpSwich3", &g_window.districtName, obligations::kByte)};
     const sql::ServerForms& forms = ShowsKdb(distribution) ? sql::kVddRowsByKdb : sql::kVddRows;
-    NamedQuery query(sql::ForServer(forms, CurrentInfo().serverType),
+    NamedQuery query(sql::ForServer(forms, rt::XSystemInfo().serverType),
                      {&params[0], &params[1], &params[2], &params[3], &params[4], WindowField("sKshExpBnkK"),
                       WindowField("prmSprSign")},
                      {});
@@ -98,7 +99,7 @@ bool ReadRows(int32_t distribution, std::vector<ExportRow>& rows) {
 int32_t FileNumber() {
     if (estimates::g_detStt.isUser == 0) return g_window.myNetCode;
     const auto year = static_cast<int16_t>(XYear(g_window.periodFirst));
-    return KshGetNetCdByCdSteAndYearTopLevel(static_cast<int32_t>(CurrentInfo().site), year, 1);
+    return KshGetNetCdByCdSteAndYearTopLevel(rt::XSite(), year, 1);
 }
 
 std::string Trimmed(const char* text) {
@@ -165,7 +166,7 @@ int KshDistrExportVdd() {
     }
     const std::vector<int32_t> marked = MarkedDistributions();
     if (marked.empty()) {
-        const bool russian = CurrentInfo().language == kRussian;
+        const bool russian = rt::XSystemInfo().language == kRussian;
         rt::XMessBoxStr(
             russian ? "Сообщение" : "Повідомлення", "%s", 0, 0,
             russian ? "Для экспорта необходимо отметить записи." : "Для експорту необхідно відмітити записи.");

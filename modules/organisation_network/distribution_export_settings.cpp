@@ -9,9 +9,11 @@
 #include "statements.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/text.h"
 #include "window_values.h"
 
@@ -26,11 +28,7 @@ constexpr int kOpenList = 317;
 constexpr int kClearField = 32;
 constexpr size_t kNameChars = 50;
 
-class Form final : public MeroBFrame {
-public:
-    Form() : MeroBFrame("KSH\\wKshDstrExNst", &rt::g_meroModule) {}
-};
-Form g_form;
+rt::FormFrame<> g_form("KSH\\wKshDstrExNst");
 
 // A set that no longer exists is no longer chosen.
 void ShowChosenSet() {
@@ -45,8 +43,8 @@ struct SignatureSet {
 };
 
 std::vector<SignatureSet> SignatureSets() {
-    int32_t site = static_cast<int32_t>(CurrentInfo().site);
-    int32_t module = CurrentInfo().editorByte;
+    int32_t site = rt::XSite();
+    int32_t module = rt::XSystemInfo().editorByte;
     int32_t record = 0;
     char name[TextBytes(kNameChars)] = "";
     MeroFD params[] = {DataField("pCdSte", &site, kTypeInt32), DataField("pBp", &module, kTypeInt32)};

@@ -12,10 +12,12 @@
 #include "velta/abi/procs/numbering.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/text.h"
 #include "window_values.h"
@@ -59,11 +61,7 @@ constexpr int kValueListKind = 3;
 constexpr int kWorkingStateStyle = 62001;
 constexpr int kOtherStateStyle = 62002;
 
-class Form final : public MeroBFrame {
-public:
-    Form() : MeroBFrame("KSH\\wKshDistr", &rt::g_meroModule) {}
-};
-Form g_form;
+rt::FormFrame<> g_form("KSH\\wKshDistr");
 
 // The form's run: its state, whether OK used the number, and the numbering kept open meanwhile.
 struct HeaderRun {
@@ -78,7 +76,7 @@ HeaderRun g_run;
 char g_stateText[TextBytes(50)];
 MeroFD g_stateTextField = obligations::TextField("sDistrStt", nullptr, g_stateText);
 
-bool Russian() { return CurrentInfo().language == kLanguageRussian; }
+bool Russian() { return rt::XSystemInfo().language == kLanguageRussian; }
 
 // New and approved headers are drawn apart from the states the exchange gives.
 int StateStyle(int32_t state) { return state == 0 || state == 1 ? kWorkingStateStyle : kOtherStateStyle; }
@@ -145,7 +143,7 @@ void Opened() {
     } else {
         for (uint32_t control : {kFundControl, kBudgetControl, kFundsKindControl}) XEnableCtl(nullptr, control, 0);
     }
-    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0);
+    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, rt::XSystemInfo().user, 0);
     XEnableCtl(nullptr, kStateControl, (rights & kStateRight) != 0 ? 1 : 0);
     g_distr.type = kPaymentOfInvoices;
     XEnableCtl(nullptr, kTypeControl, 0);

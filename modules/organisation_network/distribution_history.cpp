@@ -4,6 +4,7 @@
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/hurnek.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -28,11 +29,7 @@ struct HistorySelection {
 };
 static_assert(sizeof(HistorySelection) == 16);
 
-class Form final : public MeroBFrame {
-public:
-    Form() : MeroBFrame("KSH\\wKshHistory", &rt::g_meroModule) {}
-};
-Form g_form;
+rt::FormFrame<> g_form("KSH\\wKshHistory");
 
 HistorySelection g_selection;
 k::DsrxList g_grid;

@@ -10,6 +10,7 @@
 #include "velta/dates.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/site.h"
 #include "window_values.h"
 
 namespace velta::network {
@@ -28,7 +29,7 @@ constexpr uint32_t kQuietMilliseconds = 1000;
 bool g_annualShown;
 uint32_t g_monthlyShownAt;
 
-bool Russian() { return CurrentInfo().language == kLanguageRussian; }
+bool Russian() { return rt::XSystemInfo().language == kLanguageRussian; }
 const char* ErrorTitle() { return Russian() ? "Ошибка" : "Помилка"; }
 
 uint8_t SubCodesCarryNoRest() {
@@ -42,7 +43,7 @@ uint8_t SubCodesCarryNoRest() {
 uint32_t Ticks() { return rt::g_meroFormat != nullptr ? static_cast<uint32_t>(rt::g_meroFormat->Milliseconds()) : 0; }
 
 const obligations::Statement& Form(const sql::ServerForms& forms) {
-    return sql::ForServer(forms, CurrentInfo().serverType);
+    return sql::ForServer(forms, rt::XSystemInfo().serverType);
 }
 
 // The named values of the row and the header the statements read.
@@ -50,7 +51,7 @@ struct RowParams {
     explicit RowParams(const DistrRowValues& values)
         : row(values),
           month(XMonth(g_distr.dt)),
-          multiSite(CurrentInfo().multiSite != 0 ? 1 : 0),
+          multiSite(rt::XMultiSite() ? 1 : 0),
           kekv(DataField("KshTmpD_KEKVRcd", &row.kekv, kTypeInt32)),
           kpkv(DataField("KshTmpD_KPKVRcd", &row.kpkv, kTypeInt32)),
           org(DataField("KshTmpD_OrgRcd", &row.org, kTypeInt32)),

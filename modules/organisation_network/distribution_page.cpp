@@ -25,6 +25,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "window_values.h"
@@ -61,7 +62,7 @@ constexpr uint8_t kPeriodBlockKind = 7;
 
 bool g_refreshPending;
 
-uint8_t Language() { return CurrentInfo().language; }
+uint8_t Language() { return rt::XSystemInfo().language; }
 
 void Focus(uint32_t control) {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(nullptr, control, VELTA_SOURCE_FILE, __LINE__);

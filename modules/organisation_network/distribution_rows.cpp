@@ -13,6 +13,7 @@
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
@@ -31,7 +32,7 @@ constexpr int kMethodRest = 1;
 constexpr int kMethodMonthly = 2;
 constexpr int64_t kHundred = 100;
 
-bool Ukrainian() { return CurrentInfo().language == kLanguageUkrainian; }
+bool Ukrainian() { return rt::XSystemInfo().language == kLanguageUkrainian; }
 
 // The row's values under their working-row column names.
 struct RowFields {
@@ -90,8 +91,7 @@ Refusal EditRefusal(const DistrWorkingRow& row) {
 // The parent's row of the row's KPKV, organisation and KDB gets the sum of its sub-code rows whose
 // saved rows (if any) are the own net code's.
 void RollUp(RowFields& f, int32_t parent) {
-    int32_t krk =
-        KshGetNetCdByCdSteAndYear(static_cast<int32_t>(CurrentInfo().site), static_cast<int16_t>(XYear(g_distr.dt)), 1);
+    int32_t krk = KshGetNetCdByCdSteAndYear(rt::XSite(), static_cast<int16_t>(XYear(g_distr.dt)), 1);
     int64_t total = 0, saved = 0;
     MeroFD parentField = DataField("pParent", &parent, kTypeInt32);
     MeroFD krkField = DataField("KshKRK", &krk, kTypeInt32);

@@ -23,6 +23,7 @@
 #include "velta/boxes.h"
 #include "velta/controls.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -63,11 +64,7 @@ enum RowStyle : int { kAutomaticStyle = 17, kPaidStyle = 64, kPostingStyle = 516
 constexpr const char* kSumColumn = "KshTmpD_SumY";
 constexpr const char* kNoteColumn = "KshTmpD_Cmt";
 
-class RowsFrame final : public MeroBFrame {
-public:
-    RowsFrame() : MeroBFrame("KSH\\wKshDistrDet", &rt::g_meroModule) {}
-};
-RowsFrame g_form;
+rt::FormFrame<> g_form("KSH\\wKshDistrDet");
 
 // The window's state between its events.
 struct RowsState {

@@ -10,6 +10,7 @@
 #include "table_definition.h"
 #include "velta/dates.h"
 #include "velta/proc.h"
+#include "velta/site.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -48,7 +49,7 @@ Code KdbCode(const char* kdb) {
 
 const sql::Statement& SumStatement(uint8_t mode, int32_t byShortKekv) {
     const sql::SumStatements& forms =
-        CurrentInfo().serverType == kServerMsSql ? sql::kEstimateSum : sql::kEstimateSumOracle;
+        rt::XSystemInfo().serverType == kServerMsSql ? sql::kEstimateSum : sql::kEstimateSumOracle;
     if (mode == kAnnual) return forms.year;
     return byShortKekv != 0 ? forms.monthByShortKekv : forms.month;
 }
@@ -63,10 +64,9 @@ MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, i
     int day = 0, month = 0, year = 0;
     rt::XDateSplit(*date, &day, &month, &year);
     int32_t byShortKekv = NetworkSetting("sUnoOp_DatSmP") == kByShortKekv ? 1 : 0;
-    int32_t myNetCode =
-        NetworkSetting("Central_Manag") != 0
-            ? GetKshOrgTopLevel()
-            : KshGetNetCdByCdSteAndYear(static_cast<int32_t>(CurrentInfo().site), static_cast<int16_t>(year), 1);
+    int32_t myNetCode = NetworkSetting("Central_Manag") != 0
+                            ? GetKshOrgTopLevel()
+                            : KshGetNetCdByCdSteAndYear(rt::XSite(), static_cast<int16_t>(year), 1);
     Code kpkvCode(kpkv), kekvCode(kekv), kdbCode = KdbCode(kdb);
     int32_t fundValue = *fund, netValue = *netCode;
     MeroFD kpkvField = DataField("KshKPKB", kpkvCode.chars, kTypeText, kCodeChars);

@@ -5,10 +5,12 @@
 #include "network_files_record.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/utf8.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -17,17 +19,9 @@ uint8_t g_exportMode;
 
 namespace {
 
-class Frame final : public MeroBFrame {
-public:
-    Frame() : MeroBFrame("KSH\\wKshChanHis", &rt::g_meroModule) {}
-};
-Frame g_form;
+rt::FormFrame<> g_form("KSH\\wKshChanHis");
 
-class DateFrame final : public MeroBFrame {
-public:
-    DateFrame() : MeroBFrame("KSH\\wKshOrgExNst", &rt::g_meroModule) {}
-};
-DateFrame g_dateForm;
+rt::FormFrame<> g_dateForm("KSH\\wKshOrgExNst");
 constexpr size_t kCaptionCharacters = 260;
 constexpr const char* kPresetNames[kNetworkFiles] = {"F_FIO", "KMIN", "FPO", "FMEREGA", "_FPOCOR", "_FMRGCOR"};
 
@@ -47,7 +41,7 @@ int KshChanHisProc(int event, intptr_t) {
                                                           : nullptr;
     if (caption == nullptr) return 0;
     char text[TextBytes(kCaptionCharacters)] = {};
-    if (CurrentInfo().language != kLanguageUkrainian || s_GetDfmDict_(caption, text, sizeof text) == 0)
+    if (rt::XSystemInfo().language != kLanguageUkrainian || s_GetDfmDict_(caption, text, sizeof text) == 0)
         rt::XStrCopy(text, caption, kCaptionCharacters);
     rt::XSetCaption(&g_form, text);
     return 0;

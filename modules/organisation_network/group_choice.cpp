@@ -4,6 +4,7 @@
 #include "network_tables.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -21,11 +22,7 @@ constexpr int kOutlineKind = 8;
 int32_t g_chosenGroup;  // prmOrgToGrp
 void* g_choiceOutline;
 
-class GroupChoiceForm final : public MeroBFrame {
-public:
-    GroupChoiceForm() : MeroBFrame("FIN\\wKshGrpSel", &rt::g_meroModule) {}
-};
-GroupChoiceForm g_choiceForm;
+rt::FormFrame<> g_choiceForm("FIN\\wKshGrpSel");
 
 int KshGrpSelProc(int event, intptr_t) {
     switch (event) {

@@ -17,11 +17,13 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -42,11 +44,7 @@ constexpr int kNewGroupMenu = 65888;
 bool g_canEditGroups = false;
 char g_messageText[TextBytes(255)];  // sKshMsgStr
 
-class GroupForm final : public MeroBFrame {
-public:
-    GroupForm() : MeroBFrame("FIN\\wKshGrpEdt", &rt::g_meroModule) {}
-};
-GroupForm g_groupForm;
+rt::FormFrame<> g_groupForm("FIN\\wKshGrpEdt");
 
 MeroFD* GroupField(const char* name) {
     for (MeroFD* const* field = g_kshOrgGrpTable.fields; *field != nullptr; ++field)
@@ -125,7 +123,7 @@ bool LoadGroup(int32_t group) {
 
 // The chosen links of one part of the workstation's list: (record, operation).
 std::vector<std::pair<int32_t, int8_t>> ChosenLinks(int8_t part) {
-    int32_t station = static_cast<int32_t>(CurrentInfo().station);
+    int32_t station = static_cast<int32_t>(rt::XSystemInfo().station);
     int32_t record = 0;
     int8_t operation = 0;
     MeroFD stationField = DataField("pStation", &station, kTypeInt32);
@@ -140,7 +138,7 @@ std::vector<std::pair<int32_t, int8_t>> ChosenLinks(int8_t part) {
 }
 
 void ClearChosenLinks() {
-    int32_t station = static_cast<int32_t>(CurrentInfo().station);
+    int32_t station = static_cast<int32_t>(rt::XSystemInfo().station);
     MeroFD stationField = DataField("pStation", &station, kTypeInt32);
     Run(sql::kClearChosenLinks, {&stationField});
 }
@@ -239,7 +237,7 @@ int NewGroup(bool canEditGroups, int menuChoice, int32_t current, int8_t current
     if (!RunGroupForm(canEditGroups)) return 0;
     rt::TableTransaction transaction(&g_kshOrgGrpTable);
     if (!transaction.IsOpen() || maltorn::s_InsertRecordPrm_(&g_kshOrgGrpTable, __FILE_NAME__, __LINE__) == 0) return 0;
-    int32_t user = static_cast<int32_t>(CurrentInfo().user);
+    int32_t user = static_cast<int32_t>(rt::XSystemInfo().user);
     int32_t process = kGroupProcess;
     MeroFD userField = DataField("pCdUsr", &user, kTypeInt32);
     MeroFD processField = DataField("pCdBpr", &process, kTypeInt32);
@@ -259,7 +257,7 @@ int DeleteGroup(bool canEditGroups, int32_t group) {
         rt::XMessBoxStr(kAccessTitle, "%s", 0, 0, kNoGroupRight);
         return 0;
     }
-    const bool ukrainian = CurrentInfo().language == kLanguageUkrainian;
+    const bool ukrainian = rt::XSystemInfo().language == kLanguageUkrainian;
     if (rt::XQueryBoxStr(ukrainian ? "Видалення групи" : "Удаление группы", "%s", 0, 0,
                          ukrainian ? "Видалити групу" : "Удалить группу?") != kAnswerYes)
         return 0;
@@ -359,7 +357,7 @@ Organisations ListLinkConflicts(const Organisations& marked) {
     static rt::Proxy<decl::kavune::f_HintStr_> f_HintStr_;
     static rt::Proxy<decl::kavune::f_HintClose_> f_HintClose_;
     static rt::Proxy<decl::kavune::s_DisplayProtocol_> s_DisplayProtocol_;
-    const bool ukrainian = CurrentInfo().language == kLanguageUkrainian;
+    const bool ukrainian = rt::XSystemInfo().language == kLanguageUkrainian;
     f_HintOpen_("QZSYS:HLP\\FIN");
     f_HintStr_(ukrainian ? "<center><b>Знайдено розбіжності </b></center>"
                          : "<center><b>Обнаружены расхождения </b></center>");

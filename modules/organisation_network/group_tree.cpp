@@ -12,6 +12,7 @@
 #include "velta/module.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -52,7 +53,7 @@ char g_caption[TextBytes(10) + TextBytes(255) + 1];  // vOrgGrp_NmF
 bool Visible(int32_t group) {
     static rt::Proxy<decl::holven::s_GetAccessGOAdvFlg_> s_GetAccessGOAdvFlg_;
     uint32_t flags = 0;
-    return s_GetAccessGOAdvFlg_(kGroupProcess, nullptr, CurrentInfo().user, group, &flags) != 0;
+    return s_GetAccessGOAdvFlg_(kGroupProcess, nullptr, rt::XSystemInfo().user, group, &flags) != 0;
 }
 
 // Moves by `step` until a visible group; false when none is left.
@@ -140,8 +141,8 @@ int Caption(k::OutlineNode* node) {
 
 bool HasVisibleSubGroup(int32_t group) {
     int32_t count = 0;
-    int32_t user = static_cast<int32_t>(CurrentInfo().user);
-    int32_t firm = static_cast<int32_t>(CurrentInfo().firm);
+    int32_t user = static_cast<int32_t>(rt::XSystemInfo().user);
+    int32_t firm = static_cast<int32_t>(rt::XSystemInfo().firm);
     MeroFD params[] = {DataField("pGrpRcd", &group, kTypeInt32), DataField("pCdUsr", &user, kTypeInt32),
                        DataField("pFirm", &firm, kTypeInt32)};
     MeroFD result = DataField("pCount", &count, kTypeInt32);
@@ -203,7 +204,7 @@ bool OpenGroupTree(MeroBFrame* frame) {
     rt::XSelectIndex(groups, kSiblingIndex);
     if (rt::XCreate(root, kCreateFlags) != 1) return false;
     rt::XClearRecord(root);
-    const bool russian = CurrentInfo().language == 1;
+    const bool russian = rt::XSystemInfo().language == 1;
     rt::XStrCopy(g_orgGrp.cd, russian ? "Все" : "Всі", 10);
     rt::XStrCopy(g_orgGrp.nm, russian ? "Учреждения" : "Установи", 255);
     rt::XInsert(root);

@@ -10,6 +10,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -56,7 +57,7 @@ LinkGrid& GridOf(LinkKind kind) { return g_grids[kind - 1]; }
 bool ReadRows(LinkKind kind) {
     LinkGrid& grid = GridOf(kind);
     const GridSetting setting = SettingOf(kind);
-    g_station = static_cast<int32_t>(CurrentInfo().station);
+    g_station = static_cast<int32_t>(rt::XSystemInfo().station);
     grid.rows.emplace(setting.statement, std::initializer_list<MeroFD*>{}, std::initializer_list<MeroFD*>{});
     grid.fields[0] = DataField(setting.key, &grid.rcd, kTypeInt32);
     grid.fields[1] = DataField("fCode", grid.code, kTypeText, 30);

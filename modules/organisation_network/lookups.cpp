@@ -12,6 +12,7 @@
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -51,8 +52,8 @@ int32_t SiteCodeBetween(const sql::NetCodeStatements& forms, int32_t site, uint1
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
     MeroFD begin = DataField("prmDtBeg", &first, kTypeDate);
     MeroFD end = DataField("prmDtEnd", &last, kTypeDate);
-    return CurrentInfo().multiSite != 0 ? FirstNumber(forms.siteYear, {&siteParam, &begin, &end}, "fNetCd")
-                                        : FirstNumber(forms.firmYear, {&begin, &end}, "fNetCd");
+    return rt::XMultiSite() ? FirstNumber(forms.siteYear, {&siteParam, &begin, &end}, "fNetCd")
+                            : FirstNumber(forms.firmYear, {&begin, &end}, "fNetCd");
 }
 
 // The site's organisation in the year (any year without one). A non-zero flag swaps the dates, so
@@ -60,8 +61,8 @@ int32_t SiteCodeBetween(const sql::NetCodeStatements& forms, int32_t site, uint1
 int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year, uint8_t anyDay) {
     if (year == 0) {
         MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
-        return CurrentInfo().multiSite != 0 ? FirstNumber(forms.site, {&siteParam}, "fNetCd")
-                                            : FirstNumber(forms.firm, {}, "fNetCd");
+        return rt::XMultiSite() ? FirstNumber(forms.site, {&siteParam}, "fNetCd")
+                                : FirstNumber(forms.firm, {}, "fNetCd");
     }
     uint16_t first = rt::XDateMake(1, 1, year);
     uint16_t last = rt::XDateMake(31, 12, year);
@@ -80,8 +81,8 @@ uint8_t NetworkSetting(const char* name) {
 }
 
 std::string OwnEdrpou() {
-    const bool multiSite = CurrentInfo().multiSite != 0;
-    int32_t site = static_cast<int32_t>(CurrentInfo().site);
+    const bool multiSite = rt::XMultiSite();
+    int32_t site = rt::XSite();
     char own[TextBytes(15)] = {};
     MeroFD siteParam = DataField("prmCdSte", &site, kTypeInt32);
     MeroFD result = DataField("prmEDRPOU", own, kTypeText, 15);
@@ -98,12 +99,6 @@ std::string KshGetSiteKvk(int32_t site) {
     NamedQuery query(sql::kSiteKvk, {&siteParam}, {&result});
     if (query.Run()) query.Next();
     return kvk;
-}
-
-const SystemInfo& CurrentInfo() {
-    static const SystemInfo kNone{};
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? *info : kNone;
 }
 
 int32_t KshGetNetCdByCdSte(int32_t site) { return SiteCode(sql::kNetCode, site, 0, 0); }
@@ -178,7 +173,7 @@ uint8_t KshGetRMByCdSte(int32_t site) {
 // The main window's organisation grid belongs to the window itself; with no window open there is
 // no grid to walk, so the list only empties.
 void FillKshTmpS(uint8_t) {
-    int32_t station = static_cast<int32_t>(CurrentInfo().station);
+    int32_t station = static_cast<int32_t>(rt::XSystemInfo().station);
     MeroFD param = DataField("sKshTmpS_Station", &station, kTypeInt32);
     NamedQuery query(sql::kClearOrgList, {&param}, {});
     query.Run();
@@ -193,10 +188,10 @@ uint8_t DeleteFromKshDistrInFlow(int32_t flowDocument) {
 }
 
 uint8_t KshFindDistrEstimate() {
-    int32_t site = static_cast<int32_t>(CurrentInfo().site);
+    int32_t site = rt::XSite();
     MeroFD siteParam = DataField("pCdSte", &site, kTypeInt32);
-    uint8_t detail = CurrentInfo().multiSite != 0 ? FirstByte(sql::kDistrDetailSite, {&siteParam}, "pDetail")
-                                                  : FirstByte(sql::kDistrDetailFirm, {}, "pDetail");
+    uint8_t detail = rt::XMultiSite() ? FirstByte(sql::kDistrDetailSite, {&siteParam}, "pDetail")
+                                      : FirstByte(sql::kDistrDetailFirm, {}, "pDetail");
     int16_t year = static_cast<int16_t>(g_distr.dt != 0 ? XYear(g_distr.dt) : 0);
     MeroFD yearParam = DataField("prmKshYearValue", &year, kTypeInt16);
     MeroFD detailParam = DataField("pDetail", &detail, obligations::kByte);

@@ -9,9 +9,6 @@
 
 namespace velta::network {
 
-// The host's system information; all zero when the kernel gives none.
-const SystemInfo& CurrentInfo();
-
 // A one-byte setting of the network (group 30); one the settings service cannot deliver reads 0.
 uint8_t NetworkSetting(const char* name);
 // The EDRPOU of the current site (multi-site mode) or of the firm's card; empty when none.

@@ -11,10 +11,12 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/dates.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "window_values.h"
 
 namespace velta::network {
@@ -23,11 +25,7 @@ namespace {
 
 namespace k = decl::kavune;
 
-class Frame final : public MeroBFrame {
-public:
-    Frame() : MeroBFrame("FIN\\wMOLVEX", &rt::g_meroModule) {}
-};
-Frame g_form;
+rt::FormFrame<> g_form("FIN\\wMOLVEX");
 
 constexpr int kFinanceEnvironment = 57;
 constexpr uint32_t kEstimatePage = 0x2000002;
@@ -40,7 +38,7 @@ bool g_gridsReady;
 bool g_distrRefreshPending;
 
 void SetRunValues() {
-    const SystemInfo& info = CurrentInfo();
+    const SystemInfo& info = rt::XSystemInfo();
     g_window.language = info.language;
     g_window.groupShown = 0;
     g_window.site = static_cast<int32_t>(info.site);
@@ -109,7 +107,7 @@ int RunKshOrgNet() {
     g_state = {};
     if (s_InitModule_(&g_state, sizeof g_state, 0, 0) == 0) return 1;
     if (f_CheckEnv_(kFinanceEnvironment) != 0) {
-        g_window.station = static_cast<int32_t>(CurrentInfo().station);
+        g_window.station = static_cast<int32_t>(rt::XSystemInfo().station);
         SetOwnNetCode(SiteNetCode());
         RestoreWindowState();
         FillRegions();

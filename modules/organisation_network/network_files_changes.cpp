@@ -15,6 +15,7 @@
 #include "velta/dates.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
@@ -33,10 +34,8 @@ constexpr int8_t kChanged = 3;
 constexpr int8_t kClosed = 4;
 constexpr const char* kCorrectionFailure = "Не удалось создать DBF файл";
 
-int32_t Site() { return static_cast<int32_t>(CurrentInfo().site); }
-
 bool OfSite(int32_t site, const std::vector<int32_t>& sites) {
-    return g_window.siteAll != 0 ? Contains(sites, site) : site == Site();
+    return g_window.siteAll != 0 ? Contains(sites, site) : site == rt::XSite();
 }
 
 std::vector<int32_t> SitesOfSiteList() {
@@ -45,7 +44,7 @@ std::vector<int32_t> SitesOfSiteList() {
 
 bool WriteState(const OrgRecord& org, int8_t kind, uint16_t date, const LayoutWriter& writer) {
     FillFromOrganisation(org, date);
-    g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(Site()));
+    g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(rt::XSite()));
     g_file.kk = kind;
     return writer.Write();
 }
@@ -180,7 +179,7 @@ int KshExpLinkCor(const char* directory) {
         OrgRecord org{};
         PutText(org.kvk, g_file.kvk);
         if (!OfSite(site, sites) || !HasChosenKvk(org)) continue;
-        g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(Site()));
+        g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(rt::XSite()));
         g_file.dok = g_export.date;
         g_file.ips = 1;
         written = writer.Write() && written;

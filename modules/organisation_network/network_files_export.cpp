@@ -11,6 +11,7 @@
 #include "statements.h"
 #include "velta/indicator.h"
 #include "velta/module.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
@@ -30,8 +31,6 @@ const char* const kLayouts[kNetworkFiles] = {"QZSYS:EXT\\KSH\\F_FIO.EXT",  "QZSY
                                              "QZSYS:EXT\\KSH\\KSHORG.EXT", "QZSYS:EXT\\KSH\\FMEREGA.EXT",
                                              "QZSYS:EXT\\KSH\\ORGCOR.EXT", "QZSYS:EXT\\KSH\\MRGCOR.EXT"};
 
-int32_t Site() { return static_cast<int32_t>(CurrentInfo().site); }
-
 std::vector<MeroFD*> Fields(std::initializer_list<const char*> names) {
     std::vector<MeroFD*> fields;
     for (const char* name : names) fields.push_back(NetworkFileField(name));
@@ -44,7 +43,7 @@ bool WriteRows(const LayoutWriter& writer, NamedQuery& query, std::initializer_l
     if (!query.Run()) return false;
     bool written = true;
     while (query.Next()) {
-        g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(Site()));
+        g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(rt::XSite()));
         written = writer.Write() && written;
     }
     return written;
@@ -62,7 +61,7 @@ bool WriteSignatory(const LayoutWriter& writer, const char* which, const char* p
 // The organisation passes the site filter of the network file.
 bool OfThisSite(const OrgRecord& org, const std::vector<int32_t>& siteNetCodes) {
     if (g_window.siteAll != 0) return Contains(siteNetCodes, org.kpol);
-    if (CurrentInfo().multiSite == 0) return true;
+    if (rt::XSystemInfo().multiSite == 0) return true;
     char krk[TextBytes(6)];
     PutText(krk, org.krk);
     return std::strcmp(rt::XStrTrim(krk), g_window.myNetCodeText) == 0 || org.kpol == g_window.myNetCode;
@@ -111,7 +110,7 @@ int KshExpFIO(const char* directory) {
     rt::EnvLinkScope link;
     const LayoutWriter writer(kLayouts[kFioFile], ExportPath(directory, kFioFile).text);
     if (!writer.Ready("Не удалось создать файл F_FIO.DBF")) return 0;
-    int32_t site = Site();
+    int32_t site = rt::XSite();
     char head[TextBytes(kNameChars)] = "", headPost[TextBytes(kNameChars)] = "";
     char accountant[TextBytes(kNameChars)] = "", accountantPost[TextBytes(kNameChars)] = "";
     MeroFD param = DataField("Dalpin_Rcd", &site, kTypeInt32);
@@ -132,9 +131,9 @@ int KshExpKMIN(const char* directory) {
     rt::EnvLinkScope link;
     const LayoutWriter writer(kLayouts[kKminFile], ExportPath(directory, kKminFile).text);
     if (!writer.Ready("Не удалось создать файл KMIN.DBF")) return 0;
-    int32_t site = Site();
+    int32_t site = rt::XSite();
     MeroFD param = DataField("CrtFrm_RCD", &site, kTypeInt32);
-    NamedQuery query(CurrentInfo().serverType == kOracleServer ? sql::kFirmCardOracle : sql::kFirmCard, {&param},
+    NamedQuery query(rt::XSystemInfo().serverType == kOracleServer ? sql::kFirmCardOracle : sql::kFirmCard, {&param},
                      std::initializer_list<MeroFD*>{});
     for (MeroFD* field :
          Fields({"IMPORG_POLUT", "IMPORG_NPOP", "IMPORG_KVK", "IMPORG_ADRES", "IMPORG_TEL", "IMPORG_PRIM"}))
@@ -153,7 +152,7 @@ int KshExpFPO(const char* directory) {
     const std::vector<int32_t> siteNetCodes =
         g_window.siteAll != 0 ? SiteList(sql::kSiteNetCodes, "KSHORGKPOL") : std::vector<int32_t>{};
     obligations::OpenForScope open(&g_kshOrgTable);
-    g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(Site()));
+    g_file.rm = static_cast<int8_t>(KshGetRMByCdSte(rt::XSite()));
     CIndic indicator("Экспорт в DBF ...", static_cast<int32_t>(rt::YRecCount(&g_kshOrgTable)));
     bool written = true;
     int32_t done = 0;

@@ -19,6 +19,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -37,7 +38,7 @@ constexpr const char* kInstitutionsCaption = "Импорт учреждений"
 constexpr const char* kCorrectionsCaption = "Импорт изменений";
 
 bool AskInstitutionsImport() {
-    const bool russian = CurrentInfo().language == 1;
+    const bool russian = rt::XSystemInfo().language == 1;
     return rt::XQueryBoxStr(russian ? "Вопрос:" : "Питання:", "%s", 0, 0,
                             russian ? "Произвести импорт учреждений?" : "Провести імпорт установ?") !=
            decl::maltorn::kAnswerNo;
@@ -57,7 +58,7 @@ void JoinTreasury() {
 
 int32_t SiteOfRecord() {
     const int32_t site = KshGetSiteByEdrpou(g_file.kokpo);
-    return site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
+    return site != 0 ? site : rt::XSite();
 }
 
 // The organisation keeps the fund manager of the lower level number.

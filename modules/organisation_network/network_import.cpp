@@ -16,6 +16,7 @@
 #include "velta/fields.h"
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -129,7 +130,7 @@ bool WriteOrg() {
                   static_cast<unsigned>(static_cast<uint8_t>(Layout().in.udk)),
                   static_cast<unsigned>(static_cast<uint8_t>(Layout().in.vdk)));
     const int32_t site = KshGetSiteByEdrpou(Layout().in.edrpou);
-    g_kshOrg.cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
+    g_kshOrg.cdSte = site != 0 ? site : rt::XSite();
     g_kshOrg.grpRcd = 0;
     g_kshOrg.ptnRcd = KshGetOrgByEdrpou(Layout().in.edrpou);
     std::snprintf(Layout().in.krk, sizeof Layout().in.krk, "%lu", std::strtoul(Layout().in.krk, nullptr, 10));

@@ -6,6 +6,7 @@
 #include "table_definition.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
@@ -17,11 +18,7 @@ namespace {
 
 namespace d = decl::dezorav;
 
-class Frame final : public MeroBFrame {
-public:
-    Frame() : MeroBFrame("FIN\\wKshOrgNst", &rt::g_meroModule) {}
-};
-Frame g_form;
+rt::FormFrame<> g_form("FIN\\wKshOrgNst");
 
 constexpr uint32_t kKindControl = 0x6000001;
 constexpr uint32_t kKindNameControl = 0x6000002;

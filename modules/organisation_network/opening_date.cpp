@@ -8,6 +8,7 @@
 #include "velta/controls.h"
 #include "velta/forms.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 
 namespace velta::network {
 
@@ -26,7 +27,7 @@ void SetSuperior(int32_t code) {
 // The settings name the superior: the own organisation on that date ("sUnoOp_Recipie"), its own
 // superior ("sUnoOp_Topleve"), or none, for the user to enter ("sUnoOp_Entered").
 void OpeningDateChanged() {
-    const auto site = static_cast<int32_t>(CurrentInfo().site);
+    const auto site = rt::XSite();
     const uint16_t date = g_kshOrgEdt.org.dtBeg;
     if (NetworkSetting("sUnoOp_Recipie")) SetSuperior(KshGetNetCdOnDate(site, date, false));
     if (NetworkSetting("sUnoOp_Topleve")) SetSuperior(KshGetNetCdOnDate(site, date, true));

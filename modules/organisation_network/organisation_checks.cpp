@@ -16,6 +16,7 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -64,7 +65,7 @@ public:
     }
 
 private:
-    int32_t site_value_ = static_cast<int32_t>(CurrentInfo().site);
+    int32_t site_value_ = rt::XSite();
     MeroFD rcd_, kpol_, edrpou_, kvk_, dtBeg_, srk_, site_;
 };
 
@@ -96,7 +97,7 @@ bool ReadOwnOrganisation(OwnOrganisation& own) {
     MeroFD kvkField = DataField("pkvk", own.kvk, kTypeText, 10);
     MeroFD kpolField = DataField("pkpol", &own.kpol, kTypeInt32);
     EditParams params;
-    NamedQuery query(CurrentInfo().multiSite != 0 ? sql::kOwnOrganisationSite : sql::kOwnOrganisationFirm, {},
+    NamedQuery query(rt::XMultiSite() ? sql::kOwnOrganisationSite : sql::kOwnOrganisationFirm, {},
                      {&edrpouField, &kvkField, &kpolField});
     params.AddTo(query);
     return query.Run() && query.Next();

@@ -11,6 +11,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "window_values.h"
 
 namespace velta::network {
@@ -97,7 +98,7 @@ void EditOrganisation() {
     const EditOutcome end = RunOrganisationEditForm(false);
     if (!end.ok) return;
     StoreEditedOrganisation(end.dataChanged, end.counterpartyChanged);
-    g_window.site = static_cast<int32_t>(CurrentInfo().site);
+    g_window.site = rt::XSite();
     RefreshOrganisations();
 }
 

@@ -26,10 +26,12 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -77,11 +79,7 @@ struct FormState {
 };
 FormState g_form;
 
-class EditForm final : public MeroBFrame {
-public:
-    EditForm() : MeroBFrame("FIN\\wKshOrgEdt", &rt::g_meroModule) {}
-};
-EditForm g_editForm;
+rt::FormFrame<> g_editForm("FIN\\wKshOrgEdt");
 
 OrgRecord& Edit() { return g_kshOrgEdt.org; }
 
@@ -175,7 +173,7 @@ void ValueChanged(uint32_t control) {
     if (control == kOpeningDate) OpeningDateChanged();
     if (control == Control(2) || control == kOpeningDate) {
         const int32_t site = KshGetSiteByEdrpou(Edit().edrpou);
-        Edit().cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
+        Edit().cdSte = site != 0 ? site : rt::XSite();
         rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
         ShowSite(Edit().cdSte);
     }

@@ -9,6 +9,7 @@
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/boxes.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -30,7 +31,7 @@ struct LinkRow {
 class RowsOf {
 public:
     explicit RowsOf(LinkKind kind)
-        : station_(static_cast<int32_t>(CurrentInfo().station)),
+        : station_(static_cast<int32_t>(rt::XSystemInfo().station)),
           part_(kind),
           stationField_(DataField("prmKshStation", &station_, kTypeInt32)),
           partField_(DataField("pPart", &part_, obligations::kInt8)) {}
@@ -90,7 +91,7 @@ std::string UsedCode(int32_t organisation, LinkKind kind, int32_t linked) {
 }
 
 void TellUsedCodes(LinkKind kind, const std::string& codes) {
-    const bool ukrainian = CurrentInfo().language == kLanguageUkrainian;
+    const bool ukrainian = rt::XSystemInfo().language == kLanguageUkrainian;
     const char* name = kind == kProgrammeLinks ? "КПКВ" : "КДБ";
     if (ukrainian)
         rt::XMessBoxStr("Помилка!", "Видалення не можливо %s %sвикористовується в кошторисі", 0, 0, name,

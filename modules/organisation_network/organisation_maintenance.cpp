@@ -22,6 +22,7 @@
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -118,7 +119,7 @@ std::string TimeStamp(uint16_t date) {
 // The replaced values of the organisation's accepted row, one history row per changed column.
 bool PutOrgHistory() {
     char user[TextBytes(50)];
-    std::snprintf(user, sizeof user, "%u", CurrentInfo().user);
+    std::snprintf(user, sizeof user, "%u", rt::XSystemInfo().user);
     if (g_historyStamp.empty()) g_historyStamp = TimeStamp(maltorn::s_GetSrvDateTime_(0));
     MeroFD userField = DataField("KshHistoryUser", user, kTypeText, 50);
     MeroFD dateField = DataField("KshHistoryDate", g_historyStamp.data(), kTypeText, 19);
@@ -213,7 +214,8 @@ bool LoadShownOrganisation(int32_t organisation) { return LoadShown(organisation
 bool GroupGrants(int32_t group, uint32_t right) {
     if (group == 0) return true;
     uint32_t flags = 0;
-    return s_GetAccessGOAdvFlg_(kGroupProcess, nullptr, CurrentInfo().user, group, &flags) != 0 && (flags & right) != 0;
+    return s_GetAccessGOAdvFlg_(kGroupProcess, nullptr, rt::XSystemInfo().user, group, &flags) != 0 &&
+           (flags & right) != 0;
 }
 
 bool PrepareNewOrganisation(int32_t group) {
@@ -224,7 +226,7 @@ bool PrepareNewOrganisation(int32_t group) {
     g_kshOrgEdt = {};
     Edit().grpRcd = group;
     std::strcpy(Edit().krk, "0");
-    Edit().cdSte = static_cast<int32_t>(CurrentInfo().site);
+    Edit().cdSte = rt::XSite();
     rt::XStrCopy(Edit().kvk, KshGetSiteKvk(Edit().cdSte).c_str(), 10);
     return true;
 }
@@ -248,7 +250,7 @@ int WritePendingRow(int8_t operation) {
     const int8_t before = g_kshOrgEdt.oper;
     g_kshOrgEdt = edited;
     g_kshOrgEdt.oper = pending && before == 1 && operation != 4 ? int8_t{1} : operation;
-    if (Edit().cdSte == 0) Edit().cdSte = static_cast<int32_t>(CurrentInfo().site);
+    if (Edit().cdSte == 0) Edit().cdSte = rt::XSite();
     const int written = pending ? rt::XUpdate(&g_kshOrgEdtTable) : rt::XInsert(&g_kshOrgEdtTable);
     return written != 0 && transaction.Commit() != 0 ? 1 : 0;
 }
@@ -383,11 +385,11 @@ int RemoveUnused() {
     if (rt::XQueryBoxStr(kRemovalTitle, "%s", 0, 0, "Удалить неиспользуемые организации?") != kAnswerYes) return 0;
     Organisations unused;
     {
-        int32_t site = static_cast<int32_t>(CurrentInfo().site);
+        int32_t site = rt::XSite();
         int32_t organisation = 0;
         MeroFD siteField = DataField("pCdSte", &site, kTypeInt32);
         MeroFD result = DataField("OrgEdt_Rcd", &organisation, kTypeInt32);
-        NamedQuery query(CurrentInfo().multiSite != 0 ? sql::kUnusedOfSite : sql::kUnused, {&siteField}, {&result});
+        NamedQuery query(rt::XMultiSite() ? sql::kUnusedOfSite : sql::kUnused, {&siteField}, {&result});
         if (query.Run())
             while (query.Next()) unused.push_back(organisation);
     }

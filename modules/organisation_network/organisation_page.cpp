@@ -20,6 +20,7 @@
 #include "velta/abi/procs/quentar.h"
 #include "velta/module.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "window_values.h"
 
@@ -61,8 +62,6 @@ void SetMenuFlag(int menu, int item, uint32_t bits, bool set) {
     s_Mnu_ItemFlag_(menu, item, bits, set ? 1 : 0);
 }
 
-bool MultiSite() { return CurrentInfo().multiSite != 0; }
-
 void RefreshOrganisations() {
     RefreshGrid(kOrganisations);
     g_orgRefreshPending = false;
@@ -86,8 +85,8 @@ void MenuStates() {
     SetMenuFlag(kViewMenu, kAllGroups, k::kMenuChecked, g_window.followGroup == 0);
     SetMenuFlag(kViewMenu, kFollowGroup, k::kMenuChecked, g_window.followGroup == 1);
     SetMenuFlag(kViewMenu, kToggleClosed, k::kMenuChecked, g_window.showClosed == 0);
-    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuHidden, !MultiSite());
-    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuDisabled, !MultiSite());
+    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuHidden, !rt::XMultiSite());
+    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuDisabled, !rt::XMultiSite());
 }
 
 // Later styles are applied over earlier ones.
@@ -113,7 +112,7 @@ void PageActivated() {
     if (g_orgRefreshPending) RefreshOrganisations();
     SetMenuFlag(kMainMenu, kSettings, k::kMenuDisabled, false);
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetCtlParam(0, kFollowGroupParameter, g_window.followGroup);
-    const uint32_t rights = f_GetAccessObjectAdv_(kGroupObject, kGroupProcess, nullptr, CurrentInfo().user, 0);
+    const uint32_t rights = f_GetAccessObjectAdv_(kGroupObject, kGroupProcess, nullptr, rt::XSystemInfo().user, 0);
     g_canEditGroups = (rights & kGroupEditRight) != 0;
 }
 
@@ -130,9 +129,9 @@ void ShowGroups(uint8_t follow) {
 
 void ChooseSite() {
     static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (!MultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return;
+    if (!rt::XMultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return;
     ReadSiteSwitch();
-    g_window.site = static_cast<int32_t>(CurrentInfo().site);
+    g_window.site = rt::XSite();
     SetOwnNetCode(SiteNetCode());
     RefreshOrganisations();
 }
@@ -153,12 +152,10 @@ void SetOwnNetCode(int32_t code) {
 
 int32_t SiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSte_> KshGetNetCdByCdSte_;
-    return KshGetNetCdByCdSte_(static_cast<int32_t>(CurrentInfo().site));
+    return KshGetNetCdByCdSte_(rt::XSite());
 }
 
-void ReadSiteSwitch() {
-    g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? static_cast<int32_t>(CurrentInfo().site) : 0;
-}
+void ReadSiteSwitch() { g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? rt::XSite() : 0; }
 
 int KshOrgPageProc(int event, intptr_t argument) {
     if (OfferToGrid(event, argument)) return 1;

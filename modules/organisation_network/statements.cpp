@@ -1,24 +1,8 @@
 #include "statements.h"
 
+#include "Molvex_statements.h"
+
 namespace velta::network::sql {
-
-namespace {
-
-// resources/sql/Molvex.tsv, compiled in at build time.
-constexpr obligations::StoredText kTexts[] = {
-#include "Molvex_statements.inc"
-};
-
-consteval Statement Named(const char* name) { return obligations::Named(kTexts, name); }
-consteval Statement Oracle(const char* name) { return obligations::NamedOracle(kTexts, name); }
-consteval Statement Under(const char* name, const char* corpusName) {
-    return obligations::Under(kTexts, name, corpusName);
-}
-consteval Statement UnderOracle(const char* name, const char* corpusName) {
-    return {name, obligations::NamedOracle(kTexts, corpusName).text};
-}
-
-}  // namespace
 
 const NetCodeStatements kNetCode = {Under("qGetNetCd", "qGetNetCdSite"), Under("qGetNetCd", "qGetNetCdSiteYear"),
                                     Under("qGetNetCd", "qGetNetCdFirm"), Under("qGetNetCd", "qGetNetCdFirmYear")};
@@ -64,9 +48,9 @@ const Statement kAccountProgrammeCode = Named("pQwKBK");
 const Statement kRenumberedOrg = Named("qUpdKshOrg");
 const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKshDet"), Named("qUpdKshChanges"),
                                             Named("qUpdKshChngDet"), Named("qUpdKshDistr"), Named("qUpdKshDstrDet")}};
-const RenumberStatements kRenumberOracle = {{Oracle("qUpdTervane"), Oracle("qUpdKshDet"), Oracle("qUpdKshChanges"),
-                                             Oracle("qUpdKshChngDet"), Oracle("qUpdKshDistr"),
-                                             Oracle("qUpdKshDstrDet")}};
+const RenumberStatements kRenumberOracle = {{NamedOracle("qUpdTervane"), NamedOracle("qUpdKshDet"),
+                                             NamedOracle("qUpdKshChanges"), NamedOracle("qUpdKshChngDet"),
+                                             NamedOracle("qUpdKshDistr"), NamedOracle("qUpdKshDstrDet")}};
 const Statement kNextAccountNumber = Named("qGetOrgSchNpp");
 const Statement kOwnEdrpouSite = Under("qGetEDRPOU", "qGetEDRPOUSite");
 const Statement kOwnEdrpouFirm = Under("qGetEDRPOU", "qGetEDRPOUFirm");
@@ -200,7 +184,7 @@ const Statement kPendingOrgByNetCode = Under("qGetOrg", "qGetOrgEdtByNetCd");
 const Statement kInsertLinkCorrection = Named("qAddOrgKVVEdt");
 const Statement kSignatories = Named("qGetFIORuk");
 const Statement kFirmCard = Named("qGetFrmInfo");
-const Statement kFirmCardOracle = Oracle("qGetFrmInfo");
+const Statement kFirmCardOracle = NamedOracle("qGetFrmInfo");
 const Statement kSiteNetCodes = Named("qGetKSHORGKPOL");
 const Statement kSiteOrgSites = Under("qGetKSHORGKPOL", "qGetKSHORGCdSte");
 const Statement kExecutorRows = Named("qGetData");
@@ -211,7 +195,7 @@ const ServerForms kMonthEstimateOwn = {Under("qGetKshSum", "qGetKshSumOwn"),
                                        UnderOracle("qGetKshSum", "qGetKshSumOwn")};
 const ServerForms kMonthEstimateNetwork = {Under("qGetKshSum", "qGetKshSumNetwork"),
                                            UnderOracle("qGetKshSum", "qGetKshSumNetwork")};
-const ServerForms kDistributedBefore = {Named("qGetFinDoSum"), Oracle("qGetFinDoSum")};
+const ServerForms kDistributedBefore = {Named("qGetFinDoSum"), NamedOracle("qGetFinDoSum")};
 const Statement kDistributedHere = Named("qGetFinSum");
 const Statement kKekvParent = Named("qFindKEKV");
 const Statement kUpdateWorkingRow = Named("qUpdTmpD");

@@ -7,6 +7,7 @@
 #include "velta/abi/procs/dezorav.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::brasko {
 namespace {
@@ -45,7 +46,7 @@ void SetJrnParams(const JournalRequest& request, uint16_t firstPeriod) {
 
 JournalVariant CurrentVariant() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return {g_groupAsked, info != nullptr && info->multiSite != 0};
+    return {g_groupAsked, rt::XMultiSite()};
 }
 
 }  // namespace velta::brasko

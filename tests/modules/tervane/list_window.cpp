@@ -5,6 +5,7 @@
 #include "estimates_window.h"
 #include "expenditure_list.h"
 #include "velta/abi/forms.h"
+#include "velta/form_frame.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 
@@ -23,17 +24,9 @@ int EstimatesPageProc(int event, intptr_t argument) {
     return estimates::ProcTervaneRevenues(event, event == kEventOpened ? kEstimatesPage : argument);
 }
 
-class ExpenditureFrame final : public MeroBFrame {
-public:
-    ExpenditureFrame() : MeroBFrame("KSH\\wTervanePri", &rt::g_meroModule) {}
-};
-ExpenditureFrame g_frame;
+rt::FormFrame<> g_frame("KSH\\wTervanePri");
 
-class EstimatesFrame final : public MeroBFrame {
-public:
-    EstimatesFrame() : MeroBFrame("KSH\\wTervaneRas", &rt::g_meroModule) {}
-};
-EstimatesFrame g_estimatesFrame;
+rt::FormFrame<> g_estimatesFrame("KSH\\wTervaneRas");
 
 }  // namespace
 
