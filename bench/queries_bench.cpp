@@ -72,7 +72,7 @@ public:
         const Side query{Clear(), [this, rowsEach] {
                              InTransaction([&](int32_t key) {
                                  *min_ = key;
-                                 Expect(execute_(1, 1) == rowsEach, "an execution read the wrong number of rows");
+                                 Expect(execute_() == rowsEach, "an execution read the wrong number of rows");
                              });
                          }};
         const Side raw{Clear(), [this, rowsEach] {

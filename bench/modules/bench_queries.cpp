@@ -27,8 +27,8 @@ void Fill() {
     g_query.Params().Add(&g_minField);
 }
 int Prepare(const char* name, const char* text) { return g_query.Prepare(name, text, 1); }
-int Execute(uint8_t a, uint8_t b) {
-    if (g_query.Execute(a, b) != 1) return -1;
+int Execute() {
+    if (g_query.Execute() != 1) return -1;
     auto* rows = g_query.DataSet();
     if (!rows) return 0;
     int read = 0;

@@ -15,7 +15,7 @@ VELTA_PROCEDURE(BenchQueries, q_Fill_, void());
 VELTA_PROCEDURE(BenchQueries, q_Prepare_, int(const char* name, const char* text));
 // Executes and reads every row of the result into the module's fields, as a module would; answers
 // the rows read, or -1 when the execution failed.
-VELTA_PROCEDURE(BenchQueries, q_Execute_, int(uint8_t flagA, uint8_t flagB));
+VELTA_PROCEDURE(BenchQueries, q_Execute_, int());
 VELTA_PROCEDURE(BenchQueries, q_Close_, int());
 
 }  // namespace velta::decl::bench_queries

@@ -19,7 +19,6 @@ void Host::SetEcho(std::function<void(std::string_view)> echo) {
 
 void Host::Terminate(int code) {
     transcript_.Note("terminated with exit code " + std::to_string(code));
-    if (terminateHook_) terminateHook_(code);
     if (!echoing_) std::fputs(transcript_.Render().c_str(), stderr);
     std::fflush(stdout);
     std::fflush(stderr);

@@ -102,11 +102,9 @@ public:
     PostingFields& postingFields() { return *postingFields_; }
     UniversalImport& universalImport() { return *universalImport_; }
 
-    // What ends the process in place of the system's termination. The default writes the
-    // transcript to standard error (unless it was echoed) and exits with the code.
-    void SetTerminateHook(std::function<void(int)> hook) { terminateHook_ = std::move(hook); }
+    // Ends the process in place of the system's termination: writes the transcript to standard
+    // error (unless it was echoed) and exits with the code.
     [[noreturn]] void Terminate(int code);
-    bool echoing() const { return echoing_; }
     void SetEcho(std::function<void(std::string_view)> echo);
 
 private:
@@ -141,7 +139,6 @@ private:
     std::unique_ptr<PostingFields> postingFields_;
     std::unique_ptr<ChartOfAccounts> chartOfAccounts_;
     std::unique_ptr<UniversalImport> universalImport_;
-    std::function<void(int)> terminateHook_;
     bool echoing_ = false;
 };
 

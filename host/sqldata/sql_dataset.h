@@ -32,7 +32,6 @@ public:
     SqlDataset& operator=(const SqlDataset&) = delete;
 
     TableDescr* Descriptor() { return &descriptor_; }
-    const std::string& StatementName() const { return statementName_; }
 
     HRESULT QueryInterface(const Guid& iid, void** out) override;
     int FreeState(PositionHandle handle) override;
@@ -40,7 +39,7 @@ public:
     int BindCols(MeroFD* const* columns) override;
     int ClearParams(int reserved) override;
     int BindParams(int kind, MeroFD* const* params) override;
-    int Execute(int flagA, int flagB) override;
+    int Execute(int use, int sameUse) override;
     int StatementText(const char** out) override;
     const char* LastError() override { return error_.c_str(); }
 

@@ -103,7 +103,7 @@ void InsertAnnualRow(int32_t monthly, const Group& group) {
          FieldOf(*rows, "KshDet_KEKVRcd"), FieldOf(*rows, "KshDet_KPKVRcd"), FieldOf(*rows, "KshDet_OrgRcd"),
          FieldOf(*rows, "KshDet_KDBRcd"), &sumField},
         {})
-        .Run(0, 0);
+        .Run(rt::StatementUse::kChangesRows);
 }
 
 // Every row of the monthly estimate takes its group's sum or 0; groups that reach no row and have

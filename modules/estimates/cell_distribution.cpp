@@ -72,7 +72,7 @@ bool Found(const obligations::Statement& statement, CellFields& f, std::initiali
 }
 
 bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
-    return obligations::NamedQuery(statement, params, {}).Run(0, 0);
+    return obligations::NamedQuery(statement, params, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 // A new mark is the number drawn for it: reading back the largest mark would take a cell another

@@ -229,7 +229,7 @@ void Open() {
     f_EntryBuildXMLSrdStt_("XKshChngSrdStt.xml", "KshChanges", "336", "KshChng_Rcd", 0);
     FillParentRows(sql::kParentRowsFromLines.certificate, kChangeRows, g_tervane.krk);
     ScaleInformationFields();
-    obligations::NamedQuery(sql::kChangeDocumentCode, {}, {}).Run(0, 0);
+    obligations::NamedQuery(sql::kChangeDocumentCode, {}, {}).Run(rt::StatementUse::kChangesRows);
     for (int view : kViewCommands) SetMenuItemFlag(kCommandsMenu, view, decl::kavune::kMenuDisabled, false);
     Refresh();
 }

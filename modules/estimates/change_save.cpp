@@ -21,7 +21,7 @@ namespace {
 using obligations::NamedQuery;
 
 bool Execute(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
-    return NamedQuery(statement, params, {}).Run(0, 0);
+    return NamedQuery(statement, params, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ bool MergeChangeLine(const MarkedRow& row, int64_t line, int32_t estimate, uint1
     NamedQuery merge(sql::kMergeChangeLine, {&lineField, &g_prmKshDocRcd, &estimateField, &dateField, &g_prmKshMyNetCd},
                      {});
     fields.AddTo(merge.Params());
-    return merge.Run(0, 0);
+    return merge.Run(rt::StatementUse::kChangesRows);
 }
 
 void FindSiteNetCode() {

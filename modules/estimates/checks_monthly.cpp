@@ -66,7 +66,7 @@ void InsertRowTotal(int32_t& estimate, MonthTotal& total) {
                             {FieldOf(*rows, "KshDet_Rcd"), &params[0], &params[1], &params[2], &params[3], &params[4],
                              &g_prmKshMyNetCd, &params[5]},
                             std::initializer_list<MeroFD*>{})
-        .Run(0, 0);
+        .Run(rt::StatementUse::kChangesRows);
 }
 
 // The main monthly estimates of the annual one's fund and budget.

@@ -33,9 +33,9 @@ private:
 };
 
 // Runs a statement on the key with the given parameters before it; a failure is reported by the query.
-bool Run(rt::TSimpleQuery& query, StateKey& key, const obligations::Statement& statement, uint8_t rows) {
+bool Run(rt::TSimpleQuery& query, StateKey& key, const obligations::Statement& statement, rt::StatementUse use) {
     key.Bind(query);
-    return query.Prepare(statement.name, statement.text, rows) != 0 && query.Execute(rows, rows) != 0;
+    return query.Prepare(statement.name, statement.text, static_cast<uint8_t>(use)) != 0 && query.Execute(use) != 0;
 }
 
 // Reads the state row into the result fields, emptied first; a missing row is inserted with zeros.
@@ -47,16 +47,18 @@ void LoadState(StateKey& key, const obligations::Statement& read, const obligati
         rt::XClearFld(result);
         query.Fields().Add(result);
     }
-    if (!Run(query, key, read, 1) || (rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0)) return;
+    if (!Run(query, key, read, rt::StatementUse::kReadsRows) ||
+        (rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0))
+        return;
     rt::TSimpleQuery insertion;
-    Run(insertion, key, insert, 0);
+    Run(insertion, key, insert, rt::StatementUse::kChangesRows);
 }
 
 template <typename Fields>
 void SaveState(StateKey& key, const obligations::Statement& update, const Fields& values) {
     rt::TSimpleQuery query;
     for (MeroFD* value : values) query.Params().Add(value);
-    Run(query, key, update, 0);
+    Run(query, key, update, rt::StatementUse::kChangesRows);
 }
 
 }  // namespace

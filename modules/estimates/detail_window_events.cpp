@@ -47,7 +47,8 @@ int DetailWindowEvent(int event, intptr_t argument, const DetailWindow& window) 
 void FillParentRows(const obligations::Statement& statement, int32_t type, int32_t netCode) {
     MeroFD typeField = DataField("prmKshTypDoc", &type, kTypeInt32);
     MeroFD netCodeField = DataField("prmKshKRK", &netCode, kTypeInt32);
-    obligations::NamedQuery(statement, {&g_prmKshDocRcd, &netCodeField, &g_prmKshStation, &typeField}, {}).Run(0, 0);
+    obligations::NamedQuery(statement, {&g_prmKshDocRcd, &netCodeField, &g_prmKshStation, &typeField}, {})
+        .Run(rt::StatementUse::kChangesRows);
     fillKshTmpS_(0);
 }
 

@@ -19,7 +19,7 @@ const obligations::Statement& Of(const sql::DocumentStatements& statements, bool
 }
 
 bool Run(const obligations::Statement& statement, MeroFD* document) {
-    return obligations::NamedQuery(statement, {document}, {}).Run(0, 0);
+    return obligations::NamedQuery(statement, {document}, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 }  // namespace

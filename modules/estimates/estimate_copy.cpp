@@ -16,7 +16,7 @@ namespace velta::estimates {
 namespace {
 
 bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
-    return obligations::NamedQuery(statement, params, {}).Run(0, 0);
+    return obligations::NamedQuery(statement, params, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 }  // namespace

@@ -101,27 +101,27 @@ struct WindowFields {
     int32_t changesQuery;
     int32_t changesQueryOwn;
 };
-WindowFields g_w;
+WindowFields g_detailFields;
 
 std::array<MeroFD, kSumColumns> g_totalCells = {
-    TotalCell("sKshDetSum1", &g_w.totals[0]),   TotalCell("sKshDetSum2", &g_w.totals[1]),
-    TotalCell("sKshDetSum3", &g_w.totals[2]),   TotalCell("sKshDetSum4", &g_w.totals[3]),
-    TotalCell("sKshDetSum5", &g_w.totals[4]),   TotalCell("sKshDetSum6", &g_w.totals[5]),
-    TotalCell("sKshDetSum7", &g_w.totals[6]),   TotalCell("sKshDetSum8", &g_w.totals[7]),
-    TotalCell("sKshDetSum9", &g_w.totals[8]),   TotalCell("sKshDetSum10", &g_w.totals[9]),
-    TotalCell("sKshDetSum11", &g_w.totals[10]), TotalCell("sKshDetSum12", &g_w.totals[11]),
-    TotalCell("sKshDetSumY", &g_w.totals[12]),  TotalCell("sKshDetSumI", &g_w.totals[13])};
-MeroFD g_checkBoxField = DataField("CheckBoxKshDet", &g_w.checkBox, obligations::kByte);
-MeroFD g_rowsQueryField = DataField("gsQueryID", &g_w.rowsQuery, kTypeInt32);
-MeroFD g_rowsQueryOwnField = DataField("gsIsUser", &g_w.rowsQueryOwn, kTypeInt32);
-MeroFD g_changesQueryField = DataField("hcQueryID", &g_w.changesQuery, kTypeInt32);
-MeroFD g_changesQueryOwnField = DataField("hcIsUser", &g_w.changesQueryOwn, kTypeInt32);
+    TotalCell("sKshDetSum1", &g_detailFields.totals[0]),   TotalCell("sKshDetSum2", &g_detailFields.totals[1]),
+    TotalCell("sKshDetSum3", &g_detailFields.totals[2]),   TotalCell("sKshDetSum4", &g_detailFields.totals[3]),
+    TotalCell("sKshDetSum5", &g_detailFields.totals[4]),   TotalCell("sKshDetSum6", &g_detailFields.totals[5]),
+    TotalCell("sKshDetSum7", &g_detailFields.totals[6]),   TotalCell("sKshDetSum8", &g_detailFields.totals[7]),
+    TotalCell("sKshDetSum9", &g_detailFields.totals[8]),   TotalCell("sKshDetSum10", &g_detailFields.totals[9]),
+    TotalCell("sKshDetSum11", &g_detailFields.totals[10]), TotalCell("sKshDetSum12", &g_detailFields.totals[11]),
+    TotalCell("sKshDetSumY", &g_detailFields.totals[12]),  TotalCell("sKshDetSumI", &g_detailFields.totals[13])};
+MeroFD g_checkBoxField = DataField("CheckBoxKshDet", &g_detailFields.checkBox, obligations::kByte);
+MeroFD g_rowsQueryField = DataField("gsQueryID", &g_detailFields.rowsQuery, kTypeInt32);
+MeroFD g_rowsQueryOwnField = DataField("gsIsUser", &g_detailFields.rowsQueryOwn, kTypeInt32);
+MeroFD g_changesQueryField = DataField("hcQueryID", &g_detailFields.changesQuery, kTypeInt32);
+MeroFD g_changesQueryOwnField = DataField("hcIsUser", &g_detailFields.changesQueryOwn, kTypeInt32);
 
 rt::Proxy<decl::peldor::f_Entry_GetDocSttEx_> f_Entry_GetDocSttEx_;
 rt::Proxy<decl::molvex::KshGetLevByNetCd_> KshGetLevByNetCd_;
 
 bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
-    return obligations::NamedQuery(statement, params, {}).Run(0, 0);
+    return obligations::NamedQuery(statement, params, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 // What other network levels entered for the site's organisations, by column (months, year).
@@ -352,7 +352,7 @@ void ControlChanged(intptr_t control) {
         ShowFilter(control);
         Refresh();
     } else if (control == kCheckBox) {
-        SaveDetailCheckBox(g_w.checkBox);
+        SaveDetailCheckBox(g_detailFields.checkBox);
         Refresh();
     }
 }
@@ -365,7 +365,7 @@ void Open() {
     g_modified = false;
     g_central = CentralManagement();
     ShowViewCaption(&g_form, g_values.last);
-    g_w.checkBox = ReadDetailCheckBox();
+    g_detailFields.checkBox = ReadDetailCheckBox();
     LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
     LoadQueryState(kChangesQueryState, &g_changesQueryField, &g_changesQueryOwnField);
     LoadDetailFilter(kRowsQueryState);

@@ -84,7 +84,7 @@ struct WindowState {
     uint8_t alt3;
     uint8_t moduleState[22];
 };
-WindowState g_w{};
+WindowState g_window{};
 
 rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
 rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
@@ -94,21 +94,21 @@ rt::Proxy<m::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
 rt::Proxy<m::KshGetLevByNetCd_> KshGetLevByNetCd_;
 
 // ALT3 and the copy of central management the list statements read.
-void ModeValues() { g_w.alt3 = g_values.last == kOwnEstimatesMode && g_w.central ? 0 : 1; }
+void ModeValues() { g_window.alt3 = g_values.last == kOwnEstimatesMode && g_window.central ? 0 : 1; }
 
 void NetCode() { g_values.myNetCd = KshGetNetCdByCdSteAndYear_(rt::XSite(), g_values.year, 1); }
 
 void Period() {
-    g_w.period = PeriodOf(g_values.year, g_w.month);
-    g_lists.month = g_w.month;
+    g_window.period = PeriodOf(g_values.year, g_window.month);
+    g_lists.month = g_window.month;
 }
 
 // The list mode and the may-edit flag from central management and the site's level.
 void ApplyAccess() {
-    g_w.topLevel = GetKshOrgTopLevel();
+    g_window.topLevel = GetKshOrgTopLevel();
     NetCode();
-    g_w.central = CentralManagement();
-    const ListAccess access = ListAccessFor(g_w.central, g_w.topLevel == g_values.myNetCd, ReadSavedView());
+    g_window.central = CentralManagement();
+    const ListAccess access = ListAccessFor(g_window.central, g_window.topLevel == g_values.myNetCd, ReadSavedView());
     g_values.last = access.mode;
     g_lists.mayNotEdit = !access.mayEdit;
     ModeValues();
@@ -121,7 +121,7 @@ void AddPeriodCombos(uint16_t today) {
     static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
     static rt::Proxy<decl::jorval::f_ProcCmbYear_> f_ProcCmbYear_;
     static rt::Proxy<decl::brisel::f_GetFirstPeriodAll_> f_GetFirstPeriodAll_;
-    static MeroFD month = DataField("prmKshMonth", &g_w.month, kTypeInt16);
+    static MeroFD month = DataField("prmKshMonth", &g_window.month, kTypeInt16);
     decl::jorval::YearComboBlock block{&g_values.year, f_GetFirstPeriodAll_(7, 0),
                                        rt::XDateAddMonths(today, kYearsAhead * 12)};
     f_cmbAddUsrCombo_(kYearCombo, 0, k::AsComboProc(f_ProcCmbYear_.Entry()), &block, sizeof block);
@@ -134,12 +134,12 @@ int Open() {
     if (SetUpEstimateLists() == 0) return 1;
     const uint16_t today = maltorn::s_GetSrvDateTime_(0);
     g_values.year = static_cast<int16_t>(XYear(today));
-    g_w.month = static_cast<int16_t>(XMonth(today));
+    g_window.month = static_cast<int16_t>(XMonth(today));
     Period();
     rt::XBindFramePage(kEstimatesPage, g_lists.estimates.frame);
     ApplyAccess();
-    g_w.site = GetCheckStrOnDir() == 1 ? Site() : 0;
-    g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
+    g_window.site = GetCheckStrOnDir() == 1 ? rt::XSite() : 0;
+    g_window.level = KshGetLevByNetCd_(g_values.myNetCd);
     AddPeriodCombos(today);
     if (s_DSRX_Refresh_(&g_lists.estimates, 1) == 0) {
         rt::XEndForm(1);
@@ -152,7 +152,7 @@ int Open() {
     }
     rt::g_meroWindow->SetFocus(nullptr, kEstimateGrid, VELTA_SOURCE_FILE, __LINE__);
     rt::XRefreshCtl(nullptr, kEstimateGrid);
-    s_Mnu_ItemFlag_(65856, 11, k::kMenuHidden, g_w.annualAllowed == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(65856, 11, k::kMenuHidden, g_window.annualAllowed == 0 ? 1 : 0);
     s_Mnu_ItemFlag_(65780, 1200, k::kMenuHidden, 1);
     return 0;
 }
@@ -177,13 +177,13 @@ void UpdateMenu() {
                             .estimateGrid = rt::XCurGrid() == kEstimateGrid,
                             .hasRecord = hasRecord,
                             .approved = approved,
-                            .unrestricted = g_w.unrestricted,
+                            .unrestricted = g_window.unrestricted,
                             .mayEdit = !g_lists.mayNotEdit,
-                            .central = g_w.central,
-                            .multiSite = Info().multiSite != 0,
-                            .annualAllowed = g_w.annualAllowed != 0,
+                            .central = g_window.central,
+                            .multiSite = rt::XMultiSite(),
+                            .annualAllowed = g_window.annualAllowed != 0,
                             .mode = g_values.last,
-                            .level = g_w.level});
+                            .level = g_window.level});
 }
 
 // The deletion of the focused grid's document, audited once it committed.
@@ -225,8 +225,8 @@ void ChooseSite() {
     static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
     if (!rt::XMultiSite() || f_SteFrmDict_(0, 1) == 0) return;
     ApplyAccess();
-    g_w.site = Site();
-    g_w.level = KshGetLevByNetCd_(g_values.myNetCd);
+    g_window.site = rt::XSite();
+    g_window.level = KshGetLevByNetCd_(g_values.myNetCd);
     using RefreshDsrOrg = int (*)(int32_t site);
     if (auto refresh = reinterpret_cast<RefreshDsrOrg>(rt::XLoadedExport("Molvex.dll", "RefreshDsrOrg")))
         refresh(rt::XSite());
@@ -267,14 +267,14 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
         case kEventBind: {
             static rt::Proxy<decl::quentar::s_InitModule_> s_InitModule_;
             static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
-            s_InitModule_(g_w.moduleState, sizeof g_w.moduleState, 0, 0);
-            g_w.annualAllowed = ReadDetailKind();
-            g_w.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, Info().user, 0) == 0;
+            s_InitModule_(g_window.moduleState, sizeof g_window.moduleState, 0, 0);
+            g_window.annualAllowed = ReadDetailKind();
+            g_window.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, rt::XSystemInfo().user, 0) == 0;
             return 0;
         }
         case kEventRelease: {
             static rt::Proxy<decl::quentar::s_TermModule_> s_TermModule_;
-            s_TermModule_(g_w.moduleState, sizeof g_w.moduleState, 0);
+            s_TermModule_(g_window.moduleState, sizeof g_window.moduleState, 0);
             return 0;
         }
         case kEventOpened:
@@ -287,18 +287,18 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             return 0;
         case kEventCurrentRowChanged:
             if (parameter == kEstimateGrid) {
-                g_w.refreshedEstimate = g_tervane.rcd;
+                g_window.refreshedEstimate = g_tervane.rcd;
                 rt::XSendCmdEx(kRefreshSite);
             }
             return 0;
         case kRefreshSite:
-            g_w.site = Site();
+            g_window.site = rt::XSite();
             ModeValues();
             rt::XSendCmdEx(kRefreshChanges);
             return 1;
         case kRefreshChanges:
             ModeValues();
-            if (g_tervane.rcd == g_w.refreshedEstimate) {
+            if (g_tervane.rcd == g_window.refreshedEstimate) {
                 NetCode();
                 RefreshChangeList();
             }
@@ -330,7 +330,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             ChooseMode(message);
             return 1;
         case kOwnMode:
-            if (!g_w.central) ChooseMode(message);
+            if (!g_window.central) ChooseMode(message);
             return 1;
         case kPosition:
             PositionEstimateList(g_tervane.rcd);
@@ -345,7 +345,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             return 0;
         case kEventRowStyle:
             if (parameter == kEstimateGrid || parameter == kChangeGrid)
-                StylePostedRow(static_cast<uint32_t>(parameter), g_w.topLevel);
+                StylePostedRow(static_cast<uint32_t>(parameter), g_window.topLevel);
             return 0;
         case kEventComboChanged:
             s_Mnu_ItemFlag_(65780, 8, k::kMenuHidden, 1);

@@ -51,7 +51,8 @@ int32_t ExportTopLevel() { return g_values.last == kApprovedOwnRows ? GetKshOrgT
 void StampExport(const obligations::Statement& statement) {
     uint16_t today = maltorn::s_GetSrvDateTime_(0);
     MeroFD date = DataField("pCurrDate", &today, kTypeDate);
-    obligations::NamedQuery(statement, {&date, &g_prmKshYear}, std::initializer_list<MeroFD*>{}).Run(0, 0);
+    obligations::NamedQuery(statement, {&date, &g_prmKshYear}, std::initializer_list<MeroFD*>{})
+        .Run(rt::StatementUse::kChangesRows);
 }
 
 bool CloseExportFile(const std::string& file, bool written) {

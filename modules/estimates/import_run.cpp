@@ -92,8 +92,8 @@ bool DeleteUnposted(const DocumentStatements& s) {
             posted = posted || f_Entry_GetDocStt_(static_cast<int16_t>(s.documentCode), static_cast<int32_t>(document),
                                                   static_cast<int32_t>(row)) != 0;
         if (posted) continue;
-        if (NamedQuery(s.deleteRows, {&documentField}, {}).Run(0, 0))
-            NamedQuery(s.deleteDocument, {&documentField}, {}).Run(0, 0);
+        if (NamedQuery(s.deleteRows, {&documentField}, {}).Run(rt::StatementUse::kChangesRows))
+            NamedQuery(s.deleteDocument, {&documentField}, {}).Run(rt::StatementUse::kChangesRows);
     }
     return transaction.Commit() == 1;
 }

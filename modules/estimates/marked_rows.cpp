@@ -23,7 +23,7 @@ void MarkedRowFields::AddTo(rt::FdList& list) {
 bool WriteRow(const obligations::Statement& statement, MarkedRowFields& fields, std::initializer_list<MeroFD*> params) {
     obligations::NamedQuery query(statement, params, {});
     fields.AddTo(query.Params());
-    return query.Run(0, 0);
+    return query.Run(rt::StatementUse::kChangesRows);
 }
 
 bool ReadMarkedRows(const obligations::Statement& statement, std::vector<MarkedRow>& rows) {

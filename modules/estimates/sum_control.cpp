@@ -21,7 +21,8 @@ bool RunAll(std::initializer_list<const obligations::Statement*> statements) {
     rt::TableTransaction transaction(&g_kshDetTable);
     if (!transaction.IsOpen()) return false;
     for (const obligations::Statement* statement : statements)
-        if (!obligations::NamedQuery(*statement, {&g_prmKshDocRcd}, {}).Run(0, 0)) return false;
+        if (!obligations::NamedQuery(*statement, {&g_prmKshDocRcd}, {}).Run(rt::StatementUse::kChangesRows))
+            return false;
     return transaction.Commit() == 1;
 }
 

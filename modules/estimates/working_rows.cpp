@@ -69,7 +69,7 @@ void BuildTmpD(int32_t document, uint8_t type, int16_t year) {
         g_values.station = Station();
         g_fill.document = document;
         g_fill.type = type;
-        g_fillQuery.Execute(1, 1);
+        g_fillQuery.Execute();
     }
     g_fillQuery.Close();
 }
@@ -77,7 +77,8 @@ void BuildTmpD(int32_t document, uint8_t type, int16_t year) {
 void ClearTmpD(int32_t document) {
     g_values.station = Station();
     g_fill.document = document;
-    obligations::NamedQuery(sql::kClearWorkingRows, {&g_prmKshStation, &g_pRcdDoc}, {}).Run(0, 0);
+    obligations::NamedQuery(sql::kClearWorkingRows, {&g_prmKshStation, &g_pRcdDoc}, {})
+        .Run(rt::StatementUse::kChangesRows);
 }
 
 void KshTmpDSumMonths() {

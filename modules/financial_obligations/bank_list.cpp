@@ -66,7 +66,7 @@ void PrepareBnkDocList() {
     g_site = rt::XSiteKey();
     if (g_query.Prepare(sql::kBankDocuments.name, sql::kBankDocuments.text, 1) == 0) return;
     ob::g_bnkDoc.rcdLnk2 = 0;
-    g_query.Execute(1, 1);
+    g_query.Execute();
     TableDescr* rows = g_query.DataSet();
     if (rt::XHasIndex(rows, kByPayment) == 0) rt::XDefineIndex(rows, kByPayment, "BnkDoc_Rcd");
     rt::XSelectIndex(rows, kByPayment);
@@ -78,11 +78,9 @@ void RefreshBnkDocList() {
     TableDescr* rows = g_query.DataSet();
     if (rows == nullptr) return PrepareBnkDocList();
     rt::XDeleteAll(rows);
-    g_query.Execute(1, 1);
+    g_query.Execute();
     SumListed();
 }
-
-TableDescr* BankList() { return g_query.DataSet(); }
 
 bool HasCurrentPayment() {
     TableDescr* rows = g_query.DataSet();

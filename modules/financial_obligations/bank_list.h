@@ -16,8 +16,6 @@ constexpr uint32_t kBankGrid = 0x9000002;
 void PrepareBnkDocList();
 // Refills the list for the obligation now in the record buffer and recomputes sRub_DcSm0.
 void RefreshBnkDocList();
-// The list's rows; null before the first preparation.
-TableDescr* BankList();
 // 1 when the list has a current row.
 bool HasCurrentPayment();
 // Positions the list on the payment; false when it is not listed.

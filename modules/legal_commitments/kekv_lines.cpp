@@ -85,21 +85,6 @@ int16_t NextUobKekvNpp() {
     return next != 0 ? next : GetNextRubKEKNpp();
 }
 
-void RenumberUobKekv() {
-    int16_t number = GetNextRubKEKNpp();
-    ForEachLine([&] {
-        Line().kekvNpp = number++;
-        rt::XUpdate(Lines());
-    });
-}
-
-void ResetUobKekvRest() {
-    ForEachLine([] {
-        Line().rest = Line().sm;
-        rt::XUpdate(Lines());
-    });
-}
-
 int64_t UobKekvUndistributed() {
     int64_t distributed = 0;
     ForEachLine([&] { distributed += Line().sm; });

@@ -30,10 +30,6 @@ int16_t GetNextRubKEKNpp();
 // The number for a line the dialog opened on: 0 for an existing line; otherwise the number after
 // the editor's last line that is no withdrawal, or the register day's next.
 int16_t NextUobKekvNpp();
-// Numbers every line anew from the register day's next number on.
-void RenumberUobKekv();
-// Every line's rest becomes its sum.
-void ResetUobKekvRest();
 // The document sum less the sum of the lines not deleted in the editor.
 int64_t UobKekvUndistributed();
 // sRub_KEKVRest := sRub_KEKVSm - sRub_KEKVPaid.

@@ -96,7 +96,7 @@ bool CreateUobFinList() {
     for (MeroFD& field : g_rowFields) g_list.Fields().Add(&field);
     const ob::Statement& statement = ObligationListStatement(maltorn::s_CurrentServerType_(), kUnknownVersion);
     r.recRcd = 0;
-    if (g_list.Prepare(statement.name, statement.text, 1) == 0 || g_list.Execute(1, 1) == 0) return false;
+    if (g_list.Prepare(statement.name, statement.text, 1) == 0 || g_list.Execute() == 0) return false;
     TableDescr* rows = g_list.DataSet();
     if (rt::XHasIndex(rows, kByRecord) == 0) rt::XDefineIndex(rows, kByRecord, "RubFin_Rcd");
     g_created = true;
@@ -119,7 +119,7 @@ void ReloadUobFinList() {
     const int32_t current = rt::XHasRecord(rows) != 0 ? r.rcd : 0;
     rt::XDeleteAll(rows);
     r.recRcd = ob::g_rubRec.rcd;
-    g_list.Execute(1, 1);
+    g_list.Execute();
     t = {};
     rt::XTop(rows);
     while (rt::XNext(rows) != 0) {

@@ -41,7 +41,7 @@ int QueryByKey(TableDescr& table, uint8_t index) {
     rt::TSimpleQuery query;
     BuildQueryByKey(query, table, index);
     int answer = 0;
-    if (query.Execute(1, 1) != 0 && rt::XTop(query.DataSet()) != 0) answer = rt::XNext(query.DataSet());
+    if (query.Execute() != 0 && rt::XTop(query.DataSet()) != 0) answer = rt::XNext(query.DataSet());
     query.Close();
     return answer;
 }

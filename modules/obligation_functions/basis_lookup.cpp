@@ -150,7 +150,7 @@ int f_GetDogISm_(int32_t operation, MeroFD* sum) {
     query.Fields().Add(&sumField);
     int found = 0;
     if (query.Prepare(sql::kContractOperationSum.name, sql::kContractOperationSum.text, 1) != 0 &&
-        query.Execute(1, 1) != 0 && rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0) {
+        query.Execute() != 0 && rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0) {
         f_PutValSm_(nullptr, sum, &sumField);
         found = 1;
     }

@@ -62,7 +62,7 @@ int32_t Step(GroupWalk& walk, int32_t document, uint8_t first) {
     bool read = g_groupQuery.Prepare(walk.statement.name, walk.statement.text, 1) != 0;
     if (read) {
         IdOf(key) = walk.document;
-        read = g_groupQuery.Execute(1, 1) != 0;
+        read = g_groupQuery.Execute() != 0;
     }
     if (read) {
         TableDescr* rows = g_groupQuery.DataSet();
@@ -97,7 +97,7 @@ MeroFD* f_Fb_Grp_GetSm_(int32_t obligation, int32_t bankDocument, int32_t articl
         ob::g_rfoGrp.bnkRcd = bankDocument;
         ob::g_rfoGrp.artRcd = article;
         ob::g_rfoGrp.anlRcd = static_cast<uint32_t>(card);
-        if (query.Execute(1, 1) != 0 && rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0) {
+        if (query.Execute() != 0 && rt::XTop(query.DataSet()) != 0 && rt::XNext(query.DataSet()) != 0) {
             rt::XPushFld(linkSum);
             rt::XPopFld(sum);
         }

@@ -9,7 +9,7 @@ bool ReadOneRow(const obligations::Statement& statement, MeroFD* parameter, std:
     rt::TSimpleQuery query;
     query.Params().Add(parameter);
     for (MeroFD* field : fields) query.Fields().Add(field);
-    bool read = query.Prepare(statement.name, statement.text, 1) != 0 && query.Execute(1, 1) != 0;
+    bool read = query.Prepare(statement.name, statement.text, 1) != 0 && query.Execute() != 0;
     if (read) {
         rt::XTop(query.DataSet());
         read = rt::XNext(query.DataSet()) != 0;

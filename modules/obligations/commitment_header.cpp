@@ -57,7 +57,6 @@ MeroFD g_fields[] = {
     StoredField("sDC_Paid", nullptr, &c.paid, kSum),
     StoredField("sDC_PrZkp", nullptr, &c.prZkp, kByte),
 };
-constexpr FieldList g_list = FieldsOf(g_fields);
 
 }  // namespace
 
@@ -66,7 +65,5 @@ MeroFD* CommitmentField(const char* name) {
         if (std::strcmp(field.name, name) == 0) return &field;
     return nullptr;
 }
-
-MeroFD* const* CommitmentFields() { return g_list; }
 
 }  // namespace velta::obligations

@@ -63,7 +63,5 @@ extern CommitmentCardValues g_commitmentCard;
 
 // The working field of that name (sRub, sRubD or sDC); null for a name it does not have.
 MeroFD* CommitmentField(const char* name);
-// Every working field, null-terminated, for the module's dictionary.
-MeroFD* const* CommitmentFields();
 
 }  // namespace velta::obligations

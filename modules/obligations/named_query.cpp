@@ -18,9 +18,9 @@ NamedQuery::NamedQuery(const Statement& statement, std::initializer_list<MeroFD*
 
 NamedQuery::~NamedQuery() { query_.Close(); }
 
-bool NamedQuery::Run(uint8_t flagA, uint8_t flagB) {
+bool NamedQuery::Run(rt::StatementUse use) {
     started_ = false;
-    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(flagA, flagB) != 0;
+    return query_.Prepare(statement_.name, statement_.text, 1) != 0 && query_.Execute(use) != 0;
 }
 
 bool NamedQuery::Next() {

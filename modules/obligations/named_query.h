@@ -20,8 +20,8 @@ public:
     NamedQuery(const NamedQuery&) = delete;
     NamedQuery& operator=(const NamedQuery&) = delete;
 
-    // Prepares and executes with the execute flags; false when either failed (the query reported it).
-    bool Run(uint8_t flagA = 1, uint8_t flagB = 1);
+    // Prepares and executes; false when either failed (the query reported it).
+    bool Run(rt::StatementUse use = rt::StatementUse::kReadsRows);
     // Reads the next row into the result fields; false after the last.
     bool Next();
     // Reads the last row; false when there is none.

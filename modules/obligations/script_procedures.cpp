@@ -243,8 +243,6 @@ static_assert(std::size(kProcedures) == 59);
 
 }  // namespace
 
-std::span<const ScriptProcedure> RubFunProcedures() { return kProcedures; }
-
 std::vector<FdHead*> RubFunEntries() {
     static std::vector<MeroFD> descriptors = [] {
         std::vector<MeroFD> made;
@@ -266,7 +264,6 @@ MeroFD ProcedureDescriptor(const ScriptProcedure& entry) {
     return fd;
 }
 
-MeroFD* ScriptResultField() { return &g_resultField; }
 MeroFD* ScriptCardField() { return &g_cardField; }
 
 }  // namespace velta::obligations

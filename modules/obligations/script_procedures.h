@@ -43,8 +43,6 @@ struct ScriptProcedure {
     uint8_t result;
 };
 
-// The 59 entries, in the dictionary's order.
-std::span<const ScriptProcedure> RubFunProcedures();
 // The entries as the dictionary's procedure descriptors (kind 0x85), built once.
 std::vector<FdHead*> RubFunEntries();
 // One entry as a dictionary's procedure descriptor.

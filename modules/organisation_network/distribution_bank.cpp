@@ -201,14 +201,6 @@ int KshDistrDeleteStatements(int32_t distribution, int* partial) {
     return deleted;
 }
 
-int32_t KshDistrRowFlow(int64_t row) {
-    int32_t flow = 0;
-    MeroFD rowField = DataField("pRowRcd", &row, kTypeInt64);
-    MeroFD result = DataField("pFlowRcd", &flow, kTypeInt32);
-    NamedQuery query(sql::kRowFlow, {&rowField}, {&result});
-    return query.Run() && query.Next() ? flow : 0;
-}
-
 int KshDistrFlowLinkExists(int64_t row, int movement) {
     int32_t links = 0;
     MeroFD rowField = DataField("pRowRcd", &row, kTypeInt64);
@@ -216,11 +208,6 @@ int KshDistrFlowLinkExists(int64_t row, int movement) {
     MeroFD result = DataField("pLinks", &links, kTypeInt32);
     NamedQuery query(sql::kFlowLinkExists, {&rowField, &movementField}, {&result});
     return query.Run() && query.Next() && links != 0 ? 1 : 0;
-}
-
-int KshDistrDeleteRowFlow(int64_t row) {
-    const int32_t flow = KshDistrRowFlow(row);
-    return flow != 0 && DeleteLinkedFlow(row, flow) ? 1 : 0;
 }
 
 }  // namespace velta::network

@@ -24,11 +24,7 @@ struct StatementChoice {
 int KshDistrMakeStatements(int32_t distribution, const StatementChoice& choice);
 // 1 when at least one was deleted; `partial` becomes 1 when GANDUR refused one.
 int KshDistrDeleteStatements(int32_t distribution, int* partial);
-// The row's first linked flow document, 0 when none.
-int32_t KshDistrRowFlow(int64_t row);
 int KshDistrFlowLinkExists(int64_t row, int movement);
-// Deletes the row's flow document and its link; 1 when done.
-int KshDistrDeleteRowFlow(int64_t row);
 
 // The purpose text of a row's flow document, at most 250 characters.
 std::string DistrFlowPurpose(const char* number, uint16_t date, const char* kpkv, const char* kdb, const char* kekv);

@@ -63,11 +63,11 @@ void AddRow(const VddImportRecord& record) {
     g_dstrDet.krk = g_window.myNetCode;
     obligations::NamedQuery insert(sql::kInsertDistrRow, {}, {});
     for (MeroFD* const* field = g_kshDstrDetTable.fields; *field != nullptr; ++field) insert.Params().Add(*field);
-    if (!insert.Run(0, 0)) return;
+    if (!insert.Run(rt::StatementUse::kChangesRows)) return;
     g_distr.sum += record.sum;
     MeroFD total = DataField("Distr_Sum", &g_distr.sum, kTypeSum, 8, 6);
     MeroFD document = DataField("prmKshDocRcd", &g_distr.rcd, kTypeInt32);
-    obligations::NamedQuery(sql::kStoreDistrTotal, {&total, &document}, {}).Run(0, 0);
+    obligations::NamedQuery(sql::kStoreDistrTotal, {&total, &document}, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 }  // namespace

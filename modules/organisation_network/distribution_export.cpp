@@ -150,7 +150,7 @@ void StampExported(const std::vector<int32_t>& distributions) {
     MeroFD record = DataField("Distr_Rcd", &distribution, kTypeInt32);
     for (const int32_t exported : distributions) {
         distribution = exported;
-        NamedQuery(sql::kStampDistrExport, {&date, &record}, {}).Run(0, 0);
+        NamedQuery(sql::kStampDistrExport, {&date, &record}, {}).Run(rt::StatementUse::kChangesRows);
     }
 }
 

@@ -112,7 +112,7 @@ void RollUp(RowFields& f, int32_t parent) {
                       {&savedField, &totalField, &f.autoMark, &g_stationField, &g_documentField, &parentField, &f.kpkv,
                        &f.org, &f.kdb},
                       {});
-    update.Run(0, 0);
+    update.Run(rt::StatementUse::kChangesRows);
 }
 
 int64_t MethodSum(int method, int64_t percent, const DistrMethodRow& row) {
@@ -126,7 +126,7 @@ void KshDistrDetWriteRow(const DistrWorkingRow& row) {
     RowFields f(row);
     NamedQuery update(sql::kUpdateWorkingRow,
                       {&f.parRcd, &f.sum, &f.autoMark, &f.cmt, &g_stationField, &g_documentField, &f.rcd}, {});
-    if (!update.Run(0, 0)) return;
+    if (!update.Run(rt::StatementUse::kChangesRows)) return;
     if (const int32_t parent = KshKEKVParentOf(row.kekv); parent != 0) RollUp(f, parent);
 }
 
@@ -135,7 +135,9 @@ bool KshDistrDetHasFlow(int64_t savedRow) {
     return Exists(sql::kRowFlowDocument, {&saved}, "FlowRcd");
 }
 
-void KshDistrDetSubCodeSums() { NamedQuery(sql::kSubCodeSavedSums, {&g_documentField, &g_stationField}, {}).Run(0, 0); }
+void KshDistrDetSubCodeSums() {
+    NamedQuery(sql::kSubCodeSavedSums, {&g_documentField, &g_stationField}, {}).Run(rt::StatementUse::kChangesRows);
+}
 
 bool KshDistrDetEditRefused(const DistrWorkingRow& row) {
     const Refusal refusal = EditRefusal(row);
@@ -202,10 +204,10 @@ bool KshDistrDetSave() {
             sql::kMergeDistrRow,
             {&rcd, &g_documentField, &f.kekv, &f.kpkv, &f.org, &f.kdb, &f.sum, &f.cmt, &f.autoMark, &g_netCodeField},
             {});
-        if (!merge.Run(0, 0)) return false;
+        if (!merge.Run(rt::StatementUse::kChangesRows)) return false;
     }
     NamedQuery store(sql::kStoreDistrTotal, {&g_totalField, &g_documentField}, {});
-    return store.Run(0, 0) && transaction.Commit() != 0;
+    return store.Run(rt::StatementUse::kChangesRows) && transaction.Commit() != 0;
 }
 
 }  // namespace velta::network

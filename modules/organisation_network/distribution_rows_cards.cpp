@@ -38,7 +38,7 @@ struct CellFields {
 };
 
 bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*> params) {
-    return NamedQuery(statement, params, {}).Run(0, 0);
+    return NamedQuery(statement, params, {}).Run(rt::StatementUse::kChangesRows);
 }
 
 // The saved row of the working row, 0 when there is none.

@@ -141,7 +141,6 @@ const Statement kStatementRows = Named("qGetDistrDet");
 const Statement kLinkedRows = Under("qGetDistrDet", "qGetDistrDetLinked");
 const Statement kStatementRowCodes = Named("qGetDistrData");
 const Statement kInsertFlowLink = Named("qInsDistrInFlow");
-const Statement kRowFlow = Named("qGetFlowRcd");
 const Statement kFlowLinkExists = Named("qDistrFlowLinkExists");
 const Statement kDeleteFlowLink = Named("qDelDistrDetInFinFlow");
 

@@ -168,7 +168,6 @@ extern const Statement kStatementRows;       // qGetDistrDet
 extern const Statement kLinkedRows;          // qGetDistrDet of the linked rows
 extern const Statement kStatementRowCodes;   // qGetDistrData
 extern const Statement kInsertFlowLink;      // qInsDistrInFlow
-extern const Statement kRowFlow;             // qGetFlowRcd
 extern const Statement kFlowLinkExists;      // the links of a row and kind of movement
 extern const Statement kDeleteFlowLink;      // qDelDistrDetInFinFlow
 

@@ -100,8 +100,6 @@ public:
     void Bottom();
     bool Next(const TableDescr& caller, ScanHold hold = ScanHold::kEnd);
     bool Prev(const TableDescr& caller, ScanHold hold = ScanHold::kEnd);
-    // Ends the scan's statement; the next move seeks from the position.
-    void EndScan() { scan_.Reset(); }
     // After a read, the next Next (StepBack) or Prev (StepForward) reads the same record again.
     bool StepBack();
     bool StepForward();

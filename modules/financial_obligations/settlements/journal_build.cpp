@@ -102,7 +102,7 @@ int Build(TableDescr* journal, const JournalRequest& request, JournalLimits limi
     JournalQuery& days = queries[2] = MakeJrnAcnCDSQL();
     if (balances == nullptr || days == nullptr || OpenBalances(*balances, firstPeriod) == 0 || OpenJrnAcnCD(*days) == 0)
         return 0;
-    if (counterparties->Execute(1, 1) == 0) return 0;
+    if (counterparties->Execute() == 0) return 0;
     const JournalParams& p = g_journalParams;
     const JournalRun run{{request.currency, p.national, f_GetAccMn_(p.national), quotationType},
                          p.dateIn,

@@ -66,7 +66,7 @@ JournalQuery Prepared(const char* name, const std::string& text, void (*results)
 }
 
 int OpenIndexed(rt::TSimpleQuery& query, const char* key) {
-    if (query.Execute(1, 1) == 0) return 0;
+    if (query.Execute() == 0) return 0;
     TableDescr* rows = query.DataSet();
     if (rt::XHasIndex(rows, kByKey) == 0) rt::XDefineIndex(rows, kByKey, key);
     return rt::XSelectIndex(rows, kByKey) != 0 ? 1 : 0;

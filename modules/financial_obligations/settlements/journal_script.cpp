@@ -40,8 +40,7 @@ bool ReplaceRows() {
     if (!transaction.IsOpen()) return false;
     rt::TSimpleQuery clear;
     clear.Params().Add(&g_tempDocSFields[0]).Add(&g_tempDocSFields[1]);
-    if (clear.Prepare(sql::kClearTempDocS.name, sql::kClearTempDocS.text, 1) == 0 || clear.Execute(1, 1) == 0)
-        return false;
+    if (clear.Prepare(sql::kClearTempDocS.name, sql::kClearTempDocS.text, 1) == 0 || clear.Execute() == 0) return false;
     rt::TSimpleQuery insert;
     insert.Params().Add(&g_tempDocSFields[0]).Add(&g_tempDocSFields[1]);
     for (MeroFD& field : g_journalRowFields)
@@ -51,7 +50,7 @@ bool ReplaceRows() {
     TableDescr* journal = &g_jrnCntTable;
     rt::XTop(journal);
     while (rt::XNext(journal) != 0)
-        if (insert.Execute(1, 1) == 0) return false;
+        if (insert.Execute() == 0) return false;
     return transaction.Commit() != 0;
 }
 

@@ -312,8 +312,8 @@ extern TableDescr g_finAnlTable;
 extern TableDescr g_tFinAnlTable;
 extern TableDescr g_prdDocUsrTable;
 
-// Temporary tables are one table per name in the process, and the Parts give tmKEKV, tRubAnl and
-// SysVFAnlT to both obligation editors, which nest: each module defines these under a name of its
+// Temporary tables are one table per name in the process, and both obligation editors keep a
+// tmKEKV, a tRubAnl and a SysVFAnlT while they nest: each module defines these under a name of its
 // own, with the fields and indexes below.
 constexpr size_t kCommitmentKekvFieldCount = 15;
 extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList;  // tmKEKV, the legal commitment's KEKV lines

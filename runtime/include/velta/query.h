@@ -30,6 +30,10 @@ private:
     uint64_t version_ = 0;
 };
 
+// What a statement does with rows, as the data set's Execute is told it: the platform's two execute
+// flags, 1 and 1 for a statement that reads rows, 0 and 0 for one that changes them.
+enum class StatementUse : uint8_t { kChangesRows = 0, kReadsRows = 1 };
+
 class TElementaryQuery {
 public:
     TElementaryQuery() = default;
@@ -40,7 +44,7 @@ public:
     // Closes and frees the data set and the system parameters and empties the five lists; answers 1.
     virtual int Close();
     // 1 when the statement ran; a failure is reported with the server's message.
-    virtual int Execute(uint8_t flagA, uint8_t flagB);
+    virtual int Execute(StatementUse use = StatementUse::kReadsRows);
     // The text handed to the data set; a derived class may change it.
     virtual const char* TransformSQL(const char* text) { return text; }
 
@@ -65,7 +69,7 @@ public:
 
 private:
     int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource, uint8_t flag);
-    int Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB);
+    int Run(IMeroDataset& dataset, const SystemInfo* info, StatementUse use);
     void WriteSystemParams(const SystemInfo* info);
     bool BindLists(IMeroDataset& dataset);
     void Report(const char* operation, const char* statementName, const char* message);

@@ -134,7 +134,7 @@ int TElementaryQuery::SetUp(const char* statementName, const char* text, const c
     return 0;
 }
 
-int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
+int TElementaryQuery::Execute(StatementUse use) {
     DatasetRef dataset(dataSet_);
     if (!dataset) return 0;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -143,7 +143,7 @@ int TElementaryQuery::Execute(uint8_t flagA, uint8_t flagB) {
         Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
         return 0;
     }
-    const int answer = Run(*dataset.get(), info, flagA, flagB);
+    const int answer = Run(*dataset.get(), info, use);
     if (answer == 0) Report("TElementaryQuery::Execute", NameOf(dataSet_), dataset->LastError());
     return answer;
 }
@@ -183,10 +183,11 @@ void TElementaryQuery::WriteSystemParams(const SystemInfo* info) {
 }
 
 // Executes; in debug mode the statement is timed and its text goes to the protocol.
-int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t flagA, uint8_t flagB) {
+int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, StatementUse use) {
     const bool debug = info != nullptr && (info->flags & kSystemFlagDebug) != 0;
     const uint64_t start = debug && g_meroFormat != nullptr ? g_meroFormat->Milliseconds() : 0;
-    const int answer = dataset.Execute(flagA, flagB) == 0 ? 1 : 0;
+    const int flag = static_cast<int>(use);
+    const int answer = dataset.Execute(flag, flag) == 0 ? 1 : 0;
     const char* text = nullptr;
     if (!debug || dataset.StatementText(&text) == 0) return answer;
     if ((LinkerFlags() & kLinkerFlagSqlProtocol) != 0) {
@@ -201,7 +202,7 @@ int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, uint8_t
 
 uint8_t ExecScript(const char* text) {
     TSimpleQuery query;
-    return query.Prepare("QScript", text, 1) == 1 && query.Execute(1, 1) == 1 ? 1 : 0;
+    return query.Prepare("QScript", text, 1) == 1 && query.Execute() == 1 ? 1 : 0;
 }
 
 }  // namespace velta::rt

@@ -17,12 +17,12 @@ TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
     Start();
     *Call<q::q_Min_>() = 2;
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "2 Другий   42\n3 third 42\n");
     EXPECT_EQ(Host().platform().baseService().Count(Call<q::q_DataSet_>(), 4), 2);
     // The lists keep the caller's descriptors: a new value and a new execution give new rows.
     *Call<q::q_Min_>() = 3;
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "3 third 42\n");
     EXPECT_EQ(CountCalls("MALTORN.s_SetReadNolock_(1)"), 1u);
     EXPECT_EQ(CountCalls(std::string("MALTORN.s_CommutateSQLTextC_(\"") + kSelect + "\")"), 1u);
@@ -42,13 +42,13 @@ TEST_F(QueriesTest, AProcedureCallIsSentUnchangedWithoutSystemParameters) {
     for (const char* text : {"spItems( :Item_Min, :SQL_STATION )", "{call spItems( :Item_Min, :SQL_STATION )}"}) {
         SCOPED_TRACE(text);
         ASSERT_EQ(Call<q::q_PrepareCall_>("QCall", text, nullptr), 1);
-        ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        ASSERT_EQ(Call<q::q_Execute_>(), 1);
         EXPECT_EQ(Rows(), "2 call 0\n");
         Call<q::q_Close_>();
         Call<q::q_Fill_>();
     }
     ASSERT_EQ(Call<q::q_PrepareCall_>("QCall", "spItems( :Item_Min, :SQL_STATION )", "DSQ=QZSRV:DAT\\FIRM_007"), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "2 call 0\n");
     EXPECT_EQ(CountCalls("MALTORN.s_SetReadNolock_(1)"), 0u);
     EXPECT_EQ(CountCalls("MALTORN.s_CommutateSQLTextC_(\"spItems( :Item_Min, :SQL_STATION )\")"), 0u);
@@ -63,7 +63,7 @@ TEST_F(QueriesTest, OutputParametersTakeTheFirstRowsColumnOfTheirName) {
                                   "FROM Items WHERE Id >= :Item_Min ORDER BY Id"),
               1);
     *Call<q::q_Min_>() = 2;
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(*out, 20);
 
     Call<q::q_Close_>();
@@ -71,14 +71,14 @@ TEST_F(QueriesTest, OutputParametersTakeTheFirstRowsColumnOfTheirName) {
     out = Call<q::q_AddOut_>(1);
     *out = 7;  // an input-output parameter is bound as well
     ASSERT_EQ(Call<q::q_Prepare_>("QInOut", "SELECT :Item_Out + 1 AS Item_Out"), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(*out, 8);
 }
 
 TEST_F(QueriesTest, AnIndexDefinedOnTheResultOrdersItsRows) {
     Start();
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     TableDescr* dataSet = Call<q::q_DataSet_>();
     auto& service = Host().platform().baseService();
     EXPECT_EQ(service.HasIndex(dataSet, 1), 0);
@@ -102,7 +102,7 @@ TEST_F(QueriesTest, ASecondPrepareWithoutCloseAnswersZeroAndKeepsTheFirstStateme
     Start();
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
     EXPECT_EQ(Call<q::q_Prepare_>("QOther", "SELECT 9 AS Item_Id"), 0);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "1 Перший 42\n2 Другий   42\n3 third 42\n");
 }
 
@@ -110,7 +110,7 @@ TEST_F(QueriesTest, ASecondPrepareWithoutCloseAnswersZeroAndKeepsTheFirstStateme
 TEST_F(QueriesTest, ManyExecutionsLeaveNoDescriptorsOrDataSetsBehind) {
     Start();
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Call<q::q_Execute_>(), 1);
     const auto* manager = static_cast<host::DataManagerObject*>(Call<q::q_DataManager_>());
     EXPECT_EQ(manager->DescriptorCount(), 5u);
     EXPECT_EQ(Host().sqlData().DatasetCount(), 1u);
@@ -131,7 +131,7 @@ TEST_F(QueriesTest, TheSystemParametersTakeTheValuesOfEachExecution) {
         info.firm = user + 10;
         info.site = user + 1;
         info.language = 2;
-        ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        ASSERT_EQ(Call<q::q_Execute_>(), 1);
         EXPECT_EQ(Rows(), std::to_string(user * 1000000 + (user + 10) * 1000 + (user + 1) * 10 + 2) + "  42\n");
     }
 }
@@ -140,7 +140,7 @@ TEST_F(QueriesTest, AnOptedOutQueryBindsNoSystemParameter) {
     Start();
     Call<q::q_OptOut_>(1);
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "1 Перший 0\n2 Другий   0\n3 third 0\n");
     EXPECT_EQ(static_cast<host::DataManagerObject*>(Call<q::q_DataManager_>())->DescriptorCount(), 0u);
 }
@@ -153,7 +153,7 @@ TEST_F(QueriesTest, ANewTextBindsItsOwnParameters) {
     Call<q::q_AddParam_>(&maxField);
     *Call<q::q_Min_>() = 3;
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min ORDER BY Id"), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "3  0\n");
     IMeroDataset* dataset = nullptr;
     ASSERT_EQ(static_cast<IMeroTable*>(Call<q::q_DataSet_>()->openTable)
@@ -163,7 +163,7 @@ TEST_F(QueriesTest, ANewTextBindsItsOwnParameters) {
                                "SELECT Id AS Item_Id FROM Items WHERE Id <= :Item_Max ORDER BY Id", 0),
               0);
     dataset->Release();
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Rows(), "1  0\n2  0\n");
 }
 
@@ -208,7 +208,7 @@ TEST_F(QueriesTest, ARefusedParameterIsReportedAndAnswersZero) {
         Call<q::q_AddParam_>(&c.param);
         ASSERT_EQ(
             Call<q::q_Prepare_>("QBad", "SELECT Id AS Item_Id FROM Items WHERE Id >= :Item_Min OR Id = :Item_Bad"), 1);
-        EXPECT_EQ(Call<q::q_Execute_>(1, 1), 0);
+        EXPECT_EQ(Call<q::q_Execute_>(), 0);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.report});
     }
 }
@@ -237,7 +237,7 @@ TEST_F(QueriesTest, InDebugModeTheLinkersFlagAsksForTheSqlProtocol) {
         return std::count(notes.begin(), notes.end(), std::string("protocol: ") + kSelect);
     };
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(protocolNotes(), 0);
     EXPECT_FALSE(Host()
                      .platform()
@@ -248,7 +248,7 @@ TEST_F(QueriesTest, InDebugModeTheLinkersFlagAsksForTheSqlProtocol) {
                      .Step());
 
     Host().linker().Table()->flags |= kLinkerFlagSqlProtocol;
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(protocolNotes(), 1);
     auto& database = Host().platform().baseService().Catalogue().WorkConnection();
     auto record = database.Prepare("SELECT Prot_Name, Prot_Text, Prot_Module, Prot_Rows, Prot_Station FROM SqlProt");

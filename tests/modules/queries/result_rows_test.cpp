@@ -32,7 +32,7 @@ protected:
         Call<q::q_Fill_>();
         Host().sqlData().setHeldRowLimit(heldLimit);
         ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-        ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        ASSERT_EQ(Call<q::q_Execute_>(), 1);
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(ResultRowsTest, AHeldResultReadsAsTheWrittenOne) {
          "1:1 1:2 1 77 2 1:3 0:3 1:3 "},
         {"a second execution draws new bookmarks",
          [&](std::ostream& t) {
-             Call<q::q_Execute_>(1, 1);
+             Call<q::q_Execute_>();
              t << Read(s.Next(ds())) << s.Bookmark(ds()) << " " << Read(s.GotoBookmark(ds(), 1));
          },
          "1:1 4 0:1 "},
@@ -129,7 +129,7 @@ TEST_F(ResultRowsTest, AHeldResultReadsAsTheWrittenOne) {
 TEST_F(ResultRowsTest, ValuesOfAnotherTypeThanTheirColumnGoToTheTable) {
     Start();
     ASSERT_EQ(Call<q::q_Prepare_>("QItems", "SELECT Id AS Item_Name, '7' AS Item_Station FROM Items WHERE Id = 2"), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(), 1);
     EXPECT_EQ(Written(), 1);
     EXPECT_EQ(Rows(), "0 2 7\n");
 }

@@ -67,7 +67,7 @@ const char* LayOutDetailGrid(int32_t kind) {
         for (const std::string& name : group.names)
             query.Fields().Add(&fields.emplace_back(DataField(name.c_str(), &storage, kTypeInt64)));
     query.Prepare("qGridRows", "select 1 KshTmpD_SumY where 0 = 1", 1);
-    query.Execute(1, 1);
+    query.Execute();
     k::DsrxList grid{.grid = kGrid, .twenty = kind, .dataSet = query.DataSet()};
     s_DSRX_InitEx_(&grid, rt::g_meroModule);
     es::DetailGridColumns(&grid);
@@ -92,7 +92,7 @@ const char* RefreshEstimateRow(int32_t record) {
     rt::TSimpleQuery query;
     query.Fields().Add(&key);
     query.Prepare("qEstimates", "select Tervane_Rcd from Tervane order by Tervane_Rcd", 1);
-    query.Execute(1, 1);
+    query.Execute();
     TableDescr* rows = query.DataSet();
     rt::XDefineIndex(rows, 1, "Tervane_Rcd");
     k::DsrxList list{.grid = kGrid, .dataSet = rows};

@@ -46,7 +46,7 @@ const char* EditWorkingRow(int32_t document, int32_t row, int32_t column, int64_
     for (MeroFD* const* field = es::g_kshTmpDTable.fields; *field != nullptr; ++field) grid.Fields().Add(*field);
     grid.Params().Add(&es::g_prmKshStation).Add(&es::g_prmKshDocRcd);
     es::g_values.station = static_cast<int32_t>(rt::XGetStation());
-    if (grid.Prepare("qGridRows", kGridRows, 1) != 1 || grid.Execute(1, 1) != 1) return answer.c_str();
+    if (grid.Prepare("qGridRows", kGridRows, 1) != 1 || grid.Execute() != 1) return answer.c_str();
     TableDescr* rows = grid.DataSet();
     rt::XTop(rows);
     bool found = false;

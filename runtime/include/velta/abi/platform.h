@@ -297,8 +297,9 @@ public:
     // Adds a null-terminated list of parameters of a kind; 0 when bound.
     virtual int BindParams(int kind, MeroFD* const* params) = 0;
     // Runs the statement: rows replace the data set's, output parameters take the first row's
-    // columns of their name; 0 when it ran.
-    virtual int Execute(int flagA, int flagB) = 0;
+    // columns of their name; 0 when it ran. The platform's two flags both say what the statement
+    // does (1 reads rows, 0 changes them); the stand-in runs every statement alike.
+    virtual int Execute(int use, int sameUse) = 0;
     // The text last executed; non-zero when there is one.
     virtual int StatementText(const char** out) = 0;
     // The server's message of the last failure, or an empty text.
