@@ -62,7 +62,7 @@ uint8_t DBTable_KshChng::Write(int32_t record, const char* name, const char* tex
     Close();
     for (const char* field : kCertificateFields) Params().Add(obligations::FieldOf(g_kshChangesTable, field));
     g_kshChanges.rcd = record;
-    const bool written = Prepare(name, text, 0) != 0 && Execute(0, 0) != 0;
+    const bool written = Prepare(name, text, 0) != 0 && Execute(rt::StatementUse::kChangesRows) != 0;
     Close();
     return written ? 1 : 0;
 }

@@ -90,7 +90,9 @@ private:
         for (MeroFD& field : keys_) query.Params().Add(&field);
         for (MeroFD& field : rowSums_) query.Params().Add(&field);
         for (MeroFD& field : totalFields_) query.Params().Add(&field);
-        if (query.Run(results.empty() ? 0 : 1, results.empty() ? 0 : 1) && !results.empty()) query.Next();
+        if (query.Run(results.empty() ? rt::StatementUse::kChangesRows : rt::StatementUse::kReadsRows) &&
+            !results.empty())
+            query.Next();
     }
 
     // The parent's row in the grid takes the totals; its mark goes into the table's row.

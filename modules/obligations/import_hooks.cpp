@@ -78,8 +78,9 @@ bool RunOnRecord(const Statement& statement, TableDescr& table, std::initializer
         query.Params().Add(MarkerField(std::string(text.substr(at + 1, end - at - 1)), table, extra, layout));
     }
     for (MeroFD* result : results) query.Fields().Add(result);
-    const bool ran = query.Prepare(statement.name, statement.text, 1) != 0 &&
-                     query.Execute(results.size() != 0 ? 1 : 0, results.size() != 0 ? 1 : 0) != 0;
+    const bool ran =
+        query.Prepare(statement.name, statement.text, 1) != 0 &&
+        query.Execute(results.size() != 0 ? rt::StatementUse::kReadsRows : rt::StatementUse::kChangesRows) != 0;
     const bool found = ran && (results.size() == 0 || (rt::XTop(query.DataSet()), rt::XNext(query.DataSet()) != 0));
     query.Close();
     return found;

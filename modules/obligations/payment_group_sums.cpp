@@ -11,16 +11,18 @@ void UpdRfoSm(const PaymentGroupStatements& statements, int32_t payment) {
     limit = payment;
     struct Step {
         const Statement& statement;
-        uint8_t flags;
+        rt::StatementUse use;
     };
-    const Step steps[] = {{statements.articleSums, 0},
-                          {statements.cardSums, 1},
-                          {statements.staleCards, 1},
-                          {statements.orphanAnalytics, 1},
-                          {statements.duplicates, 0}};
+    constexpr rt::StatementUse kChanges = rt::StatementUse::kChangesRows;
+    constexpr rt::StatementUse kReads = rt::StatementUse::kReadsRows;
+    const Step steps[] = {{statements.articleSums, kChanges},
+                          {statements.cardSums, kReads},
+                          {statements.staleCards, kReads},
+                          {statements.orphanAnalytics, kReads},
+                          {statements.duplicates, kChanges}};
     for (const Step& step : steps) {
         NamedQuery query(step.statement, {&limitField}, {});
-        query.Run(step.flags, step.flags);  // a failure is reported; the next step still runs
+        query.Run(step.use);  // a failure is reported; the next step still runs
     }
 }
 
