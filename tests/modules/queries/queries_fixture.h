@@ -43,7 +43,7 @@ protected:
     std::string ExecAndRead(const char* text, int32_t min = 0) {
         *Call<q::q_Min_>() = min;
         EXPECT_EQ(Call<q::q_Prepare_>("QItems", text), 1);
-        EXPECT_EQ(Call<q::q_Execute_>(1, 1), 1);
+        EXPECT_EQ(Call<q::q_Execute_>(), 1);
         const std::string rows = Rows();
         Call<q::q_Close_>();
         Call<q::q_Fill_>();
