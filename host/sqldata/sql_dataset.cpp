@@ -41,6 +41,9 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* statement) {
     return names;
 }
 
+// How often SQLite prepared the statement again since its first preparation.
+int RepreparedCount(sqlite3_stmt* statement) { return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0); }
+
 sql::SqlValue ToCallArgument(const storage::SqlValue& value) {
     struct Convert {
         sql::SqlValue operator()(std::monostate) const { return nullptr; }
@@ -113,13 +116,20 @@ SqlDataset::SqlDataset(Host& host, SqlData& sql, std::string statementName, std:
 
 SqlDataset::~SqlDataset() {
     if (host_.tables().IsOpen(&descriptor_)) host_.tables().Close(&descriptor_);
-    FinalizeStatement();
+    ReleaseStatement();
 }
 
-void SqlDataset::FinalizeStatement() {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
+void SqlDataset::ReleaseStatement() {
+    statement_.reset();
     columns_.clear();
+    resolvedNow_ = false;
+}
+
+void SqlDataset::FollowSchema() {
+    sqlite3_stmt* statement = statement_->Handle();
+    if (RepreparedCount(statement) == columnsPreparedAs_) return;
+    columns_ = ColumnNames(statement);
+    columnsPreparedAs_ = RepreparedCount(statement);
     resolvedNow_ = false;
 }
 
@@ -145,7 +155,7 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     // The same text again keeps its prepared statement and its parameters' matching.
     if (ready_ && text_ == text && dataSource_ == dataSource) return 0;
     ready_ = false;
-    FinalizeStatement();
+    ReleaseStatement();
     dataSource_ = dataSource;
     text_ = text;
     rewrite_ = sql_.rewrites().Get(text_);
@@ -160,13 +170,13 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     // One statement is prepared now, so that a text the server refuses fails here; the statements
     // of a batch may depend on each other and are prepared as they run.
     if (!rewrite_->call && rewrite_->statements.size() == 1 && !rewrite_->inSavepoint) {
-        const std::string& statement = rewrite_->statements.front();
-        if (sqlite3_prepare_v2(connection_->Handle(), statement.c_str(), static_cast<int>(statement.size()),
-                               &statement_, nullptr) != SQLITE_OK) {
-            FinalizeStatement();
-            return Fail(sqlite3_errmsg(connection_->Handle()));
+        try {
+            statement_.emplace(connection_->Prepare(rewrite_->statements.front()));
+        } catch (const storage::PrepareError& e) {
+            return Fail(e.Reason());
         }
-        columns_ = ColumnNames(statement_);
+        columns_ = ColumnNames(statement_->Handle());
+        columnsPreparedAs_ = RepreparedCount(statement_->Handle());
     }
     ready_ = true;
     return 0;
@@ -223,13 +233,11 @@ int SqlDataset::Execute(int, int) {
     try {
         if (rewrite_->call) {
             RunCall();
-        } else if (statement_ != nullptr) {
+        } else if (statement_) {
             RunSingle();
         } else {
-            std::string failure = sql::RunStatements(connection_->Handle(), *rewrite_, [this](sqlite3_stmt* statement) {
-                BindParameters(statement, params_);
-                return std::string();
-            });
+            std::string failure = sql::RunStatements(connection_->Handle(), *rewrite_,
+                                                     [this](const std::string& sql) { return RunBatchStatement(sql); });
             if (!failure.empty()) throw storage::StorageError(failure);
         }
     } catch (const std::exception& e) {
@@ -239,27 +247,45 @@ int SqlDataset::Execute(int, int) {
     return 0;
 }
 
+// The statement is reset when its run ends, by either way out.
 void SqlDataset::RunSingle() {
+    sqlite3_stmt* statement = statement_->Handle();
     if (!resolvedNow_) {
-        resolved_.Resolve(statement_, params_);
+        resolved_.Resolve(statement, params_);
         resolvedNow_ = true;
     }
-    resolved_.Bind(statement_);  // every run below resets the statement when it ends
+    resolved_.Bind(statement);
     std::vector<std::vector<storage::SqlValue>> rows;
-    int step;
-    while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
+    int step = sqlite3_step(statement);
+    FollowSchema();
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
         std::vector<storage::SqlValue>& row = rows.emplace_back();
         row.reserve(columns_.size());
         for (size_t c = 0; c < columns_.size(); ++c)
-            row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
+            row.push_back(storage::ColumnValue(statement, static_cast<int>(c)));
     }
     if (step != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(connection_->Handle());
-        sqlite3_reset(statement_);
+        sqlite3_reset(statement);
         throw storage::StorageError(message);
     }
-    sqlite3_reset(statement_);
+    sqlite3_reset(statement);
     if (!columns_.empty()) TakeRows(columns_, std::move(rows));
+}
+
+// A thrown failure is answered as text too, so that the batch's savepoint is rolled back.
+std::string SqlDataset::RunBatchStatement(const std::string& sql) {
+    try {
+        storage::Statement statement = connection_->Prepare(sql);
+        BindParameters(statement.Handle(), params_);
+        int step = SQLITE_ROW;
+        while (step == SQLITE_ROW) step = sqlite3_step(statement.Handle());
+        return step == SQLITE_DONE ? "" : sqlite3_errmsg(connection_->Handle());
+    } catch (const storage::PrepareError& e) {
+        return e.Reason();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 void SqlDataset::RunCall() {
