@@ -41,6 +41,12 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* statement) {
     return names;
 }
 
+// A statement that only reads rows: transaction statements count as read-only too, but give no
+// columns.
+bool IsQuery(sqlite3_stmt* statement) {
+    return sqlite3_stmt_readonly(statement) != 0 && sqlite3_column_count(statement) > 0;
+}
+
 // How often SQLite prepared the statement again since its first preparation.
 int RepreparedCount(sqlite3_stmt* statement) { return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0); }
 
@@ -223,8 +229,9 @@ int SqlDataset::BindParams(int kind, MeroFD* const* params) {
 int SqlDataset::Execute(int, int) {
     if (!ready_) return Fail("no statement text");
     error_.clear();
-    // The text may write or end a transaction: no scan of the connection may hold its snapshot.
-    connection_->ResetScans();
+    // A text that may write or end a transaction must find no scan of the connection holding its
+    // snapshot; a query leaves the scans be, so a module's walk goes on where it stood.
+    if (!statement_ || !IsQuery(statement_->Handle())) connection_->ResetScans();
     if (pendingChanged_ || pendingCount_ != params_.size()) {
         params_.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingCount_));
         pendingChanged_ = false;
@@ -255,22 +262,25 @@ void SqlDataset::RunSingle() {
         resolvedNow_ = true;
     }
     resolved_.Bind(statement);
-    std::vector<std::vector<storage::SqlValue>> rows;
+    // The rows go into the storage of the rows two executions back, which the result handed back.
+    std::vector<std::vector<storage::SqlValue>>& rows = rowStorage_;
+    size_t count = 0;
     int step = sqlite3_step(statement);
     FollowSchema();
     for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
-        std::vector<storage::SqlValue>& row = rows.emplace_back();
-        row.reserve(columns_.size());
-        for (size_t c = 0; c < columns_.size(); ++c)
-            row.push_back(storage::ColumnValue(statement, static_cast<int>(c)));
+        if (count == rows.size()) rows.emplace_back();
+        std::vector<storage::SqlValue>& row = rows[count++];
+        row.resize(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c) storage::ReadColumn(statement, static_cast<int>(c), row[c]);
     }
+    rows.resize(count);
     if (step != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(connection_->Handle());
         sqlite3_reset(statement);
         throw storage::StorageError(message);
     }
     sqlite3_reset(statement);
-    if (!columns_.empty()) TakeRows(columns_, std::move(rows));
+    if (!columns_.empty()) TakeRows(columns_, rows);
 }
 
 // A thrown failure is answered as text too, so that the batch's savepoint is rolled back.
@@ -306,7 +316,7 @@ void SqlDataset::RunCall() {
         auto& converted = rows.emplace_back();
         for (const auto& value : row) converted.push_back(FromCallResult(value));
     }
-    TakeRows(result.columns, std::move(rows));
+    TakeRows(result.columns, rows);
 }
 
 ResultRows& SqlDataset::Result() {
@@ -318,9 +328,9 @@ ResultRows& SqlDataset::Result() {
     return *service.ResultOf(&descriptor_);
 }
 
-// Rows replace the previous execution's; each column of the result table takes the result column
-// of its name, or stays empty.
-void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows) {
+// Rows replace the previous execution's, which `rows` gets back; each column of the result table
+// takes the result column of its name, or stays empty.
+void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>>& rows) {
     if (!rows.empty()) FillOutputs(columns, rows.front());
     if (fields_.size() == 1) return;  // no columns wanted
     ResultRows& result = Result();
@@ -342,7 +352,7 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<s
             row = std::move(ordered);
         }
     }
-    result.Replace(std::move(rows), sql_.heldRowLimit());
+    result.Replace(rows, sql_.heldRowLimit());
 }
 
 void SqlDataset::FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row) {

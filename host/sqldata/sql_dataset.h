@@ -51,7 +51,7 @@ private:
     int Fail(std::string message);
     void RunSingle();
     void RunCall();
-    void TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows);
+    void TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>>& rows);
     ResultRows& Result();
     void FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row);
     // Gives the statement back to its connection's cache.
@@ -80,6 +80,7 @@ private:
     // The prepared text when it is one statement, kept for the data set's life (or its text's).
     std::optional<storage::Statement> statement_;
     std::vector<std::string> columns_;  // its result columns
+    std::vector<std::vector<storage::SqlValue>> rowStorage_;  // rows read, reused from run to run
     int columnsPreparedAs_ = 0;         // SQLite's count of its preparations again when columns_ were read
     bool ready_ = false;                // the text was taken and can run
     std::vector<std::string> matchedColumns_;

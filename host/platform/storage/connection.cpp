@@ -15,7 +15,8 @@ namespace velta::storage {
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
     : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     PrepareDatabaseFile(file);
-    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection, so SQLite need not lock it around every call.
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
