@@ -145,6 +145,7 @@ const Statement kDeleteDistr = Named("qDelKshDstr");
 const Statement kDistrByNumber = Named("qGetDistr");
 const Statement kDuplicateDistr = Named("TestDupNumberKSHDISTR");
 const Statement kDistrPaid = Named("DistrPaid");
+const Statement kDistrRowLinks = Named("qDistrDetLinks");
 const Statement kDistrRowsPosted = Named("qDistrDocPrw");
 const Statement kDistrRowPosted = Under("qDistrDocPrw", "qDistrDocPrwRow");
 const Statement kDistrRowsWithdrawn = Named("qKshDistrPrw");

@@ -155,6 +155,7 @@ extern const Statement kDeleteDistr;          // qDelKshDstr
 extern const Statement kDistrByNumber;        // qGetDistr
 extern const Statement kDuplicateDistr;       // TestDupNumberKSHDISTR
 extern const Statement kDistrPaid;            // DistrPaid
+extern const Statement kDistrRowLinks;        // each row of a distribution with its bank links
 // Posting and payment of distributions.
 extern const Statement kDistrRowsPosted;     // qDistrDocPrw
 extern const Statement kDistrRowPosted;      // qDistrDocPrw of one row
