@@ -10,6 +10,7 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::obligations {
 namespace {
@@ -77,13 +78,15 @@ int DeleteRubRec(DocumentScript& script, const Statement& kekvLines, int32_t rec
         maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
         return 0;
     }
-    // The lines, the analytics rows and the record go together or not at all.
+    // The lines, the analytics rows and the record go together or not at all; the table service only
+    // notes a refusal, so the user hears of it here.
     bool deleted = false;
     {
         rt::TableTransaction transaction(rubRec);
-        if (transaction.IsOpen()) {
+        if (Saved(transaction.IsOpen())) {
             DeleteBreakdowns(record);
-            deleted = maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0;
+            deleted =
+                Saved(maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0);
         }
     }
     if (!deleted) maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
