@@ -60,6 +60,9 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
     if (verb == "expect-box" && n >= 2) return action = {Kind::ExpectBox, Rest(words, 1), {}}, true;
     if (verb == "expect" && n == 3) return action = {Kind::Expect, words[1], words[2]}, true;
     if (verb == "expect-text" && n >= 2) return action = {Kind::ExpectText, words[1], Rest(words, 2)}, true;
+    if (verb == "expect-style" && n == 4)
+        return ParseCode(words[2], action.code) ? (action = {Kind::ExpectStyle, words[1], words[3], action.code}, true)
+                                                : fail("not a row: " + words[2]);
     if (verb == "break" && n == 1) return action = {Kind::Break, {}, {}}, true;
     if (verb == "close" && n == 1) return action = {Kind::Close, {}, {}}, true;
     if (verb == "key" && n == 2)

@@ -69,7 +69,7 @@ protected:
     void StartOn(int page, uint8_t language = 1) {
         Start(language, "Ardelin");
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_InsDoc_>(&Insert);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_EditDoc_>(&Edit);

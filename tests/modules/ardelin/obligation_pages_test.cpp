@@ -60,7 +60,7 @@ protected:
     void StartOn(int page, uint8_t paymentControl = 1) {
         Start(1, "Ardelin");
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_LoadBankDoc_>(&LoadBankDoc);
         Host().linker().HostModule("Brasko").Override<b::f_RubFinEdtDoc_>(&EditObligation);

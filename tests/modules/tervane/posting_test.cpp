@@ -11,6 +11,7 @@
 #include "organisation_network/exports.h"
 #include "peldor/postings.h"
 #include "storage/table_schema.h"
+#include "storage/write_faults.h"
 #include "tervane_fixture.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -229,6 +230,46 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
                                   "Проведение в главную книгу | Отозвать все строки документа из главной книги?",
                                   "Проведение в главную книгу | Операция завершена."}));
     }
+}
+
+// A write that fails anywhere in a run leaves each row posted whole, with its own postings only, or
+// not at all and named in the run's closing message; a row is never posted twice.
+TEST_F(PostingTest, AWriteFailingAnywhereLeavesEachRowWholeOrOutAndTold) {
+    const std::vector<std::string> rowOne = {"338|900|1|3|100.00|KSH_SUMY", "338|900|1|3|10.00|KSH_SUM1"};
+    const std::vector<std::string> rowTwo = {"338|900|2|3|50.00|KSH_SUMY"};
+    bool failed = true;
+    for (int write = 1; failed && write < 200; ++write) {
+        SCOPED_TRACE(write);
+        TearDown();
+        SetUp();
+        Unpost(2);
+        host::AddStoragePlace(2, kEstimatePlace, 0x10);
+        Answer({m::kAnswerYes});
+        storage::FailWriteAt(Database().Handle(), write);
+        EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
+        storage::FailWriteAt(nullptr, 0);
+        std::vector<std::string> ledger;
+        std::string refused;
+        for (const auto& [row, postings] : {std::pair{1, rowOne}, std::pair{2, rowTwo}}) {
+            const int state = Postings().DocState(338, kEstimate, row);
+            ASSERT_TRUE(state == 0 || state == 2) << state;
+            if (state == 2) ledger.insert(ledger.end(), postings.begin(), postings.end());
+            if (state == 0) refused += (refused.empty() ? "" : ", ") + std::to_string(row);
+        }
+        EXPECT_EQ(Ledger(), ledger);
+        const std::vector<std::string> boxes = BoxTexts();
+        // The write that failed was one of PELDOR's, which told it, or the run's commit.
+        failed = std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.starts_with("Главная книга | ") || box.find("Проводки не сохранены") != std::string::npos;
+        });
+        const std::vector<std::string> told = {
+            "Проведение в главную книгу | Не проведены строки документа: " + refused,
+            "Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен."};
+        if (!refused.empty()) {
+            EXPECT_NE(std::find_first_of(boxes.begin(), boxes.end(), told.begin(), told.end()), boxes.end()) << refused;
+        }
+    }
+    EXPECT_FALSE(failed);
 }
 
 // A certificate without a comment is described in Ukrainian while the user works in Russian; the
