@@ -54,6 +54,12 @@ protected:
         StartHost(config);
         std::istringstream scenario(DemoOpening(tablesFirst));
         EXPECT_TRUE(host::ScenarioRunner(Host()).Run(scenario));
+        Tables tables = Read();
+        TearDown();
+        return tables;
+    }
+    // Read before the host goes: its statements belong to the host's connection.
+    Tables Read() {
         storage::Connection& db = Host().tables().Catalogue().WorkConnection();
         Tables tables;
         storage::Statement list = db.Prepare(
@@ -71,7 +77,6 @@ protected:
                 tables.rows[name].push_back(row);
             }
         }
-        TearDown();
         return tables;
     }
 };
