@@ -1,5 +1,7 @@
 #include "group_access.h"
 
+#include <optional>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "storage/catalogue.h"
@@ -16,35 +18,47 @@ namespace h = decl::holven;
 
 constexpr uint32_t kEveryRight = 0xFFFFFFFF;
 
-// The user's rights read by the statement; a fault of the store is noted and grants nothing.
-UserRights Read(const char* procedure, const std::string& select, std::initializer_list<int64_t> keys, uint32_t user) {
+// The user's rights read by the statement; none when the store fails, which is noted.
+std::optional<UserRights> Read(const char* procedure, const std::string& select, std::initializer_list<int64_t> keys,
+                               uint32_t user) {
     Host& host = *Host::Current();
     try {
         return ReadUserRights(host.tables().Catalogue().WorkConnection(), select, keys, user, host.systemInfo().firm);
     } catch (const storage::StorageError& error) {
         host.transcript().Note(std::string("HOLVEN ") + procedure + ": " + error.what());
-        return {};
+        return std::nullopt;
     }
 }
 
+// A user without rows under the process holds every right on its groups; a fault of the store
+// grants none.
 int GetAccessGOAdvFlg(int kind, void*, uint32_t user, int32_t group, uint32_t* flags) {
     constexpr const char* kProcedure = "s_GetAccessGOAdvFlg_";
-    const UserRights rights = Read(
+    if (flags != nullptr) *flags = 0;
+    const std::optional<UserRights> rights = Read(
         kProcedure, "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_CdBpr = ?3 AND UsrDoc_Rcd = ?4", {kind, group}, user);
-    const bool unrestricted =
-        !rights.any && !Read(kProcedure, "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_CdBpr = ?3", {kind}, user).any;
-    if (flags != nullptr) *flags = unrestricted ? kEveryRight : rights.flags;
-    return rights.any || unrestricted ? 1 : 0;
+    if (!rights) return 0;
+    if (rights->any) {
+        if (flags != nullptr) *flags = rights->flags;
+        return 1;
+    }
+    const std::optional<UserRights> process =
+        Read(kProcedure, "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_CdBpr = ?3", {kind}, user);
+    if (!process || process->any) return 0;
+    if (flags != nullptr) *flags = kEveryRight;
+    return 1;
 }
 
 // The answer is whether the user has an access object of the type and process; the rights go into
-// *flags, every right without one. The record is not used by the modules' calls.
+// *flags, every right without one. A fault of the store answers an object without rights. The record
+// is not used by the modules' calls.
 uint32_t GetAccessObjectAdv(int object, int kind, void*, uint32_t user, int32_t, uint32_t* flags) {
-    const UserRights rights =
+    const std::optional<UserRights> rights =
         Read("f_GetAccessObjectAdv_", "SELECT UsrObj_Rt FROM UserOuObj WHERE UsrObj_Type = ?3 AND UsrObj_Bp = ?4",
              {object, kind}, user);
-    if (flags != nullptr) *flags = rights.any ? rights.flags : kEveryRight;
-    return rights.any ? 1 : 0;
+    const bool restricted = !rights || rights->any;
+    if (flags != nullptr) *flags = !restricted ? kEveryRight : rights ? rights->flags : 0;
+    return restricted ? 1 : 0;
 }
 
 uint32_t GetAccessObject(int kind, int32_t record) {

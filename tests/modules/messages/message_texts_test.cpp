@@ -37,7 +37,7 @@ struct Written {
 };
 
 // The text without its line comments.
-std::string Code(const std::string& text) {
+std::string WithoutComments(const std::string& text) {
     static const std::regex comment(R"(//[^\n]*)");
     return std::regex_replace(text, comment, "");
 }
@@ -48,7 +48,7 @@ Written CodesInSources() {
     Written written;
     for (const auto& file : SourceFiles()) {
         std::ifstream in(file);
-        const std::string text = Code({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        const std::string text = WithoutComments({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
         for (std::sregex_iterator it(text.begin(), text.end(), built), end; it != end; ++it) {
             if ((*it)[1].matched) continue;  // the type's definition
             std::smatch values;

@@ -79,5 +79,15 @@ TEST_F(RightsTest, RowsOfTheUserOrTheUsersRoleGiveTheRightsAndNoneGiveEvery) {
     }
 }
 
+// A store that cannot be read grants nothing: no group, an access object without rights, every action
+// refused, each fault noted.
+TEST_F(RightsTest, AFaultOfTheStoreGrantsNoRight) {
+    Database().Execute("DROP TABLE UserOuDoc; DROP TABLE UserOuObj; DROP TABLE UserOuAct");
+    EXPECT_EQ(Rights(), "0/0 1/0 " + std::to_string(kEveryRight));
+    for (const char* procedure : {"HOLVEN s_GetAccessGOAdvFlg_: ", "HOLVEN f_GetAccessObjectAdv_: ",
+                                  "LANTEM s_GetAccOuAct_: "})
+        EXPECT_NE(Host().transcript().Render().find(procedure), std::string::npos) << procedure;
+}
+
 }  // namespace
 }  // namespace velta::test
