@@ -30,6 +30,7 @@ constexpr uint32_t kFormMarks = 1701;
 constexpr uint32_t kPageMarks = 1704;
 constexpr int kGroup = 1106;
 constexpr int kPost = 281;
+constexpr int kMenuStates = 30100;  // the menu opened: its items take the current row's states
 constexpr int kAnswerYes = 60417;
 
 uint32_t g_refused;
@@ -208,7 +209,7 @@ TEST_F(ArdelinGridsTest, AnEditThatChangedThePostingsPostsUnlessTheLedgerShowsIt
         g_editorAnswer = c.answer;
         g_postedRecord = c.posted;
         Database().Execute("UPDATE RubRec SET RubRec_DcCd = 'К-100/1' WHERE RubRec_Rcd = 100");
-        Script().Select("commitments", 1).Press(kEdit).Press(300).Close();
+        Script().Select("commitments", 1).Press(kMenuStates).Press(kEdit).Press(300).Close();
         RunRegister();
         EXPECT_EQ(g_editorCalls, std::vector<std::string>{"edit 100 with the filter"});
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_LoadDocTail_(1, tail 35/100, undo[Состояние документа])"),
@@ -276,7 +277,7 @@ TEST_F(ArdelinGridsTest, ThePageGroupsUnderTheCurrentRowTheCommitmentsItMarked) 
 TEST_F(ArdelinGridsTest, ThePagePostsTheCommitmentsItMarked) {
     StartOn(377);
     for (int row : {2, 4}) Script().Mark("commitments", row);
-    Script().Select("commitments", 1).Press(kPost).Close();
+    Script().Select("commitments", 1).Press(kMenuStates).Press(kPost).Close();
     RunRegister();
     EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_"}),
               (std::vector<std::string>{"PELDOR.f_Entry_LoadDocTail_(1, tail 35/101, undo[Состояние документа])",

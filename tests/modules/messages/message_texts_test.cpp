@@ -48,7 +48,8 @@ Written CodesInSources() {
     Written written;
     for (const auto& file : SourceFiles()) {
         std::ifstream in(file);
-        const std::string text = WithoutComments({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        const std::string text =
+            WithoutComments({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
         for (std::sregex_iterator it(text.begin(), text.end(), built), end; it != end; ++it) {
             if ((*it)[1].matched) continue;  // the type's definition
             std::smatch values;

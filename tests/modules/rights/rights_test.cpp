@@ -84,8 +84,8 @@ TEST_F(RightsTest, RowsOfTheUserOrTheUsersRoleGiveTheRightsAndNoneGiveEvery) {
 TEST_F(RightsTest, AFaultOfTheStoreGrantsNoRight) {
     Database().Execute("DROP TABLE UserOuDoc; DROP TABLE UserOuObj; DROP TABLE UserOuAct");
     EXPECT_EQ(Rights(), "0/0 1/0 " + std::to_string(kEveryRight));
-    for (const char* procedure : {"HOLVEN s_GetAccessGOAdvFlg_: ", "HOLVEN f_GetAccessObjectAdv_: ",
-                                  "LANTEM s_GetAccOuAct_: "})
+    for (const char* procedure :
+         {"HOLVEN s_GetAccessGOAdvFlg_: ", "HOLVEN f_GetAccessObjectAdv_: ", "LANTEM s_GetAccOuAct_: "})
         EXPECT_NE(Host().transcript().Render().find(procedure), std::string::npos) << procedure;
 }
 
