@@ -1,6 +1,6 @@
 #include "ledger_write.h"
 
-#include "maltorn/boxes.h"
+#include "postings.h"
 
 namespace velta::host {
 
@@ -12,7 +12,7 @@ constexpr const char* kTitle = "Главная книга";
 
 void TellLedgerFailure(Host& host, const std::string& what, const std::string& detail) {
     host.transcript().Note("PELDOR: " + what + " " + detail);
-    host.boxes().Tell(kTitle, what, detail);
+    host.postings().Tell(kTitle, what, detail);
 }
 
 }  // namespace velta::host

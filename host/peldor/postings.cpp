@@ -29,7 +29,8 @@ int StatementDocState(int documentCode, long long record) {
 
 }  // namespace
 
-Postings::Postings(Host& host) : host_(host), generation_(host), exchange_(host), pane_(host) {
+Postings::Postings(Host& host, Teller tell)
+    : host_(host), tell_(std::move(tell)), generation_(host), exchange_(host), pane_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
     peldor.Add<p::f_StartEntTrans_, &Postings::StartEntTrans>();
     peldor.Add<p::f_CommitEntTrans_, &Postings::CommitEntTrans>();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,11 +46,18 @@ class Host;
 
 class Postings {
 public:
-    explicit Postings(Host& host);
+    // How PELDOR tells its user of a failed write: the title and the text in the user's language,
+    // then the detail as it is. The composition root hands in MALTORN's boxes, a layer above.
+    using Teller = std::function<void(const std::string& title, const std::string& text, const std::string& detail)>;
+
+    Postings(Host& host, Teller tell);
     ~Postings();
     Postings(const Postings&) = delete;
     Postings& operator=(const Postings&) = delete;
 
+    void Tell(const std::string& title, const std::string& text, const std::string& detail) const {
+        if (tell_) tell_(title, text, detail);
+    }
     Generation& generation() { return generation_; }
     DocumentExchange& exchange() { return exchange_; }
     PostingPane& pane() { return pane_; }
@@ -120,6 +128,7 @@ private:
     int Change(uint32_t handle, const CEntDocTail& tail, int state);
 
     Host& host_;
+    Teller tell_;
     std::map<uint32_t, Transaction> transactions_;
     uint32_t nextHandle_ = 1;
     int failingCommits_ = 0;

@@ -197,7 +197,7 @@ TEST_F(PostingTest, UnderCentralManagementEachRowPostsUnderItsOrganisationsSite)
     EXPECT_EQ(Host().systemInfo().site, kUserSite);
 }
 
-// The recall takes rows without sums too, stops at a refused recall and leaves a row whose exchange
+// The recall takes rows without sums too, stops at a refused recall, which it names, and leaves a row whose exchange
 // does not open posted, its postings in the ledger.
 TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
     const struct Case {
@@ -207,10 +207,17 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
         std::vector<std::string> states;
         std::vector<std::string> deleted;
         size_t ledgerRows;
+        const char* told;  // the rows the run names as not recalled
     } cases[] = {
-        {"every row", nullptr, 0, {"1:0", "2:0", "3:0"}, {"1", "2", "3"}, 0},
-        {"a refused recall", "f_Entry_UnloadDoc_", 1, {"1:0", "2:2", "3:0"}, {"1"}, 1},
-        {"no exchange", "f_Entry_InitTermExchange_", 0, {"1:2", "2:2", "3:0"}, {"3"}, 2},
+        {"every row", nullptr, 0, {"1:0", "2:0", "3:0"}, {"1", "2", "3"}, 0, nullptr},
+        {"a refused recall",
+         "f_Entry_UnloadDoc_",
+         1,
+         {"1:0", "2:2", "3:0"},
+         {"1"},
+         1,
+         "Не отозваны строки документа: 2"},
+        {"no exchange", "f_Entry_InitTermExchange_", 0, {"1:2", "2:2", "3:0"}, {"3"}, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,9 +233,11 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
             deleted.push_back(call.substr(call.rfind(' ') + 1, call.size() - call.rfind(' ') - 2));
         EXPECT_EQ(deleted, c.deleted);
         EXPECT_EQ(Ledger().size(), c.ledgerRows);
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                                  "Проведение в главную книгу | Отозвать все строки документа из главной книги?",
-                                  "Проведение в главную книгу | Операция завершена."}));
+        std::vector<std::string> boxes = {
+            "Проведение в главную книгу | Отозвать все строки документа из главной книги?"};
+        if (c.told != nullptr) boxes.push_back(std::string("Проведение в главную книгу | ") + c.told);
+        boxes.push_back("Проведение в главную книгу | Операция завершена.");
+        EXPECT_EQ(BoxTexts(), boxes);
     }
 }
 
@@ -258,14 +267,21 @@ TEST_F(PostingTest, AWriteFailingAnywhereLeavesEachRowWholeOrOutAndTold) {
         }
         EXPECT_EQ(Ledger(), ledger);
         const std::vector<std::string> boxes = BoxTexts();
-        // The write that failed was one of PELDOR's, which told it, or the run's commit.
-        failed = std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
-            return box.starts_with("Главная книга | ") || box.find("Проводки не сохранены") != std::string::npos;
+        // The write that failed was the rows' query before the run began, which posts nothing, one of
+        // PELDOR's, which told it, or the run's commit.
+        const bool queryFailed = std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.starts_with("Error | SQL statement qKshDocPrw failed");
         });
+        failed =
+            queryFailed || std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+                return box.starts_with("Главная книга | ") || box.find("Проводки не сохранены") != std::string::npos;
+            });
         const std::vector<std::string> told = {
             "Проведение в главную книгу | Не проведены строки документа: " + refused,
             "Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен."};
-        if (!refused.empty()) {
+        if (queryFailed) {
+            EXPECT_EQ(refused, "1, 2");
+        } else if (!refused.empty()) {
             EXPECT_NE(std::find_first_of(boxes.begin(), boxes.end(), told.begin(), told.end()), boxes.end()) << refused;
         }
     }
