@@ -35,8 +35,8 @@
 // module's caller keeps it (the caller's register day, say).
 //   clock YYYY-MM-DD HH:MM:SS
 // `clock` fixes the workstation's UTC clock at that moment for the rest of the run.
-// The run fails when it ends with ui actions or answers left unused, or inside a transaction that
-// a `sql` step began (which is rolled back).
+// The run fails when it ends with ui actions, answers, file or list choices or choice-box picks left
+// unused, or inside a transaction that a `sql` step began (which is rolled back).
 #pragma once
 
 #include <array>

@@ -264,7 +264,10 @@ bool GroupRubRec(int32_t head) {
     std::vector<Merged> members;
     {
         rt::TableTransaction transaction(rows);
-        if (!transaction.IsOpen() || !WriteGroup(head, marked, members) || transaction.Commit() == 0) return false;
+        if (!transaction.IsOpen() || !WriteGroup(head, marked, members) || transaction.Commit() == 0) {
+            ob::ReportNotSaved();
+            return false;
+        }
     }
     ReadCommitment(head);
     WriteGroupAudit(members, Audited());

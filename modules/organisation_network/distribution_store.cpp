@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audit.h"
+#include "bilingual.h"
 #include "named_query.h"
 #include "network_tables.h"
 #include "obligation_tables.h"
@@ -43,18 +44,25 @@ bool RunOverDocument(const sql::Statement& statement, int32_t distribution) {
 MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
 
 int KshDistrSave() {
-    if (g_distrMode == DistrMode::kEdit) {
-        RunOverHeader(sql::kUpdateDistr);
-        return 1;
+    const bool isNew = g_distrMode == DistrMode::kNew;
+    if (isNew) {
+        g_distr.stt = 0;
+        g_distr.krk = g_window.myNetCode;
+        g_distr.rcd = 0;
     }
-    g_distr.stt = 0;
-    g_distr.krk = g_window.myNetCode;
-    g_distr.rcd = 0;
     rt::TableTransaction transaction(&g_kshDistrTable);
-    if (transaction.IsOpen() && maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
-        RunOverHeader(sql::kInsertDistr))
-        transaction.Commit();
-    return 1;
+    // The number's check guards the write: another station may have taken it since the form checked.
+    if (transaction.IsOpen() && TestDupNumberKSHDISTR() != 0) {
+        ShowDuplicateDistrNumber();
+        return 0;
+    }
+    const bool written = transaction.IsOpen() &&
+                         (isNew ? maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
+                                      RunOverHeader(sql::kInsertDistr)
+                                : RunOverHeader(sql::kUpdateDistr));
+    if (written && transaction.Commit() == 1) return 1;
+    obligations::ReportNotSaved();
+    return 0;
 }
 
 bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }
@@ -86,6 +94,8 @@ bool LoadDistribution(int32_t distribution) {
     rt::XSelectIndex(&g_kshDistrTable, kKeyIndex);
     return rt::XGetKey(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0;
 }
+
+void ShowDuplicateDistrNumber() { obligations::ShowWarning({"Уже существует!", "Вже існує!"}); }
 
 // The number as a decimal integer written back: "007" and "7" are the same number.
 uint8_t TestDupNumberKSHDISTR() {
