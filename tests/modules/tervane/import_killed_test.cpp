@@ -51,6 +51,7 @@ TEST_F(ImportKilledTest, AnImportKilledHalfwayLeavesNoneOfItsRecords) {
         host.universalImport().Run(114, file, kLayout, 0);
         return 0;
     });
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the host opens the data only once the importer is forked
     ImportTest::SetUp();
     WriteFile("SMT.TXT",
               {"9900000000;42;1011010;2111;11;;;;;;;1.00;1.00", "3100000000;42;1011010;2111;11;;;;;;;2.00;2.00",
