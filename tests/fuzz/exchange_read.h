@@ -53,8 +53,12 @@ inline void ReadAll(const exchange::Layout& layout, const uint8_t* data, size_t 
     exchange::Record record;
     while (file->Read(record, error)) {
         if (record.size() != layout.columns.size()) std::abort();
-        for (size_t i = 0; i < record.size(); ++i)
-            if (!exchange::TextToField(record[i], layout.columns[i], fields[i], error) && error.empty()) std::abort();
+        // A value its field refuses is the record's matter, not the file's.
+        for (size_t i = 0; i < record.size(); ++i) {
+            std::string refusal;
+            if (!exchange::TextToField(record[i], layout.columns[i], fields[i], refusal) && refusal.empty())
+                std::abort();
+        }
     }
     if (!error.empty() && file->failure().record == 0) std::abort();
     file->Close(error);
