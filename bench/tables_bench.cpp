@@ -31,7 +31,7 @@
 namespace velta::bench {
 namespace {
 
-constexpr int kPairs = 7;
+constexpr int kPairs = 11;
 constexpr int64_t kMaxWorkRows = 10'000;  // keys read and rows written per timed run
 constexpr int kParts = 100;               // parts scanned per timed run (each rows / 1000 rows)
 
