@@ -79,10 +79,10 @@ private:
     storage::Connection* connection_ = nullptr;  // of the data source
     // The prepared text when it is one statement, kept for the data set's life (or its text's).
     std::optional<storage::Statement> statement_;
-    std::vector<std::string> columns_;  // its result columns
+    std::vector<std::string> columns_;                        // its result columns
     std::vector<std::vector<storage::SqlValue>> rowStorage_;  // rows read, reused from run to run
-    int columnsPreparedAs_ = 0;         // SQLite's count of its preparations again when columns_ were read
-    bool ready_ = false;                // the text was taken and can run
+    int columnsPreparedAs_ = 0;  // SQLite's count of its preparations again when columns_ were read
+    bool ready_ = false;         // the text was taken and can run
     std::vector<std::string> matchedColumns_;
     std::vector<int> columnMatch_;  // for each column of the result table, the result column of matchedColumns_
     bool matchInOrder_ = false;     // every column is the result column of its place
