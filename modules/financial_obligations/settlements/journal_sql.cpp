@@ -31,12 +31,6 @@ std::string SiteJoin(bool multiSite, const std::string& movements, const std::st
            ".ListSte_CdSte = " + movements + ".AccPlt_CdSte";
 }
 
-// The movements of the journal's counterparties, as the balance and day statements read them.
-std::string Movements(JournalVariant variant) {
-    return " FROM AccPlt JOIN PtnRk ON PtnRk.Ptn_Rcd = AccPlt.AccPlt_RcdCnt" + GroupJoins(false, variant.groupFilter) +
-           SiteJoin(variant.multiSite, "AccPlt", "ListSte");
-}
-
 // The counterparty's own conditions; `id` is the column that holds its id.
 std::string CounterpartyFilter(JournalVariant variant, const char* id) {
     return std::string(" WHERE PtnRk.Ptn_Del = 0 AND PtnRk.Ptn_Flg % 2 = 1 AND (:JrnSQL_RcdCnt = 0 OR ") + id +
@@ -49,8 +43,15 @@ std::string CounterpartyFilter(JournalVariant variant, const char* id) {
 
 constexpr const char* kCounted = "AccPlt.AccPlt_IgnStt = 0";
 
+// The counted movements of the journal's counterparties, as the balance and day statements read them.
+// The counterparties are a list looked up once, not joined to every movement.
+std::string Movements(JournalVariant variant) {
+    return " FROM AccPlt" + SiteJoin(variant.multiSite, "AccPlt", "ListSte");
+}
+
 std::string CommonFilter(JournalVariant variant) {
-    return CounterpartyFilter(variant, "AccPlt.AccPlt_RcdCnt") + " AND " + kCounted;
+    return " WHERE AccPlt.AccPlt_RcdCnt IN (SELECT PtnRk.Ptn_Rcd FROM PtnRk" + GroupJoins(false, variant.groupFilter) +
+           CounterpartyFilter(variant, "PtnRk.Ptn_Rcd") + ") AND " + kCounted;
 }
 
 // The latest day of the period with a counted movement of the kind and direction.
@@ -101,10 +102,8 @@ std::string Sum(const std::string& condition, const std::string& amount, const c
 using Columns = std::string (*)(const Part& part);
 
 std::string BalanceColumns(const Part& part) {
-    return ", SUM(CASE WHEN AccPlt.AccPlt_Dat < :JrnSQL_DateIn THEN CASE WHEN AccPlt.AccPlt_Mov = 1 THEN " +
-           part.opening + " ELSE -(" + part.opening + ") END ELSE 0 END) AccPlt_SmBalIn" +
-           Sum("AccPlt.AccPlt_Dat >= :JrnSQL_DateIn AND AccPlt.AccPlt_Mov = 0", part.amount, "AccPlt_SmObrI") +
-           Sum("AccPlt.AccPlt_Dat >= :JrnSQL_DateIn AND AccPlt.AccPlt_Mov = 1", part.amount, "AccPlt_SmObrO");
+    return ", SUM(CASE WHEN AccPlt.AccPlt_Mov = 1 THEN " + part.opening + " ELSE -(" + part.opening +
+           ") END) AccPlt_SmBalIn";
 }
 
 std::string DayColumns(const Part& part) {
@@ -114,17 +113,21 @@ std::string DayColumns(const Part& part) {
            Sum("AccPlt.AccPlt_Mov = 0 AND AccPlt.AccPlt_VarDoc = 1", part.amount, "AccPlt_SmDInc");
 }
 
-std::string PartText(JournalVariant variant, const Part& part, Columns columns, const char* groupBy) {
+std::string PartText(JournalVariant variant, const Part& part, Columns columns, const char* condition,
+                     const char* groupBy) {
     return "SELECT AccPlt.AccPlt_RcdCnt AccPlt_RcdCnt, AccPlt.AccPlt_Val AccPlt_Val, " + std::to_string(part.kind) +
            " AccPlt_TpVal" + columns(part) + Movements(variant) + part.joins + CommonFilter(variant) +
-           kJournalConditions + part.condition + " GROUP BY AccPlt.AccPlt_RcdCnt, AccPlt.AccPlt_Val" + groupBy;
+           kJournalConditions + condition + part.condition + " GROUP BY AccPlt.AccPlt_RcdCnt, AccPlt.AccPlt_Val" +
+           groupBy;
 }
 
+// The balance statement gives the opening balances only, so it reads the movements before its start.
 std::string BothParts(JournalVariant variant, bool balance) {
     const Columns columns = balance ? BalanceColumns : DayColumns;
+    const char* condition = balance ? " AND AccPlt.AccPlt_Dat < :JrnSQL_DateIn" : "";
     const char* groupBy = balance ? "" : ", AccPlt.AccPlt_Dat";
-    return PartText(variant, OwnCurrency(), columns, groupBy) + " UNION ALL " +
-           PartText(variant, NationalEquivalents(balance), columns, groupBy);
+    return PartText(variant, OwnCurrency(), columns, condition, groupBy) + " UNION ALL " +
+           PartText(variant, NationalEquivalents(balance), columns, condition, groupBy);
 }
 
 }  // namespace
@@ -148,11 +151,7 @@ std::string JrnCntText(JournalVariant variant) {
            kCounted + ") ORDER BY PtnRk.Ptn_CdSrt";
 }
 
-std::string JrnAcnDtText(JournalVariant variant) {
-    return "SELECT AccPlt_RcdCnt, AccPlt_Val, AccPlt_TpVal, AccPlt_SmBalIn,"
-           " AccPlt_SmBalIn + AccPlt_SmObrO - AccPlt_SmObrI AccPlt_SmBal FROM (" +
-           BothParts(variant, true) + ") JrnBal";
-}
+std::string JrnAcnDtText(JournalVariant variant) { return BothParts(variant, true); }
 
 std::string JrnAcnCDText(JournalVariant variant) { return BothParts(variant, false); }
 
