@@ -105,7 +105,7 @@ public:
     // Ends the process in place of the system's termination: writes the transcript to standard
     // error (unless it was echoed) and exits with the code.
     [[noreturn]] void Terminate(int code);
-    void SetEcho(std::function<void(std::string_view)> echo);
+    void SetEcho(std::function<void(const Transcript::Entry&)> echo);
 
 private:
     static Host* current_;

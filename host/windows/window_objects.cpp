@@ -53,7 +53,7 @@ void* Control::Interface(const Guid& iid) {
     if (iid == Kavune::IID_WidgetIfB && grid) return static_cast<Kavune::IWidgetIfB*>(this);
     if (iid == Kavune::IID_WidgetIfE && grid) return static_cast<Kavune::IWidgetIfE*>(this);
     if (iid == Kavune::IID_WidgetIfF && definition.kind == kFormObjectKind)
-        return static_cast<Kavune::IWidgetIfF*>(&formInterface_);
+        return static_cast<Kavune::IWidgetIfF*>(this);
     return nullptr;
 }
 
@@ -69,8 +69,8 @@ void Control::Call(const std::string& operation, const std::string& arguments) {
 }
 
 // The headless grid draws nothing: the call log keeps what was asked.
-int Control::Op47(int flag) {
-    Call("Op47", std::to_string(flag));
+int Control::RedrawTotalRow(int flag) {
+    Call("RedrawTotalRow", std::to_string(flag));
     return 1;
 }
 
@@ -81,6 +81,6 @@ int Control::Op4(int flag) {
 
 void Control::Op41(int value) { Call("Op41", std::to_string(value)); }
 
-void Control::FormInterface::Op4(int value) { owner_.Call("Op4", std::to_string(value)); }
+void Control::SetScreenForm(int number) { Call("SetScreenForm", std::to_string(number)); }
 
 }  // namespace velta::host

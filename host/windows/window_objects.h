@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,8 @@ class Control final : public Kavune::TObject,
                       public WindowObject,
                       private Kavune::IWidgetIfA,
                       private Kavune::IWidgetIfB,
-                      private Kavune::IWidgetIfE {
+                      private Kavune::IWidgetIfE,
+                      private Kavune::IWidgetIfF {
 public:
     Control(ControlDefinition given, Transcript& transcript)
         : definition(std::move(given)),
@@ -103,20 +105,16 @@ public:
     struct Item {
         std::string text;
         MeroFD* valueField;
+        std::optional<int> number;  // an entry of a name list: what a pick puts into the value field
     };
     std::vector<Item> items;
     std::shared_ptr<UserCombo> combo;  // shared by its code and name controls
 
 private:
-    int Op47(int flag) override;
+    int RedrawTotalRow(int flag) override;
     int Op4(int flag) override;
     void Op41(int value) override;
-    // Interface F's operation 4, beside B's of the same number.
-    struct FormInterface final : Kavune::IWidgetIfF {
-        explicit FormInterface(Control& owner) : owner_(owner) {}
-        void Op4(int value) override;
-        Control& owner_;
-    } formInterface_{*this};
+    void SetScreenForm(int number) override;
     void Call(const std::string& operation, const std::string& arguments);
 
     Transcript& transcript_;

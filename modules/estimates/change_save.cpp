@@ -13,6 +13,7 @@
 #include "velta/site.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -43,23 +44,25 @@ bool MergeChangeLine(const MarkedRow& row, int64_t line, int32_t estimate, uint1
 
 void FindSiteNetCode() {
     static rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYear_> netCodeOf;
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     g_values.myNetCd = netCodeOf(rt::XSite(), g_values.year, 1);
 }
 
 int SaveChangeLines(int32_t estimate, uint16_t certificateDate) {
     FindSiteNetCode();
+    // The statements report their own failures; the transaction and the record numbers only note theirs.
     rt::TableTransaction transaction(&g_kshChngDetTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     std::vector<MarkedRow> rows;
     if (!ReadMarkedRows(sql::kMarkedChangeRows, rows)) return 0;
     for (const MarkedRow& row : rows) {
-        if (row.parRcd == 0) maltorn::s_InsertRecordPrm_(&g_kshChngDetTable, __FILE_NAME__, __LINE__);
+        if (row.parRcd == 0 &&
+            !obligations::Saved(maltorn::s_InsertRecordPrm_(&g_kshChngDetTable, __FILE_NAME__, __LINE__) != 0))
+            return 0;
         if (!MergeChangeLine(row, row.parRcd != 0 ? row.parRcd : g_chngDet.rcd, estimate, certificateDate)) return 0;
     }
     MeroFD certificateField = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32);
     if (!Execute(sql::kCertificateTotal, {&certificateField})) return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 int DeleteDuplicateLines(int32_t certificate) {

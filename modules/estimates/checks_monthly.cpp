@@ -101,7 +101,6 @@ std::vector<AnnualEstimate> AnnualEstimates() {
 
 // The rows whose year sum differs from their row total, in the hint window when there are any.
 void ReportUnequalRows() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     int32_t site = rt::XSite();
     int32_t multiSite = rt::XMultiSite() ? 1 : 0;
     int8_t budget = 0;

@@ -31,10 +31,10 @@
 #include "velta/loaded_images.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "view_settings.h"
-#include "velta/site.h"
 
 namespace velta::estimates {
 
@@ -269,7 +269,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
             s_InitModule_(g_window.moduleState, sizeof g_window.moduleState, 0, 0);
             g_window.annualAllowed = ReadDetailKind();
-            g_window.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, rt::XSystemInfo().user, 0) == 0;
+            g_window.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, rt::XSystemInfo().user, 0, nullptr) == 0;
             return 0;
         }
         case kEventRelease: {

@@ -23,7 +23,6 @@ constexpr const char* kCertificateFields[] = {"KshChng_Rcd",    "KshChng_KshRcd"
 // The header carries its record and the site of the workstation that saves it.
 void PrepareHeader(int32_t record) {
     g_tervane.rcd = record;
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     g_tervane.cdSte = rt::XSite();
 }
 

@@ -9,7 +9,6 @@
 #include "posting_fields.h"
 #include "table_definition.h"
 #include "velta/abi/procs/dezorav.h"
-#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -27,9 +26,6 @@ namespace {
 using obligations::kSum;
 using obligations::StoredField;
 
-constexpr uint8_t kContext = 0;
-constexpr uint32_t kStorageList = 6966;
-constexpr uint8_t kDefaultPlace = 0x10;
 constexpr int32_t kSettingsGroup = 30;
 
 int64_t g_sumDoc;
@@ -49,8 +45,8 @@ SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 // The row's postings generated under the storage place, dated for the run.
 int GenerateRowPostings(const PostingKind& kind, int32_t handle, int32_t row, uint16_t date) {
     static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    StoragePlace place{handle, 0};
-    OperateStoragePlace(place);
+    obligations::StoragePlace place{handle, 0};
+    obligations::OperateStoragePlace(place);
     const uint8_t currency = Info() != nullptr ? Info()->nationalCurrency : 0;
     return f_Entry_GenPrw_(handle, kind.operationSum, currency, date, nullptr, 0, kind.docCode, 0, row, 0, 0);
 }
@@ -84,28 +80,12 @@ const char* DocumentNumber(const PostingKind& kind) { return kind.change ? g_ksh
 
 uint16_t PostingDate(const PostingKind& kind) { return kind.change ? g_kshChanges.dt : maltorn::s_GetSrvDateTime_(0); }
 
-std::optional<StoragePlace> DefaultStoragePlace(const PostingKind& kind) {
-    static rt::Proxy<decl::lantem::f_GetFirstSto_> f_GetFirstSto_;
-    static rt::Proxy<decl::lantem::f_GetNextSto_> f_GetNextSto_;
-    StoragePlace place;
-    for (int found = f_GetFirstSto_(kContext, kind.storageKind, 0, &place.handle, 0, &place.flags); found != 0;
-         found = f_GetNextSto_(kContext, kind.storageKind, 0, &place.handle, 0, &place.flags))
-        if ((place.flags & kDefaultPlace) != 0) return place;
-    return std::nullopt;
-}
-
-std::optional<StoragePlace> ChosenStoragePlace(const PostingKind& kind) {
-    static rt::Proxy<decl::lantem::f_SelectSto_> f_SelectSto_;
-    int16_t group = kind.storageKind;
-    StoragePlace place;
-    if (f_SelectSto_(kContext, &group, 0, 0, 0, &place.handle, 0, kStorageList, 0) == 0) return std::nullopt;
-    return place;
-}
-
-void OperateStoragePlace(StoragePlace& place) {
-    static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
-    uint8_t context = kContext;
-    f_OperateSto_(&context, 0, 0, 0, &place.handle, 1, 0, 0, &place.flags, 0);
+obligations::LedgerDocument LedgerDocumentOf(const PostingKind& kind) {
+    return {.code = kind.docCode,
+            .header = kind.header,
+            .record = *kind.headerRecord,
+            .number = DocumentNumber(kind),
+            .handsHeaderBlock = false};
 }
 
 PostingRows::PostingRows(const PostingKind& kind, const obligations::Statement& statement)
@@ -158,20 +138,6 @@ bool CentralManagement() {
     uint8_t value = 0;
     f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
     return value != 0;
-}
-
-void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle) {
-    static rt::Proxy<decl::peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
-    PostingParams params{};
-    params.docCode = kind.docCode;
-    params.row = row;
-    params.record = *kind.headerRecord;
-    params.regNum = DocumentNumber(kind);
-    params.date = date;
-    params.nationalCurrency = Info() != nullptr ? Info()->nationalCurrency : 0;
-    params.sum = &g_sumDocField;
-    params.operation = handle;
-    f_Entry_SaveParm_(&params);
 }
 
 int GenChangeRowPostings(int32_t handle) {

@@ -1,11 +1,10 @@
-// What the posting runs of both document kinds share: the kinds' constants, the storage place, the
-// row query, the site code a run changes and gives back, the generation of one row's postings and
-// its parameter block.
+// What the posting runs of both document kinds share: the kinds' constants, the document and row
+// query the ledger run takes, and the generation of one row's postings.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
+#include "ledger_run.h"
 #include "named_query.h"
 #include "posting_statements.h"
 #include "velta/abi/fd.h"
@@ -34,27 +33,18 @@ const char* DocumentNumber(const PostingKind& kind);
 // The certificate's date; the server date for an estimate.
 uint16_t PostingDate(const PostingKind& kind);
 
-// A storage place of LANTEM: its handle and flag byte (0x10 default, 0x02 link mode 1).
-struct StoragePlace {
-    int32_t handle = 0;
-    uint8_t flags = 0;
-    int LinkMode() const { return (flags & 0x02) != 0 ? 1 : 2; }
-    int KeepFlag() const { return flags & 0x02; }
-};
-std::optional<StoragePlace> DefaultStoragePlace(const PostingKind& kind);
-std::optional<StoragePlace> ChosenStoragePlace(const PostingKind& kind);
-// LANTEM prepares the place and answers its flag byte.
-void OperateStoragePlace(StoragePlace& place);
+// The document of the kind in the buffers, as PELDOR knows it.
+obligations::LedgerDocument LedgerDocumentOf(const PostingKind& kind);
 
 // A row query of the document in the buffers; each row read fills the posting variables.
-class PostingRows {
+class PostingRows final : public obligations::LedgerRows {
 public:
     PostingRows(const PostingKind& kind, const obligations::Statement& statement);
-    bool Run() { return query_.Run(); }
-    bool Next();
-    int64_t Count();
-    int32_t site() const { return site_; }
-    int32_t row() const { return static_cast<int32_t>(row_); }
+    bool Run() override { return query_.Run(); }
+    bool Next() override;
+    int64_t Count() override;
+    int32_t site() const override { return site_; }
+    int32_t row() const override { return static_cast<int32_t>(row_); }
 
 private:
     int32_t site_ = 0;
@@ -70,8 +60,5 @@ void ClearDetailFilter();
 void FillRunSiteFields();
 // Central management of the site ("Central_Manag" on).
 bool CentralManagement();
-
-// The row's posting parameters stored with PELDOR.
-void SaveRowParams(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle);
 
 }  // namespace velta::estimates

@@ -82,19 +82,13 @@ uint8_t Currency() {
 
 // The row's postings kept by the editor go to the ledger under their parameter block.
 void StoreEditedRow(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle) {
-    static rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
     static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
     if (CountGeneratedPostings(DocumentSum()) == 0) return;
-    SaveRowParams(kind, row, date, handle);
-    int32_t record = *kind.headerRecord;
-    int16_t code = kind.docCode;
-    uint16_t exchangeDate = kind.change ? g_kshChanges.dt : date;
+    const obligations::LedgerDocument document = LedgerDocumentOf(kind);
+    obligations::SaveRowParams(document, row, date, DocumentSum(), handle);
     uint32_t user = User();
-    if (f_Entry_InitTermExchange_(kind.header, &record, &code, DocumentNumber(kind), &exchangeDate, &user, 0, nullptr,
-                                  1, 1, &row) == 0)
-        return;
-    f_Entry_LoadDoc_();
-    f_Entry_InitTermExchange_(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, nullptr);
+    obligations::LedgerExchange exchange(document, kind.change ? g_kshChanges.dt : date, &user);
+    if (exchange.Begin(row)) f_Entry_LoadDoc_();
 }
 
 int PostRow(const PostingKind& kind, uint8_t state, PostingGenerator regenerate) {
@@ -118,7 +112,8 @@ int PostRow(const PostingKind& kind, uint8_t state, PostingGenerator regenerate)
     int result = 0;
     {
         obligations::KeptSite site;
-        StoragePlace place = DefaultStoragePlace(kind).value_or(StoragePlace{});
+        obligations::StoragePlace place =
+            obligations::DefaultStoragePlace(0, kind.storageKind).value_or(obligations::StoragePlace{});
         if (place.handle != 0) regenerate(place.handle);
         const int mode = f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0 ? kViewMode : kNewMode;
         f_Entry_Load_(kind.docCode, *kind.headerRecord, 0, row);
@@ -140,8 +135,8 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
     static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
     static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
     static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
-    StoragePlace place{handle, 0};
-    OperateStoragePlace(place);
+    obligations::StoragePlace place{handle, 0};
+    obligations::OperateStoragePlace(place);
     f_Entry_Link_(linkMode < 0 ? place.LinkMode() : linkMode);
     int result = 0;
     if (f_Entry_Trans_(handle, 0) != 0) {

@@ -12,7 +12,6 @@ namespace {
 
 // The setting's one-byte value; 0 when the table has no row for it.
 uint8_t ReadSetting(const sql::SettingStatements& statements, const char* resultName) {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     uint8_t value = 0;
     int32_t site = rt::XSite();
     MeroFD result = DataField(resultName, &value, obligations::kByte);

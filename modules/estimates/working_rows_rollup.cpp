@@ -45,7 +45,6 @@ public:
 
     void Run() {
         Execute(sql::kWriteWorkingRow, {});
-        const SystemInfo* info = maltorn::s_GetDornInfo_();
         netCode_ = netCodeOf_(rt::XSite(), g_values.year, 1);
         const bool estimate = row_.typDoc == 1;
         for (int level = 0; level < kMaxLevels && FindParent(); ++level) {

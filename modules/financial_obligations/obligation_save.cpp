@@ -175,7 +175,6 @@ void NextRfoRegisterNumber() {
     static MeroFD yearField = ob::StoredField("sFinPrmYear", nullptr, &year, ob::kInt16);
     static MeroFD perOuField = ob::StoredField("sFinPrmOuRcd", nullptr, &perOu, ob::kInt32);
     static MeroFD perDateField = ob::StoredField("sFinPrmPerDat", nullptr, &perDate, ob::kDate);
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     site = rt::XSiteKey();
     ob::RubFinRecord& f = ob::g_rubFin;
     const uint16_t date = f.dt;

@@ -29,7 +29,6 @@ std::string_view EstimateKvk() {
     static char kvk[TextBytes(50)];
     static MeroFD siteField = ob::StoredField("tCrtFrm_Rcd", nullptr, &site, ob::kInt32);
     static MeroFD kvkField = ob::TextField("tCrtSch_CdKVK", nullptr, kvk);
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     site = rt::XSiteKey();
     kvk[0] = '\0';
     ob::NamedQuery query(sql::kEstimateKvk, {NamedField("RubDOuRcd"), &siteField}, {&kvkField});

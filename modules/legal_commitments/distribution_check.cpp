@@ -20,8 +20,7 @@ namespace ob = obligations;
 
 enum Distribution : uint8_t { kByKekv = 1, kByCards = 2, kByBoth = 3 };
 
-constexpr uint32_t kDocumentChecks = 0x90300;
-constexpr int kNoNumber = 5;
+constexpr MessageCode kNoNumber{0x90300, 5};
 using decl::maltorn::kAnswerYes;
 
 constexpr ob::Bilingual kTitle = {"Внимание!", "Увага!"};
@@ -68,7 +67,7 @@ int CheckUobDistribution(uint32_t control, uint8_t verbose) {
     const bool kekvLines = rt::YSize(&ob::g_tmKekvTable) != 0;
 
     if ((control == 0 || control == kBasisControl) && h.dcCd[0] == '\0') {
-        if (verbose != 0) maltorn::s_MessBox_(kDocumentChecks, kNoNumber);
+        if (verbose != 0) maltorn::s_MessBox_(kNoNumber);
         return 0;
     }
     if (byKekv && h.dcSm != h.kekvTotal) return RefuseKekv(verbose, kKekvDiffers);

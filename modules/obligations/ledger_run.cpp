@@ -2,9 +2,14 @@
 
 #include <cstdarg>
 
+#include "row_posting_batch.h"
+#include "stop_question.h"
+#include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/peldor.h"
 #include "velta/abi/records.h"
 #include "velta/boxes.h"
+#include "velta/indicator.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/site.h"
@@ -13,7 +18,16 @@ namespace velta::obligations {
 
 namespace {
 
+namespace p = decl::peldor;
+
 constexpr const char* kTitle = "Проведение в главную книгу";
+constexpr uint8_t kPlaceContext = 0;
+constexpr uint32_t kStorageList = 6966;
+constexpr uint8_t kDefaultPlace = 0x10;
+
+rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
+rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<p::f_Entry_Delete_> f_Entry_Delete_;
 
 SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 
@@ -41,5 +55,131 @@ bool LedgerRunConfirmed(const char* question) {
 }
 
 void ShowLedgerRunDone() { ShowUntranslated(kTitle, "Операция завершена."); }
+
+std::optional<StoragePlace> DefaultStoragePlace(uint8_t context, int16_t kind) {
+    static rt::Proxy<decl::lantem::f_GetFirstSto_> f_GetFirstSto_;
+    static rt::Proxy<decl::lantem::f_GetNextSto_> f_GetNextSto_;
+    StoragePlace place;
+    for (int found = f_GetFirstSto_(context, kind, 0, &place.handle, 0, &place.flags); found != 0;
+         found = f_GetNextSto_(context, kind, 0, &place.handle, 0, &place.flags))
+        if ((place.flags & kDefaultPlace) != 0) return place;
+    return std::nullopt;
+}
+
+std::optional<StoragePlace> ChosenStoragePlace(int16_t kind) {
+    static rt::Proxy<decl::lantem::f_SelectSto_> f_SelectSto_;
+    StoragePlace place;
+    if (f_SelectSto_(kPlaceContext, &kind, 0, 0, 0, &place.handle, 0, kStorageList, 0) == 0) return std::nullopt;
+    return place;
+}
+
+bool OperateStoragePlace(StoragePlace& place) {
+    static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
+    uint8_t context = kPlaceContext;
+    return f_OperateSto_(&context, 0, 0, 0, &place.handle, 1, 0, 0, &place.flags, 0) != 0;
+}
+
+LedgerExchange::LedgerExchange(const LedgerDocument& document, uint16_t date, uint32_t* user)
+    : document_(document),
+      record_(document.record),
+      code_(document.code),
+      date_(date),
+      user_(user),
+      block_{document.header, &record_, {}} {}
+
+bool LedgerExchange::Begin(int32_t row) {
+    row_ = row;
+    open_ = f_Entry_InitTermExchange_(document_.header, &record_, &code_, document_.number, &date_, user_, 0,
+                                      document_.handsHeaderBlock ? &block_ : nullptr, 1, 1, &row_) != 0;
+    return open_;
+}
+
+void LedgerExchange::End() {
+    if (open_)
+        f_Entry_InitTermExchange_(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, nullptr);
+    open_ = false;
+}
+
+void SaveRowParams(const LedgerDocument& document, int32_t row, uint16_t date, MeroFD* sum, int32_t handle) {
+    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    PostingParams params{};
+    params.docCode = document.code;
+    params.row = row;
+    params.record = document.record;
+    params.regNum = document.number;
+    params.date = date;
+    params.nationalCurrency = Info() != nullptr ? Info()->nationalCurrency : 0;
+    params.sum = sum;
+    params.operation = handle;
+    f_Entry_SaveParm_(&params);
+}
+
+LedgerRunEnd PostLedgerRows(const LedgerDocument& document, LedgerRows& rows, const StoragePlace& place, uint16_t date,
+                            bool rowSites, MeroFD* savedSum, const RowGeneration& generate) {
+    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
+    KeptSite site;
+    rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
+    LedgerRunEnd end = LedgerRunEnd::kDone;
+    LedgerExchange exchange(document, date);
+    RowPostingBatch batch(document.header, true);
+    if (batch.IsOpen() && exchange.Begin(0)) {
+        for (int32_t done = 1; rows.Next(); ++done) {
+            CIndic::Redraw(done);
+            if (StopRequested()) {
+                end = LedgerRunEnd::kStopped;
+                break;
+            }
+            if (rowSites) site.Set(rows.site());
+            const int32_t row = rows.row();
+            if (f_Entry_GetDocStt_(document.code, document.record, row) != 0) continue;
+            batch.Row(row, [&] {
+                if (f_Entry_ClearPrwFull_(place.handle, document.code, 0, 1, place.KeepFlag(), row) == 0 ||
+                    f_Entry_Delete_(document.code, document.record, row) == 0)
+                    return false;
+                const RowPostings postings = generate(row);
+                if (postings != RowPostings::kGenerated) return postings == RowPostings::kNone;
+                SaveRowParams(document, row, date, savedSum, place.handle);
+                exchange.SetRow(row);
+                return f_Entry_LoadDoc_() != 0;
+            });
+        }
+    }
+    exchange.End();
+    CIndic::Close();
+    batch.Finish();
+    return end;
+}
+
+LedgerRunEnd RecallLedgerRows(const LedgerDocument& document, LedgerRows& rows, uint16_t date) {
+    static rt::Proxy<p::f_Entry_UnloadDoc_> f_Entry_UnloadDoc_;
+    LedgerRunEnd end = LedgerRunEnd::kDone;
+    RowPostingBatch batch(document.header, false);
+    if (batch.IsOpen() && rows.Run()) {
+        KeptSite site;
+        rt::XInitIndicDfm("Ждите. Идет удаление ...", static_cast<int32_t>(rows.Count()));
+        for (int32_t done = 1; rows.Next(); ++done) {
+            CIndic::Redraw(done);
+            if (StopRequested()) {
+                end = LedgerRunEnd::kStopped;
+                break;
+            }
+            site.Set(rows.site());
+            const int32_t row = rows.row();
+            const bool recalled = batch.Row(row, [&] {
+                if (f_Entry_GetDocStt_(document.code, document.record, row) != 0) {
+                    LedgerExchange exchange(document, date);
+                    if (!exchange.Begin(row)) return true;
+                    if (f_Entry_UnloadDoc_() == 0) return false;
+                }
+                return f_Entry_Delete_(document.code, document.record, row) != 0;
+            });
+            if (!recalled) break;
+        }
+        CIndic::Close();
+    }
+    batch.Finish();
+    return end;
+}
 
 }  // namespace velta::obligations

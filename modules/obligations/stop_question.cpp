@@ -7,11 +7,11 @@
 namespace velta::obligations {
 
 namespace {
-constexpr int kStopQuestion = 13314;
+constexpr MessageCode kStopQuestion{13314, 1};
 }  // namespace
 
 bool StopRequested() {
-    return rt::XLastKey() == kEventEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
+    return rt::XLastKey() == kEventEsc && maltorn::s_QueryBox_(kStopQuestion) == decl::maltorn::kAnswerYes;
 }
 
 }  // namespace velta::obligations

@@ -63,13 +63,15 @@ constexpr int kOtherStateStyle = 62002;
 
 rt::FormFrame<> g_form("KSH\\wKshDistr");
 
-// The form's run: its state, whether OK used the number, and the numbering kept open meanwhile.
+// The form's run: its state, whether OK used the number, the numbering kept open meanwhile, and
+// whether a new header's confirmation is yet to be audited.
 struct HeaderRun {
     bool isNew;
     int state;
     bool saved;
     uint16_t handle;
     uint16_t secondCell;
+    bool auditPending;
 };
 HeaderRun g_run;
 
@@ -143,7 +145,8 @@ void Opened() {
     } else {
         for (uint32_t control : {kFundControl, kBudgetControl, kFundsKindControl}) XEnableCtl(nullptr, control, 0);
     }
-    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, rt::XSystemInfo().user, 0);
+    uint32_t rights = 0;
+    f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, rt::XSystemInfo().user, 0, &rights);
     XEnableCtl(nullptr, kStateControl, (rights & kStateRight) != 0 ? 1 : 0);
     g_distr.type = kPaymentOfInvoices;
     XEnableCtl(nullptr, kTypeControl, 0);
@@ -167,12 +170,17 @@ int Confirm() {
     if (IsDuplicate()) {
         if (rt::g_meroWindow != nullptr)
             rt::g_meroWindow->SetFocus(nullptr, kNumberControl, VELTA_SOURCE_FILE, __LINE__);
-        rt::XMessBoxStr(Russian() ? "Внимание!" : "Увага!", "%s", 0, 0, Russian() ? "Уже существует!" : "Вже існує!");
+        ShowDuplicateDistrNumber();
         return 1;
     }
     g_run.saved = true;
     if (g_run.state == kChanged) {
-        WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        // A new header has no record number before the page inserts it, which then audits it.
+        if (g_run.isNew) {
+            g_run.auditPending = true;
+        } else {
+            WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        }
         g_run.state = kAudited;
     }
     rt::XEndForm(kEventOk);
@@ -221,10 +229,12 @@ int KshDistrHdrProc(int event, intptr_t argument) {
 }
 
 int RunDistrHeaderForm(bool isNew) {
-    g_run = {isNew, kUnchanged, false, 0, 0};
+    g_run = {isNew, kUnchanged, false, 0, 0, false};
     const CFormCallback callback(&KshDistrHdrProc);
     return rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
 }
+
+bool NewHeaderAwaitsAudit() { return g_run.auditPending; }
 
 const char* DistrStateText() { return g_stateText; }
 

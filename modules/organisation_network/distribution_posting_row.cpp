@@ -13,7 +13,6 @@
 #include "statements.h"
 #include "stop_question.h"
 #include "table_definition.h"
-#include "velta/abi/posting.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
@@ -68,28 +67,11 @@ uint16_t RowPostingDate() {
 
 // The postings the editor kept go to the ledger under their parameter block.
 void StoreEditedRow(int32_t row, uint16_t date, int32_t handle) {
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
-    static rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
     static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
-    PostingParams params{};
-    params.docCode = kDistrDocCode;
-    params.row = row;
-    params.record = g_distr.rcd;
-    params.regNum = "";
-    params.date = date;
-    params.nationalCurrency = NationalCurrency();
-    params.sum = &g_editedSumField;
-    params.operation = handle;
-    f_Entry_SaveParm_(&params);
-    int32_t record = g_distr.rcd;
-    int16_t code = kDistrDocCode;
-    uint16_t exchangeDate = date;
-    const ExchangeBlock block{&g_kshDistrTable, &record, {}};
-    if (f_Entry_InitTermExchange_(&g_kshDistrTable, &record, &code, "", &exchangeDate, nullptr, 0, &block, 1, 1,
-                                  &row) == 0)
-        return;
-    f_Entry_LoadDoc_();
-    f_Entry_InitTermExchange_(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, nullptr);
+    const obligations::LedgerDocument document = DistrLedgerDocument();
+    obligations::SaveRowParams(document, row, date, &g_editedSumField, handle);
+    obligations::LedgerExchange exchange(document, date);
+    if (exchange.Begin(row)) f_Entry_LoadDoc_();
 }
 
 }  // namespace
@@ -114,7 +96,7 @@ int KshDistrPostRow(int mode) {
     f_GetValSm_(&currencyField, DistrPostingSum(), nullptr);
     g_distrPosting.sumRsp = saved;
     if (CentralManagement()) site.Set(OrganisationSite());
-    StoragePlace place = DefaultStoragePlace().value_or(StoragePlace{});
+    obligations::StoragePlace place = DefaultRowStoragePlace().value_or(obligations::StoragePlace{});
     if (place.handle != 0) KshDistrAutoPostRow(place.handle);
     f_Entry_Load_(kDistrDocCode, g_distr.rcd, 0, row);
     const uint16_t date = RowPostingDate();
@@ -133,22 +115,22 @@ int KshDistrAutoPostRow(int32_t handle) {
     static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
     static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
     static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
-    StoragePlace place{handle, 0};
-    OperateStoragePlace(place);
+    obligations::StoragePlace place{handle, 0};
+    obligations::OperateStoragePlace(place);
     f_Entry_Link_(0);
     int result = 0;
     if (f_Entry_Trans_(handle, 0) != 0) {
         const uint16_t date = ServerDate();
         DistrPostingRows rows(DistrRows::kOne, date);
         if (rows.Run()) {
-            rt::XInitIndicDfm("Ждите. Идет формирование ...", rows.Count());
+            rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
             while (rows.Next()) {
                 if (obligations::StopRequested()) {
                     result = 2;
                     break;
                 }
                 f_Entry_ClearPrwFull_(handle, kDistrDocCode, 0, 1, place.KeepFlag(), rows.row());
-                OperateStoragePlace(place);
+                obligations::OperateStoragePlace(place);
                 g_operationSum = g_distrPosting.sumRsp;
                 f_Entry_GenPrw_(handle, &g_operationSumField, NationalCurrency(), date, nullptr, 0, kDistrDocCode, 0,
                                 rows.row(), 0, 0);

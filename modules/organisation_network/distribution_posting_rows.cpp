@@ -108,8 +108,6 @@ bool DistrPostingRows::Next() {
     return true;
 }
 
-int32_t DistrPostingRows::Count() {
-    return query_.DataSet() != nullptr ? static_cast<int32_t>(rt::YRecCount(query_.DataSet())) : 0;
-}
+int64_t DistrPostingRows::Count() { return query_.DataSet() != nullptr ? rt::YRecCount(query_.DataSet()) : 0; }
 
 }  // namespace velta::network

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "distribution_row_filter.h"
+#include "ledger_run.h"
 #include "named_query.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
@@ -44,14 +45,14 @@ enum class DistrRows : uint8_t {
 
 // The rows of the header in the buffer under the own net code; each row read makes its values
 // current (and, for the posted kinds, copies them into their namesakes).
-class DistrPostingRows {
+class DistrPostingRows final : public obligations::LedgerRows {
 public:
     DistrPostingRows(DistrRows rows, uint16_t date);
-    bool Run() { return query_.Run(); }
-    bool Next();
-    int32_t Count();
-    int32_t site() const { return site_; }
-    int32_t row() const { return static_cast<int32_t>(row_); }
+    bool Run() override { return query_.Run(); }
+    bool Next() override;
+    int64_t Count() override;
+    int32_t site() const override { return site_; }
+    int32_t row() const override { return static_cast<int32_t>(row_); }
 
 private:
     DistrRows rows_;

@@ -1,10 +1,11 @@
-// What the posting operations of distributions share: the system information's site and
-// module-state byte they change and give back, the storage place, the stop question and the
-// central-management setting.
+// What the posting operations of distributions share: the module-state byte they change and give
+// back, the document and its default storage place, and the central-management setting.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+
+#include "ledger_run.h"
 
 namespace velta::network {
 
@@ -20,19 +21,10 @@ private:
     uint8_t kept_;
 };
 
-// A storage place of LANTEM: its handle and flag byte (0x10 default, 0x02 link mode 1).
-struct StoragePlace {
-    int32_t handle = 0;
-    uint8_t flags = 0;
-    int LinkMode() const { return (flags & 0x02) != 0 ? 1 : 2; }
-    int KeepFlag() const { return flags & 0x02; }
-};
-// The user's choice among the distribution's places; none when cancelled.
-std::optional<StoragePlace> ChosenStoragePlace();
-// The first place of the module state's kind with the default flag.
-std::optional<StoragePlace> DefaultStoragePlace();
-// LANTEM prepares the place and fills its flag byte; false when it cannot.
-bool OperateStoragePlace(StoragePlace& place);
+// The document in the buffer, as PELDOR knows it.
+obligations::LedgerDocument DistrLedgerDocument();
+// The first default place of the rows' kind, as the module-state byte sees them.
+std::optional<obligations::StoragePlace> DefaultRowStoragePlace();
 
 uint8_t NationalCurrency();
 uint16_t ServerDate();

@@ -16,6 +16,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -134,28 +135,30 @@ bool RefreshKdbCodes() {
         written = written && transaction.Commit() == 1;
     }
     s_FinishCoffee_();
-    return written;
+    return obligations::Saved(written);
 }
 
 void FillRegions() {
     OpenForScope open(&g_kshRgnTable);
     StartBusyMessage();
     RgnRecord& region = g_kshRgn;
+    bool written = true;
     for (int32_t n = 1; n <= static_cast<int32_t>(std::size(kRegionNames)); ++n) {
         const bool found = FindById(&g_kshRgnTable, region, n);
         CopyText(region.name, sizeof region.name, kRegionNames[n - 1]);
         if (found) {
-            rt::XUpdate(&g_kshRgnTable);
+            written = rt::XUpdate(&g_kshRgnTable) != 0 && written;
             continue;
         }
         region.num = n;
         std::snprintf(region.shrtNum, sizeof region.shrtNum, "%02u", static_cast<uint8_t>(n));
-        rt::XInsert(&g_kshRgnTable);
+        written = rt::XInsert(&g_kshRgnTable) != 0 && written;
     }
     s_FinishCoffee_();
+    if (!written) obligations::TellNotSaved();
 }
 
-void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {
+bool ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {
     OpenForScope openTreasuries(&g_kshDkuTable);
     OpenForScope openArchive(&g_kshDkuHistTable);
     DkuRecord& treasury = g_kshDku;
@@ -172,33 +175,27 @@ void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importD
             archived = {0, treasury.rcd, {}, {}, treasury.dtBeg, dayBefore};
             CopyText(archived.num, sizeof archived.num, treasury.num);
             CopyText(archived.name, sizeof archived.name, treasury.name);
-            rt::XInsertRecord(&g_kshDkuHistTable);
+            if (rt::XInsertRecord(&g_kshDkuHistTable) == 0) return false;
         }
         treasury.dtBeg = importDate;
     }
     CopyText(treasury.num, sizeof treasury.num, code);
     CopyText(treasury.name, sizeof treasury.name, name);
     treasury.dtEnd = 0;
-    if (found) {
-        rt::XUpdate(&g_kshDkuTable);
-        return;
-    }
+    if (found) return rt::XUpdate(&g_kshDkuTable) != 0;
     treasury.dtBeg = importDate;
-    rt::XInsert(&g_kshDkuTable);
+    return rt::XInsert(&g_kshDkuTable) != 0;
 }
 
-void ImportExecutor(int32_t code, const char* name) {
+bool ImportExecutor(int32_t code, const char* name) {
     OpenForScope open(&g_kshKvvTable);
     KvvRecord& executor = g_kshKvv;
     const bool found = FindById(&g_kshKvvTable, executor, code);
     std::snprintf(executor.num, sizeof executor.num, "%04u", static_cast<unsigned>(code));
     CopyText(executor.name, sizeof executor.name, name);
-    if (found) {
-        rt::XUpdate(&g_kshKvvTable);
-        return;
-    }
+    if (found) return rt::XUpdate(&g_kshKvvTable) != 0;
     executor.del = 0;
-    rt::XInsert(&g_kshKvvTable);
+    return rt::XInsert(&g_kshKvvTable) != 0;
 }
 
 bool RegionByCode(char* typed, CodeName& found) {

@@ -15,7 +15,8 @@ namespace velta::storage {
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
     : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     PrepareDatabaseFile(file);
-    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection, so SQLite need not lock it around every call.
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -75,17 +76,37 @@ void Connection::SetJournal(std::string_view schema) {
 Statement Connection::Prepare(std::string_view sql) {
     auto found = cache_.find(sql);
     if (found != cache_.end() && !found->second->inUse) {
+        found->second->lastUse = ++uses_;
         return Statement(*this, found->second->statement, &found->second->inUse);
     }
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
-    if (code != SQLITE_OK) {
-        throw StorageError(std::string(sqlite3_errmsg(db_)) + " in: " + std::string(sql));
-    }
-    if (found != cache_.end()) return Statement(*this, statement, nullptr, true);
+    if (found != cache_.end()) return Statement(*this, PrepareNew(sql, 0), nullptr, true);
+    sqlite3_stmt* statement = PrepareNew(sql, SQLITE_PREPARE_PERSISTENT);
+    EvictTo(kCachedStatements);
     auto& cached = cache_.emplace(std::string(sql), std::make_unique<Cached>()).first->second;
     cached->statement = statement;
+    cached->lastUse = ++uses_;
     return Statement(*this, statement, &cached->inUse);
+}
+
+sqlite3_stmt* Connection::PrepareNew(std::string_view sql, unsigned flags) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), flags, &statement, nullptr) != SQLITE_OK) {
+        throw PrepareError(sqlite3_errmsg(db_), sql);
+    }
+    return statement;
+}
+
+void Connection::EvictTo(size_t limit) {
+    while (cache_.size() >= limit) {
+        auto oldest = cache_.end();
+        for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
+            if (!entry->second->inUse && (oldest == cache_.end() || entry->second->lastUse < oldest->second->lastUse))
+                oldest = entry;
+        }
+        if (oldest == cache_.end()) return;  // all in use: nested calls that deep are rare and end soon
+        sqlite3_finalize(oldest->second->statement);
+        cache_.erase(oldest);
+    }
 }
 
 void Connection::Execute(std::string_view sql) {
@@ -104,7 +125,20 @@ void Connection::ResetScans() {
 
 std::string Connection::SavepointName() const { return "velta_level_" + std::to_string(levels_.size()); }
 
+bool Connection::TransactionLost() {
+    if (!lost_ && !levels_.empty() && sqlite3_get_autocommit(db_)) lost_ = true;
+    return lost_;
+}
+
+void Connection::EndLostLevel() {
+    levels_.pop_back();
+    if (levels_.empty()) lost_ = false;
+}
+
 void Connection::Begin() {
+    // A savepoint begun after SQLite ended the transaction would be a transaction of its own, and
+    // its release a commit of part of the work.
+    if (TransactionLost()) throw StorageError("the transaction was rolled back by the database");
     // Immediate: the write lock is taken up front, so two writers wait on each other through the
     // busy timeout instead of one of them failing on a read-to-write upgrade. A transaction that
     // someone began by SQL text is nested into with a savepoint.
@@ -124,6 +158,10 @@ void Connection::Begin() {
 
 bool Connection::Commit() {
     if (levels_.empty()) return false;
+    if (TransactionLost()) {
+        EndLostLevel();
+        return false;
+    }
     if (levels_.back() == Level::kTransaction) {
         CommitTransaction();
     } else {
@@ -147,6 +185,10 @@ void Connection::CommitTransaction() {
 
 bool Connection::Rollback() {
     if (levels_.empty()) return false;
+    if (TransactionLost()) {
+        EndLostLevel();
+        return true;
+    }
     if (levels_.back() == Level::kTransaction) {
         Execute("ROLLBACK");
     } else {

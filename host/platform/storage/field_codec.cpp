@@ -117,9 +117,12 @@ SqlValue ReadField(const MeroFD& field) {
 }
 
 void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out) {
-    const size_t size = StorageBytes(field);
+    WriteField(value, field, KindOf(field), StorageBytes(field), out);
+}
+
+void WriteField(const SqlValue& value, const MeroFD& field, ColumnKind kind, size_t size, unsigned char* out) {
     std::memset(out, 0, size);
-    switch (KindOf(field)) {
+    switch (kind) {
         case ColumnKind::kInteger:
         case ColumnKind::kReal:
             if (!values::WriteStoredInteger(out, field.type, ScaledFromColumn(value, field))) {
@@ -133,8 +136,7 @@ void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out) 
             if (std::holds_alternative<int64_t>(value) || std::holds_alternative<double>(value)) {
                 Refuse(field, "the column holds a number, not a text");
             }
-            const std::string text(BytesOf(value));
-            values::CopyStr(reinterpret_cast<char*>(out), text.c_str(), field.length);
+            values::CopyStr(reinterpret_cast<char*>(out), BytesOf(value), field.length);
             return;
         }
         case ColumnKind::kBlob: {

@@ -45,7 +45,6 @@ void SetJrnParams(const JournalRequest& request, uint16_t firstPeriod) {
 }
 
 JournalVariant CurrentVariant() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     return {g_groupAsked, rt::XMultiSite()};
 }
 

@@ -21,13 +21,13 @@ void WidgetIfE_Slot41(const Widget& widget, int value) {
 int WidgetIfF_Slot4(const Widget& widget, int value) {
     auto* f = Offered<Kavune::IWidgetIfF>(widget, Kavune::IID_WidgetIfF);
     if (f == nullptr) return 0;
-    f->Op4(value);
+    f->SetScreenForm(value);
     return 1;
 }
 
 int WidgetIfA_Slot47(const Widget& widget, int flag) {
     auto* a = Offered<Kavune::IWidgetIfA>(widget, Kavune::IID_WidgetIfA);
-    return a != nullptr ? a->Op47(flag) : 0;
+    return a != nullptr ? a->RedrawTotalRow(flag) : 0;
 }
 
 int WidgetIfB_Slot4(const Widget& widget, int flag) {

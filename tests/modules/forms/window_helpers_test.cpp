@@ -54,8 +54,8 @@ TEST_F(WindowHelpers, WidgetsFromReferencePairsReachTheInterfacesTheirObjectsOff
     EXPECT_EQ(WindowCalls(),
               (std::vector<std::string>{"RunForm(\"TST\\wGrids\", TestWindows)", "ResolveReference(2, 0)",
                                         "ResolveReference(1, 0)", "ResolveReference(3, 0)", "Op41(0x9000001, 1)",
-                                        "Op4(\"TST\\wGrids\", 1256)", "EndForm(60417)", "ResolveReference(2, 0)",
-                                        "ResolveReference(1, 0)"}));
+                                        "SetScreenForm(\"TST\\wGrids\", 1256)", "EndForm(60417)",
+                                        "ResolveReference(2, 0)", "ResolveReference(1, 0)"}));
 }
 
 // A grid offers A and B, a column D; the form offers neither A nor B, the grid no D.
@@ -63,7 +63,7 @@ TEST_F(WindowHelpers, TotalsAndColumnCaptionsReachTheGridAndItsColumns) {
     Script().Press(w::kTotals).Press(kEventOk);
     EXPECT_EQ(RunGrids(), "a=1 b=1 forma=0 formb=0 caption=январь|100.00 rowsd=0 after=|0");
     EXPECT_EQ(WindowCalls(),
-              (std::vector<std::string>{"RunForm(\"TST\\wGrids\", TestWindows)", "Op47(0x9000001, 1)",
+              (std::vector<std::string>{"RunForm(\"TST\\wGrids\", TestWindows)", "RedrawTotalRow(0x9000001, 1)",
                                         "Op4(0x9000001, 1)", "ColumnCaption(0x9000001, 1, \"январь|100.00\")",
                                         "EndForm(60417)", "ResolveReference(0, 0)", "ResolveReference(0, 0)"}));
 }

@@ -72,7 +72,7 @@ TEST_F(DistributionExchangeTest, AnImportedRecordGivesItsHeadersFundBudgetAndTyp
     } const cases[] = {
         {2, 0, 0, 0, 1, 2, 0},
         {0, 1011010, 5, 0, 0, 1, 1},
-        {6, 1011010, 0, 7, 0, 1, 2},
+        {6, 1011010, 0, 7, 1, 1, 2},  // the export's special fund of a fund manager's account of fund 7
         {2, 1011010, 5, 7, 1, 1, 1},
     };
     for (const Case& c : cases) {
@@ -143,6 +143,19 @@ TEST_F(DistributionImportTest, AnExistingNumberIsReplacedOnlyAfterAYes) {
                                                    "13|2026-03-20|0|63|4|9.00|9.00", "12|2025-05-05|0|63|5|1.00|1.00"}))
         << "the row without its organisation is left out; 2025 is another year";
     EXPECT_EQ(BoxTexts().size(), 3u) << "the question only";
+}
+
+// A write that fails takes back all the import did, the replaced distribution's delete included, and
+// is told.
+TEST_F(DistributionImportTest, AFailedWriteLeavesTheDistributionsAsTheyWere) {
+    Execute(
+        "CREATE TEMP TRIGGER refused BEFORE INSERT ON KshDstrDet WHEN NEW.DstrDet_Sum = 12"
+        " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_FALSE(Import());
+    Execute("DROP TRIGGER refused");
+    EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+    EXPECT_EQ(Headers(), std::vector<std::string>{"12|2026-03-10|0|63|0|100.00|100.00"});
 }
 
 }  // namespace

@@ -217,6 +217,43 @@ TEST_F(DistributionPostingTest, TheWithdrawalRemovesTheFilteredRowsDocumentsUnde
     EXPECT_EQ(filter.org, 0);
 }
 
+// A posted row leaves the ledger only when PELDOR recalled it: a refused recall stops the run and is
+// named, and a row whose exchange does not open stays posted, its ledger document kept.
+TEST_F(DistributionPostingTest, TheWithdrawalDropsARowOnlyAfterPeldorRecalledIt) {
+    const struct {
+        const char* what;
+        const char* refused;
+        std::vector<std::string> deleted;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"a refused recall",
+         "f_Entry_UnloadDoc_",
+         {"11", "12"},
+         {std::string(kTitle) + " | Отозвать выбранные строки документа из главной книги?",
+          std::string(kTitle) + " | Не отозваны строки документа: 13", std::string(kTitle) + " | Операция завершена."}},
+        {"no exchange",
+         "f_Entry_InitTermExchange_",
+         {"11", "12", "14"},
+         {std::string(kTitle) + " | Отозвать выбранные строки документа из главной книги?",
+          std::string(kTitle) + " | Операция завершена."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Postings().exchange().Refuse(c.refused);
+        network::DistrRowFilter filter{};
+        Answer({m::kAnswerYes});
+        EXPECT_EQ(Call<routines::f_UnpostDistrRows_>(kDistribution, kOwnNetCode, &filter, 0), 0);
+        EXPECT_EQ(Posted(), std::vector<std::string>{"13"});
+        std::vector<std::string> deleted;
+        for (const std::string& call : CallsOf("PELDOR.f_Entry_Delete_(335, 1, "))
+            deleted.push_back(call.substr(call.rfind(' ') + 1, call.size() - call.rfind(' ') - 2));
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
 // The editor keeps the postings of row 13, posted before, which go to the ledger again.
 TEST_F(DistributionPostingTest, OneRowPostsItsSavedSumOnTheFirstOfJanuary) {
     host::AddStoragePlace(2, kPlace, 0x10);

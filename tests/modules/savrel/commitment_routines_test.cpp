@@ -179,7 +179,8 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          0,
          {question},
          1},
-        // The record refuses to go after its lines and analytics rows went: they come back.
+        // The record refuses to go after its lines and analytics rows went: they come back, and the
+        // user hears of it.
         {"record not deleted",
          100,
          kAnswerYes,
@@ -188,7 +189,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_UnlockDeletePrm_>(RefuseDelete);
          },
          0,
-         {question},
+         {question, "Ошибка | Изменения не сохранены."},
          1},
         {"deleted",
          100,

@@ -3,19 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "velta/abi/fd.h"
 
 namespace velta {
 
-// The tail record of a document, copied by value into the posting module's calls.
+// The tail record of a document, copied by value into the posting module's calls. Its two texts
+// are the posting module's to fill; a module hands them over empty.
 struct CEntDocTail {
     CEntDocTail(uint32_t tailRecord, uint16_t tailKind) : record(tailRecord), kind(tailKind) {}
 
     uint32_t reserved1 = 0;
-    std::string first;
-    std::string second;
+    const char* first = "";
+    const char* second = "";
     uint16_t reserved2 = 0;
     uint32_t record;
     uint16_t kind;  // 311 a financial obligation

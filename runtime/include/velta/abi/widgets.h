@@ -59,7 +59,8 @@ constexpr uintptr_t KeyOf(uint32_t word1, uint32_t word2) {
 // Interface A of a grid: redraws its total row (flag 1) after new totals were written into it.
 class IWidgetIfA {
 public:
-    virtual int Op47(int flag) = 0;
+    // Operation 47.
+    virtual int RedrawTotalRow(int flag) = 0;
 
 protected:
     ~IWidgetIfA() = default;
@@ -92,10 +93,11 @@ protected:
     ~IWidgetIfE() = default;
 };
 
-// Interface F of a form: operation 4 takes the number of its screen form.
+// Interface F of a form.
 class IWidgetIfF {
 public:
-    virtual void Op4(int value) = 0;
+    // Operation 4: the number of the form's screen form.
+    virtual void SetScreenForm(int number) = 0;
 
 protected:
     ~IWidgetIfF() = default;
