@@ -172,12 +172,12 @@ int MoveCommand(const int32_t* organisations, uint32_t count, int32_t current) {
 
 void OrgRowStyle(const nw::OrgGridRow* row) {
     nw::g_orgRow = *row;
-    nw::KshOrgPageProc(kEventRowStyle, nw::kOrganisationGrid);
+    nw::KshOrgPageProc(velta::kEventRowStyle, nw::kOrganisationGrid);
 }
 
 void ExportFormOpens(uint8_t mode) {
     nw::g_exportMode = mode;
-    nw::KshChanHisProc(kEventBind, 0);
+    nw::KshChanHisProc(velta::kEventBind, 0);
 }
 
 int32_t RefreshGridKeep(int32_t row, int32_t document) {

@@ -107,7 +107,7 @@ TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMont
 
 // A typed change is taken in the currency's cents before it is judged and stored.
 TEST_F(ChangeDetailWindowTest, ATypedChangeIsRoundedToTheCurrencysCents) {
-    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.125").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.125").Answer(decl::maltorn::kAnswerYes).Press(kEventCloseRequest);
     EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Rows("SELECT printf('%.6f|%.6f', ChngDet_Sum3, ChngDet_SumY) FROM KshChngDet WHERE ChngDet_Rcd = 40", 1),

@@ -149,8 +149,8 @@ TEST_F(ExpenditureListTest, RefusedAnalyticsKeepTheEstimateAndTellTheUser) {
         "INSERT INTO KshCel (KshCel_Rcd, KshCel_DetRcd, KshCel_Col) VALUES (611, 61, 13);"
         "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES (338, 611, 9, 5);"
         "CREATE TEMP TRIGGER keep BEFORE DELETE ON FinAnl BEGIN SELECT RAISE(ABORT, 'kept'); END");
-    Host().boxes().PushAnswer(kYes);
-    Host().windows().script().Select("estimates", 6).Press(kDelete).Close();
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().windows().script().Select("estimates", 6).Press(kEventDeleteRequest).Close();
     Call<routines::f_RunExpenditureList_>();
     EXPECT_EQ(BoxTexts(), (Lines{"Внимание! | Удалить смету и все её данные?", "Ошибка | Изменения не сохранены."}));
     EXPECT_EQ(Estimates(), Lines{"1,2,3,4,5,6"});
