@@ -38,7 +38,7 @@ int DornMain(int argc, char** argv) {
         return maltorn::s_MM_UnRegisterArena_(ArenaRecord());
     }
     return VELTA_REPORT("_DornMain", rt::kReportAlways)("Error", "Quilmar\nНеопределенный параметр pArgV[ 1 ]=%s",
-                                                         argv[1]);
+                                                        argv[1]);
 }
 
 }  // namespace velta::budget

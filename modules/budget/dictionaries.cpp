@@ -38,9 +38,8 @@ Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
 Dictionary g_bdjVariables("_BDJ", {});
 Dictionary g_bdjBas("_BDJ_BAS", TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable,
-                                                  &g_bdjParamTable, &g_bdjPSldTable, &g_bdjStrTable,
-                                                  &g_bdjStrRcvTable, &g_bdjStrSchDTable, &g_bdjStrSchKTable,
-                                                  &g_bdjStrSchPrTable}));
+                                                  &g_bdjParamTable, &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable,
+                                                  &g_bdjStrSchDTable, &g_bdjStrSchKTable, &g_bdjStrSchPrTable}));
 Dictionary g_bdjImp("_BDJIMP", {});
 Dictionary g_ptnBask("_PTNBASK", {});
 Dictionary g_rubFd07("_RUBFD07", {});
@@ -60,7 +59,7 @@ Dictionary g_clbTbn("_CLB_TBN", {});
 
 }  // namespace
 
-PIC* const g_importLayouts[] = {g_bdjImp.Chain(), g_kshImp.Chain(), g_kshSImp.Chain(), g_kshCImp.Chain(),
+PIC* const g_importLayouts[] = {g_bdjImp.Chain(),  g_kshImp.Chain(),  g_kshSImp.Chain(), g_kshCImp.Chain(),
                                 g_kshFImp.Chain(), g_rubFd07.Chain(), g_rubFd08.Chain(), nullptr};
 
 }  // namespace velta::budget

@@ -14,6 +14,6 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
 };
 
 extern "C" __attribute__((visibility("default"))) int _DornMain(int argc,  // NOLINT(bugprone-reserved-identifier)
-                                                                 char** argv) {
+                                                                char** argv) {
     return velta::budget::DornMain(argc, argv);
 }

@@ -19,9 +19,9 @@ namespace velta::budget {
 namespace {
 
 // Opened at their first use, in this order.
-TableDescr* const g_delayedBases[] = {&g_bdjTable,       &g_bdjStrTable,    &g_bdjStrRcvTable, &g_bdjStrSchDTable,
-                                      &g_bdjStrSchKTable, &g_bdjStrSchPrTable, &g_bdjParamTable, &g_bdjAccTable,
-                                      &g_bdjAccVdTable,  &g_bdjNstTable,    &g_bdjPSldTable};
+TableDescr* const g_delayedBases[] = {&g_bdjTable,        &g_bdjStrTable,      &g_bdjStrRcvTable, &g_bdjStrSchDTable,
+                                      &g_bdjStrSchKTable, &g_bdjStrSchPrTable, &g_bdjParamTable,  &g_bdjAccTable,
+                                      &g_bdjAccVdTable,   &g_bdjNstTable,      &g_bdjPSldTable};
 static_assert(std::size(g_delayedBases) == 11);
 
 constexpr int kOpenMode = 2;

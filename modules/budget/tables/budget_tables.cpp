@@ -1,6 +1,6 @@
 // Bdj: the budgets; BdjNst: each user's filter settings of a budget.
-#include "budget_fields.h"
 #include "budget_tables.h"
+#include "budget_fields.h"
 
 namespace velta::budget {
 
@@ -40,7 +40,8 @@ constexpr uint8_t kNstIndexes[] = {0x01, 1, Unique(2), 0, 1};
 
 }  // namespace
 
-TableDescr g_bdjTable = TableDefinition("Bdj", "БД бюджетов", kTableFile, g_bdjList, "QZSRV:\\DAT\\BDJ.DT", kBdjIndexes);
+TableDescr g_bdjTable =
+    TableDefinition("Bdj", "БД бюджетов", kTableFile, g_bdjList, "QZSRV:\\DAT\\BDJ.DT", kBdjIndexes);
 TableDescr g_bdjNstTable =
     TableDefinition("BdjNst", " Настройки бюджета", kTableFile, g_nstList, "QZSRV:\\DAT\\BDJNST.DT", kNstIndexes);
 

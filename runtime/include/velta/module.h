@@ -88,7 +88,8 @@ extern char g_platformDirectory[200];
 
 // Defines the module record. `term` is Direct (the record names ModuleTerm) or Cell (the record
 // names a cell that holds it).
-#define VELTA_MODULE_RECORD(code_, title_, author_, term_) VELTA_MODULE_RECORD_BLOCK(code_, title_, author_, term_, code_)
+#define VELTA_MODULE_RECORD(code_, title_, author_, term_) \
+    VELTA_MODULE_RECORD_BLOCK(code_, title_, author_, term_, code_)
 // The same with the exports block under a name of its own (an arena's name).
 #define VELTA_MODULE_RECORD_BLOCK(code_, title_, author_, term_, block_)                 \
     namespace velta::rt {                                                                \

@@ -10,9 +10,9 @@
 namespace velta::test {
 namespace {
 
-const std::vector<std::string> kDelayedBases = {"Bdj",        "BdjStr",   "BdjStrRcv", "BdjStrSchD",
-                                                "BdjStrSchK", "BdjStrSchPr", "BdjParam", "BdjAcc",
-                                                "BdjAccVd",   "BdjNst",   "BdjPSld"};
+const std::vector<std::string> kDelayedBases = {"Bdj",        "BdjStr",      "BdjStrRcv", "BdjStrSchD",
+                                                "BdjStrSchK", "BdjStrSchPr", "BdjParam",  "BdjAcc",
+                                                "BdjAccVd",   "BdjNst",      "BdjPSld"};
 
 // The kernel's table calls of the twelve bases with the argument, as opening or closing makes them.
 std::vector<std::string> BaseCalls(bool open, int argument) {

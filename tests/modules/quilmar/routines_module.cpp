@@ -78,8 +78,7 @@ int32_t AmountRoundTrip(int64_t amount, int64_t* viaTable, int64_t* viaStatement
     velta::rt::TSimpleQuery query;
     query.Params().Add(&parameter);
     query.Fields().Add(&result);
-    if (!query.Prepare("qwAmount", "select BdjP_Sm from BdjParam where BdjP_Sm = :pSm", 1) ||
-        !query.Execute(1, 1))
+    if (!query.Prepare("qwAmount", "select BdjP_Sm from BdjParam where BdjP_Sm = :pSm", 1) || !query.Execute(1, 1))
         return 0;
     velta::rt::XTop(query.DataSet());
     if (!velta::rt::XNext(query.DataSet())) return 0;
@@ -88,9 +87,9 @@ int32_t AmountRoundTrip(int64_t amount, int64_t* viaTable, int64_t* viaStatement
 }
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_ModuleField_>(ModuleField),     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
-    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),       velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
-    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),   velta::ExportOf<r::f_MenuItem_>(MenuItem),
+    velta::ExportOf<r::f_ModuleField_>(ModuleField),         velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
+    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),           velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
+    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),       velta::ExportOf<r::f_MenuItem_>(MenuItem),
     velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip), {},
 };
 

@@ -35,7 +35,8 @@ TEST_F(QuilmarRoutinesTest, TheFourModuleFieldsHaveTheirNamesAndTypes) {
         uint32_t type;
         uint16_t length;
     };
-    const Expected expected[] = {{"TypImp_Cd", 80, 0}, {"TypImp_Nm", 129, 20}, {"BdjP_Imp", 80, 0}, {"BdjP_Bmrk", 82, 0}};
+    const Expected expected[] = {
+        {"TypImp_Cd", 80, 0}, {"TypImp_Nm", 129, 20}, {"BdjP_Imp", 80, 0}, {"BdjP_Bmrk", 82, 0}};
     StartRoutines();
     for (int i = 0; i < 4; ++i) {
         const MeroFD* field = Call<r::f_ModuleField_>(i);

@@ -22,13 +22,13 @@ enum FdType : uint32_t {
     kTypeInt16 = 0x12,
     kTypeInt32 = 0x13,
     kTypeInt64 = 0x14,
+    kTypeByteNumber = 0x50,  // 1-byte number
+    kTypeShort = 0x51,       // 2-byte number with its decimals
+    kTypeLongNumber = 0x52,  // 4-byte number
     kTypeNum16 = 0x56,
     kTypeNum32 = 0x57,
     kTypeNum48 = 0x58,
     kTypeSum = 0x59,  // 8-byte exact number with its decimals
-    kTypeByteNumber = 0x50,  // 1-byte number
-    kTypeShort = 0x51,       // 2-byte number with its decimals
-    kTypeLongNumber = 0x52,  // 4-byte number
     kTypeQword = 0x54,
     kTypeDate = 0x5A,  // platform day number, 16 bits
     kTypeTime = 0x5B,
