@@ -1,4 +1,6 @@
 // BdjStr: the budget structures; their receivers, account schemes and account lines.
+#include <array>
+
 #include "budget_fields.h"
 #include "budget_tables.h"
 
@@ -40,20 +42,16 @@ constexpr FieldList g_rcvList = FieldsOf(g_rcvFields);
 constexpr uint8_t kRcvIndexes[] = {0x01, 1, Unique(2), 0, 1};
 
 // The debit and credit schemes share one shape.
-MeroFD g_schDFields[] = {
-    StoredField("BdjStr_Rcd", "ИД шаблона", &g_bdjStrSchD.strRcd, kInt32),
-    StoredField("BdjSS_Sch", "Счет", &g_bdjStrSchD.sch, kInt32),
-    StoredField("BdjSPr_Npp", "Строка счетов", &g_bdjStrSchD.npp, kInt16),
-    StoredField("BdjSS_Anl", "Аналитическая картотека", &g_bdjStrSchD.anl, kInt32),
-};
-constexpr FieldList g_schDList = FieldsOf(g_schDFields);
-MeroFD g_schKFields[] = {
-    StoredField("BdjStr_Rcd", "ИД шаблона", &g_bdjStrSchK.strRcd, kInt32),
-    StoredField("BdjSS_Sch", "Счет", &g_bdjStrSchK.sch, kInt32),
-    StoredField("BdjSPr_Npp", "Строка счетов", &g_bdjStrSchK.npp, kInt16),
-    StoredField("BdjSS_Anl", "Аналитическая картотека", &g_bdjStrSchK.anl, kInt32),
-};
-constexpr FieldList g_schKList = FieldsOf(g_schKFields);
+constexpr std::array<MeroFD, 4> SchemeFields(BdjStrSchRecord& record) {
+    return {StoredField("BdjStr_Rcd", "ИД шаблона", &record.strRcd, kInt32),
+            StoredField("BdjSS_Sch", "Счет", &record.sch, kInt32),
+            StoredField("BdjSPr_Npp", "Строка счетов", &record.npp, kInt16),
+            StoredField("BdjSS_Anl", "Аналитическая картотека", &record.anl, kInt32)};
+}
+std::array<MeroFD, 4> g_schDFields = SchemeFields(g_bdjStrSchD);
+std::array<MeroFD, 4> g_schKFields = SchemeFields(g_bdjStrSchK);
+constexpr FieldList g_schDList = FieldsOf(g_schDFields[0], g_schDFields[1], g_schDFields[2], g_schDFields[3]);
+constexpr FieldList g_schKList = FieldsOf(g_schKFields[0], g_schKFields[1], g_schKFields[2], g_schKFields[3]);
 // 1 BdjStr_Rcd, BdjSS_Sch.
 constexpr uint8_t kSchIndexes[] = {0x01, 1, Duplicates(2), 0, 1};
 
