@@ -21,11 +21,14 @@ ModuleExports* ArenaRecord() {
     return &rt::g_moduleRecord.exports;
 }
 
+// The reports name the module as their source file.
+rt::ErrorCallback Reporter(int line) { return rt::ErrorReporter("_DornMain", "Quilmar", line, rt::kReportAlways); }
+
 }  // namespace
 
 int DornMain(int argc, char** argv) {
     if (argc <= 1 || argv == nullptr || argv[1] == nullptr) {
-        VELTA_REPORT("_DornMain", rt::kReportAlways)("Error", "Quilmar\nArgC <= 0");
+        Reporter(__LINE__)("Error", "Quilmar\nArgC <= 0");
         return 0;
     }
     if (std::strcmp(argv[1], "LinkArena") == 0) {
@@ -37,8 +40,7 @@ int DornMain(int argc, char** argv) {
         rt::XEnvUnlink();
         return maltorn::s_MM_UnRegisterArena_(ArenaRecord());
     }
-    return VELTA_REPORT("_DornMain", rt::kReportAlways)("Error", "Quilmar\nНеопределенный параметр pArgV[ 1 ]=%s",
-                                                        argv[1]);
+    return Reporter(__LINE__)("Error", "Quilmar\nНеопределенный параметр pArgV[ 1 ]=%s", argv[1]);
 }
 
 }  // namespace velta::budget

@@ -74,7 +74,9 @@ TEST_F(QuilmarTest, MainBindsAndReleasesTheArenaByItsWords) {
             EXPECT_STREQ(arena->list[0].name, "s_ImportDataSet_");
             EXPECT_EQ(arena->list[1].name, nullptr);
         }
-        if (c.registrations == c.unregistrations) ASSERT_EQ(Host().loader().Unload("Quilmar"), 1);
+        if (c.registrations == c.unregistrations) {
+            ASSERT_EQ(Host().loader().Unload("Quilmar"), 1);
+        }
         TearDown();
     }
 }
