@@ -21,6 +21,14 @@ void DictionaryRegistry::Register(const std::string& module, PIC* chain) {
     }
 }
 
+std::vector<std::string> DictionaryRegistry::NamesOf(const std::string& module) const {
+    std::vector<std::string> names;
+    for (const Entry& entry : dictionaries_)
+        if (entry.module == module && entry.dictionary != nullptr)
+            names.emplace_back(Header(entry.dictionary)->name ? Header(entry.dictionary)->name : "");
+    return names;
+}
+
 void DictionaryRegistry::Forget(const std::string& module) {
     for (Entry& entry : dictionaries_)
         if (entry.module == module) entry.dictionary = nullptr;

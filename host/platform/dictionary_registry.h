@@ -14,6 +14,8 @@ class DictionaryRegistry {
 public:
     // Registers a module's chain and writes each dictionary's handle into its header's flags word.
     void Register(const std::string& module, PIC* chain);
+    // The names of the dictionaries a module registered, in the order of its chain.
+    std::vector<std::string> NamesOf(const std::string& module) const;
     // Forgets a module's dictionaries: its library is about to go.
     void Forget(const std::string& module);
     // The dictionary's name, or null for an unknown handle.

@@ -70,6 +70,9 @@ int TakeLock(const char* procedure, TableDescr* table, storage::Table& open, Loc
 
 int OpenBase(TableDescr* table, int, int mode, const char*) { return Service().Open(table, mode); }
 int CloseBase(TableDescr* table, int, const char*) { return Service().Close(table); }
+// The table is made and opened at once: the statements reach it before any table-service use would.
+constexpr uint32_t kDelayedOpenMode = 2;
+int DelayOpenBase(TableDescr* table, int, const char*) { return Service().Open(table, kDelayedOpenMode); }
 
 int InsertRecord(TableDescr* table, const char*, int) {
     return OnTable("s_InsertRecordPrm_", table, [&](storage::Table& open) {
@@ -131,6 +134,8 @@ int RestoreRkBlk(const MeroFD* block, MeroFD* const* fields) {
 void AddTableProcedures(ProcedureTable& maltorn) {
     maltorn.Add<m::s_OpenBase_, &OpenBase>();
     maltorn.Add<m::s_CloseBase_, &CloseBase>();
+    maltorn.Add<m::s_DelayOpenBase_, &DelayOpenBase>();
+    maltorn.Add<m::s_DelayCloseBase_, &CloseBase>();
     maltorn.Add<m::s_InsertRecordPrm_, &InsertRecord>();
     maltorn.Add<m::s_LockRecordPrm_, &LockRecord>();
     maltorn.Add<m::s_UnlockRecordPrm_, &UnlockRecord>();

@@ -205,7 +205,7 @@ bool ScenarioRunner::Call(const std::vector<std::string>& words) {
 }
 
 bool ScenarioRunner::Main(const std::vector<std::string>& words) {
-    if (words.size() != 2) return Fail("main takes a module code");
+    if (words.size() != 2 && words.size() != 3) return Fail("main takes a module code and at most one word");
     if (host_.loader().Find(words[1]) == nullptr) return Fail(words[1] + " is not loaded");
     const Loader::MainProcedure entry = host_.loader().FindMain(words[1]);
     if (entry == nullptr) return Fail(words[1] + " has no _DornMain");
@@ -213,7 +213,12 @@ bool ScenarioRunner::Main(const std::vector<std::string>& words) {
     int answer = 0;
     {
         ModuleCall call(host_);
-        answer = entry(0, nullptr);
+        // With a word the procedure gets (module, word), as the host hands its task's arguments.
+        std::vector<std::string> arguments(words.begin() + 1, words.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        answer = words.size() == 3 ? entry(2, argv.data()) : entry(0, nullptr);
     }
     host_.transcript().Answer(std::to_string(answer));
     const bool answered = !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");

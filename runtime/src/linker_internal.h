@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "velta/abi/records.h"
+#include "velta/module.h"
 
 namespace velta::rt {
 
 int XLinkRegisterModule(const ModuleExports* exports);
-int XLinkUnregisterModule(const char* code);
 uint32_t LinkerFlags();
 
 }  // namespace velta::rt

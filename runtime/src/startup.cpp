@@ -31,7 +31,9 @@ int ModuleCmdCallback(int command, int argument) {
     return 0;
 }
 
-// Binds the host's window system through the host executable; without it the module cannot run.
+}  // namespace
+
+// Through the host executable; without it the module cannot run.
 void InitWindowSystem() {
     const SystemApi* sys = Sys();
     void* host = sys ? sys->GetModuleHandle(kHostExecutable) : nullptr;
@@ -42,6 +44,8 @@ void InitWindowSystem() {
     sys->MessageBox("Ошибка инициализации оконной подсистемы", "Ошибка", kBoxIconError);
     sys->ExitProcess(1);
 }
+
+namespace {
 
 // A table that does not open is reported; the caller decides whether the module can go on.
 bool Opened(TableDescr* table, int answer) {
@@ -120,6 +124,7 @@ void ReleaseDataManager() {
 }
 
 void ModuleTerm() {
+    if (kModuleFrame.shutDown != nullptr) return kModuleFrame.shutDown();
     if (kModuleFrame.beforeClose != nullptr) kModuleFrame.beforeClose();
     CloseModuleBases(0);
     CloseTemporaryTable();
@@ -138,6 +143,11 @@ int AttachModule(void* instance) {
         g_meroEnv->RegisterModule(instance, g_moduleRecord.code, DictionaryChain(), &g_meroModule) != S_OK) {
         ReleasePlatformInterfaces();
         return 0;
+    }
+    if (kModuleFrame.startUp != nullptr) {
+        _CheckSystemVersion();
+        kModuleFrame.startUp(g_meroModule);
+        return 1;
     }
     if (ModuleInit(g_meroEnv)) return 1;
     ReleaseModule();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "velta/abi/utf8.h"
 #include "velta/fields.h"
 #include "velta/module.h"
 #include "velta/text.h"
@@ -30,7 +31,23 @@ int WithField(const MeroFD* fd, int (*operation)()) {
     return status;
 }
 
+// Pushes a 2-byte value and pops it into the target; a failed pop drops it again.
+int ShortInto(int16_t value, void* target, uint32_t type, uint16_t length) {
+    if (g_meroStack == nullptr) return Unbound();
+    if (const int status = g_meroStack->Push(&value, kTypeShort, 0, 0); status != kStackOk) return status;
+    const int status = g_meroStack->Pop(target, type, 0, length);
+    if (status != kStackOk) XStkDrop();
+    return status;
+}
+
+constexpr uint16_t kShortTextLength = 20;
+int64_t g_shortValue;
+char g_shortText[TextBytes(kShortTextLength)];
+
 }  // namespace
+
+int XStkShortToVal(int16_t value) { return ShortInto(value, &g_shortValue, kTypeQword, 0); }
+int XStkShortToText(int16_t value) { return ShortInto(value, g_shortText, kTypeText, kShortTextLength); }
 
 // A failed pop leaves nothing behind.
 void XFldCopy(MeroFD* target, const MeroFD* source) {

@@ -9,6 +9,7 @@
 #include "values/dates.h"
 #include "values/field_storage.h"
 #include "values/text.h"
+#include "velta/abi/amounts.h"
 
 namespace velta::storage {
 
@@ -22,7 +23,11 @@ std::string FieldName(const MeroFD& field) { return field.name ? field.name : "(
     throw StorageError("field " + FieldName(field) + ": " + why);
 }
 
-unsigned ScaleOf(const MeroFD& field) { return values::IsScaledType(field.type) ? field.decimals : 0; }
+// The decimals of the number its column holds: none where the column keeps the scaled integer.
+unsigned ScaleOf(const MeroFD& field) {
+    if ((field.flags & kFdScaledColumn) != 0) return 0;
+    return values::IsScaledType(field.type) ? field.decimals : 0;
+}
 
 int64_t StoredInteger(const MeroFD& field) {
     int64_t stored = 0;

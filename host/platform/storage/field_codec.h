@@ -2,6 +2,7 @@
 //
 //   integers, times, numbers without decimals  INTEGER
 //   numbers with decimals                      REAL (exact within the range of exact_amount.h)
+//   numbers flagged kFdScaledColumn            INTEGER: the scaled integer itself, exact
 //   dates (0x5A)                               TEXT 'YYYY-MM-DD', day 0 = '1876-12-31'
 //   texts (0x81)                               TEXT COLLATE VNOCASE, at most `length` characters
 //   raw bytes and every other type             BLOB of the storage bytes

@@ -27,6 +27,12 @@ struct ModuleFrame {
     std::span<TableDescr* const> closeOrder;      // the lifetime tables in the order they close; empty: as opened
     // A lifetime table opens and closes only when this answers true; null: every one.
     bool (*keepsTable)(const TableDescr*) = nullptr;
+    // A module's own start-up and shut-down in place of the frame's: the library entry still binds
+    // the platform, registers with the environment, checks the version and releases at detach, but
+    // registers nothing with the linker, opens no table and raises no link count for it. The
+    // start-up's answer is not read.
+    int (*startUp)(IMeroModule* module) = nullptr;
+    void (*shutDown)() = nullptr;
 };
 
 // Defined by every module: its frame, and its record through VELTA_MODULE_RECORD.
@@ -38,6 +44,12 @@ extern const ModuleTermFn g_moduleTermCell;
 // The attach and detach steps that the library entry runs.
 int AttachModule(void* instance);
 void DetachModule();
+
+// Unregisters the module from the module linker, as a module's own shut-down ends.
+int XLinkUnregisterModule(const char* code);
+
+// Binds the host's window system; when it does not bind, the user is told and the process ends.
+void InitWindowSystem();
 
 // The module's environment link count; an unlink answers the count it leaves.
 void XEnvLink(int ignored = 0);
@@ -76,10 +88,13 @@ extern char g_platformDirectory[200];
 
 // Defines the module record. `term` is Direct (the record names ModuleTerm) or Cell (the record
 // names a cell that holds it).
-#define VELTA_MODULE_RECORD(code_, title_, author_, term_)                               \
+#define VELTA_MODULE_RECORD(code_, title_, author_, term_) \
+    VELTA_MODULE_RECORD_BLOCK(code_, title_, author_, term_, code_)
+// The same with the exports block under a name of its own (an arena's name).
+#define VELTA_MODULE_RECORD_BLOCK(code_, title_, author_, term_, block_)                 \
     namespace velta::rt {                                                                \
     ModuleDescriptor g_moduleRecord = {VELTA_TERM_ENTRY_##term_, code_, title_, author_, \
-                                       ModuleExports{0, code_, nullptr}};                \
+                                       ModuleExports{0, block_, nullptr}};               \
     }
 #define VELTA_TERM_ENTRY_Direct reinterpret_cast<const void*>(&::velta::rt::ModuleTerm)
 #define VELTA_TERM_ENTRY_Cell static_cast<const void*>(&::velta::rt::g_moduleTermCell)

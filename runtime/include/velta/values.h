@@ -16,6 +16,10 @@ int XPushLong(int32_t value, uint8_t decimals);
 int XPushSum(const int64_t* sum, uint8_t decimals);
 int XPushQword(int64_t value, uint8_t decimals);
 int XPopFormatted(char* buffer, size_t width, uint8_t decimals, int option);
+// A 2-byte value pushed and popped as an 8-byte value, or as a text, into a static of the module;
+// start-up runs both with 0 so the stack's conversions are bound before the first user step.
+int XStkShortToVal(int16_t value);
+int XStkShortToText(int16_t value);
 int XStkAdd();
 int XStkSub();
 int XStkMul();

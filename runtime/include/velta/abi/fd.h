@@ -22,6 +22,9 @@ enum FdType : uint32_t {
     kTypeInt16 = 0x12,
     kTypeInt32 = 0x13,
     kTypeInt64 = 0x14,
+    kTypeByteNumber = 0x50,  // 1-byte number
+    kTypeShort = 0x51,       // 2-byte number with its decimals
+    kTypeLongNumber = 0x52,  // 4-byte number
     kTypeNum16 = 0x56,
     kTypeNum32 = 0x57,
     kTypeNum48 = 0x58,

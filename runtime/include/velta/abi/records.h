@@ -14,6 +14,7 @@ struct SystemInfo {
     uint8_t editorByte = 0;
     uint8_t nationalCurrency = 0;
     uint8_t currencyByte = 0;
+    uint8_t dictionaryLanguage = 1;  // 1 the fund-code dictionary's first language, else its second
     uint32_t flags = 0;
     char* sharedText = nullptr;  // 65,534 bytes, a 16-bit length first
     uint32_t serverType = 1;     // 2 Oracle, else Microsoft SQL Server

@@ -28,5 +28,13 @@ inline int s_CloseBase_(TableDescr* table, int argument) {
     static rt::Proxy<decl::maltorn::s_CloseBase_> proxy;
     return proxy(table, argument, rt::g_moduleRecord.code);
 }
+inline int s_DelayOpenBase_(TableDescr* table, int argument) {
+    static rt::Proxy<decl::maltorn::s_DelayOpenBase_> proxy;
+    return proxy(table, argument, rt::g_moduleRecord.code);
+}
+inline int s_DelayCloseBase_(TableDescr* table, int argument) {
+    static rt::Proxy<decl::maltorn::s_DelayCloseBase_> proxy;
+    return proxy(table, argument, rt::g_moduleRecord.code);
+}
 
 }  // namespace velta::maltorn

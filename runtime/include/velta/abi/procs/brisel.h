@@ -62,4 +62,8 @@ VELTA_PROCEDURE(BRISEL, s_UF_UnlinkEdit_, int());
 // An event of the form while the editor's page is active; non-zero when it was consumed.
 VELTA_PROCEDURE(BRISEL, s_UF_ProcEdit_, int(int event, intptr_t argument));
 
+// The fill procedure of a period combo; its block holds pointers to the period date and the grouping
+// code and a flags byte. Handed to KAVUNE, never called by a module.
+VELTA_PROCEDURE(BRISEL, f_cmbExtPerProc_, int(int message, uint32_t codeControl, uint32_t nameControl, void* block));
+
 }  // namespace velta::decl::brisel

@@ -145,4 +145,12 @@ constexpr int kCountryCode = 1;
 constexpr int kRegionCode = 2;
 VELTA_PROCEDURE(DEZORAV, f_ReadCntNm_, int(int kind, int32_t* place, MeroFD* code));
 
+// Writes the counterparty record and its accounts; the bank lookup by id or code (non-zero when
+// found) and a new bank, whose id it answers.
+VELTA_PROCEDURE(DEZORAV, f_Ptn_Write_, int(void* counterparty, int a2, int a3, int a4));
+VELTA_PROCEDURE(DEZORAV, f_PtnSch_Write_, int(int32_t counterparty, void* accounts, int a3, int a4));
+VELTA_PROCEDURE(DEZORAV, f_FindBank_,
+                uint8_t(int32_t* bank, const char* code, int a3, int a4, int searchKind, void* searchBlock));
+VELTA_PROCEDURE(DEZORAV, f_Bank_Write_, int32_t(void* bank, int a2));
+
 }  // namespace velta::decl::dezorav

@@ -134,4 +134,7 @@ VELTA_PROCEDURE(HADREL, f_AnlCrd_BOSCard_,
 // belongs to the card file the object was created for.
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Find_, int(AnlEditState* context, int64_t card, int r3, int r4));
 
+// The text of an analytic item (the five arguments the register hands over); non-zero when found.
+VELTA_PROCEDURE(HADREL, f_GetXAnlString_, uint8_t(int64_t item, int16_t card, char* text, int a4, int a5));
+
 }  // namespace velta::decl::hadrel

@@ -56,4 +56,7 @@ static_assert(sizeof(YearComboBlock) == sizeof(void*) + 4);
 VELTA_PROCEDURE(JORVAL, f_ProcCmbYear_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, YearComboBlock* block));
 
+// Opens the card file of the base for the transaction.
+VELTA_PROCEDURE(JORVAL, f_OpenCrdBsTrn_, int(void* transaction, int argument));
+
 }  // namespace velta::decl::jorval

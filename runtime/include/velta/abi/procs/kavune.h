@@ -164,4 +164,26 @@ VELTA_PROCEDURE(KAVUNE, s_TermIndic_, int());
 // Non-zero once after the user asked to stop a long run.
 VELTA_PROCEDURE(KAVUNE, s_CheckUserBreak_, int(uint32_t code, int ask));
 
+// Called once a list's grid has built its base anew.
+using DsrxAfterBuild = int (*)(DsrxList* list);
+VELTA_PROCEDURE(KAVUNE, s_DSRX_SetAfterBuildBaseProc_, int(DsrxList* list, DsrxAfterBuild proc));
+// Grid record sets: columns over the caller's record set. The creation gets the task code and, last,
+// the creating module's code; non-zero when created. A field record is the column's description.
+VELTA_PROCEDURE(KAVUNE, s_DSR_Create_,
+                uint8_t(void* recordSet, uint16_t task, int32_t argument3, int32_t argument4, int32_t argument5,
+                        int32_t argument6, uint8_t argument7, int32_t argument8, const char* module));
+VELTA_PROCEDURE(KAVUNE, s_DSR_AddFld_, uint8_t(void* recordSet, void* fieldRecord));
+VELTA_PROCEDURE(KAVUNE, s_DSR_FindFldId_, void*(void* recordSet, uint32_t column));
+VELTA_PROCEDURE(KAVUNE, s_DSR_Destroy_, int(void* recordSet));
+// Outlines: the cursor position kept, restored and dropped; a level opened; the walk of its records.
+VELTA_PROCEDURE(KAVUNE, s_Otl_SavePos_, int(void* outline));
+VELTA_PROCEDURE(KAVUNE, s_Otl_LoadPos_, int(void* outline));
+VELTA_PROCEDURE(KAVUNE, s_Otl_DropPos_, int(void* outline));
+VELTA_PROCEDURE(KAVUNE, s_Otl_OpenLevel_, uint8_t(void* outline, uint8_t level));
+VELTA_PROCEDURE(KAVUNE, s_OutLine_SetBegin_, int(void* outline));
+VELTA_PROCEDURE(KAVUNE, s_OutLine_GetFirstRecord_, uint8_t(void* outline));
+VELTA_PROCEDURE(KAVUNE, s_OutLine_GetNextRecord_, uint8_t(void* outline));
+// The display style of a grid column (8192, 8194 or 8195).
+VELTA_PROCEDURE(KAVUNE, s_SetStyle_, int(void* window, uint32_t column, int style));
+
 }  // namespace velta::decl::kavune

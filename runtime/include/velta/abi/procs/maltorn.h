@@ -14,6 +14,9 @@ VELTA_PROCEDURE(MALTORN, s_SysMsgBox_, int(const char* title, const char* text))
 VELTA_PROCEDURE(MALTORN, s_GetSrvDateTime_, uint16_t(int reserved));
 VELTA_PROCEDURE(MALTORN, s_OpenBase_, int(TableDescr* table, int argument, int mode, const char* module));
 VELTA_PROCEDURE(MALTORN, s_CloseBase_, int(TableDescr* table, int argument, const char* module));
+// A lifetime table that the kernel opens at its first use, and its close.
+VELTA_PROCEDURE(MALTORN, s_DelayOpenBase_, int(TableDescr* table, int argument, const char* module));
+VELTA_PROCEDURE(MALTORN, s_DelayCloseBase_, int(TableDescr* table, int argument, const char* module));
 
 // Module manager.
 using CommandCallback = int (*)(int command, int argument);

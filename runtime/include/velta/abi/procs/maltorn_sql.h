@@ -16,4 +16,7 @@ VELTA_PROCEDURE(MALTORN, s_RegisterFirmSQLTable_, int(const char* name));
 // 2 Oracle, anything else Microsoft SQL Server; the host answers 1.
 VELTA_PROCEDURE(MALTORN, s_CurrentServerType_, int());
 
+// Appends the table's column names, comma-separated, to the text; 1 when appended.
+VELTA_PROCEDURE(MALTORN, s_SQLAppendDatasetColumnsSTL_, int(TableDescr* table, char* text));
+
 }  // namespace velta::decl::maltorn

@@ -30,4 +30,10 @@ VELTA_PROCEDURE(MALTORN, s_TestLockRecordAbsPrm_,
 VELTA_PROCEDURE(MALTORN, s_SaveRkBlk_, int(MeroFD* block, MeroFD* const* fields));
 VELTA_PROCEDURE(MALTORN, s_RestoreRkBlk_, int(const MeroFD* block, MeroFD* const* fields));
 
+// A write transaction of the module's tables, and its end (flag 1 commits, 0 rolls back).
+VELTA_PROCEDURE(MALTORN, XTransaction_, int(const char* module));
+VELTA_PROCEDURE(MALTORN, XStopTransaction_, int(int commit, const char* module));
+// The month's name (1..12) in the form the argument asks for, written into the destination.
+VELTA_PROCEDURE(MALTORN, f_Month_, int(int month, int form, char* destination));
+
 }  // namespace velta::decl::maltorn

@@ -171,4 +171,15 @@ VELTA_PROCEDURE(QUENTAR, s_SprF_Select_,
                 int(int dictionary, int reserved1, int reserved2, int reserved3, int reserved4, MeroFD* field,
                     int chars));
 
+// Whether the record of that bookmark is marked; non-zero when it is.
+VELTA_PROCEDURE(QUENTAR, s_IsRecordMarkedAbs_, uint8_t(uint32_t markers, int64_t bookmark));
+// Marks every record of the base by its record number.
+VELTA_PROCEDURE(QUENTAR, s_MarkAllRecordsRcd_, int(uint32_t markers, TableDescr* table, int mark));
+// A grid's mark command (the eight arguments the grid hands over).
+VELTA_PROCEDURE(QUENTAR, s_ProcMark_,
+                int(uint32_t markers, TableDescr* table, int command, intptr_t data, int a5, int a6, int a7, int a8));
+// The group calculation of the script engine around a run of records.
+VELTA_PROCEDURE(QUENTAR, XScript_GrpCalcBeg_, int());
+VELTA_PROCEDURE(QUENTAR, XScript_GrpCalcEnd_, int());
+
 }  // namespace velta::decl::quentar

@@ -22,4 +22,7 @@ VELTA_PROCEDURE(TEMBAROK, s_SysImp_WriteRecProtocol_, int(const char* text));
 // the loop ran (or was broken off), 0 when the user declined.
 using ImportHook = int32_t(void* script, int32_t* count, uint8_t mode);
 
+// The total protocol line of an import with the count of records imported.
+VELTA_PROCEDURE(TEMBAROK, s_SysImp_WriteTotProtocol_, int(int32_t count));
+
 }  // namespace velta::decl::tembarok

@@ -1,0 +1,9 @@
+// The import arena "ArenaSysImpU": bound to the kernel and released by the words of `_DornMain`.
+#pragma once
+
+namespace velta::budget {
+
+// argv[1] is "LinkArena" or "UnlinkArena"; any other word, or none, is reported.
+int DornMain(int argc, char** argv);
+
+}  // namespace velta::budget

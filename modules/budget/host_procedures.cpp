@@ -1,0 +1,38 @@
+#include "host_procedures.h"
+
+#include "velta/abi/procs/kavune.h"
+#include "velta/module.h"
+#include "velta/procs/maltorn.h"
+#include "velta/proxies.h"
+
+namespace velta::budget {
+
+namespace {
+
+namespace k = decl::kavune;
+
+rt::ConstructorProxy<k::s_DSR_Create_, rt::CountAt::After> s_DSR_Create_;
+rt::DestructorProxy<k::s_DSR_Destroy_, k::s_DSR_Create_, rt::CountAt::After> s_DSR_Destroy_;
+rt::ConstructorProxy<k::s_StartCoffee_, rt::CountAt::After> s_StartCoffee_;
+rt::DestructorProxy<k::s_FinishCoffee_, k::s_StartCoffee_, rt::CountAt::After> s_FinishCoffee_;
+
+uint16_t TaskCode() {
+    const SystemInfo* info = maltorn::s_GetDornInfo_();
+    return info != nullptr ? info->taskCode : 0;
+}
+
+}  // namespace
+
+bool DsrCreate(void* recordSet, int32_t argument3, int32_t argument4, int32_t argument5, int32_t argument6,
+               uint8_t argument7, int32_t argument8) {
+    rt::EnvLinkScope link;
+    return s_DSR_Create_(recordSet, TaskCode(), argument3, argument4, argument5, argument6, argument7, argument8,
+                         rt::g_moduleRecord.code) != 0;
+}
+
+void DsrDestroy(void* recordSet) { s_DSR_Destroy_(recordSet); }
+
+void StartCoffee(const char* text) { s_StartCoffee_(text); }
+void FinishCoffee() { s_FinishCoffee_(); }
+
+}  // namespace velta::budget

@@ -1,0 +1,19 @@
+// Quilmar: the budget module. Its record, whose exports block is the import arena, and its frame: its
+// own start-up and shut-down in place of the generic ones; `_DornMain` is its only entry besides the
+// library entry.
+#include "velta/module.h"
+
+#include "arena.h"
+#include "module_frame.h"
+
+VELTA_MODULE_RECORD_BLOCK("Quilmar", "УНИВЕРСАЛЬНЫЙ ИМПОРТ БЮДЖЕТОВ", "BDJ", Cell, "ArenaSysImpU")
+
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
+    .startUp = velta::budget::QuilmarInit,
+    .shutDown = velta::budget::QuilmarTerm,
+};
+
+extern "C" __attribute__((visibility("default"))) int _DornMain(int argc,  // NOLINT(bugprone-reserved-identifier)
+                                                                char** argv) {
+    return velta::budget::DornMain(argc, argv);
+}

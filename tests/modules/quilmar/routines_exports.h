@@ -1,0 +1,28 @@
+// The procedures of the test module TestQuilmarRoutines: the budget module's routines callable by
+// name, on the module's own state.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::test_quilmar_routines {
+
+// The module field of that position (TypImp_Cd, TypImp_Nm, BdjP_Imp, BdjP_Bmrk); null past them.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ModuleField_, MeroFD*(int32_t index));
+// The wrappers of the grid record sets and of the wait indicator; a creation answers 1 when created.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DsrCreate_,
+                int32_t(void* recordSet, int32_t argument3, int32_t argument4, int32_t argument5, int32_t argument6,
+                        uint8_t argument7, int32_t argument8));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DsrDestroy_, int32_t(void* recordSet));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_StartCoffee_, int32_t(const char* text));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_FinishCoffee_, int32_t());
+// The menu wrapper of that kind (0 visible, 1 enable, 2 check) with the item's flag.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_MenuItem_, int32_t(int32_t kind, int32_t menu, int32_t item, int32_t flag));
+// A BdjParam row of that amount inserted, and its amount read back by bookmark through the table
+// service and through a statement that selects it by the amount as a parameter; 1 when both ran.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
+                int32_t(int64_t amount, int64_t* viaTable, int64_t* viaStatement));
+
+}  // namespace velta::decl::test_quilmar_routines

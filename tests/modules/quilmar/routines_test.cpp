@@ -1,0 +1,142 @@
+// The budget module's routines through TestQuilmarRoutines: the types of its four module fields, the
+// wrappers of the host procedures it calls (fixed arguments, trace-mode counting, an unbound procedure
+// answering its default) and its amounts, exact through the table service and a statement.
+#include <string>
+#include <vector>
+
+#include "core/procedure_table.h"
+#include "quilmar_fixture.h"
+#include "routines_exports.h"
+#include "velta/abi/procs/kavune.h"
+
+namespace velta::test {
+namespace {
+
+namespace r = decl::test_quilmar_routines;
+namespace k = decl::kavune;
+
+uint8_t CreateRecordSet(void*, uint16_t, int32_t, int32_t, int32_t, int32_t, uint8_t, int32_t, const char*) {
+    return 1;
+}
+
+class QuilmarRoutinesTest : public QuilmarTest {
+protected:
+    void StartRoutines(bool trace = false) {
+        host::HostConfig config = Config("TestQuilmarRoutines");
+        config.debug = trace;
+        Start("TestQuilmarRoutines", config);
+        Host().linker().HostModule("KAVUNE").Add<k::s_DSR_Create_, &CreateRecordSet>();
+    }
+};
+
+TEST_F(QuilmarRoutinesTest, TheFourModuleFieldsHaveTheirNamesAndTypes) {
+    struct Expected {
+        const char* name;
+        uint32_t type;
+        uint16_t length;
+    };
+    const Expected expected[] = {
+        {"TypImp_Cd", 80, 0}, {"TypImp_Nm", 129, 20}, {"BdjP_Imp", 80, 0}, {"BdjP_Bmrk", 82, 0}};
+    StartRoutines();
+    for (int i = 0; i < 4; ++i) {
+        const MeroFD* field = Call<r::f_ModuleField_>(i);
+        ASSERT_NE(field, nullptr) << i;
+        EXPECT_STREQ(field->name, expected[i].name);
+        EXPECT_EQ(field->type, expected[i].type) << expected[i].name;
+        EXPECT_EQ(field->length, expected[i].length) << expected[i].name;
+        EXPECT_EQ(field->kind, kFdData) << expected[i].name;
+        EXPECT_NE(field->storage, nullptr) << expected[i].name;
+    }
+    EXPECT_EQ(Call<r::f_ModuleField_>(4), nullptr);
+}
+
+TEST_F(QuilmarRoutinesTest, TheMenuWrappersPassTheFlagAndTheSetByte) {
+    struct Case {
+        int kind;  // 0 visible, 1 enable, 2 check
+        int flag;
+        std::string call;
+    };
+    const Case cases[] = {
+        {1, 1, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 3, 0)"},  {1, 2, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 3, 1)"},
+        {1, 0, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 3, 1)"},  {2, 1, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 8, 1)"},
+        {2, 0, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 8, 0)"},  {2, 2, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 8, 0)"},
+        {0, 1, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 16, 0)"}, {0, 0, "KAVUNE.s_Mnu_ItemFlag_(0, 12, 16, 1)"},
+    };
+    StartRoutines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Host().transcript().Clear();
+        ASSERT_EQ(Call<r::f_MenuItem_>(c.kind, 0, 12, c.flag), 1);
+        EXPECT_EQ(CallsOf("KAVUNE.s_Mnu_ItemFlag_("), std::vector<std::string>{c.call});
+    }
+}
+
+TEST_F(QuilmarRoutinesTest, ARecordSetIsCreatedWithNineArgumentsInsideAnEnvironmentLink) {
+    StartRoutines();
+    Host().transcript().Clear();
+    int32_t recordSet = 0;
+    EXPECT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
+    EXPECT_EQ(CallsOfAny({"KAVUNE.s_DSR_Create_(", "env.LinkModule"}),
+              (std::vector<std::string>{"env.LinkModule TestQuilmarRoutines 1",
+                                        "KAVUNE.s_DSR_Create_(ptr, 0, 3, 4, 5, 6, 7, 8, \"TestQuilmarRoutines\")",
+                                        "env.LinkModule TestQuilmarRoutines 0"}));
+}
+
+// Without the host's procedure the wrappers answer their default, and no box is shown.
+TEST_F(QuilmarRoutinesTest, AnUnboundProcedureAnswersItsDefaultWithoutABox) {
+    StartRoutines();
+    Host().linker().HostModule("KAVUNE").Remove("s_DSR_Create_");
+    Host().linker().HostModule("KAVUNE").Remove("s_FinishCoffee_");
+    int32_t recordSet = 0;
+    EXPECT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 0);
+    EXPECT_EQ(Call<r::f_FinishCoffee_>(), 1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(QuilmarRoutinesTest, InTraceModeWhatWasCreatedAndNotDestroyedIsReportedAtExit) {
+    struct Case {
+        const char* name;
+        bool destroyGrid;
+        bool finishCoffee;
+        std::vector<std::string> boxes;
+    };
+    const std::string left = "Выход из модуля | TestQuilmarRoutines\nНе вызван деструктор для метода\n";
+    const Case cases[] = {
+        {"all ended", true, true, {}},
+        {"a grid left", false, true, {left + "s_DSR_Create_ (1)"}},
+        {"an indicator left", true, false, {left + "s_StartCoffee_ (1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRoutines(true);
+        // The indicator is counted down even where the host lacks its end.
+        Host().linker().HostModule("KAVUNE").Remove("s_FinishCoffee_");
+        int32_t recordSet = 0;
+        ASSERT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
+        Call<r::f_StartCoffee_>("Ждите");
+        if (c.destroyGrid) Call<r::f_DsrDestroy_>(&recordSet);
+        if (c.finishCoffee) Call<r::f_FinishCoffee_>();
+        Host().transcript().Clear();
+        ASSERT_EQ(Host().loader().Unload("TestQuilmarRoutines"), 1);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        TearDown();
+    }
+}
+
+// 12 345 678 901.234567 has more digits than a double keeps: as a REAL it would come back as
+// ...234568. Stored as the scaled integer it comes back exact, as does the smallest negative amount.
+TEST_F(QuilmarRoutinesTest, BudgetAmountsComeBackExactThroughTheTableServiceAndAStatement) {
+    StartRoutines();
+    for (int64_t amount : {int64_t{12345678901234567}, int64_t{-1}, int64_t{0}, INT64_MAX, INT64_MIN}) {
+        SCOPED_TRACE(amount);
+        int64_t viaTable = 0;
+        int64_t viaStatement = 0;
+        ASSERT_EQ(Call<r::f_AmountRoundTrip_>(amount, &viaTable, &viaStatement), 1);
+        EXPECT_EQ(viaTable, amount);
+        EXPECT_EQ(viaStatement, amount);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velta::test
