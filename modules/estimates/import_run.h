@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "bilingual.h"
 #include "import_hooks.h"
 #include "import_record.h"
 #include "import_statements.h"
 #include "import_stop.h"
+#include "run_lookups.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
 
@@ -56,6 +58,12 @@ private:
 
     bool annualAllowed_;
     uint8_t detail_ = 0;
+    RunLookups<int32_t, int32_t> orgByNetCode_;
+    RunLookups<std::string, bool> knownKvk_;
+    RunLookups<int32_t, int32_t> kpkByCode_;
+    RunLookups<std::pair<int32_t, int32_t>, bool> kpkChosen_;      // by organisation and KPK
+    RunLookups<int32_t, std::pair<int32_t, int32_t>> kekvByCode_;  // its record and kinds
+    RunLookups<std::string, int32_t> revenueByCode_;
 };
 
 // One record of a hook's run: its sums, then its checks (with the departmental code for a change),
