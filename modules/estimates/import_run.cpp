@@ -68,6 +68,15 @@ bool FirstRow(const obligations::Statement& statement, std::initializer_list<Mer
     return query.Run() && query.Next();
 }
 
+// The record a numeric code names in a dictionary; 0 for none.
+int32_t RecordOfCode(const obligations::Statement& statement, const char* codeName, int32_t code,
+                     const char* recordName) {
+    int32_t record = 0;
+    MeroFD param = DataField(codeName, &code, kTypeInt32);
+    MeroFD result = DataField(recordName, &record, kTypeInt32);
+    return FirstRow(statement, {&param}, {&result}) ? record : 0;
+}
+
 bool IsAnnualKind(uint8_t kind) { return kind == kAnnualKind || kind == 20 || kind == 21; }
 
 struct DocumentStatements {
@@ -122,13 +131,8 @@ CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
     if (record.netCode == 0) {
         fail(kNoKpolInLine);
     } else {
-        checked.org = orgByNetCode_.Get(record.netCode, [&] {
-            int32_t netCode = record.netCode;
-            int32_t org = 0;
-            MeroFD param = DataField("pKPOL", &netCode, kTypeInt32);
-            MeroFD result = DataField("OrgRcd", &org, kTypeInt32);
-            return FirstRow(sql::kFindNetCode, {&param}, {&result}) ? org : 0;
-        });
+        checked.org = orgByNetCode_.Get(
+            record.netCode, [&] { return RecordOfCode(sql::kFindNetCode, "pKPOL", record.netCode, "OrgRcd"); });
         if (checked.org == 0) fail(kNoKpolInNetwork);
     }
 
@@ -150,13 +154,8 @@ CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
     if (record.kpk == 0) {
         fail(kNoKpkInLine);
     } else {
-        checked.kpk = kpkByCode_.Get(record.kpk, [&] {
-            int32_t code = record.kpk;
-            int32_t kpk = 0;
-            MeroFD param = DataField("pKPK", &code, kTypeInt32);
-            MeroFD result = DataField("KpkRcd", &kpk, kTypeInt32);
-            return FirstRow(sql::kFindKpk, {&param}, {&result}) ? kpk : 0;
-        });
+        checked.kpk =
+            kpkByCode_.Get(record.kpk, [&] { return RecordOfCode(sql::kFindKpk, "pKPK", record.kpk, "KpkRcd"); });
         if (checked.kpk == 0) {
             fail(kUnknownKpk, static_cast<uint32_t>(record.kpk));
         } else if (checked.org != 0 && !kpkChosen_.Get({checked.org, checked.kpk}, [&] {
