@@ -25,17 +25,21 @@ void DictionaryRegistry::Forget(const std::string& module) {
     for (Entry& entry : dictionaries_)
         if (entry.module == module) entry.dictionary = nullptr;
     std::erase_if(linked_, [this](uint32_t handle) { return dictionaries_[handle - 1].dictionary == nullptr; });
-    byName_.clear();
-    for (uint32_t handle : linked_) Index(handle);
+    stale_ = true;
 }
 
-void DictionaryRegistry::Index(uint32_t handle) {
+void DictionaryRegistry::Index(uint32_t handle) const {
     for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry)
         if ((*entry)->name != nullptr) byName_[(*entry)->name].push_back({handle, *entry});
 }
 
 const std::vector<DictionaryRegistry::Named>* DictionaryRegistry::Entries(const char* name) const {
     if (name == nullptr) return nullptr;
+    if (stale_) {
+        byName_.clear();
+        for (uint32_t handle : linked_) Index(handle);
+        stale_ = false;
+    }
     const auto found = byName_.find(name);
     return found != byName_.end() ? &found->second : nullptr;
 }
@@ -44,7 +48,7 @@ const char* DictionaryRegistry::Link(uint32_t handle) {
     if (handle == 0 || handle > dictionaries_.size() || dictionaries_[handle - 1].dictionary == nullptr) return nullptr;
     if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) {
         linked_.push_back(handle);
-        Index(handle);
+        stale_ = true;
     }
     const char* name = Header(dictionaries_[handle - 1].dictionary)->name;
     return name ? name : "";
