@@ -19,17 +19,16 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
 
-constexpr uint32_t kChecks = 0x90300;
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kHoldsCommitments = 13;
-constexpr int kOutsideYear = 22;
-constexpr int kDeleteRecord = 1;
+constexpr MessageCode kHoldsCommitments{0x90300, 13};
+constexpr MessageCode kOutsideYear{0x90300, 22};
+constexpr MessageCode kDeleteRecord{0x90303, 1};
 constexpr uint32_t kDateControl = 0x6000001;
 constexpr uint32_t kNumberControl = 0x600001E;
 constexpr int kEventShown = 60105;
@@ -134,12 +133,12 @@ bool AddRegisterDay() {
     g_dialog.number = day.nmr;
     g_adding = true;
     if (!RunDialog()) return false;
-    maltorn::s_InsertRecordPrm_(&ob::g_rubDTable, __FILE_NAME__, __LINE__);
+    const bool numbered = maltorn::s_InsertRecordPrm_(&ob::g_rubDTable, __FILE_NAME__, __LINE__) != 0;
     day.date = g_dialog.date;
     day.nmr = g_dialog.number;
     day.year = static_cast<int16_t>(XYear(day.date));
     day.ouRcd = g_taskState.orgUnit;
-    return rt::XInsert(&ob::g_rubDTable) != 0;
+    return ob::Saved(numbered && rt::XInsert(&ob::g_rubDTable) != 0);
 }
 
 bool ChangeRegisterDay() {
@@ -152,7 +151,7 @@ bool ChangeRegisterDay() {
     if (RunDialog()) {
         ob::g_rubD.date = g_dialog.date;
         ob::g_rubD.nmr = g_dialog.number;
-        written = rt::XUpdate(days) != 0;
+        written = ob::Saved(rt::XUpdate(days) != 0);
     }
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);
     return written;
@@ -185,7 +184,7 @@ int ValidateRegisterDay() {
         refused = 1;
     }
     if (XYear(g_dialog.date) != g_taskState.year) {
-        maltorn::s_MessBox_(kChecks, kOutsideYear, static_cast<int>(g_taskState.year));
+        maltorn::s_MessBox_(kOutsideYear, static_cast<int>(g_taskState.year));
         refused = 1;
     }
     return refused;
@@ -209,7 +208,7 @@ bool RenumberRegistersAfter() {
     {
         rt::ScopeState keep(days);
         rt::TableTransaction transaction(days);
-        if (!transaction.IsOpen()) return false;
+        if (!ob::Saved(transaction.IsOpen())) return false;
         rt::XSelectIndex(days, 2);
         for (int pass = 0; pass < 2 && written; ++pass) {
             for (size_t i = 0; i < following.size() && written; ++i) {
@@ -220,7 +219,7 @@ bool RenumberRegistersAfter() {
                 written = written && rt::XUpdate(days) != 0;
             }
         }
-        written = written && transaction.Commit() != 0;
+        written = ob::Saved(written && transaction.Commit() != 0);
     }
     ob::g_rubD = current;
     return written;
@@ -229,13 +228,14 @@ bool RenumberRegistersAfter() {
 bool DeleteRegisterDay() {
     TableDescr* days = &ob::g_rubDTable;
     if (HoldsCommitments(ob::g_rubD.rcd)) {
-        maltorn::s_MessBox_(kChecks, kHoldsCommitments);
+        maltorn::s_MessBox_(kHoldsCommitments);
         return false;
     }
-    if (maltorn::s_QueryBox_(kQuestions, kDeleteRecord) != kEventOk) return false;
+    if (maltorn::s_QueryBox_(kDeleteRecord) != kEventOk) return false;
     if (maltorn::s_LockRecordPrm_(days, __FILE_NAME__, __LINE__) == 0) return false;
     if (maltorn::s_UnlockDeletePrm_(days, __FILE_NAME__, __LINE__) != 0) return true;
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);
+    ob::TellNotSaved();
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "velta/exchange.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -58,7 +59,7 @@ bool StampExport(const obligations::Statement& statement) {
     MeroFD date = DataField("pCurrDate", &today, kTypeDate);
     if (obligations::NamedQuery(statement, {&date, &g_prmKshYear}, std::initializer_list<MeroFD*>{}).Run(0, 0))
         return true;
-    obligations::ReportNotSaved();
+    obligations::TellNotSaved();
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -107,7 +108,7 @@ bool DeleteUnposted(const DocumentStatements& s) {
         if (!deleted) break;
     }
     if (deleted && transaction.Commit() == 1) return true;
-    obligations::ReportNotSaved();
+    obligations::TellNotSaved();
     return false;
 }
 

@@ -32,6 +32,7 @@
 #include "velta/text.h"
 #include "velta/values.h"
 #include "velta/window_helpers.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -203,7 +204,7 @@ private:
 int ImportLines(const char* chosen) {
     rt::TableTransaction run(&g_kshDetTable);
     if (!run.IsOpen()) {
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
         return 0;
     }
     RowImport rows;
@@ -231,7 +232,7 @@ int ImportLines(const char* chosen) {
         obligations::ShowImportStop(text);
         state = 2;
     }
-    if (run.Commit() != 1) obligations::ReportNotSaved();
+    if (run.Commit() != 1) obligations::TellNotSaved();
     return state;
 }
 

@@ -17,10 +17,4 @@ void ShowWarning(const Bilingual& text) {
     rt::XMessBoxStr(InLanguage(kTitle), InLanguage(text), 0, 0);  // constant texts, no directives
 }
 
-void ReportNotSaved() {
-    static constexpr Bilingual kTitle = {"Ошибка", "Помилка"};
-    static constexpr Bilingual kText = {"Изменения не сохранены.", "Зміни не збережено."};
-    rt::XMessBoxStr(InLanguage(kTitle), InLanguage(kText), 0, 0);
-}
-
 }  // namespace velta::obligations

@@ -13,7 +13,5 @@ const char* InLanguage(const Bilingual& text);
 
 // "Внимание!" / "Увага!" over the text; line breaks are written as backslash-n.
 void ShowWarning(const Bilingual& text);
-// A write the user started that was not stored: "Изменения не сохранены." under "Ошибка".
-void ReportNotSaved();
 
 }  // namespace velta::obligations

@@ -10,12 +10,12 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::obligations {
 namespace {
 
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kDeleteDocument = 2;
+constexpr MessageCode kDeleteDocument{0x90303, 2};
 constexpr int kAnswerYes = 60417;
 
 constexpr Bilingual kPostedTitle = {"Внимание", "Увага"};
@@ -23,6 +23,9 @@ constexpr Bilingual kPosted = {"Нельзя удалять документ, е
                                "Не можна видаляти документ, якщо по ньому є проведені проводки"};
 constexpr Bilingual kHasObligations = {"Юридическое обязательство содержит финансовые.\\nУдаление невозможно!",
                                        "Юридичне зобов'язання містить фінансові.\\nВидалення неможливе!"};
+constexpr Bilingual kGroupHead = {"Данное обязательство является объединяющим!\\nУдаление невозможно!",
+                                  "Дане зобов'язання є об'єднуючим!\\nВидалення неможливе!"};
+constexpr uint32_t kRubRecByGroup = 8;
 
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
@@ -40,6 +43,20 @@ bool Refused(DocumentScript& script, const Statement& kekvLines, int32_t commitm
     const int goOn = RunRubRecPreScript(script, kekvLines, kStageDelete);
     script.Release();
     return goOn == 0;
+}
+
+// Its members would stay closed under a head that is gone, their obligations merged into it: nothing
+// ungroups, so a head with members stays.
+bool HasMembers(int32_t commitment) {
+    TableDescr* rubRec = &g_rubRecTable;
+    rt::ScopeState keep(rubRec);
+    rt::ScopeRecBuf keepFields(rubRec);
+    rt::XSelectIndex(rubRec, kRubRecByGroup);
+    g_rubRec.grp = commitment;
+    rt::XRange(rubRec, 1, __FILE_NAME__, __LINE__);
+    const bool any = rt::YSize(rubRec) != 0;
+    rt::XRange(rubRec, 0, __FILE_NAME__, __LINE__);
+    return any;
 }
 
 void DeleteBreakdowns(int32_t commitment) {
@@ -71,21 +88,28 @@ int DeleteRubRec(DocumentScript& script, const Statement& kekvLines, int32_t rec
     rt::XSelectIndex(rubRec, 2);
     g_rubRec.rcd = record;
     if (rt::XFastGetKey(rubRec, __FILE_NAME__, __LINE__) == 0) return 0;
-    if (silent == 0 && maltorn::s_QueryBox_(kQuestions, kDeleteDocument) != kAnswerYes) return 0;
+    if (silent == 0 && maltorn::s_QueryBox_(kDeleteDocument) != kAnswerYes) return 0;
     if (maltorn::s_LockRecordPrm_(rubRec, __FILE_NAME__, __LINE__) == 0) return 0;
     if (Refused(script, kekvLines, record)) {
         maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
         return 0;
     }
-    // The lines, the analytics rows and the record go together or not at all.
+    // The lines, the analytics rows and the record go together or not at all; the members are read in
+    // the same transaction. The table service only notes a refusal, so the user hears of it here.
     bool deleted = false;
+    bool head = false;
     {
         rt::TableTransaction transaction(rubRec);
-        if (transaction.IsOpen()) {
-            DeleteBreakdowns(record);
-            deleted = maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0;
+        if (Saved(transaction.IsOpen())) {
+            head = HasMembers(record);
+            if (!head) {
+                DeleteBreakdowns(record);
+                deleted = Saved(maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 &&
+                                transaction.Commit() != 0);
+            }
         }
     }
+    if (head) ShowWarning(kGroupHead);
     if (!deleted) maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
     return deleted ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "velta/query.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::obligations {
 
@@ -83,7 +84,7 @@ int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t m
                       const std::function<bool()>& replace, const std::function<RecordResult(std::string&)>& record) {
     rt::TableTransaction run(&table);
     if (!run.IsOpen()) {
-        ReportNotSaved();
+        TellNotSaved();
         return 0;
     }
     if (mode != 0 && !replace()) return 0;
@@ -110,7 +111,7 @@ int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t m
     }
     if (run.Commit() != 1) {
         *count = 0;
-        ReportNotSaved();
+        TellNotSaved();
         return 0;
     }
     return answer;

@@ -1,7 +1,9 @@
 #include "post_documents.h"
 
+#include "bilingual.h"
 #include "commitment_card.h"
 #include "obligation_tables.h"
+#include "posting_report.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/indicator.h"
@@ -70,9 +72,9 @@ bool SeekMark(TableDescr* base, int64_t mark, const PostedKind& kind, MarkedBy m
 
 // Loads or unloads the postings of the document at one mark; nothing when it cannot be reached.
 // A marked document already in the target state is left alone: loading it again would post it
-// twice.
+// twice. A document PELDOR refuses is left out whole and reported.
 void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle, const PostedKind& kind,
-                 MarkedBy marks) {
+                 MarkedBy marks, PostingReport& report) {
     TableDescr* base = *baseCell;
     if (!SeekMark(base, mark, kind, marks) || !kind.find(base)) return;
     const int state = DocState(kind);
@@ -81,24 +83,38 @@ void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle
     CDocMarkUndo undo(baseCell, rt::XBookmark(base), static_cast<uint8_t>(state), kind.markField);
     UNDO::CUndoI* records[] = {&undo};
     UndoList list{records, 1};
-    if (post) {
-        f_Entry_LoadDocTail_(handle, tail, &list);
-    } else {
-        f_Entry_UnloadDocTail_(handle, tail, &list);
-    }
+    const int done = post ? f_Entry_LoadDocTail_(handle, tail, &list) : f_Entry_UnloadDocTail_(handle, tail, &list);
+    if (done == 0) report.Refused(*kind.record);
+}
+
+// Why a posting did nothing: the current document is already in the state asked for.
+void TellNothingDone(bool post, bool marked) {
+    static constexpr Bilingual kTexts[2][2] = {
+        {{"Документ не проведён: отменять нечего.", "Документ не проведено: скасовувати нічого."},
+         {"Документ в текущей строке не проведён, поэтому проведение не отменено.\\nЧтобы отменить проведение "
+          "отмеченных документов, встаньте на проведённый документ.",
+          "Документ у поточному рядку не проведено, тому проведення не скасовано.\\nЩоб скасувати проведення "
+          "відмічених документів, станьте на проведений документ."}},
+        {{"Документ уже проведён.", "Документ вже проведено."},
+         {"Документ в текущей строке уже проведён, поэтому ничего не проведено.\\nЧтобы провести отмеченные "
+          "документы, встаньте на непроведённый документ.",
+          "Документ у поточному рядку вже проведено, тому нічого не проведено.\\nЩоб провести відмічені "
+          "документи, станьте на непроведений документ."}}};
+    ShowWarning(kTexts[post ? 1 : 0][marked ? 1 : 0]);
 }
 
 }  // namespace
 
 // Only yes commits again: no, cancel, or a question that could not be shown (0) roll the whole
 // transaction back, so a commit that keeps failing cannot hold the user for ever.
-void CommitWithRetry(CEntTrans& transaction) {
+bool CommitWithRetry(CEntTrans& transaction) {
     while (!transaction.Commit()) {
         if (rt::XQueryBoxStr("Внимание", "Повторить попытку?", 0, 0) != kAnswerYes) {
             transaction.Rollback();
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, MarkedBy marks) {
@@ -109,7 +125,11 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
     int count = s_SizeMarker_(request.markSet, 1);
     const int state = DocState(kind);
     const bool post = (request.direction & 0xFF) == 1;
-    if ((post && state == kPostedInFull) || (!post && state == 0)) return;
+    // The current document decides, whatever is marked: the marks stay for another try.
+    if ((post && state == kPostedInFull) || (!post && state == 0)) {
+        TellNothingDone(post, count != 0);
+        return;
+    }
     const int mode = post ? (count != 0 ? 3 : 1) : (count != 0 ? 4 : 2);
     if (count == 0) {
         if (marks == MarkedBy::kRecord) {
@@ -119,6 +139,7 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
         }
         count = 1;
     }
+    PostingReport report(post, PostingReport::Unit::kDocuments);
     {
         CEntTrans transaction;
         if (transaction.Handle() != 0) {
@@ -128,15 +149,16 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
             TableDescr* cell = base;  // the undo records' base cell, for the transaction's life
             for (int more = s_GetFirstMark_(request.markSet, &mark); more != 0;
                  more = s_GetNextMark_(request.markSet, &mark)) {
-                ProcessMark(&cell, mark, post, transaction.Handle(), kind, marks);
+                ProcessMark(&cell, mark, post, transaction.Handle(), kind, marks, report);
                 CIndic::Redraw(++seen);
             }
             CIndic::Close();
-            CommitWithRetry(transaction);
+            if (!CommitWithRetry(transaction)) report.CommitFailed();
             f_Entry_ShowTransHint_(transaction.Handle());
         }
         s_ClearMarks_(request.markSet);
     }
+    report.Show();
 }
 
 void PostRfoDocuments(RfoPostRequest request) {

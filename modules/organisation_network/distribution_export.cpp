@@ -29,6 +29,7 @@
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -190,7 +191,7 @@ int KshDistrExportVdd() {
     if (!WriteFiles(chosen.text, rows)) return 0;
     // The files are whole; a stamp that is not stored is told, and no success is.
     if (!StampExported(marked)) {
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
         return 0;
     }
     Finished();

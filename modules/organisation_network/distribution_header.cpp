@@ -66,13 +66,15 @@ public:
 };
 Form g_form;
 
-// The form's run: its state, whether OK used the number, and the numbering kept open meanwhile.
+// The form's run: its state, whether OK used the number, the numbering kept open meanwhile, and
+// whether a new header's confirmation is yet to be audited.
 struct HeaderRun {
     bool isNew;
     int state;
     bool saved;
     uint16_t handle;
     uint16_t secondCell;
+    bool auditPending;
 };
 HeaderRun g_run;
 
@@ -146,7 +148,8 @@ void Opened() {
     } else {
         for (uint32_t control : {kFundControl, kBudgetControl, kFundsKindControl}) XEnableCtl(nullptr, control, 0);
     }
-    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0);
+    uint32_t rights = 0;
+    f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0, &rights);
     XEnableCtl(nullptr, kStateControl, (rights & kStateRight) != 0 ? 1 : 0);
     g_distr.type = kPaymentOfInvoices;
     XEnableCtl(nullptr, kTypeControl, 0);
@@ -175,7 +178,12 @@ int Confirm() {
     }
     g_run.saved = true;
     if (g_run.state == kChanged) {
-        WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        // A new header has no record number before the page inserts it, which then audits it.
+        if (g_run.isNew) {
+            g_run.auditPending = true;
+        } else {
+            WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        }
         g_run.state = kAudited;
     }
     rt::XEndForm(kEventOk);
@@ -224,10 +232,12 @@ int KshDistrHdrProc(int event, intptr_t argument) {
 }
 
 int RunDistrHeaderForm(bool isNew) {
-    g_run = {isNew, kUnchanged, false, 0, 0};
+    g_run = {isNew, kUnchanged, false, 0, 0, false};
     const CFormCallback callback(&KshDistrHdrProc);
     return rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
 }
+
+bool NewHeaderAwaitsAudit() { return g_run.auditPending; }
 
 const char* DistrStateText() { return g_stateText; }
 

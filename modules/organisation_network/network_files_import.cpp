@@ -24,6 +24,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -170,7 +171,7 @@ int KshImportCorrections() {
         ImportBeside("QZSYS:EXT\\KSH\\MRGCOR.EXT", DbfInDirectory(directory.text, "_FMRGCOR"), kCorrectionsCaption,
                      g_kshOrgEdtTable, ImportLinkCorrection) &&
         transaction.Commit() != 1)
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -64,7 +65,7 @@ bool ImportRecords(const LayoutReader& file, const char* path, const char* capti
                    const std::function<bool()>& write) {
     rt::TableTransaction run(&table);
     if (!run.IsOpen()) {
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
         return false;
     }
     obligations::ImportStop stop;
@@ -77,7 +78,7 @@ bool ImportRecords(const LayoutReader& file, const char* path, const char* capti
     if (read == RecordsRead::kStopped && stop.record == 0) stop = obligations::UnreadRecord(path);
     if (stop.record != 0) obligations::ShowImportStop(obligations::ImportStopText(stop));
     if (run.Commit() != 1) {
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
         return false;
     }
     return stop.record == 0;

@@ -18,6 +18,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -131,7 +132,7 @@ bool WriteOrg() {
     const int32_t site = KshGetSiteByEdrpou(Layout().in.edrpou);
     g_kshOrg.cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
     g_kshOrg.grpRcd = 0;
-    g_kshOrg.ptnRcd = KshGetOrgByEdrpou(Layout().in.edrpou);
+    g_kshOrg.ptnRcd = KshGetPtnByEdrpou(Layout().in.edrpou);
     std::snprintf(Layout().in.krk, sizeof Layout().in.krk, "%lu", std::strtoul(Layout().in.krk, nullptr, 10));
 
     // A record without a start date keeps an organisation's own; only a new one starts on the server
@@ -165,7 +166,7 @@ int32_t ImportFpo(void* script, int32_t* count, uint8_t mode) {
     const auto replace = [] {
         if (!obligations::AskImportReplace(kDeleteNetwork)) return false;
         if (NamedQuery(sql::kDeleteUnreferencedOrgs, {}, {}).Run()) return true;
-        obligations::ReportNotSaved();
+        obligations::TellNotSaved();
         return false;
     };
     // The lookup by net code and KVK guards the insert: both run in the record's savepoint.

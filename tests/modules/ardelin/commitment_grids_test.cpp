@@ -30,6 +30,8 @@ constexpr uint32_t kFormMarks = 1701;
 constexpr uint32_t kPageMarks = 1704;
 constexpr int kGroup = 1106;
 constexpr int kPost = 281;
+constexpr int kUnpost = 275;
+constexpr int kMenuStates = 30100;  // the menu opened: its items take the current row's states
 constexpr int kAnswerYes = 60417;
 
 uint32_t g_refused;
@@ -69,7 +71,7 @@ protected:
     void StartOn(int page, uint8_t language = 1) {
         Start(language, "Ardelin");
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_InsDoc_>(&Insert);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_EditDoc_>(&Edit);
@@ -208,7 +210,7 @@ TEST_F(ArdelinGridsTest, AnEditThatChangedThePostingsPostsUnlessTheLedgerShowsIt
         g_editorAnswer = c.answer;
         g_postedRecord = c.posted;
         Database().Execute("UPDATE RubRec SET RubRec_DcCd = 'К-100/1' WHERE RubRec_Rcd = 100");
-        Script().Select("commitments", 1).Press(kEdit).Press(300).Close();
+        Script().Select("commitments", 1).Press(kMenuStates).Press(kEdit).Press(300).Close();
         RunRegister();
         EXPECT_EQ(g_editorCalls, std::vector<std::string>{"edit 100 with the filter"});
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_LoadDocTail_(1, tail 35/100, undo[Состояние документа])"),
@@ -276,12 +278,54 @@ TEST_F(ArdelinGridsTest, ThePageGroupsUnderTheCurrentRowTheCommitmentsItMarked) 
 TEST_F(ArdelinGridsTest, ThePagePostsTheCommitmentsItMarked) {
     StartOn(377);
     for (int row : {2, 4}) Script().Mark("commitments", row);
-    Script().Select("commitments", 1).Press(kPost).Close();
+    Script().Select("commitments", 1).Press(kMenuStates).Press(kPost).Close();
     RunRegister();
     EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_"}),
               (std::vector<std::string>{"PELDOR.f_Entry_LoadDocTail_(1, tail 35/101, undo[Состояние документа])",
                                         "PELDOR.f_Entry_LoadDocTail_(1, tail 35/103, undo[Состояние документа])"}));
     EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), 0);
+}
+
+// The current commitment decides the run: already in the state asked for, it leaves every marked
+// commitment as it is, says why, and keeps the marks for another try.
+TEST_F(ArdelinGridsTest, APostingTheCurrentRowStandsAgainstDoesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int command;
+        int32_t posted;
+        std::vector<int> marked;
+        const char* box;
+        bool shownPosted = false;  // the grid still shows the row posted: another station unposted it since
+    } const cases[] = {
+        {"posting marked on a posted row",
+         kPost,
+         100,
+         {2, 4},
+         "Внимание! | Документ в текущей строке уже проведён, поэтому ничего не проведено.\r\nЧтобы провести "
+         "отмеченные документы, встаньте на непроведённый документ."},
+        {"posting a posted row", kPost, 100, {}, "Внимание! | Документ уже проведён."},
+        {"unposting marked on an unposted row",
+         kUnpost,
+         0,
+         {2, 4},
+         "Внимание! | Документ в текущей строке не проведён, поэтому проведение не отменено.\r\nЧтобы отменить "
+         "проведение отмеченных документов, встаньте на проведённый документ.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOn(377);
+        g_postedRecord = c.posted;
+        if (c.shownPosted) Database().Execute("INSERT INTO Srd (Srd_CdDoc, Srd_DocRcd, Srd_Stt) VALUES (35, 100, 2);");
+        for (int row : c.marked) Script().Mark("commitments", row);
+        Script().Select("commitments", 1).Press(kMenuStates).Press(c.command).Close();
+        RunRegister();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_", "PELDOR.f_Entry_UnloadDocTail_"}),
+                  std::vector<std::string>{});
+        EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), static_cast<int>(c.marked.size()));
+        TearDown();
+    }
 }
 
 }  // namespace

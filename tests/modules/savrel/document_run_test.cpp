@@ -46,7 +46,7 @@ public:
             StartSavrel();
         else
             StartRoutines();
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Actions>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Actions);
         SeedCommitment();
         // A basis document whose sum the commitment's two lines (5000.00 and 800.00) make up.
         Database().Execute(
@@ -234,6 +234,19 @@ TEST_F(DocumentRunTest, AnEditLoadsTheStoredCommitmentAndSavesItOnItsOwnDay) {
                                                   "save -> 1", "after-save -> 1"}));
     EXPECT_EQ(Commitments(), std::vector<std::string>{"100|70|5|Д-1|Бумага|5800.00"});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"100|40|5000.00", "100|41|800.00"}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A head grouped across a year end has two lines of one KEKV, one of each year: it opens with both
+// and its save keeps both.
+TEST_F(DocumentRunTest, TwoLinesOfOneKekvAreOpenedAndSavedAsTwoLines) {
+    Arrange();
+    Database().Execute("UPDATE RubKEKV SET RubKEK_KEKRcd = 40, RubKEK_Year = 2025 WHERE RubKEK_Rcd = 901");
+    Script().Type("subject", "Бумага").Press(kEventOk);
+    EXPECT_EQ(Edit(100), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Commitments(), std::vector<std::string>{"100|70|5|Д-1|Бумага|5800.00"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"100|40|5000.00", "100|40|800.00"}));
     EXPECT_TRUE(Boxes().empty());
 }
 

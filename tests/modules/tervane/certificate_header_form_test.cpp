@@ -1,6 +1,7 @@
 // The change-certificate header form run with a UI script: the number a numbered kind gives a new
 // certificate, the confirmation's refusals, the numbering's end and the audit record.
 #include <cstring>
+#include <string>
 
 #include "gribal/free_dictionaries.h"
 #include "tervane_fixture.h"
@@ -75,7 +76,9 @@ TEST_F(CertificateHeaderFormTest, ANumberedKindNumbersANewCertificateWithTheHand
     EXPECT_EQ(Run(1), kCancel);
     const estimates::KshChangesRecord& c = *State().certificate;
     EXPECT_EQ(std::string(c.portion), "15");
-    EXPECT_EQ(c.rcdNmr, 7);
+    EXPECT_EQ(c.rcdNmr, 1);  // the number's record in the register, which gives it back
+    EXPECT_EQ(Rows("SELECT NmrNum_Nmr, NmrNum_Free FROM NmrNum", 2), std::vector<std::string>{"15|1"})
+        << "the cancelled certificate's number is given back";
     EXPECT_EQ(c.kshRcd, 1);
     EXPECT_EQ(c.krk, 63);
     EXPECT_EQ(c.mType, 0);
@@ -121,6 +124,10 @@ TEST_F(CertificateHeaderFormTest, AnApprovedCertificateKeepsItsNumberAndDate) {
     c.rcd = 4;
     c.kshRcd = 1;
     c.stt = 1;
+    // The user holds the plan-flags right (1) on estimates but not the state right (4).
+    Database().Execute(
+        "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrOu_Role, UsrOu_CdUsr, UsrObj_Rt) VALUES (6, 30, 0, " +
+        std::to_string(Host().systemInfo().user) + ", 1)");
     Script()
         .Expect("number", "disabled")
         .Expect("date", "disabled")

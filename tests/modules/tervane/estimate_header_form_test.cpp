@@ -19,7 +19,10 @@ constexpr int kViewed = 8894;
 
 // The rights a test gives the user on estimates: 1 the plan flags, 4 the state.
 uint32_t g_rights = 0;
-uint32_t Rights(int, int, void*, uint32_t, int32_t) { return g_rights; }
+uint32_t Rights(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = g_rights;
+    return 1;
+}
 
 // Estimate 1 is the annual main plan "Смета 1" of 2026 by full KEKV with card file 5 and a distributed
 // cell; the detail setting is read from CrtParm.
@@ -32,7 +35,6 @@ protected:
         State().values->year = 2026;
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshNst (bookmark INTEGER PRIMARY KEY, KshNst_OrgFlg INTEGER);"
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER);"
             "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_Dat, Tervane_Year, Tervane_Detail, Tervane_View,"
             " Tervane_Fond, Tervane_Bjt, Tervane_GlPlan, Tervane_OrPlan, Tervane_KEKV, Tervane_SKEKV,"
             " Tervane_KKEKV, Tervane_NKEKV, Tervane_NoKEKV, Tervane_KEKVDop, Tervane_AnlKrt, Tervane_CdDoc)"
