@@ -65,8 +65,7 @@ constexpr Bilingual kReplaceChanges = {"Будут удалены предыду
 // The first row of a statement into the results; false when it failed or found none.
 bool FirstRow(const obligations::Statement& statement, std::initializer_list<MeroFD*> params,
               std::initializer_list<MeroFD*> results) {
-    NamedQuery query(statement, params, results);
-    return query.Run() && query.Next();
+    return obligations::RunKept(statement, params, results);
 }
 
 // The record a numeric code names in a dictionary; 0 for none.
