@@ -73,7 +73,10 @@ KeptQuery::KeptQuery(const char* statementName, const char* text, std::span<Mero
                      std::span<MeroFD* const> results) {
     std::string key;
     key.reserve(256);
-    key.append(statementName).append(1, '\0').append(text).append(1, '\0');
+    key += statementName;
+    key += '\0';
+    key += text;
+    key += '\0';
     AppendShape(key, params);
     AppendShape(key, results);
     KeptEntries& kept = Kept();
