@@ -33,11 +33,31 @@ void DictionaryRegistry::Forget(const std::string& module) {
     for (Entry& entry : dictionaries_)
         if (entry.module == module) entry.dictionary = nullptr;
     std::erase_if(linked_, [this](uint32_t handle) { return dictionaries_[handle - 1].dictionary == nullptr; });
+    stale_ = true;
+}
+
+void DictionaryRegistry::Index(uint32_t handle) const {
+    for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry)
+        if ((*entry)->name != nullptr) byName_[(*entry)->name].push_back({handle, *entry});
+}
+
+const std::vector<DictionaryRegistry::Named>* DictionaryRegistry::Entries(const char* name) const {
+    if (name == nullptr) return nullptr;
+    if (stale_) {
+        byName_.clear();
+        for (uint32_t handle : linked_) Index(handle);
+        stale_ = false;
+    }
+    const auto found = byName_.find(name);
+    return found != byName_.end() ? &found->second : nullptr;
 }
 
 const char* DictionaryRegistry::Link(uint32_t handle) {
     if (handle == 0 || handle > dictionaries_.size() || dictionaries_[handle - 1].dictionary == nullptr) return nullptr;
-    if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) linked_.push_back(handle);
+    if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) {
+        linked_.push_back(handle);
+        stale_ = true;
+    }
     const char* name = Header(dictionaries_[handle - 1].dictionary)->name;
     return name ? name : "";
 }
@@ -45,13 +65,12 @@ const char* DictionaryRegistry::Link(uint32_t handle) {
 FdHead* DictionaryRegistry::Find(const char* name) const { return Find(nullptr, name); }
 
 FdHead* DictionaryRegistry::Find(const char* dictionary, const char* name) const {
-    if (name == nullptr) return nullptr;
-    for (uint32_t handle : linked_) {
-        PIC* chain = dictionaries_[handle - 1].dictionary;
-        if (dictionary != nullptr && std::strcmp(Header(chain)->name, dictionary) != 0) continue;
-        for (PIC* entry = chain + 2; *entry != nullptr; ++entry)
-            if ((*entry)->name != nullptr && std::strcmp((*entry)->name, name) == 0) return *entry;
-    }
+    const std::vector<Named>* named = Entries(name);
+    if (named == nullptr) return nullptr;
+    for (const Named& candidate : *named)
+        if (dictionary == nullptr ||
+            std::strcmp(Header(dictionaries_[candidate.handle - 1].dictionary)->name, dictionary) == 0)
+            return candidate.entry;
     return nullptr;
 }
 
@@ -71,14 +90,13 @@ FdHead* DictionaryRegistry::FindBeside(const FdHead* anchor, const char* name) c
 }
 
 FdHead* DictionaryRegistry::FindNext(const char* name, const FdHead* after) const {
-    if (name == nullptr) return nullptr;
+    const std::vector<Named>* named = Entries(name);
+    if (named == nullptr) return nullptr;
     bool passed = false;
-    for (uint32_t handle : linked_)
-        for (PIC* entry = dictionaries_[handle - 1].dictionary + 2; *entry != nullptr; ++entry) {
-            if ((*entry)->name == nullptr || std::strcmp((*entry)->name, name) != 0) continue;
-            if (passed) return *entry;
-            passed = *entry == after;
-        }
+    for (const Named& candidate : *named) {
+        if (passed) return candidate.entry;
+        passed = candidate.entry == after;
+    }
     return nullptr;
 }
 

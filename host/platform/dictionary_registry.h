@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -35,8 +37,21 @@ private:
         std::string module;
         PIC* dictionary;  // null once forgotten: handles are never reused
     };
+    struct Named {
+        uint32_t handle;
+        FdHead* entry;
+    };
+    // Adds the linked dictionary's entries to the index behind those linked before it.
+    void Index(uint32_t handle) const;
+    // The entries of that name in link order: a run fills its fields by name for every record.
+    const std::vector<Named>* Entries(const char* name) const;
+
     std::vector<Entry> dictionaries_;  // handle h is position h - 1
     std::vector<uint32_t> linked_;     // handles in link order
+    // Built at the first search after a link or a forget: a module links its dictionaries before
+    // it has filled them. Names live in the linked dictionaries.
+    mutable std::unordered_map<std::string_view, std::vector<Named>> byName_;
+    mutable bool stale_ = false;
 };
 
 }  // namespace velta::host

@@ -1,5 +1,6 @@
 #include "estimate_import.h"
 
+#include <tuple>
 #include <utility>
 
 #include "estimate_tables.h"
@@ -66,14 +67,18 @@ private:
         auto budget = static_cast<int8_t>(checked_.budget);
         auto detail = static_cast<int8_t>(run_.detail());
         auto fundByte = static_cast<int8_t>(fund);
+        const auto key = std::tuple{budget, detail, fundByte};
+        if (const auto known = run_.FoundHeaders().find(key); known != run_.FoundHeaders().end()) return known->second;
         int32_t found = 0;
         MeroFD params[] = {
             DataField("prmBjt", &budget, obligations::kInt8), DataField("prmDetail", &detail, obligations::kInt8),
             DataField("prmFond", &fundByte, obligations::kInt8), DataField("tmImport", stamp_, kTypeText, kStampChars)};
         MeroFD result = DataField("Tervane_Rcd", &found, kTypeInt32);
         if (RunOnRecord(sql::kFindImportHeader, g_tervaneTable, {&params[0], &params[1], &params[2], &params[3]},
-                        {&result}))
+                        {&result})) {
+            run_.FoundHeaders().emplace(key, found);
             return found;
+        }
 
         const uint16_t today = maltorn::s_GetSrvDateTime_(0);
         TervaneRecord& h = g_tervane;

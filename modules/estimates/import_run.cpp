@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "estimate_tables.h"
@@ -64,8 +66,16 @@ constexpr Bilingual kReplaceChanges = {"Будут удалены предыду
 // The first row of a statement into the results; false when it failed or found none.
 bool FirstRow(const obligations::Statement& statement, std::initializer_list<MeroFD*> params,
               std::initializer_list<MeroFD*> results) {
-    NamedQuery query(statement, params, results);
-    return query.Run() && query.Next();
+    return obligations::RunKept(statement, params, results);
+}
+
+// The record a numeric code names in a dictionary; 0 for none.
+int32_t RecordOfCode(const obligations::Statement& statement, const char* codeName, int32_t code,
+                     const char* recordName) {
+    int32_t record = 0;
+    MeroFD param = DataField(codeName, &code, kTypeInt32);
+    MeroFD result = DataField(recordName, &record, kTypeInt32);
+    return FirstRow(statement, {&param}, {&result}) ? record : 0;
 }
 
 bool IsAnnualKind(uint8_t kind) { return kind == kAnnualKind || kind == 20 || kind == 21; }
@@ -122,42 +132,41 @@ CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
     if (record.netCode == 0) {
         fail(kNoKpolInLine);
     } else {
-        int32_t netCode = record.netCode;
-        MeroFD param = DataField("pKPOL", &netCode, kTypeInt32);
-        MeroFD result = DataField("OrgRcd", &checked.org, kTypeInt32);
-        if (!FirstRow(sql::kFindNetCode, {&param}, {&result})) checked.org = 0;
+        checked.org = orgByNetCode_.Get(
+            record.netCode, [&] { return RecordOfCode(sql::kFindNetCode, "pKPOL", record.netCode, "OrgRcd"); });
         if (checked.org == 0) fail(kNoKpolInNetwork);
     }
 
     if (change) {
         if (record.departmentCode == "0") {
             fail(kNoKvkInLine);
-        } else {
-            char code[TextBytes(kRevenueCodeChars)];
-            char found[TextBytes(kRevenueCodeChars)] = "";
-            rt::XStrCopy(code, record.departmentCode.c_str(), sizeof code);
-            MeroFD param = DataField("IMPCHS_KVK", code, kTypeText, kRevenueCodeChars);
-            MeroFD result = DataField("OrgKVK", found, kTypeText, kRevenueCodeChars);
-            if (!FirstRow(ForServer(sql::kFindKvk), {&param}, {&result}) || found[0] == '\0') fail(kNoKvkInNetwork);
+        } else if (!knownKvk_.Get(record.departmentCode, [&] {
+                       char code[TextBytes(kRevenueCodeChars)];
+                       char found[TextBytes(kRevenueCodeChars)] = "";
+                       rt::XStrCopy(code, record.departmentCode.c_str(), sizeof code);
+                       MeroFD param = DataField("IMPCHS_KVK", code, kTypeText, kRevenueCodeChars);
+                       MeroFD result = DataField("OrgKVK", found, kTypeText, kRevenueCodeChars);
+                       return FirstRow(ForServer(sql::kFindKvk), {&param}, {&result}) && found[0] != '\0';
+                   })) {
+            fail(kNoKvkInNetwork);
         }
     }
 
     if (record.kpk == 0) {
         fail(kNoKpkInLine);
     } else {
-        int32_t code = record.kpk;
-        MeroFD param = DataField("pKPK", &code, kTypeInt32);
-        MeroFD result = DataField("KpkRcd", &checked.kpk, kTypeInt32);
-        if (!FirstRow(sql::kFindKpk, {&param}, {&result})) checked.kpk = 0;
+        checked.kpk =
+            kpkByCode_.Get(record.kpk, [&] { return RecordOfCode(sql::kFindKpk, "pKPK", record.kpk, "KpkRcd"); });
         if (checked.kpk == 0) {
             fail(kUnknownKpk, static_cast<uint32_t>(record.kpk));
-        } else if (checked.org != 0) {
-            int32_t link = 0;
-            MeroFD org = DataField("OrgRcd", &checked.org, kTypeInt32);
-            MeroFD kpk = DataField("KpkRcd", &checked.kpk, kTypeInt32);
-            MeroFD linked = DataField("CurOrgKPK_Rcd", &link, kTypeInt32);
-            if (!FirstRow(sql::kFindKpkInOrg, {&org, &kpk}, {&linked}))
-                fail(kKpkNotChosen, static_cast<uint32_t>(record.kpk));
+        } else if (checked.org != 0 && !kpkChosen_.Get({checked.org, checked.kpk}, [&] {
+                       int32_t link = 0;
+                       MeroFD org = DataField("OrgRcd", &checked.org, kTypeInt32);
+                       MeroFD kpk = DataField("KpkRcd", &checked.kpk, kTypeInt32);
+                       MeroFD linked = DataField("CurOrgKPK_Rcd", &link, kTypeInt32);
+                       return FirstRow(sql::kFindKpkInOrg, {&org, &kpk}, {&linked});
+                   })) {
+            fail(kKpkNotChosen, static_cast<uint32_t>(record.kpk));
         }
     }
 
@@ -174,11 +183,16 @@ void ImportRun::CheckKekv(const ImportRecord& record, CheckedRecord& checked) {
         checked.good = false;
     };
     if (record.kekv == 0) return fail(kNoKekvInLine);
-    int32_t code = record.kekv;
     int32_t kinds = 0;
-    MeroFD param = DataField("pKEKV", &code, kTypeInt32);
-    MeroFD results[] = {DataField("KekvRcd", &checked.kekv, kTypeInt32), DataField("KekvTypPar", &kinds, kTypeInt32)};
-    if (!FirstRow(ForServer(sql::kFindKekv), {&param}, {&results[0], &results[1]})) checked.kekv = 0;
+    std::tie(checked.kekv, kinds) = kekvByCode_.Get(record.kekv, [&] {
+        int32_t code = record.kekv;
+        int32_t kekv = 0;
+        int32_t found = 0;
+        MeroFD param = DataField("pKEKV", &code, kTypeInt32);
+        MeroFD results[] = {DataField("KekvRcd", &kekv, kTypeInt32), DataField("KekvTypPar", &found, kTypeInt32)};
+        if (!FirstRow(ForServer(sql::kFindKekv), {&param}, {&results[0], &results[1]})) kekv = 0;
+        return std::pair{kekv, found};
+    });
     if (checked.kekv == 0) return fail(kUnknownKekv, static_cast<uint32_t>(record.kekv));
     const bool detailed = (kinds & kDetailedKekv) != 0;
     const bool monthly = record.kind == kMonthlyGeneralKind || record.kind == kMonthlySpecialKind;
@@ -191,12 +205,14 @@ void ImportRun::CheckKekv(const ImportRecord& record, CheckedRecord& checked) {
 }
 
 int32_t ImportRun::RevenueRecord(const std::string& code) {
-    char number[TextBytes(kRevenueCodeChars)];
-    rt::XStrCopy(number, code.c_str(), sizeof number);
-    int32_t record = 0;
-    MeroFD param = DataField("prmKdbNum", number, kTypeText, kRevenueCodeChars);
-    MeroFD result = DataField("KdbRcd", &record, kTypeInt32);
-    if (!FirstRow(sql::kFindRevenueCode, {&param}, {&result})) record = 0;
+    const int32_t record = revenueByCode_.Get(code, [&] {
+        char number[TextBytes(kRevenueCodeChars)];
+        rt::XStrCopy(number, code.c_str(), sizeof number);
+        int32_t found = 0;
+        MeroFD param = DataField("prmKdbNum", number, kTypeText, kRevenueCodeChars);
+        MeroFD result = DataField("KdbRcd", &found, kTypeInt32);
+        return FirstRow(sql::kFindRevenueCode, {&param}, {&result}) ? found : 0;
+    });
     if (record == 0) obligations::WriteImportProtocol(kUnknownRevenueCode);
     return record;
 }

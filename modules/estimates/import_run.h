@@ -5,13 +5,17 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "bilingual.h"
 #include "import_hooks.h"
 #include "import_record.h"
 #include "import_statements.h"
 #include "import_stop.h"
+#include "run_lookups.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
 
@@ -50,12 +54,22 @@ public:
     uint8_t detail() const { return detail_; }
     // The record of a revenue code of KshKDB; 0, and the protocol line, when there is none.
     int32_t RevenueRecord(const std::string& code);
+    // The run's headers by budget, detail and fund that a record's lookup found: written before
+    // that record's savepoint, they stay until the run's transaction ends.
+    std::map<std::tuple<int8_t, int8_t, int8_t>, int32_t>& FoundHeaders() { return foundHeaders_; }
 
 private:
     void CheckKekv(const ImportRecord& record, CheckedRecord& checked);
 
     bool annualAllowed_;
     uint8_t detail_ = 0;
+    RunLookups<int32_t, int32_t> orgByNetCode_;
+    RunLookups<std::string, bool> knownKvk_;
+    RunLookups<int32_t, int32_t> kpkByCode_;
+    RunLookups<std::pair<int32_t, int32_t>, bool> kpkChosen_;      // by organisation and KPK
+    RunLookups<int32_t, std::pair<int32_t, int32_t>> kekvByCode_;  // its record and kinds
+    RunLookups<std::string, int32_t> revenueByCode_;
+    std::map<std::tuple<int8_t, int8_t, int8_t>, int32_t> foundHeaders_;
 };
 
 // One record of a hook's run: its sums, then its checks (with the departmental code for a change),

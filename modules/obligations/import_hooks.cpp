@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import_stop.h"
 #include "obligation_tables.h"
@@ -12,6 +13,7 @@
 #include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
 #include "velta/exchange.h"
+#include "velta/kept_query.h"
 #include "velta/proc.h"
 #include "velta/query.h"
 #include "velta/tables.h"
@@ -130,21 +132,25 @@ bool AskImportReplace(const Bilingual& question) {
 
 bool RunOnRecord(const Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra,
                  std::initializer_list<MeroFD*> results, std::span<MeroFD> layout) {
-    rt::TSimpleQuery query;
+    std::vector<MeroFD*> params;
     const std::string_view text = statement.text;
     for (size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
         size_t end = at + 1;
         while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
             ++end;
-        query.Params().Add(MarkerField(std::string(text.substr(at + 1, end - at - 1)), table, extra, layout));
+        MeroFD* field = MarkerField(std::string(text.substr(at + 1, end - at - 1)), table, extra, layout);
+        if (field == nullptr) break;  // the parameters end at a marker without a field, as a list would
+        params.push_back(field);
     }
-    for (MeroFD* result : results) query.Fields().Add(result);
-    const bool ran =
-        query.Prepare(statement.name, statement.text, 1) != 0 &&
-        query.Execute(results.size() != 0 ? rt::StatementUse::kReadsRows : rt::StatementUse::kChangesRows) != 0;
-    const bool found = ran && (results.size() == 0 || (rt::XTop(query.DataSet()), rt::XNext(query.DataSet()) != 0));
-    query.Close();
-    return found;
+    return RunKept(statement, params, results);
+}
+
+bool RunKept(const Statement& statement, std::span<MeroFD* const> params, std::span<MeroFD* const> results) {
+    rt::KeptQuery kept(statement.name, statement.text, params, results);
+    if (!kept.Prepared()) return false;
+    rt::TElementaryQuery& query = kept.Query();
+    return query.Execute(results.empty() ? rt::StatementUse::kChangesRows : rt::StatementUse::kReadsRows) != 0 &&
+           (results.empty() || (rt::XTop(query.DataSet()), rt::XNext(query.DataSet()) != 0));
 }
 
 }  // namespace velta::obligations

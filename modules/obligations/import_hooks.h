@@ -42,5 +42,8 @@ bool AskImportReplace(const Bilingual& question);
 // or a field of the layout; false when it failed or, with results, found no row.
 bool RunOnRecord(const Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra = {},
                  std::initializer_list<MeroFD*> results = {}, std::span<MeroFD> layout = {});
+// Runs a statement a run executes record by record, kept prepared for the module's life; false
+// when it failed or, with results, found no row (read into the results).
+bool RunKept(const Statement& statement, std::span<MeroFD* const> params, std::span<MeroFD* const> results);
 
 }  // namespace velta::obligations

@@ -8,6 +8,7 @@
 #include "velta/error.h"
 #include "velta/exchange.h"
 #include "velta/exit_checks.h"
+#include "velta/kept_query.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
@@ -155,6 +156,7 @@ int AttachModule(void* instance) {
 }
 
 void DetachModule() {
+    CloseKeptQueries();
     ModuleTerm();
     ExRelease();
     ReleaseModule();

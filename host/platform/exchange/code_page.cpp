@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 namespace velta::exchange {
 
 namespace {
@@ -12,7 +14,13 @@ constexpr uint8_t kDriverCp1251 = 0xC9;
 
 const char* IconvName(CodePage page) { return page == CodePage::kCp866 ? "CP866" : "CP1251"; }
 
+// Both code pages and UTF-8 agree on ASCII, which most fields of a record are: those need no
+// converter opened for them.
 bool Convert(std::string_view text, const char* to, const char* from, std::string& out) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.assign(text);
+        return true;
+    }
     iconv_t conversion = iconv_open(to, from);
     if (conversion == reinterpret_cast<iconv_t>(-1)) return false;
     std::string result(text.size() * 4 + 4, '\0');

@@ -34,7 +34,9 @@ bool IsTemporary(const TableDescr& descriptor, uint32_t flags) {
 }  // namespace
 
 Catalogue::Catalogue(CatalogueConfig config)
-    : config_(std::move(config)), locks_(config_.server / "velta-locks.db", config_.station, config_.busyTimeout) {}
+    : config_(std::move(config)),
+      temporaryDatabase_("TEMP:" + std::to_string(getpid())),
+      locks_(config_.server / "velta-locks.db", config_.station, config_.busyTimeout) {}
 
 Connection& Catalogue::ConnectionOf(const DatabaseId& database) {
     const std::string name = database.Name();
@@ -84,8 +86,7 @@ TableLocation Catalogue::Locate(const TableDescr& descriptor, bool temporary) {
     }
     if (temporary) {
         Connection& connection = database ? ConnectionOf(*database) : WorkConnection();
-        // Another process's temporary table of the same name is another table.
-        return {&connection, "temp", "TEMP:" + std::to_string(getpid()), true};
+        return {&connection, "temp", temporaryDatabase_, true};
     }
     if (database->IsRoot() && config_.firm != 0) {
         Connection& firm = WorkConnection();

@@ -87,6 +87,9 @@ private:
 
     // Declared in the order of dependence: tables and memos go before the connections they use.
     CatalogueConfig config_;
+    // Another process's temporary table of the same name is another table; a catalogue never
+    // crosses a fork, as its connections cannot.
+    std::string temporaryDatabase_;
     std::map<std::string, std::unique_ptr<Connection>> connections_;
     RecordLocks locks_;
     std::unique_ptr<MemoStore> memos_;

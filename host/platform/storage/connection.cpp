@@ -119,6 +119,11 @@ void Connection::Execute(std::string_view sql) {
     }
 }
 
+void Connection::RunSavepoint(const std::string& sql) {
+    ResetScans();
+    Prepare(sql).Step();
+}
+
 void Connection::ResetScans() {
     while (!scans_.empty()) scans_.back()->Reset();
 }
@@ -149,7 +154,7 @@ void Connection::Begin() {
     }
     levels_.push_back(Level::kSavepoint);
     try {
-        Execute("SAVEPOINT " + SavepointName());
+        RunSavepoint("SAVEPOINT " + SavepointName());
     } catch (...) {
         levels_.pop_back();
         throw;
@@ -165,7 +170,7 @@ bool Connection::Commit() {
     if (levels_.back() == Level::kTransaction) {
         CommitTransaction();
     } else {
-        Execute("RELEASE " + SavepointName());
+        RunSavepoint("RELEASE " + SavepointName());
     }
     levels_.pop_back();
     return true;
@@ -193,7 +198,8 @@ bool Connection::Rollback() {
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();
-        Execute("ROLLBACK TO " + name + "; RELEASE " + name);
+        RunSavepoint("ROLLBACK TO " + name);
+        RunSavepoint("RELEASE " + name);
     }
     levels_.pop_back();
     return true;

@@ -72,6 +72,8 @@ private:
     enum class Level { kTransaction, kSavepoint };
 
     sqlite3_stmt* PrepareNew(std::string_view sql, unsigned flags);
+    // One savepoint statement through the statement cache: a run sets one for every record.
+    void RunSavepoint(const std::string& sql);
     // Finalises the statements unused longest until fewer than `limit` are kept.
     void EvictTo(size_t limit);
     void SetJournal(std::string_view schema);

@@ -1,5 +1,7 @@
 #include "storage/record_numbers.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string>
 
@@ -62,6 +64,13 @@ std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number) {
 int64_t NextRecordNumber(Table& table) {
     Connection& connection = table.Database();
     const std::string counters = QualifiedName(table.Location().schema, kCounters);
+    // Once the table has its counter, the one UPDATE is atomic on its own: a run drawing a number
+    // for every record needs no savepoint and no schema statement for it.
+    const std::string countersName(kCounters);
+    if (sqlite3_table_column_metadata(connection.Handle(), table.Location().schema.c_str(), countersName.c_str(),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (auto number = Advance(connection, counters, table.Name())) return *number;
+    }
     // One transaction (a savepoint inside the caller's): two processes drawing the first number
     // of a table cannot both create its counter.
     connection.Begin();

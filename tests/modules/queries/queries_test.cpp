@@ -138,6 +138,27 @@ TEST_F(QueriesTest, AKeptStatementReadsItsTableAsAlteredSince) {
     EXPECT_EQ(ExecAndRead(kPairs, 2), "2  5\n");
 }
 
+// A kept query serves every use of its text with the storage of that use, follows its table's
+// changes, gives a nested use a query of its own, and goes with its module.
+TEST_F(QueriesTest, AKeptQueryReadsIntoEachUsesStorageAndGoesWithItsModule) {
+    Start();
+    const auto name = [this](int32_t id, int32_t nestedId = 0) {
+        char out[256];
+        Call<q::q_KeptName_>(id, nestedId, out, static_cast<int>(sizeof out));
+        return std::string(out);
+    };
+    EXPECT_EQ(name(1), "Перший");
+    EXPECT_EQ(name(3), "third");
+    EXPECT_EQ(name(4), "-");
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 1u);
+    EXPECT_EQ(name(1, 3), "Перший third");
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 1u);
+    Sql("ALTER TABLE Items RENAME COLUMN Name TO OldName; ALTER TABLE Items ADD COLUMN Name TEXT DEFAULT 'new'");
+    EXPECT_EQ(name(2), "new");
+    ASSERT_EQ(Host().loader().Unload("TestQueries"), 1);
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
 // A run that fails in the middle of its rows leaves the statement reset for the next run.
 TEST_F(QueriesTest, AStatementThatFailedAmidItsRowsRunsAgain) {
     Start();
