@@ -104,6 +104,15 @@ TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMont
     }
 }
 
+// A typed change is taken in the currency's cents before it is judged and stored.
+TEST_F(ChangeDetailWindowTest, ATypedChangeIsRoundedToTheCurrencysCents) {
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.125").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT printf('%.6f|%.6f', ChngDet_Sum3, ChngDet_SumY) FROM KshChngDet WHERE ChngDet_Rcd = 40", 1),
+              std::vector<std::string>{"50.130000|50.130000"});
+}
+
 // A posted line and a parent KEKV's row are refused in the grid and keep their sums; nothing asks to be
 // saved.
 TEST_F(ChangeDetailWindowTest, EditsOfPostedLinesAndParentKekvAreRefused) {
