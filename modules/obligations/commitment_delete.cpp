@@ -10,6 +10,7 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::obligations {
 namespace {
@@ -95,17 +96,17 @@ int DeleteRubRec(DocumentScript& script, const Statement& kekvLines, int32_t rec
         return 0;
     }
     // The lines, the analytics rows and the record go together or not at all; the members are read in
-    // the same transaction, and the refusal is told once it is rolled back.
+    // the same transaction. The table service only notes a refusal, so the user hears of it here.
     bool deleted = false;
     bool head = false;
     {
         rt::TableTransaction transaction(rubRec);
-        if (transaction.IsOpen()) {
+        if (Saved(transaction.IsOpen())) {
             head = HasMembers(record);
             if (!head) {
                 DeleteBreakdowns(record);
-                deleted =
-                    maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0;
+                deleted = Saved(maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 &&
+                                transaction.Commit() != 0);
             }
         }
     }

@@ -18,6 +18,7 @@
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -67,19 +68,19 @@ bool ReadSettled(int32_t distribution, bool& settled) {
 
 MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
 
+// The statements report their own failures; the transaction and the record number only note theirs.
 int KshDistrSave() {
-    if (g_distrMode == DistrMode::kEdit) {
-        RunOverHeader(sql::kUpdateDistr);
-        return 1;
-    }
+    using obligations::Saved;
+    if (g_distrMode == DistrMode::kEdit) return RunOverHeader(sql::kUpdateDistr) ? 1 : 0;
     g_distr.stt = 0;
     g_distr.krk = g_window.myNetCode;
     g_distr.rcd = 0;
     rt::TableTransaction transaction(&g_kshDistrTable);
-    if (transaction.IsOpen() && maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
-        RunOverHeader(sql::kInsertDistr))
-        transaction.Commit();
-    return 1;
+    return Saved(transaction.IsOpen()) &&
+                   Saved(maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0) &&
+                   RunOverHeader(sql::kInsertDistr) && Saved(transaction.Commit() == 1)
+               ? 1
+               : 0;
 }
 
 bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }

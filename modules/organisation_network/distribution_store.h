@@ -16,7 +16,7 @@ enum class DistrMode : uint8_t { kNew, kEdit };
 extern DistrMode g_distrMode;
 
 // Stores the buffer's header: a new one in state 0 under the own net code with its record number,
-// an edited one over its row; 1.
+// an edited one over its row; 1 when stored, 0 after telling the user that the store refused it.
 int KshDistrSave();
 // Only the buffer's estimate link, over the header's row: the rest of the stored header (its state
 // above all) may have changed under another station's lock since the grid read it.

@@ -95,6 +95,7 @@ const DateStatements kPendingDates = {{Under("qUpdOrgDt", "qUpdOrgDtEdtBoth"), U
 const DateStatements kOrgDates = {
     {Under("qUpdOrgDt", "qUpdOrgDtBoth"), Under("qUpdOrgDt", "qUpdOrgDtEnd"), Under("qUpdOrgDt", "qUpdOrgDtBeg")}};
 const Statement kPutOrgHistory = Named("qUpdHistory");
+const Statement kServerDateTime = Named("qGetSrvDateTime");
 const Statement kCountEstimateRows = Named("qGetCountKshDet");
 const Statement kCountChangeRows = Named("qGetCountChngDet");
 const Statement kFundManagerOf = Under("qGetPol", "qGetFundManagerOf");

@@ -107,6 +107,7 @@ struct DateStatements {
 extern const DateStatements kPendingDates;
 extern const DateStatements kOrgDates;
 extern const Statement kPutOrgHistory;      // qUpdHistory
+extern const Statement kServerDateTime;     // the server's date and time, "YYYY-MM-DD HH:MM:SS"
 extern const Statement kCountEstimateRows;  // qGetCountKshDet
 extern const Statement kCountChangeRows;    // qGetCountChngDet
 extern const Statement kFundManagerOf;      // other organisations naming a net code as fund manager

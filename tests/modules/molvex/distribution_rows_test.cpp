@@ -250,9 +250,6 @@ protected:
             Host().linker().Find("MALTORN", "s_InsertRecordPrm_"));
         g_database = &Database();
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_InsertRecordPrm_>(NumberThenAnotherStation);
-        Execute(
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-            " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
     }
     int Cards(const network::DistrWorkingRow& row, const char* column = "KshTmpD_SumY") {
         return Call<routines::f_DistrCards_>(kHeader, &row, column, int16_t{4});

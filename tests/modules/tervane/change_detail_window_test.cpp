@@ -152,9 +152,6 @@ TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCerti
 // Command 286 on the changed cell asks to save first; the distribution then goes to the saved line's
 // cell of March.
 TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheSave) {
-    Database().Execute(
-        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
     State().header->anlKrt = 4;
     host::QueueDistributionEdit(1, {{7, 50.0}});
     const size_t shown = BoxTexts().size();

@@ -109,8 +109,6 @@ TEST_F(EstimateDetailWindowTest, AChangedSumIsRefusedInTheGrid) {
 // distributed in that column; the initial estimate shows its own only.
 TEST_F(EstimateDetailWindowTest, TheViewsWithChangesShowTheChangesAnalytics) {
     Database().Execute(
-        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL);"
         "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_CdDoc) VALUES (5, 1, 336);"
         "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
         " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (40, 1, 5, 81, 7, 17, 0);"
