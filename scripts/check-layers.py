@@ -1,67 +1,240 @@
 #!/usr/bin/env python3
-"""Fails on an #include that runs against the layers.
+"""Fails on an #include or a host library link that runs against the layers (docs/architecture.md).
 
-The host's folders are layers, bottom first (LAYERS); a folder may include its own headers and
-those of lower layers. The host sees only the module ABI of the run time (velta/abi/); the run
-time and the modules include nothing of the host; nothing outside tests/ includes a test header.
+Usage: check-layers.py [ROOT]  (the source tree; by default the checkout this script is in)
+
+What is what comes from the tree's CMakeLists.txt files:
+- A module is a folder of modules/ whose CMakeLists.txt builds one (velta_add_module). Its files
+  are its own, except its exports.h, which declares what others call by name.
+- A library is code of modules/ that other folders compile in: every header of a folder whose
+  nearest CMakeLists.txt builds no module (modules/obligations, the table folders), and in a
+  module's folder the header beside a source of a static library that a target of another folder
+  of modules/ links (a header and its source share their name).
+- A host layer is a static library of host/ (velta_host_layer, or add_library for the engines);
+  its folders are those of its sources, and LAYERS below orders the layers bottom first, as
+  docs/architecture.md draws them.
+- A test header is any header under tests/.
+
+The rules, each with the fault it prints:
+1. Another module is reached only through its exports.h: a file of modules/ includes another
+   module's header only when it is that module's exports.h or a library's header.
+2. Nothing outside tests/ includes a test header.
+3. The run time includes nothing of host/, modules/ or tests/.
+4. The host includes no module header, and of the run time only the module ABI (velta/abi/).
+5. A host layer includes its own headers and those of layers below it, and its library lists only
+   libraries of layers below it.
+
+An include is resolved as the compiler would: beside the including file, else by its path within
+the tree, the including file's own module (or part) first, then the run time's headers, then the
+libraries. An include that resolves to nothing in the tree (a system or generated header) passes.
 """
+import functools
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
 
-# Folder under host/ -> layer; host/platform/<engine> is the folder <engine>.
-LAYERS = {
-    "values": 0, "sql": 1, "storage": 2,
-    "core": 3, "system": 4,
-    "tables": 5, "sqldata": 6, "platform": 7, "windows": 8,
-    "kavune": 9, "peldor": 9, "brisel": 9, "caspin": 9, "jorval": 9, "dalpin": 9, "norgaf": 9, "gandur": 9, "norgan": 9, "lirtas": 9, "rumbel": 9, "norgai": 9, "lantem": 9, "hadrel": 9, "dezorav": 9, "weskas": 9, "porvek6": 9, "gribal": 9, "tuvelo": 9, "kelvos": 9, "tembarok": 9, "holven": 9, "hurnek": 9, "answers": 9, "weskaf": 9, "fencor": 9, "maltorn": 10, "quentar": 11,
-    "composition": 12, "standins": 13, "veltahost": 14,
-}
-ENGINES = ("values", "sql", "storage")
+# Host layers by library, bottom first; libraries of one layer do not include each other.
+LAYERS = [
+    ["velta_values"], ["velta_sql"], ["velta_storage"], ["velta_exchange"],
+    ["velta_core"], ["velta_system"],
+    ["velta_tables"], ["velta_sqldata"], ["velta_platform_objects"], ["velta_windows"],
+    # The host modules reached by name, then the kernel and the document service above them.
+    ["velta_kavune", "velta_peldor", "velta_brisel", "velta_caspin", "velta_jorval", "velta_dalpin",
+     "velta_norgaf", "velta_gandur", "velta_norgan", "velta_lirtas", "velta_rumbel", "velta_norgai",
+     "velta_lantem", "velta_hadrel", "velta_dezorav", "velta_weskas", "velta_porvek6", "velta_gribal",
+     "velta_tuvelo", "velta_kelvos", "velta_tembarok", "velta_holven", "velta_hurnek", "velta_answers",
+     "velta_weskaf", "velta_fencor"],
+    ["velta_maltorn"], ["velta_quentar"],
+    ["velta_host"], ["velta_standins"], ["velta_scenario"],
+]
+LAYER_OF = {library: rank for rank, libraries in enumerate(LAYERS) for library in libraries}
+SOURCE_DIRS = ("host", "runtime", "modules", "tests", "bench")
+HEADER_SUFFIXES = (".h", ".hpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+CALL = re.compile(r"\b(add_library|velta_add_module|velta_host_layer|target_link_libraries)\s*\(([^)]*)\)", re.S)
+SOURCE_FILE = re.compile(r"[\w/.-]+\.(?:cpp|c)$")
 
 
-def host_folder(path):
-    parts = path.relative_to(ROOT / "host").parts
-    if parts[0] == "platform" and len(parts) > 2 and parts[1] in ENGINES:
-        return parts[1]
-    return parts[0]
+@functools.cache
+def rel(path):
+    return path.relative_to(ROOT).as_posix()
 
 
-def faults_of(path):
+def cmake_calls(path):
+    text = re.sub(r"#[^\n]*", "", path.read_text(encoding="utf-8", errors="replace"))
+    for command, arguments in CALL.findall(text):
+        yield command, arguments.split()
+
+
+class Tree:
+    """The files of the tree and what its CMakeLists.txt files make of them."""
+
+    def __init__(self):
+        self.files = [p for d in SOURCE_DIRS for p in (ROOT / d).rglob("*") if p.is_file()]
+        self.by_tail = {}
+        for path in self.files:
+            if path.suffix in HEADER_SUFFIXES:
+                parts = path.relative_to(ROOT).parts
+                for start in range(len(parts)):
+                    self.by_tail.setdefault("/".join(parts[start:]), []).append(path)
+        self.module_folders = set()
+        self.library_free_folders = set()   # folders of modules/ whose CMakeLists.txt builds no module
+        self.shared_sources = set()          # sources of module libraries that another folder links
+        self.host_library_of_source = {}   # a host library's sources, and the folders they are in
+        self.host_library_of_folder = {}
+        self.host_depends = {}
+        self._read_modules()
+        self._read_host()
+
+    def _read_modules(self):
+        owner, sources, links = {}, {}, []
+        for lists in sorted((ROOT / "modules").rglob("CMakeLists.txt")):
+            folder = lists.parent
+            builds_module = False
+            for command, arguments in cmake_calls(lists):
+                if command == "velta_add_module":
+                    builds_module = True
+                    top = folder.relative_to(ROOT / "modules").parts[0]
+                    self.module_folders.add(top)
+                    links += [(arguments[0], name) for name in arguments[1:]]
+                    owner[arguments[0]] = top
+                elif command == "add_library" and len(arguments) > 1 and arguments[1] == "STATIC":
+                    owner[arguments[0]] = folder.relative_to(ROOT / "modules").parts[0]
+                    sources[arguments[0]] = [folder / s for s in arguments[2:] if SOURCE_FILE.match(s)]
+                elif command == "target_link_libraries":
+                    links += [(arguments[0], name) for name in arguments[1:]]
+            if not builds_module and folder != ROOT / "modules":
+                self.library_free_folders.add(folder)
+        for user, library in links:
+            if library in sources and user in owner and owner[user] != owner[library]:
+                self.shared_sources.update(sources[library])
+
+    def _read_host(self):
+        for lists in sorted((ROOT / "host").rglob("CMakeLists.txt")):
+            for command, arguments in cmake_calls(lists):
+                name = arguments[0] if arguments else ""
+                if command == "target_link_libraries" or command == "velta_host_layer":
+                    after = arguments.index("DEPENDS") + 1 if command == "velta_host_layer" and "DEPENDS" in arguments \
+                        else 1 if command == "target_link_libraries" else len(arguments)
+                    self.host_depends.setdefault(name, set()).update(
+                        d for d in arguments[after:] if d.startswith("velta_") and d != "velta_host_headers")
+                if command == "velta_host_layer" or (command == "add_library" and arguments[1:2] in (["STATIC"], ["SHARED"])):
+                    for source in arguments[1:]:
+                        if SOURCE_FILE.match(source):
+                            self.host_library_of_source[lists.parent / source] = name
+                            self.host_library_of_folder.setdefault((lists.parent / source).parent, name)
+
+    def host_library(self, path):
+        """The host library a file is compiled into: its own, its source's, else its folder's."""
+        for source in (path, path.with_suffix(".cpp")):
+            if source in self.host_library_of_source:
+                return self.host_library_of_source[source]
+        folder = path.parent
+        while folder != ROOT / "host" and folder not in self.host_library_of_folder:
+            folder = folder.parent
+        return self.host_library_of_folder.get(folder)
+
+    def resolve(self, path, name):
+        beside = path.parent / name
+        if beside.is_file():
+            return beside
+        found = self.by_tail.get(name.replace("\\", "/"), [])
+        return min(found, key=lambda target: self._preference(path, target), default=None)
+
+    def _preference(self, path, target):
+        if unit_of(target) == unit_of(path):
+            return 0
+        if rel(target).startswith("runtime/include/"):
+            return 1
+        if self.is_library_header(target):
+            return 2
+        return 3 if part_of(target) != "tests" else 4
+
+    def is_library_header(self, path):
+        if part_of(path) != "modules":
+            return False
+        folder = path.parent
+        while folder != ROOT / "modules" and not (folder / "CMakeLists.txt").is_file():
+            folder = folder.parent
+        if folder in self.library_free_folders:
+            return True
+        return any(path.with_suffix(suffix) in self.shared_sources for suffix in (".cpp", ".c"))
+
+
+@functools.cache
+def part_of(path):
+    return path.relative_to(ROOT).parts[0]
+
+
+@functools.cache
+def unit_of(path):
+    """The part of the tree a file belongs to; a module's folder is a unit of its own."""
+    parts = path.relative_to(ROOT).parts
+    return "/".join(parts[:2]) if parts[0] == "modules" and len(parts) > 2 else parts[0]
+
+
+def module_of(tree, path):
+    parts = path.relative_to(ROOT).parts
+    return parts[1] if parts[0] == "modules" and len(parts) > 2 and parts[1] in tree.module_folders else None
+
+
+def include_faults(tree, path):
     text = path.read_text(encoding="utf-8", errors="replace")
-    rel = path.relative_to(ROOT).as_posix()
-    in_host = rel.startswith("host/")
-    folder = host_folder(path) if in_host else None
+    where, part = rel(path), part_of(path)
     for name in INCLUDE.findall(text):
-        first = name.split("/")[0]
-        if (path.parent / name).exists():
-            if in_host and first != "velta":
-                continue
-        if name.startswith("velta/"):
-            if in_host and not name.startswith("velta/abi/"):
-                yield f"{rel}: {name}: the host sees only the module ABI (velta/abi/)"
+        target = tree.resolve(path, name)
+        if target is None:
             continue
-        if first in LAYERS and "/" in name:
-            if not in_host:
-                yield f"{rel}: {name}: the run time and the modules include nothing of the host"
-            elif first != folder and LAYERS[first] >= LAYERS[folder]:
-                yield f"{rel}: {name}: {folder} is below {first}"
+        to, to_part = rel(target), part_of(target)
+        if to_part == "tests" and part != "tests":
+            yield f"{where}: {name}: only tests/ includes a test header ({to})"
+        elif part == "runtime" and to_part != "runtime":
+            yield f"{where}: {name}: the run time includes nothing of {to_part}/ ({to})"
+        elif part == "host" and to_part == "modules":
+            yield f"{where}: {name}: the host includes no module header ({to})"
+        elif part == "host" and to_part == "runtime" and not to.startswith("runtime/include/velta/abi/"):
+            yield f"{where}: {name}: the host sees only the module ABI of the run time (velta/abi/)"
+        elif part == "host" and to_part == "host":
+            yield from host_include_faults(tree, path, target, name)
+        elif part in ("runtime", "modules") and to_part == "host":
+            yield f"{where}: {name}: the run time and the modules include nothing of the host ({to})"
+        elif part == "modules" and to_part == "modules":
+            owner = module_of(tree, target)
+            if owner is not None and owner != module_of(tree, path) and target.name != "exports.h" \
+                    and not tree.is_library_header(target):
+                yield f"{where}: {name}: another module is reached only through its exports.h ({to})"
+
+
+def host_include_faults(tree, path, target, name):
+    mine, theirs = tree.host_library(path), tree.host_library(target)
+    if mine is None or theirs is None or mine == theirs:
+        return
+    if mine not in LAYER_OF or theirs not in LAYER_OF:
+        yield f"{rel(path)}: {name}: {mine if mine not in LAYER_OF else theirs} has no place in LAYERS"
+    elif LAYER_OF[theirs] >= LAYER_OF[mine]:
+        yield f"{rel(path)}: {name}: {mine} is not above {theirs}"
+
+
+def link_faults(tree):
+    for library, depends in sorted(tree.host_depends.items()):
+        if library not in LAYER_OF:
             continue
-        if "/" not in name and not (path.parent / name).exists() and in_host:
-            if folder != "standins" and not any((ROOT / "host").rglob(name)):
-                yield f"{rel}: {name}: the host includes a header from outside the host"
+        for depend in sorted(depends):
+            if depend in LAYER_OF and LAYER_OF[depend] >= LAYER_OF[library]:
+                yield f"host: {library} links {depend}, which is not below it"
 
 
 def main():
-    sources = [p for d in ("host", "runtime", "modules") for p in (ROOT / d).rglob("*")
-               if p.suffix in (".h", ".cpp") and p.is_file()]
-    faults = sorted({fault for path in sorted(sources) for fault in faults_of(path)})
+    tree = Tree()
+    checked = [p for p in tree.files if p.suffix in (".h", ".hpp", ".cpp", ".c") and part_of(p) != "tests"]
+    faults = sorted({fault for path in checked for fault in include_faults(tree, path)})
+    faults += list(link_faults(tree))
     for fault in faults:
         print(fault)
     return 1 if faults else 0
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -12,7 +12,7 @@ std::filesystem::path ExecutableDirectory() { return std::filesystem::read_symli
 
 Host* Host::Current() { return current_; }
 
-void Host::SetEcho(std::function<void(std::string_view)> echo) {
+void Host::SetEcho(std::function<void(const Transcript::Entry&)> echo) {
     echoing_ = static_cast<bool>(echo);
     transcript_.SetEcho(std::move(echo));
 }

@@ -107,7 +107,7 @@ public:
     void SetTerminateHook(std::function<void(int)> hook) { terminateHook_ = std::move(hook); }
     [[noreturn]] void Terminate(int code);
     bool echoing() const { return echoing_; }
-    void SetEcho(std::function<void(std::string_view)> echo);
+    void SetEcho(std::function<void(const Transcript::Entry&)> echo);
 
 private:
     static Host* current_;

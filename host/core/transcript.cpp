@@ -11,12 +11,16 @@ std::vector<std::string> Transcript::Texts(Kind kind) const {
 
 std::string Transcript::Render(const Entry& entry) {
     switch (entry.kind) {
+        case Kind::Heading:
+            return entry.text.empty() ? "#\n" : "# " + entry.text + "\n";
         case Kind::Step:
             return "> " + entry.text + "\n";
         case Kind::Answer:
             return "= " + entry.text + "\n";
         case Kind::Note:
             return "[host] " + entry.text + "\n";
+        case Kind::Ui:
+            return "[ui] " + entry.text + "\n";
         case Kind::Call:
             return "[call] " + entry.text + "\n";
         case Kind::Box: {
@@ -43,7 +47,7 @@ std::string Transcript::Render() const {
 }
 
 void Transcript::Add(Entry entry) {
-    if (echo_) echo_(Render(entry));
+    if (echo_) echo_(entry);
     entries_.push_back(std::move(entry));
 }
 

@@ -126,7 +126,14 @@ int DocumentService::DocCurSave() {
 bool DocumentService::Phase(const Session& session, q::DocPhase phase) {
     const int answer = session.callback(phase, session.record);
     const std::string document = session.depth == 1 ? "document: " : "document " + std::to_string(session.depth) + ": ";
-    host_.transcript().Note(document + PhaseName(phase) + " -> " + std::to_string(answer));
+    const std::string text = document + PhaseName(phase) + " -> " + std::to_string(answer);
+    // The story tells what the stored document became, and every phase refused.
+    const bool told = answer == 0 || phase == q::kPhaseSave || phase == q::kPhaseDelete || phase == q::kPhaseCopy ||
+                      phase == q::kPhaseDiscard;
+    if (told)
+        host_.transcript().Note(text);
+    else
+        host_.transcript().Detail(text);
     return answer != 0;
 }
 

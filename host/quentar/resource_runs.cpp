@@ -31,7 +31,7 @@ ResourceRuns::ResourceRuns(ProcedureTable& quentar) {
 int ResourceRuns::RunInit(uint32_t* first, uint32_t* second) {
     Host& host = *Host::Current();
     ++host.moduleState().resourceRuns().open_;
-    host.transcript().Note("resource run started: sets " + Set(first) + ", " + Set(second));
+    host.transcript().Detail("resource run started: sets " + Set(first) + ", " + Set(second));
     return 1;
 }
 
@@ -40,7 +40,7 @@ int ResourceRuns::RunTerm() {
     ResourceRuns& runs = host.moduleState().resourceRuns();
     if (runs.open_ == 0) return 0;
     --runs.open_;
-    host.transcript().Note("resource run ended");
+    host.transcript().Detail("resource run ended");
     return 1;
 }
 

@@ -41,6 +41,15 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* statement) {
     return names;
 }
 
+// A statement that only reads rows: transaction statements count as read-only too, but give no
+// columns.
+bool IsQuery(sqlite3_stmt* statement) {
+    return sqlite3_stmt_readonly(statement) != 0 && sqlite3_column_count(statement) > 0;
+}
+
+// How often SQLite prepared the statement again since its first preparation.
+int RepreparedCount(sqlite3_stmt* statement) { return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0); }
+
 sql::SqlValue ToCallArgument(const storage::SqlValue& value) {
     struct Convert {
         sql::SqlValue operator()(std::monostate) const { return nullptr; }
@@ -113,13 +122,20 @@ SqlDataset::SqlDataset(Host& host, SqlData& sql, std::string statementName, std:
 
 SqlDataset::~SqlDataset() {
     if (host_.tables().IsOpen(&descriptor_)) host_.tables().Close(&descriptor_);
-    FinalizeStatement();
+    ReleaseStatement();
 }
 
-void SqlDataset::FinalizeStatement() {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
+void SqlDataset::ReleaseStatement() {
+    statement_.reset();
     columns_.clear();
+    resolvedNow_ = false;
+}
+
+void SqlDataset::FollowSchema() {
+    sqlite3_stmt* statement = statement_->Handle();
+    if (RepreparedCount(statement) == columnsPreparedAs_) return;
+    columns_ = ColumnNames(statement);
+    columnsPreparedAs_ = RepreparedCount(statement);
     resolvedNow_ = false;
 }
 
@@ -145,7 +161,7 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     // The same text again keeps its prepared statement and its parameters' matching.
     if (ready_ && text_ == text && dataSource_ == dataSource) return 0;
     ready_ = false;
-    FinalizeStatement();
+    ReleaseStatement();
     dataSource_ = dataSource;
     text_ = text;
     rewrite_ = sql_.rewrites().Get(text_);
@@ -160,13 +176,13 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
     // One statement is prepared now, so that a text the server refuses fails here; the statements
     // of a batch may depend on each other and are prepared as they run.
     if (!rewrite_->call && rewrite_->statements.size() == 1 && !rewrite_->inSavepoint) {
-        const std::string& statement = rewrite_->statements.front();
-        if (sqlite3_prepare_v2(connection_->Handle(), statement.c_str(), static_cast<int>(statement.size()),
-                               &statement_, nullptr) != SQLITE_OK) {
-            FinalizeStatement();
-            return Fail(sqlite3_errmsg(connection_->Handle()));
+        try {
+            statement_.emplace(connection_->Prepare(rewrite_->statements.front()));
+        } catch (const storage::PrepareError& e) {
+            return Fail(e.Reason());
         }
-        columns_ = ColumnNames(statement_);
+        columns_ = ColumnNames(statement_->Handle());
+        columnsPreparedAs_ = RepreparedCount(statement_->Handle());
     }
     ready_ = true;
     return 0;
@@ -213,8 +229,9 @@ int SqlDataset::BindParams(int kind, MeroFD* const* params) {
 int SqlDataset::Execute(int, int) {
     if (!ready_) return Fail("no statement text");
     error_.clear();
-    // The text may write or end a transaction: no scan of the connection may hold its snapshot.
-    connection_->ResetScans();
+    // A text that may write or end a transaction must find no scan of the connection holding its
+    // snapshot; a query leaves the scans be, so a module's walk goes on where it stood.
+    if (!statement_ || !IsQuery(statement_->Handle())) connection_->ResetScans();
     if (pendingChanged_ || pendingCount_ != params_.size()) {
         params_.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingCount_));
         pendingChanged_ = false;
@@ -223,13 +240,11 @@ int SqlDataset::Execute(int, int) {
     try {
         if (rewrite_->call) {
             RunCall();
-        } else if (statement_ != nullptr) {
+        } else if (statement_) {
             RunSingle();
         } else {
-            std::string failure = sql::RunStatements(connection_->Handle(), *rewrite_, [this](sqlite3_stmt* statement) {
-                BindParameters(statement, params_);
-                return std::string();
-            });
+            std::string failure = sql::RunStatements(connection_->Handle(), *rewrite_,
+                                                     [this](const std::string& sql) { return RunBatchStatement(sql); });
             if (!failure.empty()) throw storage::StorageError(failure);
         }
     } catch (const std::exception& e) {
@@ -239,27 +254,48 @@ int SqlDataset::Execute(int, int) {
     return 0;
 }
 
+// The statement is reset when its run ends, by either way out.
 void SqlDataset::RunSingle() {
+    sqlite3_stmt* statement = statement_->Handle();
     if (!resolvedNow_) {
-        resolved_.Resolve(statement_, params_);
+        resolved_.Resolve(statement, params_);
         resolvedNow_ = true;
     }
-    resolved_.Bind(statement_);  // every run below resets the statement when it ends
-    std::vector<std::vector<storage::SqlValue>> rows;
-    int step;
-    while ((step = sqlite3_step(statement_)) == SQLITE_ROW) {
-        std::vector<storage::SqlValue>& row = rows.emplace_back();
-        row.reserve(columns_.size());
-        for (size_t c = 0; c < columns_.size(); ++c)
-            row.push_back(storage::ColumnValue(statement_, static_cast<int>(c)));
+    resolved_.Bind(statement);
+    // The rows go into the storage of the rows two executions back, which the result handed back.
+    std::vector<std::vector<storage::SqlValue>>& rows = rowStorage_;
+    size_t count = 0;
+    int step = sqlite3_step(statement);
+    FollowSchema();
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+        if (count == rows.size()) rows.emplace_back();
+        std::vector<storage::SqlValue>& row = rows[count++];
+        row.resize(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c) storage::ReadColumn(statement, static_cast<int>(c), row[c]);
     }
+    rows.resize(count);
     if (step != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(connection_->Handle());
-        sqlite3_reset(statement_);
+        sqlite3_reset(statement);
         throw storage::StorageError(message);
     }
-    sqlite3_reset(statement_);
-    if (!columns_.empty()) TakeRows(columns_, std::move(rows));
+    sqlite3_reset(statement);
+    if (!columns_.empty()) TakeRows(columns_, rows);
+}
+
+// A thrown failure is answered as text too, so that the batch's savepoint is rolled back.
+std::string SqlDataset::RunBatchStatement(const std::string& sql) {
+    try {
+        storage::Statement statement = connection_->Prepare(sql);
+        BindParameters(statement.Handle(), params_);
+        int step = SQLITE_ROW;
+        while (step == SQLITE_ROW) step = sqlite3_step(statement.Handle());
+        return step == SQLITE_DONE ? "" : sqlite3_errmsg(connection_->Handle());
+    } catch (const storage::PrepareError& e) {
+        return e.Reason();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 void SqlDataset::RunCall() {
@@ -280,7 +316,7 @@ void SqlDataset::RunCall() {
         auto& converted = rows.emplace_back();
         for (const auto& value : row) converted.push_back(FromCallResult(value));
     }
-    TakeRows(result.columns, std::move(rows));
+    TakeRows(result.columns, rows);
 }
 
 ResultRows& SqlDataset::Result() {
@@ -292,9 +328,9 @@ ResultRows& SqlDataset::Result() {
     return *service.ResultOf(&descriptor_);
 }
 
-// Rows replace the previous execution's; each column of the result table takes the result column
-// of its name, or stays empty.
-void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows) {
+// Rows replace the previous execution's, which `rows` gets back; each column of the result table
+// takes the result column of its name, or stays empty.
+void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>>& rows) {
     if (!rows.empty()) FillOutputs(columns, rows.front());
     if (fields_.size() == 1) return;  // no columns wanted
     ResultRows& result = Result();
@@ -316,7 +352,7 @@ void SqlDataset::TakeRows(const std::vector<std::string>& columns, std::vector<s
             row = std::move(ordered);
         }
     }
-    result.Replace(std::move(rows), sql_.heldRowLimit());
+    result.Replace(rows, sql_.heldRowLimit());
 }
 
 void SqlDataset::FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row) {

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "sqldata/parameter_binding.h"
 #include "storage/connection.h"
 #include "storage/sql_value.h"
+#include "storage/statement.h"
 #include "velta/abi/platform.h"
 
 namespace velta::host {
@@ -49,10 +51,15 @@ private:
     int Fail(std::string message);
     void RunSingle();
     void RunCall();
-    void TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>> rows);
+    void TakeRows(const std::vector<std::string>& columns, std::vector<std::vector<storage::SqlValue>>& rows);
     ResultRows& Result();
     void FillOutputs(const std::vector<std::string>& columns, const std::vector<storage::SqlValue>& row);
-    void FinalizeStatement();
+    // Gives the statement back to its connection's cache.
+    void ReleaseStatement();
+    // Reads the result columns anew when SQLite prepared the statement again for a changed schema.
+    void FollowSchema();
+    // Runs one statement of a batch with the parameters bound; the error text, or empty.
+    std::string RunBatchStatement(const std::string& sql);
 
     Host& host_;
     SqlData& sql_;
@@ -64,15 +71,18 @@ private:
     std::vector<ParameterList> pending_;  // of the next one, as the caller binds them: the first pendingCount_
     size_t pendingCount_ = 0;
     bool pendingChanged_ = false;  // a list other than the one in its place was bound since the last execution
-    ResolvedParameters resolved_;  // params_ matched to statement_
+    ResolvedParameters resolved_;  // params_ matched to the statement
     bool resolvedNow_ = false;
     std::string dataSource_;
     std::string text_;
     std::shared_ptr<const sql::RewriteResult> rewrite_;
     storage::Connection* connection_ = nullptr;  // of the data source
-    sqlite3_stmt* statement_ = nullptr;          // the prepared text when it is one statement
-    std::vector<std::string> columns_;           // its result columns
-    bool ready_ = false;                         // the text was taken and can run
+    // The prepared text when it is one statement, kept for the data set's life (or its text's).
+    std::optional<storage::Statement> statement_;
+    std::vector<std::string> columns_;                        // its result columns
+    std::vector<std::vector<storage::SqlValue>> rowStorage_;  // rows read, reused from run to run
+    int columnsPreparedAs_ = 0;  // SQLite's count of its preparations again when columns_ were read
+    bool ready_ = false;         // the text was taken and can run
     std::vector<std::string> matchedColumns_;
     std::vector<int> columnMatch_;  // for each column of the result table, the result column of matchedColumns_
     bool matchInOrder_ = false;     // every column is the result column of its place

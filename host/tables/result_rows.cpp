@@ -78,13 +78,13 @@ void ResultRows::PrepareWrites() {
     }
 }
 
-void ResultRows::Replace(std::vector<std::vector<storage::SqlValue>> rows, size_t heldLimit) {
+void ResultRows::Replace(std::vector<std::vector<storage::SqlValue>>& rows, size_t heldLimit) {
     const std::vector<storage::Column>& columns = Schema().columns;
     bool ownForms = true;
     for (auto& row : rows)
         for (size_t c = 0; c < columns.size(); ++c) ownForms = ToColumnForm(row[c], columns[c].kind) && ownForms;
     firstBookmark_ += static_cast<int64_t>(rows_.size());
-    rows_ = std::move(rows);
+    rows_.swap(rows);
     place_ = Place::kTop;
     held_ = !written_ && ownForms && rows_.size() <= heldLimit;
     if (held_) return;

@@ -30,11 +30,11 @@ public:
 
     const storage::TableSchema& Schema() const { return table_.Schema(); }
 
-    // The rows of a new execution (one value per schema column) replace the previous ones, the
-    // position before the first. They stay in memory when there are at most `heldLimit` of them,
-    // each value is of its column's own type, and the table never had to take rows yet (after that
+    // The rows of a new execution (one value per schema column) replace the previous ones, which
+    // `rows` gets back for its storage, the position before the first. They stay in memory when there are at most
+    // `heldLimit` of them, each value is of its column's own type, and the table never had to take rows yet (after that
     // the module works on the table, with whatever index or part it set there). Throws StorageError.
-    void Replace(std::vector<std::vector<storage::SqlValue>> rows, size_t heldLimit);
+    void Replace(std::vector<std::vector<storage::SqlValue>>& rows, size_t heldLimit);
 
     bool Held() const { return held_; }
     // Writes held rows into the table, position and the caller's fields kept. Throws StorageError.

@@ -1,4 +1,5 @@
-// veltahost [--config FILE] SCENARIO: runs a scenario and prints its transcript.
+// veltahost [--config FILE] [--trace] SCENARIO: runs a scenario and prints its transcript: the story of
+// the run, or with --trace every entry, the host calls and the forms' events among them.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -9,9 +10,36 @@
 #include "scenario.h"
 #include "text_file.h"
 
+namespace {
+
+using velta::host::Transcript;
+
+// Prints each entry the run shows; a block of the scenario's comments stands apart from what went before.
+class TranscriptPrinter {
+public:
+    explicit TranscriptPrinter(bool trace) : trace_(trace) {}
+
+    void operator()(const Transcript::Entry& entry) {
+        if (!trace_ && !Transcript::InStory(entry)) return;
+        const bool heading = entry.kind == Transcript::Kind::Heading;
+        if (heading && printed_ && !afterHeading_) std::cout << '\n';
+        std::cout << Transcript::Render(entry) << std::flush;
+        printed_ = true;
+        afterHeading_ = heading;
+    }
+
+private:
+    bool trace_;
+    bool printed_ = false;
+    bool afterHeading_ = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     velta::host::HostConfig config;
     const char* scenarioPath = nullptr;
+    bool trace = false;
     std::string error;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
@@ -19,6 +47,8 @@ int main(int argc, char** argv) {
                 std::cerr << "veltahost: " << error << "\n";
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
         } else if (scenarioPath == nullptr) {
             scenarioPath = argv[i];
         } else {
@@ -27,7 +57,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarioPath == nullptr) {
-        std::cerr << "usage: veltahost [--config FILE] SCENARIO\n";
+        std::cerr << "usage: veltahost [--config FILE] [--trace] SCENARIO\n";
         return 2;
     }
     std::ifstream scenario;
@@ -38,7 +68,7 @@ int main(int argc, char** argv) {
     bool ok;
     try {
         velta::host::Host host(config);
-        host.SetEcho([](std::string_view text) { std::cout << text << std::flush; });
+        host.SetEcho(TranscriptPrinter(trace));
         ok = velta::host::ScenarioRunner(host).Run(scenario);
     } catch (const std::exception& failure) {
         // What the steps do not catch: the host could not start (its data folder) or stop.

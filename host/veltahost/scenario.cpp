@@ -60,47 +60,63 @@ bool ScenarioRunner::Run(std::istream& scenario) {
 
 bool ScenarioRunner::RunStep(const std::string& line) {
     const ScenarioStep step = ParseStep(line);
-    return step.words.empty() || Execute(step);
+    return (step.words.empty() && !step.comment) || Execute(step);
+}
+
+const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunner::Steps() {
+    static const std::map<std::string, StepKind, std::less<>> steps = {
+        {"load", {&ScenarioRunner::Load}},
+        {"unload", {&ScenarioRunner::Unload}},
+        {"exports", {&ScenarioRunner::Exports}},
+        {"call", {&ScenarioRunner::Call}},
+        {"main", {&ScenarioRunner::Main}},
+        {"script", {&ScenarioRunner::Script}},
+        {"answer", {&ScenarioRunner::Answer}},
+        {"state", {&ScenarioRunner::State}},
+        {"task-state", {&ScenarioRunner::TaskState}},
+        {"current", {&ScenarioRunner::Current}},
+        {"ui", {&ScenarioRunner::Ui, nullptr, true}},
+        {"peldor", {&ScenarioRunner::Peldor}},
+        {"lantem", {&ScenarioRunner::Lantem}},
+        {"file", {&ScenarioRunner::FileChoice}},
+        {"list-choice", {&ScenarioRunner::ListChoice}},
+        {"choice-box", {&ScenarioRunner::ChoiceBox}},
+        {"new-database", {&ScenarioRunner::NewDatabase}},
+        {"host-tables", {&ScenarioRunner::HostTables}},
+        {"stand-ins", {&ScenarioRunner::StandIns}},
+        {"sql", {nullptr, &ScenarioRunner::Sql}},
+        {"query", {nullptr, &ScenarioRunner::Query}},
+        {"import", {&ScenarioRunner::Import}},
+        {"clock", {&ScenarioRunner::Clock}},
+    };
+    return steps;
+}
+
+std::vector<std::string> ScenarioRunner::StepVerbs() {
+    std::vector<std::string> verbs;
+    for (const auto& [verb, kind] : Steps()) verbs.push_back(verb);
+    return verbs;
 }
 
 bool ScenarioRunner::Execute(const ScenarioStep& step) {
+    if (step.comment) {
+        host_.transcript().Heading(*step.comment);
+        return true;
+    }
     std::string joined;
     for (const std::string& word : step.words) joined += (joined.empty() ? "" : " ") + word;
-    host_.transcript().Step(joined);
+    const auto found = Steps().find(step.words[0]);
+    if (found != Steps().end() && found->second.queues)
+        host_.transcript().QueuedStep(joined);
+    else
+        host_.transcript().Step(joined);
+    if (found == Steps().end()) return Fail("unknown step: " + step.words[0]);
     try {
-        return Dispatch(step);
+        const StepKind& kind = found->second;
+        return kind.words != nullptr ? (this->*kind.words)(step.words) : (this->*kind.whole)(step);
     } catch (const std::exception& error) {
         return Fail(step.words[0] + ": " + error.what());
     }
-}
-
-bool ScenarioRunner::Dispatch(const ScenarioStep& step) {
-    const std::vector<std::string>& words = step.words;
-    const std::string& verb = words[0];
-    if (verb == "load") return Load(words);
-    if (verb == "unload") return Unload(words);
-    if (verb == "exports") return Exports(words);
-    if (verb == "call") return Call(words);
-    if (verb == "main") return Main(words);
-    if (verb == "answer") return Answer(words);
-    if (verb == "state") return State(words);
-    if (verb == "task-state") return TaskState(words);
-    if (verb == "ui") return Ui(words);
-    if (verb == "peldor") return Peldor(words);
-    if (verb == "new-database") return NewDatabase(words);
-    if (verb == "sql") return Sql(step);
-    if (verb == "query") return Query(step);
-    if (verb == "host-tables") return HostTables(words);
-    if (verb == "stand-ins") return StandIns(words);
-    if (verb == "current") return Current(words);
-    if (verb == "script") return Script(words);
-    if (verb == "import") return Import(words);
-    if (verb == "clock") return Clock(words);
-    if (verb == "lantem") return Lantem(words);
-    if (verb == "file") return FileChoice(words);
-    if (verb == "list-choice") return ListChoice(words);
-    if (verb == "choice-box") return ChoiceBox(words);
-    return Fail("unknown step: " + verb);
 }
 
 bool ScenarioRunner::Finish() {

@@ -1,48 +1,13 @@
-// Scenario files: one step a line; a line whose first non-blank character is '#' is a comment.
-//   load M | unload M | exports M | call M procedure [integer arguments] | answer CODE
-// A module is named by its code (letters, digits, underscore) and loaded from the module folder.
-// `call` takes only procedures that answer an integer and whose parameters are integers or
-// pointers (passed 0 only, or `state` for the caller's state block), with as many arguments as the procedure declares
-// (at most 6). `answer` queues the answer of a later question box; a call during which a question found no answer
-// queued fails (the box answered 60423).
-//   main M
-// `main` runs the module's main procedure `_DornMain` as the host starts a module's task, and
-// prints its answer; its forms play the queued ui actions as a call's do.
-//   state [16-bit integers]
-// `state` sets the caller's module state block (86 bytes, the words given from the start, the rest 0) that a
-// later call passes where it names `state`.
-//   ui ACTION (see windows/ui_script.h) | peldor fail-commits N | peldor state KIND RECORD S
-// `ui` queues a UI script action for the forms of the next call; a call whose forms ran out of
-// script, failed an expectation or left actions unplayed fails. `peldor fail-commits N` makes the
-// next N commits of posting transactions fail; `peldor state` gives a document that another module
-// posted its posting state (0 to 2).
-//   new-database | sql STATEMENT | query STATEMENT | stand-ins
-// `new-database` removes the databases of QZSRV:DAT (the root's and the firms') so that the run
-// starts from empty ones; after a load, call or sql step it is refused, since the data is in use.
-// `sql` runs the rest of its line, as written, on the firm's database (`query` likewise, and notes each
-// row, "row: " and its columns joined by "|", amounts with 2 decimals, then "rows: " and their number); `stand-ins`
-// registers the stand-ins of Keltrin and GRIBAL that the obligation modules call (builds with the tests only).
-//   script NAME [arguments]
-// `script` calls a procedure of the loaded modules' dictionaries by its script name, as the script
-// language does: each argument as its entry's type code reads it (a text as written, a number such
-// as 12.50 as a field of 6 decimals, the others as integers), the answer by its result code.
-//   import DATABASE FILE LAYOUT [MODE]
-// `import` runs TEMBAROK's universal import of the file (a path) through the layout template
-// ("QZSYS:EXT\KSH\...") with the database's hook (114 estimates, 118 estimate changes); MODE 0
-// (the default) appends, any other replaces. It fails when the hook cannot run or answers 0.
-//   current M TABLE ID
-// `current` makes the record ID of a loaded module's table its current record, as the window of the
-// module's caller keeps it (the caller's register day, say).
-//   clock YYYY-MM-DD HH:MM:SS
-// `clock` fixes the workstation's UTC clock at that moment for the rest of the run.
-// The run fails when it ends with ui actions or answers left unused, or inside a transaction that
-// a `sql` step began (which is rolled back).
+// Scenario files: one step a line, run in order; a line whose first non-blank character is '#' is a
+// comment, which the transcript shows as a heading. docs/scenarios.md describes every step (a test
+// fails when one is missing there).
 #pragma once
 
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,12 +30,22 @@ public:
     // Runs every step, then checks the end of the run; false when a step or the check failed
     // (the run goes on with the next step).
     bool Run(std::istream& scenario);
-    // One line as a step; a fault that escapes the step fails it with its text.
+    // One line as a step (or comment); a fault that escapes the step fails it with its text.
     bool RunStep(const std::string& line);
+    // The verb of every step a scenario can take.
+    static std::vector<std::string> StepVerbs();
 
 private:
+    // A step runs on its words, or on the whole step where the text after the verb counts as written.
+    struct StepKind {
+        bool (ScenarioRunner::*words)(const std::vector<std::string>&);
+        bool (ScenarioRunner::*whole)(const ScenarioStep&) = nullptr;
+        bool queues = false;  // only queues what a later call plays (traced, told where played)
+    };
+    // Every step by its verb.
+    static const std::map<std::string, StepKind, std::less<>>& Steps();
+    // A comment is a heading of the transcript; a step is noted, then run.
     bool Execute(const ScenarioStep& step);
-    bool Dispatch(const ScenarioStep& step);
     // Nothing queued is left unused and no transaction begun by `sql` is left open.
     bool Finish();
     bool Load(const std::vector<std::string>& words);

@@ -11,7 +11,13 @@ constexpr const char* kBlanks = " \t\r\n\v\f";
 ScenarioStep ParseStep(const std::string& line) {
     ScenarioStep step;
     size_t begin = line.find_first_not_of(kBlanks);
-    if (begin == std::string::npos || line[begin] == '#') return step;
+    if (begin == std::string::npos) return step;
+    if (line[begin] == '#') {
+        const size_t textBegin = line.find_first_not_of(kBlanks, begin + 1);
+        const size_t textEnd = line.find_last_not_of(kBlanks);
+        step.comment = textBegin == std::string::npos ? "" : line.substr(textBegin, textEnd + 1 - textBegin);
+        return step;
+    }
     while (begin != std::string::npos) {
         const size_t end = line.find_first_of(kBlanks, begin);
         step.words.push_back(line.substr(begin, end - begin));
@@ -29,7 +35,7 @@ std::vector<ScenarioStep> ParseScenario(std::istream& scenario) {
     std::vector<ScenarioStep> steps;
     for (std::string line; std::getline(scenario, line);) {
         ScenarioStep step = ParseStep(line);
-        if (!step.words.empty()) steps.push_back(std::move(step));
+        if (!step.words.empty() || step.comment) steps.push_back(std::move(step));
     }
     return steps;
 }

@@ -2,20 +2,22 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velta::host {
 
 struct ScenarioStep {
-    std::vector<std::string> words;  // split at blanks; the first is the verb
-    std::string rest;                // what follows the verb, as written (the `sql` statement)
+    std::vector<std::string> words;      // split at blanks; the first is the verb
+    std::string rest;                    // what follows the verb, as written (the `sql` statement)
+    std::optional<std::string> comment;  // a comment line's text after its '#' (no words then)
 };
 
-// One step a line. Blank lines and lines whose first non-blank character is '#' are skipped;
-// a '#' anywhere else belongs to the step.
+// One step or comment a line. Blank lines are skipped; a line whose first non-blank character is '#'
+// is a comment; a '#' anywhere else belongs to the step.
 std::vector<ScenarioStep> ParseScenario(std::istream& scenario);
-// One line as a step; no words for a blank or comment line.
+// One line as a step or comment; neither for a blank line.
 ScenarioStep ParseStep(const std::string& line);
 
 }  // namespace velta::host

@@ -1,7 +1,9 @@
 #include "ui_script.h"
 
+#include <algorithm>
 #include <charconv>
-#include <map>
+#include <iterator>
+#include <utility>
 
 #include "velta/abi/forms.h"
 
@@ -9,16 +11,45 @@ namespace velta::host {
 
 namespace {
 
+using Kind = UiAction::Kind;
+
+// Each action's verb as a scenario writes it.
+constexpr std::pair<const char*, Kind> kVerbs[] = {{"type", Kind::Type},
+                                                   {"pick", Kind::Pick},
+                                                   {"choose", Kind::Choose},
+                                                   {"press", Kind::Press},
+                                                   {"check", Kind::Check},
+                                                   {"select", Kind::Select},
+                                                   {"mark", Kind::Mark},
+                                                   {"edit", Kind::Edit},
+                                                   {"page", Kind::Page},
+                                                   {"answer", Kind::Answer},
+                                                   {"expect-box", Kind::ExpectBox},
+                                                   {"expect", Kind::Expect},
+                                                   {"expect-text", Kind::ExpectText},
+                                                   {"break", Kind::Break},
+                                                   {"close", Kind::Close},
+                                                   {"key", Kind::Key},
+                                                   {"key-in", Kind::KeyIn}};
+
+constexpr std::pair<const char*, int> kNamedCodes[] = {
+    {"ok", kEventOk}, {"no", kEventNo}, {"cancel", kEventCancel}, {"esc", kEventEsc}, {"enter", kEventEnter}};
+
 bool ParseNumber(const std::string& word, int& number) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), number);
     return ec == std::errc() && end == word.data() + word.size();
 }
 
 bool ParseCode(const std::string& word, int& code) {
-    static const std::map<std::string, int> kNamed = {
-        {"ok", kEventOk}, {"no", kEventNo}, {"cancel", kEventCancel}, {"esc", kEventEsc}, {"enter", kEventEnter}};
-    if (auto it = kNamed.find(word); it != kNamed.end()) return code = it->second, true;
+    for (const auto& [name, value] : kNamedCodes)
+        if (word == name) return code = value, true;
     return ParseNumber(word, code);
+}
+
+std::string CodeWord(int code) {
+    for (const auto& [name, value] : kNamedCodes)
+        if (code == value) return name;
+    return std::to_string(code);
 }
 
 // The words from `first` on, joined by single blanks.
@@ -30,44 +61,131 @@ std::string Rest(const std::vector<std::string>& words, size_t first) {
 
 }  // namespace
 
+std::vector<std::string> UiActionVerbs() {
+    std::vector<std::string> verbs;
+    for (const auto& [verb, kind] : kVerbs) verbs.emplace_back(verb);
+    return verbs;
+}
+
 bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std::string& error) {
-    using Kind = UiAction::Kind;
-    const std::string verb = words.empty() ? "" : words[0];
     const size_t n = words.size();
     auto fail = [&](const std::string& why) { return error = why, false; };
-    if (verb == "type" && n >= 2) return action = {Kind::Type, words[1], Rest(words, 2)}, true;
-    if (verb == "pick" && n >= 3) return action = {Kind::Pick, words[1], Rest(words, 2)}, true;
-    if (verb == "choose" && n == 3)
-        return ParseNumber(words[2], action.code) ? (action.kind = Kind::Choose, action.target = words[1], true)
-                                                  : fail("not a record id: " + words[2]);
-    if (verb == "press" && n == 2)
-        return ParseCode(words[1], action.code) ? (action.kind = Kind::Press, true) : fail("not a code: " + words[1]);
-    if (verb == "check" && n == 3 && (words[2] == "on" || words[2] == "off"))
-        return action = {Kind::Check, words[1], {}, words[2] == "on" ? 1 : 0}, true;
-    if (verb == "mark" && n == 3)
-        return ParseCode(words[2], action.code) ? (action.kind = Kind::Mark, action.target = words[1], true)
-                                                : fail("not a row: " + words[2]);
-    if (verb == "select" && n == 3)
-        return ParseCode(words[2], action.code) ? (action.kind = Kind::Select, action.target = words[1], true)
-                                                : fail("not a row: " + words[2]);
-    if (verb == "edit" && n >= 5)
-        return ParseCode(words[2], action.code)
-                   ? (action = {Kind::Edit, words[1], Rest(words, 4), action.code, words[3]}, true)
-                   : fail("not a row: " + words[2]);
-    if (verb == "page" && n == 2) return action = {Kind::Page, words[1], {}}, true;
-    if (verb == "answer" && n == 2)
-        return ParseCode(words[1], action.code) ? (action.kind = Kind::Answer, true) : fail("not a code: " + words[1]);
-    if (verb == "expect-box" && n >= 2) return action = {Kind::ExpectBox, Rest(words, 1), {}}, true;
-    if (verb == "expect" && n == 3) return action = {Kind::Expect, words[1], words[2]}, true;
-    if (verb == "expect-text" && n >= 2) return action = {Kind::ExpectText, words[1], Rest(words, 2)}, true;
-    if (verb == "break" && n == 1) return action = {Kind::Break, {}, {}}, true;
-    if (verb == "close" && n == 1) return action = {Kind::Close, {}, {}}, true;
-    if (verb == "key" && n == 2)
-        return ParseCode(words[1], action.code) ? (action.kind = Kind::Key, true) : fail("not a key: " + words[1]);
-    if (verb == "key-in" && n == 3)
-        return ParseCode(words[2], action.code) ? (action.kind = Kind::KeyIn, action.target = words[1], true)
-                                                : fail("not a key: " + words[2]);
+    const auto* verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                    [&](const auto& entry) { return n > 0 && words[0] == entry.first; });
+    if (verb == std::end(kVerbs)) return fail("not a UI action: " + Rest(words, 0));
+    const Kind kind = verb->second;
+    // The number at `index` (or a named code where `named`); the word before it, if any after the
+    // verb, names the control.
+    auto coded = [&](size_t index, bool named, const char* what) {
+        action.kind = kind;
+        if (index > 1) action.target = words[1];
+        return (named ? ParseCode(words[index], action.code) : ParseNumber(words[index], action.code)) ||
+               fail(std::string("not a ") + what + ": " + words[index]);
+    };
+    switch (kind) {
+        case Kind::Type:
+        case Kind::ExpectText:
+            if (n >= 2) return action = {kind, words[1], Rest(words, 2)}, true;
+            break;
+        case Kind::Pick:
+            if (n >= 3) return action = {kind, words[1], Rest(words, 2)}, true;
+            break;
+        case Kind::Choose:
+            if (n == 3) return coded(2, false, "record id");
+            break;
+        case Kind::Press:
+        case Kind::Answer:
+            if (n == 2) return coded(1, true, "code");
+            break;
+        case Kind::Key:
+            if (n == 2) return coded(1, true, "key");
+            break;
+        case Kind::KeyIn:
+            if (n == 3) return coded(2, true, "key");
+            break;
+        case Kind::Check:
+            if (n == 3 && (words[2] == "on" || words[2] == "off"))
+                return action = {kind, words[1], {}, words[2] == "on" ? 1 : 0}, true;
+            break;
+        case Kind::Mark:
+        case Kind::Select:
+            if (n == 3) return coded(2, true, "row");
+            break;
+        case Kind::Edit:
+            if (n < 5) break;
+            if (!coded(2, true, "row")) return false;
+            action.column = words[3];
+            action.text = Rest(words, 4);
+            return true;
+        case Kind::Page:
+            if (n == 2) return action = {kind, words[1], {}}, true;
+            break;
+        case Kind::ExpectBox:
+            if (n >= 2) return action = {kind, Rest(words, 1), {}}, true;
+            break;
+        case Kind::Expect:
+            if (n == 3) return action = {kind, words[1], words[2]}, true;
+            break;
+        case Kind::Break:
+        case Kind::Close:
+            if (n == 1) return action = {kind, {}, {}}, true;
+            break;
+    }
     return fail("not a UI action: " + Rest(words, 0));
+}
+
+std::string UiActionText(const UiAction& action) {
+    const auto* verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                    [&](const auto& entry) { return entry.second == action.kind; });
+    std::string text = verb->first;
+    auto add = [&](const std::string& word) {
+        if (!word.empty()) text += " " + word;
+    };
+    switch (action.kind) {
+        case Kind::Type:
+        case Kind::Pick:
+        case Kind::Expect:
+        case Kind::ExpectText:
+            add(action.target);
+            add(action.text);
+            break;
+        case Kind::Choose:
+            add(action.target);
+            add(std::to_string(action.code));
+            break;
+        case Kind::Press:
+        case Kind::Answer:
+        case Kind::Key:
+            add(CodeWord(action.code));
+            break;
+        case Kind::KeyIn:
+            add(action.target);
+            add(CodeWord(action.code));
+            break;
+        case Kind::Check:
+            add(action.target);
+            add(action.code != 0 ? "on" : "off");
+            break;
+        case Kind::Mark:
+        case Kind::Select:
+            add(action.target);
+            add(std::to_string(action.code));
+            break;
+        case Kind::Edit:
+            add(action.target);
+            add(std::to_string(action.code));
+            add(action.column);
+            add(action.text);
+            break;
+        case Kind::Page:
+        case Kind::ExpectBox:
+            add(action.target);
+            break;
+        case Kind::Break:
+        case Kind::Close:
+            break;
+    }
+    return text;
 }
 
 }  // namespace velta::host

@@ -105,5 +105,9 @@ private:
 
 // One scenario line's words after "ui"; false and the reason when they are not an action.
 bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std::string& error);
+// The action as a scenario line writes it after "ui" (a named code by its name).
+std::string UiActionText(const UiAction& action);
+// The verb of every action.
+std::vector<std::string> UiActionVerbs();
 
 }  // namespace velta::host

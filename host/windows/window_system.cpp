@@ -156,7 +156,7 @@ void WindowSystem::AddControl(Form& form, std::unique_ptr<Control> control) {
 }
 
 int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
-    host_.transcript().Note("form " + form.name + ": event " + std::to_string(event));
+    host_.transcript().Detail("form " + form.name + ": event " + std::to_string(event));
     ModuleCall call(host_);
     int answer = 0;
     switch (form.callback.kind) {
@@ -180,6 +180,7 @@ int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
 
 void WindowSystem::Play(Form& form, const UiAction& action) {
     using Kind = UiAction::Kind;
+    host_.transcript().Ui(UiActionText(action));
     if (action.kind == Kind::Answer) return queueAnswer_(action.code);
     if (action.kind == Kind::ExpectBox) return ExpectBox(action);
     if (action.kind == Kind::Expect) return Expect(form, action);

@@ -6,7 +6,7 @@
 #include "form.h"
 #include "module_settings.h"
 #include "named_fields.h"
-#include "neighbour_procedures.h"
+#include "obligation_functions/exports.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "neighbour_procedures.h"
+#include "obligation_functions/exports.h"
 
 namespace velta::brasko {
 

@@ -6,7 +6,7 @@
 #include "kekv_breakdown.h"
 #include "messages.h"
 #include "named_fields.h"
-#include "neighbour_procedures.h"
+#include "obligation_functions/exports.h"
 #include "obligation_save.h"
 #include "obligation_tables.h"
 #include "table_definition.h"

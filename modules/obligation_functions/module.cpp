@@ -20,6 +20,7 @@
 #include "obligation_tables.h"
 #include "payment_groups.h"
 #include "register_selection.h"
+#include "row_reader.h"
 #include "velta/tables.h"
 
 VELTA_MODULE_RECORD("Keltrin", "РЕЕСТР ОБЯЗАТЕЛЬСТВ, Функции", "RUB", Direct)
@@ -43,6 +44,7 @@ void Init() {
 }
 
 void Term() {
+    CloseRowReaders();
     for (TableDescr* table : g_editorTables) rt::XClose(table);
 }
 

@@ -8,7 +8,12 @@
 
 namespace velta::keltrin {
 
-// True when the statement ran with the parameter and its first row was read into the fields.
+// True when the statement ran with the parameter and its first row was read into the fields. Each
+// statement's query stays prepared from its first read, so a report reading many rows runs it
+// again and again instead of preparing it each time.
 bool ReadOneRow(const obligations::Statement& statement, MeroFD* parameter, std::span<MeroFD* const> fields);
+
+// Closes the kept queries, as the module ends.
+void CloseRowReaders();
 
 }  // namespace velta::keltrin

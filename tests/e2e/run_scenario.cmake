@@ -1,8 +1,13 @@
 # Runs one scenario through veltahost and compares its transcript with the golden file.
-# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...]
+# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...] [-DSTORY=ON]
 # FOLDER: an empty working folder made for the run, so files a scenario writes never meet an earlier run's.
+# The transcript is the trace (every entry), or with STORY the story veltahost tells by default.
 if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
+endif()
+set(trace --trace)
+if(STORY)
+  set(trace)
 endif()
 set(directory)
 if(DEFINED FOLDER)
@@ -10,7 +15,7 @@ if(DEFINED FOLDER)
   file(MAKE_DIRECTORY ${FOLDER})
   set(directory WORKING_DIRECTORY ${FOLDER})
 endif()
-execute_process(COMMAND ${HOST} --config ${CONFIG} ${SCENARIO} ${directory}
+execute_process(COMMAND ${HOST} --config ${CONFIG} ${trace} ${SCENARIO} ${directory}
   OUTPUT_VARIABLE transcript ERROR_VARIABLE errors RESULT_VARIABLE code)
 file(READ ${GOLDEN} golden)
 if(NOT transcript STREQUAL golden)

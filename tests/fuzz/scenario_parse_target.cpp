@@ -12,7 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     for (const velta::host::ScenarioStep& step : velta::host::ParseScenario(in)) {
-        // A step has a verb, never a comment's; its rest starts with its second word.
+        // A line is a comment or a step with a verb, never both; a step's rest starts with its second word.
+        if (step.comment) {
+            if (!step.words.empty()) std::abort();
+            continue;
+        }
         if (step.words.empty() || step.words[0].empty() || step.words[0][0] == '#') std::abort();
         if (step.words.size() > 1 && step.rest.compare(0, step.words[1].size(), step.words[1]) != 0) std::abort();
         if (step.words[0] != "ui") continue;

@@ -7,7 +7,6 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "neighbour_procedures.h"
 
 namespace velta::test {
 

@@ -10,12 +10,13 @@
 
 namespace velta::sql {
 
-// Binds the parameters of one prepared statement; answers the error text, or empty.
-using ParameterBinder = std::function<std::string(sqlite3_stmt* statement)>;
+// Prepares (or takes a prepared) statement of that text, binds its parameters and steps it to its
+// end, its rows discarded; answers the error text, or empty.
+using StatementRun = std::function<std::string(const std::string& sql)>;
 
-// Prepares, binds and steps each statement to its end (rows are discarded), inside one savepoint
-// when the rewrite asks for it, so that a failure undoes the statements that ran before it.
-// Answers the error text, or empty on success; a rewrite error or a {call ...} is refused.
-std::string RunStatements(sqlite3* db, const RewriteResult& rewrite, const ParameterBinder& bind);
+// Runs each statement through `run`, inside one savepoint when the rewrite asks for it, so that a
+// failure undoes the statements that ran before it. Answers the error text, or empty on success;
+// a rewrite error or a {call ...} is refused.
+std::string RunStatements(sqlite3* db, const RewriteResult& rewrite, const StatementRun& run);
 
 }  // namespace velta::sql

@@ -15,7 +15,8 @@ namespace velta::storage {
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
     : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     PrepareDatabaseFile(file);
-    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection, so SQLite need not lock it around every call.
+    const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         sqlite3_close(db_);
@@ -75,17 +76,37 @@ void Connection::SetJournal(std::string_view schema) {
 Statement Connection::Prepare(std::string_view sql) {
     auto found = cache_.find(sql);
     if (found != cache_.end() && !found->second->inUse) {
+        found->second->lastUse = ++uses_;
         return Statement(*this, found->second->statement, &found->second->inUse);
     }
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
-    if (code != SQLITE_OK) {
-        throw StorageError(std::string(sqlite3_errmsg(db_)) + " in: " + std::string(sql));
-    }
-    if (found != cache_.end()) return Statement(*this, statement, nullptr, true);
+    if (found != cache_.end()) return Statement(*this, PrepareNew(sql, 0), nullptr, true);
+    sqlite3_stmt* statement = PrepareNew(sql, SQLITE_PREPARE_PERSISTENT);
+    EvictTo(kCachedStatements);
     auto& cached = cache_.emplace(std::string(sql), std::make_unique<Cached>()).first->second;
     cached->statement = statement;
+    cached->lastUse = ++uses_;
     return Statement(*this, statement, &cached->inUse);
+}
+
+sqlite3_stmt* Connection::PrepareNew(std::string_view sql, unsigned flags) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), flags, &statement, nullptr) != SQLITE_OK) {
+        throw PrepareError(sqlite3_errmsg(db_), sql);
+    }
+    return statement;
+}
+
+void Connection::EvictTo(size_t limit) {
+    while (cache_.size() >= limit) {
+        auto oldest = cache_.end();
+        for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
+            if (!entry->second->inUse && (oldest == cache_.end() || entry->second->lastUse < oldest->second->lastUse))
+                oldest = entry;
+        }
+        if (oldest == cache_.end()) return;  // all in use: nested calls that deep are rare and end soon
+        sqlite3_finalize(oldest->second->statement);
+        cache_.erase(oldest);
+    }
 }
 
 void Connection::Execute(std::string_view sql) {

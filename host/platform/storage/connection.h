@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,9 +36,13 @@ public:
     // missing file is created as by the constructor.
     void Attach(const std::filesystem::path& file, std::string_view schema);
 
-    // A statement prepared once per text and reused; a text whose statement is still in use
-    // (a nested call) gets a fresh one.
+    // A statement prepared once per text and reused, reset and its bindings cleared between
+    // users; a text whose statement is still in use (a nested call) gets a fresh one. SQLite
+    // prepares a kept statement again by itself when the schema changed since. The connection
+    // keeps at most kCachedStatements, dropping the one unused longest, and finalises them as it
+    // closes. Throws PrepareError for a text the database refuses.
     Statement Prepare(std::string_view sql);
+    static constexpr size_t kCachedStatements = 256;
     // Runs statements without parameters or results.
     void Execute(std::string_view sql);
 
@@ -59,9 +64,13 @@ private:
     struct Cached {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
+        uint64_t lastUse = 0;
     };
     enum class Level { kTransaction, kSavepoint };
 
+    sqlite3_stmt* PrepareNew(std::string_view sql, unsigned flags);
+    // Finalises the statements unused longest until fewer than `limit` are kept.
+    void EvictTo(size_t limit);
     void SetJournal(std::string_view schema);
     // One attempt to put a schema in WAL mode; false while another process holds the file.
     bool SwitchedToWal(const std::string& prefix);
@@ -75,6 +84,7 @@ private:
     pid_t openedBy_;
     std::chrono::milliseconds busyTimeout_;
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
+    uint64_t uses_ = 0;  // counts hand-outs of cached statements, for their lastUse
     std::vector<Level> levels_;
     std::vector<OpenScan*> scans_;
 };

@@ -133,8 +133,7 @@ void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out) 
             if (std::holds_alternative<int64_t>(value) || std::holds_alternative<double>(value)) {
                 Refuse(field, "the column holds a number, not a text");
             }
-            const std::string text(BytesOf(value));
-            values::CopyStr(reinterpret_cast<char*>(out), text.c_str(), field.length);
+            values::CopyStr(reinterpret_cast<char*>(out), BytesOf(value), field.length);
             return;
         }
         case ColumnKind::kBlob: {

@@ -28,7 +28,8 @@ class Statement {
 public:
     // Takes over a statement prepared on the connection. `inUse`, when given, is the flag of a
     // cached statement: set while this object lives, so a cache never hands out one statement
-    // twice.
+    // twice. An owned statement is finalised with this object, any other reset and its bindings
+    // cleared, so the next user starts it afresh.
     Statement(Connection& connection, sqlite3_stmt* statement, bool* inUse = nullptr, bool owned = false);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
@@ -47,6 +48,8 @@ public:
     SqlValue Column(int column) const;
     int ColumnCount() const;
     void ReadColumn(int column, SqlValue& value) const { storage::ReadColumn(statement_, column, value); }
+    // For callers that bind and step with SQLite's own calls; the statement stays this object's.
+    sqlite3_stmt* Handle() const { return statement_; }
 
 private:
     // One step; a write resets the connection's open scans and counts once, as it starts.

@@ -6,12 +6,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace velta::storage {
 
 class StorageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A statement text the database refuses to prepare; the message names the text, the reason is
+// SQLite's message alone.
+class PrepareError : public StorageError {
+public:
+    PrepareError(const std::string& reason, std::string_view sql)
+        : StorageError(reason + " in: " + std::string(sql)), reason_(reason) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 }  // namespace velta::storage

@@ -32,7 +32,11 @@ size_t Utf8PrefixBytes(std::string_view text, size_t characters) {
 }
 
 void CopyStr(char* field, const char* source, size_t width) {
-    const std::string_view text = source != nullptr ? std::string_view(source) : std::string_view();
+    CopyStr(field, source != nullptr ? std::string_view(source) : std::string_view(), width);
+}
+
+void CopyStr(char* field, std::string_view source, size_t width) {
+    const std::string_view text = source.substr(0, source.find('\0'));
     WriteText(field, text.substr(0, Utf8PrefixBytes(text, width)));
 }
 

@@ -21,6 +21,8 @@ using velta::Utf8FitBytes;
 // Copies at most `width` characters of the source into the field and terminates it; a null
 // source gives an empty field.
 void CopyStr(char* field, const char* source, size_t width);
+// The same for a text that ends at its first NUL, if it has one.
+void CopyStr(char* field, std::string_view source, size_t width);
 
 // Copies the text into a buffer of `width` bytes including the terminator, cut at the last whole
 // character that fits; answers the bytes copied. The width must be at least 1.

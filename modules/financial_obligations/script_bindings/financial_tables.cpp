@@ -2,7 +2,7 @@
 #include "tables.h"
 
 #include "binding.h"
-#include "neighbour_procedures.h"
+#include "estimates/exports.h"
 #include "own_procedures.h"
 #include "procedures/ludran.h"
 #include "procedures/sarvin.h"

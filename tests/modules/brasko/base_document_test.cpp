@@ -1,7 +1,7 @@
 // The base document of the legal commitment names the counterparty's account of a new obligation:
 // a store document, or an account of the trade system (type 16); and Keltrin's KEKV combo.
 #include "brasko_fixture.h"
-#include "neighbour_procedures.h"
+#include "obligation_functions/exports.h"
 
 namespace velta::test {
 namespace {

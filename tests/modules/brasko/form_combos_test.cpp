@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "brasko_fixture.h"
-#include "neighbour_procedures.h"
+#include "obligation_functions/exports.h"
 #include "velta/abi/procs/kelvos.h"
 
 namespace velta::test {

@@ -119,6 +119,61 @@ TEST_F(QueriesTest, ManyExecutionsLeaveNoDescriptorsOrDataSetsBehind) {
     EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
 }
 
+// SQLite prepares a kept statement again when its table changed; the data set takes the columns of
+// the new preparation, and a new query of the text takes the same statement from the connection.
+TEST_F(QueriesTest, AKeptStatementReadsItsTableAsAlteredSince) {
+    Start();
+    Sql("CREATE TABLE Pairs (Item_Id INTEGER, Item_Name TEXT); INSERT INTO Pairs VALUES (1, 'one'), (2, 'two')");
+    constexpr const char* kPairs = "SELECT * FROM Pairs WHERE Item_Id >= :Item_Min";
+    *Call<q::q_Min_>() = 2;
+    ASSERT_EQ(Call<q::q_Prepare_>("QPairs", kPairs), 1);
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "2 two 0\n");
+    Sql("ALTER TABLE Pairs ADD COLUMN Item_Station INTEGER NOT NULL DEFAULT 5");
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "2 two 5\n");
+    Call<q::q_Close_>();
+    Call<q::q_Fill_>();
+    Sql("ALTER TABLE Pairs RENAME COLUMN Item_Name TO Item_Text; ALTER TABLE Pairs ADD COLUMN Item_Name TEXT");
+    EXPECT_EQ(ExecAndRead(kPairs, 2), "2  5\n");
+}
+
+// A run that fails in the middle of its rows leaves the statement reset for the next run.
+TEST_F(QueriesTest, AStatementThatFailedAmidItsRowsRunsAgain) {
+    Start();
+    ASSERT_EQ(Call<q::q_Prepare_>("QJson",
+                                  "SELECT Id AS Item_Id, CASE WHEN Id = 2 THEN json('{') ELSE Name END "
+                                  "AS Item_Name FROM Items WHERE Id >= :Item_Min ORDER BY Id"),
+              1);
+    *Call<q::q_Min_>() = 1;
+    EXPECT_EQ(Call<q::q_Execute_>(1, 1), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"SQL statement QJson failed:\nmalformed JSON"});
+    *Call<q::q_Min_>() = 3;
+    ASSERT_EQ(Call<q::q_Execute_>(1, 1), 1);
+    EXPECT_EQ(Rows(), "3 third 0\n");
+}
+
+// A batch runs in a savepoint: a parameter refused after its first statement ran undoes that one
+// and leaves no transaction open.
+TEST_F(QueriesTest, ABatchWhoseParameterIsRefusedUndoesItsStatements) {
+    Start();
+    int64_t amount = INT64_MAX;
+    MeroFD bad = DataField("Item_Bad", &amount, kTypeSum, 0, 2);
+    Call<q::q_AddParam_>(&bad);
+    ASSERT_EQ(
+        Call<q::q_Prepare_>(
+            "QBatch", "UPDATE Items SET Name = 'a' WHERE Id = 1; UPDATE Items SET Name = 'b' WHERE Id = :Item_Bad"),
+        1);
+    EXPECT_EQ(Call<q::q_Execute_>(1, 1), 0);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"SQL statement QBatch failed:\nparameter Item_Bad cannot be bound: "
+                                       "amount 9223372036854775807 (scaled by 10^2) is outside the exact range"});
+    EXPECT_FALSE(Host().platform().baseService().Catalogue().WorkConnection().InTransaction());
+    Call<q::q_Close_>();
+    Call<q::q_Fill_>();
+    EXPECT_EQ(ExecAndRead(kSelect, 1), "1 Перший 42\n2 Другий   42\n3 third 42\n");
+}
+
 TEST_F(QueriesTest, TheSystemParametersTakeTheValuesOfEachExecution) {
     Start();
     constexpr const char* kSystem =

@@ -7,7 +7,8 @@
 
 #include "command_rules.h"
 #include "header_rules.h"
-#include "neighbour_procedures.h"
+#include "legal_commitments/exports.h"
+#include "obligation_functions/exports.h"
 #include "savrel_fixture.h"
 #include "standins/basis_documents.h"
 #include "velta/abi/procs/kavune.h"

@@ -13,6 +13,7 @@
 #include "tables/base_service.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn.h"
+#include "windows/ui_script.h"
 
 namespace velta::test {
 namespace {
@@ -63,6 +64,7 @@ TEST_F(ScenarioSteps, SqlRunsItsTextAsWrittenAndOnlyWholeLinesAreComments) {
     EXPECT_EQ(Column("SELECT x FROM t"), std::vector<std::string>{"a  #b\t c"});
     EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Step),
               (std::vector<std::string>{"sql CREATE TABLE t (x TEXT)", "sql INSERT INTO t VALUES ('a #b c')"}));
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Heading), std::vector<std::string>{"a comment line"});
 }
 
 // A query notes each row, NULL as nothing and amounts with 2 decimals, then the count; a bare
@@ -168,6 +170,38 @@ TEST_F(ScenarioSteps, UiActionsRefuseWordsTheyCannotRead) {
         EXPECT_FALSE(Run(std::string(step) + "\n"));
         EXPECT_EQ(Failures(), std::vector<std::string>{failure});
         Host().transcript().Clear();
+    }
+}
+
+// The transcript tells each action as the scenario wrote it, a named code by its name.
+TEST(UiActionText, ReadsBackEveryActionAsWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"type date 02.03.2026", "type date 02.03.2026"},
+        {"type kekv", "type kekv"},
+        {"pick view Смета с изменениями", "pick view Смета с изменениями"},
+        {"choose base-document 12", "choose base-document 12"},
+        {"press 60417", "press ok"},
+        {"press 60468", "press 60468"},
+        {"check full-kekv off", "check full-kekv off"},
+        {"select commitments 1", "select commitments 1"},
+        {"mark commitments 2", "mark commitments 2"},
+        {"edit rows 2 KshTmpD_SumY 45.50", "edit rows 2 KshTmpD_SumY 45.50"},
+        {"page obligations-page", "page obligations-page"},
+        {"answer no", "answer no"},
+        {"key 27", "key esc"},
+        {"key-in rows enter", "key-in rows enter"},
+        {"expect basis-number disabled", "expect basis-number disabled"},
+        {"expect-text date 05.03.2026", "expect-text date 05.03.2026"},
+        {"expect-box Сохранение невозможно.", "expect-box Сохранение невозможно."},
+        {"break", "break"},
+        {"close", "close"},
+    };
+    for (const auto& [written, told] : cases) {
+        const host::ScenarioStep step = host::ParseStep(written);
+        host::UiAction action;
+        std::string error;
+        ASSERT_TRUE(host::ParseUiAction(step.words, action, error)) << written << ": " << error;
+        EXPECT_EQ(host::UiActionText(action), told);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "statement_corpus.h"
 #include "storage/connection.h"
 #include "storage/schema_files.h"
+#include "storage/storage_error.h"
 #include "storage/table_schema.h"
 
 namespace velta::test {
@@ -80,8 +81,6 @@ protected:
 std::filesystem::path SqlCorpusTest::folder_;
 std::unique_ptr<storage::Connection> SqlCorpusTest::database_;
 
-std::string NoParameters(sqlite3_stmt*) { return {}; }
-
 // The statements run with every parameter NULL inside a savepoint that is rolled back, so each
 // sees the schema as created.
 TEST_P(SqlCorpusTest, RewritesAndRunsAgainstTheSchema) {
@@ -95,7 +94,16 @@ TEST_P(SqlCorpusTest, RewritesAndRunsAgainstTheSchema) {
     database_->Execute("SAVEPOINT corpus");
     // With every parameter NULL, a row written into a column that takes no NULL (a module table's)
     // is refused only once the statement prepared and ran against the schema.
-    const std::string error = sql::RunStatements(database_->Handle(), rewrite, NoParameters);
+    const std::string error = sql::RunStatements(database_->Handle(), rewrite, [](const std::string& sql) {
+        try {
+            database_->Prepare(sql).Run();
+            return std::string();
+        } catch (const storage::PrepareError& e) {
+            return e.Reason();
+        } catch (const storage::StorageError& e) {
+            return std::string(e.what());
+        }
+    });
     EXPECT_TRUE(error.empty() || error.starts_with("NOT NULL constraint failed: ")) << error;
     database_->Execute("ROLLBACK TO corpus; RELEASE corpus");
 }

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,22 @@
 #include "sql/statement_runner.h"
 
 namespace velta::sql::testing {
+
+// Binds the parameters of one prepared statement; answers the error text, or empty.
+using ParameterBinder = std::function<std::string(sqlite3_stmt* statement)>;
+
+// A StatementRun that prepares each statement afresh, binds it, steps it to its end and finalises it.
+inline StatementRun RunOnce(sqlite3* db, ParameterBinder bind) {
+    return [db, bind = std::move(bind)](const std::string& sql) -> std::string {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+        if (std::string error = bind(raw); !error.empty()) return error;
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW) rc = sqlite3_step(raw);
+        return rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    };
+}
 
 class MemoryDatabase {
 public:

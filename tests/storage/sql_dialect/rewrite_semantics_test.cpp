@@ -15,6 +15,7 @@ namespace velta::sql {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::ParameterBinder;
 using Rows = std::vector<std::vector<std::string>>;
 
 // Binds :Name parameters from a map; a parameter without a value is an error.
@@ -47,7 +48,7 @@ protected:
 
     // Runs a statement written for the original server that changes rows; the error text or empty.
     std::string Run(const std::string& mssql, const ParameterBinder& bind = testing::MemoryDatabase::NoParameters) {
-        return RunStatements(db_.handle(), Rewrite(mssql), bind);
+        return RunStatements(db_.handle(), Rewrite(mssql), testing::RunOnce(db_.handle(), bind));
     }
 
     testing::MemoryDatabase db_;

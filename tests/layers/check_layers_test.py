@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The layer check passes on a copy of the tree and fails on one wrong include or link per rule.
+
+Usage: check_layers_test.py SOURCE_DIR
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = pathlib.Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
+CHECK = SOURCE / "scripts" / "check-layers.py"
+COPIED = ("host", "runtime", "modules", "tests", "bench")
+KEPT = (".h", ".hpp", ".inc", ".cpp", ".c")
+
+# (what is wrong, the file written, the line it holds, the fault the check prints)
+WRONG_INCLUDES = [
+    ("a module reaches another module's own header",
+     "modules/legal_commitments/wrong.cpp", '#include "financial_obligations/form.h"',
+     "modules/legal_commitments/wrong.cpp: financial_obligations/form.h: another module is reached only "
+     "through its exports.h (modules/financial_obligations/form.h)"),
+    ("a module reaches another module's own header by its bare name",
+     "modules/commitment_register/wrong.cpp", '#include "journal_rows.h"',
+     "modules/commitment_register/wrong.cpp: journal_rows.h: another module is reached only through its "
+     "exports.h (modules/financial_obligations/settlements/journal_rows.h)"),
+    ("a module includes a test header",
+     "modules/estimates/wrong.cpp", '#include "host_fixture.h"',
+     "modules/estimates/wrong.cpp: host_fixture.h: only tests/ includes a test header "
+     "(tests/support/host_fixture.h)"),
+    ("the host includes a test header",
+     "host/kavune/wrong.cpp", '#include "neighbour_fakes.h"',
+     "host/kavune/wrong.cpp: neighbour_fakes.h: only tests/ includes a test header "
+     "(tests/support/neighbour_fakes.h)"),
+    ("the run time includes a test header",
+     "runtime/src/wrong.cpp", '#include "query_rows.h"',
+     "runtime/src/wrong.cpp: query_rows.h: only tests/ includes a test header (tests/support/query_rows.h)"),
+    ("the run time includes the host",
+     "runtime/src/wrong.cpp", '#include "core/host.h"',
+     "runtime/src/wrong.cpp: core/host.h: the run time includes nothing of host/ (host/core/host.h)"),
+    ("a module includes the host",
+     "modules/estimates/wrong.cpp", '#include "windows/window_system.h"',
+     "modules/estimates/wrong.cpp: windows/window_system.h: the run time and the modules include nothing of "
+     "the host (host/windows/window_system.h)"),
+    ("the host includes a module header",
+     "host/kavune/wrong.cpp", '#include "legal_commitments/exports.h"',
+     "host/kavune/wrong.cpp: legal_commitments/exports.h: the host includes no module header "
+     "(modules/legal_commitments/exports.h)"),
+    ("the host includes the run time beyond the module ABI",
+     "host/kavune/wrong.cpp", '#include "velta/tables.h"',
+     "host/kavune/wrong.cpp: velta/tables.h: the host sees only the module ABI of the run time (velta/abi/)"),
+    ("a host layer includes a layer above it",
+     "host/tables/wrong.cpp", '#include "windows/window_system.h"',
+     "host/tables/wrong.cpp: windows/window_system.h: velta_tables is not above velta_windows"),
+    ("a host module includes another of its layer",
+     "host/jorval/wrong.cpp", '#include "hadrel/card_engine.h"',
+     "host/jorval/wrong.cpp: hadrel/card_engine.h: velta_jorval is not above velta_hadrel"),
+]
+
+LINKED = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core)"
+WRONG_LINK = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_maltorn)"
+
+
+class LayerCheckTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.root = pathlib.Path(cls.scratch.name)
+        for part in COPIED:
+            for path in (SOURCE / part).rglob("*"):
+                if path.is_file() and (path.suffix in KEPT or path.name == "CMakeLists.txt"):
+                    copy = cls.root / path.relative_to(SOURCE)
+                    copy.parent.mkdir(parents=True, exist_ok=True)
+                    shutil.copyfile(path, copy)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def check(self):
+        run = subprocess.run([sys.executable, str(CHECK), str(self.root)], capture_output=True, text=True)
+        return run.returncode, run.stdout.splitlines()
+
+    def test_the_tree_as_it_is_passes(self):
+        self.assertEqual(self.check(), (0, []))
+
+    def test_each_wrong_include_fails(self):
+        for wrong, name, line, fault in WRONG_INCLUDES:
+            with self.subTest(wrong):
+                path = self.root / name
+                path.write_text(line + "\n")
+                try:
+                    self.assertEqual(self.check(), (1, [fault]))
+                finally:
+                    path.unlink()
+
+    def test_a_host_library_that_links_a_layer_above_it_fails(self):
+        lists = self.root / "host" / "CMakeLists.txt"
+        kept = lists.read_text()
+        self.assertIn(LINKED, kept)
+        lists.write_text(kept.replace(LINKED, WRONG_LINK))
+        try:
+            self.assertEqual(self.check(), (1, ["host: velta_dalpin links velta_maltorn, which is not below it"]))
+        finally:
+            lists.write_text(kept)
+
+
+if __name__ == "__main__":
+    unittest.main()
