@@ -19,6 +19,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::ardelin {
 namespace {
@@ -134,12 +135,12 @@ bool AddRegisterDay() {
     g_dialog.number = day.nmr;
     g_adding = true;
     if (!RunDialog()) return false;
-    maltorn::s_InsertRecordPrm_(&ob::g_rubDTable, __FILE_NAME__, __LINE__);
+    const bool numbered = maltorn::s_InsertRecordPrm_(&ob::g_rubDTable, __FILE_NAME__, __LINE__) != 0;
     day.date = g_dialog.date;
     day.nmr = g_dialog.number;
     day.year = static_cast<int16_t>(XYear(day.date));
     day.ouRcd = g_taskState.orgUnit;
-    return rt::XInsert(&ob::g_rubDTable) != 0;
+    return ob::Saved(numbered && rt::XInsert(&ob::g_rubDTable) != 0);
 }
 
 bool ChangeRegisterDay() {
@@ -152,7 +153,7 @@ bool ChangeRegisterDay() {
     if (RunDialog()) {
         ob::g_rubD.date = g_dialog.date;
         ob::g_rubD.nmr = g_dialog.number;
-        written = rt::XUpdate(days) != 0;
+        written = ob::Saved(rt::XUpdate(days) != 0);
     }
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);
     return written;
@@ -209,7 +210,7 @@ bool RenumberRegistersAfter() {
     {
         rt::ScopeState keep(days);
         rt::TableTransaction transaction(days);
-        if (!transaction.IsOpen()) return false;
+        if (!ob::Saved(transaction.IsOpen())) return false;
         rt::XSelectIndex(days, 2);
         for (int pass = 0; pass < 2 && written; ++pass) {
             for (size_t i = 0; i < following.size() && written; ++i) {
@@ -220,7 +221,7 @@ bool RenumberRegistersAfter() {
                 written = written && rt::XUpdate(days) != 0;
             }
         }
-        written = written && transaction.Commit() != 0;
+        written = ob::Saved(written && transaction.Commit() != 0);
     }
     ob::g_rubD = current;
     return written;
@@ -236,6 +237,7 @@ bool DeleteRegisterDay() {
     if (maltorn::s_LockRecordPrm_(days, __FILE_NAME__, __LINE__) == 0) return false;
     if (maltorn::s_UnlockDeletePrm_(days, __FILE_NAME__, __LINE__) != 0) return true;
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);
+    ob::TellNotSaved();
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "velta/proc.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -57,7 +58,7 @@ int DeleteReplacedDistributions(int32_t estimate) {
     MeroFD cellField = DataField("pCelRcd", &cell, kTypeInt64);
     MeroFD codeField = DataField("pCdDoc", &documentCode, kTypeInt16);
     rt::TableTransaction transaction(&g_kshDetTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     std::vector<std::pair<int16_t, int64_t>> cells;
     {
         obligations::NamedQuery query(sql::kDistributedCells, {&document}, {&cellField, &codeField});
@@ -65,8 +66,8 @@ int DeleteReplacedDistributions(int32_t estimate) {
         while (query.Next()) cells.emplace_back(documentCode, cell);
     }
     for (const auto& [code, cellId] : cells)
-        if (f_DelFinAnl_(code, static_cast<int32_t>(cellId), 0) == 0) return 0;
-    if (transaction.Commit() != 1) return 0;
+        if (!obligations::Saved(f_DelFinAnl_(code, static_cast<int32_t>(cellId), 0) != 0)) return 0;
+    if (!obligations::Saved(transaction.Commit() == 1)) return 0;
     g_replacePending = false;
     g_hadCardFile = g_tervane.anlKrt != 0;
     return 1;

@@ -13,6 +13,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -79,24 +80,24 @@ bool Run(const obligations::Statement& statement, std::initializer_list<MeroFD*>
 // station inserted meanwhile.
 bool InsertMark(const DistributedCell& cell, CellFields& f) {
     f.mark = maltorn::s_InsertRecordPrm_(cell.isChange ? &g_chngCelTable : &g_kshCelTable, __FILE_NAME__, __LINE__);
-    if (f.mark <= 0) return false;
+    if (!obligations::Saved(f.mark > 0)) return false;
     return Run(Of(sql::kInsertCell, cell.isChange), {&f.markField, &f.lineField, &f.columnField});
 }
 
 int SaveDistribution(const DistributedCell& cell, CellFields& f) {
     static rt::Proxy<n::f_SaveFinAnl_> f_SaveFinAnl_;
     rt::TableTransaction transaction(cell.isChange ? &g_chngCelTable : &g_kshCelTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     const bool known = f.mark != 0;
     if (known ? !Run(Of(sql::kMoveCell, cell.isChange), {&f.lineField, &f.columnField, &f.markField})
               : !InsertMark(cell, f))
         return 0;
-    if (f_SaveFinAnl_(cell.documentCode, f.mark, 0) == 0) return 0;
+    if (!obligations::Saved(f_SaveFinAnl_(cell.documentCode, f.mark, 0) != 0)) return 0;
     CellFields check(cell);
     if (!Found(sql::kCellDistribution, check, {&f.codeField, &f.markField}) &&
         !Run(Of(sql::kDeleteCell, cell.isChange), {&f.markField}))
         return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 // The change lines' analytic sums of the cell added to the editor's lines.

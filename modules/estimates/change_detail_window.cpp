@@ -185,7 +185,7 @@ int EditRequested() {
 }
 
 void ChangeEntered() {
-    const int column = EditedSumColumn(&g_form);
+    const int column = TypedSumColumn(&g_form);
     if (column < 0 || column > kYearColumn) return;
     SumRow entered;
     ReadRowSums(entered);

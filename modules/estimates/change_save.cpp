@@ -12,6 +12,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -48,17 +49,20 @@ void FindSiteNetCode() {
 
 int SaveChangeLines(int32_t estimate, uint16_t certificateDate) {
     FindSiteNetCode();
+    // The statements report their own failures; the transaction and the record numbers only note theirs.
     rt::TableTransaction transaction(&g_kshChngDetTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     std::vector<MarkedRow> rows;
     if (!ReadMarkedRows(sql::kMarkedChangeRows, rows)) return 0;
     for (const MarkedRow& row : rows) {
-        if (row.parRcd == 0) maltorn::s_InsertRecordPrm_(&g_kshChngDetTable, __FILE_NAME__, __LINE__);
+        if (row.parRcd == 0 &&
+            !obligations::Saved(maltorn::s_InsertRecordPrm_(&g_kshChngDetTable, __FILE_NAME__, __LINE__) != 0))
+            return 0;
         if (!MergeChangeLine(row, row.parRcd != 0 ? row.parRcd : g_chngDet.rcd, estimate, certificateDate)) return 0;
     }
     MeroFD certificateField = DataField("prmKshDocRcd", &g_values.docRcd, kTypeInt32);
     if (!Execute(sql::kCertificateTotal, {&certificateField})) return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 int DeleteDuplicateLines(int32_t certificate) {

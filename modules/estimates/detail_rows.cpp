@@ -6,6 +6,7 @@
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "row_sum_fields.h"
+#include "typed_sum.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/controls.h"
@@ -83,6 +84,12 @@ int EditedSumColumn(MeroBFrame* frame) {
     for (int column = 0; column < kSumColumns; ++column)
         if (std::strcmp(field->name, kRowSumNames[column]) == 0) return column;
     return -1;
+}
+
+int TypedSumColumn(MeroBFrame* frame) {
+    const int column = EditedSumColumn(frame);
+    if (column >= 0) obligations::RoundTypedSum(rt::XCtlFD(frame, kRowsGrid));
+    return column;
 }
 
 bool SavedForCards(bool modified, bool (*save)()) {

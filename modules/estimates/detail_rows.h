@@ -42,6 +42,8 @@ private:
 // The column of the grid's edited cell: 0..11 a month, 12 the year, 13 the month total; -1 for any
 // other column.
 int EditedSumColumn(MeroBFrame* frame);
+// The same column once the user typed into its cell, the cell's sum rounded to the currency's cents.
+int TypedSumColumn(MeroBFrame* frame);
 
 // Analytic cards are distributed over saved lines only: true when nothing is modified or the user
 // agreed and the save passed.

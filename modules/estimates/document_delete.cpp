@@ -7,6 +7,7 @@
 #include "velta/proc.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -29,15 +30,15 @@ int DeleteDocumentData(bool isChange, int32_t header) {
     int64_t id = header;
     MeroFD document = DataField("pDocRcd", &id, kTypeInt64);
     rt::TableTransaction transaction(isChange ? &g_kshChngDetTable : &g_kshDetTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     bool ok = true;
     for (const int64_t cell : Ids(Of(sql::kCellIds, isChange), &document, "pCelRcd", &ok)) {
-        if (f_DelFinAnl_(documentCode, static_cast<int32_t>(cell), 0) == 0) return 0;
+        if (!obligations::Saved(f_DelFinAnl_(documentCode, static_cast<int32_t>(cell), 0) != 0)) return 0;
     }
     if (!ok || !Run(Of(sql::kDeleteCells, isChange), &document) || !Run(Of(sql::kDeleteRows, isChange), &document) ||
         !Run(Of(sql::kDeleteHeader, isChange), &document))
         return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 }  // namespace velta::estimates

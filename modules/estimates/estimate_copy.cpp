@@ -10,6 +10,7 @@
 #include "named_query.h"
 #include "statement_ids.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -28,7 +29,7 @@ int32_t CopyEstimateData(int32_t source, const char* name) {
     MeroFD pSrcKshRcd = DataField("pSrcKshRcd", &sourceId, kTypeInt64);
     MeroFD sKshNewPlnNm = DataField("sKshNewPlnNm", newName, kTypeText, 255);
     rt::TableTransaction transaction(&g_tervaneTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     bool ok = true;
     const std::vector<int64_t> rows = Ids(sql::kSourceRows, &pSrcKshRcd, "pSrcRcd", &ok);
     g_tervane.rcd = 0;  // numbered only while empty
@@ -46,7 +47,7 @@ int32_t CopyEstimateData(int32_t source, const char* name) {
         MeroFD pSrcRcd = DataField("pSrcRcd", &sourceRow, kTypeInt64);
         if (!Run(sql::kCopyRow, {&pRowRcd, &pNewKshRcd, &pSrcRcd})) return 0;
     }
-    return transaction.Commit() == 1 ? static_cast<int32_t>(header) : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? static_cast<int32_t>(header) : 0;
 }
 
 }  // namespace velta::estimates

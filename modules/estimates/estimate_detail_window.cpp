@@ -214,7 +214,7 @@ int EditRequested() {
 }
 
 void SumChanged() {
-    const int column = EditedSumColumn(&g_form);
+    const int column = TypedSumColumn(&g_form);
     if (column < 0) return;
     SumRow sums;
     ReadRowSums(sums);

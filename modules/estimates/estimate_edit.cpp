@@ -18,6 +18,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -126,8 +127,9 @@ bool BeginEstimateEdit(EstimateCell& cell) {
 
 int SaveEstimateRows() {
     {
+        // The statements report their own failures; the transaction and the record numbers only note theirs.
         rt::TableTransaction transaction(&g_kshDetTable);
-        if (!transaction.IsOpen()) return 0;
+        if (!obligations::Saved(transaction.IsOpen())) return 0;
         std::vector<MarkedRow> rows;
         if (!ReadMarkedRows(sql::kMarkedEstimateRows, rows)) return 0;
         for (const MarkedRow& row : rows) {
@@ -136,14 +138,15 @@ int SaveEstimateRows() {
             if (row.parRcd != 0) {
                 if (!WriteRow(sql::kUpdateEstimateLine, fields, {})) return 0;
             } else {
-                maltorn::s_InsertRecordPrm_(&g_kshDetTable, __FILE_NAME__, __LINE__);
+                if (!obligations::Saved(maltorn::s_InsertRecordPrm_(&g_kshDetTable, __FILE_NAME__, __LINE__) != 0))
+                    return 0;
                 MeroFD lineField = DataField("KshDet_Rcd", &g_kshDet.rcd, kTypeInt64);
                 if (!WriteRow(sql::kInsertEstimateLine, fields, {&lineField, &g_prmKshDocRcd, &g_prmKshMyNetCd}))
                     return 0;
             }
             if (!WriteRow(sql::kClearRowMark, fields, {&g_prmKshStation})) return 0;
         }
-        if (transaction.Commit() != 1) return 0;
+        if (!obligations::Saved(transaction.Commit() == 1)) return 0;
     }
     ReleaseEstimateLocks();
     return 1;

@@ -20,6 +20,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -266,13 +267,14 @@ int TervaneFrmProc(int event, intptr_t argument) {
     }
 }
 
-// The header and the distributions of a replaced card file go together or not at all.
+// The header and the distributions of a replaced card file go together or not at all. The table-value
+// service and the transaction only note a refusal, so the user hears of it here.
 int SaveEstimateHeader(bool isNew) {
     rt::TableTransaction transaction(&g_tervaneTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     const uint8_t written = isNew ? g_tervaneHeader.Insert(g_tervane.rcd) : g_tervaneHeader.Update(g_tervane.rcd);
-    if (written == 0 || DeleteReplacedDistributions(g_tervane.rcd) == 0) return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    if (!obligations::Saved(written != 0) || DeleteReplacedDistributions(g_tervane.rcd) == 0) return 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 }  // namespace velta::estimates

@@ -9,6 +9,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "window_statements.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -29,7 +30,7 @@ bool TakeOver(const MarkedRow& row) {
     fields.row.parRcd = OwnLine(fields);
     if (fields.row.parRcd != 0) return WriteRow(sql::kUpdateEstimateLine, fields, {});
     int64_t line = maltorn::s_InsertRecordPrm_(&g_kshDetTable, __FILE_NAME__, __LINE__);
-    if (line <= 0) return false;
+    if (!obligations::Saved(line > 0)) return false;
     MeroFD lineField = DataField("KshDet_Rcd", &line, kTypeInt64);
     return WriteRow(sql::kInsertEstimateLine, fields, {&lineField, &g_prmKshDocRcd, &g_prmKshMyNetCd});
 }
@@ -38,7 +39,7 @@ bool TakeOver(const MarkedRow& row) {
 
 int TakeOverLevelSums() {
     rt::TableTransaction transaction(&g_kshDetTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     std::vector<MarkedRow> rows;
     {
         MarkedRowFields fields;
@@ -48,7 +49,7 @@ int TakeOverLevelSums() {
     }
     for (const MarkedRow& row : rows)
         if (!TakeOver(row)) return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 }  // namespace velta::estimates

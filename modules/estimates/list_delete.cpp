@@ -20,6 +20,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -104,7 +105,7 @@ int32_t CertificateCount(int32_t estimate) {
 // deletion's transaction; a document that gained a posted row or a certificate stays.
 int DeleteChecked(bool isChange, int32_t document) {
     rt::TableTransaction transaction(isChange ? &g_kshChangesTable : &g_tervaneTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!obligations::Saved(transaction.IsOpen())) return 0;
     if (AnyRowPosted(isChange, document)) {
         Refuse(isChange ? kPostedChange : kPostedEstimate);
         return 0;
@@ -113,7 +114,7 @@ int DeleteChecked(bool isChange, int32_t document) {
         Refuse(kHasChanges);
         return 0;
     }
-    return DeleteDocumentData(isChange, document) != 0 && transaction.Commit() == 1 ? 1 : 0;
+    return DeleteDocumentData(isChange, document) != 0 && obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 int DeleteEstimate() {

@@ -13,7 +13,9 @@
 #include "module_fields.h"
 #include "settings.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/numbering.h"
 #include "velta/boxes.h"
+#include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "working_rows.h"
@@ -29,6 +31,8 @@ constexpr int16_t kEstimateCode = 338;
 constexpr int16_t kChangeCode = 336;
 constexpr uint8_t kEstimateRows = 1;
 constexpr uint8_t kChangeRows = 2;
+
+rt::Proxy<decl::brisel::s_DeleteDocNumber_> s_DeleteDocNumber_;
 
 constexpr Bilingual kTransferTitle = {"Внимание! Вопрос:", "Увага! Запитання:"};
 constexpr Bilingual kTransfer = {"Перенести суммы из годовой сметы ?", "Перенести суми з річного кошторису ?"};
@@ -68,7 +72,12 @@ int EditCertificate(bool isNew) {
     const CertificateFormParams params = {isNew, g_lists.mayNotEdit, g_lists.month};
     if (RunCertificateHeaderForm(params) != kEventOk) return 1;
     const int32_t certificate = g_kshChanges.rcd;
-    if ((isNew ? g_certificateHeader.Insert(certificate) : g_certificateHeader.Update(certificate)) == 0) return 0;
+    // A statement that fails says so itself; the form's numbering kept a new certificate's number,
+    // which it then no longer takes.
+    if ((isNew ? g_certificateHeader.Insert(certificate) : g_certificateHeader.Update(certificate)) == 0) {
+        if (isNew) s_DeleteDocNumber_(kChangeCode, g_kshChanges.rcdNmr, g_kshChanges.dt);
+        return 0;
+    }
     RefreshChangeList();
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "velta/tables.h"
 #include "window_statements.h"
 #include "working_rows.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -19,10 +20,10 @@ constexpr uint8_t kEstimateRows = 1;
 
 bool RunAll(std::initializer_list<const obligations::Statement*> statements) {
     rt::TableTransaction transaction(&g_kshDetTable);
-    if (!transaction.IsOpen()) return false;
+    if (!obligations::Saved(transaction.IsOpen())) return false;
     for (const obligations::Statement* statement : statements)
         if (!obligations::NamedQuery(*statement, {&g_prmKshDocRcd}, {}).Run(0, 0)) return false;
-    return transaction.Commit() == 1;
+    return obligations::Saved(transaction.Commit() == 1);
 }
 
 bool WorkingMonthsMatch() {

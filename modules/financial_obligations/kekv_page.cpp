@@ -10,6 +10,7 @@
 #include "obligation_save.h"
 #include "obligation_tables.h"
 #include "table_definition.h"
+#include "typed_sum.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -201,6 +202,7 @@ int LineDialogEvent(int event, intptr_t argument) {
             break;
         case kEventFieldChanged:
             if (control == kLineControl || control == kLineNameControl) TakeCommitmentLine();
+            if (control == kSumControl) ob::RoundTypedSum(NamedField("sRub_KEKVSm"));
             break;
         case kEventOk:
             if (CheckKekvLine() != 0) rt::XEndForm(kEventOk);

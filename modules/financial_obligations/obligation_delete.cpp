@@ -23,6 +23,7 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::brasko {
 namespace {
@@ -97,7 +98,9 @@ bool DeleteLocked() {
     const ob::RubFinRecord deleted = ob::g_rubFin;
     rt::TableTransaction transaction(rubFin);
     DeleteBreakdowns(deleted.rcd);
-    if (maltorn::s_UnlockDeletePrm_(rubFin, __FILE_NAME__, __LINE__) == 0 || transaction.Commit() == 0) return false;
+    // The table service only notes a refused delete, so the user hears of it here.
+    if (!ob::Saved(maltorn::s_UnlockDeletePrm_(rubFin, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0))
+        return false;
     char docTypeName[decl::weskas::kDocNameBytes] = "";
     f_FindDoc_(deleted.cdDoc, 0, docTypeName);
     ob::WriteAudit(ob::kAuditDeleted, deleted.rcd, "%s №%s %s %v", docTypeName, deleted.regNum, InLanguage(kDatedWord),

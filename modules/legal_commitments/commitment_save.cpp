@@ -26,6 +26,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/values.h"
+#include "write_failure.h"
 
 namespace velta::savrel {
 
@@ -73,7 +74,7 @@ bool RewriteDescription() {
         record.dtDBg = header.dtDBg;
         CopyText(record.other, header.other);
         record.cdDoc = ob::kCommitmentDocCode;
-        written = rt::XUpdate(rubRec) != 0;
+        written = ob::Saved(rt::XUpdate(rubRec) != 0);
     }
     maltorn::s_UnlockRecordAbsPrm_(rubRec, id, __FILE_NAME__, __LINE__);
     if (written) SaveUobPrwParams();
@@ -97,7 +98,7 @@ bool SaveWhole(EstimateVerdict& estimate) {
     TableDescr* rubRec = &ob::g_rubRecTable;
     LinesUnfiltered unfiltered;
     rt::TableTransaction transaction(rubRec);
-    if (!transaction.IsOpen()) return false;
+    if (!ob::Saved(transaction.IsOpen())) return false;
     if (g_cargo.controlByEstimate != 0) {
         estimate = CheckUobEstimate();
         if (estimate != EstimateVerdict::kAllowed) return false;
@@ -107,12 +108,12 @@ bool SaveWhole(EstimateVerdict& estimate) {
     s_UF_TmpDisTmpBlk_();
     s_UF_SaveDatasetAbs_(0, rubRec, id);
     // The breakdown belongs to the commitment: without it nothing of the save stands.
-    if (f_SaveFinAnl_(ob::kCommitmentDocCode, id, 0) == 0) return false;
+    if (!ob::Saved(f_SaveFinAnl_(ob::kCommitmentDocCode, id, 0) != 0)) return false;
     // The card is rebuilt for the stored commitment and stays the editor's, whose run releases it.
     ob::FillRubRecDocCard(g_script);
     const int goOn = UobDeleteScript(ob::kStageSave);
     g_editor.changed |= kChangedDocument;
-    return goOn != 0 && transaction.Commit() != 0;
+    return goOn != 0 && ob::Saved(transaction.Commit() != 0);
 }
 
 // The caller's list shows the saved commitment when the caller gave the list, its record-id field

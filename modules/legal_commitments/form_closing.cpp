@@ -15,6 +15,7 @@ void CloseUobForm() {
     obligations::ReleaseCardEngine();
     rt::XSetHandler(&obligations::g_tmKekvTable, nullptr);
     CloseUobFinList();
+    rt::XBindGrid(CommitmentForm(), kKekvGrid, nullptr);
     rt::XBindGrid(CommitmentForm(), kObligationsGrid, nullptr);
     if (g_editor.changed == 0) ReleaseUobAttachments();
 }

@@ -206,6 +206,8 @@ int OpenUobForm(intptr_t argument) {
     SetRights();
     RefreshUobHeader();
     FocusFormControl(kBasisTypeControl);
+    // Bound here, not by name: the register's tmKEKV has the same name and buffers of its own.
+    rt::XBindGrid(CommitmentForm(), kKekvGrid, &ob::g_tmKekvTable);
     ob::CalcCommitmentKekvTotals();
     SetCaption();
     if (g_run.request.mode == kUobNew) {

@@ -8,6 +8,7 @@
 #include "document_run.h"
 #include "kekv_lines.h"
 #include "obligation_tables.h"
+#include "typed_sum.h"
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -148,8 +149,10 @@ void OpenLineDialog() {
     FocusKekvLineControl(kCodeControl);
 }
 
-// The withdrawal line's KEKV comes from its base line when that line and its register day exist.
+// A typed sum is taken in the currency's cents. The withdrawal line's KEKV comes from its base line
+// when that line and its register day exist.
 void LineChanged(uint32_t control) {
+    ob::RoundTypedSum(rt::XCtlFD(&g_lineDialog, control));
     const uint32_t focus = rt::XFocusCtl();
     if (focus == kSumControl) CalcUobKekvRest();
     if (focus == kWithdrawalSwitch) {
@@ -199,11 +202,15 @@ void EditLine() {
     RefreshGrid();
 }
 
-// Inserting is refused for a code whose line was deleted in this edit: that line takes the sums.
+// A code whose line was deleted in this edit has that line back (the line check revived it), which
+// takes the sums; any other code is a new line.
 void StoreNewLine() {
     Line().rcd = 0;
     Line().eraseFlg = 0;
-    if (rt::XInsert(Lines()) != 0) return;
+    if (rt::XKeyExists(Lines(), kByCode) == 0) {
+        rt::XInsert(Lines());
+        return;
+    }
     rt::ScopeState keepPlace(Lines());
     const uint32_t index = rt::XCurIndex(Lines());
     rt::XSelectIndex(Lines(), kByCode);

@@ -10,6 +10,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/values.h"
+#include "write_failure.h"
 
 namespace velta::savrel {
 namespace {
@@ -81,15 +82,16 @@ int UobWriteRecord(uint8_t isNew, uint32_t flags) {
     const bool firstIsRecall = rt::XNext(lines) != 0 && ob::g_commitmentKekv.otz != 0;
     rt::XSetBit(&ob::g_commitmentHeader.vc, 1, firstIsRecall ? 0 : 1);
     StampRecord(0);
-    // A refused lock or a failed write leaves no row of a new commitment and no half-written one.
+    // A refused lock or a failed write leaves no row of a new commitment and no half-written one. The
+    // table service only notes a refused write, so the user hears of it here.
     rt::TableTransaction transaction(rubRec);
-    if (!transaction.IsOpen()) return 0;
+    if (!ob::Saved(transaction.IsOpen())) return 0;
     if (isNew != 0 && !RegisterDayStands()) {
         record.err = 0;
         ob::ShowWarning(kNoRegisterDay);
         return 0;
     }
-    if (isNew != 0 && !InsertNew(flags)) return 0;
+    if (isNew != 0 && !ob::Saved(InsertNew(flags))) return 0;
     const int32_t id = record.rcd;
     rt::XUnposition(rubRec);
     if (maltorn::s_LockRecordAbsPrm_(rubRec, id, __FILE_NAME__, __LINE__) == 0) return 0;
@@ -100,7 +102,7 @@ int UobWriteRecord(uint8_t isNew, uint32_t flags) {
     if (written && (flags & kWriteKeepLines) == 0)
         ob::UobExchange(sql::kKekvLines, ob::kExchangeLines, ob::kExchangeStore);
     record.err = 0;
-    return written && transaction.Commit() != 0 ? 1 : 0;
+    return ob::Saved(written && transaction.Commit() != 0) ? 1 : 0;
 }
 
 }  // namespace velta::savrel

@@ -14,11 +14,12 @@ namespace {
 namespace ob = obligations;
 
 // The walk over a commitment's KEKV lines: the position is the line's RubKEK_Rcd on the register,
-// its KEKV_KEKRcd on tmKEKV.
+// its KEKV_KEKRcd on tmKEKV, where the line itself is its bookmark: a KEKV may have several lines.
 struct KekvWalk {
     int32_t commitment;
     int32_t position;
     bool temporary;
+    int64_t openLine;
 } g_walk;
 
 constexpr uint32_t kByCommitment = 1;  // RubKEK_RecRcd, RubKEK_KEKRcd
@@ -59,9 +60,8 @@ int32_t NextPosition(uint8_t mode, WalkAnswer& answer) {
     if (g_walk.temporary) {
         rt::ScopeState state(&ob::g_tmKekvTable);
         SelectUnrestricted(&ob::g_tmKekvTable, kTempByKekv);
-        ob::g_commitmentKekv.kekRcd = g_walk.position;
-        if (rt::XGetKey(&ob::g_tmKekvTable, __FILE_NAME__, __LINE__) == 0 || rt::XNext(&ob::g_tmKekvTable) == 0)
-            return 0;
+        if (rt::XGotoBookmark(&ob::g_tmKekvTable, g_walk.openLine) == 0 || rt::XNext(&ob::g_tmKekvTable) == 0) return 0;
+        g_walk.openLine = rt::XBookmark(&ob::g_tmKekvTable);
         answer.Fill(mode, true);
         return ob::g_commitmentKekv.kekRcd;
     }
@@ -102,6 +102,7 @@ MeroFD* f_Ub_GetFirstKEKV_(int32_t commitment, uint8_t mode) {
         rt::XTop(&ob::g_tmKekvTable);
         if (rt::XNext(&ob::g_tmKekvTable) != 0) {
             g_walk.position = ob::g_commitmentKekv.kekRcd;
+            g_walk.openLine = rt::XBookmark(&ob::g_tmKekvTable);
             g_walk.temporary = true;
             answer.Fill(mode, true);
         }

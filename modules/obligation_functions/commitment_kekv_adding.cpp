@@ -22,6 +22,7 @@ namespace ob = obligations;
 constexpr uint32_t kCommitmentById = 2;
 constexpr uint32_t kDayById = 2;
 constexpr uint32_t kByCommitmentAndKekv = 1;
+constexpr uint32_t kOpenByKekv = 2;    // KEKV_KEKRcd
 constexpr uint32_t kOpenByNumber = 3;  // KEKV_KEKVNpp, KEKV_Otz
 
 TableDescr& Lines() { return ob::g_rubKekvTable; }
@@ -86,17 +87,18 @@ int16_t NextOpenKekvNpp() {
 }
 
 // A line of the commitment open in its editor, for the editor's register day; a KEKV the
-// dictionary lacks is still written with what was given.
+// dictionary lacks is still written with what was given. A KEKV the editor has a line of is refused.
 uint8_t AddOpenLine(const MeroFD& kekvField, uint8_t withdrawal, MeroFD* sum, MeroFD* paid) {
     ob::CommitmentKekvRecord& line = ob::g_commitmentKekv;
     rt::XStepBack(&OpenLines());
     rt::XClearRecord(&OpenLines());
     NamedKekv kekv;
     ResolveKekv(kekvField, kekv);
+    line.kekRcd = kekv.id;
+    if (rt::XKeyExists(&OpenLines(), kOpenByKekv) != 0) return 0;
     if (rt::XHasRecord(&ob::g_rubDTable) != 0) rt::XLoadCurrent(&ob::g_rubDTable);
     line.kekvNpp = NextOpenKekvNpp();
     rt::XSetFldText(FieldOf(OpenLines(), "KEKV_Cd"), kekv.code);
-    line.kekRcd = kekv.id;
     line.otz = withdrawal;
     TakeSum(FieldOf(OpenLines(), "KEKV_Sm"), sum);
     TakeSum(FieldOf(OpenLines(), "KEKV_Paid"), paid);

@@ -10,6 +10,7 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::obligations {
 namespace {
@@ -23,6 +24,9 @@ constexpr Bilingual kPosted = {"Нельзя удалять документ, е
                                "Не можна видаляти документ, якщо по ньому є проведені проводки"};
 constexpr Bilingual kHasObligations = {"Юридическое обязательство содержит финансовые.\\nУдаление невозможно!",
                                        "Юридичне зобов'язання містить фінансові.\\nВидалення неможливе!"};
+constexpr Bilingual kGroupHead = {"Данное обязательство является объединяющим!\\nУдаление невозможно!",
+                                  "Дане зобов'язання є об'єднуючим!\\nВидалення неможливе!"};
+constexpr uint32_t kRubRecByGroup = 8;
 
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
@@ -40,6 +44,20 @@ bool Refused(DocumentScript& script, const Statement& kekvLines, int32_t commitm
     const int goOn = RunRubRecPreScript(script, kekvLines, kStageDelete);
     script.Release();
     return goOn == 0;
+}
+
+// Its members would stay closed under a head that is gone, their obligations merged into it: nothing
+// ungroups, so a head with members stays.
+bool HasMembers(int32_t commitment) {
+    TableDescr* rubRec = &g_rubRecTable;
+    rt::ScopeState keep(rubRec);
+    rt::ScopeRecBuf keepFields(rubRec);
+    rt::XSelectIndex(rubRec, kRubRecByGroup);
+    g_rubRec.grp = commitment;
+    rt::XRange(rubRec, 1, __FILE_NAME__, __LINE__);
+    const bool any = rt::YSize(rubRec) != 0;
+    rt::XRange(rubRec, 0, __FILE_NAME__, __LINE__);
+    return any;
 }
 
 void DeleteBreakdowns(int32_t commitment) {
@@ -77,15 +95,22 @@ int DeleteRubRec(DocumentScript& script, const Statement& kekvLines, int32_t rec
         maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
         return 0;
     }
-    // The lines, the analytics rows and the record go together or not at all.
+    // The lines, the analytics rows and the record go together or not at all; the members are read in
+    // the same transaction. The table service only notes a refusal, so the user hears of it here.
     bool deleted = false;
+    bool head = false;
     {
         rt::TableTransaction transaction(rubRec);
-        if (transaction.IsOpen()) {
-            DeleteBreakdowns(record);
-            deleted = maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 && transaction.Commit() != 0;
+        if (Saved(transaction.IsOpen())) {
+            head = HasMembers(record);
+            if (!head) {
+                DeleteBreakdowns(record);
+                deleted = Saved(maltorn::s_UnlockDeletePrm_(rubRec, __FILE_NAME__, __LINE__) != 0 &&
+                                transaction.Commit() != 0);
+            }
         }
     }
+    if (head) ShowWarning(kGroupHead);
     if (!deleted) maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);
     return deleted ? 1 : 0;
 }

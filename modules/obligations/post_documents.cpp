@@ -1,5 +1,6 @@
 #include "post_documents.h"
 
+#include "bilingual.h"
 #include "commitment_card.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/quentar.h"
@@ -88,6 +89,22 @@ void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle
     }
 }
 
+// Why a posting did nothing: the current document is already in the state asked for.
+void TellNothingDone(bool post, bool marked) {
+    static constexpr Bilingual kTexts[2][2] = {
+        {{"Документ не проведён: отменять нечего.", "Документ не проведено: скасовувати нічого."},
+         {"Документ в текущей строке не проведён, поэтому проведение не отменено.\\nЧтобы отменить проведение "
+          "отмеченных документов, встаньте на проведённый документ.",
+          "Документ у поточному рядку не проведено, тому проведення не скасовано.\\nЩоб скасувати проведення "
+          "відмічених документів, станьте на проведений документ."}},
+        {{"Документ уже проведён.", "Документ вже проведено."},
+         {"Документ в текущей строке уже проведён, поэтому ничего не проведено.\\nЧтобы провести отмеченные "
+          "документы, встаньте на непроведённый документ.",
+          "Документ у поточному рядку вже проведено, тому нічого не проведено.\\nЩоб провести відмічені "
+          "документи, станьте на непроведений документ."}}};
+    ShowWarning(kTexts[post ? 1 : 0][marked ? 1 : 0]);
+}
+
 }  // namespace
 
 // Only yes commits again: no, cancel, or a question that could not be shown (0) roll the whole
@@ -109,7 +126,11 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
     int count = s_SizeMarker_(request.markSet, 1);
     const int state = DocState(kind);
     const bool post = (request.direction & 0xFF) == 1;
-    if ((post && state == kPostedInFull) || (!post && state == 0)) return;
+    // The current document decides, whatever is marked: the marks stay for another try.
+    if ((post && state == kPostedInFull) || (!post && state == 0)) {
+        TellNothingDone(post, count != 0);
+        return;
+    }
     const int mode = post ? (count != 0 ? 3 : 1) : (count != 0 ? 4 : 2);
     if (count == 0) {
         if (marks == MarkedBy::kRecord) {

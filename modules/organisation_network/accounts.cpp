@@ -13,6 +13,7 @@
 #include "velta/procs/maltorn.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -94,7 +95,7 @@ uint32_t CheckAccount(int32_t organisation) {
 int SaveAccount(bool isNew, int32_t organisation) {
     TableDescr* accounts = &g_kshOrgSchTable;
     g_orgSch.rcdOrg = organisation;
-    if (isNew) return rt::XInsertRecord(accounts);
+    if (isNew) return obligations::Saved(rt::XInsertRecord(accounts) != 0) ? 1 : 0;
     // The form edited a copy of the grid's row: the stored row is found by its number, then takes
     // the edited values.
     void* edited = rt::XSaveRecBuf(accounts);
@@ -102,7 +103,7 @@ int SaveAccount(bool isNew, int32_t organisation) {
     const bool found = rt::XGetKey(accounts, VELTA_SOURCE_FILE, __LINE__) != 0;
     rt::XRestRecBuf(accounts, edited);
     std::free(edited);
-    return found ? rt::XUpdate(accounts) : 0;
+    return found && obligations::Saved(rt::XUpdate(accounts) != 0) ? 1 : 0;
 }
 
 void DeleteAccount(int32_t account) {

@@ -14,6 +14,7 @@
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -108,8 +109,10 @@ bool MakeFlowDoc(const StatementRow& row, const StatementChoice& choice) {
     int64_t rate = kRateOne;
     MeroFD sumField = StoredField("DstrDet_Sum", nullptr, &sum, kSum);
     MeroFD rateField = DataField("pRate", &rate, kTypeSum, 0, kRateDecimals);
+    // The statement reports its own failure; the transaction, the record number and the host's
+    // module only note theirs.
     rt::TableTransaction transaction(&g_kshDistrInFlowTable);
-    if (!transaction.IsOpen()) return false;
+    if (!obligations::Saved(transaction.IsOpen())) return false;
     int32_t flow = 0;
     {
         const ModuleStateByte state(kFlowState);
@@ -119,12 +122,12 @@ bool MakeFlowDoc(const StatementRow& row, const StatementChoice& choice) {
                                NationalCurrency(), &rateField, purpose.c_str(), paying ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                0, 0, paying ? choice.payingObject : choice.receivingObject, 0, 0);
     }
-    if (flow == 0) return false;
+    if (!obligations::Saved(flow != 0)) return false;
     g_distrInFlow = {0, row.rcd, flow, paying ? kExpense : kIncome};
     NamedQuery insert(sql::kInsertFlowLink, {}, {});
     for (MeroFD* const* field = g_kshDistrInFlowTable.fields; *field != nullptr; ++field) insert.Params().Add(*field);
-    return maltorn::s_InsertRecordPrm_(&g_kshDistrInFlowTable, VELTA_SOURCE_FILE, __LINE__) != 0 && insert.Run() &&
-           transaction.Commit() != 0;
+    return obligations::Saved(maltorn::s_InsertRecordPrm_(&g_kshDistrInFlowTable, VELTA_SOURCE_FILE, __LINE__) != 0) &&
+           insert.Run() && obligations::Saved(transaction.Commit() != 0);
 }
 
 // GANDUR deletes the document and the link goes with it, in one transaction.

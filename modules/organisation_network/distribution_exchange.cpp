@@ -20,8 +20,6 @@ namespace velta::network {
 
 namespace {
 
-constexpr int32_t kSpecialFundCode = 2;
-
 bool LeavesTheFolder(const std::string& account) {
     return account.find_first_of("/\\") != std::string::npos || account.find("..") != std::string::npos;
 }
@@ -100,7 +98,8 @@ bool KshDistrAccountFolder(const std::string& chosen, const std::string& account
 
 VddHeaderKind KshDistrImportKind(int32_t fundCode, int32_t kpk, int64_t s1, int64_t s2) {
     VddHeaderKind kind{};
-    kind.fond = static_cast<int8_t>(fundCode == kSpecialFundCode ? 1 : 0);
+    // The export writes 0 for the general fund and the account's code of a special one (2, 3 or 6).
+    kind.fond = static_cast<int8_t>(fundCode != 0 ? 1 : 0);
     kind.bjt = static_cast<int8_t>(kpk == 0 ? 2 : 1);
     kind.type = static_cast<int8_t>(s1 != 0 ? 1 : (s2 != 0 ? 2 : 0));
     return kind;

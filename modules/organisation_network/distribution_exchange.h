@@ -18,7 +18,7 @@ bool KshDistrAccountFolder(const std::string& chosen, const std::string& account
 
 // The header values of an imported record.
 struct VddHeaderKind {
-    int8_t fond;  // 1 for the fund code 2, else 0
+    int8_t fond;  // 0 for the fund code 0 (the general fund), else 1
     int8_t bjt;   // 2 without a programme code, else 1
     int8_t type;  // 1 with S1, else 2 with S2, else 0
 };

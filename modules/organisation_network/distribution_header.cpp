@@ -66,13 +66,15 @@ public:
 };
 Form g_form;
 
-// The form's run: its state, whether OK used the number, and the numbering kept open meanwhile.
+// The form's run: its state, whether OK used the number, the numbering kept open meanwhile, and
+// whether a new header's confirmation is yet to be audited.
 struct HeaderRun {
     bool isNew;
     int state;
     bool saved;
     uint16_t handle;
     uint16_t secondCell;
+    bool auditPending;
 };
 HeaderRun g_run;
 
@@ -175,7 +177,12 @@ int Confirm() {
     }
     g_run.saved = true;
     if (g_run.state == kChanged) {
-        WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        // A new header has no record number before the page inserts it, which then audits it.
+        if (g_run.isNew) {
+            g_run.auditPending = true;
+        } else {
+            WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+        }
         g_run.state = kAudited;
     }
     rt::XEndForm(kEventOk);
@@ -224,10 +231,12 @@ int KshDistrHdrProc(int event, intptr_t argument) {
 }
 
 int RunDistrHeaderForm(bool isNew) {
-    g_run = {isNew, kUnchanged, false, 0, 0};
+    g_run = {isNew, kUnchanged, false, 0, 0, false};
     const CFormCallback callback(&KshDistrHdrProc);
     return rt::XRunForm(&g_form, &callback, &rt::g_meroModule);
 }
+
+bool NewHeaderAwaitsAudit() { return g_run.auditPending; }
 
 const char* DistrStateText() { return g_stateText; }
 

@@ -30,6 +30,8 @@ void AttachValueList(uint32_t control, const ValueListItem& item, MeroFD* field)
 // Runs the form over the header buffer, form state 1 for a new header; the form's end code.
 int RunDistrHeaderForm(bool isNew);
 int KshDistrHdrProc(int event, intptr_t argument);
+// Whether the last run confirmed a changed new header, whose audit record waits for its insert.
+bool NewHeaderAwaitsAudit();
 // The state's text shown beside it: the paid mark, else empty for a new header.
 const char* DistrStateText();
 // The form's own values, for the module's dictionary.

@@ -102,11 +102,23 @@ void PageActivated() {
     Focus(kDistributionGrid);
 }
 
+void GiveNumberBack() {
+    static rt::Proxy<decl::brisel::s_DeleteDocNumber_> s_DeleteDocNumber_;
+    s_DeleteDocNumber_(kDistributionKind, g_distr.rcdNmr, g_distr.dt);
+}
+
+// A new header that the store refused gives back the number its form kept; one it took has its
+// record number now, which its audit record carries.
 void RunHeader(DistrMode mode) {
     g_distrMode = mode;
-    if (RunDistrHeaderForm(mode == DistrMode::kNew) != kEventOk) return;
-    if (mode == DistrMode::kNew) KshFindDistrEstimate();
-    KshDistrSave();
+    const bool isNew = mode == DistrMode::kNew;
+    if (RunDistrHeaderForm(isNew) != kEventOk) return;
+    if (isNew) KshFindDistrEstimate();
+    if (KshDistrSave() == 0) {
+        if (isNew) GiveNumberBack();
+    } else if (NewHeaderAwaitsAudit()) {
+        WriteDistrAudit(obligations::kAuditSaved, kDistrAuditType);
+    }
     Refresh();
 }
 
@@ -143,7 +155,6 @@ void ShowMark(intptr_t argument) {
 }  // namespace
 
 bool DeleteDistribution(int32_t distribution) {
-    static rt::Proxy<decl::brisel::s_DeleteDocNumber_> s_DeleteDocNumber_;
     if (!LoadDistribution(distribution)) return false;
     if (g_distr.stt == kApproved) {
         const bool ukrainian = Language() == kLanguageUkrainian;
@@ -153,7 +164,7 @@ bool DeleteDistribution(int32_t distribution) {
         return false;
     }
     if (!AgreesToDelete() || KshDistrDelete(distribution) == 0) return false;
-    s_DeleteDocNumber_(kDistributionKind, g_distr.rcdNmr, g_distr.dt);
+    GiveNumberBack();
     Refresh();
     WriteDistrAudit(obligations::kAuditDeleted, kDistrAuditType);
     return true;

@@ -16,6 +16,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -66,17 +67,21 @@ bool Found(const obligations::Statement& statement, std::initializer_list<MeroFD
 bool StoreCell(CellFields& f) {
     if (f.mark != 0) return Run(sql::kMoveRowCell, {&f.lineField, &f.columnField, &f.markField});
     f.mark = maltorn::s_InsertRecordPrm_(&g_dstrDetCelTable, VELTA_SOURCE_FILE, __LINE__);
-    return f.mark > 0 && Run(sql::kInsertRowCell, {&f.markField, &f.lineField, &f.columnField});
+    return obligations::Saved(f.mark > 0) && Run(sql::kInsertRowCell, {&f.markField, &f.lineField, &f.columnField});
 }
 
 int SaveBreakdown(CellFields& f) {
     static rt::Proxy<decl::norgai::f_SaveFinAnl_> f_SaveFinAnl_;
     rt::TableTransaction transaction(&g_dstrDetCelTable);
-    if (!transaction.IsOpen() || !StoreCell(f) || f_SaveFinAnl_(kDistributionCode, f.mark, 0) == 0) return 0;
+    // The statements report their own failures; the transaction, the record number and the host's
+    // module only note theirs.
+    if (!obligations::Saved(transaction.IsOpen()) || !StoreCell(f) ||
+        !obligations::Saved(f_SaveFinAnl_(kDistributionCode, f.mark, 0) != 0))
+        return 0;
     int32_t any = 0;
     if (!Found(sql::kCellAnalytics, {&f.codeField, &f.markField}, any) && !Run(sql::kDeleteRowCell, {&f.markField}))
         return 0;
-    return transaction.Commit() == 1 ? 1 : 0;
+    return obligations::Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "save_question.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "typed_sum.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -227,8 +228,10 @@ void ShowRowStyle() {
     if (g_distrGrid.entryState != 0) s_SetRecordStyle_(0, kDistrRowsGrid, kPostingStyle);
 }
 
-// The typed sum is written, rolled up and totalled before the checks read it; 1 after an overrun.
+// The typed sum is rounded, written, rolled up and totalled before the checks read it; 1 after an
+// overrun.
 int SumTyped() {
+    obligations::RoundTypedSum(rt::XCtlFD(&g_form, kDistrRowsGrid));
     DistrWorkingRow row = CurrentDistrRow();
     row.autoMark = 0;
     KshDistrDetCalcRest();

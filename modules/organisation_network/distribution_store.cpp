@@ -4,16 +4,21 @@
 #include <string>
 
 #include "audit.h"
+#include "bilingual.h"
+#include "distribution_posting.h"
 #include "named_query.h"
 #include "network_tables.h"
 #include "obligation_tables.h"
 #include "statements.h"
+#include "velta/abi/procs/peldor.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn_tables.h"
+#include "velta/proxies.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -38,34 +43,61 @@ bool RunOverDocument(const sql::Statement& statement, int32_t distribution) {
     return query.Run();
 }
 
+constexpr obligations::Bilingual kSettledRows = {
+    "Распределение содержит оплаченные или проведенные в главную книгу строки.\\nУдаление невозможно!",
+    "Розподіл містить оплачені або проведені в головну книгу рядки.\\nВидалення неможливе!"};
+
+// Whether a row is paid by a bank flow document or posted to the ledger: deleting it would leave its
+// links, flow documents and postings behind. False when the rows could not be read.
+bool ReadSettled(int32_t distribution, bool& settled) {
+    static rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+    int64_t row = 0;
+    int32_t links = 0;
+    MeroFD param = DataField("pDocRcd", &distribution, kTypeInt32);
+    MeroFD rowField = DataField("pRowRcd", &row, kTypeInt64);
+    MeroFD linksField = DataField("pLinks", &links, kTypeInt32);
+    NamedQuery query(sql::kDistrRowLinks, {&param}, {&rowField, &linksField});
+    if (!query.Run()) return false;
+    settled = false;
+    while (!settled && query.Next())
+        settled = links != 0 || f_Entry_GetDocStt_(kDistrDocCode, distribution, static_cast<int32_t>(row)) != 0;
+    return true;
+}
+
 }  // namespace
 
 MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
 
+// The statements report their own failures; the transaction and the record number only note theirs.
 int KshDistrSave() {
-    if (g_distrMode == DistrMode::kEdit) {
-        RunOverHeader(sql::kUpdateDistr);
-        return 1;
-    }
+    using obligations::Saved;
+    if (g_distrMode == DistrMode::kEdit) return RunOverHeader(sql::kUpdateDistr) ? 1 : 0;
     g_distr.stt = 0;
     g_distr.krk = g_window.myNetCode;
     g_distr.rcd = 0;
     rt::TableTransaction transaction(&g_kshDistrTable);
-    if (transaction.IsOpen() && maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
-        RunOverHeader(sql::kInsertDistr))
-        transaction.Commit();
-    return 1;
+    return Saved(transaction.IsOpen()) &&
+                   Saved(maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0) &&
+                   RunOverHeader(sql::kInsertDistr) && Saved(transaction.Commit() == 1)
+               ? 1
+               : 0;
 }
 
 bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }
 
-// Both statements under one transaction: a header never stays half deleted.
+// Both statements under one transaction, with the rows' check: a header never stays half deleted. A
+// refusal is told once the transaction is rolled back.
 int KshDistrDelete(int32_t distribution) {
-    rt::TableTransaction transaction(&g_kshDistrTable);
-    return transaction.IsOpen() && RunOverDocument(sql::kDeleteDistrRows, distribution) &&
-                   RunOverDocument(sql::kDeleteDistr, distribution) && transaction.Commit() != 0
-               ? 1
-               : 0;
+    bool settled = false;
+    {
+        rt::TableTransaction transaction(&g_kshDistrTable);
+        if (!transaction.IsOpen() || !ReadSettled(distribution, settled)) return 0;
+        if (!settled && RunOverDocument(sql::kDeleteDistrRows, distribution) &&
+            RunOverDocument(sql::kDeleteDistr, distribution) && transaction.Commit() != 0)
+            return 1;
+    }
+    if (settled) obligations::ShowWarning(kSettledRows);
+    return 0;
 }
 
 int32_t KshDistrFindByNumber(int32_t number, uint16_t date) {

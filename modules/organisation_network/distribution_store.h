@@ -16,12 +16,13 @@ enum class DistrMode : uint8_t { kNew, kEdit };
 extern DistrMode g_distrMode;
 
 // Stores the buffer's header: a new one in state 0 under the own net code with its record number,
-// an edited one over its row; 1.
+// an edited one over its row; 1 when stored, 0 after telling the user that the store refused it.
 int KshDistrSave();
 // Only the buffer's estimate link, over the header's row: the rest of the stored header (its state
 // above all) may have changed under another station's lock since the grid read it.
 bool StoreDistrEstimate();
-// Deletes the rows, then the header; non-zero when both statements ran.
+// Deletes the rows, then the header; non-zero when both statements ran. A distribution with a row paid
+// or posted stays, and the user is told why.
 int KshDistrDelete(int32_t distribution);
 // The header of the own net code with that number in the year of the date; 0 when none.
 int32_t KshDistrFindByNumber(int32_t number, uint16_t date);

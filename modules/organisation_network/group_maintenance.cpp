@@ -24,6 +24,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -239,13 +240,16 @@ int NewGroup(bool canEditGroups, int menuChoice, int32_t current, int8_t current
     }
     if (!RunGroupForm(canEditGroups)) return 0;
     rt::TableTransaction transaction(&g_kshOrgGrpTable);
-    if (!transaction.IsOpen() || maltorn::s_InsertRecordPrm_(&g_kshOrgGrpTable, __FILE_NAME__, __LINE__) == 0) return 0;
+    // The statements report their own failures; the transaction and the record number only note theirs.
+    if (!obligations::Saved(transaction.IsOpen() &&
+                            maltorn::s_InsertRecordPrm_(&g_kshOrgGrpTable, __FILE_NAME__, __LINE__) != 0))
+        return 0;
     int32_t user = static_cast<int32_t>(CurrentInfo().user);
     int32_t process = kGroupProcess;
     MeroFD userField = DataField("pCdUsr", &user, kTypeInt32);
     MeroFD processField = DataField("pCdBpr", &process, kTypeInt32);
     return RunOverGroup(sql::kAddGroup) && RunOverGroup(sql::kPutGroupAccess, {&userField, &processField}) &&
-                   transaction.Commit() != 0
+                   obligations::Saved(transaction.Commit() != 0)
                ? 1
                : 0;
 }
@@ -279,9 +283,10 @@ int DeleteGroup(bool canEditGroups, int32_t group) {
                          0, 0) != kAnswerYes)
         return 0;
     rt::TableTransaction transaction(&g_kshOrgGrpTable);
-    return transaction.IsOpen() && Run(sql::kUngroupOrganisations, {&groupField}) &&
+    return obligations::Saved(transaction.IsOpen()) && Run(sql::kUngroupOrganisations, {&groupField}) &&
                    Run(sql::kDeleteGroup, {&groupField}) &&
-                   Run(sql::kDeleteGroupAccess, {&groupField, &processField}) && transaction.Commit() != 0
+                   Run(sql::kDeleteGroupAccess, {&groupField, &processField}) &&
+                   obligations::Saved(transaction.Commit() != 0)
                ? 1
                : 0;
 }

@@ -16,6 +16,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -134,25 +135,27 @@ bool RefreshKdbCodes() {
         written = written && transaction.Commit() == 1;
     }
     s_FinishCoffee_();
-    return written;
+    return obligations::Saved(written);
 }
 
 void FillRegions() {
     OpenForScope open(&g_kshRgnTable);
     StartBusyMessage();
     RgnRecord& region = g_kshRgn;
+    bool written = true;
     for (int32_t n = 1; n <= static_cast<int32_t>(std::size(kRegionNames)); ++n) {
         const bool found = FindById(&g_kshRgnTable, region, n);
         CopyText(region.name, sizeof region.name, kRegionNames[n - 1]);
         if (found) {
-            rt::XUpdate(&g_kshRgnTable);
+            written = rt::XUpdate(&g_kshRgnTable) != 0 && written;
             continue;
         }
         region.num = n;
         std::snprintf(region.shrtNum, sizeof region.shrtNum, "%02u", static_cast<uint8_t>(n));
-        rt::XInsert(&g_kshRgnTable);
+        written = rt::XInsert(&g_kshRgnTable) != 0 && written;
     }
     s_FinishCoffee_();
+    if (!written) obligations::TellNotSaved();
 }
 
 void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {

@@ -21,6 +21,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -166,7 +167,7 @@ int KshImportCorrections() {
              ImportOrgCorrection);
     ReadFile("QZSYS:EXT\\KSH\\MRGCOR.EXT", DbfInDirectory(directory.text, "_FMRGCOR"), kCorrectionsCaption,
              ImportLinkCorrection);
-    if (transaction.Commit() != 1) rt::XMessBoxStr("Ошибка", "%s", 0, 0, "Изменения не сохранены.");
+    if (transaction.Commit() != 1) obligations::TellNotSaved();
     return 1;
 }
 

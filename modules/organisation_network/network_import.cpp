@@ -131,7 +131,7 @@ bool WriteOrg() {
     const int32_t site = KshGetSiteByEdrpou(Layout().in.edrpou);
     g_kshOrg.cdSte = site != 0 ? site : static_cast<int32_t>(CurrentInfo().site);
     g_kshOrg.grpRcd = 0;
-    g_kshOrg.ptnRcd = KshGetOrgByEdrpou(Layout().in.edrpou);
+    g_kshOrg.ptnRcd = KshGetPtnByEdrpou(Layout().in.edrpou);
     std::snprintf(Layout().in.krk, sizeof Layout().in.krk, "%lu", std::strtoul(Layout().in.krk, nullptr, 10));
 
     // A record without a start date keeps an organisation's own; only a new one starts on the server

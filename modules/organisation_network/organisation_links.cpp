@@ -11,6 +11,7 @@
 #include "velta/boxes.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -148,7 +149,7 @@ bool SaveLinks(int32_t organisation, const bool (&changed)[3]) {
     static const sql::Statement* const kPut[] = {&sql::kPutPendingExecutorLink, &sql::kPutPendingKpkLink,
                                                  &sql::kPutKdbLink};
     rt::TableTransaction transaction(&g_kshTmpSTable);
-    if (!transaction.IsOpen()) return false;
+    if (!obligations::Saved(transaction.IsOpen())) return false;
     MeroFD orgField = DataField("pIDOrg", &organisation, kTypeInt32);
     for (const LinkKind kind : {kExecutorLinks, kProgrammeLinks, kKdbLinks}) {
         const auto index = static_cast<size_t>(kind - 1);
@@ -162,7 +163,7 @@ bool SaveLinks(int32_t organisation, const bool (&changed)[3]) {
             if (!RunOverRow(*kPut[index], rows, row, {&orgField})) return false;
         }
     }
-    return transaction.Commit() != 0;
+    return obligations::Saved(transaction.Commit() != 0);
 }
 
 }  // namespace velta::network

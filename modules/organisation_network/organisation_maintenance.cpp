@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "lookups.h"
@@ -24,6 +23,7 @@
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -31,6 +31,7 @@ namespace {
 
 using decl::maltorn::kAnswerYes;
 using obligations::NamedQuery;
+using obligations::Saved;
 
 constexpr int kGroupProcess = 30;
 constexpr int kButtonOk = 60417;
@@ -101,18 +102,25 @@ bool LoadShown(int32_t organisation) {
     return true;
 }
 
-// The date with the time of day.
+// The server's time of day, as the server's date is the stamps' date; midnight when the server
+// cannot be asked (the query said why).
+std::string ServerTimeOfDay() {
+    char now[TextBytes(19)] = {};
+    MeroFD field = DataField("KshHistoryDate", now, kTypeText, 19);
+    NamedQuery query(sql::kServerDateTime, {}, {&field});
+    constexpr size_t kTimeAt = 11;
+    const std::string text = query.Run() && query.Next() ? now : "";
+    return text.size() > kTimeAt ? text.substr(kTimeAt) : "00:00:00";
+}
+
+// The date with the server's time of day.
 std::string TimeStamp(uint16_t date) {
     int day = 0;
     int month = 0;
     int year = 0;
     rt::XDateSplit(date, &day, &month, &year);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, local.tm_hour, local.tm_min,
-                  local.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %s", year, month, day, ServerTimeOfDay().c_str());
     return text;
 }
 
@@ -144,11 +152,12 @@ bool ApplyPending() {
     }
 }
 
-// The renumbering, history, update and the pending row's delete stand or fall together.
+// The renumbering, history, update and the pending row's delete stand or fall together. The
+// statements report their own failures; the transaction only notes its, so the user hears of it here.
 bool AcceptOrganisation(int32_t organisation) {
     rt::TableTransaction transaction(&g_kshOrgTable);
-    return transaction.IsOpen() && LoadPending(organisation) && ApplyPending() &&
-           RunForOrganisation(sql::kDeletePending, "OrgEdt_Rcd", organisation) && transaction.Commit() != 0;
+    return Saved(transaction.IsOpen()) && LoadPending(organisation) && ApplyPending() &&
+           RunForOrganisation(sql::kDeletePending, "OrgEdt_Rcd", organisation) && Saved(transaction.Commit() != 0);
 }
 
 // Each kind of link is applied on its own: added rows, then removed rows, then its pending rows
@@ -158,10 +167,10 @@ void AcceptLinks(int32_t organisation) {
                                          {&sql::kAddOrgKpk, &sql::kDeleteOrgKpk, &sql::kDeleteKpkPending}};
     for (const auto& kind : kinds) {
         rt::TableTransaction transaction(&g_kshOrgTable);
-        if (transaction.IsOpen() && RunForOrganisation(*kind[0], "OrgEdt_Rcd", organisation) &&
+        if (Saved(transaction.IsOpen()) && RunForOrganisation(*kind[0], "OrgEdt_Rcd", organisation) &&
             RunForOrganisation(*kind[1], "OrgEdt_Rcd", organisation) &&
-            RunForOrganisation(*kind[2], "pRcd", organisation))
-            transaction.Commit();
+            RunForOrganisation(*kind[2], "pRcd", organisation) && transaction.Commit() == 0)
+            obligations::TellNotSaved();
     }
 }
 
@@ -244,14 +253,14 @@ int EditOrganisation(int32_t organisation) {
 int WritePendingRow(int8_t operation) {
     const OrgEdtRecord edited = g_kshOrgEdt;
     rt::TableTransaction transaction(&g_kshOrgEdtTable);
-    if (!transaction.IsOpen()) return 0;
+    if (!Saved(transaction.IsOpen())) return 0;
     const bool pending = LoadPending(edited.org.rcd);
     const int8_t before = g_kshOrgEdt.oper;
     g_kshOrgEdt = edited;
     g_kshOrgEdt.oper = pending && before == 1 && operation != 4 ? int8_t{1} : operation;
     if (Edit().cdSte == 0) Edit().cdSte = static_cast<int32_t>(CurrentInfo().site);
     const int written = pending ? rt::XUpdate(&g_kshOrgEdtTable) : rt::XInsert(&g_kshOrgEdtTable);
-    return written != 0 && transaction.Commit() != 0 ? 1 : 0;
+    return Saved(written != 0 && transaction.Commit() != 0) ? 1 : 0;
 }
 
 int StoreEditedOrganisation(bool dataChanged, bool counterpartyChanged) {
@@ -304,8 +313,8 @@ int CancelChanges(const Organisations& marked, bool anyMarked) {
     int cancelled = 0;
     for (int32_t organisation : marked) {
         rt::TableTransaction transaction(&g_kshOrgEdtTable);
-        if (transaction.IsOpen() && RunForOrganisation(sql::kDeletePending, "OrgEdt_Rcd", organisation) &&
-            RunForOrganisation(sql::kDeleteKvvPending, "pRcd", organisation) && transaction.Commit() != 0)
+        if (Saved(transaction.IsOpen()) && RunForOrganisation(sql::kDeletePending, "OrgEdt_Rcd", organisation) &&
+            RunForOrganisation(sql::kDeleteKvvPending, "pRcd", organisation) && Saved(transaction.Commit() != 0))
             ++cancelled;
     }
     return cancelled;

@@ -95,6 +95,7 @@ const DateStatements kPendingDates = {{Under("qUpdOrgDt", "qUpdOrgDtEdtBoth"), U
 const DateStatements kOrgDates = {
     {Under("qUpdOrgDt", "qUpdOrgDtBoth"), Under("qUpdOrgDt", "qUpdOrgDtEnd"), Under("qUpdOrgDt", "qUpdOrgDtBeg")}};
 const Statement kPutOrgHistory = Named("qUpdHistory");
+const Statement kServerDateTime = Named("qGetSrvDateTime");
 const Statement kCountEstimateRows = Named("qGetCountKshDet");
 const Statement kCountChangeRows = Named("qGetCountChngDet");
 const Statement kFundManagerOf = Under("qGetPol", "qGetFundManagerOf");
@@ -145,6 +146,7 @@ const Statement kDeleteDistr = Named("qDelKshDstr");
 const Statement kDistrByNumber = Named("qGetDistr");
 const Statement kDuplicateDistr = Named("TestDupNumberKSHDISTR");
 const Statement kDistrPaid = Named("DistrPaid");
+const Statement kDistrRowLinks = Named("qDistrDetLinks");
 const Statement kDistrRowsPosted = Named("qDistrDocPrw");
 const Statement kDistrRowPosted = Under("qDistrDocPrw", "qDistrDocPrwRow");
 const Statement kDistrRowsWithdrawn = Named("qKshDistrPrw");

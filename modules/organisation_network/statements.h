@@ -107,6 +107,7 @@ struct DateStatements {
 extern const DateStatements kPendingDates;
 extern const DateStatements kOrgDates;
 extern const Statement kPutOrgHistory;      // qUpdHistory
+extern const Statement kServerDateTime;     // the server's date and time, "YYYY-MM-DD HH:MM:SS"
 extern const Statement kCountEstimateRows;  // qGetCountKshDet
 extern const Statement kCountChangeRows;    // qGetCountChngDet
 extern const Statement kFundManagerOf;      // other organisations naming a net code as fund manager
@@ -155,6 +156,7 @@ extern const Statement kDeleteDistr;          // qDelKshDstr
 extern const Statement kDistrByNumber;        // qGetDistr
 extern const Statement kDuplicateDistr;       // TestDupNumberKSHDISTR
 extern const Statement kDistrPaid;            // DistrPaid
+extern const Statement kDistrRowLinks;        // each row of a distribution with its bank links
 // Posting and payment of distributions.
 extern const Statement kDistrRowsPosted;     // qDistrDocPrw
 extern const Statement kDistrRowPosted;      // qDistrDocPrw of one row

@@ -122,9 +122,12 @@ CREATE TABLE Lp (bookmark INTEGER PRIMARY KEY, Lp_Rcd INTEGER, LpCt_Rcd INTEGER,
 -- KAVUNE's audit list of users' actions on documents.
 CREATE TABLE PrtLevel1 (bookmark INTEGER PRIMARY KEY, Prt_Action INTEGER, Prt_Type INTEGER, Prt_Text TEXT,
   Prt_Rcd INTEGER, Prt_User INTEGER);
--- BRISEL's number registers: a numbered document table and the last number given.
+-- BRISEL's number registers: a numbered document table and the last number it proposed.
 CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Table TEXT COLLATE VNOCASE,
   NmrReg_Last INTEGER DEFAULT 0);
+-- The numbers a register gave, each under its record: held by a document, or given back (NmrNum_Free 1).
+CREATE TABLE NmrNum (bookmark INTEGER PRIMARY KEY, NmrNum_Rcd INTEGER, NmrNum_Reg INTEGER, NmrNum_Nmr INTEGER,
+  NmrNum_Free INTEGER DEFAULT 0);
 -- The system dictionaries: rows of a dictionary number in a language.
 CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng INTEGER, Spr_Cd INTEGER,
   Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);

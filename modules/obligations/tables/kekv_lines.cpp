@@ -121,8 +121,9 @@ extern const FieldList<kCommitmentKekvFieldCount> g_commitmentKekvList =
              g_commitment[6], g_commitment[7], g_commitment[8], g_commitment[9], g_commitment[10], g_commitment[11],
              g_working[2], g_commitment[12], g_commitment[13]);
 
-// 1 KEKV_Cd; 2 KEKV_KEKRcd (unique); 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd.
-const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Unique(1), 1, 3, Duplicates(2), 2,
+// 1 KEKV_Cd; 2 KEKV_KEKRcd; 3 KEKV_KEKVNpp, KEKV_Otz; 4 KEKV_Rcd. A KEKV may have several lines: a
+// head grouped across a year end has one of each year.
+const uint8_t kCommitmentKekvIndexes[] = {4, 1, Duplicates(1), 0, 2, Duplicates(1), 1, 3, Duplicates(2), 2,
                                           3, 4, Duplicates(1), 4};
 
 TableDescr g_rubFkekTable = TableDefinition("RubFKEK", "Разноска фин. обязательств", kTableFile, g_storedList,

@@ -30,6 +30,7 @@ constexpr uint32_t kFormMarks = 1701;
 constexpr uint32_t kPageMarks = 1704;
 constexpr int kGroup = 1106;
 constexpr int kPost = 281;
+constexpr int kUnpost = 275;
 constexpr int kAnswerYes = 60417;
 
 uint32_t g_refused;
@@ -282,6 +283,45 @@ TEST_F(ArdelinGridsTest, ThePagePostsTheCommitmentsItMarked) {
               (std::vector<std::string>{"PELDOR.f_Entry_LoadDocTail_(1, tail 35/101, undo[Состояние документа])",
                                         "PELDOR.f_Entry_LoadDocTail_(1, tail 35/103, undo[Состояние документа])"}));
     EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), 0);
+}
+
+// The current commitment decides the run: already in the state asked for, it leaves every marked
+// commitment as it is, says why, and keeps the marks for another try.
+TEST_F(ArdelinGridsTest, APostingTheCurrentRowStandsAgainstDoesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int command;
+        int32_t posted;
+        std::vector<int> marked;
+        const char* box;
+    } const cases[] = {
+        {"posting marked on a posted row",
+         kPost,
+         100,
+         {2, 4},
+         "Внимание! | Документ в текущей строке уже проведён, поэтому ничего не проведено.\r\nЧтобы провести "
+         "отмеченные документы, встаньте на непроведённый документ."},
+        {"posting a posted row", kPost, 100, {}, "Внимание! | Документ уже проведён."},
+        {"unposting marked on an unposted row",
+         kUnpost,
+         0,
+         {2, 4},
+         "Внимание! | Документ в текущей строке не проведён, поэтому проведение не отменено.\r\nЧтобы отменить "
+         "проведение отмеченных документов, встаньте на проведённый документ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOn(377);
+        g_postedRecord = c.posted;
+        for (int row : c.marked) Script().Mark("commitments", row);
+        Script().Select("commitments", 1).Press(c.command).Close();
+        RunRegister();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_", "PELDOR.f_Entry_UnloadDocTail_"}),
+                  std::vector<std::string>{});
+        EXPECT_EQ(Call<decl::quentar::s_SizeMarker_>(kPageMarks, 1), static_cast<int>(c.marked.size()));
+        TearDown();
+    }
 }
 
 }  // namespace

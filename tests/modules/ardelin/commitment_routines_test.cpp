@@ -60,6 +60,16 @@ TEST_F(ArdelinCommitmentRoutinesTest, ACommitmentGoesWithItsLinesOnlyWhenNothing
          0,
          {},
          1},
+        // Its member would point at a head that is gone, holding obligations it merged into it.
+        {"a group head with a member",
+         [this] {
+             Database().Execute(
+                 "UPDATE RubRec SET RubRec_GrpHd = 1 WHERE RubRec_Rcd = 100;"
+                 "INSERT INTO RubRec (RubRec_Rcd, RubRec_Grp, RubRec_FlgCls) VALUES (101, 100, 1)");
+         },
+         0,
+         {"Внимание! | Данное обязательство является объединяющим!\r\nУдаление невозможно!"},
+         1},
         {"script agrees", [] {}, 1, {}, 1},
         // Code 35 without a script: the card cannot run, and the commitment still goes.
         {"no script", [this] { Host().prePostingScripts().Remove(35); }, 1, {}, 0},
@@ -76,7 +86,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, ACommitmentGoesWithItsLinesOnlyWhenNothing
         EXPECT_EQ(ScriptRuns(), test.scriptRuns);
         using Texts = std::vector<std::string>;
         const bool deleted = test.result == 1;
-        EXPECT_EQ(Rows("SELECT RubRec_Rcd FROM RubRec", 1), deleted ? Texts{} : Texts{"100"});
+        EXPECT_EQ(Rows("SELECT RubRec_Rcd FROM RubRec WHERE RubRec_Rcd = 100", 1), deleted ? Texts{} : Texts{"100"});
         EXPECT_EQ(Rows("SELECT RubKEK_Rcd FROM RubKEKV ORDER BY 1", 1), (deleted ? Texts{} : Texts{"900", "901"}));
         EXPECT_EQ(Host().prePostingScripts().HeldStates(), 0);
     }

@@ -137,6 +137,29 @@ TEST_F(RegisterDaysTest, ARegisterHoldingACommitmentStays) {
     EXPECT_EQ(Registers(), (Texts{"1|2026-01-12|2", "2|2026-01-12|4", "3|2026-01-20|8"}));
 }
 
+// A write the store refuses ends in a box, not only in the host's transcript, and changes nothing.
+TEST_F(RegisterDaysTest, AWriteTheStoreRefusesTellsTheUser) {
+    const Texts unchanged = Registers();
+    struct Case {
+        const char* refused;
+        int event;
+        int32_t current;
+    } const cases[] = {{"INSERT", kAdd, 0}, {"UPDATE", kEdit, 2}, {"UPDATE", kRenumber, 1}, {"DELETE", kDelete, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.event));
+        Database().Execute(std::string("CREATE TEMP TRIGGER refuse BEFORE ") + c.refused +
+                           " ON RubD2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (c.event == kAdd || c.event == kEdit) Script().Type("date", "21.01.2026").Press(kEventOk);
+        if (c.event == kDelete) Host().boxes().PushAnswer(kEventOk);
+        EXPECT_EQ(Command(c.event, c.current), 1);  // the command starts a fresh transcript
+        const Texts boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back(), "Ошибка | Изменения не сохранены.");
+        EXPECT_EQ(Registers(), unchanged);
+        Database().Execute("DROP TRIGGER refuse");
+    }
+}
+
 // Station 2 holds register 3's record lock until the parent is done.
 int LockAsStation2(host::HostConfig config, const Channel& parent) {
     config.station = 2;

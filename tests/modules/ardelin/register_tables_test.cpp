@@ -107,7 +107,7 @@ TEST(RegisterTables, HaveTheirColumnsTypesAndIndexes) {
          {"KEKV_Cd text 50", "KEKV_KEKRcd int32", "KEKV_KEKVNpp int16", "KEKV_Otz int16", "KEKV_Rcd int32",
           "KEKV_Sm sum 6", "KEKV_Paid sum 6", "KEKV_Rest sum 6", "KEKV_OwP sum 6", "KEKV_RegNum text 15",
           "KEKV_RegDat date", "KEKV_EraseFlg int8", "sRub_KEKVNm text 50", "KEKV_RcdSCRK int32", "KEKV_SmSCRK sum 6"},
-         {"1 duplicates: KEKV_Cd", "2 unique: KEKV_KEKRcd", "3 duplicates: KEKV_KEKVNpp, KEKV_Otz",
+         {"1 duplicates: KEKV_Cd", "2 duplicates: KEKV_KEKRcd", "3 duplicates: KEKV_KEKVNpp, KEKV_Otz",
           "4 duplicates: KEKV_Rcd"}},
     };
     for (const TableCase& c : cases) {

@@ -89,6 +89,24 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
     EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), "|-20.00");
 }
 
+// A typed line sum is taken in the currency's cents before it is checked against the rest and stored:
+// the last one is the rest the first two leave, 4,899.88, and a fraction of a cent.
+TEST_F(EditingTest, ATypedLineSumIsRoundedToTheCurrencysCents) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"100.125", "|100.13"}, {"-0.005", "|-0.01"}, {"4899.884", "|4899.88"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Script().Type("date", "02.03.2026").Press(kNewLine).Type("line", "2210").Type("sum", c.typed);
+        Script().Press(kEventOk).Press(kEventOk);
+        EXPECT_EQ(Insert(), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), c.stored);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 TEST_F(EditingTest, ObligationsOfOneDateShareTheRegisterNumberAndALaterDateTakesTheNext) {
     SeedObligation(7, Day(2, 3, 2026), 4, {});
     SeedObligation(8, Day(1, 3, 2026), 2, {});

@@ -193,6 +193,18 @@ TEST_F(KekvAddingTest, AnOpenCommitmentsLineTakesTheLargerOfTheEditorsAndTheDays
     }
 }
 
+// A script adds no second line of a KEKV the open commitment has.
+TEST_F(KekvAddingTest, AnOpenCommitmentTakesNoSecondLineOfItsKekvFromAScript) {
+    OpenEditorTables();
+    ob::g_commitmentKekv = {};
+    ob::g_commitmentKekv.kekRcd = 42;
+    ob::g_commitmentKekv.kekvNpp = 1;
+    ASSERT_EQ(Service().Insert(&g_tmKekv()), 1);
+    EXPECT_EQ(Call<kel::f_UB_AddKEKV_>(0, KekvField(Code("2250")), uint8_t{0}, SumField(10), PaidField(4)), 0);
+    EXPECT_EQ(Service().Count(&g_tmKekv(), 0), 1);
+    EXPECT_EQ(CountCalls(kRefresh), 0u);
+}
+
 // While Brasko's editor holds obligation 200 (5 March, number 1, lines up to 11) and commitment
 // 102, a line of stored obligation 201 (12 March, number 2, lines up to 12) is numbered after its
 // own obligation's lines and linked to its own commitment's line.

@@ -180,6 +180,25 @@ TEST_F(KeltrinWalkTest, KekvLinesOfTheOpenDocuments) {
     EXPECT_EQ(walked, (std::vector<std::string>{"2210", "911", "0", "900", "901"}));
 }
 
+// A head grouped across a year end has two lines of one KEKV in the open editor: the walk takes each
+// once, in KEKV order, and ends.
+TEST_F(KeltrinWalkTest, TwoOpenLinesOfOneKekvAreWalkedOnceEach) {
+    OpenEditorTables();
+    for (auto [rcd, kekv] : {std::tuple{911, 41}, std::tuple{910, 40}, std::tuple{912, 40}}) {
+        ob::g_commitmentKekv = {};
+        ob::g_commitmentKekv.rcd = rcd;
+        ob::g_commitmentKekv.kekRcd = kekv;
+        ASSERT_EQ(Service().Insert(&g_tmKekv()), 1) << rcd;
+    }
+    PositionCallerTables();
+    std::vector<std::string> walked;
+    ExpectTablesKept("tmKEKV", [&] {
+        walked.push_back(ValueOf(Call<kel::f_Ub_GetFirstKEKV_>(0, uint8_t{0})));
+        for (int next = 0; next < 3; ++next) walked.push_back(ValueOf(Call<kel::f_Ub_GetNextKEKV_>(uint8_t{0})));
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"910", "912", "911", "0"}));
+}
+
 TEST_F(KeltrinTest, WithNoEditorOpenTheOpenDocumentsHaveNoLines) {
     StartKeltrin();
     EXPECT_EQ(Call<kel::f_Fb_GetFirstKEKV_>(0), 0);

@@ -72,7 +72,7 @@ TEST_F(DistributionExchangeTest, AnImportedRecordGivesItsHeadersFundBudgetAndTyp
     } const cases[] = {
         {2, 0, 0, 0, 1, 2, 0},
         {0, 1011010, 5, 0, 0, 1, 1},
-        {6, 1011010, 0, 7, 0, 1, 2},
+        {6, 1011010, 0, 7, 1, 1, 2},  // the export's special fund of a fund manager's account of fund 7
         {2, 1011010, 5, 7, 1, 1, 1},
     };
     for (const Case& c : cases) {

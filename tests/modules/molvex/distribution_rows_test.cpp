@@ -250,9 +250,6 @@ protected:
             Host().linker().Find("MALTORN", "s_InsertRecordPrm_"));
         g_database = &Database();
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_InsertRecordPrm_>(NumberThenAnotherStation);
-        Execute(
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-            " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
     }
     int Cards(const network::DistrWorkingRow& row, const char* column = "KshTmpD_SumY") {
         return Call<routines::f_DistrCards_>(kHeader, &row, column, int16_t{4});
@@ -351,6 +348,18 @@ TEST_F(DistributionRowsWindowTest, TypedSubCodesRollUpAreCheckedAndSavedWithTheT
     EXPECT_EQ(HeaderSum(), "375.50") << "the parent and the ordinary rows";
     // Estimate, distributed before, month rest by the register, distributed, rest: 2210, 2250 and 2260.
     EXPECT_EQ(totals, (std::vector<int64_t>{1190 * kUnit, 20 * kUnit, 1030 * kUnit, 375500000, 794500000}));
+}
+
+// A typed sum is taken in the currency's cents before the limits are checked and the row is stored.
+TEST_F(DistributionRowsWindowTest, ATypedSumIsRoundedToTheCurrencysCents) {
+    Script().Edit("rows", 5, "KshTmpD_SumY", "12.345678");
+    SaveAndClose();
+    EXPECT_EQ(Rows("SELECT printf('%.6f', DstrDet_Sum) FROM KshDstrDet WHERE DstrDet_DstrRcd = 10 AND"
+                   " DstrDet_KEKVRcd = 51",
+                   1),
+              std::vector<std::string>{"12.350000"});
+    EXPECT_EQ(Rows("SELECT printf('%.6f', Distr_Sum) FROM KshDistr WHERE Distr_Rcd = 10", 1),
+              std::vector<std::string>{"332.350000"});
 }
 
 TEST_F(DistributionRowsWindowTest, ClosingAsksToSaveAndANoKeepsTheStoredRows) {

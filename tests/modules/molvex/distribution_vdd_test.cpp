@@ -201,6 +201,20 @@ TEST_F(DistributionFilesTest, TheDosFileHoldsTheMarkedDistributionsAndReadsBackI
     EXPECT_EQ(imported, before);
 }
 
+// A distribution of the special fund comes back from its file as one of the special fund, with the
+// special fund's estimate; the general fund's beside it stays general.
+TEST_F(DistributionFilesTest, BothFundsComeBackFromTheFileAsTheyWereExported) {
+    Execute(
+        "INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_Detail, Tervane_View, Tervane_Fond, Tervane_Bjt,"
+        " Tervane_GlPlan, Tervane_OrPlan, Tervane_KDB) VALUES (6, 2026, 0, 0, 1, 1, 1, 0, 0);"
+        "UPDATE KshDistr SET Distr_Fond = 1, Distr_KshRcd = 6 WHERE Distr_Num = '13'");
+    const std::vector<std::string> before = Distributions();
+    RunExport([this] { Script().Type("code-page", "1"); });
+    Execute("DELETE FROM KshDstrDet; DELETE FROM KshDistr");
+    RunImport(File("VDD.DBF"));
+    EXPECT_EQ(Distributions(), before);
+}
+
 // With the Windows code page each fund manager's account gets a folder of its own with the file
 // numbered by the net code; the district treasury and the fund manager's own degree are written.
 TEST_F(DistributionFilesTest, TheWindowsFilesGoIntoAFolderPerFundManagersAccount) {

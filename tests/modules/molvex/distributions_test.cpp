@@ -1,7 +1,9 @@
 // The distribution headers: saved new and edited, deleted with their rows after the user's yes and
-// refused when approved, found by number in the year and net code, the duplicate-number test, the
-// paid test, and the opening of the rows, which stores only the refreshed estimate link.
+// refused when approved or with a row paid or posted, found by number in the year and net code, the
+// duplicate-number test, the paid test, and the opening of the rows, which stores only the refreshed
+// estimate link.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "kavune/window_library.h"
 #include "maltorn/boxes.h"
 #include "molvex_fixture.h"
+#include "peldor/postings.h"
 #include "routines_exports.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -113,7 +116,7 @@ TEST_F(DistributionsTest, SavingANewHeaderGivesItStateZeroTheOwnNetCodeAndARecor
     EXPECT_EQ(Headers()[0], "1|15|1|63|901|0|edited") << "an edit keeps the number's record";
 }
 
-TEST_F(DistributionsTest, DeletionAsksRefusesTheApprovedAndGivesTheNumberBack) {
+TEST_F(DistributionsTest, DeletionAsksRefusesTheApprovedOrSettledAndGivesTheNumberBack) {
     const std::string march10 = std::to_string(values::MakeDate(10, 3, 2026));
     struct Case {
         const char* what;
@@ -122,15 +125,43 @@ TEST_F(DistributionsTest, DeletionAsksRefusesTheApprovedAndGivesTheNumberBack) {
         int answer;
         bool deleted;
         std::vector<std::string> boxes;
+        std::function<void()> before = nullptr;
     } const cases[] = {
         {"approved", 1, 2, 0, false, {"Внимание! | Невозможно удалить утвержденную справку распределение!"}},
         {"approved, Ukrainian", 2, 2, 0, false, {"Увага! | Неможливо видалити ухвалену довідку розподілу!"}},
         {"declined", 1, 1, kAnswerNo, false, {"Внимание | Удалить распределение по смете и все её данные?"}},
         {"declined, third language", 3, 1, kAnswerNo, false, {"Увага | Видалити розподіл за кошторисом і всі її дані"}},
-        {"agreed", 1, 1, kAnswerYes, true, {"Внимание | Удалить распределение по смете и все её данные?"}},
+        // Row 11 is paid; then, its link gone, row 13 is posted.
+        {"a row paid",
+         1,
+         1,
+         kAnswerYes,
+         false,
+         {"Внимание | Удалить распределение по смете и все её данные?",
+          "Внимание! | Распределение содержит оплаченные или проведенные в главную книгу строки.\r\nУдаление "
+          "невозможно!"}},
+        {"a row posted, Ukrainian",
+         2,
+         1,
+         kAnswerYes,
+         false,
+         {"Увага | Видалити розподіл за кошторисом і всі її дані",
+          "Увага! | Розподіл містить оплачені або проведені в головну книгу рядки.\r\nВидалення неможливе!"},
+         [this] {
+             Execute("DELETE FROM KshDistrInFlow");
+             Host().postings().SetDocState(335, 1, 1, 13);
+         }},
+        {"agreed",
+         1,
+         1,
+         kAnswerYes,
+         true,
+         {"Внимание | Удалить распределение по смете и все её данные?"},
+         [this] { Host().postings().SetDocState(335, 1, 0, 13); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.before) c.before();
         Host().systemInfo().language = c.language;
         const size_t shown = BoxTexts().size();
         if (c.answer != 0) Host().boxes().PushAnswer(c.answer);
@@ -139,7 +170,7 @@ TEST_F(DistributionsTest, DeletionAsksRefusesTheApprovedAndGivesTheNumberBack) {
         EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<long>(shown), boxes.end()), c.boxes);
     }
     EXPECT_EQ(Rows("SELECT Distr_Rcd FROM KshDistr ORDER BY 1", 1), (std::vector<std::string>{"2", "3"}));
-    EXPECT_TRUE(RowsOf(1).empty()) << "the paid and the unpaid rows go with the header";
+    EXPECT_TRUE(RowsOf(1).empty()) << "the rows go with the header";
     EXPECT_EQ(RowsOf(2), std::vector<std::string>{"21"});
     EXPECT_EQ(g_numbers, std::vector<std::string>{"335 901 " + march10});
     EXPECT_EQ(Audit(), std::vector<std::string>{"30 730 1 12 от 10.03.2026"});

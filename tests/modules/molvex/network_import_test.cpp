@@ -93,6 +93,16 @@ TEST_F(NetworkImportTest, NewOrganisationsOfOneFileGetNumbersOfTheirOwn) {
               (std::vector<std::string>{"7|130|First", "8|131|Second"}));
 }
 
+// The counterparty link is the counterparty of the record's EDRPOU, never an organisation of the network.
+TEST_F(NetworkImportTest, TheCounterpartyLinkIsTheCounterpartyOfTheEdrpou) {
+    Execute("INSERT INTO PtnRk (Ptn_Rcd, Ptn_Cd, Ptn_CdOKPO) VALUES (31, 'P31', '12345678')");
+    EXPECT_EQ(
+        Run({"130;0125;12345678;43;1;1;New;", "42;0125;12345678;42;1;1;Updated;", "131;0125;55555555;44;1;1;None;"}),
+        1);
+    EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_PtnRcd FROM KshOrg WHERE KshOrg_Rcd <> 6 ORDER BY KshOrg_Rcd", 2),
+              (std::vector<std::string>{"5|31", "7|31", "8|0"}));
+}
+
 // Replacing the network keeps an organisation something refers to under its number.
 TEST_F(NetworkImportTest, TheReplaceModeDeletesOnlyOrganisationsNothingRefersTo) {
     Host().boxes().PushAnswer(decl::maltorn::kAnswerNo);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "maintenance_fixture.h"
+#include "system/system_layer.h"
 
 namespace velta::test {
 namespace {
@@ -61,6 +62,18 @@ TEST_F(OrganisationMaintenanceTest, PendingRowsReachTheNetworkOnlyWhenAccepted) 
                                         "Подтверждение изменений | Принять изменения для выделенных учреждений?",
                                         "Подтверждение изменений | Принять изменения для выделенных учреждений?",
                                         "Подтверждение изменений | Принять изменения для выделенных учреждений?"}));
+}
+
+// The history's time stamp is the closing date asked with the server's time of day, as the clock
+// sets both, not the workstation's.
+TEST_F(OrganisationMaintenanceTest, TheHistoryStampTakesTheServersTimeOfDay) {
+    Host().system().SetClock(SystemTime{2026, 3, 4, 5, 23, 59, 31, 0});
+    Accepted(Organisation(1, 120, "Школа"));
+    ASSERT_EQ(Write(Organisation(1, 120, "Лицей"), 3), 1);
+    Script().Type("date", "01.03.2025").Press(kEventOk);
+    EXPECT_EQ(Accept({1}), 1);
+    EXPECT_EQ(Rows("SELECT DISTINCT KshHistory_Date FROM KshHistory", 1),
+              std::vector<std::string>{"2025-03-01 23:59:31"});
 }
 
 TEST_F(OrganisationMaintenanceTest, AFailedUpdateLeavesDocumentsAndPendingRowAsTheyWere) {

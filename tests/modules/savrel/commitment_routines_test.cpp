@@ -178,7 +178,8 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          0,
          {question},
          1},
-        // The record refuses to go after its lines and analytics rows went: they come back.
+        // The record refuses to go after its lines and analytics rows went: they come back, and the
+        // user hears of it.
         {"record not deleted",
          100,
          kYes,
@@ -187,7 +188,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_UnlockDeletePrm_>(RefuseDelete);
          },
          0,
-         {question},
+         {question, "Ошибка | Изменения не сохранены."},
          1},
         {"deleted",
          100,

@@ -121,7 +121,7 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
          0,
          0,
          0,
-         {}},
+         {"Ошибка | Изменения не сохранены."}},
         {"a save already running", [this] { Call<sr::f_Editor_>()->saving = 1; }, 0, unchanged, 0, 0, 0, {}},
     };
     for (const Case& test : cases) {

@@ -237,6 +237,19 @@ TEST_F(DocumentRunTest, AnEditLoadsTheStoredCommitmentAndSavesItOnItsOwnDay) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A head grouped across a year end has two lines of one KEKV, one of each year: it opens with both
+// and its save keeps both.
+TEST_F(DocumentRunTest, TwoLinesOfOneKekvAreOpenedAndSavedAsTwoLines) {
+    Arrange();
+    Database().Execute("UPDATE RubKEKV SET RubKEK_KEKRcd = 40, RubKEK_Year = 2025 WHERE RubKEK_Rcd = 901");
+    Script().Type("subject", "Бумага").Press(kEventOk);
+    EXPECT_EQ(Edit(100), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Commitments(), std::vector<std::string>{"100|70|5|Д-1|Бумага|5800.00"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"100|40|5000.00", "100|40|800.00"}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(DocumentRunTest, ACopyIsSavedAsANewCommitmentOnItsOrganisationsDay) {
     Arrange();
     // Another organisation's day of the same number and date, found first by number and date alone.

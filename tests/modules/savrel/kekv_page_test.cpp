@@ -60,6 +60,15 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
          [](KekvPageTest& t) { t.AddLine("2240"); },
          {"1|40|1|900.00", "0|41|2|600.00"},
          {}},
+        // 600.004 is 600.00 in the currency's cents, which the undistributed rest holds.
+        {"a typed sum is taken in the currency's cents before the rest is checked",
+         [](KekvPageTest& t) { t.AddLine("2240", "600.004"); },
+         {"1|40|1|900.00", "0|41|2|600.00"},
+         {}},
+        {"a typed sum rounds half away from zero",
+         [](KekvPageTest& t) { t.AddLine("2240", "599.995"); },
+         {"1|40|1|900.00", "0|41|2|600.00"},
+         {}},
         // The changed paid sum does not let the refused line through.
         {"a refused line is not written",
          [](KekvPageTest& t) {
@@ -119,6 +128,23 @@ TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
         EXPECT_EQ(BoxTexts(), boxes);
         TearDown();
     }
+}
+
+// A line of a code deleted in this edit comes back as the stored line with the new sum, not as a
+// second line of the code (the dictionary's code as the loaded line has it, without blanks).
+TEST_F(KekvPageTest, ALineOfACodeDeletedInThisEditTakesTheNewSumIntoItsStoredLine) {
+    Arrange();
+    Database().Execute("UPDATE SprSpp SET SprSp_Cd = '2210' WHERE SprSp_Rcd = 40");
+    AddLine("2240", "500");
+    Script().Type("kekv", "").Press(kFindLine).Type("code", "2210").Press(kEventOk);
+    Script().Type("kekv", "").Press(kDeleteKey);
+    AddLine("2210", "1000");
+    Script().Press(kEventOk);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_EQ(Edit(), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"1|40|1|1000.00", "0|41|2|500.00"}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Удалить документ?"});
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         Start();
         Database().Execute(
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER);"
             "INSERT INTO Tervane (Tervane_Rcd, Tervane_CdDoc) VALUES (1, 338), (2, 338);"
             "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd) VALUES (11, 1, 1), (21, 2, 1);"
             "INSERT INTO KshCel (KshCel_Rcd, KshCel_DetRcd, KshCel_Col) VALUES (101, 11, 1), (201, 21, 1);"

@@ -12,12 +12,7 @@ constexpr uint8_t kChange = 1;
 // Estimate line 11 and change line 51, without marked cells yet.
 class CellDistributionTest : public TervaneTest {
 protected:
-    void SetUp() override {
-        Start();
-        Database().Execute(
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-            " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
-    }
+    void SetUp() override { Start(); }
     int Edit(uint8_t isChange, int64_t line, int32_t column, uint8_t readOnly = 0) {
         return Call<routines::f_EditCellDistribution_>(isChange, line, column, readOnly);
     }

@@ -75,7 +75,9 @@ TEST_F(CertificateHeaderFormTest, ANumberedKindNumbersANewCertificateWithTheHand
     EXPECT_EQ(Run(1), kCancel);
     const estimates::KshChangesRecord& c = *State().certificate;
     EXPECT_EQ(std::string(c.portion), "15");
-    EXPECT_EQ(c.rcdNmr, 7);
+    EXPECT_EQ(c.rcdNmr, 1);  // the number's record in the register, which gives it back
+    EXPECT_EQ(Rows("SELECT NmrNum_Nmr, NmrNum_Free FROM NmrNum", 2), std::vector<std::string>{"15|1"})
+        << "the cancelled certificate's number is given back";
     EXPECT_EQ(c.kshRcd, 1);
     EXPECT_EQ(c.krk, 63);
     EXPECT_EQ(c.mType, 0);

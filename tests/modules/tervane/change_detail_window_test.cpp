@@ -104,6 +104,15 @@ TEST_F(ChangeDetailWindowTest, AChangeIsJudgedAgainstTheFinancedRemainderOfAMont
     }
 }
 
+// A typed change is taken in the currency's cents before it is judged and stored.
+TEST_F(ChangeDetailWindowTest, ATypedChangeIsRoundedToTheCurrencysCents) {
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "50.125").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunChangeDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT printf('%.6f|%.6f', ChngDet_Sum3, ChngDet_SumY) FROM KshChngDet WHERE ChngDet_Rcd = 40", 1),
+              std::vector<std::string>{"50.130000|50.130000"});
+}
+
 // A posted line and a parent KEKV's row are refused in the grid and keep their sums; nothing asks to be
 // saved.
 TEST_F(ChangeDetailWindowTest, EditsOfPostedLinesAndParentKekvAreRefused) {
@@ -143,9 +152,6 @@ TEST_F(ChangeDetailWindowTest, RemovingDuplicatesKeepsTheFirstLineOfTheOpenCerti
 // Command 286 on the changed cell asks to save first; the distribution then goes to the saved line's
 // cell of March.
 TEST_F(ChangeDetailWindowTest, AChangedCellsAnalyticCardsAreDistributedAfterTheSave) {
-    Database().Execute(
-        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL)");
     State().header->anlKrt = 4;
     host::QueueDistributionEdit(1, {{7, 50.0}});
     const size_t shown = BoxTexts().size();

@@ -10,11 +10,10 @@ using Rowset = std::vector<std::string>;
 class DocumentDeleteTest : public TervaneTest {
 protected:
     // Estimates 1 and 2 (code 338) and certificates 5 and 6 (code 336), each with a row whose cell
-    // carries an analytics row; estimate 1 and certificate 5 have two.
+    // carries an analytics row; estimate 1 and certificate 5 have two. FinAnl is the host's table,
+    // as a firm has it where no obligation module ever ran.
     void SetUp() override {
         Start();
-        Database().Execute(
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER)");
         State().header->cdDoc = 338;
         State().certificate->cdDoc = 336;
     }

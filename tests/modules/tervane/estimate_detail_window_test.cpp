@@ -76,6 +76,16 @@ TEST_F(EstimateDetailWindowTest, AMonthEnteredMovesTheAnnualSumOnlyWithoutAnnual
     }
 }
 
+// A typed cell is taken in the currency's cents before the annual sum follows it and the line is stored.
+TEST_F(EstimateDetailWindowTest, ATypedCellIsRoundedToTheCurrencysCents) {
+    SetFirmSetting("sUnoOp_DatSmR", 0);
+    Script().Edit("rows", 1, "KshTmpD_Sum3", "12.123456789").Answer(decl::maltorn::kAnswerYes).Press(kCloseRequest);
+    EXPECT_EQ(Call<routines::f_RunEstimateDetail_>(), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT printf('%.6f|%.6f', KshDet_Sum3, KshDet_SumY) FROM KshDet WHERE KshDet_Rcd = 11", 1),
+              std::vector<std::string>{"12.120000|17.120000"});
+}
+
 // A sum that a change certificate changes is refused in the grid and keeps its value; the next month
 // is entered, and a no to the save question writes nothing.
 TEST_F(EstimateDetailWindowTest, AChangedSumIsRefusedInTheGrid) {
@@ -99,8 +109,6 @@ TEST_F(EstimateDetailWindowTest, AChangedSumIsRefusedInTheGrid) {
 // distributed in that column; the initial estimate shows its own only.
 TEST_F(EstimateDetailWindowTest, TheViewsWithChangesShowTheChangesAnalytics) {
     Database().Execute(
-        "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER,"
-        " FinAnl_FlowRcd INTEGER, FinAnl_RcdAnl INTEGER, FinAnl_Sm REAL);"
         "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_CdDoc) VALUES (5, 1, 336);"
         "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_KshRcd, ChngDet_ChngRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
         " ChngDet_OrgRcd, ChngDet_KDBRcd) VALUES (40, 1, 5, 81, 7, 17, 0);"

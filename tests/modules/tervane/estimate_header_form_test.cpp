@@ -32,7 +32,6 @@ protected:
         State().values->year = 2026;
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshNst (bookmark INTEGER PRIMARY KEY, KshNst_OrgFlg INTEGER);"
-            "CREATE TABLE FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd INTEGER);"
             "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_Dat, Tervane_Year, Tervane_Detail, Tervane_View,"
             " Tervane_Fond, Tervane_Bjt, Tervane_GlPlan, Tervane_OrPlan, Tervane_KEKV, Tervane_SKEKV,"
             " Tervane_KKEKV, Tervane_NKEKV, Tervane_NoKEKV, Tervane_KEKVDop, Tervane_AnlKrt, Tervane_CdDoc)"

@@ -44,8 +44,6 @@ protected:
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_KPOL "
             "INTEGER, KshOrg_CdSte INTEGER, KshOrg_EDRPOU TEXT);"
-            "CREATE TABLE IF NOT EXISTS FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd "
-            "INTEGER);"
             "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_GlPlan, Tervane_OrPlan, Tervane_Stt, Tervane_CdDoc,"
             " Tervane_Year, Tervane_View, Tervane_KDB, Tervane_KEKVDop, Tervane_NKEKV, Tervane_NoKEKV) VALUES"
             " (1, 'Основная', 1, 0, 0, 338, 2026, 0, 0, 0, 0, 0), (2, 'Прочая', 0, 0, 0, 338, 2026, 0, 0, 0, 0, 0),"

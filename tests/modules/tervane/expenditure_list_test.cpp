@@ -27,8 +27,6 @@ protected:
         Database().Execute(
             "CREATE TABLE IF NOT EXISTS KshOrg (bookmark INTEGER PRIMARY KEY, KshOrg_Rcd INTEGER, KshOrg_KPOL "
             "INTEGER, KshOrg_CdSte INTEGER);"
-            "CREATE TABLE IF NOT EXISTS FinAnl (bookmark INTEGER PRIMARY KEY, FinAnl_CdDoc INTEGER, FinAnl_DocRcd "
-            "INTEGER);"
             "INSERT INTO Tervane (Tervane_Rcd, Tervane_Nm, Tervane_Stt, Tervane_CdDoc, Tervane_Year) VALUES"
             " (1, 'Первая', 1, 338, 2026), (2, 'Вторая', 0, 338, 2026), (3, 'Третья', 0, 338, 2026),"
             " (4, 'Четвертая', 0, 338, 2026), (5, 'Пятая', 0, 338, 2026), (6, 'Шестая', 0, 338, 2026);"
@@ -142,6 +140,22 @@ TEST_F(ExpenditureListTest, AFailedDeleteKeepsTheEstimate) {
     Call<routines::f_RunExpenditureList_>();
     EXPECT_EQ(Estimates(), Lines{"1,2,3,4,5,6"});
     EXPECT_EQ(Rows("SELECT count(*) FROM KshDet WHERE KshDet_KshRcd = 6", 1), Lines{"1"});
+    EXPECT_EQ(CountCalls("KAVUNE.s_DSRX_Refresh_(ptr, 0)"), 0u);
+}
+
+// A cell's analytics that the host's module refuses to delete keep the estimate, and the user hears of
+// it, not only the host's transcript.
+TEST_F(ExpenditureListTest, RefusedAnalyticsKeepTheEstimateAndTellTheUser) {
+    Database().Execute(
+        "INSERT INTO KshCel (KshCel_Rcd, KshCel_DetRcd, KshCel_Col) VALUES (611, 61, 13);"
+        "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_RcdAnl, FinAnl_Sm) VALUES (338, 611, 9, 5);"
+        "CREATE TEMP TRIGGER keep BEFORE DELETE ON FinAnl BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    Host().boxes().PushAnswer(kYes);
+    Host().windows().script().Select("estimates", 6).Press(kDelete).Close();
+    Call<routines::f_RunExpenditureList_>();
+    EXPECT_EQ(BoxTexts(), (Lines{"Внимание! | Удалить смету и все её данные?", "Ошибка | Изменения не сохранены."}));
+    EXPECT_EQ(Estimates(), Lines{"1,2,3,4,5,6"});
+    EXPECT_EQ(Rows("SELECT count(*) FROM KshCel WHERE KshCel_Rcd = 611", 1), Lines{"1"});
     EXPECT_EQ(CountCalls("KAVUNE.s_DSRX_Refresh_(ptr, 0)"), 0u);
 }
 

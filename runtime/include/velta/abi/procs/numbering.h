@@ -20,7 +20,7 @@ VELTA_PROCEDURE(MALTORN, s_ProcDocNmr_, int(int event, intptr_t argument));
 // The form's numbering ends; `notSaved` gives back a number the document did not keep.
 VELTA_PROCEDURE(MALTORN, s_TermNmrBos_, int(int notSaved));
 
-// Non-zero when another document of the table has the number on the date.
+// Non-zero when the table's number register holds the number for another document.
 VELTA_PROCEDURE(MALTORN, s_TestDupNumber_,
                 int(uint16_t handle, TableDescr* table, int a3, int a4, const char* number, MeroFD* dateField,
                     uint16_t date, uint8_t isNew));
@@ -35,11 +35,12 @@ namespace velta::decl::brisel {
 VELTA_PROCEDURE(BRISEL, s_IsDocNumerable_, int(uint16_t handle));
 // The parts of the number register's key: the document's estimate and network code.
 VELTA_PROCEDURE(BRISEL, s_DocNmrSetPartValues_, int(uint16_t handle, MeroFD* first, MeroFD* second, int reserved));
-// Puts the next number of the register into the number field; answers the register's record.
+// Puts the register's proposal into the number field and holds it for the document; answers
+// the number's record, which gives it back.
 VELTA_PROCEDURE(BRISEL, s_GetDocNumberPrm_,
                 int64_t(MeroFD* numberField, uint16_t handle, uint16_t date, TableDescr* table, int a5, int a6,
                         MeroFD* dateField, const char* sourceFile, int line));
-// Gives back the number a deleted document of the kind took from the register on its date.
+// Gives back to its register the number of a record (a deleted document's).
 VELTA_PROCEDURE(BRISEL, s_DeleteDocNumber_, int(int documentCode, int64_t numberRecord, uint16_t date));
 
 }  // namespace velta::decl::brisel
