@@ -121,9 +121,12 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     systemNames_ = std::make_unique<SystemNames>(*this, config_.resourceDir / "messages" / "names.txt");
     listObjects_ = std::make_unique<ListObjects>(*this);
     windows_ = std::make_unique<WindowSystem>(*this, [this](int answer) { boxes_->PushAnswer(answer); });
+    windows_->SetNameLists([this](uint32_t list) { return systemNames_->Entries(list); });
     windowLibrary_ = std::make_unique<WindowLibrary>(*this);
     documents_ = std::make_unique<DocumentService>(*this);
-    postings_ = std::make_unique<Postings>(*this);
+    postings_ =
+        std::make_unique<Postings>(*this, [this](const std::string& title, const std::string& text,
+                                                 const std::string& detail) { boxes_->Tell(title, text, detail); });
     prePostingScripts_ = std::make_unique<PrePostingScripts>(*this);
     dataSets_ = std::make_unique<DataSets>(*this);
     attachments_ = std::make_unique<Attachments>(*this);

@@ -1,10 +1,13 @@
 #include "group_access.h"
 
+#include <optional>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "tables/user_rights.h"
 #include "velta/abi/procs/holven.h"
 
 namespace velta::host {
@@ -13,35 +16,50 @@ namespace {
 
 namespace h = decl::holven;
 
-constexpr const char* kGroupRights =
-    "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_Rcd = ?1 AND UsrDoc_CdBpr = ?2 AND ("
-    "(UsrOu_Role = 0 AND UsrOu_CdUsr = ?3) OR (UsrOu_Role = 1 AND UsrOu_CdUsr IN "
-    "(SELECT UserRole_Rcd FROM UserToRole WHERE User_Rcd = ?3 AND UserRole_Firm = ?4)))";
+constexpr uint32_t kEveryRight = 0xFFFFFFFF;
 
-int GetAccessGOAdvFlg(int kind, void*, uint32_t user, int32_t group, uint32_t* flags) {
+// The user's rights read by the statement; none when the store fails, which is noted.
+std::optional<UserRights> Read(const char* procedure, const std::string& select, std::initializer_list<int64_t> keys,
+                               uint32_t user) {
     Host& host = *Host::Current();
-    if (flags != nullptr) *flags = 0;
     try {
-        storage::Statement rows = host.tables().Catalogue().WorkConnection().Prepare(kGroupRights);
-        rows.Bind(1, int64_t{group});
-        rows.Bind(2, int64_t{kind});
-        rows.Bind(3, int64_t{user});
-        rows.Bind(4, int64_t{host.systemInfo().firm});
-        bool visible = false;
-        while (rows.Step()) {
-            visible = true;
-            const storage::SqlValue rights = rows.Column(0);
-            if (const auto* value = std::get_if<int64_t>(&rights); value != nullptr && flags != nullptr)
-                *flags |= static_cast<uint32_t>(*value);
-        }
-        return visible ? 1 : 0;
+        return ReadUserRights(host.tables().Catalogue().WorkConnection(), select, keys, user, host.systemInfo().firm);
     } catch (const storage::StorageError& error) {
-        host.transcript().Note(std::string("HOLVEN s_GetAccessGOAdvFlg_: ") + error.what());
-        return 0;
+        host.transcript().Note(std::string("HOLVEN ") + procedure + ": " + error.what());
+        return std::nullopt;
     }
 }
 
-uint32_t GetAccessObjectAdv(int, int, void*, uint32_t, int32_t) { return 0; }
+// A user without rows under the process holds every right on its groups; a fault of the store
+// grants none.
+int GetAccessGOAdvFlg(int kind, void*, uint32_t user, int32_t group, uint32_t* flags) {
+    constexpr const char* kProcedure = "s_GetAccessGOAdvFlg_";
+    if (flags != nullptr) *flags = 0;
+    const std::optional<UserRights> rights = Read(
+        kProcedure, "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_CdBpr = ?3 AND UsrDoc_Rcd = ?4", {kind, group}, user);
+    if (!rights) return 0;
+    if (rights->any) {
+        if (flags != nullptr) *flags = rights->flags;
+        return 1;
+    }
+    const std::optional<UserRights> process =
+        Read(kProcedure, "SELECT UsrDoc_Rt FROM UserOuDoc WHERE UsrDoc_CdBpr = ?3", {kind}, user);
+    if (!process || process->any) return 0;
+    if (flags != nullptr) *flags = kEveryRight;
+    return 1;
+}
+
+// The answer is whether the user has an access object of the type and process; the rights go into
+// *flags, every right without one. A fault of the store answers an object without rights. The record
+// is not used by the modules' calls.
+uint32_t GetAccessObjectAdv(int object, int kind, void*, uint32_t user, int32_t, uint32_t* flags) {
+    const std::optional<UserRights> rights =
+        Read("f_GetAccessObjectAdv_", "SELECT UsrObj_Rt FROM UserOuObj WHERE UsrObj_Type = ?3 AND UsrObj_Bp = ?4",
+             {object, kind}, user);
+    const bool restricted = !rights || rights->any;
+    if (flags != nullptr) *flags = !restricted ? kEveryRight : rights ? rights->flags : 0;
+    return restricted ? 1 : 0;
+}
 
 uint32_t GetAccessObject(int kind, int32_t record) {
     uint32_t flags = 0;

@@ -2,14 +2,19 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/procedure_table.h"
 #include "kavune/window_library.h"
+#include "sqldata/sql_data.h"
+#include "sqldata/sql_dataset.h"
 #include "tables/base_service.h"
 #include "values/field_storage.h"
+#include "values/field_text.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/quentar.h"
 
@@ -36,6 +41,17 @@ std::pair<const MeroFD*, uint32_t> FieldNamed(const TableDescr& rows, const char
     for (MeroFD* const* entry = rows.fields; entry != nullptr && *entry != nullptr; ++entry, ++column)
         if (strcasecmp((*entry)->name, name) == 0) return {*entry, column};
     return {nullptr, 0};
+}
+
+// The values of the list's unique keys (separated by commas) in the data set's record.
+std::vector<std::string> KeyValues(const TableDescr& rows, const std::string& keys) {
+    std::vector<std::string> values;
+    for (size_t at = 0; at <= keys.size();) {
+        const size_t end = std::min(keys.find(',', at), keys.size());
+        values.push_back(values::FieldText(FieldNamed(rows, keys.substr(at, end - at).c_str()).first));
+        at = end + 1;
+    }
+    return values;
 }
 
 }  // namespace
@@ -126,10 +142,27 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
     return 1;
 }
 
+void DataSourceLists::Requery(k::DsrxList* list, const List& found) {
+    TableDescr* rows = list->dataSet;
+    const std::vector<std::string> current = KeyValues(*rows, found.keys);
+    if (SqlDataset* dataset = CurrentHost().sqlData().FindDataset(rows)) dataset->Execute(1, 1);
+    Refresh(list, 0);
+    BaseServiceObject& tables = CurrentHost().tables();
+    while (tables.Next(rows) != 0)
+        if (KeyValues(*rows, found.keys) == current) return;
+    tables.Top(rows);
+}
+
 // A row picked in the list's grid (1 the first) becomes the data set's current row; a row marked
 // there (its number negative) is also marked in the list's mark set. The grid's command without a
-// row (opening the current one) is the window's.
+// row (opening the current one) is the window's; its refresh command refreshes the list and leaves
+// the event to the window too.
 int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
+    constexpr int kRefreshCommand = 351;
+    if (list != nullptr && event == kRefreshCommand) {
+        if (const List* found = Find(list)) Requery(list, *found);
+        return 0;
+    }
     if (list == nullptr || list->grid == 0 || static_cast<uint32_t>(event) != list->grid || data == 0) return 0;
     const List* found = Find(list);
     if (found == nullptr) return 1;

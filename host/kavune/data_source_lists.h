@@ -1,7 +1,9 @@
 // KAVUNE's data-source lists, as far as modules rely on them: a list shows the rows of the data set
 // its record names, calls the read callback for each row it reads (the transcript notes the row's
 // text fields as the callback left them), moves to the row the user picks in its grid, and keeps
-// which of its columns are shown and how many leading ones are fixed.
+// which of its columns are shown and how many leading ones are fixed. The window's refresh command
+// (351) runs an SQL data set's statement again and shows its rows, the row that was current (by the
+// list's unique keys) current again.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,7 @@ private:
     static List* Find(decl::kavune::DsrxList* list);
     // Marks the data set's current row in the list's mark set.
     static void MarkCurrentRow(decl::kavune::DsrxList* list, const List& found);
+    static void Requery(decl::kavune::DsrxList* list, const List& found);
 
     std::map<const decl::kavune::DsrxList*, List> lists_;
 };

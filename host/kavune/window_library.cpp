@@ -1,5 +1,7 @@
 #include "window_library.h"
 
+#include <cstring>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "system/system_layer.h"
@@ -142,7 +144,15 @@ int WindowLibrary::CmbAddUsrCombo(uint32_t codeControl, uint32_t nameControl, k:
 
 int WindowLibrary::CmbRemoveItem(int, uint32_t control) { return CurrentHost().windows().RemoveCombo(control) ? 1 : 0; }
 
-int WindowLibrary::CmbAddItem(int, uint32_t control, int, const char* item, MeroFD* valueField, int) {
+// Kind 3 with a block whose first word is 0 offers the system name list of its second word; any other
+// item is one text.
+int WindowLibrary::CmbAddItem(int, uint32_t control, int kind, const char* item, MeroFD* valueField, int) {
+    constexpr int kListKind = 3;
+    uint32_t block[2] = {};
+    if (kind == kListKind && item != nullptr && item[0] == '\0') {
+        std::memcpy(block, item, sizeof block);
+        if (block[0] == 0) return CurrentHost().windows().AddNameListItems(control, block[1], valueField) ? 1 : 0;
+    }
     return CurrentHost().windows().AddComboItem(control, item, valueField) ? 1 : 0;
 }
 
@@ -197,6 +207,9 @@ int WindowLibrary::TakeProtocolAnswer(int otherwise) {
 }
 
 // Headless grids draw nothing: the call log keeps the style asked for.
-int WindowLibrary::SetRecordStyle(int, uint32_t, int) { return 1; }
+int WindowLibrary::SetRecordStyle(int, uint32_t grid, int style) {
+    CurrentHost().windows().RecordStyle(grid, style);
+    return 1;
+}
 
 }  // namespace velta::host

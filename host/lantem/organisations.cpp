@@ -10,6 +10,7 @@
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "tables/user_rights.h"
 #include "typical_operations.h"
 #include "values/text.h"
 #include "velta/abi/procs/lantem.h"
@@ -94,10 +95,27 @@ int GetAccOu(int16_t organisation) {
     }
 }
 
+// The actions refused to the user on the accounting object (UserOuAct); none without a row. A fault of
+// the store is noted and refuses every action.
+uint32_t GetAccOuAct(int16_t organisation) {
+    constexpr uint32_t kEveryAction = 0xFFFFFFFF;
+    Host& host = *Host::Current();
+    try {
+        return ReadUserRights(host.tables().Catalogue().WorkConnection(),
+                              "SELECT UsrAct_Deny FROM UserOuAct WHERE UsrAct_Ou = ?3", {organisation},
+                              host.systemInfo().user, host.systemInfo().firm)
+            .flags;
+    } catch (const std::exception& error) {
+        host.transcript().Note(std::string("LANTEM s_GetAccOuAct_: ") + error.what());
+        return kEveryAction;
+    }
+}
+
 }  // namespace
 
 void RegisterOrganisations(Host& host) {
     host.linker().HostModule("LANTEM").Add<l::s_GetAccOu_, &GetAccOu>();
+    host.linker().HostModule("LANTEM").Add<l::s_GetAccOuAct_, &GetAccOuAct>();
     host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
     host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
     RegisterTypicalOperations(host);

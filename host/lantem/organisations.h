@@ -1,5 +1,6 @@
 // LANTEM's organisation reader, as far as document modules rely on it: an organisation of SOu and
-// its parameters in SOuParam, one row per parameter name; and its org-unit combo.
+// its parameters in SOuParam, one row per parameter name; the actions refused to the user on an
+// accounting object (UserOuAct); and its org-unit combo.
 #pragma once
 
 namespace velta::host {

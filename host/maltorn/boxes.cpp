@@ -63,6 +63,10 @@ Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
     maltorn.Add<m::ShowPromptSpr_, &ShowPrompt>();
 }
 
+void Boxes::Tell(const std::string& title, const std::string& text, const std::string& detail) {
+    host_.transcript().Box(Translated(title), Translated(text) + (detail.empty() ? "" : " " + detail));
+}
+
 int Boxes::Show(const char* title, const char* format, va_list args) {
     host_.transcript().Box(title ? title : "", values::FormatStd(format, args));
     return 1;

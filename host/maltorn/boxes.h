@@ -25,6 +25,9 @@ public:
     size_t QueuedAnswers() const { return answers_.size(); }
     // True once after a question found no answer queued.
     bool TakeUnanswered() { return std::exchange(unanswered_, false); }
+    // A host module's message in the user's language: the title and the text as the form dictionary
+    // translates them, the detail (a record, the engine's error) after the text as it is.
+    void Tell(const std::string& title, const std::string& text, const std::string& detail = "");
 
     static int MessBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args);
     static int QueryBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args);
@@ -32,12 +35,14 @@ public:
     static int QueryBox(uint32_t group, int number, va_list args);
     static int InquiryBox(uint32_t group, int number, va_list options);
 
+    // The format of a coded message in the message file's language; a code the file lacks is noted
+    // and shown by its code.
+    std::string Message(uint32_t group, int number);
+
 private:
     int Show(const char* title, const char* format, va_list args);
     int Ask(const char* title, const char* format, va_list args);
     int Ask(const char* title, const std::string& text);
-    // The format of a coded message; a code the file lacks is noted and shown by its code.
-    std::string Message(uint32_t group, int number);
 
     Host& host_;
     std::map<std::pair<uint32_t, int>, std::string> messages_;

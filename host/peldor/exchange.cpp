@@ -2,6 +2,8 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "peldor/ledger_rows.h"
+#include "peldor/ledger_write.h"
 #include "peldor/postings.h"
 
 namespace velta::host {
@@ -46,16 +48,21 @@ int DocumentExchange::InitTermExchange(const TableDescr* headerTable, int32_t* r
     return 1;
 }
 
+// The document's state and its postings change together or not at all.
 int DocumentExchange::Store(const char* procedure, int state) {
     if (!open_.has_value() || Refused(procedure)) return 0;
-    const int32_t row = open_->row != nullptr ? *open_->row : 0;
-    const auto kind = static_cast<uint16_t>(*open_->docCode);
-    host_.postings().SetDocState(kind, static_cast<uint32_t>(*open_->record), state, row);
-    if (state != 0)
-        host_.postings().ledger().Store(kind, *open_->record, row, host_.systemInfo().site);
-    else
-        host_.postings().ledger().Drop(kind, *open_->record, row);
-    return 1;
+    const PostedDocument document{static_cast<uint16_t>(*open_->docCode), *open_->record,
+                                  open_->row != nullptr ? *open_->row : 0};
+    const uint32_t site = host_.systemInfo().site;
+    const bool written = LedgerWrite(host_, state != 0 ? "Документ не проведен" : "Проводки документа не отозваны",
+                                     DocumentName(document), [&](storage::Connection& db) {
+                                         WriteDocumentState(db, document, state);
+                                         if (state != 0)
+                                             ledger_rows::Store(db, document, site);
+                                         else
+                                             ledger_rows::Drop(db, document);
+                                     });
+    return written ? 1 : 0;
 }
 
 int DocumentExchange::LoadDoc() { return Current().Store("f_Entry_LoadDoc_", kPostedInFull); }
@@ -64,9 +71,13 @@ int DocumentExchange::UnloadDoc() { return Current().Store("f_Entry_UnloadDoc_",
 int DocumentExchange::Delete(int16_t docCode, int32_t record, int32_t row) {
     DocumentExchange& self = Current();
     if (self.Refused("f_Entry_Delete_")) return 0;
-    self.host_.postings().SetDocState(static_cast<uint16_t>(docCode), static_cast<uint32_t>(record), 0, row);
-    self.host_.postings().ledger().Drop(static_cast<uint16_t>(docCode), record, row);
-    return 1;
+    const PostedDocument document{static_cast<uint16_t>(docCode), record, row};
+    const bool written =
+        LedgerWrite(self.host_, "Проводки документа не удалены", DocumentName(document), [&](storage::Connection& db) {
+            WriteDocumentState(db, document, 0);
+            ledger_rows::Drop(db, document);
+        });
+    return written ? 1 : 0;
 }
 
 }  // namespace velta::host

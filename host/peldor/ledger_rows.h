@@ -1,33 +1,25 @@
 // PELDOR's posting tables as the modules read them: `Prw` holds the postings generated for the
 // document at hand (one posting per non-zero sum field its template reads), `SrdPrw` the ledger's
-// postings of stored documents, a document posted row by row with its row in `Srd_Cdopr`.
+// postings of stored documents, a document posted row by row with its row in `Srd_Cdopr`. Each
+// write throws StorageError; the caller runs it inside a ledger write (ledger_write.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace velta::host {
+#include "document_states.h"
+#include "storage/connection.h"
 
-class Host;
+namespace velta::host::ledger_rows {
 
-class LedgerRows {
-public:
-    explicit LedgerRows(Host& host) : host_(host) {}
+void ClearGenerated(storage::Connection& db);
+void AddGenerated(storage::Connection& db, double sum, const std::string& note);
+// The document's ledger postings, when it has any, become the generated ones, for the editor to
+// show.
+void LoadGenerated(storage::Connection& db, const PostedDocument& document);
+// The generated postings move into the ledger under the document and the site: what was generated
+// for one document can never be stored for the next.
+void Store(storage::Connection& db, const PostedDocument& document, uint32_t site);
+void Drop(storage::Connection& db, const PostedDocument& document);
 
-    void ClearGenerated();
-    void AddGenerated(double sum, const std::string& note);
-    // The document's ledger postings, when it has any, become the generated ones, for the editor
-    // to show.
-    void LoadGenerated(uint16_t kind, int32_t record, int32_t row);
-    // The generated postings go to the ledger under the document and the site.
-    void Store(uint16_t kind, int32_t record, int32_t row, uint32_t site);
-    void Drop(uint16_t kind, int32_t record, int32_t row);
-
-private:
-    template <typename Write>
-    void Run(const char* what, Write write);
-
-    Host& host_;
-};
-
-}  // namespace velta::host
+}  // namespace velta::host::ledger_rows

@@ -4,6 +4,9 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "peldor/document_states.h"
+#include "peldor/ledger_rows.h"
+#include "peldor/ledger_write.h"
 #include "platform/values/field_text.h"
 #include "sql/sqlite_functions.h"
 
@@ -17,6 +20,8 @@ Postings& Current() { return Host::Current()->postings(); }
 
 constexpr int kPostedInFull = 2;
 
+storage::Connection& Database() { return Host::Current()->tables().Catalogue().WorkConnection(); }
+
 // What the server function of the statements answers: the state this service keeps.
 int StatementDocState(int documentCode, long long record) {
     return Current().DocState(static_cast<uint16_t>(documentCode), static_cast<uint32_t>(record));
@@ -24,7 +29,8 @@ int StatementDocState(int documentCode, long long record) {
 
 }  // namespace
 
-Postings::Postings(Host& host) : host_(host), generation_(host), exchange_(host), pane_(host), ledger_(host) {
+Postings::Postings(Host& host, Teller tell)
+    : host_(host), tell_(std::move(tell)), generation_(host), exchange_(host), pane_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
     peldor.Add<p::f_StartEntTrans_, &Postings::StartEntTrans>();
     peldor.Add<p::f_CommitEntTrans_, &Postings::CommitEntTrans>();
@@ -52,16 +58,19 @@ Postings::Transaction* Postings::Open(uint32_t handle) {
     return it != transactions_.end() && it->second.open ? &it->second : nullptr;
 }
 
-int Postings::DocState(uint16_t kind, uint32_t record, int32_t row) const {
-    auto it = docStates_.find({kind, record, row});
-    return it == docStates_.end() ? 0 : it->second;
+int Postings::DocState(uint16_t kind, uint32_t record, int32_t row) {
+    try {
+        return ReadDocumentState(Database(), {kind, record, row});
+    } catch (const std::exception& error) {
+        host_.transcript().Note(std::string("PELDOR: posting state not read: ") + error.what());
+        return 0;
+    }
 }
 
-void Postings::SetDocState(uint16_t kind, uint32_t record, int state, int32_t row) {
-    if (state == 0)
-        docStates_.erase({kind, record, row});
-    else
-        docStates_[{kind, record, row}] = state;
+bool Postings::SetDocState(uint16_t kind, uint32_t record, int state, int32_t row) {
+    const PostedDocument document{kind, record, row};
+    return LedgerWrite(host_, "Состояние документа не записано", DocumentName(document),
+                       [&](storage::Connection& db) { WriteDocumentState(db, document, state); });
 }
 
 void Postings::ScriptEditor(std::deque<int> answers) {
@@ -72,31 +81,61 @@ void Postings::ScriptEditor(std::deque<int> answers) {
 uint32_t Postings::StartEntTrans(MeroFD* book) {
     if (book == nullptr || book->type != kTypeSum) return 0;
     Postings& self = Current();
+    Transaction transaction;
+    try {
+        storage::Connection& db = Database();
+        transaction.depth = db.TransactionDepth();
+        db.Begin();
+    } catch (const std::exception& error) {
+        TellLedgerFailure(self.host_, "Транзакция проводок не начата", std::string(": ") + error.what());
+        return 0;
+    }
     const uint32_t handle = self.nextHandle_++;
-    self.transactions_[handle] = Transaction{};
+    self.transactions_[handle] = transaction;
     return handle;
 }
 
+bool Postings::Innermost(uint32_t handle, const Transaction& transaction) {
+    if (Database().TransactionDepth() == transaction.depth + 1) return true;
+    host_.transcript().Note("posting transaction " + std::to_string(handle) +
+                            ": a transaction begun inside it is still open");
+    return false;
+}
+
+// A commit the engine refuses stays open for another try, unless the engine rolled it back itself.
 uint8_t Postings::CommitEntTrans(uint32_t handle) {
     Postings& self = Current();
     Transaction* transaction = self.Open(handle);
-    if (transaction == nullptr) return 0;
+    if (transaction == nullptr || !self.Innermost(handle, *transaction)) return 0;
     if (self.failingCommits_ > 0) {
         --self.failingCommits_;
         self.host_.transcript().Note("posting transaction " + std::to_string(handle) + ": commit failed");
         return 0;
     }
-    for (const auto& [document, state] : transaction->changes)
-        self.SetDocState(std::get<0>(document), std::get<1>(document), state, std::get<2>(document));
+    storage::Connection& db = Database();
+    try {
+        db.Commit();
+    } catch (const std::exception& error) {
+        if (db.TransactionDepth() <= transaction->depth) transaction->open = false;
+        TellLedgerFailure(self.host_, "Проводки не сохранены",
+                          "(" + std::to_string(handle) + "): " + std::string(error.what()));
+        return 0;
+    }
     transaction->open = false;
     return 1;
 }
 
 uint8_t Postings::RollbackEntTrans(uint32_t handle) {
-    Transaction* transaction = Current().Open(handle);
-    if (transaction == nullptr) return 0;
-    transaction->changes.clear();
+    Postings& self = Current();
+    Transaction* transaction = self.Open(handle);
+    if (transaction == nullptr || !self.Innermost(handle, *transaction)) return 0;
     transaction->open = false;
+    try {
+        Database().Rollback();
+    } catch (const std::exception& error) {
+        self.host_.transcript().Note("posting transaction " + std::to_string(handle) + ": " + error.what());
+        return 0;
+    }
     return 1;
 }
 
@@ -105,17 +144,21 @@ int Postings::ReleaseEntTrans(uint32_t handle) {
     Postings& self = Current();
     auto it = self.transactions_.find(handle);
     if (it == self.transactions_.end()) return 0;
-    if (it->second.open)
+    if (it->second.open) {
         self.host_.transcript().Note("posting transaction " + std::to_string(handle) + " released open");
+        RollbackEntTrans(handle);
+    }
     self.transactions_.erase(it);
     return 1;
 }
 
 int Postings::Change(uint32_t handle, const CEntDocTail& tail, int state) {
-    Transaction* transaction = Open(handle);
-    if (transaction == nullptr) return 0;
-    transaction->changes.push_back({{tail.kind, tail.record, 0}, state});
-    return 1;
+    if (Open(handle) == nullptr) return 0;
+    const PostedDocument document{tail.kind, tail.record, 0};
+    const bool written =
+        LedgerWrite(host_, state != 0 ? "Документ не проведен" : "Проводки документа не отозваны",
+                    DocumentName(document), [&](storage::Connection& db) { WriteDocumentState(db, document, state); });
+    return written ? 1 : 0;
 }
 
 int Postings::LoadDocTail(uint32_t handle, CEntDocTail tail, UndoList*) {
@@ -141,8 +184,10 @@ int Postings::EntryGetDocSttEx(int16_t docCode, int32_t record, int, int, int32_
 // generated ones; a load for a regeneration and dropping the prepared ones are recorded in the
 // call log only.
 int Postings::EntryLoad(int16_t docCode, int32_t record, int, int32_t row) {
-    Current().ledger_.LoadGenerated(static_cast<uint16_t>(docCode), record, row);
-    return 1;
+    const PostedDocument document{static_cast<uint16_t>(docCode), record, row};
+    const bool written = LedgerWrite(Current().host_, "Проводки документа не загружены", DocumentName(document),
+                                     [&](storage::Connection& db) { ledger_rows::LoadGenerated(db, document); });
+    return written ? 1 : 0;
 }
 int Postings::LoadMode(int16_t, int32_t, int32_t, int, int, int) { return 1; }
 int Postings::DelAllTO() { return 1; }

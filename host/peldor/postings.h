@@ -1,24 +1,25 @@
 // PELDOR's posting transactions and the posting state of each document (and of each row of a
-// document posted row by row). A document's postings load into a transaction and reach the ledger
-// when it commits (posted in full, state 2); a rollback, or a release of a transaction left open,
-// discards them. Tests can make the next commits fail. The typical-operation editor answers what a
-// test scripted (0 when nothing is), and the posting parameters a document saved are kept for
-// tests to read. The generation, the document exchange and the postings pane have files of their
-// own.
+// document posted row by row), kept in `Srd` (document_states.h). A posting transaction is a write
+// transaction of the firm's connection (a savepoint inside the caller's): each document loaded into
+// it is written in a savepoint of its own (posted in full, state 2), so a document whose write
+// fails is left out whole and answered 0, and the rest reach the ledger when it commits; a
+// rollback, or a release of a transaction left open, discards them. Tests can make the next
+// commits fail; a failed commit stays open, so the caller may commit it again. The typical-operation editor answers
+// what a test scripted (0 when nothing is), and the posting parameters a document saved are kept for tests to read. The
+// generation, the document exchange and the postings pane have files of their own.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "exchange.h"
 #include "generation.h"
-#include "ledger_rows.h"
 #include "posting_pane.h"
 #include "velta/abi/procs/peldor.h"
 
@@ -45,22 +46,29 @@ class Host;
 
 class Postings {
 public:
-    explicit Postings(Host& host);
+    // How PELDOR tells its user of a failed write: the title and the text in the user's language,
+    // then the detail as it is. The composition root hands in MALTORN's boxes, a layer above.
+    using Teller = std::function<void(const std::string& title, const std::string& text, const std::string& detail)>;
+
+    Postings(Host& host, Teller tell);
     ~Postings();
     Postings(const Postings&) = delete;
     Postings& operator=(const Postings&) = delete;
 
+    void Tell(const std::string& title, const std::string& text, const std::string& detail) const {
+        if (tell_) tell_(title, text, detail);
+    }
     Generation& generation() { return generation_; }
     DocumentExchange& exchange() { return exchange_; }
     PostingPane& pane() { return pane_; }
-    LedgerRows& ledger() { return ledger_; }
 
     // The next `count` commits fail.
     void FailCommits(int count) { failingCommits_ = count; }
-    int DocState(uint16_t kind, uint32_t record, int32_t row = 0) const;
+    // 0 also when the state cannot be read (noted).
+    int DocState(uint16_t kind, uint32_t record, int32_t row = 0);
     // The posting state of a document posted by another module: a payment document keeps its state
-    // under its document code + 800.
-    void SetDocState(uint16_t kind, uint32_t record, int state, int32_t row = 0);
+    // under its document code + 800. False when it could not be written (told).
+    bool SetDocState(uint16_t kind, uint32_t record, int state, int32_t row = 0);
     // One run of the typical-operation editor: its answer and, when it changes the operation,
     // the new one, under which it calls the generator it was handed.
     struct EditorRun {
@@ -108,18 +116,20 @@ public:
                        int32_t* operation, PostingGenerator generator, int32_t record, int32_t row);
 
 private:
-    using DocKey = std::tuple<uint16_t, uint32_t, int32_t>;  // kind, record, row
     struct Transaction {
         bool open = true;
-        std::vector<std::pair<DocKey, int>> changes;  // document and its posting state after commit
+        size_t depth = 0;  // the connection's transaction depth below this one
     };
 
     Transaction* Open(uint32_t handle);
+    // The transaction is the innermost of the connection, so its commit or rollback ends it and
+    // nothing begun inside it; false (noted) otherwise.
+    bool Innermost(uint32_t handle, const Transaction& transaction);
     int Change(uint32_t handle, const CEntDocTail& tail, int state);
 
     Host& host_;
+    Teller tell_;
     std::map<uint32_t, Transaction> transactions_;
-    std::map<DocKey, int> docStates_;
     uint32_t nextHandle_ = 1;
     int failingCommits_ = 0;
     std::deque<EditorRun> editorRuns_;
@@ -128,7 +138,6 @@ private:
     Generation generation_;
     DocumentExchange exchange_;
     PostingPane pane_;
-    LedgerRows ledger_;
 };
 
 }  // namespace velta::host

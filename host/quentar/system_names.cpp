@@ -43,6 +43,16 @@ SystemNames::SystemNames(Host& host, const std::filesystem::path& file) : host_(
 
 int SystemNames::Language() const { return language_.value_or(host_.systemInfo().language); }
 
+std::vector<std::pair<int, std::string>> SystemNames::Entries(uint32_t list) const {
+    std::map<int, std::string> entries;
+    for (const auto& [key, name] : names_) {
+        const auto& [group, number, language] = key;
+        if (group != list) continue;
+        if (language == Language() || (language == kAnyLanguage && !entries.contains(number))) entries[number] = name;
+    }
+    return {entries.begin(), entries.end()};
+}
+
 int SystemNames::SysReadNm(uint32_t group, int number, char* place, int) {
     if (place == nullptr) return 0;
     const SystemNames& self = Current();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "velta/abi/procs/quentar.h"
@@ -19,6 +20,9 @@ class Host;
 class SystemNames {
 public:
     SystemNames(Host& host, const std::filesystem::path& file);
+
+    // The entries of a list in number order, each in the names' language.
+    std::vector<std::pair<int, std::string>> Entries(uint32_t list) const;
 
     static int SysReadNm(uint32_t group, int number, char* place, int reserved);
     static int StoreLngSpr();

@@ -41,6 +41,11 @@ TableDescr* SqlData::CreateDataset(const char* statementName, MeroFD* const* fie
     return descriptor;
 }
 
+SqlDataset* SqlData::FindDataset(const TableDescr* descriptor) {
+    auto found = datasets_.find(descriptor);
+    return found != datasets_.end() ? found->second.get() : nullptr;
+}
+
 bool SqlData::FreeDataset(const void* object) { return datasets_.erase(static_cast<const TableDescr*>(object)) != 0; }
 
 int SqlData::SetReadNolock(int) { return 1; }

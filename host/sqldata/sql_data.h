@@ -30,6 +30,8 @@ public:
     TableDescr* CreateDataset(const char* statementName, MeroFD* const* fields);
     // False when `object` is no data set's descriptor.
     bool FreeDataset(const void* object);
+    // The data set of the descriptor, or null.
+    SqlDataset* FindDataset(const TableDescr* descriptor);
     size_t DatasetCount() const { return datasets_.size(); }
     // Results of at most this many rows are held in memory (ResultRows::kHeldLimit unless a test
     // sets another).

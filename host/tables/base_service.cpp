@@ -31,6 +31,7 @@ storage::CatalogueConfig CatalogueOf(const HostConfig& config) {
     catalogue.station = config.station;
     catalogue.firm = config.firm;
     catalogue.busyTimeout = config.busyTimeout;
+    catalogue.hostSchema = config.resourceDir / "schema";
     return catalogue;
 }
 

@@ -36,8 +36,7 @@ bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
         if (!ParseInteger(words[2], kind)) return Fail("not a document kind: " + words[2]);
         if (!ParseInteger(words[3], record)) return Fail("not a record: " + words[3]);
         if (!ParseInteger(words[4], state) || state < 0 || state > 2) return Fail("not a posting state: " + words[4]);
-        host_.postings().SetDocState(kind, record, state);
-        return true;
+        return host_.postings().SetDocState(kind, record, state) || Fail("the posting state was not written");
     }
     if (words.size() >= 4 && words[1] == "template") {
         int32_t operation = 0;

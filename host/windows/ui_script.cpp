@@ -27,6 +27,7 @@ constexpr std::pair<const char*, Kind> kVerbs[] = {{"type", Kind::Type},
                                                    {"expect-box", Kind::ExpectBox},
                                                    {"expect", Kind::Expect},
                                                    {"expect-text", Kind::ExpectText},
+                                                   {"expect-style", Kind::ExpectStyle},
                                                    {"break", Kind::Break},
                                                    {"close", Kind::Close},
                                                    {"key", Kind::Key},
@@ -126,6 +127,11 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
         case Kind::Expect:
             if (n == 3) return action = {kind, words[1], words[2]}, true;
             break;
+        case Kind::ExpectStyle:
+            if (n != 4) break;
+            if (!coded(2, true, "row")) return false;
+            action.text = words[3];
+            return true;
         case Kind::Break:
         case Kind::Close:
             if (n == 1) return action = {kind, {}, {}}, true;
@@ -175,6 +181,11 @@ std::string UiActionText(const UiAction& action) {
             add(action.target);
             add(std::to_string(action.code));
             add(action.column);
+            add(action.text);
+            break;
+        case Kind::ExpectStyle:
+            add(action.target);
+            add(std::to_string(action.code));
             add(action.text);
             break;
         case Kind::Page:

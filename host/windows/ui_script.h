@@ -4,6 +4,7 @@
 //   select GRID ROW | mark GRID ROW | edit GRID ROW COLUMN VALUE | page PAGE | answer CODE
 //   expect-box TEXT
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
+//   expect-style GRID ROW STYLES (the styles the form sets while it draws the row: "1,64", or none)
 //   key CODE (the last key of the window system, e.g. esc) | key-in CONTROL CODE
 // A press while a popup menu is shown picks its item; any other action dismisses the menu.
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
@@ -35,7 +36,8 @@ struct UiAction {
         Key,
         Edit,
         ExpectText,
-        KeyIn
+        KeyIn,
+        ExpectStyle
     };
     Kind kind;
     std::string target;  // control, page, expected text
@@ -76,6 +78,11 @@ public:
     // The field control shows the value as the platform's formatter prints it.
     UiScript& ExpectText(std::string control, std::string value) {
         return Add({UiAction::Kind::ExpectText, std::move(control), std::move(value)});
+    }
+    // The form draws the row (from 1) of the grid: the styles it sets for it, in order and joined by
+    // commas ("none" for none), are the expected ones.
+    UiScript& ExpectStyle(std::string grid, int row, std::string styles) {
+        return Add({UiAction::Kind::ExpectStyle, std::move(grid), std::move(styles), row});
     }
     UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
     UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }

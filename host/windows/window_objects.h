@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,7 @@ public:
     struct Item {
         std::string text;
         MeroFD* valueField;
+        std::optional<int> number;  // an entry of a name list: what a pick puts into the value field
     };
     std::vector<Item> items;
     std::shared_ptr<UserCombo> combo;  // shared by its code and name controls

@@ -29,6 +29,7 @@ struct WindowSystem::Form {
     uint32_t grid = 0;                     // the grid the script or the module acted on last
     std::vector<MeroBFrame*> boundFrames;  // frames whose forms run as pages of this one
     std::set<uint32_t> openedPages;        // pages whose handler had its opening
+    bool opening = false;                  // the form's own opening is being delivered
     bool ended = false;
     int endCode = kEventCancel;
 };
@@ -104,7 +105,9 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     AddResourceControls(form, resource);
     forms_.push_back(std::move(owned));
     host_.transcript().Note("form " + form.name + " opened");
+    form.opening = true;
     Deliver(form, kEventOpened, 0);
+    form.opening = false;
     Deliver(form, kEventMenuStates, 0);
     while (!form.ended) {
         if (script_.Empty()) {
@@ -175,7 +178,9 @@ int WindowSystem::Deliver(Form& form, int event, intptr_t argument) {
             return 0;
     }
     const auto page = form.pageHandlers.find(form.activePage);
-    return answer == 0 && page != form.pageHandlers.end() ? page->second(event, argument) : answer;
+    if (answer != 0 || page == form.pageHandlers.end()) return answer;
+    if (event == kEventOpened) form.openedPages.insert(form.activePage);
+    return page->second(event, argument);
 }
 
 void WindowSystem::Play(Form& form, const UiAction& action) {
@@ -185,6 +190,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     if (action.kind == Kind::ExpectBox) return ExpectBox(action);
     if (action.kind == Kind::Expect) return Expect(form, action);
     if (action.kind == Kind::ExpectText) return ExpectText(form, action);
+    if (action.kind == Kind::ExpectStyle) return ExpectStyle(form, action);
     if (action.kind == Kind::Break) {
         userBreak_ = true;
         return;
@@ -264,11 +270,15 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             Deliver(form, static_cast<int>(control->definition.id), -action.code);
             break;
         default:  // a page of a bookmark control
-            form.activePage = control->definition.id;
-            OpenPage(form, control->definition.id);
-            Deliver(form, static_cast<int>(control->definition.id), 0);
+            ShowPage(form, control->definition.id);
             break;
     }
+}
+
+void WindowSystem::ShowPage(Form& form, uint32_t page) {
+    form.activePage = page;
+    OpenPage(form, page);
+    Deliver(form, static_cast<int>(page), 0);
 }
 
 // A page's own handler hears of its opening, with the page, when the page is first shown.
@@ -336,16 +346,20 @@ void WindowSystem::SetField(MeroFD* field, const std::string& text, const std::s
     if (status != 0) ScriptFails("\"" + text + "\" does not fit " + control);
 }
 
-// Opening the combo asks its procedure for the items anew; the item is then looked up by its text,
-// shown in the control and told to the procedure as an edit.
+// Opening a user combo asks its procedure for the items anew, and a name-list combo offers its
+// entries; the item is then looked up by its text, shown in the control and told to the procedure as
+// an edit.
 void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     const std::shared_ptr<UserCombo> combo = control.combo;
-    if (combo == nullptr) {
+    const bool nameList = !control.items.empty() && control.items.front().number.has_value();
+    if (combo == nullptr && !nameList) {
         ScriptFails("control " + control.definition.name + " is not a combo box");
         return;
     }
-    control.items.clear();
-    SendCombo(combo, decl::kavune::kComboSelect);
+    if (combo != nullptr) {
+        control.items.clear();
+        SendCombo(combo, decl::kavune::kComboSelect);
+    }
     auto it = std::find_if(control.items.begin(), control.items.end(),
                            [&](const Control::Item& candidate) { return candidate.text == item; });
     if (it == control.items.end()) {
@@ -355,8 +369,8 @@ void WindowSystem::Pick(Form& form, Control& control, const std::string& item) {
     pickedItem_ = static_cast<int>(it - control.items.begin());
     control.text = item;
     SetField(control.field, item, control.definition.name);
-    SetField(it->valueField, item, control.definition.name);
-    SendCombo(combo, decl::kavune::kComboEdited);
+    SetField(it->valueField, it->number.has_value() ? std::to_string(*it->number) : item, control.definition.name);
+    if (combo != nullptr) SendCombo(combo, decl::kavune::kComboEdited);
     Deliver(form, kEventFieldChanged, control.definition.id);
 }
 
@@ -432,11 +446,24 @@ void WindowSystem::ShowComboItems(uint32_t control) {
     if (forms_.empty()) return;
     std::vector<std::shared_ptr<UserCombo>> shown;
     for (auto& candidate : forms_.back()->controls) {
+        if (control != 0 && candidate->definition.id != control) continue;
+        ShowNameListEntry(*candidate);
         const std::shared_ptr<UserCombo>& combo = candidate->combo;
-        if (combo == nullptr || (control != 0 && candidate->definition.id != control)) continue;
-        if (std::find(shown.begin(), shown.end(), combo) == shown.end()) shown.push_back(combo);
+        if (combo != nullptr && std::find(shown.begin(), shown.end(), combo) == shown.end()) shown.push_back(combo);
     }
     for (const auto& combo : shown) SendCombo(combo, decl::kavune::kComboShow);
+}
+
+// A name-list combo shows the entry whose number its value field holds.
+void WindowSystem::ShowNameListEntry(Control& control) {
+    for (const Control::Item& item : control.items) {
+        if (!item.number.has_value() || item.valueField == nullptr) continue;
+        const std::string value = values::FieldText(item.valueField);
+        if (value.substr(value.find('=') + 1) != std::to_string(*item.number)) continue;
+        control.text = item.text;
+        SetField(control.field, item.text, control.definition.name);
+        return;
+    }
 }
 
 bool WindowSystem::AddComboIds(uint32_t control, storage::Statement& rows) {
@@ -449,6 +476,14 @@ bool WindowSystem::AddComboItem(uint32_t control, const char* item, MeroFD* valu
     Control* found = Find(nullptr, control);
     if (found == nullptr || item == nullptr) return false;
     found->items.push_back({item, valueField});
+    return true;
+}
+
+bool WindowSystem::AddNameListItems(uint32_t control, uint32_t list, MeroFD* valueField) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr || !nameLists_) return false;
+    found->items.clear();
+    for (auto& [number, text] : nameLists_(list)) found->items.push_back({std::move(text), valueField, number});
     return true;
 }
 
@@ -484,6 +519,31 @@ void WindowSystem::Expect(Form& form, const UiAction& action) {
     } else if (!it->second) {
         ScriptFails("control " + action.target + " is not " + action.text);
     }
+}
+
+// The row becomes the grid's current one and the form hears that it is drawn (60480).
+void WindowSystem::ExpectStyle(Form& form, const UiAction& action) {
+    Control* grid = FindByName(form, action.target);
+    if (grid == nullptr || grid->definition.kind != "grid") {
+        ScriptFails("form " + form.name + " has no grid " + action.target);
+        return;
+    }
+    grid->row = action.code;
+    PickRow(*grid);
+    drawnGrid_ = grid->definition.id;
+    drawnStyles_.clear();
+    Deliver(form, kEventRowChanged, 0);
+    drawnGrid_ = 0;
+    std::string styles;
+    for (int style : drawnStyles_) styles += (styles.empty() ? "" : ",") + std::to_string(style);
+    if (styles.empty()) styles = "none";
+    if (styles != action.text)
+        ScriptFails("row " + std::to_string(action.code) + " of " + action.target + " is drawn with " + styles +
+                    ", not " + action.text);
+}
+
+void WindowSystem::RecordStyle(uint32_t grid, int style) {
+    if (grid == drawnGrid_) drawnStyles_.push_back(style);
 }
 
 void WindowSystem::ExpectText(Form& form, const UiAction& action) {
@@ -766,7 +826,11 @@ bool WindowSystem::SelectPage(MeroBFrame* frame, uint32_t page) {
     Form* form = FormOf(frame);
     Control* found = Find(frame, page);
     if (form == nullptr || found == nullptr || found->definition.kind != "page") return false;
-    form->activePage = page;
+    // While the form opens, its opening goes on to the page it chose.
+    if (form->opening)
+        form->activePage = page;
+    else if (form->activePage != page)
+        ShowPage(*form, page);
     return true;
 }
 

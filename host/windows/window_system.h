@@ -49,11 +49,19 @@ public:
                        int size);
     bool RemoveCombo(uint32_t control);
     bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    // A style the form sets for the row of a grid being drawn.
+    void RecordStyle(uint32_t grid, int style);
+    // The entries of a system name list in the user's language (number, text).
+    using NameList = std::vector<std::pair<int, std::string>>;
+    void SetNameLists(std::function<NameList(uint32_t list)> lists) { nameLists_ = std::move(lists); }
+    // The combo of the control offers the entries of the name list; the number of the entry picked
+    // goes into the value field, and the combo shows the entry of the number the field holds.
+    bool AddNameListItems(uint32_t control, uint32_t list, MeroFD* valueField);
     // The text a control of the current form shows, as its item procedure puts it; false without the control.
     bool ShowControlText(uint32_t control, const std::string& text);
     // Each row's first column, a record id, as an item of the combo.
     bool AddComboIds(uint32_t control, storage::Statement& rows);
-    // The user combos of the current form (or the one of the control) show their current item.
+    // The combos of the current form (or the one of the control) show their current item.
     void ShowComboItems(uint32_t control = 0);
     int PickedItem() const { return pickedItem_; }
     // The document the next selection dialog chooses: one a script's "choose" queued, else 0 (the
@@ -64,8 +72,9 @@ public:
     bool FocusOffersItem();
     // The active page of the form's bookmark control; 0 when it has none.
     uint32_t ActivePage(MeroBFrame* frame);
-    // Makes the page of the frame's form (null: the current form) the active one; false when the
-    // form has no such page.
+    // Makes the page of the frame's form (null: the current form) the active one, as a click on its
+    // tab does when another page is shown (during the form's opening, the opening goes on to that
+    // page); false when the form has no such page.
     bool SelectPage(MeroBFrame* frame, uint32_t page);
     // The page's own handler: an event the form's handler left (answered 0) goes to the active page's.
     bool SetPageHandler(MeroBFrame* frame, uint32_t page, decl::kavune::PageProc handler);
@@ -130,6 +139,10 @@ private:
     // The field of the grid's column: the bound data set's field of the column's name, else the column's.
     MeroFD* CellField(const Control& grid, int column);
     void OpenPage(Form& form, uint32_t page);
+    void ShowNameListEntry(Control& control);
+    void ExpectStyle(Form& form, const UiAction& action);
+    // The page becomes the active one: its handler hears of its first opening, the form of the page.
+    void ShowPage(Form& form, uint32_t page);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);
     // Reads the text into a field; a failure fails the script.
     void SetField(MeroFD* field, const std::string& text, const std::string& control);
@@ -153,6 +166,9 @@ private:
     bool scriptFailed_ = false;
     bool userBreak_ = false;
     int pickedItem_ = -1;
+    std::function<NameList(uint32_t list)> nameLists_;
+    uint32_t drawnGrid_ = 0;  // the grid whose row the form draws, while it does
+    std::vector<int> drawnStyles_;
     std::deque<int32_t> selectionChoices_;
     int lastKey_ = 0;
     size_t boxMark_ = 0;                               // transcript entries an expected box must come after

@@ -27,11 +27,9 @@ namespace ob = obligations;
 namespace q = decl::quentar;
 
 constexpr uint32_t kMarks = 1704;
-constexpr uint32_t kChecks = 0x90300;
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kOtherNumber = 24;
-constexpr int kGroupQuestion = 9;
-constexpr int kWithdrawnQuestion = 10;
+constexpr MessageCode kOtherNumber{0x90300, 24};
+constexpr MessageCode kGroupQuestion{0x90303, 9};
+constexpr MessageCode kWithdrawnQuestion{0x90303, 10};
 
 constexpr ob::Bilingual kDated = {"от", "від"};
 constexpr ob::Bilingual kMergedInto = {"объединено в ", "об'єднано в "};
@@ -101,7 +99,7 @@ int CheckMember(int32_t head, int32_t member, uint16_t headDate, const char* hea
         return 0;
     }
     if (std::strcmp(ob::g_rubRec.dcCd, headNumber) != 0) {
-        maltorn::s_MessBox_(kChecks, kOtherNumber);
+        maltorn::s_MessBox_(kOtherNumber);
         return 0;
     }
     if (ob::g_rubRec.grp != 0 || (ob::g_rubRec.grpHd != 0 && member != head)) {
@@ -109,7 +107,7 @@ int CheckMember(int32_t head, int32_t member, uint16_t headDate, const char* hea
         return 0;
     }
     if (!HasWithdrawnLine(member)) return 1;
-    if (maltorn::s_QueryBox_(kQuestions, kWithdrawnQuestion, g_group.kekv) != decl::maltorn::kAnswerYes) return 0;
+    if (maltorn::s_QueryBox_(kWithdrawnQuestion, g_group.kekv) != decl::maltorn::kAnswerYes) return 0;
     s_MarkRecordAbs_(kMarks, member, member, 0);
     return 2;
 }
@@ -255,8 +253,7 @@ bool GroupRubRec(int32_t head) {
     static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
     static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
     const int count = s_SizeMarker_(kMarks, 1);
-    if (count <= 1 || maltorn::s_QueryBox_(kQuestions, kGroupQuestion, count) != decl::maltorn::kAnswerYes)
-        return false;
+    if (count <= 1 || maltorn::s_QueryBox_(kGroupQuestion, count) != decl::maltorn::kAnswerYes) return false;
     TableDescr* rows = &ob::g_rubRecTable;
     rt::ScopeState keep(rows);
     if (CheckRubRecGrouping(head) == 0) return false;

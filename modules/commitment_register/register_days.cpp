@@ -26,11 +26,9 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr uint32_t kChecks = 0x90300;
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kHoldsCommitments = 13;
-constexpr int kOutsideYear = 22;
-constexpr int kDeleteRecord = 1;
+constexpr MessageCode kHoldsCommitments{0x90300, 13};
+constexpr MessageCode kOutsideYear{0x90300, 22};
+constexpr MessageCode kDeleteRecord{0x90303, 1};
 constexpr uint32_t kDateControl = 0x6000001;
 constexpr uint32_t kNumberControl = 0x600001E;
 constexpr int kEventShown = 60105;
@@ -186,7 +184,7 @@ int ValidateRegisterDay() {
         refused = 1;
     }
     if (XYear(g_dialog.date) != g_taskState.year) {
-        maltorn::s_MessBox_(kChecks, kOutsideYear, static_cast<int>(g_taskState.year));
+        maltorn::s_MessBox_(kOutsideYear, static_cast<int>(g_taskState.year));
         refused = 1;
     }
     return refused;
@@ -230,10 +228,10 @@ bool RenumberRegistersAfter() {
 bool DeleteRegisterDay() {
     TableDescr* days = &ob::g_rubDTable;
     if (HoldsCommitments(ob::g_rubD.rcd)) {
-        maltorn::s_MessBox_(kChecks, kHoldsCommitments);
+        maltorn::s_MessBox_(kHoldsCommitments);
         return false;
     }
-    if (maltorn::s_QueryBox_(kQuestions, kDeleteRecord) != kEventOk) return false;
+    if (maltorn::s_QueryBox_(kDeleteRecord) != kEventOk) return false;
     if (maltorn::s_LockRecordPrm_(days, __FILE_NAME__, __LINE__) == 0) return false;
     if (maltorn::s_UnlockDeletePrm_(days, __FILE_NAME__, __LINE__) != 0) return true;
     maltorn::s_UnlockRecordPrm_(days, __FILE_NAME__, __LINE__);

@@ -108,7 +108,7 @@ void Open() {
     Bind();
     if (g_params.isNew != 0) NewCertificate();
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    g_rights = f_GetAccessObjectAdv_(kRightsObject, kEstimateProcess, nullptr, info != nullptr ? info->user : 0, 0);
+    f_GetAccessObjectAdv_(kRightsObject, kEstimateProcess, nullptr, info != nullptr ? info->user : 0, 0, &g_rights);
     SetControlStates();
     s_InitNmrBos_(&g_numberingHandle, &g_kshChangesTable, kRegisterKind, kRegisterParts, Field("KshChng_RcdNmr"),
                   Field("KshChng_Portion"), Field("KshChng_Dt"), &g_kshChanges.dt, 0, kDate, kNumber, &g_form,

@@ -152,7 +152,7 @@ void Open() {
         NewEstimateDefaults();
     }
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    g_rights = f_GetAccessObjectAdv_(kRightsObject, kEstimateProcess, nullptr, info != nullptr ? info->user : 0, 0);
+    f_GetAccessObjectAdv_(kRightsObject, kEstimateProcess, nullptr, info != nullptr ? info->user : 0, 0, &g_rights);
     Bind();
     CardFileOpened();
     g_cardFile = g_tervane.anlKrt;

@@ -287,7 +287,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
             s_InitModule_(g_w.moduleState, sizeof g_w.moduleState, 0, 0);
             g_w.annualAllowed = ReadDetailKind();
-            g_w.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, Info().user, 0) == 0;
+            g_w.unrestricted = f_GetAccessObjectAdv_(6, 30, nullptr, Info().user, 0, nullptr) == 0;
             return 0;
         }
         case kModuleEnd: {

@@ -30,7 +30,7 @@ using obligations::InLanguage;
 
 constexpr const char* kSiteLayout = "QZSYS:EXT\\KSH\\ZMINV0.EXT";
 constexpr const char* kLayout = "QZSYS:EXT\\KSH\\ZMINV.EXT";
-constexpr uint32_t kNothingMarked = 1967382;
+constexpr MessageCode kNothingMarked{1967382, 1};
 constexpr uint8_t kMainCertificates = 1;
 
 constexpr Bilingual kFailedTitle = {"Ошибка", "Помилка"};
@@ -124,7 +124,7 @@ int ExportChanges(ExportParameterForm parameterForm) {
     }
     if (rt::ExLoadLayout(g_exportParameters.topNumbered != 0 ? kSiteLayout : kLayout) == 0) return 0;
     if (s_SizeMarker_(kExportMarks, 2) == 0) {
-        maltorn::s_MessBox_(kNothingMarked, 1);
+        maltorn::s_MessBox_(kNothingMarked);
         return 0;
     }
     const auto station = static_cast<int32_t>(rt::XGetStation());

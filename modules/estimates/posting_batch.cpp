@@ -2,6 +2,7 @@
 #include "ledger_run.h"
 #include "posting.h"
 #include "posting_common.h"
+#include "row_posting_batch.h"
 #include "stop_question.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
@@ -68,6 +69,7 @@ private:
     bool open_ = false;
 };
 
+// A row whose postings cannot all be generated or stored is left out whole and reported.
 int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) {
     static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
     static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
@@ -81,7 +83,8 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
     const uint16_t date = PostingDate(kind);
     int result = 0;
     Exchange exchange(kind, date, nullptr);
-    if (exchange.Begin(0)) {
+    obligations::RowPostingBatch batch(kind.header, true);
+    if (batch.IsOpen() && exchange.Begin(0)) {
         const bool central = CentralManagement();
         for (int32_t done = 1; rows.Next(); ++done) {
             CIndic::Redraw(done);
@@ -92,17 +95,20 @@ int PostQueryRows(const PostingKind& kind, bool all, const StoragePlace& place) 
             if (central) site.Set(rows.site());
             const int32_t row = rows.row();
             if (f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0) continue;
-            f_Entry_ClearPrwFull_(place.handle, kind.docCode, 0, 1, place.KeepFlag(), row);
-            f_Entry_Delete_(kind.docCode, *kind.headerRecord, row);
-            kind.generate(place.handle);
-            if (CountGeneratedPostings(DocumentSum()) == 0) continue;
-            SaveRowParams(kind, row, date, place.handle);
-            exchange.SetRow(row);
-            f_Entry_LoadDoc_();
+            batch.Row(row, [&] {
+                if (f_Entry_ClearPrwFull_(place.handle, kind.docCode, 0, 1, place.KeepFlag(), row) == 0 ||
+                    f_Entry_Delete_(kind.docCode, *kind.headerRecord, row) == 0 || kind.generate(place.handle) == 0)
+                    return false;
+                if (CountGeneratedPostings(DocumentSum()) == 0) return true;
+                SaveRowParams(kind, row, date, place.handle);
+                exchange.SetRow(row);
+                return f_Entry_LoadDoc_() != 0;
+            });
         }
     }
     exchange.End();
     CIndic::Close();
+    batch.Finish();
     return result;
 }
 
@@ -138,7 +144,8 @@ int RecallRows(const PostingKind& kind, bool all) {
         PostingRows rows(kind, kind.rows->recall);
         HeaderPosition position(kind);
         if (all) ClearDetailFilter();
-        if (rows.Run()) {
+        obligations::RowPostingBatch batch(kind.header, false);
+        if (batch.IsOpen() && rows.Run()) {
             obligations::KeptSite site;
             rt::XInitIndicDfm("Ждите. Идет удаление ...", static_cast<int32_t>(rows.Count()));
             const uint16_t date = PostingDate(kind);
@@ -150,17 +157,19 @@ int RecallRows(const PostingKind& kind, bool all) {
                 }
                 site.Set(rows.site());
                 const int32_t row = rows.row();
-                if (f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0) {
-                    Exchange exchange(kind, date, nullptr);
-                    if (!exchange.Begin(row)) continue;
-                    const bool recalled = f_Entry_UnloadDoc_() != 0;
-                    exchange.End();
-                    if (!recalled) break;
-                }
-                f_Entry_Delete_(kind.docCode, *kind.headerRecord, row);
+                const bool recalled = batch.Row(row, [&] {
+                    if (f_Entry_GetDocStt_(kind.docCode, *kind.headerRecord, row) != 0) {
+                        Exchange exchange(kind, date, nullptr);
+                        if (!exchange.Begin(row)) return true;
+                        if (f_Entry_UnloadDoc_() == 0) return false;
+                    }
+                    return f_Entry_Delete_(kind.docCode, *kind.headerRecord, row) != 0;
+                });
+                if (!recalled) break;
             }
             CIndic::Close();
         }
+        batch.Finish();
     }
     obligations::ShowLedgerRunDone();
     return result;

@@ -5,6 +5,7 @@
 #include "flow_posting_editor.h"
 #include "flow_tables.h"
 #include "paid_documents.h"
+#include "posting_report.h"
 #include "velta/abi/procs/norgaf.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
@@ -20,13 +21,16 @@ namespace {
 namespace p = decl::peldor;
 namespace q = decl::quentar;
 
-constexpr uint32_t kQuestions = 1793;
 constexpr int kAnswerYes = 60417;
 constexpr uint32_t kIndicatorMessage = 459265;
 
-int QuestionOf(bool post, bool marked) {
-    if (post) return marked ? 17 : 14;
-    return marked ? 18 : 15;
+MessageCode QuestionOf(bool post, bool marked) {
+    static constexpr MessageCode kPostOne{1793, 14};
+    static constexpr MessageCode kUnpostOne{1793, 15};
+    static constexpr MessageCode kPostMarked{1793, 17};
+    static constexpr MessageCode kUnpostMarked{1793, 18};
+    if (post) return marked ? kPostMarked : kPostOne;
+    return marked ? kUnpostMarked : kUnpostOne;
 }
 
 int IndicatorVariant(bool post, bool marked) { return (marked ? 3 : 1) + (post ? 0 : 1); }
@@ -36,8 +40,9 @@ bool PaysDocuments(const FlowRecord& f) {
     return f.cdTpl == 1 || f.cdTpl == 7 || f.cdTpl == 10 || (f.cdTpl == 5 && f.ptnTyp == 2);
 }
 
-// One marked flow: false when it is skipped and not counted.
-bool PostFlow(int32_t record, bool post, uint16_t firstOpenDate, uint32_t handle) {
+// One marked flow: false when it is skipped and not counted. A flow PELDOR refuses is left out
+// whole and reported.
+bool PostFlow(int32_t record, bool post, uint16_t firstOpenDate, uint32_t handle, obligations::PostingReport& report) {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
     static rt::Proxy<decl::norgaf::f_InitFinSFUsrFunc_> f_InitFinSFUsrFunc_;
     static rt::Proxy<p::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
@@ -59,11 +64,8 @@ bool PostFlow(int32_t record, bool post, uint16_t firstOpenDate, uint32_t handle
     UNDO::CUndoI* records[] = {&undo};
     UndoList list{records, 1};
     if (RunFlowPreTransScript(post ? kBeforePosting : kBeforeUnposting)) {
-        if (post) {
-            f_Entry_LoadDocTail_(handle, tail, &list);
-        } else {
-            f_Entry_UnloadDocTail_(handle, tail, &list);
-        }
+        const int done = post ? f_Entry_LoadDocTail_(handle, tail, &list) : f_Entry_UnloadDocTail_(handle, tail, &list);
+        if (done == 0) report.Refused(record);
     }
     ReleaseFlowDocCard();
     return true;
@@ -82,13 +84,14 @@ bool PostMarkedFlows(bool post, uint16_t firstOpenDate) {
     int marks = s_SizeMarker_(kMarkedFlows, 1);
     const bool marked = marks > 0;
     if (!marked && FlowClosed(g_row.type, g_row.cdTpl, g_row.stt)) return false;
-    if (maltorn::s_QueryBox_(kQuestions, QuestionOf(post, marked)) != kAnswerYes) return false;
+    if (maltorn::s_QueryBox_(QuestionOf(post, marked)) != kAnswerYes) return false;
     const int32_t current = g_row.rcd;
     RememberRow();
     if (!marked) {
         s_MarkRecordAbs_(kMarkedFlows, current, current, 1);
         marks = 1;
     }
+    obligations::PostingReport report(post, obligations::PostingReport::Unit::kDocuments);
     {
         CEntTrans transaction;
         if (transaction.Handle() != 0) {
@@ -98,13 +101,14 @@ bool PostMarkedFlows(bool post, uint16_t firstOpenDate) {
             int32_t record = 0;
             for (uint8_t more = s_GetFirstMarkRcd_(kMarkedFlows, &record); more != 0;
                  more = s_GetNextMarkRcd_(kMarkedFlows, &record))
-                if (PostFlow(record, post, firstOpenDate, transaction.Handle())) CIndic::Redraw(++counted);
+                if (PostFlow(record, post, firstOpenDate, transaction.Handle(), report)) CIndic::Redraw(++counted);
             CIndic::Close();
-            obligations::CommitWithRetry(transaction);
+            if (!obligations::CommitWithRetry(transaction)) report.CommitFailed();
             f_Entry_ShowTransHint_(transaction.Handle());
         }
     }
     s_ClearMarks_(kMarkedFlows);
+    report.Show();
     RefreshGrid();
     RepositionOnRow(current);
     return true;

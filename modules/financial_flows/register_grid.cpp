@@ -120,6 +120,8 @@ void RefreshGrid() {
     if (g_grid.dataSet != nullptr) s_DSRX_Refresh_(&g_grid, 0);
 }
 
+void SetGridGroup(uint8_t group) { g_group = group; }
+
 bool GridHasRow() { return g_grid.dataSet != nullptr && rt::XHasRecord(g_grid.dataSet) != 0; }
 
 void SetPeriod(uint16_t first, uint16_t last) {

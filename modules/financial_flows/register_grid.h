@@ -54,6 +54,8 @@ bool OpenGrid(uint8_t group, int32_t* firstState, int32_t* secondState);
 void CloseGrid();
 // Runs the group's statement anew and refreshes the list.
 void RefreshGrid();
+// The rows of another document group from the next refresh on.
+void SetGridGroup(uint8_t group);
 bool GridHasRow();
 
 // The period the statement reads, with SQL_Rcd back to 0.

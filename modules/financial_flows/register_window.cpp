@@ -197,7 +197,10 @@ void Closing() {
 }
 
 void ComboChanged(intptr_t control) {
-    if (control == kGroupCombo) PrefixBlank(g_filter.groupName, sizeof g_filter.groupName);
+    if (control == kGroupCombo) {
+        PrefixBlank(g_filter.groupName, sizeof g_filter.groupName);
+        SetGridGroup(g_filter.group);
+    }
     ClearMarks();
     RefreshKeepingRow();
     rt::XPostCmd(kAfterGroupChange);

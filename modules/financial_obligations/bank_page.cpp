@@ -39,9 +39,8 @@ constexpr int kUnlink = 60467;
 constexpr int kUnlinkKey = 322;
 constexpr int kOpen = 318;
 constexpr int kNewPayment = 60468;
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kUnlinkQuestion = 8;
-constexpr int kDeletePaymentQuestion = 12;
+constexpr MessageCode kUnlinkQuestion{0x90303, 8};
+constexpr MessageCode kDeletePaymentQuestion{0x90303, 12};
 constexpr int kPostedKindOffset = 800;  // a payment's posting state is kept under its code + 800
 constexpr int kPostedStyle = 516, kNoStatusStyle = 514, kPlainStyle = 1;
 
@@ -99,11 +98,11 @@ UnlinkPlan AskUnlink(int32_t payment, int32_t obligation) {
     int asked = -1;  // the deletion question: -1 not asked yet
     if (plan.kind == kGroupLink) {
         plan.grouped = IsBnkInOtherGrp(payment, obligation) != 0;
-        if (!plan.grouped) asked = maltorn::s_QueryBox_(kQuestions, kDeletePaymentQuestion) == kAnswerYes ? 1 : 0;
+        if (!plan.grouped) asked = maltorn::s_QueryBox_(kDeletePaymentQuestion) == kAnswerYes ? 1 : 0;
         if (asked != 1)
             plan.removeSum = rt::XQueryBoxStr(InLanguage(kRemoveSumTitle), InLanguage(kRemoveSum), 0, 0) == kAnswerYes;
     }
-    if (!plan.grouped && asked == -1) asked = maltorn::s_QueryBox_(kQuestions, kDeletePaymentQuestion) == kAnswerYes;
+    if (!plan.grouped && asked == -1) asked = maltorn::s_QueryBox_(kDeletePaymentQuestion) == kAnswerYes;
     plan.remove = !plan.grouped && asked == 1;
     return plan;
 }
@@ -128,7 +127,7 @@ int UnlinkPayment() {
     const int32_t payment = ob::g_bnkDoc.rcd;
     const int32_t obligation = ob::g_rubFin.rcd;
     if (s_JR_GetAccess_(1, ob::g_bnkDoc.jrnRcd, 1, decl::porvek6::kJournalUnlink) == 0) return 1;
-    if (maltorn::s_InquiryBox_(kQuestions, kUnlinkQuestion, 0, 8, 12) != kAnswerYes) return 0;
+    if (maltorn::s_InquiryBox_(kUnlinkQuestion, 0, 8, 12) != kAnswerYes) return 0;
     if (Posted(ob::g_bnkDoc.cdDoc, payment)) {
         ShowWarning(kPosted);
         return 1;

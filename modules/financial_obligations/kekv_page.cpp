@@ -267,7 +267,7 @@ void AddLine() {
 }
 
 void DeleteLine() {
-    if (maltorn::s_InquiryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return;
+    if (maltorn::s_InquiryBox_(MessageCode{0x90303, 2}) != decl::maltorn::kAnswerYes) return;
     g_editor.modified = 1;
     rt::XDelete(Lines());
     RefreshKekvGrid();

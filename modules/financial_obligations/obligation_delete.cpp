@@ -129,7 +129,7 @@ int f_RubFinDelDoc_(int32_t obligation, uint8_t locate) {
         ShowWarning(kHasPostings);
         return 0;
     }
-    if (maltorn::s_QueryBox_(0x90303, 2) != decl::maltorn::kAnswerYes) return 0;
+    if (maltorn::s_QueryBox_(MessageCode{0x90303, 2}) != decl::maltorn::kAnswerYes) return 0;
     if (maltorn::s_LockRecordPrm_(rubFin, __FILE_NAME__, __LINE__) == 0) return 0;
     return DeleteLocked() ? 1 : 0;
 }

@@ -43,8 +43,7 @@ constexpr int kEventPageShown = 60108;
 constexpr uint32_t kCardSumControl = 0x6000016;
 constexpr uint32_t kTreeFocusFirst = 0x60000bf;
 constexpr uint32_t kTreeFocusSecond = 0x60000be;
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kRemoveCardQuestion = 13;
+constexpr MessageCode kRemoveCardQuestion{0x90303, 13};
 constexpr uint8_t kByKekv = 1;  // sRubNstRdCont
 constexpr uint8_t kByBoth = 3;
 
@@ -161,8 +160,7 @@ int EnteredSum() {
         RecalcRest(1);
         char code[sizeof ob::g_anlTree.cd];
         std::memcpy(code, ob::g_anlTree.cd, sizeof code);
-        if (maltorn::s_QueryBox_(kQuestions, kRemoveCardQuestion, rt::XStrTrim(code)) == decl::maltorn::kAnswerYes)
-            RemoveCard();
+        if (maltorn::s_QueryBox_(kRemoveCardQuestion, rt::XStrTrim(code)) == decl::maltorn::kAnswerYes) RemoveCard();
     }
     RecalcUobAnlSums();
     RecalcRest(g_editFlag);

@@ -19,8 +19,7 @@ namespace ob = obligations;
 
 enum Distribution : uint8_t { kByKekv = 1, kByCards = 2, kByBoth = 3 };
 
-constexpr uint32_t kDocumentChecks = 0x90300;
-constexpr int kNoNumber = 5;
+constexpr MessageCode kNoNumber{0x90300, 5};
 constexpr int kAnswerYes = 60417;
 
 constexpr ob::Bilingual kTitle = {"Внимание!", "Увага!"};
@@ -67,7 +66,7 @@ int CheckUobDistribution(uint32_t control, uint8_t verbose) {
     const bool kekvLines = rt::YSize(&ob::g_tmKekvTable) != 0;
 
     if ((control == 0 || control == kBasisControl) && h.dcCd[0] == '\0') {
-        if (verbose != 0) maltorn::s_MessBox_(kDocumentChecks, kNoNumber);
+        if (verbose != 0) maltorn::s_MessBox_(kNoNumber);
         return 0;
     }
     if (byKekv && h.dcSm != h.kekvTotal) return RefuseKekv(verbose, kKekvDiffers);

@@ -15,7 +15,6 @@ namespace {
 
 namespace ob = obligations;
 
-constexpr uint32_t kMessages = 0x90300;
 constexpr uint32_t kNumberControl = 0x6000014;
 constexpr uint32_t kCodeControl = 0x6000015;
 constexpr uint32_t kSumControl = 0x6000017;
@@ -25,8 +24,8 @@ enum DistributionControl : uint8_t { kByKekv = 1, kByKekvAndCards = 3 };
 TableDescr* Lines() { return &ob::g_tmKekvTable; }
 ob::CommitmentKekvRecord& Line() { return ob::g_commitmentKekv; }
 
-int Refuse(int message, uint32_t focus) {
-    maltorn::s_MessBox_(kMessages, message);
+int Refuse(MessageCode message, uint32_t focus) {
+    maltorn::s_MessBox_(message);
     if (focus != 0) FocusKekvLineControl(focus);
     return 0;
 }
@@ -92,22 +91,22 @@ int ValidateUobKekvLine() {
     if (duplicate == Duplicate::kLive) {
         Line().cd[0] = '\0';
         ob::g_kekvName[0] = '\0';
-        return Refuse(3, kCodeControl);
+        return Refuse(MessageCode{0x90300, 3}, kCodeControl);
     }
-    if (g_kekvFields.sum == 0) return Refuse(16, 0);
+    if (g_kekvFields.sum == 0) return Refuse(MessageCode{0x90300, 16}, 0);
     if (AboveUndistributed()) {
         g_kekvFields.sum = 0;
-        maltorn::s_MessBox_(kMessages, 15);
+        maltorn::s_MessBox_(MessageCode{0x90300, 15});
         CalcUobKekvRest();
         FocusKekvLineControl(kSumControl);
         return 0;
     }
     if (Line().otz != 0) {
         const BaseLine base = FindUobBaseLine();
-        if (!base.found) return Refuse(20, kNumberControl);
-        if (!base.dayFound) return Refuse(19, kNumberControl);
-        if (g_kekvFields.sum > 0) return Refuse(17, kSumControl);
-        if (Line().kekRcd != base.kekv) return Refuse(18, kCodeControl);
+        if (!base.found) return Refuse(MessageCode{0x90300, 20}, kNumberControl);
+        if (!base.dayFound) return Refuse(MessageCode{0x90300, 19}, kNumberControl);
+        if (g_kekvFields.sum > 0) return Refuse(MessageCode{0x90300, 17}, kSumControl);
+        if (Line().kekRcd != base.kekv) return Refuse(MessageCode{0x90300, 18}, kCodeControl);
     }
     if (duplicate == Duplicate::kDeleted) ReviveDeleted();
     return 1;

@@ -250,7 +250,7 @@ void FindLine() {
         if (rt::XFastGetKey(lines, __FILE_NAME__, __LINE__) != 0)
             bookmark = rt::XBookmark(lines);
         else
-            maltorn::s_MessBox_(0x90300, 28, g_kekvFields.findCode);
+            maltorn::s_MessBox_(MessageCode{0x90300, 28}, g_kekvFields.findCode);
         rt::XSelectIndex(lines, index);
         rt::XGotoBookmark(lines, bookmark);
     }
@@ -259,7 +259,7 @@ void FindLine() {
 
 // A deleted line stays marked in tmKEKV so that the save deletes its stored record.
 void DeleteLine() {
-    if (maltorn::s_InquiryBox_(0x90303, 2) == decl::maltorn::kAnswerYes) {
+    if (maltorn::s_InquiryBox_(MessageCode{0x90303, 2}) == decl::maltorn::kAnswerYes) {
         Line().eraseFlg = 1;
         rt::XUpdate(Lines());
         LinesChanged();

@@ -24,7 +24,8 @@ constexpr uint32_t kSumControl = 0x6000004;
 constexpr uint32_t kCardsGridControl = 0x9000001;
 constexpr int kEventCardChanged = 60123;
 constexpr int kCommandPickCard = 317;
-constexpr uint32_t kCardMessages = 460289;
+constexpr MessageCode kCardRefused{460289, 1};
+constexpr MessageCode kCardTwice{460289, 2};
 
 rt::Proxy<h::f_AnlCrd_Trans_ToObj_> f_AnlCrd_Trans_ToObj_;
 rt::Proxy<h::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
@@ -106,12 +107,12 @@ int CheckFinAnlLine() {
         char reason[TextBytes(50)] = "";
         h::AnlReasonBlock block = {0, static_cast<int32_t>(sizeof reason), reason};
         f_AnlCrd_Operate_(&g_anlContext, h::kAnlReason, &block);
-        maltorn::s_MessBox_(kCardMessages, 1, reason);
+        maltorn::s_MessBox_(kCardRefused, reason);
         Focus(kCardControl);
         return 0;
     }
     if (g_formRun.treeMode == 0 && f_AnlCrd_FindOnBase_(&g_anlContext, 0, 0, 0, 0, 0, 1, 0) != 0) {
-        maltorn::s_MessBox_(kCardMessages, 2);
+        maltorn::s_MessBox_(kCardTwice);
         return 0;
     }
     if (CalcFinAnlRest(g_formRun.treeMode) == 0) {

@@ -9,6 +9,9 @@
 namespace velta::obligations {
 namespace {
 
+// The kernel's message of an over-distribution: the distributed total exceeds the document's amount.
+constexpr MessageCode kOverDistributed{0x61100, 1};
+
 int64_t Magnitude(int64_t value) { return value < 0 ? -value : value; }
 
 // A reversal is only limited by a reversal: zero counts as positive.
@@ -35,7 +38,7 @@ int CalcFinAnlRest(uint8_t treeMode) {
     e.smAnl = total + e.smE;
     e.smOst = e.sumM - e.smAnl;
     if (!ExceedsWithSameSign(e.smAnl, e.sumM)) return 1;
-    maltorn::s_MessBox_(kOverDistributed, 1);
+    maltorn::s_MessBox_(kOverDistributed);
     return 0;
 }
 

@@ -5,9 +5,6 @@
 
 namespace velta::obligations {
 
-// Kernel message of an over-distribution: the distributed total exceeds the document's amount.
-constexpr uint32_t kOverDistributed = 397568;
-
 // Sums TFinAnl (in tree mode without the current tree node's row) plus the edited amount into the
 // distributed total and the rest; 1 when the total stays within the document's amount, else 0
 // after the message.

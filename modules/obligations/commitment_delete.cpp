@@ -15,8 +15,7 @@
 namespace velta::obligations {
 namespace {
 
-constexpr uint32_t kQuestions = 0x90303;
-constexpr int kDeleteDocument = 2;
+constexpr MessageCode kDeleteDocument{0x90303, 2};
 constexpr int kAnswerYes = 60417;
 
 constexpr Bilingual kPostedTitle = {"Внимание", "Увага"};
@@ -89,7 +88,7 @@ int DeleteRubRec(DocumentScript& script, const Statement& kekvLines, int32_t rec
     rt::XSelectIndex(rubRec, 2);
     g_rubRec.rcd = record;
     if (rt::XFastGetKey(rubRec, __FILE_NAME__, __LINE__) == 0) return 0;
-    if (silent == 0 && maltorn::s_QueryBox_(kQuestions, kDeleteDocument) != kAnswerYes) return 0;
+    if (silent == 0 && maltorn::s_QueryBox_(kDeleteDocument) != kAnswerYes) return 0;
     if (maltorn::s_LockRecordPrm_(rubRec, __FILE_NAME__, __LINE__) == 0) return 0;
     if (Refused(script, kekvLines, record)) {
         maltorn::s_UnlockRecordPrm_(rubRec, __FILE_NAME__, __LINE__);

@@ -16,7 +16,7 @@ namespace {
 
 namespace c = decl::caspin;
 
-constexpr uint32_t kScriptFailed = 0x141100;
+constexpr MessageCode kScriptFailed{0x141100, 0};
 constexpr int kCommandScriptFailed = 1910;
 constexpr int kEventControlChanged = 60123;
 
@@ -77,7 +77,7 @@ bool DocumentScript::RunInHost(ScriptStage stage, uint8_t* refuse, uint8_t optio
         if (stage == kStageCommand) {
             *refuse = 1;
         } else {
-            maltorn::s_MessBox_(kScriptFailed, 0);
+            maltorn::s_MessBox_(kScriptFailed);
             if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommand(kCommandScriptFailed);
         }
     }

@@ -3,6 +3,7 @@
 #include "bilingual.h"
 #include "commitment_card.h"
 #include "obligation_tables.h"
+#include "posting_report.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/indicator.h"
@@ -71,9 +72,9 @@ bool SeekMark(TableDescr* base, int64_t mark, const PostedKind& kind, MarkedBy m
 
 // Loads or unloads the postings of the document at one mark; nothing when it cannot be reached.
 // A marked document already in the target state is left alone: loading it again would post it
-// twice.
+// twice. A document PELDOR refuses is left out whole and reported.
 void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle, const PostedKind& kind,
-                 MarkedBy marks) {
+                 MarkedBy marks, PostingReport& report) {
     TableDescr* base = *baseCell;
     if (!SeekMark(base, mark, kind, marks) || !kind.find(base)) return;
     const int state = DocState(kind);
@@ -82,11 +83,8 @@ void ProcessMark(TableDescr** baseCell, int64_t mark, bool post, uint32_t handle
     CDocMarkUndo undo(baseCell, rt::XBookmark(base), static_cast<uint8_t>(state), kind.markField);
     UNDO::CUndoI* records[] = {&undo};
     UndoList list{records, 1};
-    if (post) {
-        f_Entry_LoadDocTail_(handle, tail, &list);
-    } else {
-        f_Entry_UnloadDocTail_(handle, tail, &list);
-    }
+    const int done = post ? f_Entry_LoadDocTail_(handle, tail, &list) : f_Entry_UnloadDocTail_(handle, tail, &list);
+    if (done == 0) report.Refused(*kind.record);
 }
 
 // Why a posting did nothing: the current document is already in the state asked for.
@@ -109,13 +107,14 @@ void TellNothingDone(bool post, bool marked) {
 
 // Only yes commits again: no, cancel, or a question that could not be shown (0) roll the whole
 // transaction back, so a commit that keeps failing cannot hold the user for ever.
-void CommitWithRetry(CEntTrans& transaction) {
+bool CommitWithRetry(CEntTrans& transaction) {
     while (!transaction.Commit()) {
         if (rt::XQueryBoxStr("Внимание", "Повторить попытку?", 0, 0) != kAnswerYes) {
             transaction.Rollback();
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, MarkedBy marks) {
@@ -140,6 +139,7 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
         }
         count = 1;
     }
+    PostingReport report(post, PostingReport::Unit::kDocuments);
     {
         CEntTrans transaction;
         if (transaction.Handle() != 0) {
@@ -149,15 +149,16 @@ void PostMarkedDocuments(const RfoPostRequest& request, const PostedKind& kind, 
             TableDescr* cell = base;  // the undo records' base cell, for the transaction's life
             for (int more = s_GetFirstMark_(request.markSet, &mark); more != 0;
                  more = s_GetNextMark_(request.markSet, &mark)) {
-                ProcessMark(&cell, mark, post, transaction.Handle(), kind, marks);
+                ProcessMark(&cell, mark, post, transaction.Handle(), kind, marks, report);
                 CIndic::Redraw(++seen);
             }
             CIndic::Close();
-            CommitWithRetry(transaction);
+            if (!CommitWithRetry(transaction)) report.CommitFailed();
             f_Entry_ShowTransHint_(transaction.Handle());
         }
         s_ClearMarks_(request.markSet);
     }
+    report.Show();
 }
 
 void PostRfoDocuments(RfoPostRequest request) {

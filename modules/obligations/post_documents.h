@@ -47,8 +47,8 @@ void ChangeRubRecState(uint8_t post, int32_t unused, TableDescr* base, uint32_t 
                        MarkedBy marks = MarkedBy::kBookmark);
 
 // Commits the posting transaction, asking "Повторить попытку?" after each failed commit; any
-// answer but yes rolls it back.
-void CommitWithRetry(CEntTrans& transaction);
+// answer but yes rolls it back and answers false.
+bool CommitWithRetry(CEntTrans& transaction);
 
 // Puts back (undo) or reverses (redo) the posted mark of a document's list record.
 class CDocMarkUndo : public UNDO::CUndoI {

@@ -8,11 +8,11 @@ namespace velta::obligations {
 
 namespace {
 constexpr int kEsc = 27;
-constexpr int kStopQuestion = 13314;
+constexpr MessageCode kStopQuestion{13314, 1};
 }  // namespace
 
 bool StopRequested() {
-    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion, 1) == decl::maltorn::kAnswerYes;
+    return rt::XLastKey() == kEsc && maltorn::s_QueryBox_(kStopQuestion) == decl::maltorn::kAnswerYes;
 }
 
 }  // namespace velta::obligations

@@ -148,7 +148,8 @@ void Opened() {
     } else {
         for (uint32_t control : {kFundControl, kBudgetControl, kFundsKindControl}) XEnableCtl(nullptr, control, 0);
     }
-    const uint32_t rights = f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0);
+    uint32_t rights = 0;
+    f_GetAccessObjectAdv_(kRightsObject, kRightsProcess, nullptr, CurrentInfo().user, 0, &rights);
     XEnableCtl(nullptr, kStateControl, (rights & kStateRight) != 0 ? 1 : 0);
     g_distr.type = kPaymentOfInvoices;
     XEnableCtl(nullptr, kTypeControl, 0);

@@ -7,6 +7,7 @@
 #include "estimates/posting_count.h"
 #include "ledger_run.h"
 #include "network_tables.h"
+#include "row_posting_batch.h"
 #include "stop_question.h"
 #include "table_definition.h"
 #include "velta/abi/posting.h"
@@ -76,7 +77,8 @@ void SaveRowParams(int32_t row, uint16_t date, MeroFD* sum, int32_t handle) {
     f_Entry_SaveParm_(&params);
 }
 
-// The unposted rows, each its own ledger document; a posted row is left as it is.
+// The unposted rows, each its own ledger document; a posted row is left as it is, and a row whose
+// postings cannot all be generated or stored is left out whole and reported.
 void PostQueryRows(const StoragePlace& place) {
     static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
     static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
@@ -88,7 +90,8 @@ void PostQueryRows(const StoragePlace& place) {
     const bool central = CentralManagement();
     rt::XInitIndicDfm("Ждите. Идет формирование ...", rows.Count());
     Exchange exchange(date);
-    if (exchange.Begin(0)) {
+    obligations::RowPostingBatch batch(&g_kshDistrTable, true);
+    if (batch.IsOpen() && exchange.Begin(0)) {
         int64_t generated = 0;
         MeroFD generatedField = obligations::StoredField("pSumPrw", nullptr, &generated, obligations::kSum);
         for (int32_t done = 1; rows.Next(); ++done) {
@@ -97,18 +100,22 @@ void PostQueryRows(const StoragePlace& place) {
             if (central) site.Set(rows.site());
             const int32_t row = rows.row();
             if (f_Entry_GetDocStt_(kDistrDocCode, g_distr.rcd, row) != 0) continue;
-            f_Entry_ClearPrwFull_(place.handle, kDistrDocCode, 0, 1, place.KeepFlag(), row);
-            f_Entry_Delete_(kDistrDocCode, g_distr.rcd, row);
-            f_Entry_GenPrw_(place.handle, DistrPostingSum(), NationalCurrency(), date, nullptr, 0, kDistrDocCode, 0,
-                            row, 0, 0);
-            estimates::CountGeneratedPostings(&generatedField);
-            SaveRowParams(row, date, DistrPostingSum(), place.handle);
-            exchange.SetRow(row);
-            f_Entry_LoadDoc_();
+            batch.Row(row, [&] {
+                if (f_Entry_ClearPrwFull_(place.handle, kDistrDocCode, 0, 1, place.KeepFlag(), row) == 0 ||
+                    f_Entry_Delete_(kDistrDocCode, g_distr.rcd, row) == 0 ||
+                    f_Entry_GenPrw_(place.handle, DistrPostingSum(), NationalCurrency(), date, nullptr, 0,
+                                    kDistrDocCode, 0, row, 0, 0) == 0)
+                    return false;
+                estimates::CountGeneratedPostings(&generatedField);
+                SaveRowParams(row, date, DistrPostingSum(), place.handle);
+                exchange.SetRow(row);
+                return f_Entry_LoadDoc_() != 0;
+            });
         }
     }
     exchange.End();
     CIndic::Close();
+    batch.Finish();
 }
 
 }  // namespace
@@ -149,7 +156,8 @@ int KshDistrUnpostRows(int all) {
     {
         const uint16_t date = ServerDate();
         DistrPostingRows rows(DistrRows::kWithdrawn, date);
-        if (rows.Run()) {
+        obligations::RowPostingBatch batch(&g_kshDistrTable, false);
+        if (batch.IsOpen() && rows.Run()) {
             obligations::KeptSite site;
             rt::XInitIndicDfm("Ждите. Идет удаление ...", rows.Count());
             for (int32_t done = 1; rows.Next(); ++done) {
@@ -160,18 +168,18 @@ int KshDistrUnpostRows(int all) {
                 }
                 site.Set(rows.site());
                 const int32_t row = rows.row();
-                if (f_Entry_GetDocStt_(kDistrDocCode, g_distr.rcd, row) != 0) {
-                    Exchange exchange(date);
-                    if (exchange.Begin(row)) {
-                        const bool unloaded = f_Entry_UnloadDoc_() != 0;
-                        exchange.End();
-                        if (!unloaded) break;
+                const bool recalled = batch.Row(row, [&] {
+                    if (f_Entry_GetDocStt_(kDistrDocCode, g_distr.rcd, row) != 0) {
+                        Exchange exchange(date);
+                        if (exchange.Begin(row) && f_Entry_UnloadDoc_() == 0) return false;
                     }
-                }
-                f_Entry_Delete_(kDistrDocCode, g_distr.rcd, row);
+                    return f_Entry_Delete_(kDistrDocCode, g_distr.rcd, row) != 0;
+                });
+                if (!recalled) break;
             }
             CIndic::Close();
         }
+        batch.Finish();
     }
     obligations::ShowLedgerRunDone();
     return result;

@@ -114,7 +114,8 @@ void PageActivated() {
     if (g_orgRefreshPending) RefreshOrganisations();
     SetMenuFlag(kMainMenu, kSettings, k::kMenuDisabled, false);
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetCtlParam(0, kFollowGroupParameter, g_window.followGroup);
-    const uint32_t rights = f_GetAccessObjectAdv_(kGroupObject, kGroupProcess, nullptr, CurrentInfo().user, 0);
+    uint32_t rights = 0;
+    f_GetAccessObjectAdv_(kGroupObject, kGroupProcess, nullptr, CurrentInfo().user, 0, &rights);
     g_canEditGroups = (rights & kGroupEditRight) != 0;
 }
 

@@ -59,8 +59,19 @@ CREATE TABLE Dalpin (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, Dalpin_Cd
   Dalpin_Nm TEXT COLLATE VNOCASE, Dalpin_EDR TEXT COLLATE VNOCASE, Dalpin_Lev INTEGER, Dalpin_Par INTEGER DEFAULT 0);
 CREATE TABLE CrtFrm1 (bookmark INTEGER PRIMARY KEY, CrtFrm_Rcd INTEGER, CrtFrm_OKPO TEXT COLLATE VNOCASE);
 -- Access rows of document groups: a user's (UsrOu_Role 0) or a role's (1), with the rights UsrDoc_Rt.
+-- A user without a row under a business process holds every right on its groups.
 CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc_CdBpr INTEGER,
   UsrOu_Role INTEGER DEFAULT 0, UsrOu_CdUsr INTEGER DEFAULT 0, UsrDoc_Rt INTEGER DEFAULT 0);
+-- Access objects: an element UsrObj_Rcd of the access type UsrObj_Type under the business process
+-- UsrObj_Bp granted to a user or a role, with the rights UsrObj_Rt. A user without an access object
+-- of a type and process holds every right of it.
+CREATE TABLE UserOuObj (bookmark INTEGER PRIMARY KEY, UsrObj_Type INTEGER, UsrObj_Bp INTEGER DEFAULT 0,
+  UsrObj_Rcd INTEGER DEFAULT 0, UsrOu_Role INTEGER DEFAULT 0, UsrOu_CdUsr INTEGER DEFAULT 0,
+  UsrObj_Rt INTEGER DEFAULT 0);
+-- LANTEM's refused actions on an accounting object for a user or a role (bit 1 insert, 2 edit,
+-- 4 delete); a user without a row may do every action.
+CREATE TABLE UserOuAct (bookmark INTEGER PRIMARY KEY, UsrAct_Ou INTEGER, UsrOu_Role INTEGER DEFAULT 0,
+  UsrOu_CdUsr INTEGER DEFAULT 0, UsrAct_Deny INTEGER DEFAULT 0);
 CREATE TABLE UserToRole (bookmark INTEGER PRIMARY KEY, User_Rcd INTEGER, UserRole_Rcd INTEGER, UserRole_Firm INTEGER);
 -- HURNEK's saved selection settings: a window's block, kept whole per user, document kind and window.
 CREATE TABLE SelSvPrm (bookmark INTEGER PRIMARY KEY, SelSv_User INTEGER, SelSv_Kind INTEGER, SelSv_Window INTEGER,
@@ -81,8 +92,11 @@ CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCr
 -- Analytic cards with their parent; XANL_KRT is the card file a card belongs to.
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT,
   XANL_KRT INTEGER);
--- The state rows of documents, by document code and id.
-CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Stt INTEGER);
+-- The posting state of documents (1 posted in part, 2 in full; no row: not posted), by document code
+-- and id, a document posted row by row with its row in Srd_Cdopr: one row per document.
+CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER DEFAULT 0,
+  Srd_Stt INTEGER);
+CREATE UNIQUE INDEX Srd_ByDocument ON Srd (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr);
 -- PELDOR's postings generated for the document at hand, and the ledger's postings of stored
 -- documents (a document posted row by row keeps the row in Srd_Cdopr, its site in Srd_CdSte).
 CREATE TABLE Prw (bookmark INTEGER PRIMARY KEY, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);

@@ -86,26 +86,26 @@ int CodedBox(uint32_t group, int number, va_list args) {
 
 }  // namespace
 
-int s_MessBox_(uint32_t group, int number, ...) {
+int s_MessBox_(MessageCode code, ...) {
     va_list args;
-    va_start(args, number);
-    int answer = CodedBox<decl::maltorn::s_MessBox_>(group, number, args);
+    va_start(args, code);
+    int answer = CodedBox<decl::maltorn::s_MessBox_>(code.group, code.number, args);
     va_end(args);
     return answer;
 }
 
-int s_QueryBox_(uint32_t group, int number, ...) {
+int s_QueryBox_(MessageCode code, ...) {
     va_list args;
-    va_start(args, number);
-    int answer = CodedBox<decl::maltorn::s_QueryBox_>(group, number, args);
+    va_start(args, code);
+    int answer = CodedBox<decl::maltorn::s_QueryBox_>(code.group, code.number, args);
     va_end(args);
     return answer;
 }
 
-int s_InquiryBox_(uint32_t group, int number, ...) {
+int s_InquiryBox_(MessageCode code, ...) {
     va_list options;
-    va_start(options, number);
-    int answer = CodedBox<decl::maltorn::s_InquiryBox_>(group, number, options);
+    va_start(options, code);
+    int answer = CodedBox<decl::maltorn::s_InquiryBox_>(code.group, code.number, options);
     va_end(options);
     return answer;
 }

@@ -89,12 +89,35 @@ TableLocation Catalogue::Locate(const TableDescr& descriptor, bool temporary) {
     }
     if (database->IsRoot() && config_.firm != 0) {
         Connection& firm = WorkConnection();
-        if (TableExists(firm, "main", descriptor.name)) {
+        const HostSchema* host = HostTables();
+        if (TableExists(firm, "main", descriptor.name) ||
+            (!TableExists(firm, "root", descriptor.name) && host != nullptr && host->Defines(descriptor.name))) {
             return {&firm, "main", DatabaseId{Alias::kServer, config_.firm}.Name(), false};
         }
         return {&firm, "root", database->Name(), false};
     }
     return {&ConnectionOf(*database), "main", database->Name(), false};
+}
+
+const HostSchema* Catalogue::HostTables() {
+    if (!hostSchema_.has_value() && !config_.hostSchema.empty() && std::filesystem::is_directory(config_.hostSchema))
+        hostSchema_ = HostSchema::Read(config_.hostSchema);
+    return hostSchema_.has_value() ? &*hostSchema_ : nullptr;
+}
+
+void Catalogue::CreateFromHostSchema(const TableLocation& location, std::string_view name) {
+    if (location.temporary || location.schema != "main" || location.connection != &WorkConnection()) return;
+    const HostSchema* host = HostTables();
+    if (host == nullptr || !host->Defines(name) || TableExists(*location.connection, "main", name)) return;
+    // Checked and created in one transaction, as a table from a descriptor is.
+    location.connection->Begin();
+    try {
+        host->Create(*location.connection, name);
+        location.connection->Commit();
+    } catch (...) {
+        location.connection->Rollback();
+        throw;
+    }
 }
 
 Table& Catalogue::Open(const TableDescr& descriptor, uint32_t flags) {
@@ -112,7 +135,10 @@ Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table:
     if (found == tables_.end()) {
         TableSchema schema = SchemaOf(descriptor);
         TableLocation location = Locate(descriptor, temporary);
-        if (creation == Table::Creation::kNow) EnsureTable(*location.connection, location.schema, schema);
+        if (creation == Table::Creation::kNow) {
+            CreateFromHostSchema(location, descriptor.name);
+            EnsureTable(*location.connection, location.schema, schema);
+        }
         auto table = std::make_unique<Table>(std::move(schema), std::move(location), locks_, creation);
         found = tables_.emplace(key, std::move(table)).first;
     }

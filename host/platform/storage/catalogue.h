@@ -8,7 +8,9 @@
 // With a firm configured, tables of the root's folders are reached through the firm's connection,
 // so the table engine and SQL on the firm's data source share one transaction; such a table is
 // looked up as SQL finds an unqualified name (the firm's own table first, then the root's) and is
-// created in the root when missing.
+// created in the root when missing. A table of the host's schema (schema_files.h) is the firm's
+// data: created in the firm's database from the schema, whoever opens it first, so every table lives
+// in one database whatever the order of the modules' opening and the creation of the host's tables.
 #pragma once
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,7 @@
 #include "storage/connection.h"
 #include "storage/memo_store.h"
 #include "storage/record_locks.h"
+#include "storage/schema_files.h"
 #include "storage/table.h"
 #include "velta/abi/fd.h"
 
@@ -33,7 +37,8 @@ struct CatalogueConfig {
     std::filesystem::path local;   // QZLOC
     std::filesystem::path system;  // QZSYS
     uint32_t station = 0;
-    uint32_t firm = 0;  // 0: none
+    uint32_t firm = 0;                 // 0: none
+    std::filesystem::path hostSchema;  // the host's schema folder; none when empty or missing
     std::chrono::milliseconds busyTimeout{10000};
 };
 
@@ -75,12 +80,17 @@ private:
     Table& OpenTable(const TableDescr& descriptor, bool temporary, Table::Creation creation);
     Connection& ConnectionOf(const DatabaseId& database);
     TableLocation Locate(const TableDescr& descriptor, bool temporary);
+    // The host's schema, read at its first use; null without one.
+    const HostSchema* HostTables();
+    // Creates a table of the host's schema where the table would be created from its descriptor.
+    void CreateFromHostSchema(const TableLocation& location, std::string_view name);
 
     // Declared in the order of dependence: tables and memos go before the connections they use.
     CatalogueConfig config_;
     std::map<std::string, std::unique_ptr<Connection>> connections_;
     RecordLocks locks_;
     std::unique_ptr<MemoStore> memos_;
+    std::optional<HostSchema> hostSchema_;
     // Keyed by the upper-case name: table names compare without regard to case, as in SQL.
     std::map<std::string, std::unique_ptr<Table>> tables_;
 };

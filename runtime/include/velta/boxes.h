@@ -21,12 +21,24 @@ void XFixNewLines(char* text);
 
 }  // namespace velta::rt
 
+namespace velta {
+
+// A message of the kernel's message file: its group and number. Every code a module shows is written
+// as a literal MessageCode{group, number}, so that the messages test finds each one in the code and
+// its text in the message file.
+struct MessageCode {
+    uint32_t group;
+    int number;
+};
+
+}  // namespace velta
+
 namespace velta::maltorn {
 
 // The kernel's coded boxes with their format arguments.
-int s_MessBox_(uint32_t group, int number, ...);
-int s_QueryBox_(uint32_t group, int number, ...);
+int s_MessBox_(MessageCode code, ...);
+int s_QueryBox_(MessageCode code, ...);
 // A coded question; the further arguments are the kernel's box options.
-int s_InquiryBox_(uint32_t group, int number, ...);
+int s_InquiryBox_(MessageCode code, ...);
 
 }  // namespace velta::maltorn

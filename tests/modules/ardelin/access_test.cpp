@@ -24,7 +24,7 @@ protected:
     void Configure(host::HostConfig&) override {}
     void StartRoutines() {
         Start(1, "TestArdelinRoutines");
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("DALPIN").Replace<decl::dalpin::f_SteFrmDict_>(&SiteChosen);
     }
     void SetSystem(uint32_t multiSite, uint32_t site, uint32_t siteFlag) {

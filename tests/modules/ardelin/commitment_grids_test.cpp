@@ -31,6 +31,7 @@ constexpr uint32_t kPageMarks = 1704;
 constexpr int kGroup = 1106;
 constexpr int kPost = 281;
 constexpr int kUnpost = 275;
+constexpr int kMenuStates = 30100;  // the menu opened: its items take the current row's states
 constexpr int kAnswerYes = 60417;
 
 uint32_t g_refused;
@@ -70,7 +71,7 @@ protected:
     void StartOn(int page, uint8_t language = 1) {
         Start(language, "Ardelin");
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_InsDoc_>(&Insert);
         Host().linker().HostModule("Savrel").Override<s::f_FinUob_EditDoc_>(&Edit);
@@ -209,7 +210,7 @@ TEST_F(ArdelinGridsTest, AnEditThatChangedThePostingsPostsUnlessTheLedgerShowsIt
         g_editorAnswer = c.answer;
         g_postedRecord = c.posted;
         Database().Execute("UPDATE RubRec SET RubRec_DcCd = 'К-100/1' WHERE RubRec_Rcd = 100");
-        Script().Select("commitments", 1).Press(kEdit).Press(300).Close();
+        Script().Select("commitments", 1).Press(kMenuStates).Press(kEdit).Press(300).Close();
         RunRegister();
         EXPECT_EQ(g_editorCalls, std::vector<std::string>{"edit 100 with the filter"});
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_LoadDocTail_(1, tail 35/100, undo[Состояние документа])"),
@@ -277,7 +278,7 @@ TEST_F(ArdelinGridsTest, ThePageGroupsUnderTheCurrentRowTheCommitmentsItMarked) 
 TEST_F(ArdelinGridsTest, ThePagePostsTheCommitmentsItMarked) {
     StartOn(377);
     for (int row : {2, 4}) Script().Mark("commitments", row);
-    Script().Select("commitments", 1).Press(kPost).Close();
+    Script().Select("commitments", 1).Press(kMenuStates).Press(kPost).Close();
     RunRegister();
     EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_"}),
               (std::vector<std::string>{"PELDOR.f_Entry_LoadDocTail_(1, tail 35/101, undo[Состояние документа])",

@@ -25,6 +25,7 @@ constexpr int kLinks = 300;
 constexpr int kMenuStates = 30100;
 constexpr int kRowStyle = 60480;
 constexpr int kReload = 5501;
+constexpr int kObligationsGrid = 0x9000003;  // activating a row: the edit without the menu
 constexpr uint32_t kPaymentMarks = 503;
 
 std::vector<std::string> g_calls;
@@ -60,7 +61,7 @@ protected:
     void StartOn(int page, uint8_t paymentControl = 1) {
         Start(1, "Ardelin");
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Refused>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_LoadBankDoc_>(&LoadBankDoc);
         Host().linker().HostModule("Brasko").Override<b::f_RubFinEdtDoc_>(&EditObligation);
@@ -133,8 +134,8 @@ TEST_F(ArdelinPagesTest, AnEditByNamePostsUnlessTheLedgerShowsItPostedAndKeepsTh
         StartOn(378);
         g_editorAnswer = c.answer;
         g_postedRecord = c.posted;
-        g_refused = 2;
-        Script().Select("obligations", 2).Press(kEdit).Press(kLinks).Close();
+        g_refused = 2;  // no edit right, so the edit menu is not offered: the row is opened from the grid
+        Script().Select("obligations", 2).Press(kObligationsGrid).Press(kLinks).Close();
         RunRegister();
         EXPECT_EQ(g_calls, std::vector<std::string>{"edit 8 counterparty 12 right 0 in the grid"});
         EXPECT_EQ(CountCalls("PELDOR.f_Entry_LoadDocTail_(1, tail 311/8, undo[Состояние документа])"),
@@ -209,7 +210,7 @@ TEST_F(ArdelinPagesTest, OpeningAPaymentOrderUpdatesItsPaymentGroupFirst) {
         SCOPED_TRACE(c.row);
         TearDown();
         StartOn(379);
-        Script().Select("payments", c.row).Press(kEdit).Close();
+        Script().Select("payments", c.row).Press(kMenuStates).Press(kEdit).Close();
         RunRegister();
         EXPECT_EQ(g_calls, c.calls);
     }
@@ -242,7 +243,14 @@ TEST_F(ArdelinPagesTest, PrintingConvertsTheMarksToPaymentOrdersAndRestoresTheRo
         StartOn(379);
         Host().moduleState().reportCargo()[65] = 1 | 4 | 8;
         if (c.marked) Script().Mark("payments", 1).Mark("payments", 2);
-        Script().Select("payments", 2).Press(1949).Select("payments", 1).Press(1950).Press(kEdit).Close();
+        Script()
+            .Select("payments", 2)
+            .Press(1949)
+            .Select("payments", 1)
+            .Press(1950)
+            .Press(kMenuStates)
+            .Press(kEdit)
+            .Close();
         RunRegister();
         uint16_t flags = 0;
         std::memcpy(&flags, Host().moduleState().reportCargo().data() + 65, sizeof flags);
@@ -252,6 +260,7 @@ TEST_F(ArdelinPagesTest, PrintingConvertsTheMarksToPaymentOrdersAndRestoresTheRo
             if (Call<decl::quentar::s_IsRecordMarked_>(kPaymentMarks, int32_t{payment}) != 0)
                 numbered.push_back(payment);
         EXPECT_EQ(numbered, c.numbered);
+        ASSERT_FALSE(g_calls.empty());
         EXPECT_EQ(g_calls.back(), "open 51 mode 1 kind 1 journal 3");
     }
 }

@@ -156,7 +156,7 @@ TEST_F(DocumentCardTest, AFailingScriptIsToldAndSends1910ButAtACommandRefusesIns
     std::vector<std::string> told;  // the field change's run only, then the question on leaving
     for (const auto& box : Boxes()) told.push_back(box.text);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], "0x141100/0");
+    EXPECT_EQ(told[0], "Сценарий документа завершился с ошибкой");
     EXPECT_EQ(FormCalls(), std::vector<std::string>{"window.SendCommand(1910)"});
 }
 

@@ -4,6 +4,7 @@
 #include "maltorn/boxes.h"
 #include "peldor/postings.h"
 #include "routines_exports.h"
+#include "storage/write_faults.h"
 #include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
@@ -88,11 +89,45 @@ TEST_F(GroupPostingTest, AFailedCommitIsRetriedOnlyOnYes) {
                                                    "f_CommitEntTrans_", c.ending, "f_Entry_ShowTransHint_",
                                                    "f_ReleaseEntTrans_"}));
         EXPECT_EQ(States(), c.states);
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Повторить попытку?"}));
+        std::vector<std::string> boxes = {"Внимание | Повторить попытку?"};
+        if (c.answer != 60417)
+            boxes.emplace_back("Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен.");
+        EXPECT_EQ(BoxTexts(), boxes);
         EXPECT_EQ(Marks(), 0);
         Call<r::f_PostRfo_>(8, nullptr, 0, uint8_t{0});  // back to unposted for the next case
         Call<r::f_PostRfo_>(10, nullptr, 0, uint8_t{0});
     }
+}
+
+// A write failing anywhere in the posting of marked obligations leaves each of them posted or not,
+// those left out named at the end; a commit that fails once is committed again on yes.
+TEST_F(GroupPostingTest, AWriteFailingAnywhereLeavesEachObligationPostedOrNamed) {
+    bool failed = true;
+    for (int write = 1; failed && write < 100; ++write) {
+        SCOPED_TRACE(write);
+        TearDown();
+        SetUp();
+        Host().boxes().PushAnswer(60417);
+        storage::FailWriteAt(Database().Handle(), write);
+        Post(7, {7, 8, 9, 10});
+        storage::FailWriteAt(nullptr, 0);
+        std::string refused;
+        const std::vector<int> states = States();
+        for (size_t at = 0; at < states.size(); ++at) {
+            ASSERT_TRUE(states[at] == 0 || states[at] == 2) << states[at];
+            if (states[at] == 0) refused += (refused.empty() ? "" : ", ") + std::to_string(7 + at);
+        }
+        const std::vector<std::string> boxes = BoxTexts();
+        failed = std::any_of(boxes.begin(), boxes.end(),
+                             [](const std::string& box) { return box.starts_with("Главная книга | "); });
+        if (!refused.empty()) {
+            EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                                "Проведение в главную книгу | Не проведены документы: " + refused),
+                      boxes.end());
+        }
+    }
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(States(), (std::vector<int>{2, 2, 2, 2}));
 }
 
 TEST_F(GroupPostingTest, TheUndoRecordPutsBackOrReversesThePostedMark) {

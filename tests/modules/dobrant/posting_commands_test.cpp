@@ -86,7 +86,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          1,
          kPost,
          kYes,
-         {"Сообщение | 0x701/17"},
+         {"Сообщение | Провести отмеченные документы в главную книгу?"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
          {"indicator opened: message 459265 (3, 2)", "indicator at 1", "indicator closed"},
@@ -96,7 +96,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          1,
          kUnpost,
          kYes,
-         {"Сообщение | 0x701/18"},
+         {"Сообщение | Отменить проведение отмеченных документов?"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_UnloadDocTail_(1, tail 3/4, undo[Состояние документа])",
           "f_Entry_UnloadDocTail_(1, tail 3/5, undo[Состояние документа])", "f_CommitEntTrans_(1)",
           "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
@@ -107,7 +107,7 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          2,
          kPost,
          kYes,
-         {"Сообщение | 0x701/14"},
+         {"Сообщение | Провести документ в главную книгу?"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
          {"indicator opened: message 459265 (1, 1)", "indicator at 1", "indicator closed"},
@@ -117,12 +117,12 @@ TEST_F(PostingCommandsTest, MarkedFlowsOrTheCurrentOneArePostedInOneTransaction)
          2,
          kUnpost,
          kYes,
-         {"Сообщение | 0x701/15"},
+         {"Сообщение | Отменить проведение документа?"},
          {"f_StartEntTrans_(lPlsBook)", "f_Entry_UnloadDocTail_(1, tail 3/5, undo[Состояние документа])",
           "f_CommitEntTrans_(1)", "f_Entry_ShowTransHint_(1)", "f_ReleaseEntTrans_(1)"},
          {"indicator opened: message 459265 (2, 1)", "indicator at 1", "indicator closed"},
          2},
-        {"refused", {4, 5}, 1, kPost, 60418, {"Сообщение | 0x701/17"}, {}, {}, 1},
+        {"refused", {4, 5}, 1, kPost, 60418, {"Сообщение | Провести отмеченные документы в главную книгу?"}, {}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +153,7 @@ TEST_F(PostingCommandsTest, AClosedCurrentFlowWithoutMarksAsksNothing) {
     EXPECT_TRUE(Peldor().empty());
 }
 
-// A failing commit asks again; cancel rolls the run back.
+// A failing commit asks again; cancel rolls the run back, which the user is told.
 TEST_F(PostingCommandsTest, AFailedCommitIsAskedAgainAndCancelRollsBack) {
     StartRegister();
     Mark({4, 5});
@@ -161,7 +161,10 @@ TEST_F(PostingCommandsTest, AFailedCommitIsAskedAgainAndCancelRollsBack) {
     Host().transcript().Clear();
     Script().Select("flows", 1).Press(kMenuStates).Answer(kYes).Answer(kCancel).Press(kPost).Close();
     RunMain("Dobrant");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | 0x701/17", "Внимание | Повторить попытку?"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Сообщение | Провести отмеченные документы в главную книгу?", "Внимание | Повторить попытку?",
+                  "Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен."}));
     const std::vector<std::string> calls = Peldor();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(
@@ -212,7 +215,7 @@ TEST_F(PostingCommandsTest, TheGroupOperationGeneratesEveryMarkedDocumentUnderTh
           "f_Entry_GenPrw_(70, Flow_Sm, 0, 54643, Flow_ValCur, 0, 3, 0, 0, 0, 0)",
           "f_Entry_ClearPrwFull_(0, 3, 0, 1, 1, 0)", "f_Entry_LoadDocTail_(1, tail 3/4, undo[Состояние документа])",
           "f_Entry_LoadDocTail_(1, tail 3/5, undo[Состояние документа])"},
-         {"Сообщение | 0x701/17"},
+         {"Сообщение | Провести отмеченные документы в главную книгу?"},
          russian + "2)",
          2},
         {"flows keeping their loading mode, not posted",

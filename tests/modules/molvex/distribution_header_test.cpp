@@ -44,7 +44,10 @@ int64_t NextNumber(MeroFD* number, uint16_t, uint16_t, TableDescr*, int, int, Me
     std::strcpy(static_cast<char*>(number->storage), "15");
     return 905;
 }
-uint32_t Rights(int, int, void*, uint32_t, int32_t) { return g_rights; }
+uint32_t Rights(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = g_rights;
+    return 1;
+}
 
 // KAVUNE's value-list binding as a recording double: control, kind, list, parameter, field and the
 // styles of the values 0 to 3 when the item draws them.

@@ -274,7 +274,10 @@ TEST_F(UserWindowTest, TheTreeAndTheLinkCommandsActOnTheNodeAndTheMarkedRows) {
         " (2, 0, 102, '22222222', 'Сад', '0', '2020-01-01', '1876-12-31');"
         "INSERT INTO KshKDB (KshKDB_Rcd, KshKDB_Num, KshKDB_Name) VALUES (31, '25010100', 'a'), (32, '25020100', 'b')");
     Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(
-        +[](int, int, void*, uint32_t, int32_t) { return 4u; });
+        +[](int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+            *flags = 4;
+            return 1u;
+        });
     for (int answer = 0; answer < 3; ++answer) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
     Script()
         .Page("organisations-page")  // the group-editing right is read as the page is shown

@@ -1,4 +1,4 @@
-// A host with PELDOR and nothing loaded: the posting contract called as modules call it.
+// A host with PELDOR, its tables and nothing loaded: the posting contract called as modules call it.
 #pragma once
 
 #include <string>
@@ -6,12 +6,20 @@
 
 #include "host_fixture.h"
 #include "peldor/postings.h"
+#include "storage/catalogue.h"
+#include "storage/schema_files.h"
+#include "tables/base_service.h"
 
 namespace velta::test {
 
 class PeldorTest : public HostTest {
 protected:
-    void SetUp() override { StartHost(); }
+    // PELDOR keeps its states and postings in the host's tables.
+    void SetUp() override {
+        StartHost();
+        storage::CreateSchemaTables(Host().tables().Catalogue().WorkConnection(),
+                                    Host().config().resourceDir / "schema");
+    }
 
     host::Postings& Postings() { return Host().postings(); }
     std::vector<std::string> Notes() { return Host().transcript().Texts(host::Transcript::Kind::Note); }

@@ -5,6 +5,9 @@
 
 #include "peldor_fixture.h"
 #include "scenario.h"
+#include "storage/catalogue.h"
+#include "storage/write_faults.h"
+#include "tables/base_service.h"
 
 namespace velta::test {
 namespace {
@@ -120,6 +123,27 @@ TEST_F(StatesTest, CommitsExchangesAndTheStepLeaveTheStatesTheQueriesAnswer) {
         c.run();
         EXPECT_EQ(States(), c.states);
     }
+}
+
+// A document whose write fails is left out of its transaction whole, answered 0 and told; the
+// transaction's other documents commit.
+TEST_F(StatesTest, ADocumentWhoseWriteFailsIsLeftOutAndTold) {
+    int64_t bookValue = 1;
+    MeroFD book = DataField("lPlsBook", &bookValue, kTypeSum, 8);
+    const uint32_t handle = Call<p::f_StartEntTrans_>(&book);
+    const CEntDocTail kept(8, kKind);
+    const CEntDocTail refused(kRecord, kKind);
+    EXPECT_EQ(Call<p::f_Entry_LoadDocTail_>(handle, kept, static_cast<UndoList*>(nullptr)), 1);
+    storage::FailWriteAt(Host().tables().Catalogue().WorkConnection().Handle(), 1);
+    EXPECT_EQ(Call<p::f_Entry_LoadDocTail_>(handle, refused, static_cast<UndoList*>(nullptr)), 0);
+    storage::FailWriteAt(nullptr, 0);
+    EXPECT_EQ(Call<p::f_CommitEntTrans_>(handle), 1);
+    Call<p::f_ReleaseEntTrans_>(handle);
+    EXPECT_EQ(Postings().DocState(kKind, 8), 2);
+    EXPECT_EQ(Postings().DocState(kKind, kRecord), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Главная книга | Документ не проведен (335/9): database or disk is full in: DELETE "
+                              "FROM Srd WHERE Srd_CdDoc = ?1 AND Srd_DocRcd = ?2 AND Srd_Cdopr = ?3"});
 }
 
 // A refused call answers 0 and changes nothing; the calls it was told to answer first still ac

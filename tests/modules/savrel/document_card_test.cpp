@@ -161,8 +161,8 @@ TEST_F(DocumentCardTest, AFailingScriptIsToldAndSends1910ButRefusesAtTheFirstCom
         std::vector<std::string> told;
     };
     const Case cases[] = {
-        {kStageFieldChanged, 0, {"0x141100/0"}, {"window.SendCommand(1910)"}},
-        {kStageSave, 0, {"0x141100/0"}, {"window.SendCommand(1910)"}},
+        {kStageFieldChanged, 0, {"Сценарий документа завершился с ошибкой"}, {"window.SendCommand(1910)"}},
+        {kStageSave, 0, {"Сценарий документа завершился с ошибкой"}, {"window.SendCommand(1910)"}},
         {kStageCommand, 1, {}, {}},
     };
     for (const Case& test : cases) {

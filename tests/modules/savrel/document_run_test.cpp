@@ -46,7 +46,7 @@ public:
             StartSavrel();
         else
             StartRoutines();
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Actions>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Actions);
         SeedCommitment();
         // A basis document whose sum the commitment's two lines (5000.00 and 800.00) make up.
         Database().Execute(

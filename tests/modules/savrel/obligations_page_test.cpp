@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         StartSavrel();
         ASSERT_EQ(Host().loader().Load("Brasko"), 1);
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &Actions>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Actions);
         SeedCommitment();
         Database().Execute("UPDATE RubRec SET RubRec_DcCd = 'Д-1', RubRec_DcSm = 5800 WHERE RubRec_Rcd = 100");
         SeedObligation(500, Day(2, 3, 2026), 1, {{600, 40, 100 * kMicro}});

@@ -27,7 +27,7 @@ protected:
             StartSavrel();
         else
             StartRoutines();
-        Host().linker().HostModule("LANTEM").Add<decl::lantem::s_GetAccOuAct_, &AllActions>();
+        Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&AllActions);
         SeedCommitment();
         Database().Execute(
             "UPDATE RubRec SET RubRec_CdDoc = 35, RubRec_DcCd = 'Д-1', RubRec_DcSm = 5800, RubRec_KAgRcd = 33, "

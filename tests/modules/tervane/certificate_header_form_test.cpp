@@ -1,6 +1,7 @@
 // The change-certificate header form run with a UI script: the number a numbered kind gives a new
 // certificate, the confirmation's refusals, the numbering's end and the audit record.
 #include <cstring>
+#include <string>
 
 #include "gribal/free_dictionaries.h"
 #include "tervane_fixture.h"
@@ -123,6 +124,10 @@ TEST_F(CertificateHeaderFormTest, AnApprovedCertificateKeepsItsNumberAndDate) {
     c.rcd = 4;
     c.kshRcd = 1;
     c.stt = 1;
+    // The user holds the plan-flags right (1) on estimates but not the state right (4).
+    Database().Execute(
+        "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrOu_Role, UsrOu_CdUsr, UsrObj_Rt) VALUES (6, 30, 0, " +
+        std::to_string(Host().systemInfo().user) + ", 1)");
     Script()
         .Expect("number", "disabled")
         .Expect("date", "disabled")

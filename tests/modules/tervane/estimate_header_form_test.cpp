@@ -19,7 +19,10 @@ constexpr int kViewed = 8894;
 
 // The rights a test gives the user on estimates: 1 the plan flags, 4 the state.
 uint32_t g_rights = 0;
-uint32_t Rights(int, int, void*, uint32_t, int32_t) { return g_rights; }
+uint32_t Rights(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = g_rights;
+    return 1;
+}
 
 // Estimate 1 is the annual main plan "Смета 1" of 2026 by full KEKV with card file 5 and a distributed
 // cell; the detail setting is read from CrtParm.

@@ -11,6 +11,7 @@
 #include "organisation_network/exports.h"
 #include "peldor/postings.h"
 #include "storage/table_schema.h"
+#include "storage/write_faults.h"
 #include "tervane_fixture.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -196,7 +197,7 @@ TEST_F(PostingTest, UnderCentralManagementEachRowPostsUnderItsOrganisationsSite)
     EXPECT_EQ(Host().systemInfo().site, kUserSite);
 }
 
-// The recall takes rows without sums too, stops at a refused recall and leaves a row whose exchange
+// The recall takes rows without sums too, stops at a refused recall, which it names, and leaves a row whose exchange
 // does not open posted, its postings in the ledger.
 TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
     const struct Case {
@@ -206,10 +207,17 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
         std::vector<std::string> states;
         std::vector<std::string> deleted;
         size_t ledgerRows;
+        const char* told;  // the rows the run names as not recalled
     } cases[] = {
-        {"every row", nullptr, 0, {"1:0", "2:0", "3:0"}, {"1", "2", "3"}, 0},
-        {"a refused recall", "f_Entry_UnloadDoc_", 1, {"1:0", "2:2", "3:0"}, {"1"}, 1},
-        {"no exchange", "f_Entry_InitTermExchange_", 0, {"1:2", "2:2", "3:0"}, {"3"}, 2},
+        {"every row", nullptr, 0, {"1:0", "2:0", "3:0"}, {"1", "2", "3"}, 0, nullptr},
+        {"a refused recall",
+         "f_Entry_UnloadDoc_",
+         1,
+         {"1:0", "2:2", "3:0"},
+         {"1"},
+         1,
+         "Не отозваны строки документа: 2"},
+        {"no exchange", "f_Entry_InitTermExchange_", 0, {"1:2", "2:2", "3:0"}, {"3"}, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,10 +233,59 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
             deleted.push_back(call.substr(call.rfind(' ') + 1, call.size() - call.rfind(' ') - 2));
         EXPECT_EQ(deleted, c.deleted);
         EXPECT_EQ(Ledger().size(), c.ledgerRows);
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                                  "Проведение в главную книгу | Отозвать все строки документа из главной книги?",
-                                  "Проведение в главную книгу | Операция завершена."}));
+        std::vector<std::string> boxes = {
+            "Проведение в главную книгу | Отозвать все строки документа из главной книги?"};
+        if (c.told != nullptr) boxes.push_back(std::string("Проведение в главную книгу | ") + c.told);
+        boxes.push_back("Проведение в главную книгу | Операция завершена.");
+        EXPECT_EQ(BoxTexts(), boxes);
     }
+}
+
+// A write that fails anywhere in a run leaves each row posted whole, with its own postings only, or
+// not at all and named in the run's closing message; a row is never posted twice.
+TEST_F(PostingTest, AWriteFailingAnywhereLeavesEachRowWholeOrOutAndTold) {
+    const std::vector<std::string> rowOne = {"338|900|1|3|100.00|KSH_SUMY", "338|900|1|3|10.00|KSH_SUM1"};
+    const std::vector<std::string> rowTwo = {"338|900|2|3|50.00|KSH_SUMY"};
+    bool failed = true;
+    for (int write = 1; failed && write < 200; ++write) {
+        SCOPED_TRACE(write);
+        TearDown();
+        SetUp();
+        Unpost(2);
+        host::AddStoragePlace(2, kEstimatePlace, 0x10);
+        Answer({m::kAnswerYes});
+        storage::FailWriteAt(Database().Handle(), write);
+        EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
+        storage::FailWriteAt(nullptr, 0);
+        std::vector<std::string> ledger;
+        std::string refused;
+        for (const auto& [row, postings] : {std::pair{1, rowOne}, std::pair{2, rowTwo}}) {
+            const int state = Postings().DocState(338, kEstimate, row);
+            ASSERT_TRUE(state == 0 || state == 2) << state;
+            if (state == 2) ledger.insert(ledger.end(), postings.begin(), postings.end());
+            if (state == 0) refused += (refused.empty() ? "" : ", ") + std::to_string(row);
+        }
+        EXPECT_EQ(Ledger(), ledger);
+        const std::vector<std::string> boxes = BoxTexts();
+        // The write that failed was the rows' query before the run began, which posts nothing, one of
+        // PELDOR's, which told it, or the run's commit.
+        const bool queryFailed = std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.starts_with("Error | SQL statement qKshDocPrw failed");
+        });
+        failed =
+            queryFailed || std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+                return box.starts_with("Главная книга | ") || box.find("Проводки не сохранены") != std::string::npos;
+            });
+        const std::vector<std::string> told = {
+            "Проведение в главную книгу | Не проведены строки документа: " + refused,
+            "Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен."};
+        if (queryFailed) {
+            EXPECT_EQ(refused, "1, 2");
+        } else if (!refused.empty()) {
+            EXPECT_NE(std::find_first_of(boxes.begin(), boxes.end(), told.begin(), told.end()), boxes.end()) << refused;
+        }
+    }
+    EXPECT_FALSE(failed);
 }
 
 // A certificate without a comment is described in Ukrainian while the user works in Russian; the

@@ -118,7 +118,7 @@ TEST_F(TextImportTest, NoToTheQuestionReadsNothingAndEscYesKeepsTheRowsWritten) 
     EXPECT_EQ(NewRows(), std::vector<std::string>{"900|120|2|22|11|7|0|1.50|12.50|90.00|90.00"});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Вопрос: | Произвести импорт строк в выбранную смету?",
                                                     "Вопрос: | Произвести импорт строк в выбранную смету?",
-                                                    "Сообщение | 0x3402/1"}));
+                                                    "Сообщение | Прервать выполнение?"}));
     EXPECT_EQ(Hints(), (std::vector<std::string>{"hint opened: QZSYS:HLP\\PRD", "hint cleared", "hint shown (60417)",
                                                  "hint closed"}));
 }

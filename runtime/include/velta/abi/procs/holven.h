@@ -12,9 +12,11 @@ namespace velta::decl::holven {
 // go into *flags.
 VELTA_PROCEDURE(HOLVEN, s_GetAccessGOAdvFlg_,
                 int(int kind, void* reserved, uint32_t user, int32_t group, uint32_t* flags));
-// The user's rights on an object of a business process, as flags.
+// The user's access object of an access type (object) under a business process (kind): non-zero when
+// the user has one, 0 when nothing restricts the user; the user's rights on it go into *flags (when
+// given), every right without one.
 VELTA_PROCEDURE(HOLVEN, f_GetAccessObjectAdv_,
-                uint32_t(int object, int kind, void* reserved, uint32_t user, int32_t record));
+                uint32_t(int object, int kind, void* reserved, uint32_t user, int32_t record, uint32_t* flags));
 // Non-zero when the user may reach the record under the business process (kind), as for a group.
 VELTA_PROCEDURE(HOLVEN, f_GetAccessObject_, uint32_t(int kind, int32_t record));
 

@@ -1,0 +1,24 @@
+// The rights a host table keeps for users: rows granted to the user (UsrOu_Role 0, UsrOu_CdUsr the
+// user) or to a role the user holds in the firm (UsrOu_Role 1, UserToRole), as HOLVEN's and LANTEM's
+// tables keep them.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "storage/connection.h"
+
+namespace velta::host {
+
+struct UserRights {
+    bool any = false;    // the user has at least one row
+    uint32_t flags = 0;  // the rights of the rows, or-ed
+};
+
+// `select` reads the rights column of a table and ends in a condition on its keys, numbered from ?3
+// in the order of `keys`; the user's rows among them are read.
+UserRights ReadUserRights(storage::Connection& db, const std::string& select, std::initializer_list<int64_t> keys,
+                          uint32_t user, uint32_t firm);
+
+}  // namespace velta::host
