@@ -55,7 +55,7 @@ struct World : BenchHost {
         exchange::Layout layout;
         std::string error;
         Expect(exchange::ParseLayout(text, layout, error), "the import layout does not parse");
-        auto out = exchange::CreateRecordFile(layout, file, error);
+        auto out = exchange::CreateRecordFile(layout, file, {2026, 1, 1}, error);
         Expect(out != nullptr, "the DBF file cannot be created");
         const auto value = [](const std::string& column, int64_t record) -> std::string {
             if (column == "BUDGET") return "9900000000";

@@ -38,4 +38,6 @@ void RegisterChoiceBox(Host& host) {
 
 void QueueChoiceBoxPick(std::optional<std::string> item) { g_picks.push_back(std::move(item)); }
 
+size_t QueuedChoiceBoxPicks() { return g_picks.size(); }
+
 }  // namespace velta::host

@@ -53,4 +53,6 @@ void RegisterListDialog(Host& host) {
 
 void QueueListChoice(std::optional<std::string> code) { g_choices.push_back(std::move(code)); }
 
+size_t QueuedListChoices() { return g_choices.size(); }
+
 }  // namespace velta::host

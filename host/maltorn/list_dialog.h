@@ -2,6 +2,7 @@
 // user's choice from a queue a test or scenario fills (a code; none queued closes the dialog).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,5 +13,7 @@ class Host;
 void RegisterListDialog(Host& host);
 // The next list dialog chooses the row with this code; nullopt closes it without a choice.
 void QueueListChoice(std::optional<std::string> code);
+// The choices queued and not yet taken.
+size_t QueuedListChoices();
 
 }  // namespace velta::host

@@ -142,4 +142,6 @@ void RegisterFileService(Host& host) {
 
 void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }
 
+size_t QueuedFileChoices() { return Choices().size(); }
+
 }  // namespace velta::host

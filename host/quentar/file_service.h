@@ -3,6 +3,7 @@
 // chosen file is read and written in place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace velta::host {
@@ -13,5 +14,7 @@ class Host;
 void RegisterFileService(Host& host);
 // The path the next s_File_Select_ of the running host chooses.
 void QueueFileChoice(std::string path);
+// The paths queued and not yet chosen.
+size_t QueuedFileChoices();
 
 }  // namespace velta::host

@@ -5,7 +5,10 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "core/module_call.h"
+#include "kavune/choice_box.h"
 #include "maltorn/boxes.h"
+#include "maltorn/list_dialog.h"
+#include "quentar/file_service.h"
 #include "quentar/module_state.h"
 #include "system/system_layer.h"
 #include "windows/window_system.h"
@@ -120,10 +123,17 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
 }
 
 bool ScenarioRunner::Finish() {
-    const size_t actions = host_.windows().script().Size();
-    const size_t answers = host_.boxes().QueuedAnswers();
-    bool ok = actions == 0 || Fail("the run ended with " + std::to_string(actions) + " ui actions never played");
-    ok = (answers == 0 || Fail("the run ended with " + std::to_string(answers) + " answers never used")) && ok;
+    const struct {
+        size_t left;
+        const char* what;
+    } queues[] = {{host_.windows().script().Size(), "ui actions never played"},
+                  {host_.boxes().QueuedAnswers(), "answers never used"},
+                  {QueuedFileChoices(), "file choices never used"},
+                  {QueuedListChoices(), "list choices never used"},
+                  {QueuedChoiceBoxPicks(), "choice-box picks never used"}};
+    bool ok = true;
+    for (const auto& queue : queues)
+        ok = (queue.left == 0 || Fail("the run ended with " + std::to_string(queue.left) + " " + queue.what)) && ok;
     return TransactionClosed() && ok;
 }
 

@@ -19,6 +19,7 @@
 #include "velta/saved_state.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::ardelin {
 namespace {
@@ -261,7 +262,10 @@ bool GroupRubRec(int32_t head) {
     std::vector<Merged> members;
     {
         rt::TableTransaction transaction(rows);
-        if (!transaction.IsOpen() || !WriteGroup(head, marked, members) || transaction.Commit() == 0) return false;
+        if (!transaction.IsOpen() || !WriteGroup(head, marked, members) || transaction.Commit() == 0) {
+            ob::TellNotSaved();
+            return false;
+        }
     }
     ReadCommitment(head);
     WriteGroupAudit(members, Audited());

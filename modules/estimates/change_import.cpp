@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "estimate_import.h"
 #include "estimate_tables.h"
@@ -54,7 +55,8 @@ public:
                  int32_t netCode)
         : run_(run), record_(record), checked_(checked), fileKind_(fileKind), netCode_(netCode) {}
 
-    // The rows written.
+    bool failed() const { return failed_; }
+    // The rows written; failed() tells whether a write failed.
     int Write() {
         int written = 0;
         if (run_.detail() == 1) {
@@ -121,7 +123,7 @@ private:
         MeroFD raise = DataField("pOSum", &sum, kTypeSum, 0, obligations::kSumDecimals);
         if (RunOnRecord(sql::kFindCertificate, g_kshChangesTable, {}, {&result})) {
             certificate_ = found;
-            return RunOnRecord(sql::kRaiseCertificateSum, g_kshChangesTable, {&raise});
+            return Written(RunOnRecord(sql::kRaiseCertificateSum, g_kshChangesTable, {&raise}));
         }
         NumberRecord(g_kshChangesTable);
         c.sprType = record_.certificateKind != 0 ? static_cast<int8_t>(record_.certificateKind - 1) : fileKind_;
@@ -134,7 +136,7 @@ private:
         c.rcdNmr = 0;
         c.cdDoc = kChangeDocument;
         certificate_ = c.rcd;
-        return RunOnRecord(sql::kInsertCertificateRow, g_kshChangesTable);
+        return Written(RunOnRecord(sql::kInsertCertificateRow, g_kshChangesTable));
     }
 
     // 1 when the row was written; a repeated row of the certificate overwrites the earlier one.
@@ -159,7 +161,13 @@ private:
         for (int month = 0; month < kMonths; ++month) row.sums.month[month] = TableSum(record_.months[month]);
         row.sums.year = row.sums.total = TableSum(yearCents);
         row.chngDt = row.modDt = today;
-        return RunOnRecord(repeated ? sql::kUpdateChangeRow : sql::kInsertChangeRow, g_kshChngDetTable) ? 1 : 0;
+        return Written(RunOnRecord(repeated ? sql::kUpdateChangeRow : sql::kInsertChangeRow, g_kshChngDetTable)) ? 1
+                                                                                                                 : 0;
+    }
+
+    bool Written(bool written) {
+        failed_ = failed_ || !written;
+        return written;
     }
 
     ImportRun& run_;
@@ -169,27 +177,27 @@ private:
     int32_t netCode_;
     int32_t estimate_ = 0;
     int32_t certificate_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace
 
 int32_t ImportChanges(void* script, int32_t* count, uint8_t mode) {
     int32_t uncounted = 0;
-    ImportRun run(script, count != nullptr ? count : &uncounted);
-    if (mode != 0 && !ReplaceChanges()) return 0;
+    ImportRun run;
     const int32_t netCode = SiteNetCode();
-    while (run.Next()) {
-        const int8_t fileKind = KindOfFile();
-        const ImportRecord record = ReadChangeRecord();
-        const CheckedRecord checked = run.Check(record, true);
-        if (!checked.good) continue;
-        // The certificate's lookup guards its insert: both run in the record's transaction.
-        rt::TableTransaction transaction(&g_kshChngDetTable);
-        if (!transaction.IsOpen()) continue;
-        const int written = ChangeWriter(run, record, checked, fileKind, netCode).Write();
-        if (transaction.Commit() == 1 && written != 0) run.Counted();
-    }
-    return 1;
+    // The certificate's lookup guards its insert: both run in the record's savepoint.
+    return obligations::RunImportHook(g_kshChngDetTable, script, count != nullptr ? count : &uncounted, mode,
+                                      ReplaceChanges, [&](std::string& field) {
+                                          const int8_t fileKind = KindOfFile();
+                                          const ImportRecord record = ReadChangeRecord();
+                                          return ImportRecordWith(
+                                              run, record, true, field, [&](const CheckedRecord& checked) {
+                                                  ChangeWriter writer(run, record, checked, fileKind, netCode);
+                                                  const int rows = writer.Write();
+                                                  return std::pair{rows, writer.failed()};
+                                              });
+                                      });
 }
 
 }  // namespace velta::estimates

@@ -1,5 +1,7 @@
 #include "estimate_import.h"
 
+#include <utility>
+
 #include "estimate_tables.h"
 #include "import_run.h"
 #include "import_statements.h"
@@ -29,7 +31,8 @@ public:
         rt::XStrCopy(stamp_, stamp.c_str(), sizeof stamp_);
     }
 
-    // The rows written.
+    bool failed() const { return failed_; }
+    // The rows written; failed() tells whether a write failed.
     int Write() {
         int written = 0;
         if (run_.detail() == 1) {
@@ -97,7 +100,7 @@ private:
         rt::XStrCopy(h.cmt, stamp_, sizeof h.cmt);
         h.cdSte = info != nullptr ? static_cast<int32_t>(info->site) : 0;
         h.krk = netCode_;
-        return RunOnRecord(sql::kInsertImportHeader, g_tervaneTable) ? h.rcd : 0;
+        return Written(RunOnRecord(sql::kInsertImportHeader, g_tervaneTable)) ? h.rcd : 0;
     }
 
     // 1 when the row was written; a row the header has already is refused with a protocol line.
@@ -121,7 +124,12 @@ private:
         for (int month = 0; month < kMonths; ++month) row.sums.month[month] = TableSum(record_.months[month]);
         // The year sum keeps its cents, as the months do.
         row.sums.year = row.sums.total = TableSum(yearCents);
-        return RunOnRecord(sql::kInsertImportRow, g_kshDetTable) ? 1 : 0;
+        return Written(RunOnRecord(sql::kInsertImportRow, g_kshDetTable)) ? 1 : 0;
+    }
+
+    bool Written(bool written) {
+        failed_ = failed_ || !written;
+        return written;
     }
 
     ImportRun& run_;
@@ -129,6 +137,7 @@ private:
     const CheckedRecord& checked_;
     int32_t netCode_;
     char stamp_[TextBytes(kStampChars)];
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -142,21 +151,19 @@ std::string ImportStamp() {
 
 int32_t ImportEstimates(void* script, int32_t* count, uint8_t mode) {
     int32_t uncounted = 0;
-    ImportRun run(script, count != nullptr ? count : &uncounted);
-    if (mode != 0 && !ReplaceEstimates()) return 0;
+    ImportRun run;
     const std::string stamp = ImportStamp();
     const int32_t netCode = SiteNetCode();
-    while (run.Next()) {
-        const ImportRecord record = ReadEstimateRecord();
-        const CheckedRecord checked = run.Check(record, false);
-        if (!checked.good) continue;
-        // The duplicate check guards the insert: both run in the record's transaction.
-        rt::TableTransaction transaction(&g_kshDetTable);
-        if (!transaction.IsOpen()) continue;
-        const int written = EstimateWriter(run, record, checked, stamp, netCode).Write();
-        if (transaction.Commit() == 1 && written != 0) run.Counted();
-    }
-    return 1;
+    // The duplicate check guards the insert: both run in the record's savepoint.
+    return obligations::RunImportHook(
+        g_kshDetTable, script, count != nullptr ? count : &uncounted, mode, ReplaceEstimates, [&](std::string& field) {
+            const ImportRecord record = ReadEstimateRecord();
+            return ImportRecordWith(run, record, false, field, [&](const CheckedRecord& checked) {
+                EstimateWriter writer(run, record, checked, stamp, netCode);
+                const int rows = writer.Write();
+                return std::pair{rows, writer.failed()};
+            });
+        });
 }
 
 }  // namespace velta::estimates

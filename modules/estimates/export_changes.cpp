@@ -132,7 +132,7 @@ int ExportChanges(ExportParameterForm parameterForm) {
     if (rt::ExSetFile(file.c_str()) == 0 || rt::ExCreate(0) == 0) return Failed();
     // A file that could not be written whole is no export: it goes, and nothing is stamped.
     if (!CloseExportFile(file, WriteRows(ExportTopLevel(), station, ExportSite()))) return Failed();
-    StampExport(sql::kStampChangeExport);
+    if (!StampExport(sql::kStampChangeExport)) return 0;
     DropExportMarks();
     rt::XMessBoxStr(InLanguage(kDoneTitle), InLanguage(kDoneText), 0, 0);
     return 1;

@@ -64,8 +64,7 @@ int ExportEstimates(ExportParameterForm parameterForm) {
     if (rt::ExSetFile(file.c_str()) == 0 || rt::ExCreate(0) == 0) return Failed();
     // A file that could not be written whole is no export: it goes, and nothing is stamped.
     if (!CloseExportFile(file, WriteRows(ExportTopLevel()))) return Failed();
-    StampExport(sql::kStampEstimateExport);
-    return Finished();
+    return StampExport(sql::kStampEstimateExport) ? Finished() : 0;
 }
 
 }  // namespace velta::estimates

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bilingual.h"
 #include "estimates_window.h"
 #include "export_fields.h"
 #include "module_fields.h"
@@ -12,6 +13,7 @@
 #include "velta/exchange.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -52,16 +54,22 @@ std::string ExportFileName(const std::string& folder, const char* prefix) {
 
 int32_t ExportTopLevel() { return g_values.last == kApprovedOwnRows ? GetKshOrgTopLevel() : g_values.myNetCd; }
 
-void StampExport(const obligations::Statement& statement) {
+bool StampExport(const obligations::Statement& statement) {
     uint16_t today = maltorn::s_GetSrvDateTime_(0);
     MeroFD date = DataField("pCurrDate", &today, kTypeDate);
-    obligations::NamedQuery(statement, {&date, &g_prmKshYear}, std::initializer_list<MeroFD*>{}).Run(0, 0);
+    if (obligations::NamedQuery(statement, {&date, &g_prmKshYear}, std::initializer_list<MeroFD*>{}).Run(0, 0))
+        return true;
+    obligations::TellNotSaved();
+    return false;
 }
 
 bool CloseExportFile(const std::string& file, bool written) {
-    if (rt::ExClose() != 0 && written) return true;
+    const bool closed = rt::ExClose() != 0;
+    if (closed && written) return true;
+    // A file closed whole but short of its rows goes; one that could not be closed whole was never
+    // given its name, and what had the name before stays.
     std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    if (closed) std::filesystem::remove(file, ignored);
     return false;
 }
 

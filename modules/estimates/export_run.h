@@ -21,8 +21,9 @@ bool ChooseExportFolder(std::string& folder);
 std::string ExportFileName(const std::string& folder, const char* prefix);
 // The net code whose lines are exported.
 int32_t ExportTopLevel();
-// The statement stamps the server date (pCurrDate) into the year's exported documents.
-void StampExport(const obligations::Statement& statement);
+// The statement stamps the server date (pCurrDate) into the year's exported documents; false, told,
+// when the stamp is not stored (the file, written whole, stays).
+bool StampExport(const obligations::Statement& statement);
 // Closes the file; false, with the file gone, when a write or the close failed.
 bool CloseExportFile(const std::string& file, bool written);
 

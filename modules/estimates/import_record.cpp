@@ -2,10 +2,12 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionaries.h"
 #include "import_layouts.h"
+#include "import_stop.h"
 #include "velta/dictionaries.h"
 #include "velta/fields.h"
 #include "velta/text.h"
@@ -50,6 +52,8 @@ private:
     std::map<std::string, MeroFD*> fields_;
 };
 
+std::string MonthName(int month) { return "SUTV" + std::to_string(month + 1); }
+
 void ReadShared(const LayoutReader& layout, ImportRecord& record) {
     record.budget = layout.Text("BUDGET");
     record.revenueCode = layout.Text("KDB");
@@ -59,7 +63,7 @@ void ReadShared(const LayoutReader& layout, ImportRecord& record) {
     record.netCode = layout.Integer("KPOL");
     record.kind = static_cast<uint8_t>(layout.Integer("SK"));
     for (int i = 0; i < kSpecialRevenues; ++i) record.special[i] = layout.Cents(kSpecialNames[i]);
-    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents("SUTV" + std::to_string(month + 1));
+    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents(MonthName(month));
     record.general = layout.Cents("SUTVG");
     record.otherRevenue = layout.Cents("SUTVI");
     record.year = layout.Cents("SUTVR");
@@ -73,6 +77,18 @@ void Fill(PIC* dictionary) {
 }
 
 }  // namespace
+
+std::string InexactSum(const ImportRecord& record) {
+    std::vector<std::pair<std::string, int64_t>> sums = {{"SUTVG", record.general},
+                                                         {"SUTVI", record.otherRevenue},
+                                                         {"SUTVR", record.year},
+                                                         {"SUTVSG", record.specialFund}};
+    for (int i = 0; i < kSpecialRevenues; ++i) sums.emplace_back(kSpecialNames[i], record.special[i]);
+    for (int month = 0; month < 12; ++month) sums.emplace_back(MonthName(month), record.months[month]);
+    for (const auto& [name, cents] : sums)
+        if (!obligations::StoredExactly(cents)) return name;
+    return {};
+}
 
 ImportRecord ReadEstimateRecord() {
     Fill(EstimateLayoutDictionary());

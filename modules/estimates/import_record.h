@@ -38,4 +38,7 @@ struct ImportRecord {
 ImportRecord ReadEstimateRecord();  // _KSHSIMP
 ImportRecord ReadChangeRecord();    // _KSHCIMP
 
+// The file's field of the first sum that a table's sum cannot hold exactly; "" when all fit.
+std::string InexactSum(const ImportRecord& record);
+
 }  // namespace velta::estimates

@@ -18,6 +18,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -77,13 +78,13 @@ struct DocumentStatements {
 };
 
 // The documents of the server date's year without rows posted to the ledger go with their rows, all
-// or none; false when that could not be committed.
+// or none; false, told, when a delete failed.
 bool DeleteUnposted(const DocumentStatements& s) {
     auto year = static_cast<int16_t>(XYear(maltorn::s_GetSrvDateTime_(0)));
     MeroFD yearField = DataField("prmCurYear", &year, kTypeInt16);
     rt::TableTransaction transaction(&g_kshDetTable);
-    if (!transaction.IsOpen()) return false;
-    for (const int64_t document : Ids(s.documents, &yearField, "pDocRcd")) {
+    bool deleted = transaction.IsOpen();
+    for (const int64_t document : deleted ? Ids(s.documents, &yearField, "pDocRcd") : std::vector<int64_t>{}) {
         int64_t documentId = document;
         MeroFD documentField = DataField("pDocRcd", &documentId, kTypeInt64);
         bool posted = false;
@@ -91,10 +92,13 @@ bool DeleteUnposted(const DocumentStatements& s) {
             posted = posted || f_Entry_GetDocStt_(static_cast<int16_t>(s.documentCode), static_cast<int32_t>(document),
                                                   static_cast<int32_t>(row)) != 0;
         if (posted) continue;
-        if (NamedQuery(s.deleteRows, {&documentField}, {}).Run(0, 0))
-            NamedQuery(s.deleteDocument, {&documentField}, {}).Run(0, 0);
+        deleted = NamedQuery(s.deleteRows, {&documentField}, {}).Run(0, 0) &&
+                  NamedQuery(s.deleteDocument, {&documentField}, {}).Run(0, 0);
+        if (!deleted) break;
     }
-    return transaction.Commit() == 1;
+    if (deleted && transaction.Commit() == 1) return true;
+    obligations::TellNotSaved();
+    return false;
 }
 
 }  // namespace
@@ -104,8 +108,7 @@ const obligations::Statement& ForServer(const sql::DialectStatement& statement) 
     return info != nullptr && info->serverType == kOracle ? statement.oracle : statement.mssql;
 }
 
-ImportRun::ImportRun(void* script, int32_t* count)
-    : script_(script), count_(count), annualAllowed_(ReadDetailKind() != 0) {}
+ImportRun::ImportRun() : annualAllowed_(ReadDetailKind() != 0) {}
 
 CheckedRecord ImportRun::Check(const ImportRecord& record, bool change) {
     CheckedRecord checked;

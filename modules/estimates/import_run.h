@@ -11,6 +11,7 @@
 #include "import_hooks.h"
 #include "import_record.h"
 #include "import_statements.h"
+#include "import_stop.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
 
@@ -38,10 +39,8 @@ constexpr int kChangeDocument = 336;
 
 class ImportRun {
 public:
-    ImportRun(void* script, int32_t* count);
+    ImportRun();
 
-    // The next record to import; false after the last record or a break.
-    bool Next() { return obligations::NextImportRecord(script_, *count_); }
     // The checks of a record in their order, each failure a protocol line; the departmental code is
     // checked for changes only. The detail flag of a record without kind stays the previous one's.
     CheckedRecord Check(const ImportRecord& record, bool change);
@@ -51,21 +50,30 @@ public:
     uint8_t detail() const { return detail_; }
     // The record of a revenue code of KshKDB; 0, and the protocol line, when there is none.
     int32_t RevenueRecord(const std::string& code);
-    // The record imported something: the caller's count goes up.
-    void Counted() { ++*count_; }
 
 private:
     void CheckKekv(const ImportRecord& record, CheckedRecord& checked);
 
-    void* script_;
-    int32_t* count_;
     bool annualAllowed_;
     uint8_t detail_ = 0;
 };
 
+// One record of a hook's run: its sums, then its checks (with the departmental code for a change),
+// then the rows `write(checked)` writes; `write` answers the rows written and whether a write failed.
+template <class Write>
+obligations::RecordResult ImportRecordWith(ImportRun& run, const ImportRecord& record, bool change, std::string& field,
+                                           Write write) {
+    if (field = InexactSum(record); !field.empty()) return obligations::RecordResult::kStop;
+    const CheckedRecord checked = run.Check(record, change);
+    if (!checked.good) return obligations::RecordResult::kNothing;
+    const auto [rows, failed] = write(checked);
+    if (failed) return obligations::RecordResult::kStop;
+    return rows != 0 ? obligations::RecordResult::kImported : obligations::RecordResult::kNothing;
+}
+
 // The replace mode's question; on yes the year's documents of the server date that have no row
-// posted to the ledger are deleted in one transaction (estimates with their rows, or change
-// certificates with theirs). False when the user declined.
+// posted to the ledger are deleted in the caller's transaction (estimates with their rows, or
+// change certificates with theirs). False when the user declined, or when a delete failed (told).
 bool ReplaceEstimates();
 bool ReplaceChanges();
 
@@ -76,7 +84,7 @@ void NumberRecord(TableDescr& table);
 // The net code of the site's organisation (Molvex), which the imported documents carry.
 int32_t SiteNetCode();
 
-// The module's sums keep 6 decimals; the layouts give cents.
-constexpr int64_t TableSum(int64_t cents) { return cents * 10000; }
+// The module's sums keep 6 decimals; the layouts give cents (StoredExactly says whether it fits).
+constexpr int64_t TableSum(int64_t cents) { return cents * obligations::kCentsToStored; }
 
 }  // namespace velta::estimates

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bilingual.h"
@@ -15,6 +16,7 @@
 #include "import_layouts.h"
 #include "import_run.h"
 #include "import_statements.h"
+#include "import_stop.h"
 #include "module_fields.h"
 #include "organisation_network/exports.h"
 #include "velta/abi/procs/kavune.h"
@@ -30,6 +32,7 @@
 #include "velta/text.h"
 #include "velta/values.h"
 #include "velta/window_helpers.h"
+#include "write_failure.h"
 
 namespace velta::estimates {
 
@@ -118,6 +121,20 @@ int64_t Cents(MeroFD* field) {
 // The sums of the line: the months and the year (SUTVR) in the order of _KSH_IMP's sum fields.
 constexpr int kYearSum = 13;
 constexpr int kFirstMonth = 14;
+constexpr int kLastMonth = kFirstMonth + kMonths - 1;
+constexpr std::string_view kLayoutPrefix = "IMPORG_";
+
+// What a line came to.
+enum class Line : uint8_t { kPassed, kReported, kWritten, kStop };
+
+// The file's field of the first sum of the line that KshDet cannot hold exactly; "" when all fit.
+std::string InexactSum() {
+    MeroFD* const* sums = ImportSumFields();
+    for (int sum = kYearSum; sum <= kLastMonth; ++sum)
+        if (!obligations::StoredExactly(Cents(sums[sum])))
+            return std::string(std::string_view(sums[sum]->name).substr(kLayoutPrefix.size()));
+    return {};
+}
 
 class RowImport {
 public:
@@ -129,29 +146,30 @@ public:
         row_.krk = SiteNetCode();
     }
 
-    // 0 for a line passed over or written, 1 for a line reported.
-    int Line() {
+    // The line just read; at a stop, `field` names the file's field at fault.
+    Line Take(std::string& field) {
         const TextImportCodes& line = g_textImportCodes;
-        if (line.year != g_values.year || line.fund != g_tervane.fond || line.kekv == 0) return 0;
+        if (field = InexactSum(); !field.empty()) return Line::kStop;
+        if (line.year != g_values.year || line.fund != g_tervane.fond || line.kekv == 0) return Line::kPassed;
         KshDetRecord& row = g_kshDet;
         row = row_;
         row.kekvRcd = KekvRecord(line.kekv);
         if (row.kekvRcd == 0) return Report(InLanguage(kUnknownKekv) + std::to_string(line.kekv));
-        if (line.kpk == 0) return 0;
+        if (line.kpk == 0) return Line::kPassed;
         row.kpkvRcd = KpkvRecord(line.kpk);
         if (row.kpkvRcd == 0) return Report(InLanguage(kUnknownKpkv) + std::to_string(line.kpk));
         std::string edrpou = line.edrpou;
         edrpou.erase(edrpou.find_last_not_of(' ') + 1);
-        if (edrpou.empty()) return 0;
+        if (edrpou.empty()) return Line::kPassed;
         row.orgRcd = KshGetOrgRcd_(edrpou.c_str());
         if (row.orgRcd == 0) return Report(InLanguage(kUnknownOrg) + edrpou);
         if (line.revenueCode != 0) {
             row.kdbRcd = RevenueCodeRecord(line.revenueCode);
             if (row.kdbRcd == 0) return Report(InLanguage(kUnknownRevenue) + std::to_string(line.revenueCode));
         }
-        // The existing row's check guards the insert: both run in one transaction.
+        // The existing row's check guards the insert: both run in the line's savepoint.
         rt::TableTransaction transaction(&g_kshDetTable);
-        if (!transaction.IsOpen()) return 0;
+        if (!transaction.IsOpen()) return Line::kStop;
         int64_t existing = 0;
         MeroFD found = DataField("prmKshDetRcd", &existing, kTypeInt64);
         if (RunOnRecord(sql::kFindDuplicateRow, g_kshDetTable, {}, {&found}))
@@ -166,19 +184,57 @@ public:
         }
         row.sums.year = year;
         NumberRecord(g_kshDetTable);
-        RunOnRecord(sql::kInsertImportRow, g_kshDetTable);
-        transaction.Commit();
-        return 0;
+        return RunOnRecord(sql::kInsertImportRow, g_kshDetTable) && transaction.Commit() == 1 ? Line::kWritten
+                                                                                              : Line::kStop;
     }
 
 private:
-    static int Report(const std::string& line) {
+    static Line Report(const std::string& line) {
         f_HintStr_(line.c_str());
-        return 1;
+        return Line::kReported;
     }
 
     KshDetRecord row_{};
 };
+
+// The lines of the open file into the estimate, all in one transaction with a savepoint per line;
+// the hint window gets a line for each line reported and for a stop. A stop (a line the file cannot
+// give, a sum KshDet cannot hold, a write that failed) or the user's break keeps the lines before it.
+// The state: 0 nothing to show, 1 lines reported, 2 broken off or stopped.
+int ImportLines(const char* chosen) {
+    rt::TableTransaction run(&g_kshDetTable);
+    if (!run.IsOpen()) {
+        obligations::TellNotSaved();
+        return 0;
+    }
+    RowImport rows;
+    int state = 0;
+    obligations::ImportStop stop;
+    int32_t line = 1;
+    for (; rt::ExReadNext() != 0; ++line) {
+        CIndic::Redraw(line);
+        if (obligations::StopRequested()) {
+            state = 2;
+            break;
+        }
+        std::string field;
+        const Line taken = rows.Take(field);
+        if (taken == Line::kReported) state = 1;
+        if (taken == Line::kStop) {
+            stop = {chosen, line, field};
+            break;
+        }
+    }
+    if (stop.record == 0 && state != 2) stop = obligations::UnreadRecord(chosen);
+    if (stop.record != 0) {
+        const std::string text = obligations::ImportStopText(stop);
+        f_HintStr_(text.c_str());
+        obligations::ShowImportStop(text);
+        state = 2;
+    }
+    if (run.Commit() != 1) obligations::TellNotSaved();
+    return state;
+}
 
 }  // namespace
 
@@ -188,22 +244,18 @@ int ImportTextRows() {
     char chosen[TextBytes(kPathChars)] = "";
     if (s_File_Select_(chosen, 0, 255, 6, static_cast<int>(kFileDialogMode)) == 0) return 1;
     ReadableFile file(chosen);
-    if (rt::ExLoadLayout(kLayout) == 0 || rt::ExSetFile(file.path().c_str()) == 0 || rt::ExOpen(0) == 0) return 1;
+    if (rt::ExLoadLayout(kLayout) == 0) return 1;
+    // The file the user chose is not passed over in silence.
+    if (rt::ExSetFile(file.path().c_str()) == 0 || rt::ExOpen(0) == 0) {
+        obligations::ShowUnopenedFile(chosen);
+        return 1;
+    }
 
     f_HintOpen_("QZSYS:HLP\\PRD");
     f_HintClear_();
     CIndic indicator("Импорт сметы", file.length());
     rt::s_TmpSetIndexPrm(&g_kshDetTable, 2, __FILE_NAME__, __LINE__);
-    RowImport rows;
-    int state = 0;
-    for (int32_t line = 1; rt::ExReadNext() != 0; ++line) {
-        CIndic::Redraw(line);
-        if (obligations::StopRequested()) {
-            state = 2;
-            break;
-        }
-        if (rows.Line() != 0) state = 1;
-    }
+    const int state = ImportLines(chosen);
     CIndic::Close();
     if (state != 0) s_DisplayProtocol_(kButtonOk, 0, 0, 0, 0);
     f_HintClose_();

@@ -1,11 +1,13 @@
-// What the universal-import hooks of the estimate and network modules share: the read loop over the
-// import's published file, a record's protocol line, the replace mode's question and statements
-// whose markers name fields of a record buffer.
+// What the universal-import hooks of the estimate and network modules share: the run over the
+// import's published file in one transaction, a record's protocol line, the replace mode's question
+// and statements whose markers name fields of a record buffer.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 #include "bilingual.h"
 #include "statement.h"
@@ -13,9 +15,22 @@
 
 namespace velta::obligations {
 
-// Reads the next record to import (the user's break, the indicator with the count so far, the
-// layout's script and TEMBAROK's skips); false after the last record or a break.
-bool NextImportRecord(void* script, int32_t count);
+// What one record came to: imported; nothing kept (refused by a check, or nothing to write); or a
+// stop of the run (a value its field cannot hold, a write that failed).
+enum class RecordResult : uint8_t { kImported, kNothing, kStop };
+
+// A hook's run over the published file, record by record (the user's break, the indicator with the
+// count so far, the layout's script and TEMBAROK's skips): one write transaction on the database of
+// `table`, each record in a savepoint of it, which only an imported record keeps. With a non-zero
+// mode `replace` runs first, in the same transaction; false when the user declined or it failed.
+// `record` takes the record just read into the layout's fields; at a stop it names the file's field
+// at fault, or leaves it empty. A record the file cannot give, or a stop, ends the run with a box
+// and a protocol line naming the file, the record and the field. The run commits what it imported
+// before its end, a break or a stop, but a replace only when the file was read to its end (else the
+// old data stays); a failed commit is told and keeps nothing. The count is what was committed.
+// 1 when the file was read to its end or the user broke off; else 0.
+int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t mode,
+                      const std::function<bool()>& replace, const std::function<RecordResult(std::string&)>& record);
 
 // One protocol line of the current record, cut to 256 bytes; "%lu" in the text stands for the code.
 void WriteImportProtocol(const Bilingual& text, uint32_t code = 0);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "form_endings.h"
+#include "import_stop.h"
 #include "named_query.h"
 #include "network_dictionaries.h"
 #include "network_files_io.h"
@@ -132,8 +134,16 @@ public:
     explicit ImportFile(const char* layout) {
         if (ChooseFile(path_, kFileDialogMode, kFileDialogText)) reader_.emplace(layout, path_.text);
     }
-    bool Open() const { return reader_.has_value() && reader_->Open(); }
-    const LayoutReader& reader() const { return *reader_; }
+    // False when no file was chosen, or when the chosen one does not open (told).
+    bool Open() const {
+        if (!reader_.has_value()) return false;
+        if (!reader_->Open()) obligations::ShowUnopenedFile(path_.text);
+        return reader_->Open();
+    }
+    // Its records through `write` (network_files_io.h).
+    bool Import(const char* caption, TableDescr& table, const std::function<bool()>& write) const {
+        return ImportRecords(*reader_, path_.text, caption, table, write);
+    }
 
 private:
     FilePath path_;
@@ -157,13 +167,10 @@ int ImportTreasuries() {
         return 1;
     }
     g_in.dateEnd = rt::XDateAdd(g_in.dateBegin, -1);
-    ReadRecords(file.reader(), "Импорт справочника ДКУ", [] {
+    // The archive check and the rows it guards share the record's savepoint.
+    file.Import("Импорт справочника ДКУ", g_kshDkuTable, [] {
         std::snprintf(g_in.dkuNum, sizeof g_in.dkuNum, "%02u%02u", g_in.udk, g_in.vdk);
-        // The archive check and the rows it guards share the record's transaction.
-        rt::TableTransaction transaction(&g_kshDkuTable);
-        if (!transaction.IsOpen()) return;
-        ImportTreasury(g_in.udk, g_in.vdk, g_in.dkuName, g_in.dateBegin);
-        transaction.Commit();
+        return ImportTreasury(g_in.udk, g_in.vdk, g_in.dkuName, g_in.dateBegin);
     });
     return 1;
 }
@@ -173,12 +180,7 @@ int ImportExecutors() {
     rt::EnvLinkScope link;
     ImportFile file("QZSYS:EXT\\KSH\\SPRKVV.EXT");
     if (!file.Open()) return 1;
-    ReadRecords(file.reader(), "Импорт справочника КВВ", [] {
-        rt::TableTransaction transaction(&g_kshKvvTable);
-        if (!transaction.IsOpen()) return;
-        ImportExecutor(g_in.kvvCode, g_in.kvvName);
-        transaction.Commit();
-    });
+    file.Import("Импорт справочника КВВ", g_kshKvvTable, [] { return ImportExecutor(g_in.kvvCode, g_in.kvvName); });
     return 1;
 }
 

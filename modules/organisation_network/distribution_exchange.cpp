@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bilingual.h"
 #include "distribution_store.h"
 #include "lookups.h"
 #include "named_query.h"
@@ -13,8 +14,10 @@
 #include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -24,19 +27,21 @@ bool LeavesTheFolder(const std::string& account) {
     return account.find_first_of("/\\") != std::string::npos || account.find("..") != std::string::npos;
 }
 
+enum class Replace : uint8_t { kDone, kKept, kFailed };
+
 // A header of that number in the year stays unless the user agrees to replace it.
-bool MayReplace(const VddImportRecord& record) {
+Replace MayReplace(const VddImportRecord& record) {
     const int32_t existing = KshDistrFindByNumber(record.number, record.date);
-    if (existing == 0) return true;
+    if (existing == 0) return Replace::kDone;
     if (rt::XQueryBoxStr("Вопрос:", "Распределение № %lu уже существует.\\nЗаменить существующие данные?", 0, 0,
                          static_cast<unsigned long>(record.number)) != decl::maltorn::kAnswerYes) {
         rt::XMessBoxStr("Отмена", "Импорт отменён пользователем.", 0, 0);
-        return false;
+        return Replace::kKept;
     }
-    return KshDistrDelete(existing) != 0;
+    return KshDistrDelete(existing) != 0 ? Replace::kDone : Replace::kFailed;
 }
 
-void NewHeader(const VddImportRecord& record) {
+bool NewHeader(const VddImportRecord& record) {
     g_distr = {};
     std::snprintf(g_distr.num, sizeof g_distr.num, "%lu", static_cast<unsigned long>(record.number));
     g_distr.dt = record.date;
@@ -45,12 +50,15 @@ void NewHeader(const VddImportRecord& record) {
     g_distr.type = record.kind.type;
     KshFindDistrEstimate();
     g_distrMode = DistrMode::kNew;
-    KshDistrSave();
+    return KshDistrSave() != 0;
 }
 
-void AddRow(const VddImportRecord& record) {
+// The row and the header's new total, in the record's savepoint.
+bool AddRow(const VddImportRecord& record) {
+    rt::TableTransaction transaction(&g_kshDstrDetTable);
     g_dstrDet = {};
-    if (maltorn::s_InsertRecordPrm_(&g_kshDstrDetTable, VELTA_SOURCE_FILE, __LINE__) == 0) return;
+    if (!transaction.IsOpen() || maltorn::s_InsertRecordPrm_(&g_kshDstrDetTable, VELTA_SOURCE_FILE, __LINE__) == 0)
+        return false;
     g_dstrDet.dstrRcd = g_distr.rcd;
     g_dstrDet.kekvRcd = record.kekv;
     g_dstrDet.kpkvRcd = record.kpkv;
@@ -61,25 +69,46 @@ void AddRow(const VddImportRecord& record) {
     g_dstrDet.krk = g_window.myNetCode;
     obligations::NamedQuery insert(sql::kInsertDistrRow, {}, {});
     for (MeroFD* const* field = g_kshDstrDetTable.fields; *field != nullptr; ++field) insert.Params().Add(*field);
-    if (!insert.Run(0, 0)) return;
-    g_distr.sum += record.sum;
-    MeroFD total = DataField("Distr_Sum", &g_distr.sum, kTypeSum, 8, 6);
+    if (!insert.Run(0, 0)) return false;
+    int64_t total = g_distr.sum + record.sum;
+    MeroFD totalField = DataField("Distr_Sum", &total, kTypeSum, 8, 6);
     MeroFD document = DataField("prmKshDocRcd", &g_distr.rcd, kTypeInt32);
-    obligations::NamedQuery(sql::kStoreDistrTotal, {&total, &document}, {}).Run(0, 0);
+    if (!obligations::NamedQuery(sql::kStoreDistrTotal, {&totalField, &document}, {}).Run(0, 0) ||
+        transaction.Commit() != 1)
+        return false;
+    g_distr.sum = total;
+    return true;
+}
+
+// What the records came to: all written, or the user kept an existing header (what came before it
+// stays), or a write failed.
+enum class Imported : uint8_t { kAll, kKept, kFailed };
+
+Imported WriteRecords(std::span<const VddImportRecord> records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const VddImportRecord& record = records[i];
+        if (i == 0 || record.number != records[i - 1].number) {
+            if (const Replace replace = MayReplace(record); replace != Replace::kDone)
+                return replace == Replace::kKept ? Imported::kKept : Imported::kFailed;
+            if (!NewHeader(record)) return Imported::kFailed;
+        }
+        if (record.org != 0 && record.kekv != 0 && record.kpkv != 0 && !AddRow(record)) return Imported::kFailed;
+    }
+    return Imported::kAll;
 }
 
 }  // namespace
 
 bool KshDistrImportRecords(std::span<const VddImportRecord> records) {
-    for (size_t i = 0; i < records.size(); ++i) {
-        const VddImportRecord& record = records[i];
-        if (i == 0 || record.number != records[i - 1].number) {
-            if (!MayReplace(record)) return false;
-            NewHeader(record);
-        }
-        if (record.org != 0 && record.kekv != 0 && record.kpkv != 0) AddRow(record);
+    // The headers replaced, and those and their rows written, in one transaction: a failure leaves
+    // the distributions as they were.
+    rt::TableTransaction transaction(&g_kshDistrTable);
+    const Imported imported = transaction.IsOpen() ? WriteRecords(records) : Imported::kFailed;
+    if (imported == Imported::kFailed || transaction.Commit() != 1) {
+        obligations::TellNotSaved();
+        return false;
     }
-    return true;
+    return imported == Imported::kAll;
 }
 
 bool KshDistrAccountFolder(const std::string& chosen, const std::string& account, std::string& folder) {

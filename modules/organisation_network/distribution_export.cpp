@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bilingual.h"
 #include "distribution_exchange.h"
 #include "distribution_vdd_record.h"
 #include "estimate_tables.h"
@@ -15,6 +16,7 @@
 #include "network_files_io.h"
 #include "network_files_record.h"
 #include "network_grids.h"
+#include "network_tables.h"
 #include "statements.h"
 #include "table_definition.h"
 #include "velta/abi/procs/quentar.h"
@@ -24,8 +26,10 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 #include "window_values.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -108,7 +112,7 @@ std::string Trimmed(const char* text) {
 }
 
 // The records into one file, or with the Windows code page into a file per fund manager's
-// account; false when a folder or a file cannot be made or written (each says so).
+// account; false when a folder or a file cannot be made or written whole (each says so).
 bool WriteFiles(const char* chosen, const std::vector<ExportRow>& rows) {
     const bool ansi = g_window.codePage == kAnsiCodePage;
     const char* layout = ansi ? "QZSYS:EXT\\KSH\\VDD_ANSI.EXT" : "QZSYS:EXT\\KSH\\VDD_OEM.EXT";
@@ -122,6 +126,7 @@ bool WriteFiles(const char* chosen, const std::vector<ExportRow>& rows) {
     int32_t written = 0;
     for (const ExportRow& row : rows) {
         if (ansi && account != Trimmed(row.vdd.nlsa)) {
+            if (!writer->Finish()) return false;
             writer.reset();
             account = Trimmed(row.vdd.nlsa);
             std::string folder;
@@ -138,19 +143,23 @@ bool WriteFiles(const char* chosen, const std::vector<ExportRow>& rows) {
         CIndic::Redraw(++written);
     }
     CIndic::Close();
-    return true;
+    return writer->Finish();
 }
 
-// Each exported distribution gets the server date as its last export.
-void StampExported(const std::vector<int32_t>& distributions) {
+// Each exported distribution gets the server date as its last export, all in one transaction;
+// false when that is not stored.
+bool StampExported(const std::vector<int32_t>& distributions) {
     uint16_t today = maltorn::s_GetSrvDateTime_(0);
     int32_t distribution = 0;
     MeroFD date = DataField("pCurrDate", &today, kTypeDate);
     MeroFD record = DataField("Distr_Rcd", &distribution, kTypeInt32);
+    rt::TableTransaction transaction(&g_kshDistrTable);
+    bool stamped = transaction.IsOpen();
     for (const int32_t exported : distributions) {
         distribution = exported;
-        NamedQuery(sql::kStampDistrExport, {&date, &record}, {}).Run(0, 0);
+        stamped = stamped && NamedQuery(sql::kStampDistrExport, {&date, &record}, {}).Run(0, 0);
     }
+    return stamped && transaction.Commit() == 1;
 }
 
 }  // namespace
@@ -180,7 +189,11 @@ int KshDistrExportVdd() {
         return std::string_view(left.vdd.nlsa) < std::string_view(right.vdd.nlsa);
     });
     if (!WriteFiles(chosen.text, rows)) return 0;
-    StampExported(marked);
+    // The files are whole; a stamp that is not stored is told, and no success is.
+    if (!StampExported(marked)) {
+        obligations::TellNotSaved();
+        return 0;
+    }
     Finished();
     return 1;
 }

@@ -173,7 +173,7 @@ int Confirm() {
     if (IsDuplicate()) {
         if (rt::g_meroWindow != nullptr)
             rt::g_meroWindow->SetFocus(nullptr, kNumberControl, VELTA_SOURCE_FILE, __LINE__);
-        rt::XMessBoxStr(Russian() ? "Внимание!" : "Увага!", "%s", 0, 0, Russian() ? "Уже существует!" : "Вже існує!");
+        ShowDuplicateDistrNumber();
         return 1;
     }
     g_run.saved = true;

@@ -1,11 +1,13 @@
 #include "distribution_import.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "distribution_exchange.h"
 #include "distribution_vdd_record.h"
 #include "estimates/exports.h"
+#include "import_stop.h"
 #include "lookups.h"
 #include "network_files_io.h"
 #include "network_files_record.h"
@@ -35,7 +37,6 @@ using obligations::TextField;
 constexpr int kChooseFile = 6;
 constexpr int kFileText = 12549;
 constexpr uint32_t kWorkingOpen = 2 | kOpenTemporaryTable;
-constexpr int64_t kFileToStoredSum = 10000;  // 2 decimals in the file, 6 stored
 
 // The working base of the records read, in number order.
 struct WorkingRecord {
@@ -102,6 +103,13 @@ public:
         return 0;
     }
     void Broken() { errors_ = true; }
+    // The stop's line, and its box.
+    void Stopped(const obligations::ImportStop& stop) {
+        const std::string text = obligations::ImportStopText(stop);
+        f_HintStr_(text.c_str());
+        obligations::ShowImportStop(text);
+        errors_ = true;
+    }
 
 private:
     rt::Proxy<k::f_HintOpen_> f_HintOpen_;
@@ -112,8 +120,9 @@ private:
     bool errors_ = false;
 };
 
-// The file's record as a working record, its codes looked up.
-void AppendWorking(Protocol& protocol) {
+// The file's record as a working record, its codes looked up; false when its sum cannot be stored exactly.
+bool AppendWorking(Protocol& protocol) {
+    if (!obligations::StoredExactly(g_vdd.s0)) return false;
     static rt::Proxy<decl::tervane::f_GetKEKVRcd_> f_GetKEKVRcd_;
     static rt::Proxy<decl::tervane::f_GetKPKVRcd_> f_GetKPKVRcd_;
     static rt::Proxy<decl::tervane::f_GetKDBRcd_> f_GetKDBRcd_;
@@ -135,9 +144,10 @@ void AppendWorking(Protocol& protocol) {
     if (g_vdd.kpk != 0) g_imp.kpkvRcd = protocol.Found(f_GetKPKVRcd_(g_vdd.kpk), "Не найден КПКР: %D", "IMPORG_KPK");
     g_imp.kfk = g_file.kfk;
     if (g_file.kfk != 0) g_imp.kdbRcd = protocol.Found(f_GetKDBRcd_(g_file.kfk), "Не найден КДБ: %D", "IMPORG_KFK");
-    g_imp.sum = g_vdd.s0 * kFileToStoredSum;
+    g_imp.sum = g_vdd.s0 * obligations::kCentsToStored;
     rt::XStrCopy(g_imp.cmt, g_vdd.naz, 255);
     rt::XInsert(&g_tKshImpVdd);
+    return true;
 }
 
 // The working records in number order.
@@ -177,14 +187,26 @@ int KshDistrImportVdd() {
         const LayoutReader file("QZSYS:EXT\\KSH\\VDD.EXT", path.text);
         // The file the user chose is not passed over in silence.
         if (!file.Open()) {
-            rt::XMessBoxStr("Ошибка", "Не удалось открыть файл %s", 0, 0, path.text);
+            obligations::ShowUnopenedFile(path.text);
             return 1;
         }
         protocol.emplace();
         const WorkingBase base;
         if (!base.Open()) return 1;
-        if (!ReadRecords(file, "Импорт распределений из DBF файла", [&protocol] { AppendWorking(*protocol); }))
-            protocol->Broken();
+        // A record that cannot be read, or whose sum cannot be stored, stops the import before
+        // anything is written: the file is not one to import.
+        obligations::ImportStop stop;
+        const RecordsRead read = ReadRecords(file, "Импорт распределений из DBF файла", [&](int32_t record) {
+            if (AppendWorking(*protocol)) return true;
+            stop = {path.text, record, "S0"};
+            return false;
+        });
+        if (read == RecordsRead::kStopped && stop.record == 0) stop = obligations::UnreadRecord(path.text);
+        if (stop.record != 0) {
+            protocol->Stopped(stop);
+            return 1;
+        }
+        if (read == RecordsRead::kBroken) protocol->Broken();
         records = WorkingRecords();
     }
     KshDistrImportRecords(records);

@@ -68,19 +68,26 @@ bool ReadSettled(int32_t distribution, bool& settled) {
 
 MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
 
-// The statements report their own failures; the transaction and the record number only note theirs.
 int KshDistrSave() {
-    using obligations::Saved;
-    if (g_distrMode == DistrMode::kEdit) return RunOverHeader(sql::kUpdateDistr) ? 1 : 0;
-    g_distr.stt = 0;
-    g_distr.krk = g_window.myNetCode;
-    g_distr.rcd = 0;
+    const bool isNew = g_distrMode == DistrMode::kNew;
+    if (isNew) {
+        g_distr.stt = 0;
+        g_distr.krk = g_window.myNetCode;
+        g_distr.rcd = 0;
+    }
     rt::TableTransaction transaction(&g_kshDistrTable);
-    return Saved(transaction.IsOpen()) &&
-                   Saved(maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0) &&
-                   RunOverHeader(sql::kInsertDistr) && Saved(transaction.Commit() == 1)
-               ? 1
-               : 0;
+    // The number's check guards the write: another station may have taken it since the form checked.
+    if (transaction.IsOpen() && TestDupNumberKSHDISTR() != 0) {
+        ShowDuplicateDistrNumber();
+        return 0;
+    }
+    const bool written = transaction.IsOpen() &&
+                         (isNew ? maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
+                                      RunOverHeader(sql::kInsertDistr)
+                                : RunOverHeader(sql::kUpdateDistr));
+    if (written && transaction.Commit() == 1) return 1;
+    obligations::TellNotSaved();
+    return 0;
 }
 
 bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }
@@ -118,6 +125,8 @@ bool LoadDistribution(int32_t distribution) {
     rt::XSelectIndex(&g_kshDistrTable, kKeyIndex);
     return rt::XGetKey(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0;
 }
+
+void ShowDuplicateDistrNumber() { obligations::ShowWarning({"Уже существует!", "Вже існує!"}); }
 
 // The number as a decimal integer written back: "007" and "7" are the same number.
 uint8_t TestDupNumberKSHDISTR() {

@@ -16,7 +16,8 @@ enum class DistrMode : uint8_t { kNew, kEdit };
 extern DistrMode g_distrMode;
 
 // Stores the buffer's header: a new one in state 0 under the own net code with its record number,
-// an edited one over its row; 1 when stored, 0 after telling the user that the store refused it.
+// an edited one over its row; 1. A number another header of the net code and date has meanwhile is
+// refused with "Уже существует!", a failed write with "Изменения не сохранены."; 0 then.
 int KshDistrSave();
 // Only the buffer's estimate link, over the header's row: the rest of the stored header (its state
 // above all) may have changed under another station's lock since the grid read it.
@@ -30,6 +31,8 @@ int32_t KshDistrFindByNumber(int32_t number, uint16_t date);
 bool LoadDistribution(int32_t distribution);
 // 1 when another header of the buffer's net code and date has the same number read as a decimal.
 uint8_t TestDupNumberKSHDISTR();
+// "Уже существует!" under "Внимание!".
+void ShowDuplicateDistrNumber();
 // 1 when every row of the buffer's header with a non-zero sum has a bank flow document.
 int DistrPaid();
 // The audit record of the buffer's header, "number от date", for the document type.

@@ -158,7 +158,7 @@ void FillRegions() {
     if (!written) obligations::TellNotSaved();
 }
 
-void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {
+bool ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate) {
     OpenForScope openTreasuries(&g_kshDkuTable);
     OpenForScope openArchive(&g_kshDkuHistTable);
     DkuRecord& treasury = g_kshDku;
@@ -175,33 +175,27 @@ void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importD
             archived = {0, treasury.rcd, {}, {}, treasury.dtBeg, dayBefore};
             CopyText(archived.num, sizeof archived.num, treasury.num);
             CopyText(archived.name, sizeof archived.name, treasury.name);
-            rt::XInsertRecord(&g_kshDkuHistTable);
+            if (rt::XInsertRecord(&g_kshDkuHistTable) == 0) return false;
         }
         treasury.dtBeg = importDate;
     }
     CopyText(treasury.num, sizeof treasury.num, code);
     CopyText(treasury.name, sizeof treasury.name, name);
     treasury.dtEnd = 0;
-    if (found) {
-        rt::XUpdate(&g_kshDkuTable);
-        return;
-    }
+    if (found) return rt::XUpdate(&g_kshDkuTable) != 0;
     treasury.dtBeg = importDate;
-    rt::XInsert(&g_kshDkuTable);
+    return rt::XInsert(&g_kshDkuTable) != 0;
 }
 
-void ImportExecutor(int32_t code, const char* name) {
+bool ImportExecutor(int32_t code, const char* name) {
     OpenForScope open(&g_kshKvvTable);
     KvvRecord& executor = g_kshKvv;
     const bool found = FindById(&g_kshKvvTable, executor, code);
     std::snprintf(executor.num, sizeof executor.num, "%04u", static_cast<unsigned>(code));
     CopyText(executor.name, sizeof executor.name, name);
-    if (found) {
-        rt::XUpdate(&g_kshKvvTable);
-        return;
-    }
+    if (found) return rt::XUpdate(&g_kshKvvTable) != 0;
     executor.del = 0;
-    rt::XInsert(&g_kshKvvTable);
+    return rt::XInsert(&g_kshKvvTable) != 0;
 }
 
 bool RegionByCode(char* typed, CodeName& found) {

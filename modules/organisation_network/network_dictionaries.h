@@ -11,9 +11,11 @@ void FillRegions();
 
 // One imported treasury (department UDK, division VDK) as of the import date. A renamed treasury
 // is archived first, closing on the day before the import date, so every rename stays on record.
-void ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate);
-// One imported executor: its code is the record number and, as "%04u", its code text.
-void ImportExecutor(int32_t code, const char* name);
+// False when a write failed.
+bool ImportTreasury(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate);
+// One imported executor: its code is the record number and, as "%04u", its code text. False when
+// the write failed.
+bool ImportExecutor(int32_t code, const char* name);
 
 // The KDB codes anew from the sources of financing, replaced in one transaction so no reader sees
 // the table empty; without any code from TUVELO the table is kept. False when it was kept.

@@ -54,7 +54,7 @@ bool WriteState(const OrgRecord& org, int8_t kind, uint16_t date, const LayoutWr
 // accepted state it changes.
 bool ExportPendingRows(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(NetworkFileLayout(kFpoCorFile), ExportPath(directory, kFpoCorFile).text);
+    LayoutWriter writer(NetworkFileLayout(kFpoCorFile), ExportPath(directory, kFpoCorFile).text);
     if (!writer.Ready(kCorrectionFailure)) return false;
     const std::vector<int32_t> sites = SitesOfSiteList();
     obligations::OpenForScope openPending(&g_kshOrgEdtTable);
@@ -66,7 +66,7 @@ bool ExportPendingRows(const char* directory) {
         if (row.oper == kChanged) written = KshFillOrgExp(row.org.rcd, kBeforeChange, writer) != 0 && written;
         written = WriteState(row.org, row.oper, g_export.date, writer) && written;
     }
-    return written;
+    return writer.Finish() && written;
 }
 
 struct HistoryValue {
@@ -115,7 +115,7 @@ OrgRecord StateBefore(OrgRecord org, const std::vector<HistoryValue>& changes) {
 // Every organisation of the KVK opened, closed or changed on the export date.
 bool ExportHistoryRows(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(NetworkFileLayout(kFpoCorFile), ExportPath(directory, kFpoCorFile).text);
+    LayoutWriter writer(NetworkFileLayout(kFpoCorFile), ExportPath(directory, kFpoCorFile).text);
     if (!writer.Ready(kCorrectionFailure)) return false;
     obligations::OpenForScope open(&g_kshOrgTable);
     const uint16_t today = maltorn::s_GetSrvDateTime_(0);
@@ -130,7 +130,7 @@ bool ExportHistoryRows(const char* directory) {
         written = WriteState(org, kChanged, today, writer) && written;
         written = WriteState(StateBefore(org, changes), kBeforeChange, today, writer) && written;
     }
-    return written;
+    return writer.Finish() && written;
 }
 
 uint8_t BudgetKind() {
@@ -165,7 +165,7 @@ int KshFillOrgExp(int32_t organisation, int8_t kind, const LayoutWriter& writer)
 
 int KshExpLinkCor(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(NetworkFileLayout(kFmrgCorFile), ExportPath(directory, kFmrgCorFile).text);
+    LayoutWriter writer(NetworkFileLayout(kFmrgCorFile), ExportPath(directory, kFmrgCorFile).text);
     if (!writer.Ready(kCorrectionFailure)) return 0;
     const std::vector<int32_t> sites = SitesOfSiteList();
     int32_t site = 0;
@@ -185,7 +185,7 @@ int KshExpLinkCor(const char* directory) {
         g_file.ips = 1;
         written = writer.Write() && written;
     }
-    return written ? 1 : 0;
+    return writer.Finish() && written ? 1 : 0;
 }
 
 int KshExportChanges() { return ExportCorrections(false); }

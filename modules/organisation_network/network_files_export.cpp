@@ -109,7 +109,7 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 int KshExpFIO(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(kLayouts[kFioFile], ExportPath(directory, kFioFile).text);
+    LayoutWriter writer(kLayouts[kFioFile], ExportPath(directory, kFioFile).text);
     if (!writer.Ready("Не удалось создать файл F_FIO.DBF")) return 0;
     int32_t site = Site();
     char head[TextBytes(kNameChars)] = "", headPost[TextBytes(kNameChars)] = "";
@@ -121,16 +121,14 @@ int KshExpFIO(const char* directory) {
                         DataField("SteFRM_FnDol", accountantPost, kTypeText, kNameChars)};
     NamedQuery query(sql::kSignatories, {&param}, results);
     if (!query.Run()) return 0;
-    if (!query.Next()) return 1;
-    return WriteSignatory(writer, "Перший", headPost, head) &&
-                   WriteSignatory(writer, "Другий", accountantPost, accountant)
-               ? 1
-               : 0;
+    const bool written = !query.Next() || (WriteSignatory(writer, "Перший", headPost, head) &&
+                                           WriteSignatory(writer, "Другий", accountantPost, accountant));
+    return writer.Finish() && written ? 1 : 0;
 }
 
 int KshExpKMIN(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(kLayouts[kKminFile], ExportPath(directory, kKminFile).text);
+    LayoutWriter writer(kLayouts[kKminFile], ExportPath(directory, kKminFile).text);
     if (!writer.Ready("Не удалось создать файл KMIN.DBF")) return 0;
     int32_t site = Site();
     MeroFD param = DataField("CrtFrm_RCD", &site, kTypeInt32);
@@ -140,15 +138,18 @@ int KshExpKMIN(const char* directory) {
          Fields({"IMPORG_POLUT", "IMPORG_NPOP", "IMPORG_KVK", "IMPORG_ADRES", "IMPORG_TEL", "IMPORG_PRIM"}))
         query.Results().Add(field);
     if (!query.Run()) return 0;
-    if (!query.Next()) return 1;
-    g_file.gl = 0;
-    g_file.ss = 0;
-    return writer.Write() ? 1 : 0;
+    bool written = true;
+    if (query.Next()) {
+        g_file.gl = 0;
+        g_file.ss = 0;
+        written = writer.Write();
+    }
+    return writer.Finish() && written ? 1 : 0;
 }
 
 int KshExpFPO(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(kLayouts[kFpoFile], ExportPath(directory, kFpoFile).text);
+    LayoutWriter writer(kLayouts[kFpoFile], ExportPath(directory, kFpoFile).text);
     if (!writer.Ready("Не удалось создать файл FPO.DBF")) return 0;
     const std::vector<int32_t> siteNetCodes =
         g_window.siteAll != 0 ? SiteList(sql::kSiteNetCodes, "KSHORGKPOL") : std::vector<int32_t>{};
@@ -164,24 +165,23 @@ int KshExpFPO(const char* directory) {
         CIndic::Redraw(++done);
     }
     CIndic::Close();
-    return written ? 1 : 0;
+    return writer.Finish() && written ? 1 : 0;
 }
 
 int KshExpFMEREGA(const char* directory) {
     rt::EnvLinkScope link;
-    const LayoutWriter writer(kLayouts[kFmeregaFile], ExportPath(directory, kFmeregaFile).text);
+    LayoutWriter writer(kLayouts[kFmeregaFile], ExportPath(directory, kFmeregaFile).text);
     if (!writer.Ready("Не удалось создать файл FMEREGA.DBF")) return 0;
     MeroFD date = DataField("pDate", &g_export.date, kTypeDate);
     NamedQuery query(sql::kExecutorRows,
                      {&date, WindowField("prmKshSelKRK"), ExportFormField("KshChanHistoryDate"),
                       ExportFormField("KshChanHistoryKVK")},
                      std::initializer_list<MeroFD*>{});
-    return WriteRows(
-               writer, query,
-               {"IMPORG_RM", "IMPORG_KVK", "IMPORG_KOBL", "IMPORG_KPOL", "IMPORG_BUDGET", "IMPORG_KFK", "IMPORG_KEKV",
-                "IMPORG_SUMA", "IMPORG_MFO", "IMPORG_NLS", "IMPORG_DOK", "IMPORG_KS", "IMPORG_IPS"})
-               ? 1
-               : 0;
+    const bool written =
+        WriteRows(writer, query,
+                  {"IMPORG_RM", "IMPORG_KVK", "IMPORG_KOBL", "IMPORG_KPOL", "IMPORG_BUDGET", "IMPORG_KFK",
+                   "IMPORG_KEKV", "IMPORG_SUMA", "IMPORG_MFO", "IMPORG_NLS", "IMPORG_DOK", "IMPORG_KS", "IMPORG_IPS"});
+    return writer.Finish() && written ? 1 : 0;
 }
 
 int KshExpEmptyCor(const char* directory) {
@@ -189,8 +189,8 @@ int KshExpEmptyCor(const char* directory) {
     for (NetworkFile file : {kFpoCorFile, kFmrgCorFile}) {
         if (!FileChosen(file)) continue;
         rt::EnvLinkScope link;
-        const LayoutWriter writer(kLayouts[file], ExportPath(directory, file).text);
-        if (!writer.Ready("Не удалось создать DBF файл")) result = 0;
+        LayoutWriter writer(kLayouts[file], ExportPath(directory, file).text);
+        if (!writer.Ready("Не удалось создать DBF файл") || !writer.Finish()) result = 0;
     }
     return result;
 }

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "bilingual.h"
 #include "export_form.h"
 #include "import_hooks.h"
+#include "import_stop.h"
 #include "lookups.h"
 #include "named_query.h"
 #include "network_files_io.h"
@@ -73,11 +76,10 @@ void KshAdjustImpKRK(int32_t organisation) {
     if (fileLevel != 0 && storedLevel < fileLevel) PutText(g_file.krk, stored);
 }
 
-void ImportInstitution() {
-    if (g_file.kpol == 0) return;
-    // The lookups that choose between update and insert read inside the write's transaction.
-    rt::TableTransaction transaction(&g_kshOrgTable);
-    if (!transaction.IsOpen()) return;
+// The record's organisation updated or added; false when the write failed. The lookups that choose
+// between update and insert read inside the write's savepoint.
+bool ImportInstitution() {
+    if (g_file.kpol == 0) return true;
     g_kshOrg.rcd = KshGetOrgByNetCd(g_file.kpol, g_export.importDate);
     JoinTreasury();
     g_kshOrg.cdSte = SiteOfRecord();
@@ -88,20 +90,18 @@ void ImportInstitution() {
     MeroFD start = DataField("prmDtBeg", &g_export.importDate, kTypeDate);
     if (g_kshOrg.rcd != 0 && KshOrgExistsByKeys(g_file.kokpo) != 0) {
         KshAdjustImpKRK(g_kshOrg.rcd);
-        RunOnRecord(dated ? sql::kUpdateFileOrgDated : sql::kUpdateFileOrg, g_kshOrgTable, {&start}, {},
-                    NetworkFileFields());
-    } else {
-        g_kshOrg.rcd = NewRecordNumber(g_kshOrgTable, g_kshOrg.rcd);
-        RunOnRecord(dated ? sql::kInsertFileOrgDated : sql::kInsertFileOrg, g_kshOrgTable, {&start}, {},
-                    NetworkFileFields());
+        return RunOnRecord(dated ? sql::kUpdateFileOrgDated : sql::kUpdateFileOrg, g_kshOrgTable, {&start}, {},
+                           NetworkFileFields());
     }
-    transaction.Commit();
+    g_kshOrg.rcd = NewRecordNumber(g_kshOrgTable, g_kshOrg.rcd);
+    return RunOnRecord(dated ? sql::kInsertFileOrgDated : sql::kInsertFileOrg, g_kshOrgTable, {&start}, {},
+                       NetworkFileFields());
 }
 
 // A correction of an accepted organisation starts from its accepted row; an addition takes the
-// site of its EDRPOU.
-void ImportOrgCorrection() {
-    if (g_file.kpol == 0) return;
+// site of its EDRPOU. False when the write failed.
+bool ImportOrgCorrection() {
+    if (g_file.kpol == 0) return true;
     uint8_t pending = 0;
     g_kshOrgEdt.org.rcd = KshGetPendingOrgByEdrpou(g_file.kokpo, &pending);
     if (g_kshOrgEdt.org.rcd == 0) g_kshOrgEdt.org.rcd = NewRecordNumber(g_kshOrgTable, g_kshOrg.rcd);
@@ -111,22 +111,23 @@ void ImportOrgCorrection() {
     const sql::Statement& statement = pending != 0                  ? sql::kUpdateCorrection
                                       : g_kshOrgEdt.oper == kChange ? sql::kCorrectionOfAccepted
                                                                     : sql::kInsertCorrection;
-    RunOnRecord(statement, g_kshOrgEdtTable, {}, {}, NetworkFileFields());
+    return RunOnRecord(statement, g_kshOrgEdtTable, {}, {}, NetworkFileFields());
 }
 
-void ImportLinkCorrection() {
-    if (g_file.kpol == 0 || g_file.kfk == 0) return;
+bool ImportLinkCorrection() {
+    if (g_file.kpol == 0 || g_file.kfk == 0) return true;
     int32_t organisation = KshGetAnyOrgByNetCd(g_file.kpol);
-    if (organisation == 0) return;
+    if (organisation == 0) return true;
     g_orgKvv.rcd = NewRecordNumber(g_kshOrgKvvTable, g_orgKvv.rcd);
     MeroFD owner = DataField("pOrgRcd", &organisation, kTypeInt32);
-    RunOnRecord(sql::kInsertLinkCorrection, g_kshOrgKvvTable, {&owner}, {}, NetworkFileFields());
+    return RunOnRecord(sql::kInsertLinkCorrection, g_kshOrgKvvTable, {&owner}, {}, NetworkFileFields());
 }
 
-template <class Process>
-void ReadFile(const char* layout, const FilePath& path, const char* caption, Process process) {
+// A file beside the chosen one, when it is there; false when its import stopped.
+bool ImportBeside(const char* layout, const FilePath& path, const char* caption, TableDescr& table,
+                  const std::function<bool()>& write) {
     const LayoutReader file(layout, path.text);
-    if (file.Open()) ReadRecords(file, caption, process);
+    return !file.Open() || ImportRecords(file, path.text, caption, table, write);
 }
 
 }  // namespace
@@ -141,13 +142,14 @@ int KshImportInstitutions() {
         const LayoutReader file("QZSYS:EXT\\KSH\\KSHORG.EXT", path.text);
         // The file the user chose is not passed over in silence.
         if (!file.Open()) {
-            rt::XMessBoxStr("Ошибка", "Не удалось открыть файл %s", 0, 0, path.text);
+            obligations::ShowUnopenedFile(path.text);
             return 1;
         }
-        ReadRecords(file, kInstitutionsCaption, ImportInstitution);
+        if (!ImportRecords(file, path.text, kInstitutionsCaption, g_kshOrgTable, ImportInstitution)) return 1;
     }
     // The companion is only read through, so the universal import's record hook sees it.
-    ReadFile("QZSYS:EXT\\KSH\\FMEREGA.EXT", DbfBeside(path.text, "FMEREGA"), kInstitutionsCaption, [] {});
+    ImportBeside("QZSYS:EXT\\KSH\\FMEREGA.EXT", DbfBeside(path.text, "FMEREGA"), kInstitutionsCaption, g_kshOrgTable,
+                 [] { return true; });
     return 1;
 }
 
@@ -163,11 +165,13 @@ int KshImportCorrections() {
     rt::EnvLinkScope link;
     FilePath directory;
     if (!ChooseFile(directory, kChooseDirectory, kFileText)) return 1;
-    ReadFile("QZSYS:EXT\\KSH\\ORGCOR.EXT", DbfInDirectory(directory.text, "_FPOCOR"), kCorrectionsCaption,
-             ImportOrgCorrection);
-    ReadFile("QZSYS:EXT\\KSH\\MRGCOR.EXT", DbfInDirectory(directory.text, "_FMRGCOR"), kCorrectionsCaption,
-             ImportLinkCorrection);
-    if (transaction.Commit() != 1) obligations::TellNotSaved();
+    // Both files or neither: a file that stops leaves the corrections as they were.
+    if (ImportBeside("QZSYS:EXT\\KSH\\ORGCOR.EXT", DbfInDirectory(directory.text, "_FPOCOR"), kCorrectionsCaption,
+                     g_kshOrgEdtTable, ImportOrgCorrection) &&
+        ImportBeside("QZSYS:EXT\\KSH\\MRGCOR.EXT", DbfInDirectory(directory.text, "_FMRGCOR"), kCorrectionsCaption,
+                     g_kshOrgEdtTable, ImportLinkCorrection) &&
+        transaction.Commit() != 1)
+        obligations::TellNotSaved();
     return 1;
 }
 

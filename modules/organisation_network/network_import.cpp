@@ -18,6 +18,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::network {
 
@@ -161,23 +162,21 @@ std::vector<FdHead*> ImportLayoutEntries() {
 }
 
 int32_t ImportFpo(void* script, int32_t* count, uint8_t mode) {
-    if (mode != 0) {
-        if (!obligations::AskImportReplace(kDeleteNetwork)) return 0;
-        // Organisations something refers to stay under their numbers and are updated from the file.
-        NamedQuery(sql::kDeleteUnreferencedOrgs, {}, {}).Run();
-    }
-    while (obligations::NextImportRecord(script, *count)) {
+    // Organisations something refers to stay under their numbers and are updated from the file.
+    const auto replace = [] {
+        if (!obligations::AskImportReplace(kDeleteNetwork)) return false;
+        if (NamedQuery(sql::kDeleteUnreferencedOrgs, {}, {}).Run()) return true;
+        obligations::TellNotSaved();
+        return false;
+    };
+    // The lookup by net code and KVK guards the insert: both run in the record's savepoint.
+    return obligations::RunImportHook(g_kshOrgTable, script, count, mode, replace, [](std::string&) {
         // Where the exchange read the record into these linked fields, the fill finds them themselves
         // and leaves them, so they are not cleared first: that would lose the record.
         rt::s_FillPicFieldsFromMem(ImportLayoutDictionary());
-        if (!KeysPresent()) continue;
-        // The lookup by net code and KVK guards the insert: both run in the record's transaction.
-        rt::TableTransaction transaction(&g_kshOrgTable);
-        if (!transaction.IsOpen()) continue;
-        const bool written = WriteOrg();
-        if (transaction.Commit() == 1 && written) ++*count;
-    }
-    return 1;
+        if (!KeysPresent()) return obligations::RecordResult::kNothing;
+        return WriteOrg() ? obligations::RecordResult::kImported : obligations::RecordResult::kStop;
+    });
 }
 
 }  // namespace velta::network

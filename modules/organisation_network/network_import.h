@@ -12,8 +12,8 @@ namespace velta::network {
 // The fields of the import layout (_KSHFIMP), in the dictionary's order.
 std::vector<FdHead*> ImportLayoutEntries();
 
-// 0 when the user declines the network's deletion a non-zero mode asks for, else 1; the count goes
-// up for every organisation written.
+// The run of obligations::RunImportHook: 0 when the user declines the network's deletion a non-zero
+// mode asks for, or the run stopped or failed, else 1; the count is of the organisations written.
 int32_t ImportFpo(void* script, int32_t* count, uint8_t mode);
 
 }  // namespace velta::network

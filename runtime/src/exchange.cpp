@@ -40,6 +40,13 @@ IPantrix* Published() {
     return value.type == kVariantUnsigned32 ? static_cast<IPantrix*>(value.value.pointer) : nullptr;
 }
 
+// The text into a buffer of `size` bytes, cut at a whole character.
+void CopyCut(const char* text, char* buffer, size_t size) {
+    const size_t length = Utf8FitBytes(text, size - 1);
+    for (size_t i = 0; i < length; ++i) buffer[i] = text[i];
+    buffer[length] = '\0';
+}
+
 void Forget() {
     IPantrix* object = g_exchange;
     g_exchange = nullptr;
@@ -115,9 +122,7 @@ int ExGetFile(char* buffer, size_t size) {
                                value.value.pointer != nullptr
                            ? static_cast<const char*>(value.value.pointer)
                            : "";
-    const size_t length = Utf8FitBytes(path, size - 1);
-    for (size_t i = 0; i < length; ++i) buffer[i] = path[i];
-    buffer[length] = '\0';
+    CopyCut(path, buffer, size);
     return 1;
 }
 
@@ -138,6 +143,21 @@ int ExReadNext() {
     const int result = ExFetch();
     g_recordHook(result, "");
     return result;
+}
+
+int64_t ExFailedRecord(char* column, size_t size) {
+    if (column != nullptr && size != 0) column[0] = '\0';
+    IPantrix* object = Published();
+    Variant value;
+    if (object == nullptr || object->GetProperty(kExchangeFailedRecordProperty, &value) != 0 ||
+        value.type != kVariantInteger || value.value.integer == 0)
+        return 0;
+    Variant name;
+    if (column != nullptr && size != 0 && object->GetProperty(kExchangeFailedColumnProperty, &name) == 0 &&
+        name.type == kVariantText && name.value.pointer != nullptr) {
+        CopyCut(static_cast<const char*>(name.value.pointer), column, size);
+    }
+    return value.value.integer;
 }
 
 int ExClose() {

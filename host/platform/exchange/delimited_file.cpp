@@ -1,11 +1,14 @@
 // Delimited text files through libcsv: one record a line, the columns in the layout's order. The
 // file is read whole at the open (the delimiter and quote are the same bytes in both code pages),
-// and each value is converted from the code page as its record is taken.
+// and each value is converted from the code page as its record is taken. A file is read and
+// written as file_access.h says.
 #include <csv.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
+#include "file_access.h"
 #include "record_file.h"
 
 namespace velta::exchange {
@@ -28,69 +31,108 @@ void TakeRecord(int, void* data) {
     parsed->current.clear();
 }
 
-bool Parse(const std::string& text, char delimiter, Parsed& parsed, std::string& error) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        error = "the parser cannot be made";
-        return false;
+// The file's bytes as its size at the open gave them; false and why.
+bool ReadWhole(int fd, int64_t size, std::string& text, std::string& error) {
+    text.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t read = ::read(fd, text.data() + done, text.size() - done);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            error = std::string("cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (read == 0) break;
+        done += static_cast<size_t>(read);
     }
+    text.resize(done);
+    return true;
+}
+
+// The records up to the first that does not parse; "" or why that one does not.
+std::string Parse(const std::string& text, char delimiter, Parsed& parsed) {
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return "the parser cannot be made";
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     const bool read = csv_parse(&parser, text.data(), text.size(), TakeValue, TakeRecord, &parsed) == text.size() &&
                       csv_fini(&parser, TakeValue, TakeRecord, &parsed) == 0;
-    if (!read)
-        error = std::string("record ") + std::to_string(parsed.records.size() + 1) + ": " +
-                csv_strerror(csv_error(&parser));
+    std::string why = read ? "" : csv_strerror(csv_error(&parser));
     csv_free(&parser);
-    return read;
+    return why;
 }
 
 class DelimitedFile final : public RecordFile {
 public:
     // A file being written.
-    DelimitedFile(const Layout& layout, std::ofstream out) : layout_(layout), out_(std::move(out)) {}
-    // A file read whole.
-    DelimitedFile(const Layout& layout, std::vector<Record> records) : layout_(layout), records_(std::move(records)) {}
+    DelimitedFile(const Layout& layout, std::unique_ptr<OutputFile> out) : layout_(layout), out_(std::move(out)) {}
+    // A file read whole: its records, then why the next does not parse ("" when none is left).
+    DelimitedFile(const Layout& layout, std::vector<Record> records, std::string unparsed)
+        : layout_(layout), records_(std::move(records)), unparsed_(std::move(unparsed)) {}
 
     bool Read(Record& out, std::string& error) override;
     bool Write(const Record& record, std::string& error) override;
     bool Close(std::string& error) override;
 
 private:
-    bool Fail(size_t record, const std::string& why, std::string& error) {
-        error = "record " + std::to_string(record + 1) + ": " + why;
+    // The file reads no further.
+    bool Fail(size_t record, const std::string& column, const std::string& why, std::string& error) {
         next_ = records_.size();
-        return false;
+        unparsed_.clear();
+        return Refuse(record + 1, column, why, error);
     }
+    // The lines written so far go to the file; false when they cannot.
+    bool Flush();
 
     const Layout layout_;
-    std::ofstream out_;
+    std::unique_ptr<OutputFile> out_;
+    std::string pending_;  // lines not yet written
     std::vector<Record> records_;
+    std::string unparsed_;
     size_t next_ = 0;
 };
 
 bool DelimitedFile::Read(Record& out, std::string& error) {
+    if (next_ == records_.size() && !unparsed_.empty()) {
+        const std::string why = unparsed_;
+        return Fail(next_, "", why, error);
+    }
     if (next_ >= records_.size()) return false;
     const size_t number = next_++;
     const Record& raw = records_[number];
     const size_t columns = layout_.columns.size();
     if (raw.size() < columns)
-        return Fail(number, "has " + std::to_string(raw.size()) + " values, the layout " + std::to_string(columns),
-                    error);
+        return Fail(number, layout_.columns[raw.size()].name,
+                    "has " + std::to_string(raw.size()) + " values, the layout " + std::to_string(columns), error);
     for (size_t i = columns; i < raw.size(); ++i)
-        if (!raw[i].empty()) return Fail(number, "has more values than the layout's columns", error);
+        if (!raw[i].empty()) return Fail(number, "", "has more values than the layout's columns", error);
     Record values(columns);
     std::string why;
     for (size_t i = 0; i < columns; ++i)
-        if (!RecordValue(layout_.columns[i], layout_.codePage, raw[i], values[i], why)) return Fail(number, why, error);
+        if (!RecordValue(layout_.codePage, raw[i], values[i], why))
+            return Fail(number, layout_.columns[i].name, why, error);
     out = std::move(values);
     return true;
 }
 
+bool DelimitedFile::Flush() {
+    const bool written = out_->Write(pending_.data(), pending_.size());
+    pending_.clear();
+    return written;
+}
+
 bool DelimitedFile::Write(const Record& record, std::string& error) {
+    constexpr size_t kBlock = 1 << 16;
+    if (out_ == nullptr) {
+        error = kReadOnly;
+        return false;
+    }
     std::string line;
     for (size_t i = 0; i < layout_.columns.size(); ++i) {
         std::string text;
-        if (!FileValue(layout_.columns[i], layout_.codePage, record[i], false, text, error)) return false;
+        if (!FileValue(layout_.columns[i], layout_.codePage, record[i], false, text, error)) {
+            out_->Fail(error);
+            return false;
+        }
         if (i != 0) line += layout_.delimiter;
         if (text.find_first_of(std::string{layout_.delimiter, '"', '\r', '\n'}) == std::string::npos) {
             line += text;
@@ -100,41 +142,37 @@ bool DelimitedFile::Write(const Record& record, std::string& error) {
         quoted.resize(csv_write(quoted.data(), quoted.size(), text.data(), text.size()));
         line += quoted;
     }
-    out_ << line << "\r\n";
-    if (out_) return true;
+    pending_ += line + "\r\n";
+    if (pending_.size() < kBlock || Flush()) return true;
     error = "cannot be written";
     return false;
 }
 
 bool DelimitedFile::Close(std::string& error) {
-    if (!out_.is_open()) return true;
-    out_.close();
-    if (out_) return true;
-    error = "cannot be written";
-    return false;
+    if (out_ == nullptr) return true;
+    Flush();
+    return out_->Finish(error);
 }
 
 }  // namespace
 
 std::unique_ptr<RecordFile> CreateDelimitedFile(const Layout& layout, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot be created";
-        return nullptr;
-    }
+    std::unique_ptr<OutputFile> out = OutputFile::Create(path, error);
+    if (out == nullptr) return nullptr;
     return std::make_unique<DelimitedFile>(layout, std::move(out));
 }
 
 std::unique_ptr<RecordFile> OpenDelimitedFile(const Layout& layout, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return nullptr;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int64_t size = 0;
+    const int fd = OpenForReading(path, size, error);
+    if (fd < 0) return nullptr;
+    std::string text;
+    const bool read = ReadWhole(fd, size, text, error);
+    ::close(fd);
+    if (!read) return nullptr;
     Parsed parsed;
-    if (!Parse(text, layout.delimiter, parsed, error)) return nullptr;
-    return std::make_unique<DelimitedFile>(layout, std::move(parsed.records));
+    std::string unparsed = Parse(text, layout.delimiter, parsed);
+    return std::make_unique<DelimitedFile>(layout, std::move(parsed.records), std::move(unparsed));
 }
 
 }  // namespace velta::exchange

@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "field_text.h"
 #include "platform.h"
+#include "system/system_layer.h"
 
 namespace velta::host {
 
@@ -83,14 +84,21 @@ void PantrixObject::FindFields() {
     }
 }
 
+int PantrixObject::FailedFetch(exchange::ReadFailure failure, const std::string& error) {
+    failure_ = std::move(failure);
+    return Fail(file_, error);
+}
+
 int PantrixObject::Open(int, int mode) {
     Close();
+    failure_ = {};
     if (layout_ == nullptr) return Fail(file_, "no layout is loaded");
     if (file_.empty()) return Fail(layoutPath_, "no file is named");
     if (mode != kExchangeCreate && mode != kExchangeRead)
         return Fail(file_, "open mode " + std::to_string(mode) + " is not known");
     std::string error;
-    open_ = mode == kExchangeCreate ? exchange::CreateRecordFile(*layout_, file_, error)
+    const SystemTime now = platform_.host().system().Now();
+    open_ = mode == kExchangeCreate ? exchange::CreateRecordFile(*layout_, file_, {now.year, now.month, now.day}, error)
                                     : exchange::OpenRecordFile(*layout_, file_, error);
     if (open_ == nullptr) return Fail(file_, error);
     fetched_ = 0;
@@ -107,15 +115,19 @@ int PantrixObject::Close() {
 }
 
 int PantrixObject::Fetch() {
+    failure_ = {};
     if (open_ == nullptr) return 1;
     exchange::Record record;
     std::string error;
-    if (!open_->Read(record, error)) return error.empty() ? 1 : Fail(file_, error);
+    if (!open_->Read(record, error)) return error.empty() ? 1 : FailedFetch(open_->failure(), error);
     ++fetched_;
     for (size_t i = 0; i < record.size(); ++i) {
         if (fields_[i] == nullptr) continue;
-        if (!exchange::TextToField(record[i], layout_->columns[i], *fields_[i], error))
-            return Fail(file_, "record " + std::to_string(fetched_) + ": " + error);
+        if (!exchange::TextToField(record[i], layout_->columns[i], *fields_[i], error)) {
+            const auto number = static_cast<size_t>(fetched_);
+            return FailedFetch({number, layout_->columns[i].name, error},
+                               "record " + std::to_string(number) + ": " + error);
+        }
     }
     return 0;
 }
@@ -132,9 +144,19 @@ int PantrixObject::Write(int) {
 }
 
 int PantrixObject::GetProperty(const char* name, Variant* out) {
-    if (out == nullptr || name == nullptr || std::string_view(name) != kExchangeFileProperty) return 1;
+    if (out == nullptr || name == nullptr) return 1;
+    const std::string_view property = name;
+    if (property == kExchangeFailedRecordProperty) {
+        out->type = kVariantInteger;
+        out->value.integer = static_cast<int64_t>(failure_.record);
+        return 0;
+    }
+    std::string* text = property == kExchangeFileProperty           ? &file_
+                        : property == kExchangeFailedColumnProperty ? &failure_.column
+                                                                    : nullptr;
+    if (text == nullptr) return 1;
     out->type = kVariantText;
-    out->value.pointer = file_.data();
+    out->value.pointer = text->data();
     return 0;
 }
 

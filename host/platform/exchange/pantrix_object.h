@@ -33,6 +33,8 @@ public:
 
 private:
     int Fail(const std::string& what, const std::string& why);
+    // A fetch that could not read its record: noted, and kept for the properties.
+    int FailedFetch(exchange::ReadFailure failure, const std::string& error);
     // The field of each column, found by name in the creating module's dictionaries, then in all
     // linked ones; null for one that is not found.
     void FindFields();
@@ -46,6 +48,7 @@ private:
     std::vector<MeroFD*> fields_;
     PIC* const* ownDictionaries_ = nullptr;  // null-terminated; null: the module offered none
     int fetched_ = 0;                        // records read since the open
+    exchange::ReadFailure failure_;          // of the last fetch; record 0: none
 };
 
 }  // namespace velta::host

@@ -5,8 +5,15 @@
 
 namespace velta::exchange {
 
-std::unique_ptr<RecordFile> CreateRecordFile(const Layout& layout, const std::string& path, std::string& error) {
-    return layout.kind == FileKind::kDbf ? CreateDbfFile(layout, path, error)
+bool RecordFile::Refuse(size_t record, const std::string& column, const std::string& why, std::string& error) {
+    failure_ = {record, column, why};
+    error = "record " + std::to_string(record) + ": " + (column.empty() ? "" : "column " + column + ": ") + why;
+    return false;
+}
+
+std::unique_ptr<RecordFile> CreateRecordFile(const Layout& layout, const std::string& path, const FileDay& day,
+                                             std::string& error) {
+    return layout.kind == FileKind::kDbf ? CreateDbfFile(layout, path, day, error)
                                          : CreateDelimitedFile(layout, path, error);
 }
 
@@ -34,9 +41,9 @@ bool FileValue(const Column& column, CodePage page, const std::string& value, bo
     return true;
 }
 
-bool RecordValue(const Column& column, CodePage page, const std::string& text, std::string& out, std::string& error) {
+bool RecordValue(CodePage page, const std::string& text, std::string& out, std::string& why) {
     if (!FromCodePage(values::TrimView(text, " "), page, out)) {
-        error = "column " + column.name + ": a byte is not a character of code page " + CodePageName(page);
+        why = std::string("a byte is not a character of code page ") + CodePageName(page);
         return false;
     }
     return true;

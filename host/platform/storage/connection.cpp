@@ -125,7 +125,20 @@ void Connection::ResetScans() {
 
 std::string Connection::SavepointName() const { return "velta_level_" + std::to_string(levels_.size()); }
 
+bool Connection::TransactionLost() {
+    if (!lost_ && !levels_.empty() && sqlite3_get_autocommit(db_)) lost_ = true;
+    return lost_;
+}
+
+void Connection::EndLostLevel() {
+    levels_.pop_back();
+    if (levels_.empty()) lost_ = false;
+}
+
 void Connection::Begin() {
+    // A savepoint begun after SQLite ended the transaction would be a transaction of its own, and
+    // its release a commit of part of the work.
+    if (TransactionLost()) throw StorageError("the transaction was rolled back by the database");
     // Immediate: the write lock is taken up front, so two writers wait on each other through the
     // busy timeout instead of one of them failing on a read-to-write upgrade. A transaction that
     // someone began by SQL text is nested into with a savepoint.
@@ -145,6 +158,10 @@ void Connection::Begin() {
 
 bool Connection::Commit() {
     if (levels_.empty()) return false;
+    if (TransactionLost()) {
+        EndLostLevel();
+        return false;
+    }
     if (levels_.back() == Level::kTransaction) {
         CommitTransaction();
     } else {
@@ -168,6 +185,10 @@ void Connection::CommitTransaction() {
 
 bool Connection::Rollback() {
     if (levels_.empty()) return false;
+    if (TransactionLost()) {
+        EndLostLevel();
+        return true;
+    }
     if (levels_.back() == Level::kTransaction) {
         Execute("ROLLBACK");
     } else {

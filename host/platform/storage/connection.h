@@ -52,7 +52,10 @@ public:
     void Unregister(OpenScan& scan) { std::erase(scans_, &scan); }
 
     // Transactions nest: the outermost is an immediate transaction, inner ones are savepoints.
-    // Commit and Rollback answer false when no transaction of ours is open.
+    // Commit and Rollback answer false when no transaction of ours is open. When SQLite has ended
+    // the transaction itself (as it may on a full disk or an I/O error), every level of it is gone:
+    // a commit of a level answers false, a rollback true, and a begin throws until every level of
+    // it has been ended.
     void Begin();
     bool Commit();
     bool Rollback();
@@ -75,6 +78,9 @@ private:
     // One attempt to put a schema in WAL mode; false while another process holds the file.
     bool SwitchedToWal(const std::string& prefix);
     void CommitTransaction();
+    // True when SQLite ended our transaction (the levels are kept until each is ended).
+    bool TransactionLost();
+    void EndLostLevel();
     std::string SavepointName() const;
 
     std::filesystem::path file_;
@@ -86,6 +92,7 @@ private:
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
     uint64_t uses_ = 0;  // counts hand-outs of cached statements, for their lastUse
     std::vector<Level> levels_;
+    bool lost_ = false;
     std::vector<OpenScan*> scans_;
 };
 

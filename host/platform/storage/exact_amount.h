@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "velta/abi/amounts.h"
+
 namespace velta::storage {
 
-constexpr int64_t kMaxExactScaled = (int64_t{1} << 52) - 1;
+using velta::kMaxExactScaled;
 constexpr unsigned kMaxDecimals = 18;
 
 // The double nearest to scaled / 10^decimals; none outside the exact range or past 18 decimals.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "velta/abi/com.h"
 
@@ -38,6 +39,10 @@ int ExWrite(int flags);
 int ExFetch();
 // ExFetch, and TEMBAROK's record hook hears its result.
 int ExReadNext();
+// After a fetch of the published object that answered 0: the number (from 1) of the record it could
+// not read, with the file's column at fault in `column` ("" for the record as a whole, cut at a whole
+// character); 0 when the fetch reached the end of the file.
+int64_t ExFailedRecord(char* column, size_t size);
 // TEMBAROK's file hook hears 2; then the module's object closes its file and is released, and
 // variable 19 is emptied. 0 without an object or when the close failed.
 int ExClose();

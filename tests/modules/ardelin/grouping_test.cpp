@@ -1,5 +1,7 @@
 // Grouping the commitments of one contract under a head: what the head takes over, the checks that
 // refuse, and a failure that takes the whole group back.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -188,12 +190,12 @@ TEST_F(GroupingTest, AMemberWithAWithdrawnLineIsLeftOutWhenTheUserAgrees) {
     EXPECT_EQ(Audit().size(), 4u);
 }
 
-// Whatever fails first (a statement, a line, the analytics, a row) takes back all that the group
-// wrote before it; no audit is written and the marks stay for another try.
-TEST_F(GroupingTest, AFailureTakesTheWholeGroupBack) {
+// Whatever fails first (a statement, a line, the analytics, a row, the commit) takes back all that the
+// group wrote before it and is told; no audit is written and the marks stay for another try.
+TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
     struct Case {
         const char* name;
-        const char* trigger;
+        const char* trigger;  // null: the commit fails
     } const cases[] = {
         {"obligations", "BEFORE UPDATE ON RubFin"},
         {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK"},
@@ -202,17 +204,25 @@ TEST_F(GroupingTest, AFailureTakesTheWholeGroupBack) {
         {"the analytics", "BEFORE INSERT ON FinAnl"},
         {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300"},
         {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1"},
+        {"the commit", nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TearDown();
         StartAndSeed();
         const Texts before = State();
-        Database().Execute(std::string("CREATE TEMP TRIGGER refused ") + test.trigger +
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (test.trigger != nullptr)
+            Database().Execute(std::string("CREATE TEMP TRIGGER refused ") + test.trigger +
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        else
+            sqlite3_commit_hook(
+                Database().Handle(), [](void*) { return 1; }, nullptr);
         Host().boxes().PushAnswer(kYes);
         EXPECT_EQ(Group({kHead, kP, kQ}), 0);
-        Database().Execute("DROP TRIGGER refused");
+        ASSERT_FALSE(BoxTexts().empty());
+        EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+        sqlite3_commit_hook(Database().Handle(), nullptr, nullptr);
+        if (test.trigger != nullptr) Database().Execute("DROP TRIGGER refused");
         EXPECT_EQ(State(), before);
         EXPECT_EQ(Audit(), Texts{});
         EXPECT_EQ(Marks(), 3);

@@ -88,7 +88,7 @@ TEST_F(ExLayerTest, FailedLayoutOrOpenForgetsTheObjectAndTheNextLayoutStartsAfre
     });
     EXPECT_EQ(Notes(), (std::vector<std::string>{
                            "exchange: QZSYS:EXT\\TST\\NONE.EXT: the layout cannot be read",
-                           "exchange: " + PathOf("NONE.DBF") + ": cannot be opened as a DBF file",
+                           "exchange: " + PathOf("NONE.DBF") + ": cannot be opened: No such file or directory",
                        }));
 }
 

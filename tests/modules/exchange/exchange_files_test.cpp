@@ -1,9 +1,15 @@
 // DBF and delimited files written and read through the exchange layer and its component.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "exchange/code_page.h"
 #include "exchange_fixture.h"
+#include "system/system_layer.h"
 #include "velta/abi/fd.h"
 
 namespace velta::test {
@@ -114,18 +120,27 @@ struct BadFile {
     const char* layout;
     std::string bytes;  // UTF-8, written in code page 1251
     std::string note;   // after "exchange: <path>: "
+    int64_t record;     // the record the layer names, with its column
+    const char* column;
 };
 
-TEST_F(ExchangeTest, BadFilesAreRefusedWithTheirReason) {
+// A good record, then the bad one: the reader gives the first and names the second with its column.
+TEST_F(ExchangeTest, BadRecordsAreRefusedWithTheirRecordColumnAndReason) {
+    const std::string good = "Итог;2;;0\r\n";
     const BadFile cases[] = {
-        {"too few values", kTextLayout, "Смета;1.00\r\n", "record 1: has 2 values, the layout 4"},
-        {"more values", kTextLayout, "Смета;1.00;;0;5\r\n", "record 1: has more values than the layout's columns"},
-        {"not a number", kTextLayout, "Смета;12a;;0\r\n", "record 1: column SUMA: \"12a\" is not a number"},
-        {"not a date", kTextLayout, "Смета;1;20261301;0\r\n", "record 1: column DOK: \"20261301\" is not a date"},
-        {"byte too large", kTextLayout, "Смета;1;;300\r\n",
-         "record 1: column KIND: \"300\" does not fit field EXT_BYTE"},
-        {"open quote", kTextLayout, "\"Смета;1;;0\r\n", "record 1: error parsing data while strict checking enabled"},
-        {"not a DBF file", kDbfLayout, "Смета;1;;0\r\n", "cannot be opened as a DBF file"},
+        {"too few values", kTextLayout, good + "Смета;1.00\r\n", "record 2: column DOK: has 2 values, the layout 4", 2,
+         "DOK"},
+        {"more values", kTextLayout, good + "Смета;1.00;;0;5\r\n",
+         "record 2: has more values than the layout's columns", 2, ""},
+        {"not a number", kTextLayout, good + "Смета;12a;;0\r\n", "record 2: column SUMA: \"12a\" is not a number", 2,
+         "SUMA"},
+        {"not a date", kTextLayout, good + "Смета;1;20261301;0\r\n", "record 2: column DOK: \"20261301\" is not a date",
+         2, "DOK"},
+        {"byte too large", kTextLayout, good + "Смета;1;;300\r\n",
+         "record 2: column KIND: \"300\" does not fit field EXT_BYTE", 2, "KIND"},
+        {"open quote", kTextLayout, good + "\"Смета;1;;0\r\n",
+         "record 2: error parsing data while strict checking enabled", 2, ""},
+        {"not a DBF file", kDbfLayout, "Смета;1;;0\r\n", "cannot be opened as a DBF file", 0, ""},
     };
     Start();
     for (const BadFile& c : cases) {
@@ -135,9 +150,116 @@ TEST_F(ExchangeTest, BadFilesAreRefusedWithTheirReason) {
         std::string bytes;
         ASSERT_TRUE(exchange::ToCodePage(c.bytes, exchange::CodePage::kCp1251, bytes));
         WriteBytes(path, bytes);
-        EXPECT_TRUE(ReadFile(c.layout, path).empty());
+        ASSERT_EQ(Call<x::f_ExLoadLayout_>(c.layout), 1);
+        ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
+        int records = 0;
+        char column[16] = "old";
+        int64_t failed = 0;
+        if (Call<x::f_ExOpen_>(0) == 1) {
+            while (Call<x::f_ExReadNext_>() == 1) ++records;
+            failed = Call<x::f_ExFailedRecord_>(column, sizeof column);
+            Call<x::f_ExClose_>();
+        }
+        EXPECT_EQ(records, c.record == 0 ? 0 : 1);
+        EXPECT_EQ(failed, c.record);
+        EXPECT_STREQ(column, c.record != 0 ? c.column : "old");
         EXPECT_EQ(Notes(), std::vector<std::string>{"exchange: " + path + ": " + c.note});
     }
+}
+
+TEST_F(ExchangeTest, TheEndOfAFileIsNoFailedRecord) {
+    Start();
+    const std::string path = PathOf("GOOD.DBF");
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+    ASSERT_EQ(Call<x::f_ExLoadLayout_>(kDbfLayout), 1);
+    ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
+    ASSERT_EQ(Call<x::f_ExOpen_>(0), 1);
+    EXPECT_EQ(Call<x::f_ExReadNext_>(), 1);
+    EXPECT_EQ(Call<x::f_ExReadNext_>(), 0);
+    char column[16] = "old";
+    EXPECT_EQ(Call<x::f_ExFailedRecord_>(column, sizeof column), 0);
+    EXPECT_STREQ(column, "");
+    EXPECT_EQ(Call<x::f_ExClose_>(), 1);
+}
+
+// A folder, a pipe with no writer and an endless device: refused at once, none read.
+TEST_F(ExchangeTest, ReadersRefuseWhatIsNotARegularFile) {
+    Start();
+    const std::string folder = PathOf("FOLDER.DBF");
+    const std::string pipe = PathOf("PIPE.DBF");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe, std::string("/dev/zero")}) {
+        for (const char* layout : {kDbfLayout, kTextLayout}) {
+            SCOPED_TRACE(path + " " + layout);
+            Host().transcript().Clear();
+            EXPECT_TRUE(ReadFile(layout, path).empty());
+            EXPECT_EQ(Notes(), std::vector<std::string>{"exchange: " + path + ": is not a regular file"});
+        }
+    }
+}
+
+// Made for the owner and group whatever the umask allows; a link at the name is replaced by the
+// file, and what it pointed to stays as it was.
+TEST_F(ExchangeTest, AFileWrittenIsTheOwnersAndGroupsAndReplacesALinkAtItsName) {
+    Start();
+    const std::string elsewhere = PathOf("ELSEWHERE.DBF");
+    WriteBytes(elsewhere, "not to be touched");
+    for (const char* layout : {kDbfLayout, kTextLayout}) {
+        SCOPED_TRACE(layout);
+        const std::string path = PathOf("LINKED.DBF");
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(elsewhere, path);
+        const mode_t umask = ::umask(0);
+        const bool written = WriteFile(layout, path, {kEstimate});
+        ::umask(umask);
+        ASSERT_TRUE(written);
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read | std::filesystem::perms::group_write);
+        EXPECT_EQ(ReadFile(layout, path), std::vector<FileRecord>{kEstimate});
+        EXPECT_EQ(ReadBytes(elsewhere), "not to be touched");
+    }
+}
+
+// A disk that takes no more (the file-size limit stands in for it): the close fails, no part of the
+// new file is left, and the file of that name before stays whole.
+TEST_F(ExchangeTest, AFileThatCannotBeWrittenWholeLeavesNothingAndTheOldFileStays) {
+    Start();
+    for (const char* layout : {kDbfLayout, kTextLayout}) {
+        SCOPED_TRACE(layout);
+        const std::string path = PathOf("FULL.DBF");
+        ASSERT_TRUE(WriteFile(layout, path, {kEstimate}));
+        const std::string before = ReadBytes(path);
+        const std::vector<FileRecord> many(2000, kEstimate);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small = {4096, limit.rlim_max};
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = WriteFile(layout, path, many);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, signal);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadBytes(path), before);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename().string().find("FULL.DBF") != std::string::npos) ++files;
+        EXPECT_EQ(files, 1u) << "no part of the new file is left";
+    }
+}
+
+// The header's day of the last change is the day the file is written, as the workstation's clock has it.
+TEST_F(ExchangeTest, TheDbfHeaderCarriesTheDayItIsWritten) {
+    Start();
+    Host().system().SetClock(SystemTime{2026, 3, 5, 20, 10, 0, 0, 0});
+    const std::string path = PathOf("DAY.DBF");
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+    const std::string header = ReadBytes(path);
+    EXPECT_EQ(static_cast<int>(header.at(1)), 2026 - 1900);
+    EXPECT_EQ(static_cast<int>(header.at(2)), 3);
+    EXPECT_EQ(static_cast<int>(header.at(3)), 20);
 }
 
 TEST_F(ExchangeTest, DbfWithoutAColumnOfTheLayoutIsRefused) {
@@ -161,11 +283,12 @@ TEST_F(ExchangeTest, ValueTheFileCannotHoldFailsTheWriteAndWritesNothingOfIt) {
     EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
     SetFields({"Итог", 1000000000000000000, "", 0});
     EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
-    EXPECT_EQ(Call<x::f_ExClose_>(), 1);
+    EXPECT_EQ(Call<x::f_ExClose_>(), 0) << "a file short of a record is no file";
+    const std::string refused = "exchange: " + path + ": column NAME: \"імпорт\" has a character outside code page 866";
     EXPECT_EQ(Notes(), (std::vector<std::string>{
-                           "exchange: " + path + ": column NAME: \"імпорт\" has a character outside code page 866",
-                           "exchange: " + path + ": column SUMA: \"10000000000000000.00\" is longer than 15"}));
-    EXPECT_TRUE(ReadFile(kDbfLayout, path).empty());
+                           refused, "exchange: " + path + ": column SUMA: \"10000000000000000.00\" is longer than 15",
+                           refused}));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(UniversalImportTest, ImportThatCannotRunSaysWhy) {
         {120, "TestExchange", "SMT.DBF", "import: database 120 has no import hook"},
         {118, "TestFields", "SMT.DBF", "import: TestFields has no hook _Import_ChngSmt"},
         {118, "NoSuchModule", "SMT.DBF", "import: module NoSuchModule cannot be loaded"},
-        {114, "TestExchange", "NONE.DBF", "exchange: " + PathOf("NONE.DBF") + ": cannot be opened as a DBF file"},
+        {114, "TestExchange", "NONE.DBF",
+         "exchange: " + PathOf("NONE.DBF") + ": cannot be opened: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);

@@ -94,19 +94,27 @@ TEST_F(DictionaryFormsTest, ATreasuryFileUpdatesInPlaceAndArchivesEachRename) {
 }
 
 TEST_F(DictionaryFormsTest, ATreasuryImportEndsWithoutChangeWhenItIsNotToGoOn) {
+    enum class Chosen { kNothing, kFile, kMissingFile };
+    const std::string missing = (Host().config().dataRoot / "none.dbf").string();
     const struct {
         const char* what;
         int answer;
-        bool file;
+        Chosen chosen;
         bool dated;
         int result;
         std::vector<std::string> boxes;
     } cases[] = {
-        {"declined", kAnswerNo, false, true, 0, {"Вопрос: | Произвести импорт справочника ДКУ?"}},
-        {"no file", kAnswerYes, false, true, 1, {"Вопрос: | Произвести импорт справочника ДКУ?"}},
+        {"declined", kAnswerNo, Chosen::kNothing, true, 0, {"Вопрос: | Произвести импорт справочника ДКУ?"}},
+        {"no file", kAnswerYes, Chosen::kNothing, true, 1, {"Вопрос: | Произвести импорт справочника ДКУ?"}},
+        {"a file that does not open",
+         kAnswerYes,
+         Chosen::kMissingFile,
+         true,
+         1,
+         {"Вопрос: | Произвести импорт справочника ДКУ?", "Ошибка | Не удалось открыть файл " + missing}},
         {"no date",
          kAnswerYes,
-         true,
+         Chosen::kFile,
          false,
          1,
          {"Вопрос: | Произвести импорт справочника ДКУ?",
@@ -115,9 +123,10 @@ TEST_F(DictionaryFormsTest, ATreasuryImportEndsWithoutChangeWhenItIsNotToGoOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Host().transcript().Clear();
-        if (c.file) host::QueueFileChoice(TreasuryFile({{3, 15, "Kyiv"}}));
+        if (c.chosen == Chosen::kFile) host::QueueFileChoice(TreasuryFile({{3, 15, "Kyiv"}}));
+        if (c.chosen == Chosen::kMissingFile) host::QueueFileChoice(missing);
         Host().boxes().PushAnswer(c.answer);
-        if (c.answer == kAnswerYes && c.file) {
+        if (c.chosen == Chosen::kFile) {
             if (!c.dated) Script().Type("date", "");
             Script().Press(kEventOk);
         }

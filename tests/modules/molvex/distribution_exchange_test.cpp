@@ -145,5 +145,18 @@ TEST_F(DistributionImportTest, AnExistingNumberIsReplacedOnlyAfterAYes) {
     EXPECT_EQ(BoxTexts().size(), 3u) << "the question only";
 }
 
+// A write that fails takes back all the import did, the replaced distribution's delete included, and
+// is told.
+TEST_F(DistributionImportTest, AFailedWriteLeavesTheDistributionsAsTheyWere) {
+    Execute(
+        "CREATE TEMP TRIGGER refused BEFORE INSERT ON KshDstrDet WHEN NEW.DstrDet_Sum = 12"
+        " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_FALSE(Import());
+    Execute("DROP TRIGGER refused");
+    EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+    EXPECT_EQ(Headers(), std::vector<std::string>{"12|2026-03-10|0|63|0|100.00|100.00"});
+}
+
 }  // namespace
 }  // namespace velta::test

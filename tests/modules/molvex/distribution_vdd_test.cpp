@@ -416,5 +416,55 @@ TEST_F(DistributionFileImportTest, CodesNotFoundAreListedAndTheirRowsLeftOut) {
                                         "21|0|450|3.00|3/41/6/0=3.00:"}));
 }
 
+// A record the file cannot give (a letter in a sum, a number its field cannot hold) or whose sum no
+// table holds exactly stops the import before anything is written, the distribution there stays as
+// it was, and the box and the protocol name the file, the record and the field.
+TEST_F(DistributionFileImportTest, ARecordThatCannotBeTakenStopsTheImportBeforeAnythingIsWritten) {
+    Execute(
+        "INSERT INTO KshDistr (Distr_Rcd, Distr_Num, Distr_Dt, Distr_KRK, Distr_Sum) VALUES"
+        " (1, '20', '2026-03-20', 450, 1);"
+        "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_Sum) VALUES (11, 1, 1)");
+    const std::vector<std::string> good = {"20", "451", "2210", "0", "1011010", "5.00", "5.00", "0.00", ""};
+    const struct {
+        const char* what;
+        std::vector<std::string> second;
+        const char* field;
+    } cases[] = {
+        {"a letter in a sum", {"20", "451", "2210", "0", "1011010", "5.0x", "5.00", "0.00", ""}, "S0"},
+        {"a number beyond its field",
+         {"9999999999", "451", "2210", "0", "1011010", "5.00", "5.00", "0.00", ""},
+         "NRGL"},
+        {"a sum no table holds exactly",
+         {"20", "451", "2210", "0", "1011010", "9999999999.99", "5.00", "0.00", ""},
+         "S0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        WriteFile({good, c.second, good});
+        Host().boxes().PushAnswer(kAnswerYes);
+        EXPECT_EQ(Import(), 1);
+        const std::string stop =
+            "Импорт остановлен. Файл: " + path_ + ", запись: 2, поле: " + std::string(c.field) + ".";
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<std::string>{"Вопрос: | Произвести импорт распределений?", "Ошибка | " + stop}));
+        EXPECT_EQ(Notes("hint"), (std::vector<std::string>{"hint opened: QZSYS:HLP\\PRD", "hint cleared",
+                                                           "hint: " + stop, "hint shown (60417)", "hint closed"}));
+        EXPECT_EQ(Rows("SELECT Distr_Rcd, (SELECT COUNT(*) FROM KshDstrDet) FROM KshDistr", 2),
+                  std::vector<std::string>{"1|1"});
+    }
+}
+
+// A file that cannot take its name (a folder has it) is no export: told, and nothing stamped.
+TEST_F(DistributionFilesTest, AFileThatCannotBeFinishedIsNoExport) {
+    std::filesystem::create_directory(File("VDD.DBF"));
+    RunExport([this] { Script().Type("code-page", "1"); });
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Не удалось создать DBF файл"});
+    EXPECT_EQ(Rows("SELECT DISTINCT Distr_LstExp FROM KshDistr", 1), std::vector<std::string>{"1876-12-31"});
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory_)) ++entries;
+    EXPECT_EQ(entries, 1u) << "no part of the file is left beside the folder";
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -116,6 +116,18 @@ TEST_F(DistributionsTest, SavingANewHeaderGivesItStateZeroTheOwnNetCodeAndARecor
     EXPECT_EQ(Headers()[0], "1|15|1|63|901|0|edited") << "an edit keeps the number's record";
 }
 
+// The number is checked again inside the save's transaction: one that another header of the day and
+// net code took since the form checked it is refused, and nothing is written.
+TEST_F(DistributionsTest, ASaveRefusesANumberTakenSinceTheFormCheckedIt) {
+    const std::vector<std::string> before = Headers();
+    network::DistrRecord header = Header(0, "12", values::MakeDate(10, 3, 2026), 1);
+    EXPECT_EQ(Call<routines::f_SaveDistr_>(true, &header, kOwnNetCode), 0);
+    network::DistrRecord edited = Header(2, "12", values::MakeDate(10, 3, 2026), 1);
+    EXPECT_EQ(Call<routines::f_SaveDistr_>(false, &edited, kOwnNetCode), 2);
+    EXPECT_EQ(Headers(), before);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание! | Уже существует!", "Внимание! | Уже существует!"}));
+}
+
 TEST_F(DistributionsTest, DeletionAsksRefusesTheApprovedOrSettledAndGivesTheNumberBack) {
     const std::string march10 = std::to_string(values::MakeDate(10, 3, 2026));
     struct Case {

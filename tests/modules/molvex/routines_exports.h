@@ -33,8 +33,8 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_LTrim_, char*(char* text));
 VELTA_PROCEDURE(TestMolvexRoutines, f_FillRegions_, void());
 VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshKdbCodes_, bool());
 VELTA_PROCEDURE(TestMolvexRoutines, f_ImportTreasury_,
-                void(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
-VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, void(int32_t code, const char* name));
+                bool(uint8_t udk, uint8_t vdk, const char* name, uint16_t importDate));
+VELTA_PROCEDURE(TestMolvexRoutines, f_ImportExecutor_, bool(int32_t code, const char* name));
 VELTA_PROCEDURE(TestMolvexRoutines, f_RegionByCode_, bool(char* typed, network::CodeName* found));
 VELTA_PROCEDURE(TestMolvexRoutines, f_TreasuryByRecord_, bool(int32_t record, network::CodeName* found));
 // Renumbers the documents of the organisation for a pending edit giving it the new net code.

@@ -153,10 +153,15 @@ TEST_F(ScenarioSteps, TaskStateKeepsTheStateBlockAsTheUsersStateOfTheTask) {
     EXPECT_EQ(kept[2], 0);
 }
 
-TEST_F(ScenarioSteps, AnswersAndUiActionsLeftUnusedFailTheRun) {
-    EXPECT_FALSE(Run("answer 60417\nanswer 60418\nui press ok\n"));
+TEST_F(ScenarioSteps, AnswersChoicesAndUiActionsLeftUnusedFailTheRun) {
+    EXPECT_FALSE(
+        Run("answer 60417\nanswer 60418\nui press ok\nfile a.DBF\nlist-choice 7\nlist-choice 8\n"
+            "choice-box Да\n"));
     EXPECT_EQ(Failures(), (std::vector<std::string>{"step failed: the run ended with 1 ui actions never played",
-                                                    "step failed: the run ended with 2 answers never used"}));
+                                                    "step failed: the run ended with 2 answers never used",
+                                                    "step failed: the run ended with 1 file choices never used",
+                                                    "step failed: the run ended with 2 list choices never used",
+                                                    "step failed: the run ended with 1 choice-box picks never used"}));
 }
 
 TEST_F(ScenarioSteps, UiActionsRefuseWordsTheyCannotRead) {

@@ -174,5 +174,79 @@ TEST_F(EstimateImportTest, ReplaceKeepsPostedEstimatesAndDecliningChangesNothing
               (std::vector<std::string>{"601", "602", "604"}));
 }
 
+// A record refused in the middle gives its protocol line and keeps nothing of itself (the special
+// fund's header it began goes with it); the records around it are imported.
+TEST_F(EstimateImportTest, ARecordRefusedInTheMiddleKeepsTheOthersAndNothingOfItself) {
+    Host().system().SetClock(velta::SystemTime{2026, 2, 4, 5, 9, 7, 3, 0});
+    EXPECT_EQ(
+        Run({"9900000000;42;1011010;2111;11;;;;;;;1.00;1.00", "9900000000;42;1011010;2111;10;;5.00;;;5.00;99999999;;",
+             "3100000000;42;1011010;2111;11;;;;;;;2.00;2.00"}),
+        1);
+    EXPECT_EQ(ImportProtocol(),
+              (std::vector<std::string>{"Отсутствует в справочнике КДБ", "import total: 2 records imported"}));
+    EXPECT_EQ(Rows("SELECT Tervane_Nm, (SELECT COUNT(*) FROM KshDet WHERE KshDet_KshRcd = Tervane_Rcd) FROM Tervane"
+                   " ORDER BY Tervane_Rcd",
+                   2),
+              (std::vector<std::string>{"Кошторис ДБ ЗФ імпорт від 5/2/2026 9:7:3|1",
+                                        "Кошторис МБ ЗФ імпорт від 5/2/2026 9:7:3|1"}));
+}
+
+// A record the file cannot give, or a sum no table's field holds exactly, stops the run with a box
+// and a protocol line naming the file, the record and the field, and the run answers failure.
+// Appending keeps the records before it; a replace keeps the year's estimates as they were.
+TEST_F(EstimateImportTest, AStopNamesItsRecordAndFieldAndAReplaceLeavesTheOldEstimates) {
+    Execute(
+        "INSERT INTO Tervane (Tervane_Rcd, Tervane_Year, Tervane_Nm) VALUES"
+        " (502, 2026, 'прежняя');"
+        "INSERT INTO KshDet (KshDet_Rcd, KshDet_KshRcd, KshDet_KEKVRcd) VALUES (603, 502, 1)");
+    const std::string good = "9900000000;42;1011010;2111;11;;;;;;;1.00;1.00";
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        std::vector<std::string> lines;
+        const char* stop;  // after "Импорт остановлен. Файл: <file>, "
+        std::vector<std::string> estimates;
+    } const cases[] = {
+        {"a letter in a sum",
+         0,
+         {good, "3100000000;42;1011010;2111;11;;;;;;;1.0x;1.00"},
+         "запись: 2, поле: SUTV1.",
+         {"Кошторис ДБ ЗФ імпорт від 5/2/2026 9:7:3|1", "прежняя|1"}},
+        {"a 15-digit sum",
+         0,
+         {good, "3100000000;42;1011010;2111;11;;;;;;;1.00;1234567890123.45"},
+         "запись: 2, поле: SUTVR.",
+         {"Кошторис ДБ ЗФ імпорт від 5/2/2026 9:7:3|1", "прежняя|1"}},
+        {"too few values",
+         0,
+         {good, "3100000000;42"},
+         "запись: 2, поле: KPK.",
+         {"Кошторис ДБ ЗФ імпорт від 5/2/2026 9:7:3|1", "прежняя|1"}},
+        {"a replace",
+         1,
+         {good, "3100000000;42;1011010;2111;11;;;;;;;1.0x;1.00"},
+         "запись: 2, поле: SUTV1.",
+         {"прежняя|1"}},
+    };
+    Host().system().SetClock(velta::SystemTime{2026, 2, 4, 5, 9, 7, 3, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("DELETE FROM Tervane WHERE Tervane_Rcd <> 502; DELETE FROM KshDet WHERE KshDet_Rcd <> 603");
+        Host().transcript().Clear();
+        if (c.mode != 0) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        const std::string file = (Host().config().dataRoot / "SMT.TXT").string();
+        const std::string stop = std::string("Импорт остановлен. Файл: ") + file + ", " + c.stop;
+        EXPECT_EQ(Run(c.lines, c.mode), 0);
+        EXPECT_EQ(BoxTexts().back(), "Ошибка | " + stop);
+        EXPECT_EQ(ImportProtocol(),
+                  (std::vector<std::string>{
+                      stop, std::string("import total: ") + (c.mode == 0 ? "1" : "0") + " records imported"}));
+        EXPECT_EQ(Rows("SELECT Tervane_Nm, (SELECT COUNT(*) FROM KshDet WHERE KshDet_KshRcd = Tervane_Rcd) FROM Tervane"
+                       " ORDER BY Tervane_Nm",
+                       2),
+                  c.estimates);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -123,5 +123,37 @@ TEST_F(TextImportTest, NoToTheQuestionReadsNothingAndEscYesKeepsTheRowsWritten) 
                                                  "hint closed"}));
 }
 
+// A line the file cannot give stops the import, and so does a sum KshDet cannot hold exactly: the
+// box and the hint line name the file, the line and the field, and the lines before it stay. A
+// decimal comma reads as one value too many, since every ',' reads as ';'.
+TEST_F(TextImportTest, ALineThatCannotBeTakenStopsTheImportAndSaysWhere) {
+    std::string comma = Line("2026;0;2130;1011020;22222222;0");
+    comma.replace(comma.find("3.50"), 4, "3,50");
+    std::string large = Line("2026;0;2130;1011020;22222222;0");
+    large.replace(large.find("90.00"), 5, "1234567890123.45");
+    const std::string path = (Host().config().dataRoot / "ROWS.TXT").string();
+    const struct {
+        const char* what;
+        std::string line;
+        std::string stop;
+    } cases[] = {
+        {"a decimal comma", comma, "Импорт остановлен. Файл: " + path + ", запись: 2."},
+        {"a 15-digit sum", large, "Импорт остановлен. Файл: " + path + ", запись: 2, поле: SUTVR."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("DELETE FROM KshDet WHERE KshDet_Rcd > 1");
+        Host().transcript().Clear();
+        Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        EXPECT_EQ(Run({Line("2026;0;2120;1011010;22222222;0"), c.line, Line("2026;0;2120;1011010;22222222;11010100")}),
+                  1);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Вопрос: | Произвести импорт строк в выбранную смету?",
+                                                        "Ошибка | " + c.stop}));
+        EXPECT_EQ(Hints(), (std::vector<std::string>{"hint opened: QZSYS:HLP\\PRD", "hint cleared", "hint: " + c.stop,
+                                                     "hint shown (60417)", "hint closed"}));
+        EXPECT_EQ(NewRows(), std::vector<std::string>{"900|120|2|22|11|7|0|1.50|12.50|90.00|90.00"});
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -1,5 +1,6 @@
 // Where names under the aliases live, and which connection serves a table.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -80,6 +81,31 @@ TEST_F(CatalogueTest, TransactionsNestThroughSavepoints) {
     ASSERT_TRUE(db.Rollback());
     ASSERT_TRUE(db.Commit());
     EXPECT_FALSE(db.Commit());
+    EXPECT_EQ(table.CountAll(), 1);
+}
+
+// SQLite may end a transaction itself (a full disk, an I/O error): nothing more is written under
+// any level of it, no savepoint begun then turns into a transaction of its own that a release would
+// commit, and every level of it is ended as rolled back.
+TEST_F(CatalogueTest, ATransactionTheDatabaseEndedTakesEveryLevelOfItWithIt) {
+    RubFinTable rubfin;
+    Table& table = catalogue().Open(rubfin);
+    Connection& db = table.Database();
+    db.Begin();
+    db.Begin();
+    rubfin.Set(1, 1, 0, "lost");
+    ASSERT_TRUE(table.Insert(rubfin));
+    sqlite3_exec(db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);  // as SQLite's own rollback
+    EXPECT_THROW(db.Begin(), StorageError);
+    EXPECT_FALSE(db.Commit()) << "the savepoint's writes are gone";
+    EXPECT_THROW(db.Begin(), StorageError) << "the outer level is still to be ended";
+    EXPECT_TRUE(db.Rollback());
+    EXPECT_EQ(db.TransactionDepth(), 0u);
+    EXPECT_EQ(table.CountAll(), 0);
+    db.Begin();
+    rubfin.Set(2, 1, 0, "after");
+    ASSERT_TRUE(table.Insert(rubfin));
+    EXPECT_TRUE(db.Commit());
     EXPECT_EQ(table.CountAll(), 1);
 }
 
