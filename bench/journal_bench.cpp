@@ -1,13 +1,20 @@
-// The settlements journal over 5,000 counterparties and 500,000 movements (100 each over 2026,
-// shipments and payments, national currency), then FILL_OBR_ACCPLTCNT on it; prints each run's
-// time and the time per counterparty.
-#include <chrono>
+// FILL_OBR_ACCPLTCNT over 5,000 counterparties and 500,000 movements (100 each over 2026,
+// shipments and payments, national currency) beside the same rows of TempDocS computed by the
+// statements a skilled SQLite user would write: the movements' opening balances and turnovers
+// grouped by counterparty, joined to the counterparties and inserted into the table, in one transaction with the delete
+// of the station's old rows. The two sides' rows are checked to be the same, then timed in alternating pairs; the
+// procedure runs inside one call into a module, as a script runs it. Prints the median times and the median of the
+// pairs' ratios procedure/raw.
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_host.h"
 #include "bench_journal_exports.h"
 #include "bench_options.h"
+#include "core/module_call.h"
+#include "paired_runs.h"
 #include "storage/schema_files.h"
 #include "values/dates.h"
 
@@ -16,12 +23,15 @@ namespace {
 
 namespace b = decl::bench_journal;
 
+constexpr int kPairs = 3;
 constexpr int64_t kCounterparties = 5'000;
 constexpr int64_t kMovementsEach = 100;
+constexpr int kJournalRows = 71;  // TDocS_TypHdr of the journal's rows
+constexpr char kNational = 1;
 
 struct World : BenchHost {
     World() : BenchHost("velta-jbench", "bench-modules") {
-        host->systemInfo().nationalCurrency = 1;
+        host->systemInfo().nationalCurrency = kNational;
         storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
         connection->Execute(
             "INSERT INTO AccPeriod (Prd_Kind, Prd_Dat) VALUES (6, '2026-01-01');"
@@ -39,14 +49,87 @@ struct World : BenchHost {
             " 10 + i % 97, 1, 1, 1, 1, 1 FROM n");
         Load("BenchJournal");
     }
+
+    // The journal's rows of TempDocS in their order, one text each, sums to the cent.
+    std::vector<std::string> Rows() {
+        storage::Statement rows = connection->Prepare(
+            "SELECT TDocS_Station, TDocS_Rcd, TDocS_FldStr1, TDocS_FldStr2, TDocS_UserSum1, TDocS_UserSum2,"
+            " TDocS_UserSum3, TDocS_UserSum4 FROM TempDocS WHERE TDocS_TypHdr = ?1 ORDER BY bookmark");
+        rows.Bind(1, int64_t{kJournalRows});
+        std::vector<std::string> texts;
+        while (rows.Step()) {
+            std::string text = std::to_string(rows.ColumnInt(0)) + " " + std::to_string(rows.ColumnInt(1));
+            for (int c = 2; c < 4; ++c) text += " " + std::get<std::string>(rows.Column(c));
+            for (int c = 4; c < 8; ++c) {
+                char sum[32];
+                std::snprintf(sum, sizeof sum, " %.2f", sqlite3_column_double(rows.Handle(), c));
+                text += sum;
+            }
+            texts.push_back(std::move(text));
+        }
+        return texts;
+    }
 };
 
-template <class Run>
-double Milliseconds(Run run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// The reference: the journal's rows for the national currency, in the journal's order.
+class ByStatements {
+public:
+    ByStatements(storage::Connection& connection, uint32_t station, const char* start, const char* end,
+                 const char* firstPeriod)
+        : connection_(connection) {
+        clear_ = Prepare("DELETE FROM TempDocS WHERE TDocS_Station = ?1 AND TDocS_TypHdr = ?2");
+        sqlite3_bind_int64(clear_, 1, station);
+        sqlite3_bind_int(clear_, 2, kJournalRows);
+        insert_ = Prepare(
+            "INSERT INTO TempDocS (TDocS_Station, TDocS_TypHdr, TDocS_Rcd, TDocS_FldStr1, TDocS_FldStr2,"
+            " TDocS_UserSum1, TDocS_UserSum2, TDocS_UserSum3, TDocS_UserSum4)"
+            " SELECT ?1, ?2, P.Ptn_Rcd, P.Ptn_Cd, P.Ptn_NmSh, S.opening, S.incoming, S.outgoing,"
+            " S.opening + S.outgoing - S.incoming"
+            " FROM (SELECT A.AccPlt_RcdCnt counterparty,"
+            " TOTAL(CASE WHEN A.AccPlt_Dat < ?3 THEN CASE A.AccPlt_Mov WHEN 1 THEN A.AccPlt_Sm"
+            " ELSE -A.AccPlt_Sm END END) opening,"
+            " TOTAL(CASE WHEN A.AccPlt_Dat >= ?3 AND A.AccPlt_Mov = 0 THEN A.AccPlt_Sm END) incoming,"
+            " TOTAL(CASE WHEN A.AccPlt_Dat >= ?3 AND A.AccPlt_Mov = 1 THEN A.AccPlt_Sm END) outgoing"
+            " FROM AccPlt A WHERE A.AccPlt_IgnStt = 0 AND A.AccPlt_PrmAcc = 0 AND A.AccPlt_Val = ?6"
+            " AND A.AccPlt_Dat <= ?4 AND (A.AccPlt_Type IN (3, 4, 12) OR A.AccPlt_Dat >= ?5)"
+            " GROUP BY A.AccPlt_RcdCnt) S JOIN PtnRk P ON P.Ptn_Rcd = S.counterparty"
+            " WHERE P.Ptn_Del = 0 AND P.Ptn_Flg % 2 = 1 AND (S.opening <> 0 OR S.incoming <> 0 OR S.outgoing <> 0)"
+            " ORDER BY P.Ptn_CdSrt");
+        sqlite3_bind_int64(insert_, 1, station);
+        sqlite3_bind_int(insert_, 2, kJournalRows);
+        for (const auto& [index, date] : {std::pair{3, start}, {4, end}, {5, firstPeriod}})
+            sqlite3_bind_text(insert_, index, date, -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert_, 6, kNational);
+    }
+    ~ByStatements() {
+        sqlite3_finalize(clear_);
+        sqlite3_finalize(insert_);
+    }
+    ByStatements(const ByStatements&) = delete;
+    ByStatements& operator=(const ByStatements&) = delete;
+
+    void Run() {
+        connection_.Execute("BEGIN IMMEDIATE");
+        for (sqlite3_stmt* statement : {clear_, insert_}) {
+            Expect(sqlite3_step(statement) == SQLITE_DONE, "a statement of the reference failed");
+            sqlite3_reset(statement);
+        }
+        connection_.Execute("COMMIT");
+    }
+
+private:
+    sqlite3_stmt* Prepare(const char* text) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(connection_.Handle(), text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(connection_.Handle()));
+        return statement;
+    }
+
+    storage::Connection& connection_;
+    sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
 
 }  // namespace
 }  // namespace velta::bench
@@ -57,17 +140,22 @@ int main() {
         World world;
         const uint16_t start = velta::values::MakeDate(1, 7, 2026);
         const uint16_t end = velta::values::MakeDate(31, 12, 2026);
-        const char national = 1;
-        int built = 0;
-        const double build = Milliseconds([&] { built = Procedure<b::f_BuildJournal_>(*world.host)(start, end); });
-        Expect(built == 1, "the journal was not built");
-        const double fill =
-            Milliseconds([&] { Procedure<b::f_FillObrAccPltCnt_> (*world.host)(start, end, &national, 0); });
-        velta::storage::Statement count = world.connection->Prepare("SELECT COUNT(*) FROM TempDocS");
-        Expect(count.Step() && count.ColumnInt(0) == kCounterparties, "not every counterparty reached TempDocS");
-        std::printf("%-28s %12s %16s\n", "case", "ms", "us/counterparty");
-        std::printf("%-28s %12.1f %16.1f\n", "BuildJrnCnt", build, build * 1000 / kCounterparties);
-        std::printf("%-28s %12.1f %16.1f\n", "FILL_OBR_ACCPLTCNT", fill, fill * 1000 / kCounterparties);
+        auto* fill = Procedure<b::f_FillObrAccPltCnt_>(*world.host);
+        // Inside one call into a module, as a script runs it.
+        const auto procedure = [&] {
+            velta::host::ModuleCall call(*world.host);
+            fill(start, end, &kNational, 0);
+        };
+        procedure();
+        const std::vector<std::string> filled = world.Rows();
+        Expect(static_cast<int64_t>(filled.size()) == kCounterparties, "not every counterparty reached TempDocS");
+        const auto station = static_cast<uint32_t>(std::stoul(filled.front()));
+        ByStatements reference(*world.connection, station, "2026-07-01", "2026-12-31", "2026-01-01");
+        reference.Run();
+        Expect(world.Rows() == filled, "the reference's rows differ from FILL_OBR_ACCPLTCNT's");
+        PrintHeader("proc ms");
+        PrintResult("FILL_OBR_ACCPLTCNT", kCounterparties, "default",
+                    RunPairs({nullptr, procedure}, {nullptr, [&] { reference.Run(); }}, kPairs));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -27,7 +27,7 @@ namespace {
 
 namespace k = decl::keltrin;
 
-constexpr int kPairs = 3;
+constexpr int kPairs = 7;
 constexpr int16_t kOrgUnit = 5;
 
 struct World : BenchHost {

@@ -1,29 +1,28 @@
-// How far the resident set rises above its level before some work (Linux: the peak is reset
-// through /proc/self/clear_refs and read as VmHWM).
+// How far the program's heap rises above its level during some work. Every allocation is counted
+// as it is made and freed: operator new and delete are replaced, and SQLite allocates through
+// counting functions set up before its first use. The resident set cannot serve: memory freed by
+// earlier work stays resident and hides what the work takes again.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
-#include <string>
 
 namespace velta::bench {
 
-inline int64_t StatusKib(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1));
-    }
-    throw std::runtime_error("no " + key + " in /proc/self/status");
-}
+// Sets SQLite's allocator; before anything else uses SQLite. Throws when SQLite refuses it.
+void CountSqliteAllocations();
 
+int64_t HeapBytes();
+// The most the heap has held since the last ResetHeapPeak.
+int64_t HeapPeakBytes();
+void ResetHeapPeak();
+
+// The rise of the heap's peak above its level as `work` starts, in KiB rounded up.
 template <class Work>
 int64_t PeakGrowthKib(Work work) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const int64_t before = StatusKib("VmRSS");
+    ResetHeapPeak();
+    const int64_t before = HeapBytes();
     work();
-    return StatusKib("VmHWM") - before;
+    return (HeapPeakBytes() - before + 1023) / 1024;
 }
 
 }  // namespace velta::bench

@@ -18,7 +18,8 @@ std::string DefinitionSql(const std::string& schema) {
 }
 
 RawTable::RawTable(const std::filesystem::path& file, const std::string& name) : name_(name) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     const std::string table = "\"" + name + "\"";
     // Word for word what the service creates for the benchmark's descriptor.
     Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE " + table +
@@ -34,8 +35,8 @@ RawTable::RawTable(const std::filesystem::path& file, const std::string& name) :
     part_ = Prepare(columns + " WHERE RecRcd = ?1 ORDER BY Rcd, bookmark");
     key_ = Prepare(columns + " WHERE Rcd = ?1");
     insert_ = Prepare("INSERT INTO " + table + " (Rcd, RecRcd, Sm) VALUES (?1, ?2, ?3)");
-    update_ = Prepare("UPDATE " + table + " SET Sm = ?2 WHERE Rcd = ?1");
-    delete_ = Prepare("DELETE FROM " + table + " WHERE Rcd = ?1");
+    update_ = Prepare("UPDATE " + table + " SET Sm = ?2 WHERE bookmark = ?1");
+    delete_ = Prepare("DELETE FROM " + table + " WHERE bookmark = ?1");
 }
 
 RawTable::~RawTable() {
@@ -93,6 +94,19 @@ bool RawTable::ReadKey(int32_t rcd) {
     return ReadAll(key_) == 1;
 }
 
+int64_t RawTable::RowidOfKey(int32_t rcd) {
+    sqlite3_bind_int(key_, 1, rcd);
+    int64_t rowid = 0;
+    if (sqlite3_step(key_) == SQLITE_ROW) {
+        rowid = sqlite3_column_int64(key_, 0);
+        benchmark::DoNotOptimize(sqlite3_column_int(key_, 1));
+        benchmark::DoNotOptimize(sqlite3_column_int(key_, 2));
+        benchmark::DoNotOptimize(sqlite3_column_double(key_, 3));
+    }
+    sqlite3_reset(key_);
+    return rowid;
+}
+
 bool RawTable::Change(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -108,13 +122,17 @@ void RawTable::Insert(int32_t rcd) {
 }
 
 bool RawTable::UpdateSum(int32_t rcd, double sum) {
-    sqlite3_bind_int(update_, 1, rcd);
+    const int64_t rowid = RowidOfKey(rcd);
+    if (rowid == 0) return false;
+    sqlite3_bind_int64(update_, 1, rowid);
     sqlite3_bind_double(update_, 2, sum);
     return Change(update_);
 }
 
 bool RawTable::Delete(int32_t rcd) {
-    sqlite3_bind_int(delete_, 1, rcd);
+    const int64_t rowid = RowidOfKey(rcd);
+    if (rowid == 0) return false;
+    sqlite3_bind_int64(delete_, 1, rowid);
     return Change(delete_);
 }
 

@@ -18,8 +18,8 @@ std::string DefinitionSql(const std::string& schema);
 
 class RawTable {
 public:
-    // A database of its own with the service's settings (WAL, full sync) holding table `name`
-    // created as the service creates it.
+    // A database of its own with the service's settings (WAL, full sync, no locking of the
+    // connection around calls) holding table `name` created as the service creates it.
     RawTable(const std::filesystem::path& file, const std::string& name);
     ~RawTable();
     RawTable(const RawTable&) = delete;
@@ -34,14 +34,18 @@ public:
     // The same within the part RecRcd = part.
     int64_t ScanPart(int32_t part);
     bool ReadKey(int32_t rcd);
-    // The writes run inside a transaction the caller opened.
+    // The writes run inside a transaction the caller opened. An update or a delete reads the row
+    // by its key first, as the table service positions on it, then writes it by its rowid.
     void Insert(int32_t rcd);
     bool UpdateSum(int32_t rcd, double sum);
     bool Delete(int32_t rcd);
+    sqlite3* Handle() const { return db_; }
 
 private:
     sqlite3_stmt* Prepare(const std::string& sql);
     int64_t ReadAll(sqlite3_stmt* statement);
+    // The rowid of the row with that key, every column read; 0 when there is none.
+    int64_t RowidOfKey(int32_t rcd);
     bool Change(sqlite3_stmt* statement);
 
     std::string name_;

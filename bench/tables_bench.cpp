@@ -3,8 +3,9 @@
 // updates of one non-key field and deletes in one transaction each. Every case runs at 10^4 and
 // 10^5 rows (10^6 too with --large) with a page cache that holds the table and one that does not.
 // Prints each case's median times and the median of the pairs' ratios service/raw, and how far
-// each side's memory rises during a whole scan. The service's scans run inside one call into a
+// each side's heap rises during a whole scan. The service's scans run inside one call into a
 // module, as a module's loop does, so each scan steps one statement over one snapshot.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@
 namespace velta::bench {
 namespace {
 
-constexpr int kPairs = 7;
+constexpr int kPairs = 11;
 constexpr int64_t kMaxWorkRows = 10'000;  // keys read and rows written per timed run
 constexpr int kParts = 100;               // parts scanned per timed run (each rows / 1000 rows)
 
@@ -136,11 +137,13 @@ private:
         PrintResult(work, rows_, cache_, RunPairs(sides.first, sides.second, kPairs));
     }
 
-    // Before any timed run, so that memory freed by earlier runs does not hide the scan's; each
-    // side's growth includes filling its own page cache, alike on both.
+    // Each side starts with its page cache emptied, so its growth includes filling the cache with
+    // the pages the scan reads, alike on both.
     void ReportScanMemory() {
         const auto [service, raw] = Scan();
+        sqlite3_db_release_memory(Database().Handle());
         const int64_t serviceKib = PeakGrowthKib(service.run);
+        sqlite3_db_release_memory(raw_->Handle());
         const int64_t rawKib = PeakGrowthKib(raw.run);
         std::printf("%-14s %9lld %-9s %9lld KiB %8lld KiB\n", "scan peak", static_cast<long long>(rows_), cache_,
                     static_cast<long long>(serviceKib), static_cast<long long>(rawKib));
@@ -261,7 +264,8 @@ private:
                 {nullptr, [this] {
                      ++rawSum_;
                      RawTransaction([this] {
-                         for (int32_t key : keys_) raw_->UpdateSum(key, static_cast<double>(rawSum_) / 100.0);
+                         for (int32_t key : keys_)
+                             Expect(raw_->UpdateSum(key, static_cast<double>(rawSum_) / 100.0), "an update failed");
                      });
                  }}};
     }
@@ -307,6 +311,7 @@ int main(int argc, char** argv) {
     const auto sizes = SizesFromArguments(argc, argv);
     if (!sizes) return 2;
     try {
+        CountSqliteAllocations();
         Service host;
         PrintHeader("service ms");
         for (int64_t rows : *sizes) {

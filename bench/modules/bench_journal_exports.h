@@ -1,5 +1,5 @@
-// The procedures of the benchmark module BenchJournal: Brasko's settlements journal and its script
-// procedure on a module state of their own.
+// The procedure of the benchmark module BenchJournal: Brasko's script procedure over the settlements
+// journal, on a module state of its own.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 
 namespace velta::decl::bench_journal {
 
-// BuildJrnCnt over every counterparty for the period, in the national currency 1; its answer.
-VELTA_PROCEDURE(BenchJournal, f_BuildJournal_, int(uint16_t start, uint16_t end));
 VELTA_PROCEDURE(BenchJournal, f_FillObrAccPltCnt_,
                 int16_t(uint16_t startDate, uint16_t endDate, const char* currency, int16_t quotationType));
 

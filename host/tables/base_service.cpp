@@ -83,8 +83,12 @@ storage::Catalogue& BaseServiceObject::Catalogue() {
 }
 
 BaseServiceObject::OpenEntry* BaseServiceObject::EntryOf(const TableDescr* table) const {
+    if (table != nullptr && table == lastTable_) return lastEntry_;
     auto it = open_.find(table);
-    return it == open_.end() ? nullptr : it->second.get();
+    if (it == open_.end()) return nullptr;
+    lastTable_ = table;
+    lastEntry_ = it->second.get();
+    return lastEntry_;
 }
 
 storage::Table* BaseServiceObject::TableOf(const TableDescr* table) {
@@ -172,6 +176,7 @@ int BaseServiceObject::OpenResult(TableDescr* table) {
 int BaseServiceObject::Close(TableDescr* table) {
     if (EntryOf(table) == nullptr) return 0;
     table->openTable = nullptr;
+    if (lastTable_ == table) lastTable_ = nullptr;
     open_.erase(table);
     return Reported("Close", table, [&] { return Catalogue().Close(*table) ? 1 : 0; });
 }

@@ -119,6 +119,9 @@ private:
     Host& host_;
     std::unique_ptr<storage::Catalogue> catalogue_;
     std::map<const TableDescr*, std::unique_ptr<OpenEntry>> open_;
+    // The entry found last: a module's loop asks for one table's entry several times a row.
+    mutable const TableDescr* lastTable_ = nullptr;
+    mutable OpenEntry* lastEntry_ = nullptr;
     uint64_t opens_ = 0;
     std::string docText_;
 };

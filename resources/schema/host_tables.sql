@@ -21,7 +21,10 @@ CREATE TABLE AccPlt (bookmark INTEGER PRIMARY KEY, AccPlt_RcdCnt INTEGER, AccPlt
   AccPlt_VarDoc INTEGER, AccPlt_Sm REAL, AccPlt_Val INTEGER, AccPlt_ValCur REAL, AccPlt_Type INTEGER,
   AccPlt_CdDoc INTEGER, AccPlt_IgnStt INTEGER DEFAULT 0, AccPlt_PrmAcc INTEGER DEFAULT 0, AccPlt_RcdFlw INTEGER,
   AccPlt_RcdNAc INTEGER, AccPlt_CdSte INTEGER);
-CREATE INDEX AccPlt_ByCounterparty ON AccPlt (AccPlt_RcdCnt, AccPlt_Dat);
+-- The settlements journal's paths: a counterparty's movements by currency and day, in the order its
+-- statements group them; the latest day of a kind of movement.
+CREATE INDEX AccPlt_ByCounterparty ON AccPlt (AccPlt_RcdCnt, AccPlt_Val, AccPlt_Dat);
+CREATE INDEX AccPlt_ByKind ON AccPlt (AccPlt_RcdCnt, AccPlt_VarDoc, AccPlt_Mov, AccPlt_Dat);
 CREATE TABLE BalCnt (bookmark INTEGER PRIMARY KEY, BalCnt_Rcd INTEGER, BalCnt_SmEq REAL, BalCnt_DocDat TEXT,
   BalCnt_DocNmr TEXT, BalCnt_TypDoc INTEGER DEFAULT 0, BalCnt_SmTax REAL DEFAULT 0, BalCnt_Otv INTEGER DEFAULT 0);
 CREATE TABLE ListSte (bookmark INTEGER PRIMARY KEY, ListSte_Station INTEGER, ListSte_CdSte INTEGER);

@@ -117,9 +117,12 @@ SqlValue ReadField(const MeroFD& field) {
 }
 
 void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out) {
-    const size_t size = StorageBytes(field);
+    WriteField(value, field, KindOf(field), StorageBytes(field), out);
+}
+
+void WriteField(const SqlValue& value, const MeroFD& field, ColumnKind kind, size_t size, unsigned char* out) {
     std::memset(out, 0, size);
-    switch (KindOf(field)) {
+    switch (kind) {
         case ColumnKind::kInteger:
         case ColumnKind::kReal:
             if (!values::WriteStoredInteger(out, field.type, ScaledFromColumn(value, field))) {

@@ -29,6 +29,8 @@ SqlValue ReadField(const MeroFD& field);
 // field). A NULL gives the empty value. Throws StorageError when the value does not convert or does
 // not fit the field; `out` may then be partly written, so callers convert into scratch storage.
 void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out);
+// The same for a field whose kind and storage bytes the caller keeps (KindOf, StorageBytes).
+void WriteField(const SqlValue& value, const MeroFD& field, ColumnKind kind, size_t size, unsigned char* out);
 
 // The empty value of a column kind, as the column's default.
 SqlValue EmptyValue(ColumnKind kind);

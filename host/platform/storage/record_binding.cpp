@@ -22,7 +22,7 @@ RecordBinding::RecordBinding(const TableDescr& descriptor, const TableSchema& sc
             throw StorageError("field " + std::string(field.name) + " of " + schema.name + " has no storage");
         }
         fieldOfColumn_[*column] = fields_.size();
-        fields_.push_back({&field, *column});
+        fields_.push_back({&field, *column, KindOf(field)});
         offsets_.push_back(scratch_.size());
         scratch_.resize(scratch_.size() + StorageBytes(field));
     }
@@ -47,7 +47,9 @@ SqlValue RecordBinding::Value(size_t column) const {
 
 void RecordBinding::Load(const std::vector<SqlValue>& row) const {
     for (size_t i = 0; i < fields_.size(); ++i) {
-        WriteField(row.at(fields_[i].column), *fields_[i].field, scratch_.data() + offsets_[i]);
+        const BoundField& bound = fields_[i];
+        WriteField(row.at(bound.column), *bound.field, bound.kind, offsets_[i + 1] - offsets_[i],
+                   scratch_.data() + offsets_[i]);
     }
     for (size_t i = 0; i < fields_.size(); ++i) {
         const size_t size = offsets_[i + 1] - offsets_[i];

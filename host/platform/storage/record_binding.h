@@ -16,6 +16,7 @@ namespace velta::storage {
 struct BoundField {
     const MeroFD* field = nullptr;
     size_t column = 0;
+    ColumnKind kind = ColumnKind::kInteger;  // KindOf(*field), kept for the rows a scan loads
 };
 
 class RecordBinding {

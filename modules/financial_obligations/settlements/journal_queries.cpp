@@ -22,7 +22,6 @@ MeroFD g_balanceFields[] = {
     StoredField("AccPlt_Val", nullptr, &g_balanceRow.currency, ob::kByte),
     StoredField("AccPlt_TpVal", nullptr, &g_balanceRow.kind, ob::kByte),
     StoredField("AccPlt_SmBalIn", nullptr, &g_balanceRow.opening, ob::kSum),
-    StoredField("AccPlt_SmBal", nullptr, &g_balanceRow.balance, ob::kSum),
 };
 MeroFD g_dayFields[] = {
     StoredField("AccPlt_RcdCnt", nullptr, &g_dayRow.counterparty, ob::kInt32),

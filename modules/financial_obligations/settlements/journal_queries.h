@@ -14,7 +14,6 @@ struct BalanceRow {        // JrnAcnDt
     uint8_t currency;      // AccPlt_Val
     uint8_t kind;          // AccPlt_TpVal
     int64_t opening;       // AccPlt_SmBalIn
-    int64_t balance;       // AccPlt_SmBal
 };
 extern BalanceRow g_balanceRow;
 

@@ -63,7 +63,7 @@ void ConvJrnSmToJrnCur(const JournalCurrency& currency, const DayTargets& target
     add(targets.paid, g_dayRow.paid);
 }
 
-void SumJrnBalIn(const JournalRun& run, int32_t counterparty, uint16_t date, int64_t* opening, int64_t* balance) {
+void SumJrnBalIn(const JournalRun& run, int32_t counterparty, uint16_t date, int64_t& opening) {
     const JournalCurrency& currency = run.currency;
     g_conversionRates.national = kRateOne;
     // Only a journal in a foreign currency divides by its rate.
@@ -72,8 +72,7 @@ void SumJrnBalIn(const JournalRun& run, int32_t counterparty, uint16_t date, int
     WalkCounterparty(run.balances, g_balanceRow.counterparty, counterparty, [&] {
         const RowUse use = CurrencyUse(currency.journal, currency.national, g_balanceRow.currency, g_balanceRow.kind);
         if (use == RowUse::kSkipped) return true;
-        if (opening != nullptr) *opening += Converted(use, g_balanceRow.opening, rate);
-        if (balance != nullptr) *balance += Converted(use, g_balanceRow.balance, rate);
+        opening += Converted(use, g_balanceRow.opening, rate);
         return true;
     });
 }
@@ -83,7 +82,7 @@ int CalcJrnBalIn(const JournalRun& run, int32_t counterparty) {
     JournalRow& row = g_journalRow;
     const uint16_t first = run.firstPeriod;
     row.balInc = 0;
-    SumJrnBalIn(run, counterparty, first, &row.balInc, nullptr);
+    SumJrnBalIn(run, counterparty, first, row.balInc);
     if (run.start <= first) {
         if (row.balInc > 0) row.datDt = first;
         if (row.balInc < 0) row.datKt = first;

@@ -24,9 +24,9 @@ void FillJrnCntRow(const JournalRun& run, int32_t counterparty);
 // The opening balance at the start date into JrnAcn_BalInc; 0 when a data set is missing.
 int CalcJrnBalIn(const JournalRun& run, int32_t counterparty);
 
-// The counterparty's balance rows that count, converted where needed, added to the opening and
-// balance sums (either may be null); the rate is the journal currency's of the day before `date`.
-void SumJrnBalIn(const JournalRun& run, int32_t counterparty, uint16_t date, int64_t* opening, int64_t* balance);
+// The counterparty's balance rows that count, converted where needed, added to `opening`; the rate
+// is the journal currency's of the day before `date`.
+void SumJrnBalIn(const JournalRun& run, int32_t counterparty, uint16_t date, int64_t& opening);
 
 // The current day row's amounts, when it counts, added to the targets given (each may be null).
 struct DayTargets {

@@ -31,19 +31,27 @@ std::string SiteJoin(bool multiSite, const std::string& movements, const std::st
            ".ListSte_CdSte = " + movements + ".AccPlt_CdSte";
 }
 
-// The movements of the journal's counterparties: the common filter of all three statements.
-std::string Movements(JournalVariant variant, bool withGroupCode) {
-    return " FROM AccPlt JOIN PtnRk ON PtnRk.Ptn_Rcd = AccPlt.AccPlt_RcdCnt" +
-           GroupJoins(withGroupCode, variant.groupFilter) + SiteJoin(variant.multiSite, "AccPlt", "ListSte");
-}
-
-std::string CommonFilter(JournalVariant variant) {
-    return " WHERE PtnRk.Ptn_Del = 0 AND PtnRk.Ptn_Flg % 2 = 1 AND AccPlt.AccPlt_IgnStt = 0"
-           " AND (:JrnSQL_RcdCnt = 0 OR AccPlt.AccPlt_RcdCnt = :JrnSQL_RcdCnt)"
+// The counterparty's own conditions; `id` is the column that holds its id.
+std::string CounterpartyFilter(JournalVariant variant, const char* id) {
+    return std::string(" WHERE PtnRk.Ptn_Del = 0 AND PtnRk.Ptn_Flg % 2 = 1 AND (:JrnSQL_RcdCnt = 0 OR ") + id +
+           " = :JrnSQL_RcdCnt)"
            " AND (:JrnSQL_RcdAgn = 0 OR PtnRk.Ptn_RcdAgn = :JrnSQL_RcdAgn)"
            " AND (:JrnSQL_RegRcd = 0 OR PtnRk.Ptn_CdRgn = :JrnSQL_RegRcd)"
            " AND (:JrnSQL_CntVOpl = 0 OR PtnRk.Ptn_Opl = :JrnSQL_CntVOpl)" +
            GroupCondition(variant.groupFilter);
+}
+
+constexpr const char* kCounted = "AccPlt.AccPlt_IgnStt = 0";
+
+// The counted movements of the journal's counterparties, as the balance and day statements read them.
+// The counterparties are a list looked up once, not joined to every movement.
+std::string Movements(JournalVariant variant) {
+    return " FROM AccPlt" + SiteJoin(variant.multiSite, "AccPlt", "ListSte");
+}
+
+std::string CommonFilter(JournalVariant variant) {
+    return " WHERE AccPlt.AccPlt_RcdCnt IN (SELECT PtnRk.Ptn_Rcd FROM PtnRk" + GroupJoins(false, variant.groupFilter) +
+           CounterpartyFilter(variant, "PtnRk.Ptn_Rcd") + ") AND " + kCounted;
 }
 
 // The latest day of the period with a counted movement of the kind and direction.
@@ -53,11 +61,6 @@ std::string LastDay(JournalVariant variant, int kind, int direction, const char*
            " AND A.AccPlt_PrmAcc = 0 AND A.AccPlt_IgnStt = 0 AND A.AccPlt_VarDoc = " +
            std::to_string(kind) + " AND A.AccPlt_Mov = " + std::to_string(direction) + ") " + field;
 }
-
-constexpr const char* kCounterpartyColumns =
-    "PtnRk.Ptn_Rcd, PtnRk.Ptn_NmSh, PtnRk.Ptn_CdSrt, PtnRk.Ptn_Cd, G0.PtnGrp_Cdk, PtnRk.Ptn_CdRgn, PtnRk.Ptn_Opl,"
-    " PtnRk.Ptn_RcdAgn, PtnFilK.Filia_Adr, PtnFilK.Filia_Phn, ptnschk.PtnSch_Nsc, Bank.Bank_Nm, Bank.Bank_Bik,"
-    " Bank.Bank_KorShc";
 
 // The balance and day statements count two kinds of rows: amounts in the movement's own currency
 // (AccPlt_TpVal 0), leaving out invoices of status 512 when the journal is in a foreign currency,
@@ -99,10 +102,8 @@ std::string Sum(const std::string& condition, const std::string& amount, const c
 using Columns = std::string (*)(const Part& part);
 
 std::string BalanceColumns(const Part& part) {
-    return ", SUM(CASE WHEN AccPlt.AccPlt_Dat < :JrnSQL_DateIn THEN CASE WHEN AccPlt.AccPlt_Mov = 1 THEN " +
-           part.opening + " ELSE -(" + part.opening + ") END ELSE 0 END) AccPlt_SmBalIn" +
-           Sum("AccPlt.AccPlt_Dat >= :JrnSQL_DateIn AND AccPlt.AccPlt_Mov = 0", part.amount, "AccPlt_SmObrI") +
-           Sum("AccPlt.AccPlt_Dat >= :JrnSQL_DateIn AND AccPlt.AccPlt_Mov = 1", part.amount, "AccPlt_SmObrO");
+    return ", SUM(CASE WHEN AccPlt.AccPlt_Mov = 1 THEN " + part.opening + " ELSE -(" + part.opening +
+           ") END) AccPlt_SmBalIn";
 }
 
 std::string DayColumns(const Part& part) {
@@ -112,41 +113,45 @@ std::string DayColumns(const Part& part) {
            Sum("AccPlt.AccPlt_Mov = 0 AND AccPlt.AccPlt_VarDoc = 1", part.amount, "AccPlt_SmDInc");
 }
 
-std::string PartText(JournalVariant variant, const Part& part, Columns columns, const char* groupBy) {
+std::string PartText(JournalVariant variant, const Part& part, Columns columns, const char* condition,
+                     const char* groupBy) {
     return "SELECT AccPlt.AccPlt_RcdCnt AccPlt_RcdCnt, AccPlt.AccPlt_Val AccPlt_Val, " + std::to_string(part.kind) +
-           " AccPlt_TpVal" + columns(part) + Movements(variant, false) + part.joins + CommonFilter(variant) +
-           kJournalConditions + part.condition + " GROUP BY AccPlt.AccPlt_RcdCnt, AccPlt.AccPlt_Val" + groupBy;
+           " AccPlt_TpVal" + columns(part) + Movements(variant) + part.joins + CommonFilter(variant) +
+           kJournalConditions + condition + part.condition + " GROUP BY AccPlt.AccPlt_RcdCnt, AccPlt.AccPlt_Val" +
+           groupBy;
 }
 
+// The balance statement gives the opening balances only, so it reads the movements before its start.
 std::string BothParts(JournalVariant variant, bool balance) {
     const Columns columns = balance ? BalanceColumns : DayColumns;
+    const char* condition = balance ? " AND AccPlt.AccPlt_Dat < :JrnSQL_DateIn" : "";
     const char* groupBy = balance ? "" : ", AccPlt.AccPlt_Dat";
-    return PartText(variant, OwnCurrency(), columns, groupBy) + " UNION ALL " +
-           PartText(variant, NationalEquivalents(balance), columns, groupBy);
+    return PartText(variant, OwnCurrency(), columns, condition, groupBy) + " UNION ALL " +
+           PartText(variant, NationalEquivalents(balance), columns, condition, groupBy);
 }
 
 }  // namespace
 
+// A counterparty's row once, when it has a counted movement: the movements are looked up, not
+// joined and grouped, so the statement reads a counterparty's index entries only until the first.
 std::string JrnCntText(JournalVariant variant) {
     return std::string(
-               "SELECT PtnRk.Ptn_Rcd JrnAcn_CntRcd, PtnRk.Ptn_NmSh JrnAcn_CntNm, PtnRk.Ptn_CdSrt JrnAcn_CntCdS,"
-               " PtnRk.Ptn_Cd JrnAcn_CntCd, G0.PtnGrp_Cdk JrnAcn_CntGrp, PtnRk.Ptn_CdRgn JrnAcn_CntReg,"
+               "SELECT DISTINCT PtnRk.Ptn_Rcd JrnAcn_CntRcd, PtnRk.Ptn_NmSh JrnAcn_CntNm, PtnRk.Ptn_CdSrt"
+               " JrnAcn_CntCdS, PtnRk.Ptn_Cd JrnAcn_CntCd, G0.PtnGrp_Cdk JrnAcn_CntGrp, PtnRk.Ptn_CdRgn JrnAcn_CntReg,"
                " PtnRk.Ptn_Opl JrnAcn_CntVOpl, PtnRk.Ptn_RcdAgn JrnAcn_AgnRcd, PtnFilK.Filia_Adr JrnAcn_CntAdr,"
                " PtnFilK.Filia_Phn tmJrn_CntTel, ptnschk.PtnSch_Nsc tmJrn_CntSch, Bank.Bank_Nm tmJrn_CntBNm,"
                " Bank.Bank_Bik tmJrn_CntBBik, Bank.Bank_KorShc tmJrn_CntBCSch,") +
-           LastDay(variant, 0, 1, "JrnAcn_DatOtg") + "," + LastDay(variant, 1, 0, "JrnAcn_DatPay") +
-           Movements(variant, true) +
+           LastDay(variant, 0, 1, "JrnAcn_DatOtg") + "," + LastDay(variant, 1, 0, "JrnAcn_DatPay") + " FROM PtnRk" +
+           GroupJoins(true, variant.groupFilter) +
            " LEFT JOIN PtnFilK ON PtnFilK.Ptn_Rcd = PtnRk.Ptn_Rcd AND PtnFilK.Filia_Main = 1"
            " LEFT JOIN ptnschk ON ptnschk.ptn_rcd = PtnRk.Ptn_Rcd AND ptnschk.PtnSch_Main = 1"
            " LEFT JOIN Bank ON Bank.Bank_Rcd = ptnschk.PtnSch_BCd" +
-           CommonFilter(variant) + " GROUP BY " + kCounterpartyColumns + " ORDER BY PtnRk.Ptn_CdSrt";
+           CounterpartyFilter(variant, "PtnRk.Ptn_Rcd") + " AND EXISTS (SELECT 1 FROM AccPlt" +
+           SiteJoin(variant.multiSite, "AccPlt", "ListSte") + " WHERE AccPlt.AccPlt_RcdCnt = PtnRk.Ptn_Rcd AND " +
+           kCounted + ") ORDER BY PtnRk.Ptn_CdSrt";
 }
 
-std::string JrnAcnDtText(JournalVariant variant) {
-    return "SELECT AccPlt_RcdCnt, AccPlt_Val, AccPlt_TpVal, AccPlt_SmBalIn,"
-           " AccPlt_SmBalIn + AccPlt_SmObrO - AccPlt_SmObrI AccPlt_SmBal FROM (" +
-           BothParts(variant, true) + ") JrnBal";
-}
+std::string JrnAcnDtText(JournalVariant variant) { return BothParts(variant, true); }
 
 std::string JrnAcnCDText(JournalVariant variant) { return BothParts(variant, false); }
 

@@ -26,7 +26,10 @@ TEST(ExactAmountTest, FetchRoundsHalvesAwayFromZero) {
         {2.5, 0, 3},
         {-2.5, 0, -3},
         {0.1 + 0.2, 2, 30},
-        {1.005, 2, 100},  // the double is just below 1.005: its exact value decides
+        {1.005, 2, 100},                     // the double is just below 1.005: its exact value decides
+        {12.345, 2, 1235},                   // the double is just above 12.345: its exact value decides
+        {2e13 + 0.25, 2, 2000000000000025},  // past 2^50 scaled, computed exactly
+        {-12.34, 2, -1234},
         {0.0, 2, 0},
         {5e-324, 18, 0},
         {9.2e18, 0, 9200000000000000000},
