@@ -68,7 +68,9 @@ bool ReadSettled(int32_t distribution, bool& settled) {
 
 MeroFD* DistrField(const char* name) { return obligations::FieldOf(g_kshDistrTable, name); }
 
+// The statements tell their own failures; the transaction and the record number are told here.
 int KshDistrSave() {
+    using obligations::Saved;
     const bool isNew = g_distrMode == DistrMode::kNew;
     if (isNew) {
         g_distr.stt = 0;
@@ -76,18 +78,15 @@ int KshDistrSave() {
         g_distr.rcd = 0;
     }
     rt::TableTransaction transaction(&g_kshDistrTable);
+    if (!Saved(transaction.IsOpen())) return 0;
     // The number's check guards the write: another station may have taken it since the form checked.
-    if (transaction.IsOpen() && TestDupNumberKSHDISTR() != 0) {
+    if (TestDupNumberKSHDISTR() != 0) {
         ShowDuplicateDistrNumber();
         return 0;
     }
-    const bool written = transaction.IsOpen() &&
-                         (isNew ? maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0 &&
-                                      RunOverHeader(sql::kInsertDistr)
-                                : RunOverHeader(sql::kUpdateDistr));
-    if (written && transaction.Commit() == 1) return 1;
-    obligations::TellNotSaved();
-    return 0;
+    if (isNew && !Saved(maltorn::s_InsertRecordPrm_(&g_kshDistrTable, VELTA_SOURCE_FILE, __LINE__) != 0)) return 0;
+    if (!RunOverHeader(isNew ? sql::kInsertDistr : sql::kUpdateDistr)) return 0;
+    return Saved(transaction.Commit() == 1) ? 1 : 0;
 }
 
 bool StoreDistrEstimate() { return RunOverHeader(sql::kUpdateDistrEstimate); }

@@ -17,7 +17,8 @@ extern DistrMode g_distrMode;
 
 // Stores the buffer's header: a new one in state 0 under the own net code with its record number,
 // an edited one over its row; 1. A number another header of the net code and date has meanwhile is
-// refused with "Уже существует!", a failed write with "Изменения не сохранены."; 0 then.
+// refused with "Уже существует!", a failed statement with its own error, a transaction or record number
+// that fails with "Изменения не сохранены."; 0 then.
 int KshDistrSave();
 // Only the buffer's estimate link, over the header's row: the rest of the stored header (its state
 // above all) may have changed under another station's lock since the grid read it.

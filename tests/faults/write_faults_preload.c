@@ -9,7 +9,6 @@
 // With VELTA_WRITE_FAULT_FROM set, writes count only once standard output has received that text
 // (veltahost echoes each step there as it runs it), so the writes of the start-up before it do not.
 // Standard output and error are never counted: the transcript goes there.
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>

@@ -295,6 +295,7 @@ TEST_F(ArdelinGridsTest, APostingTheCurrentRowStandsAgainstDoesNothingAndSaysWhy
         int32_t posted;
         std::vector<int> marked;
         const char* box;
+        bool shownPosted = false;  // the grid still shows the row posted: another station unposted it since
     } const cases[] = {
         {"posting marked on a posted row",
          kPost,
@@ -308,14 +309,16 @@ TEST_F(ArdelinGridsTest, APostingTheCurrentRowStandsAgainstDoesNothingAndSaysWhy
          0,
          {2, 4},
          "Внимание! | Документ в текущей строке не проведён, поэтому проведение не отменено.\r\nЧтобы отменить "
-         "проведение отмеченных документов, встаньте на проведённый документ."},
+         "проведение отмеченных документов, встаньте на проведённый документ.",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartOn(377);
         g_postedRecord = c.posted;
+        if (c.shownPosted) Database().Execute("INSERT INTO Srd (Srd_CdDoc, Srd_DocRcd, Srd_Stt) VALUES (35, 100, 2);");
         for (int row : c.marked) Script().Mark("commitments", row);
-        Script().Select("commitments", 1).Press(c.command).Close();
+        Script().Select("commitments", 1).Press(kMenuStates).Press(c.command).Close();
         RunRegister();
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
         EXPECT_EQ(CallsOfAny({"PELDOR.f_Entry_LoadDocTail_", "PELDOR.f_Entry_UnloadDocTail_"}),

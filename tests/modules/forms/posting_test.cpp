@@ -1,6 +1,9 @@
 // The posting transaction guard against the host's posting module.
 #include "forms_fixture.h"
 #include "peldor/postings.h"
+#include "storage/catalogue.h"
+#include "storage/schema_files.h"
+#include "tables/base_service.h"
 
 namespace velta::test {
 namespace {
@@ -12,6 +15,13 @@ constexpr uint32_t kRecord = 7;
 
 class PostingTest : public FormsTest {
 protected:
+    // PELDOR keeps the posting states in the host's tables.
+    void SetUp() override {
+        FormsTest::SetUp();
+        storage::CreateSchemaTables(Host().tables().Catalogue().WorkConnection(),
+                                    Host().config().resourceDir / "schema");
+    }
+
     std::vector<std::string> PeldorCalls() const { return Stripped(Calls(), "PELDOR."); }
 };
 
