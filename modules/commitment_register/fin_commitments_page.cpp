@@ -9,6 +9,7 @@
 #include "common_handlers.h"
 #include "financial_obligations/exports.h"
 #include "grid_records.h"
+#include "kekv_filter_combo.h"
 #include "menu_items.h"
 #include "obligation_lines_text.h"
 #include "obligation_tables.h"
@@ -22,7 +23,6 @@
 #include "table_definition.h"
 #include "task_state.h"
 #include "velta/abi/forms.h"
-#include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
@@ -99,7 +99,7 @@ MeroFD g_linesField = ob::TextField("sFinRstShRz", nullptr, g_sums.obligationLin
 MeroFD g_markField = ob::StoredField("RUBFIN_MB", nullptr, &g_row.mark, ob::kByte);
 
 // The analytics filter combo's block: the dictionary's mode words and the filter's cell.
-uint32_t g_filterMode[2];
+KekvFilterMode g_filterMode;
 
 MeroFD* RegisterField(const char* name) { return static_cast<MeroFD*>(XFindFD(name)); }
 
@@ -123,21 +123,13 @@ StatementGrid& Grid() {
 
 bool ByPayments() { return g_cargo.distributionControl == 1 || g_cargo.distributionControl == 3; }
 
-void AttachFilterCombo() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<decl::gribal::s_SP_ProcCmb_> s_SP_ProcCmb_;
-    decl::gribal::KekvComboBlock block{0, g_filterMode, &g_register.filterSecond, 0};
-    f_cmbAddUsrCombo_(kFilterCodeControl, kFilterNameControl, k::AsComboProc(s_SP_ProcCmb_.Entry()), &block,
-                      static_cast<int>(sizeof block));
-}
-
 int OpenPage() {
     static rt::Proxy<decl::quentar::s_ClearMarks_> s_ClearMarks_;
     static rt::Proxy<decl::quentar::s_SetScreenForm_> s_SetScreenForm_;
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     s_ClearMarks_(kPageMarks);
     s_ClearMarks_(kObligationMarks);
-    AttachFilterCombo();
+    AttachKekvFilterCombo(kFilterCodeControl, kFilterNameControl, g_filterMode, &g_register.filterSecond);
     OpenPageFilter();
     f_EntryBuildXMLSrdStt_("XRubFinStt.xml", "RubFin", "RubFin_CdDoc", "RubFin_Rcd", 0);
     if (!Grid().Open()) return 1;

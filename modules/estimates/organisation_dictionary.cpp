@@ -39,13 +39,13 @@ MeroFD g_prmKshDtNow = DataField("prmKshDtNow", &g_v.today, kTypeDate);
 
 struct OrgRow {
     int32_t rcd;
-    int32_t netCode;
+    char netCode[TextBytes(6)];
     char shortName[TextBytes(100)];
     char name[TextBytes(255)];
 };
 OrgRow g_row;
 MeroFD g_rowFields[] = {
-    DataField("KshOrg_Rcd", &g_row.rcd, kTypeInt32), DataField("KshOrg_KRK", &g_row.netCode, kTypeInt32),
+    DataField("KshOrg_Rcd", &g_row.rcd, kTypeInt32), DataField("KshOrg_KRK", g_row.netCode, kTypeText, 6),
     DataField("KshOrg_ShNm", g_row.shortName, kTypeText, 100), DataField("KshOrg_Nm", g_row.name, kTypeText, 255)};
 std::optional<ob::NamedQuery> g_rows;
 

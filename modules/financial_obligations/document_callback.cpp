@@ -25,6 +25,8 @@
 #include "velta/procs/peldor.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
+#include "velta/temp_indexes.h"
+#include "velta/values.h"
 
 namespace velta::brasko {
 namespace {
@@ -139,6 +141,28 @@ int PrepareNextRfoDocument() {
     return 1;
 }
 
+// The obligation of the caller's current row becomes the one the editor shows. An editable run holds
+// the lock of the obligation it was asked for and edits no other, so it follows only that one; a
+// view follows any.
+void FollowCaller() {
+    TableDescr* caller = g_editor.callerData;
+    if (g_editor.request.mode != kRfoEdit || caller == nullptr || rt::XLoadCurrent(caller) == 0) return;
+    const MeroFD* callerKey = ob::FieldOf(*caller, "RubFin_Rcd");
+    if (callerKey == nullptr) return;
+    ob::RubFinRecord& f = ob::g_rubFin;
+    const int32_t shown = f.rcd;
+    rt::XFldAssign(ob::FieldOf(ob::g_rubFinTable, "RubFin_Rcd"), callerKey);
+    if (g_editor.editable != 0 && f.rcd != g_editor.request.recordId) {
+        f.rcd = shown;
+        return;
+    }
+    g_editor.request.recordId = f.rcd;
+    TableDescr* rubFin = &ob::g_rubFinTable;
+    rt::s_TmpSetIndexPrm(rubFin, 1, __FILE_NAME__, __LINE__);
+    rt::XFastGetKey(rubFin, __FILE_NAME__, __LINE__);
+    rt::s_PrevSetIndexPrm(rubFin, __FILE_NAME__, __LINE__);
+}
+
 int Delete() {
     if (ScriptRefuses(obligations::kStageDelete)) return 0;
     f_RubFinDelDoc_(g_editor.request.recordId, 0);
@@ -173,6 +197,9 @@ int RfoDocCallback(int phase, uint32_t) {
             return PrepareNextRfoDocument();
         case q::kPhaseValidate:
             return CheckRfoDocument();
+        case q::kPhaseFollow:
+            FollowCaller();
+            return 1;
         default:
             return 1;
     }

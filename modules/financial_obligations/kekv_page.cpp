@@ -51,14 +51,6 @@ constexpr Bilingual kAboveRest = {"Сумма разноски по шифру �
 
 rt::FormFrame<> g_lineDialog("FIN\\wRubFKEKVEdt");
 
-// The line dialog's sums besides sRub_KEKVSm: sRub_KEKVPaid, sRub_KEKVRest, sRub_KOwP.
-struct LineDialogSums {
-    int64_t paid;
-    int64_t rest;
-    int64_t prepaid;
-};
-LineDialogSums g_dialogSums;
-
 TableDescr* Lines() { return &ob::g_tRubFkekTable; }
 bool HasCurrentLine() { return rt::XHasRecord(Lines()) != 0; }
 bool OnKekvGrid() { return rt::XCurGrid() == kKekvGrid; }
@@ -74,7 +66,9 @@ bool MayDeleteLine() { return HasCurrentLine() && MayAddLine(); }
 
 void ClearKekvLineSums() {
     g_named.lineSum = 0;
-    g_dialogSums = {};
+    g_named.linePaid = 0;
+    g_named.lineRest = 0;
+    g_named.linePrepaid = 0;
 }
 
 // The current line shown in the dialog's fields.
@@ -83,7 +77,9 @@ void ShowKekvRow() {
     ClearKekvLineSums();
     g_named.lineNumber = line.kekNpp;
     g_named.lineSum = line.sm;
-    g_dialogSums = {line.smOpl, line.smRest, line.owP};
+    g_named.linePaid = line.smOpl;
+    g_named.lineRest = line.smRest;
+    g_named.linePrepaid = line.owP;
 }
 
 void RefreshKekvGrid() {
@@ -219,8 +215,8 @@ bool RunLineDialog() {
 void TakeDialogValues() {
     ob::KekvLineRecord& line = ob::g_kekvLine;
     line.sm = g_named.lineSum;
-    line.smOpl = g_dialogSums.paid;
-    line.owP = g_dialogSums.prepaid;
+    line.smOpl = g_named.linePaid;
+    line.owP = g_named.linePrepaid;
     line.kekNpp = g_named.lineNumber;
     line.smRest = line.sm - line.smOpl;
 }

@@ -57,16 +57,19 @@ MeroFD g_fields[] = {
     Named("sRfoAnl_SmI", &v.analyticsTotal, kNamedSum),
     Named("sRub_FKEKNpp", &v.lineNumber, kNamedInt16),
     Named("sRub_KEKVSm", &v.lineSum, kNamedSum),
+    Named("sRub_KEKVPaid", &v.linePaid, kNamedSum),
+    Named("sRub_KEKVRest", &v.lineRest, kNamedSum),
+    Named("sRub_KOwP", &v.linePrepaid, kNamedSum),
 };
 
 }  // namespace
 
 MeroFD* const g_namedFields[kNamedFieldCount + 1] = {
-    &g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],
-    &g_fields[6],  &g_fields[7],  &g_fields[8],  &g_fields[9],  &g_fields[10], &g_fields[11],
-    &g_fields[12], &g_fields[13], &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17],
-    &g_fields[18], &g_fields[19], &g_fields[20], &g_fields[21], &g_fields[22], &g_fields[23],
-    &g_fields[24], &g_fields[25], &g_fields[26], &g_fields[27], &g_fields[28], nullptr};
+    &g_fields[0],  &g_fields[1],  &g_fields[2],  &g_fields[3],  &g_fields[4],  &g_fields[5],  &g_fields[6],
+    &g_fields[7],  &g_fields[8],  &g_fields[9],  &g_fields[10], &g_fields[11], &g_fields[12], &g_fields[13],
+    &g_fields[14], &g_fields[15], &g_fields[16], &g_fields[17], &g_fields[18], &g_fields[19], &g_fields[20],
+    &g_fields[21], &g_fields[22], &g_fields[23], &g_fields[24], &g_fields[25], &g_fields[26], &g_fields[27],
+    &g_fields[28], &g_fields[29], &g_fields[30], &g_fields[31], nullptr};
 
 MeroFD* NamedField(const char* name) {
     for (MeroFD* field : g_namedFields)

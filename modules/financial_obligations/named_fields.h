@@ -40,11 +40,14 @@ struct NamedValues {
     int64_t analyticsTotal;   // sRfoAnl_SmI
     int16_t lineNumber;       // sRub_FKEKNpp: the line dialog's number
     int64_t lineSum;          // sRub_KEKVSm: the line dialog's sum
+    int64_t linePaid;         // sRub_KEKVPaid: what of it was paid
+    int64_t lineRest;         // sRub_KEKVRest: what is left to pay
+    int64_t linePrepaid;      // sRub_KOwP: the prepayment in it
 };
 
 extern NamedValues g_named;
 
-constexpr size_t kNamedFieldCount = 29;
+constexpr size_t kNamedFieldCount = 32;
 // Null-terminated, in the order the module lists them.
 extern MeroFD* const g_namedFields[kNamedFieldCount + 1];
 

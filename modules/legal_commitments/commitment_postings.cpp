@@ -43,14 +43,13 @@ int RunEditor(uint8_t fromSave) {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     const uint8_t national = info != nullptr ? info->nationalCurrency : 0;
     const uint8_t following = info != nullptr ? info->currencyByte : 0;
-    // The subject's address has no place in the editor's 32-bit argument: the editor gets none.
-    return f_Entry_EditOpr_(flags, r.cdDoc, r.dcCd, r.dtRub, national, following, 0, SumField(), 0, 2, &r.rcdTo, 0,
-                            r.rcd, 0);
+    return f_Entry_EditOpr_(flags, r.cdDoc, r.dcCd, r.dtRub, national, following, 0, SumField(), r.predm, 2, &r.rcdTo,
+                            0, r.rcd, 0);
 }
 
 void SavePostingParams() {
     ob::RubRecRecord& r = ob::g_rubRec;
-    ob::SavePostingParams({r.cdDoc, r.rcd, r.dcCd, r.dtRub, SumField(), r.rcdTo, r.kAgRcd});
+    ob::SavePostingParams({r.cdDoc, r.rcd, r.dcCd, r.dtRub, SumField(), r.rcdTo, r.kAgRcd, r.predm});
 }
 
 // The record buffer of RubRec put back when the scope ends.

@@ -63,6 +63,7 @@ void SavePostingParams(const PostingDocument& document) {
     params.nationalCurrency = info != nullptr ? info->nationalCurrency : 0;
     params.sum = document.sum;
     params.operation = document.operation;
+    params.note = document.subject;
     params.secondKind = kCounterpartyKind;
     params.secondValue = document.counterparty;
     params.user = info != nullptr ? info->firm : 0;  // the record's third 32-bit field

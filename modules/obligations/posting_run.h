@@ -17,7 +17,7 @@ namespace velta::obligations {
 void ReadOrganisationAccounts(const Statement& statement, MeroFD* key, MeroFD* sch, MeroFD* schZbl);
 
 // What a document hands PELDOR as its posting parameters; the first analytic is none, the second
-// the counterparty.
+// the counterparty; the subject text only where the document keeps one.
 struct PostingDocument {
     int16_t docCode;
     int32_t record;
@@ -26,6 +26,7 @@ struct PostingDocument {
     MeroFD* sum;
     int32_t operation;
     int32_t counterparty;
+    const char* subject = nullptr;
 };
 // The posting-parameter record of the document, with the national currency and the user of the
 // system information, to PELDOR's f_Entry_SaveParm_.

@@ -5,6 +5,7 @@
 
 #include "named_query.h"
 #include "network_files_record.h"
+#include "network_grids.h"
 #include "network_tables.h"
 #include "statements.h"
 #include "table_definition.h"
@@ -12,7 +13,9 @@
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/procs/maltorn.h"
+#include "velta/saved_state.h"
 #include "velta/site.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 
 namespace velta::network {
@@ -170,13 +173,24 @@ uint8_t KshGetRMByCdSte(int32_t site) {
     return FirstByte(sql::kDegreeBySite, {&param}, "fdSRK");
 }
 
-// The main window's organisation grid belongs to the window itself; with no window open there is
-// no grid to walk, so the list only empties.
-void FillKshTmpS(uint8_t) {
+// The list is the organisations the main window's grid shows; with no window open there is no grid,
+// so the list only empties. The walk leaves the grid on its row.
+void FillKshTmpS(uint8_t onlyClear) {
     int32_t station = static_cast<int32_t>(rt::XSystemInfo().station);
-    MeroFD param = DataField("sKshTmpS_Station", &station, kTypeInt32);
-    NamedQuery query(sql::kClearOrgList, {&param}, {});
-    query.Run();
+    MeroFD stationParam = DataField("sKshTmpS_Station", &station, kTypeInt32);
+    NamedQuery clear(sql::kClearOrgList, {&stationParam}, {});
+    clear.Run();
+    TableDescr* rows = Grid(kOrganisations).dataSet;
+    if (onlyClear != 0 || rows == nullptr) return;
+    int32_t organisation = 0;
+    MeroFD organisationParam = DataField("sKshTmpS_IDKls", &organisation, kTypeInt32);
+    const rt::ScopeState kept(rows);
+    rt::XTop(rows);
+    while (rt::XNext(rows) != 0) {
+        organisation = g_orgRow.rcd;
+        NamedQuery put(sql::kPutOrgList, {&organisationParam, &stationParam}, {});
+        if (!put.Run()) return;
+    }
 }
 
 uint8_t DeleteFromKshDistrInFlow(int32_t flowDocument) {

@@ -13,6 +13,7 @@ const Statement kOrgByEdrpou = Under("qGetOrg", "qGetOrgByEdrpou");
 const Statement kLevelByNetCode = Named("qGetLev");
 const Statement kDegreeBySite = Named("qGetSRK");
 const Statement kClearOrgList = Named("qClearKshTmpS");
+const Statement kPutOrgList = Named("qPutOrgList");
 const Statement kDeleteFlowLinks = Named("qDeleteFromKshDistrInFlow");
 const Statement kDistrDetailSite = Under("qGetTypeDetail", "qGetDistrDetail");
 const Statement kDistrDetailFirm = Under("qGetTypeDetail", "qGetDistrDetailFirm");

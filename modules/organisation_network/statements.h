@@ -31,6 +31,7 @@ extern const Statement kOrgByEdrpou;           // qGetOrg
 extern const Statement kLevelByNetCode;        // qGetLev
 extern const Statement kDegreeBySite;          // qGetSRK
 extern const Statement kClearOrgList;          // qClearKshTmpS
+extern const Statement kPutOrgList;            // qPutOrgList
 extern const Statement kDeleteFlowLinks;       // qDeleteFromKshDistrInFlow
 extern const Statement kDistrDetailSite;       // the detail setting of the site
 extern const Statement kDistrDetailFirm;       // the detail setting of the firm

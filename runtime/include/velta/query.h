@@ -66,6 +66,8 @@ public:
 
     // Executions bind no system parameters (SQL_STATION, SQL_USER, SQL_FIRM, SQL_CDSTE, SQL_LNGWIN).
     void SetOptOut(bool optOut) { optOut_ = optOut ? 1 : 0; }
+    // Failures answer 0 without a report: for callers whose own callers hear of nothing.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
 
 private:
     int SetUp(const char* statementName, const char* text, const char* rewritten, const char* dataSource, uint8_t flag);
@@ -89,6 +91,7 @@ private:
     bool listsBound_ = false;
     TableDescr* dataSet_ = nullptr;
     uint8_t optOut_ = 0;
+    bool quiet_ = false;
 };
 
 class TSimpleQuery : public TElementaryQuery {
@@ -101,7 +104,8 @@ const char* GetSqlDataSource();
 // The platform environment's station number; 0 when it refuses.
 uint32_t XGetStation();
 
-// The script language's EXECSCRIPT: runs the text as statement "QScript"; 1 when it ran.
+// The script language's EXECSCRIPT: runs the text as statement "QScript" without reporting a
+// failure; 1 when it ran.
 uint8_t ExecScript(const char* text);
 
 }  // namespace velta::rt

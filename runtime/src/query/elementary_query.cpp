@@ -64,6 +64,7 @@ TElementaryQuery::~TElementaryQuery() { Close(); }
 TSimpleQuery::~TSimpleQuery() = default;
 
 void TElementaryQuery::Report(const char* operation, const char* statementName, const char* message) {
+    if (quiet_) return;
     VELTA_REPORT(operation, kReportAlways)("Error", "SQL statement %s failed:\n%s", statementName, message);
 }
 
@@ -202,6 +203,7 @@ int TElementaryQuery::Run(IMeroDataset& dataset, const SystemInfo* info, Stateme
 
 uint8_t ExecScript(const char* text) {
     TSimpleQuery query;
+    query.SetQuiet(true);
     return query.Prepare("QScript", text, 1) == 1 && query.Execute() == 1 ? 1 : 0;
 }
 

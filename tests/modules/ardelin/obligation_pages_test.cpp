@@ -10,6 +10,8 @@
 #include "obligation_functions/exports.h"
 #include "routines_exports.h"
 #include "table_definition.h"
+#include "velta/abi/procs/gribal.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/peldor.h"
@@ -116,6 +118,32 @@ TEST_F(ArdelinPagesTest, TheObligationsPageListsThePeriodsObligationsWithTheirKe
               (std::vector<std::string>{"list row 1: RubFin_PtnNm= RubRec_DcCd=Д-17 sFinRstShRz=1/2210=300.00 "
                                         "2/2240=200.00 ",
                                         "list row 2: RubFin_PtnNm= RubRec_DcCd=Д-17 sFinRstShRz=3/2210=100.00 "}));
+}
+
+// The legal-commitments page's analytics filter: GRIBAL's KEKV combo over its two controls, keeping
+// the chosen KEKV in sFinPrmARcd1, the filter the register's reports receive.
+decl::kavune::f_cmbAddUsrCombo_::Signature* g_attach = nullptr;
+std::vector<decl::gribal::KekvComboBlock> g_kekvFilters;  // the blocks attached to 0x6000003
+int AttachRecording(uint32_t code, uint32_t name, decl::kavune::ComboProc proc, const void* block, int size) {
+    if (code == 0x6000003 && name == 0x6000004 && size == sizeof(decl::gribal::KekvComboBlock))
+        g_kekvFilters.push_back(*static_cast<const decl::gribal::KekvComboBlock*>(block));
+    return g_attach(code, name, proc, block, size);
+}
+
+TEST_F(ArdelinPagesTest, TheCommitmentsPageKeepsItsKekvFilterInTheReportsField) {
+    StartOn(377);
+    g_attach = reinterpret_cast<decl::kavune::f_cmbAddUsrCombo_::Signature*>(
+        Host().linker().Find("KAVUNE", "f_cmbAddUsrCombo_"));
+    Host().linker().HostModule("KAVUNE").Replace<decl::kavune::f_cmbAddUsrCombo_>(&AttachRecording);
+    g_kekvFilters.clear();
+    Script().Close();
+    RunRegister();
+    FdHead* filter = Host().platform().dictionaries().Find("sFinPrmARcd1");
+    ASSERT_TRUE(filter != nullptr && filter->kind == kFdData);
+    ASSERT_EQ(g_kekvFilters.size(), 1u);
+    EXPECT_EQ(g_kekvFilters[0].mode, 0u);
+    EXPECT_NE(g_kekvFilters[0].modeCell, nullptr);
+    EXPECT_EQ(g_kekvFilters[0].record, static_cast<MeroFD*>(filter)->storage);
 }
 
 // An edit whose postings changed posts the obligation unless the ledger shows it posted in full; the

@@ -174,6 +174,48 @@ TEST_F(EditingTest, ViewingOrAMissingObligationSavesNothing) {
     EXPECT_FALSE(FormOpened());
 }
 
+// A caller's list of obligations, current on the row inserted last.
+int32_t g_callerRow;
+MeroFD g_callerFields[] = {DataField("RubFin_Rcd", &g_callerRow, kTypeInt32)};
+constexpr FieldList g_callerFieldList = FieldsOf(g_callerFields);
+TableDescr g_callerList = TableDefinition("tCaller_TST", nullptr, kTableTemporary, g_callerFieldList, nullptr, nullptr);
+
+// Shown in the caller's list, the editor takes the obligation of the list's current row. An edit
+// holds the lock of the obligation it was asked for and writes no other; a view follows any row.
+TEST_F(EditingTest, TheEditorFollowsTheCallersRowOnlyWhereItHoldsItsLock) {
+    SeedObligation(7, Day(2, 3, 2026), 4, {{20, 40, 100 * kMicro}});
+    SeedObligation(8, Day(2, 3, 2026), 4, {{21, 41, 30 * kMicro}});
+    struct Case {
+        const char* name;
+        int32_t callerRow;
+        uint8_t mode;
+        const char* shown;
+        std::vector<std::string> obligations;
+    };
+    const Case cases[] = {
+        {"edit, the caller on another row",
+         8,
+         1,
+         "Р-7",
+         {"7|100|2026-03-02|4|311|Новый", "8|100|2026-03-02|4|311|Р-8"}},
+        {"edit, the caller on the row", 7, 1, "Р-7", {"7|100|2026-03-02|4|311|Новый", "8|100|2026-03-02|4|311|Р-8"}},
+        {"view, the caller on another row", 8, 0, "Р-8", {"7|100|2026-03-02|4|311|Р-7", "8|100|2026-03-02|4|311|Р-8"}},
+    };
+    ASSERT_EQ(Service().Open(&g_callerList, 2), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database().Execute("UPDATE RubFin SET RubFin_RegNum = 'Р-' || RubFin_Rcd");
+        g_callerRow = c.callerRow;
+        ASSERT_EQ(Service().Insert(&g_callerList), 1);
+        Script().ExpectText("registration", c.shown);
+        if (c.mode != 0) Script().Type("registration", "Новый");
+        Script().Press(kEventOk);
+        Call<brasko::f_RubFinEdtDoc_>(7, 0, c.mode, &g_callerList);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+        EXPECT_EQ(Obligations(), c.obligations);
+    }
+}
+
 // A second editor, asked for while the first saves, is refused; the first goes on.
 int g_nested = -1;
 int NestedRun(decl::caspin::DocCard* card, decl::caspin::DocPresent, decl::caspin::DocPresent) {

@@ -52,6 +52,26 @@ TEST_F(KekvPageTest, AnEditedLineTakesTheDialogsSumAndAnAbandonedEditChangesNoth
     }
 }
 
+// The dialog shows the line's paid sum (nothing paid yet), its rest and its prepayment; the typed
+// paid sum and prepayment are kept.
+TEST_F(KekvPageTest, TheLineDialogShowsAndKeepsThePaidRestAndPrepayment) {
+    SeedLine();
+    Database().Execute("UPDATE RubFKEK SET RubFKEK_OwP = 10");
+    Script()
+        .Press(kEditLine)
+        .ExpectText("paid", "0.000000")
+        .ExpectText("rest", "100.000000")
+        .ExpectText("prepaid", "10.000000")
+        .Type("paid", "50")
+        .Type("prepaid", "20")
+        .Press(kEventOk)
+        .Press(kEventOk);
+    EXPECT_EQ(Edit(), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Rows("SELECT RubFKEK_Sm, RubFKEK_SmOpl, RubFKEK_OwP FROM RubFKEK", 3),
+              std::vector<std::string>{"100.00|50.00|20.00"});
+}
+
 TEST_F(KekvPageTest, DeletingALineAsksTheKernelsQuestion) {
     struct Case {
         int answer;

@@ -1,10 +1,13 @@
 // The obligation's payment purpose: its text read when the form opens, a purpose picked from the
 // dictionary or cleared, and its text handed to a new payment when the settings copy it.
+#include <array>
 #include <functional>
 
 #include "brasko_fixture.h"
 #include "core/linker.h"
 #include "gribal/free_dictionaries.h"
+#include "quentar/module_state.h"
+#include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/weskas.h"
 
 namespace velta::test {
@@ -24,6 +27,19 @@ std::vector<std::string> g_requestedPurposes;
 int32_t RecordRequest(const decl::weskas::RfoPaymentRequest* request) {
     g_requestedPurposes.push_back(request->purpose != nullptr ? request->purpose : "null");
     return 0;
+}
+
+// The dictionary's own pick, and what it stores under its task before it picks.
+decl::gribal::s_SprF_Select_::Signature* g_pick = nullptr;
+constexpr uint32_t kPickTask = 210;
+using PickState = std::array<uint8_t, 86>;
+
+int PickStoringItsState(int dictionary, int32_t* entry, int r1, int r2, TableDescr* block, int r3, int r4) {
+    PickState own{};
+    own.fill(9);
+    host::ModuleState::LoadSaveTaskStt(1, 0, host::Host::Current()->systemInfo().stateOwner, kPickTask, own.data(),
+                                       own.size());
+    return g_pick(dictionary, entry, r1, r2, block, r3, r4);
 }
 
 // Dictionary 1 holds the purposes 5, 6 and 8 (300 characters); entry 7 is of another dictionary.
@@ -95,6 +111,29 @@ TEST_F(PurposeTest, APurposePickedOrClearedOnItsField) {
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
         host::RegisterFreeDictionaries(Host());  // a pick not taken is not left for the next case
+    }
+}
+
+// Whether the user picks or not, the state the pick stored under its task is replaced by the one
+// it had before.
+TEST_F(PurposeTest, APickLeavesTheStateOfItsTaskAsItWas) {
+    g_pick =
+        reinterpret_cast<decl::gribal::s_SprF_Select_::Signature*>(Host().linker().Find("GRIBAL", "s_SprF_Select_"));
+    Host().linker().HostModule("GRIBAL").Replace<decl::gribal::s_SprF_Select_>(PickStoringItsState);
+    const uint32_t owner = Host().systemInfo().stateOwner;
+    for (const int32_t queued : {6, 0}) {
+        SCOPED_TRACE(queued);
+        Database().Execute("UPDATE RubFin SET RubFin_Nazn = 5");
+        PickState before{};
+        before.fill(static_cast<uint8_t>(queued + 1));
+        host::ModuleState::LoadSaveTaskStt(1, 0, owner, kPickTask, before.data(), before.size());
+        if (queued != 0) host::QueueFreeDictionaryChoice(queued);
+        Script().Type("purpose", "Оплата за товар").Press(kChoose).Press(kEventOk);
+        EXPECT_EQ(Edit(), 1);
+        EXPECT_EQ(Shown(), queued != 0 ? "Аванс" : "Оплата за товар");
+        PickState after{};
+        host::ModuleState::LoadSaveTaskStt(0, 0, owner, kPickTask, after.data(), after.size());
+        EXPECT_EQ(after, before);
     }
 }
 

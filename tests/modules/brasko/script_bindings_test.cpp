@@ -451,10 +451,11 @@ TEST_F(ScriptBindingsTest, EstimateBindingsPassTheirArgumentsUnchanged) {
               "Molvex.KshSumYearOnParams_(\"01.03.2026\", \"0611010\", \"2210\", 12345, 1, 0, \"25010100\")");
 }
 
-// EXECSCRIPT runs the author's statement and answers 1 also when it fails; FTBL_CREATE hands the
-// table editor its request with the texts cut.
+// EXECSCRIPT runs the author's statement and answers 1 also when it fails, showing nothing;
+// FTBL_CREATE hands the table editor its request with the texts cut.
 TEST_F(ScriptBindingsTest, OwnProceduresRunTheStatementAndBuildTheRequest) {
     EXPECT_EQ(Script("EXECSCRIPT", {TextCell("UPDATE Nowhere SET x = 1")}), 1u);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(Script("EXECSCRIPT", {TextCell("DELETE FROM RubFin")}), 1u);
     static decl::ludran::TableRequest seen;
     Host().linker().HostModule("LUDRAN").Replace<decl::ludran::f_EditTableProperty_>(

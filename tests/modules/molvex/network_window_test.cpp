@@ -388,5 +388,30 @@ TEST_F(OrganisationRowTest, TheGridRefreshedInPlaceKeepsItsRow) {
     }
 }
 
+// The station's list takes the organisations the open grid shows, in place of its own earlier
+// ones, and the grid stays on its row; a non-zero flag only empties the list.
+TEST_F(OrganisationRowTest, TheStationsListTakesTheOrganisationsTheGridShows) {
+    Host().systemInfo().station = 3;
+    Execute(
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_KPOL, KshOrg_ShNm, KshOrg_DtEnd) VALUES"
+        " (7, 101, 'Первая', '1876-12-31'), (5, 102, 'Вторая', '1876-12-31'), (6, 103, 'Закрытая', '2020-01-01')");
+    const struct {
+        uint8_t onlyClear;
+        std::vector<std::string> list;
+    } cases[] = {{0, {"3 20 5", "3 20 7", "4 20 9"}}, {1, {"4 20 9"}}};
+    namespace routines = decl::test_molvex_routines;
+    for (const auto& c : cases) {
+        Execute(
+            "DELETE FROM KshTmpS; INSERT INTO KshTmpS (KshTmpS_Rcd, KshTmpS_Station, KshTmpS_Part, KshTmpS_IDKls)"
+            " VALUES (1, 3, 20, 6), (2, 4, 20, 9)");
+        EXPECT_EQ(Call<routines::f_FillOrgList_>(int32_t{2}, c.onlyClear), 5) << int{c.onlyClear};
+        EXPECT_EQ(Rows("SELECT KshTmpS_Station || ' ' || KshTmpS_Part || ' ' || KshTmpS_IDKls FROM KshTmpS"
+                       " ORDER BY KshTmpS_Station, KshTmpS_IDKls",
+                       1),
+                  c.list)
+            << int{c.onlyClear};
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -56,6 +56,7 @@ VELTA_PROCEDURE(TestMolvexRoutines, f_ExportFormOpens_, void(uint8_t mode));
 // The organisation grid standing on its row (0 none) refreshed in place for the document; the
 // row it stands on afterwards (0 none).
 VELTA_PROCEDURE(TestMolvexRoutines, f_RefreshGridKeep_, int32_t(int32_t row, int32_t document));
+VELTA_PROCEDURE(TestMolvexRoutines, f_FillOrgList_, int32_t(int32_t row, uint8_t onlyClear));
 // The organisation page's row display for the row as the grid would hold it.
 VELTA_PROCEDURE(TestMolvexRoutines, f_OrgRowStyle_, void(const network::OrgGridRow* row));
 

@@ -192,6 +192,19 @@ int32_t RefreshGridKeep(int32_t row, int32_t document) {
     return standing;
 }
 
+// Stands the open grid on its row (0 none), fills the station's list with the flag, and answers the
+// record the grid stands on afterwards.
+int32_t FillOrgList(int32_t row, uint8_t onlyClear) {
+    nw::InitGrid(nw::kOrganisations);
+    velta::TableDescr* rows = nw::Grid(nw::kOrganisations).dataSet;
+    velta::rt::XTop(rows);
+    for (int32_t n = 0; n < row; ++n) velta::rt::XNext(rows);
+    nw::FillKshTmpS(onlyClear);
+    const int32_t standing = nw::GridHasRow(nw::kOrganisations) ? nw::g_orgRow.rcd : 0;
+    nw::TermGrid(nw::kOrganisations);
+    return standing;
+}
+
 class TestForm final : public velta::MeroBFrame {
 public:
     explicit TestForm(const char* resource) : velta::MeroBFrame(resource, &velta::rt::g_meroModule) {}
@@ -483,6 +496,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ReplaceLinks_>(ReplaceLinks),
     velta::ExportOf<r::f_OrgRowStyle_>(OrgRowStyle),
     velta::ExportOf<r::f_RefreshGridKeep_>(RefreshGridKeep),
+    velta::ExportOf<r::f_FillOrgList_>(FillOrgList),
     velta::ExportOf<r::f_ExportFormOpens_>(ExportFormOpens),
     velta::ExportOf<r::f_FillTreasuries_>(nw::FillTreasuries),
     velta::ExportOf<r::f_FillExecutors_>(nw::FillExecutors),

@@ -43,7 +43,7 @@ protected:
     }
     std::string EditorCall(int flags) const {
         return "f_Entry_EditOpr_(" + std::to_string(flags) + ", 35, \"Д-1\", " + std::to_string(Day(1, 3, 2026)) +
-               ", 0, 0, null, RubRec_DcSm, null, 2, ptr, null, 100, 0)";
+               ", 0, 0, null, RubRec_DcSm, \"Бумага\", 2, ptr, null, 100, 0)";
     }
     std::string Account(const char* name) {
         FdHead* field = Host().platform().dictionaries().Find(name);
@@ -124,6 +124,7 @@ TEST_F(CommitmentPostingsTest, TheSaveHandsPeldorThePostingParameters) {
     EXPECT_EQ(SavedPostingParams(), "35|100|Д-1|" + std::to_string(Day(1, 3, 2026)) +
                                         "|4|RubRec_DcSm=" + std::to_string(5800 * kMicro) + "|12|0:0|2:33|" +
                                         std::to_string(Host().systemInfo().firm));
+    EXPECT_EQ(Host().postings().savedParams()->note, "Бумага");
 }
 
 // Another module has a commitment's postings brought up to date by its id, whatever commitment the

@@ -278,6 +278,16 @@ TEST_F(ComboTest, ReportSelectionsOfferNoAllRowAndAnswerZeroWhenClosed) {
     EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 0);
 }
 
+// An organisation without a fund-manager code is listed with the others; its empty code, read as
+// text, cannot empty the list.
+TEST_F(ComboTest, AnOrganisationWithoutACodeLeavesTheDictionaryWhole) {
+    Database().Execute("UPDATE KshOrg SET KshOrg_KRK = '' WHERE KshOrg_Rcd = 18");
+    Host().windows().script().Select("list", 3).Press(0x9000001);
+    EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 20);
+    Host().windows().script().Select("list", 1).Press(0x9000001);
+    EXPECT_EQ(Call<tv::f_KshSelOrgForReport_>(), 18);
+}
+
 // The organisation combo of a grid column calls back Tervane's own procedure with the caller's
 // record, and its year becomes the year the dictionary reads the own net code for.
 TEST_F(ComboTest, TheOrganisationComboOfAColumnCarriesTheRecordAndTheYear) {
