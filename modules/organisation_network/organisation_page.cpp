@@ -130,15 +130,6 @@ void ShowGroups(uint8_t follow) {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshForm(nullptr);
 }
 
-void ChooseSite() {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (!MultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return;
-    ReadSiteSwitch();
-    g_window.site = static_cast<int32_t>(CurrentInfo().site);
-    SetOwnNetCode(SiteNetCode());
-    RefreshOrganisations();
-}
-
 bool OfferToGrid(int event, intptr_t argument) {
     static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
     return rt::g_meroWindow != nullptr && rt::g_meroWindow->CurrentGrid(0) == kOrganisationGrid &&
@@ -160,6 +151,16 @@ int32_t SiteNetCode() {
 
 void ReadSiteSwitch() {
     g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? static_cast<int32_t>(CurrentInfo().site) : 0;
+}
+
+bool ChooseSite() {
+    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
+    if (!MultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return false;
+    ReadSiteSwitch();
+    g_window.site = static_cast<int32_t>(CurrentInfo().site);
+    SetOwnNetCode(SiteNetCode());
+    RefreshOrganisations();
+    return true;
 }
 
 int KshOrgPageProc(int event, intptr_t argument) {
