@@ -13,6 +13,7 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "dalpin/site_dictionary.h"
+#include "dezorav/banks.h"
 #include "dezorav/counterparties.h"
 #include "dezorav/currencies.h"
 #include "dezorav/rates.h"
@@ -20,6 +21,7 @@
 #include "dezorav/table_values.h"
 #include "dezorav/values.h"
 #include "fencor/kvk_lookup.h"
+#include "fencor/programme_code_lookup.h"
 #include "gandur/flow_deletion.h"
 #include "gandur/flow_editor.h"
 #include "gribal/article_dictionary.h"
@@ -144,6 +146,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterCurrencyValues(*this);
     RegisterCounterparties(*this);
     RegisterKvkLookup(*this);
+    RegisterProgrammeCodeLookup(*this);
+    RegisterBanks(*this);
     RegisterCurrencies(*this);
     RegisterRates(*this);
     RegisterSettings(*this);

@@ -21,7 +21,8 @@ bool ScenarioRunner::Ui(const std::vector<std::string>& words) {
 
 // "peldor fail-commits N" fails the next N commits; "peldor state KIND RECORD S" gives a document
 // posted by another module its posting state; "peldor template OPERATION FIELD..." has the
-// operation's postings generated from those named fields.
+// operation's postings generated from those named fields; "peldor editor ANSWER" has the next run of
+// the postings editor answer ANSWER (1 the user kept his edit, 0 he left it).
 bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
     if (words.size() == 3 && words[1] == "fail-commits") {
         int count = 0;
@@ -44,7 +45,13 @@ bool ScenarioRunner::Peldor(const std::vector<std::string>& words) {
         host_.postings().generation().SetTemplate(operation, {words.begin() + 3, words.end()});
         return true;
     }
-    return Fail("peldor takes fail-commits N, state KIND RECORD S or template OPERATION FIELD...");
+    if (words.size() == 3 && words[1] == "editor") {
+        int answer = 0;
+        if (!ParseInteger(words[2], answer)) return Fail("not an answer: " + words[2]);
+        host_.postings().ScriptEditorRun({answer, std::nullopt});
+        return true;
+    }
+    return Fail("peldor takes fail-commits N, state KIND RECORD S, template OPERATION FIELD... or editor ANSWER");
 }
 
 // "lantem choose OPERATION" has the next selection of a typical operation choose it; "lantem place

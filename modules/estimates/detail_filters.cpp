@@ -44,6 +44,7 @@ void AttachKekv(MeroBFrame* frame, KekvFilter kekv) {
 void AttachAdditionalKekv(MeroBFrame* frame) {
     static t::KekvComboBlock block;
     if (g_tervane.view == 0) {
+        g_additionalKekv = 0;
         XShowCtl(frame, kAdditionalKekvFilter, 0);
         return;
     }
@@ -53,6 +54,8 @@ void AttachAdditionalKekv(MeroBFrame* frame) {
 }
 
 }  // namespace
+
+MeroFD g_prmKshKEKVDop = DataField("prmKshKEKVDop", &g_additionalKekv, kTypeInt32);
 
 KekvFilter EstimateKekvFilter() {
     const auto kinds = static_cast<uint8_t>((g_tervane.sKekv != 0 ? 1 : 0) | (g_tervane.kekv != 0 ? 2 : 0) |
@@ -92,6 +95,6 @@ void ShowFilter(intptr_t control) {
     s_Cmb_ReadItemID_(static_cast<uint32_t>(control), 0);
 }
 
-void ClearFilters() { g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = 0; }
+void ClearFilters() { g_values.kekv = g_values.kpkv = g_values.org = g_values.kdb = g_additionalKekv = 0; }
 
 }  // namespace velta::estimates

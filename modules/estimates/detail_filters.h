@@ -1,6 +1,6 @@
 // The filter controls of both detail windows: the KEKV, KPKV, organisation and KDB combos that
 // restrict their rows to prmKshKEKV, prmKshKPKV, prmKshOrg and prmKshKDB (0 takes any), and the
-// plan's additional KEKV.
+// plan's additional KEKV, which keeps the rows of a plan of use under that KEKV (prmKshKEKVDop).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,9 @@
 #include "velta/abi/forms.h"
 
 namespace velta::estimates {
+
+// The additional KEKV chosen, 0 for any.
+extern MeroFD g_prmKshKEKVDop;
 
 struct KekvFilter {
     uint8_t kinds;  // the KEKV combo's flags

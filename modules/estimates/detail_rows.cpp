@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "detail_filters.h"
 #include "estimate_tables.h"
 #include "module_fields.h"
 #include "row_sum_fields.h"
@@ -33,7 +34,7 @@ bool DetailRows::Refresh(MeroBFrame* frame, uint8_t type) {
     auto query = std::make_unique<obligations::NamedQuery>(
         sql::kGridRows,
         std::initializer_list<MeroFD*>{&g_prmKshStation, &typeField, &g_prmKshDocRcd, &g_prmKshKEKV, &g_prmKshKPKV,
-                                       &g_prmKshOrg, &g_prmKshKDB},
+                                       &g_prmKshOrg, &g_prmKshKDB, &g_prmKshKEKVDop},
         std::initializer_list<MeroFD*>{});
     for (MeroFD* const* field = g_kshTmpDTable.fields; *field != nullptr; ++field) query->Results().Add(*field);
     rt::XBindGrid(frame, kRowsGrid, nullptr);

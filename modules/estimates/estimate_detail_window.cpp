@@ -7,6 +7,7 @@
 
 #include "annual_sums.h"
 #include "cell_distribution.h"
+#include "changes_grid.h"
 #include "detail_filters.h"
 #include "detail_rows.h"
 #include "detail_window_events.h"
@@ -67,7 +68,6 @@ constexpr int kSaveCommand = 316;
 constexpr int kRefreshWindow = 351;
 constexpr int kRefreshChanges = 5510;
 constexpr intptr_t kFirstOwnControl = 0x6000064;  // controls from here on are not the form's fields
-constexpr uint32_t kChangesGrid = 0x9000002;
 constexpr uint32_t kCheckBox = 0x600000a;
 constexpr uint32_t kChangesPanel = 0x2000004;
 constexpr uint32_t kChangesSplitter = 0x5000002;
@@ -298,6 +298,15 @@ void ShowChangesPanel() {
         XShowCtl(&g_form, control, g_values.last == kChangesView);
 }
 
+bool RowCurrent() {
+    return g_rows.Rows() != nullptr && g_kshTmpD.docRcd == g_values.docRcd && g_kshTmpD.typDoc == kEstimateRows;
+}
+
+// Grid 2 follows grid 1's current row in the view with changes.
+void RefreshChanges() {
+    if (g_values.last == kChangesView) RefreshChangesGrid(&g_form, RowCurrent());
+}
+
 void SwitchView(uint8_t view) {
     if (view == kManagerView && g_central) return;
     g_values.last = view;
@@ -305,6 +314,7 @@ void SwitchView(uint8_t view) {
     ShowViewCaption(&g_form, view);
     ShowChangesPanel();
     Refresh();
+    RefreshChanges();
 }
 
 // The changes panel belongs to the view with changes; the form's own fields refresh its grid.
@@ -325,8 +335,7 @@ void UpdateMenu() {
     MeroFD countField = DataField("pCount", &count, kTypeInt32);
     obligations::NamedQuery subordinates(sql::kSubordinateCount, {&g_prmKshMyNetCd}, {&countField});
     if (subordinates.Run()) subordinates.Next();
-    TableDescr* rows = g_rows.Rows();
-    const bool hasRow = rows != nullptr && g_kshTmpD.docRcd == g_values.docRcd && g_kshTmpD.typDoc == kEstimateRows;
+    const bool hasRow = RowCurrent();
     UpdateEstimateDetailMenu({.view = g_values.last,
                               .central = g_central,
                               .mayEdit = !g_lists.mayNotEdit,
@@ -359,6 +368,7 @@ void ControlChanged(intptr_t control) {
 
 void Open() {
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
+    g_kshTmpD = {};  // no row is current before the grid shows one
     g_values.docRcd = g_tervane.rcd;
     g_values.station = static_cast<int32_t>(rt::XGetStation());
     g_values.year = g_tervane.year;
@@ -378,9 +388,11 @@ void Open() {
     ShowChangesPanel();
     FillParentRows(sql::kParentRowsFromLines.estimate, kEstimateRows, g_tervane.krk);
     Refresh();
+    RefreshChanges();
 }
 
 void Close() {
+    EndChangesGrid();
     EndDetailRows(g_rows);
     ReleaseEstimateLocks();
     SaveQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);
@@ -448,7 +460,7 @@ int Command(int event) {
             if (obligations::SaveWanted(g_modified) && Save()) rt::XSendCmd(kRefreshWindow);
             return 1;
         case kRefreshChanges:
-            if (g_values.last == kChangesView) rt::XRefreshCtl(&g_form, kChangesGrid);
+            RefreshChanges();
             return 1;
         case kShowClosed:
             ToggleClosedOrganisations();
@@ -474,6 +486,7 @@ std::vector<FdHead*> EstimateDetailEntries() {
     for (MeroFD* field :
          {&g_checkBoxField, &g_rowsQueryField, &g_rowsQueryOwnField, &g_changesQueryField, &g_changesQueryOwnField})
         entries.push_back(field);
+    for (FdHead* field : ChangesGridEntries()) entries.push_back(field);
     return entries;
 }
 

@@ -38,6 +38,7 @@ const Statement kOtherLevelSums = Named("qGetOtherLevelSums");
 const Statement kOwnEstimateLine = Named("qGetDetStr");
 const Statement kGridRows = Named("qKshTmpDRows");
 const Statement kChangeMarks = Named("qGetKshChngd");
+const Statement kChangeLinesOfRow = Named("qGetKshChngLines");
 const Statement kSuperiorSums = Named("qGetUpLvlSums");
 const Statement kOtherLevelLines = Named("qGetOtherLevelLines");
 const Statement kSubordinateCount = Named("qGetSubOrgCount");
@@ -94,6 +95,7 @@ const CorpusEntry kWindowAll[] = {{"qGetKshCelRcd", &kCellIds.estimate},
                                   {"qGetDetStr", &kOwnEstimateLine},
                                   {"qKshTmpDRows", &kGridRows},
                                   {"qGetKshChngd", &kChangeMarks},
+                                  {"qGetKshChngLines", &kChangeLinesOfRow},
                                   {"qGetUpLvlSums", &kSuperiorSums},
                                   {"qGetOtherLevelLines", &kOtherLevelLines},
                                   {"qGetSubOrgCount", &kSubordinateCount},

@@ -46,6 +46,7 @@ extern const Statement kCellDistribution;              // qSelectFinAnl
 extern const Statement kOtherLevelSums;                // qGetOtherLevelSums
 extern const Statement kOwnEstimateLine;               // qGetDetStr
 extern const Statement kGridRows;                      // qKshTmpDRows
+extern const Statement kChangeLinesOfRow;              // the change lines under one row's keys
 extern const Statement kChangeMarks;                   // qGetKshChngd
 extern const Statement kSuperiorSums;                  // qGetUpLvlSums
 extern const Statement kOtherLevelLines;               // qGetOtherLevelLines

@@ -11,8 +11,11 @@
 #include "statements.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/dezorav_banks.h"
+#include "velta/abi/procs/fencor_programme_codes.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/maltorn_list_dialog.h"
 #include "velta/abi/procs/tuvelo.h"
 #include "velta/boxes.h"
 #include "velta/form_frame.h"
@@ -36,9 +39,12 @@ constexpr uint32_t kFirstControl = kControl + 1;
 constexpr uint32_t kLastControl = kControl + 26;
 constexpr uint32_t kNumberControl = kControl + 1;
 constexpr uint32_t kTypeControl = kControl + 2;
+constexpr uint32_t kBankControl = kControl + 5;
+constexpr uint32_t kBankNameControl = kControl + 6;
 constexpr uint32_t kKpkrControl = kControl + 14;
 constexpr uint32_t kKpkrNameControl = kControl + 15;
 constexpr uint32_t kFundControl = kControl + 16;
+constexpr uint32_t kFundNameControl = kControl + 17;
 constexpr uint32_t kSourceControl = kControl + 20;
 constexpr uint32_t kSourceNameControl = kControl + 21;
 constexpr uint32_t kOkButton = kEventOk;
@@ -47,7 +53,9 @@ constexpr int kPromptKind = 3;
 constexpr int kPageShown = 7777;
 constexpr int kChosen = 10004;
 
-enum Command : int { kPickFromRegister = 317, kEdit = 318, kDeleteRow = 322, kAdd = 338 };
+constexpr int kOpenList = 317;
+
+enum Command : int { kPickFromRegister = kOpenList, kEdit = 318, kDeleteRow = 322, kAdd = 338 };
 
 rt::FormFrame<> g_form("FIN\\wKshSchEdit");
 
@@ -55,6 +63,11 @@ k::DsrxList g_grid;
 std::optional<ob::NamedQuery> g_rows;
 bool g_gridRead;
 bool g_isNew;
+// The bank's code and name, which the account keeps only as the bank's record.
+char g_bankCode[TextBytes(decl::dezorav::kBankCodeChars)];
+char g_bankName[TextBytes(decl::dezorav::kBankNameChars)];
+MeroFD g_bankCodeField = DataField("fBankCd", g_bankCode, kTypeText, decl::dezorav::kBankCodeChars);
+MeroFD g_bankNameField = DataField("fBankNm", g_bankName, kTypeText, decl::dezorav::kBankNameChars);
 
 int32_t Organisation() { return g_kshOrgEdt.org.rcd; }
 
@@ -150,6 +163,8 @@ void BindAccountControls() {
                     {kFundControl, "OrgSch_CdFND"}};
     for (const auto& binding : bindings)
         rt::g_meroWindow->BindControl(&g_form, binding.control, AccountField(binding.field));
+    rt::g_meroWindow->BindControl(&g_form, kBankControl, &g_bankCodeField);
+    rt::g_meroWindow->BindControl(&g_form, kBankNameControl, &g_bankNameField);
 }
 
 void AttachSourceLookup() {
@@ -160,12 +175,48 @@ void AttachSourceLookup() {
                       sizeof block);
 }
 
+void AttachBankLookup() {
+    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<decl::dezorav::b_CotBankProc_> b_CotBankProc_;
+    g_bankCode[0] = g_bankName[0] = '\0';
+    const decl::dezorav::BankBlock block{&g_orgSch.bank, g_bankCode, g_bankName};
+    f_cmbAddUsrCombo_(kBankControl, kBankNameControl, k::AsComboProc(b_CotBankProc_.Entry()), &block, sizeof block);
+}
+
+void AttachProgrammeCodeLookup() {
+    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<decl::fencor::b_SysKbkProc_> b_SysKbkProc_;
+    const decl::fencor::ProgrammeCodeBlock block{0, 1, g_orgSch.cdKpkr};
+    f_cmbAddUsrCombo_(kKpkrControl, kKpkrNameControl, k::AsComboProc(b_SysKbkProc_.Entry()), &block, sizeof block);
+}
+
+// The treasury's funds (system dictionary 545); the one chosen is the account's.
+void ChooseFund() {
+    static rt::Proxy<decl::maltorn::s_Diction_> s_Diction_;
+    char code[TextBytes(2)] = {};
+    char name[TextBytes(255)] = {};
+    MeroFD columns[] = {DataField("OrgSch_CdFND", code, kTypeText, 2), DataField("OrgSch_NmFND", name, kTypeText, 255)};
+    ob::NamedQuery funds(sql::kAccountFunds, {}, {&columns[0], &columns[1]});
+    if (!funds.Run()) return;
+    decl::maltorn::ListDialog dialog{funds.DataSet(), 1, &columns[0], &columns[1], "Фонды казначейства(Коды средств)"};
+    if (s_Diction_(kFundControl, kFundNameControl, &dialog) == 0) return;
+    rt::XStrCopy(g_orgSch.cdFnd, code, 2);
+    rt::XStrCopy(g_orgSch.nmFnd, name, 255);
+    if (rt::g_meroWindow == nullptr) return;
+    rt::g_meroWindow->RedrawControl(&g_form, kFundControl);
+    rt::g_meroWindow->RedrawControl(&g_form, kFundNameControl);
+}
+
 void FormOpened() {
     BindAccountControls();
     if (!g_isNew && g_orgSch.rcd == 0)
         for (uint32_t control = kFirstControl; control <= kLastControl; ++control) Enable(control, false);
     if (g_isNew) g_orgSch.npp = NextAccountNumber(Organisation());
+    AttachBankLookup();
     AttachSourceLookup();
+    AttachProgrammeCodeLookup();
+    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    s_Cmb_ReadItem_(0);
     Enable(kOkButton, false);
 }
 
@@ -217,6 +268,9 @@ int KshSchEditProc(int event, intptr_t argument) {
             if (chosen == kKpkrControl || chosen == kKpkrNameControl) ProgrammeCodeChosen();
             return 0;
         }
+        case kOpenList:
+            if (control == kFundControl || control == kFundNameControl) ChooseFund();
+            return 0;
         case kEventOk:
             return Accept();
         default:

@@ -1,5 +1,7 @@
 #include "distribution_page.h"
 
+#include <cstddef>
+
 #include "audit.h"
 #include "distribution_bank_form.h"
 #include "distribution_export.h"
@@ -48,6 +50,8 @@ enum Command : int {
     kExportToo = 274,
     kImport = 279,
     kImportToo = 1600,
+    kPrint = 1949,
+    kChangeOfSite = 994,
 };
 enum State : int8_t { kApproved = 1, kChecked = 2, kClosed = 3 };
 
@@ -61,6 +65,21 @@ constexpr uint8_t kLanguageUkrainian = 2;
 constexpr uint8_t kPeriodBlockKind = 7;
 
 bool g_refreshPending;
+
+// The report cargo of a distribution's print: the page's mark set, with the flag that it holds
+// marks, and the current distribution.
+#pragma pack(push, 1)
+struct DistributionPrintCargo {
+    uint8_t reserved[65];
+    uint16_t flags;
+    uint8_t reserved67[262];
+    uint32_t markSet;
+    int32_t distribution;
+};
+#pragma pack(pop)
+static_assert(offsetof(DistributionPrintCargo, flags) == 65 && offsetof(DistributionPrintCargo, markSet) == 329);
+static_assert(sizeof(DistributionPrintCargo) <= decl::quentar::kReportCargoSize);
+constexpr uint16_t kCargoMarked = 4;
 
 uint8_t Language() { return rt::XSystemInfo().language; }
 
@@ -149,6 +168,26 @@ void ShowMark(intptr_t argument) {
     if (static_cast<uint32_t>(argument) != kDistributionGrid) return;
     const int32_t current = CurrentDistribution();
     s_DSRX_SetMarkValue_(&Grid(kDistributions), s_IsRecordMarkedRcd_(kMarkedDistributions, current));
+}
+
+void Print() {
+    static rt::Proxy<decl::quentar::s_GetRepCargo_> s_GetRepCargo_;
+    static rt::Proxy<decl::quentar::s_SizeMarker_> s_SizeMarker_;
+    auto* cargo = reinterpret_cast<DistributionPrintCargo*>(s_GetRepCargo_());
+    const int32_t current = CurrentDistribution();
+    if (cargo == nullptr || current == 0 || !LoadDistribution(current)) return;
+    cargo->markSet = kMarkedDistributions;
+    if (s_SizeMarker_(kMarkedDistributions, 0) != 0) {
+        cargo->flags |= kCargoMarked;
+    } else {
+        cargo->flags &= static_cast<uint16_t>(~kCargoMarked);
+    }
+    cargo->distribution = g_distr.rcd;
+}
+
+// The chosen site's net code owns the distributions shown, and its organisations the other page.
+void ChangeSite() {
+    if (ChooseSite()) Refresh();
 }
 
 }  // namespace
@@ -241,6 +280,12 @@ int KshDistrPageProc(int event, intptr_t argument) {
             break;
         case kSignatures:
             RunDistrExportSettings();
+            break;
+        case kPrint:
+            Print();
+            break;
+        case kChangeOfSite:
+            ChangeSite();
             break;
         default:
             return 0;

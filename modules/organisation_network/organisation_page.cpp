@@ -128,15 +128,6 @@ void ShowGroups(uint8_t follow) {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshForm(nullptr);
 }
 
-void ChooseSite() {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (!rt::XMultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return;
-    ReadSiteSwitch();
-    g_window.site = rt::XSite();
-    SetOwnNetCode(SiteNetCode());
-    RefreshOrganisations();
-}
-
 bool OfferToGrid(int event, intptr_t argument) {
     static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
     return rt::g_meroWindow != nullptr && rt::g_meroWindow->CurrentGrid(0) == kOrganisationGrid &&
@@ -157,6 +148,16 @@ int32_t SiteNetCode() {
 }
 
 void ReadSiteSwitch() { g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? rt::XSite() : 0; }
+
+bool ChooseSite() {
+    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
+    if (!rt::XMultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return false;
+    ReadSiteSwitch();
+    g_window.site = rt::XSite();
+    SetOwnNetCode(SiteNetCode());
+    RefreshOrganisations();
+    return true;
+}
 
 int KshOrgPageProc(int event, intptr_t argument) {
     if (OfferToGrid(event, argument)) return 1;

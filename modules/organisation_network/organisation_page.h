@@ -18,6 +18,9 @@ int KshOrgPageProc(int event, intptr_t argument);
 void SetOwnNetCode(int32_t code);
 int32_t SiteNetCode();
 void ReadSiteSwitch();
+// The user's choice of a site (multi-site mode only): the site's net code and organisations; false
+// when nothing was chosen.
+bool ChooseSite();
 
 // Grid 0 waits for a refresh (the site's net code changed).
 extern bool g_orgRefreshPending;

@@ -45,6 +45,7 @@ const Statement kDictionaryKpkv = Named("qDictKPK");
 const Statement kDictionaryKdb = Named("qDictKDB");
 const Statement kDeleteExecutor = Named("qDelDictRec");
 const Statement kAccountList = Named("qOrgSchList");
+const Statement kAccountFunds = Named("qGetSchFunds");
 const Statement kAccountProgrammeCode = Named("pQwKBK");
 const Statement kRenumberedOrg = Named("qUpdKshOrg");
 const RenumberStatements kRenumberMsSql = {{Named("qUpdTervane"), Named("qUpdKshDet"), Named("qUpdKshChanges"),

@@ -60,6 +60,7 @@ extern const Statement kDictionaryKpkv;          // the dictionary list's progra
 extern const Statement kDictionaryKdb;           // the dictionary list's KDB codes
 extern const Statement kDeleteExecutor;          // an executor marked as deleted
 extern const Statement kAccountList;             // the accounts page's rows
+extern const Statement kAccountFunds;            // the treasury's funds for the account form
 extern const Statement kAccountProgrammeCode;    // pQwKBK
 // The renumbering of a net code: the organisation's opening date and old code, then the documents
 // of that year in the order they are renumbered, in the forms of the two server types.

@@ -1,10 +1,12 @@
 // The accounts page of the organisation form with its account form: a new account numbered after
 // the highest, the programme code's KVK and budget read with it, the checks that keep the form
-// open, the logical delete, and the commands the own organisation is offered.
+// open, the logical delete, and the commands the own organisation is offered. The bank, programme
+// code and fund chosen from their lists.
 #include <string>
 #include <vector>
 
 #include "maltorn/boxes.h"
+#include "maltorn/list_dialog.h"
 #include "molvex_fixture.h"
 #include "routines_exports.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -16,6 +18,7 @@ namespace {
 namespace routines = decl::test_molvex_routines;
 using decl::maltorn::kAnswerYes;
 constexpr int kCodeChosen = 10004;
+constexpr int kOpenList = 317;
 
 class AccountFormsTest : public RoutinesTest {
 protected:
@@ -103,6 +106,51 @@ TEST_F(AccountFormsTest, TheOwnOrganisationPicksItsAccountsFromTheRegister) {
         Call<routines::f_AccountsPage_>(5, c.edrpou);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
+}
+
+// The bank and the programme code are picked from their look-ups, the programme code bringing its
+// KVK and budget; the fund comes from the treasury's fund list. An account opened again shows its
+// bank's code and name.
+TEST_F(AccountFormsTest, TheBankProgrammeCodeAndFundComeFromTheirLists) {
+    Execute(
+        "UPDATE SysKbk SET SysKbk_Prz = 1;"
+        "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd, SysKbk_Nm, SysKbk_Prz) VALUES (12, '2011010', 'Не програма', 0);"
+        "INSERT INTO Bank (Bank_Rcd, Bank_Nm, Bank_Bik) VALUES (7, 'Ощадбанк', '300465'), (8, 'Приватбанк', '305299');"
+        "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_Nm) VALUES (545, 1, 2, 'Спеціальний'),"
+        " (545, 1, 1, 'Загальний'), (545, 2, 1, 'Общий')");
+    host::QueueListChoice("1");
+    Script()
+        .Page("accounts-page")
+        .Press(kNew)
+        .Type("number", "31009")
+        .Type("type", "20")
+        .Pick("bank", "305299")
+        .ExpectText("bank-name", "Приватбанк")
+        .Pick("kpkr", "1011010")
+        .ExpectText("kpkr-name", "Освіта")
+        .ExpectText("kvk", "750")
+        .KeyIn("fund", kOpenList)
+        .ExpectText("fund-name", "Загальний")
+        .Press(kEventOk)
+        .Select("accounts", 2)
+        .Press(318)
+        .ExpectText("bank", "305299")
+        .ExpectText("bank-name", "Приватбанк")
+        .Press(kEventEsc)
+        .Press(kEventEsc);
+    Call<routines::f_AccountsPage_>(5, "12345678");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(
+        NotesStartingWith("MALTORN s_Diction_"),
+        std::vector<std::string>{"MALTORN s_Diction_ \"Фонды казначейства(Коды средств)\": 1=Загальний 2=Спеціальний"});
+    EXPECT_EQ(Rows("SELECT OrgSch_Sch, OrgSch_Bank, OrgSch_CdKPKR, OrgSch_NmKPKR, OrgSch_CdKVK, OrgSch_CdBdg,"
+                   " OrgSch_CdFND, OrgSch_NmFND FROM KshOrgSch WHERE OrgSch_LogDel = 0",
+                   8),
+              std::vector<std::string>{"31009|8|1011010|Освіта|750|01|1|Загальний"});
+    // The programme code of another kind is not offered.
+    Script().Page("accounts-page").Press(kNew).Pick("kpkr", "2011010").Press(kEventEsc).Press(kEventEsc);
+    Call<routines::f_AccountsPage_>(5, "12345678");
+    EXPECT_TRUE(Host().windows().TakeScriptFailure());
 }
 
 }  // namespace

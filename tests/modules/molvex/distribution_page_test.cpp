@@ -1,17 +1,26 @@
 // The distribution page's new headers with the host's own numbering: a cancelled header's number
 // proposed again, a number another header holds refused by the register, the saved header's audit
-// record under its record number, and a header the store refuses.
+// record under its record number, and a header the store refuses. Its print parameters and its
+// change of site.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "dalpin/site_dictionary.h"
 #include "kavune/window_library.h"
 #include "maltorn/boxes.h"
 #include "molvex_fixture.h"
+#include "quentar/module_state.h"
+#include "quentar/record_marks.h"
 #include "system/system_layer.h"
 #include "velta/abi/forms.h"
 
 namespace velta::test {
 namespace {
+
+constexpr int kPrint = 1949;
+constexpr int kChangeOfSite = 994;
+constexpr uint32_t kMarkedDistributions = 3003;
 
 using Texts = std::vector<std::string>;
 
@@ -95,6 +104,63 @@ TEST_F(DistributionPageTest, AHeaderTheStoreRefusesGivesItsNumberBack) {
     EXPECT_EQ(Headers(), Texts{"1|12|1"});
     EXPECT_EQ(Numbers(), (Texts{"1|12|0", "2|20|1"}));
     EXPECT_EQ(Audit(), Texts{});
+}
+
+// The print's report cargo: the flag word at 65 (value 4: the page's mark set holds marks), the mark
+// set at 329 and the current distribution at 333. A flag set by an earlier print is cleared.
+TEST_F(DistributionPageTest, ThePrintHandsTheReportTheMarkSetAndTheCurrentDistribution) {
+    const struct {
+        const char* name;
+        bool marked;
+        uint16_t flagsBefore;
+        uint16_t flagsAfter;
+    } cases[] = {
+        {"marked", true, 0x0001, 0x0005},
+        {"none marked", false, 0x0005, 0x0001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* cargo = host::ModuleState::GetRepCargo();
+        std::memset(cargo, 0, 400);
+        std::memcpy(cargo + 65, &c.flagsBefore, sizeof c.flagsBefore);
+        host::RecordMarks::ClearMarks(kMarkedDistributions);
+        if (c.marked) host::RecordMarks::MarkRecordAbs(kMarkedDistributions, 1, 1, 1);
+        OnPage().Select("distributions", 1).Press(kPrint);
+        RunPage(Script());
+        uint16_t flags = 0;
+        uint32_t markSet = 0;
+        int32_t distribution = 0;
+        std::memcpy(&flags, cargo + 65, sizeof flags);
+        std::memcpy(&markSet, cargo + 329, sizeof markSet);
+        std::memcpy(&distribution, cargo + 333, sizeof distribution);
+        EXPECT_EQ(flags, c.flagsAfter);
+        EXPECT_EQ(markSet, kMarkedDistributions);
+        EXPECT_EQ(distribution, 1);
+    }
+}
+
+// In multi-site mode the chosen site's fund manager owns the distributions listed.
+TEST_F(DistributionPageTest, TheChosenSitesDistributionsAreListed) {
+    Execute(
+        "INSERT INTO Dalpin (Dalpin_Rcd, Dalpin_Cd, Dalpin_EDR, Dalpin_Lev) VALUES (9, 'S9', '11111111', 1),"
+        " (7, 'S7', '22222222', 2);"
+        "INSERT INTO KshOrg (KshOrg_Rcd, KshOrg_GrpRcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_ShNm, KshOrg_SRK,"
+        " KshOrg_KRK, KshOrg_DtBeg, KshOrg_DtEnd, KshOrg_CdSte) VALUES"
+        " (2, 0, 202, '22222222', 'Школа', 2, 202, '2020-01-01', '1876-12-31', 7);"
+        "UPDATE KshOrg SET KshOrg_CdSte = 9 WHERE KshOrg_Rcd = 1;"
+        "INSERT INTO KshDistr (Distr_Rcd, Distr_Num, Distr_Dt, Distr_KRK, Distr_RcdNmr) VALUES"
+        " (2, '40', '2026-03-11', 202, 0)");
+    Host().systemInfo().multiSite = 1;
+    Host().systemInfo().site = 9;
+    host::QueueSiteChoice(7);
+    OnPage().Press(kChangeOfSite);
+    RunPage(Script());
+    EXPECT_EQ(NotesStartingWith("DALPIN: "), Texts{"DALPIN: site 7 chosen"});
+    Texts listed;
+    for (const std::string& note : NotesStartingWith("list row "))
+        if (const size_t at = note.find("Distr_Num="); at != std::string::npos)
+            listed.push_back(note.substr(at, note.find(' ', at) - at));
+    EXPECT_EQ(listed, (Texts{"Distr_Num=12", "Distr_Num=40"}));
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ protected:
     void Execute(const std::string& sql) { Database().Execute(sql); }
     host::UiScript& Script() { return Host().windows().script(); }
     std::vector<std::string> Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
+    std::vector<std::string> NotesStartingWith(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+            if (note.starts_with(prefix)) found.push_back(note);
+        return found;
+    }
 };
 
 // Molvex's routines alone, in their test module.

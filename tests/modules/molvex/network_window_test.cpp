@@ -48,12 +48,6 @@ protected:
         host::ModuleState::LoadSaveTaskStt(1, 0, Host().systemInfo().user, Host().systemInfo().taskCode, &state,
                                            sizeof state);
     }
-    std::vector<std::string> NotesStartingWith(const std::string& prefix) {
-        std::vector<std::string> found;
-        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
-            if (note.starts_with(prefix)) found.push_back(note);
-        return found;
-    }
     // The organisations the grid showed, by short name, one refresh after another.
     std::vector<std::string> GridNames() {
         std::vector<std::string> names;

@@ -195,7 +195,9 @@ TEST_F(StatesTest, TheStepRefusesWhatIsNotADocumentState) {
         const char* failure;
     } cases[] = {
         {"peldor state 335 9",
-         "step failed: peldor takes fail-commits N, state KIND RECORD S or template OPERATION FIELD..."},
+         "step failed: peldor takes fail-commits N, state KIND RECORD S, template OPERATION "
+         "FIELD... or editor ANSWER"},
+        {"peldor editor yes", "step failed: not an answer: yes"},
         {"peldor state x 9 2", "step failed: not a document kind: x"},
         {"peldor state 65536 9 2", "step failed: not a document kind: 65536"},
         {"peldor state 335 -1 2", "step failed: not a record: -1"},

@@ -384,45 +384,71 @@ TEST_F(EstimateDetailWindowTest, TheSaveCommandRefreshesTheWindowAfterASave) {
     }
 }
 
-// A field of the form coming into focus refreshes the changes grid in the view with changes only;
-// every other view keeps the changes panel hidden.
+// A field of the form coming into focus refreshes the changes grid in the view with changes only,
+// which fills it at opening too; every other view keeps the changes panel hidden.
 TEST_F(EstimateDetailWindowTest, TheChangesGridFollowsTheFormInTheViewWithChanges) {
     struct Case {
         uint8_t view;
         const char* panel;
         size_t refreshes;
-    } const cases[] = {{0, "hidden", 0}, {1, "shown", 1}, {2, "hidden", 0}};
+    } const cases[] = {{0, "hidden", 0}, {1, "shown", 2}, {2, "hidden", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.view));
         State().values->last = c.view;
         const size_t sent = Calls("window.SendCommand(5510)").size();
-        const size_t refreshes = Calls("window.RefreshControl(0x9000002)").size();
+        const size_t refreshes = Calls("KAVUNE.s_DSRX_Refresh_(").size();
         Script().Press(60105).Expect("changes-panel", c.panel).Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
         EXPECT_EQ(Calls("window.SendCommand(5510)").size(), sent + 1);
-        EXPECT_EQ(Calls("window.RefreshControl(0x9000002)").size(), refreshes + c.refreshes);
+        EXPECT_EQ(Calls("KAVUNE.s_DSRX_Refresh_(").size(), refreshes + c.refreshes);
     }
 }
 
-// A plan of use gets the combo of its additional KEKV, showing the plan's own; allotments have none.
-TEST_F(EstimateDetailWindowTest, OnlyAPlanOfUseHasTheAdditionalKekvFilter) {
+// In the view with changes grid 2 lists the change lines under the keys of grid 1's current row, none
+// before a row is current, its sums at 2 decimals; an annual estimate hides the months and their
+// total at each fill.
+TEST_F(EstimateDetailWindowTest, TheChangesGridListsTheChangesOfTheCurrentRow) {
+    Database().Execute(
+        "INSERT INTO KshChanges (KshChng_Rcd, KshChng_KshRcd, KshChng_Portion, KshChng_Dt) VALUES"
+        " (5, 1, '3', '2026-02-01'), (6, 1, '4', '2026-03-01');"
+        "INSERT INTO KshChngDet (ChngDet_Rcd, ChngDet_ChngRcd, ChngDet_KshRcd, ChngDet_KEKVRcd, ChngDet_KPKVRcd,"
+        " ChngDet_OrgRcd, ChngDet_KDBRcd, ChngDet_Sum1, ChngDet_Sum2, ChngDet_SumI, ChngDet_SumY) VALUES"
+        " (21, 5, 1, 81, 7, 17, 0, 2.5, 0, 2.5, 2.5), (22, 6, 1, 82, 7, 17, 0, 0, 1.125, 1.125, 1.125),"
+        " (23, 5, 1, 82, 7, 17, 0, 0, -0.5, -0.5, -0.5)");
+    struct Case {
+        int8_t detail;
+        size_t hidden;
+    } const cases[] = {{0, 0}, {1, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.detail));
+        State().values->last = 1;
+        State().header->detail = c.detail;
+        Host().transcript().Clear();
+        Script().Select("rows", 2).Press(60105).Press(kEventCloseRequest);
+        EXPECT_TRUE(RunWindow());
+        EXPECT_EQ(Notes("list row "),
+                  (std::vector<std::string>{"list row 1: KshChng_Portion=3", "list row 2: KshChng_Portion=4"}));
+        EXPECT_EQ(Calls("KAVUNE.s_DSRX_ShowColumn_(").size(), c.hidden);
+        EXPECT_EQ(TotalCell("KshDetSum2").substr(0, 5), "89/2:");
+    }
+}
+
+// The additional-KEKV filter keeps the rows of the plans of use under the KEKV it shows, at first the
+// plan's own; allotments are not filtered.
+TEST_F(EstimateDetailWindowTest, TheAdditionalKekvFilterNarrowsTheRows) {
     struct Case {
         int8_t view;
-        const char* state;
-        std::vector<std::string> combos;
-    } const cases[] = {
-        {0, "hidden", {}},
-        {1, "shown", {"KAVUNE.f_cmbAddUsrCombo_(100663302, 0, ptr, ptr, 16)"}},
-    };
+        int32_t filtered;  // the additional KEKV the window's plan shows
+        const char* january;
+    } const cases[] = {{1, 600, "89/2: 500"}, {1, 601, "89/2: 0"}, {0, 601, "89/2: 500"}};
+    Database().Execute("UPDATE Tervane SET Tervane_View = 1, Tervane_KEKVDop = 600");
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.view));
+        SCOPED_TRACE(std::to_string(c.view) + " " + std::to_string(c.filtered));
         State().header->view = c.view;
-        const size_t attached = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,").size();
-        Script().Expect("additional-kekv", c.state).Press(kEventCloseRequest);
+        State().header->kekvDop = c.filtered;
+        Script().Press(kEventCloseRequest);
         EXPECT_TRUE(RunWindow());
-        const std::vector<std::string> combos = Calls("KAVUNE.f_cmbAddUsrCombo_(100663302,");
-        EXPECT_EQ(std::vector<std::string>(combos.begin() + static_cast<std::ptrdiff_t>(attached), combos.end()),
-                  c.combos);
+        EXPECT_EQ(TotalCell("sKshDetSum1"), c.january);
     }
 }
 

@@ -1,0 +1,101 @@
+#include "dezorav/banks.h"
+
+#include <string>
+#include <variant>
+
+#include "core/host.h"
+#include "core/linker.h"
+#include "storage/catalogue.h"
+#include "tables/base_service.h"
+#include "values/text.h"
+#include "velta/abi/procs/dezorav_banks.h"
+#include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
+
+namespace velta::host {
+
+namespace {
+
+namespace d = decl::dezorav;
+
+storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
+
+std::string Text(const storage::SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
+void Put(char* target, size_t chars, const std::string& text) {
+    if (target != nullptr) values::CopyStr(target, text, chars);
+}
+
+void Redraw(uint32_t codeControl, uint32_t nameControl) {
+    for (uint32_t control : {codeControl, nameControl})
+        if (control != 0) Host::Current()->windows().RedrawControl(nullptr, control);
+}
+
+int Offer(uint32_t control) {
+    storage::Statement rows = Store().Prepare("SELECT Bank_Bik FROM Bank ORDER BY Bank_Bik");
+    while (rows.Step())
+        if (!Host::Current()->windows().AddComboItem(control, Text(rows.Column(0)).c_str(), nullptr)) return 0;
+    return 1;
+}
+
+// The bank found by the statement's one row shows its code and name; none leaves record 0 and both
+// empty.
+int ShowFound(storage::Statement& row, const d::BankBlock& block) {
+    const bool found = row.Step();
+    *block.bank = found ? static_cast<int16_t>(row.ColumnInt(0)) : int16_t{0};
+    Put(block.code, d::kBankCodeChars, found ? Text(row.Column(1)) : std::string());
+    Put(block.name, d::kBankNameChars, found ? Text(row.Column(2)) : std::string());
+    return found ? 1 : 0;
+}
+
+int ByCode(const d::BankBlock& block) {
+    const std::string code = block.code != nullptr ? std::string(values::TrimRightView(block.code)) : std::string();
+    storage::Statement row = Store().Prepare("SELECT Bank_Rcd, Bank_Bik, Bank_Nm FROM Bank WHERE Bank_Bik = ?1");
+    row.Bind(1, code);
+    return ShowFound(row, block);
+}
+
+int ByRecord(const d::BankBlock& block) {
+    storage::Statement row = Store().Prepare("SELECT Bank_Rcd, Bank_Bik, Bank_Nm FROM Bank WHERE Bank_Rcd = ?1");
+    row.Bind(1, int64_t{*block.bank});
+    return ShowFound(row, block);
+}
+
+int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, d::BankBlock* block) {
+    namespace k = decl::kavune;
+    if (block == nullptr || block->bank == nullptr) return 0;
+    try {
+        int answer = 0;
+        switch (message) {
+            case k::kComboSelect:
+                return Offer(codeControl != 0 ? codeControl : nameControl);
+            case k::kComboEdited:
+                answer = ByCode(*block);
+                break;
+            case k::kComboShow:
+                answer = ByRecord(*block);
+                break;
+            case k::kComboClear:
+                *block->bank = 0;
+                ByRecord(*block);
+                answer = 1;
+                break;
+            default:
+                return 0;
+        }
+        Redraw(codeControl, nameControl);
+        return answer;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV b_CotBankProc_: ") + error.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
+void RegisterBanks(Host& host) { host.linker().HostModule("DEZORAV").Add<d::b_CotBankProc_, &BankLookup>(); }
+
+}  // namespace velta::host

@@ -1,0 +1,11 @@
+// DEZORAV's bank look-up, as far as modules rely on it: the banks of the host table Bank by their
+// code (Bank_Bik).
+#pragma once
+
+namespace velta::host {
+
+class Host;
+
+void RegisterBanks(Host& host);
+
+}  // namespace velta::host
