@@ -76,6 +76,11 @@ bool Kernel::SendCommand(const std::string& module, int command, int argument) {
     return true;
 }
 
+const ModuleExports* Kernel::Arena(const std::string& name) const {
+    auto it = arenas_.find(name);
+    return it == arenas_.end() ? nullptr : it->second;
+}
+
 SystemInfo* Kernel::GetDornInfo() { return &CurrentHost().systemInfo(); }
 
 int Kernel::SysMsgBox(const char* title, const char* text) {

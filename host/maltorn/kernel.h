@@ -28,6 +28,7 @@ public:
 
     // Sends a command to a module's registered command callback; false when it has none.
     bool SendCommand(const std::string& module, int command, int argument);
+    const ModuleExports* Arena(const std::string& name) const;
     // The fail-to-load switch: loading the module by its descriptor answers 0 from now on.
     void RefuseLoading(const std::string& module) { refused_.insert(module); }
 

@@ -121,7 +121,7 @@ TEST_F(AccountFormsTest, TheBankProgrammeCodeAndFundComeFromTheirLists) {
     host::QueueListChoice("1");
     Script()
         .Page("accounts-page")
-        .Press(kNew)
+        .Press(kEventInsertRequest)
         .Type("number", "31009")
         .Type("type", "20")
         .Pick("bank", "305299")
@@ -148,7 +148,7 @@ TEST_F(AccountFormsTest, TheBankProgrammeCodeAndFundComeFromTheirLists) {
                    8),
               std::vector<std::string>{"31009|8|1011010|Освіта|750|01|1|Загальний"});
     // The programme code of another kind is not offered.
-    Script().Page("accounts-page").Press(kNew).Pick("kpkr", "2011010").Press(kEventEsc).Press(kEventEsc);
+    Script().Page("accounts-page").Press(kEventInsertRequest).Pick("kpkr", "2011010").Press(kEventEsc).Press(kEventEsc);
     Call<routines::f_AccountsPage_>(5, "12345678");
     EXPECT_TRUE(Host().windows().TakeScriptFailure());
 }

@@ -78,7 +78,7 @@ int32_t AmountRoundTrip(int64_t amount, int64_t* viaTable, int64_t* viaStatement
     velta::rt::TSimpleQuery query;
     query.Params().Add(&parameter);
     query.Fields().Add(&result);
-    if (!query.Prepare("qwAmount", "select BdjP_Sm from BdjParam where BdjP_Sm = :pSm", 1) || !query.Execute(1, 1))
+    if (!query.Prepare("qwAmount", "select BdjP_Sm from BdjParam where BdjP_Sm = :pSm", 1) || !query.Execute())
         return 0;
     velta::rt::XTop(query.DataSet());
     if (!velta::rt::XNext(query.DataSet())) return 0;

@@ -134,7 +134,7 @@ TEST_F(KekvPageTest, ALineOfACodeDeletedInThisEditTakesTheNewSumIntoItsStoredLin
     Database().Execute("UPDATE SprSpp SET SprSp_Cd = '2210' WHERE SprSp_Rcd = 40");
     AddLine("2240", "500");
     Script().Type("kekv", "").Press(kFindLine).Type("code", "2210").Press(kEventOk);
-    Script().Type("kekv", "").Press(kDeleteKey);
+    Script().Type("kekv", "").Press(kEventDeleteRequest);
     AddLine("2210", "1000");
     Script().Press(kEventOk);
     Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
