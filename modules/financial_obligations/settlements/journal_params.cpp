@@ -44,8 +44,6 @@ void SetJrnParams(const JournalRequest& request, uint16_t firstPeriod) {
     p.paymentKind = request.paymentKind;
 }
 
-JournalVariant CurrentVariant() {
-    return {g_groupAsked, rt::XMultiSite()};
-}
+JournalVariant CurrentVariant() { return {g_groupAsked, rt::XMultiSite()}; }
 
 }  // namespace velta::brasko
