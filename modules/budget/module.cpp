@@ -3,6 +3,8 @@
 // library entry.
 #include "velta/module.h"
 
+#include "velta/abi/main_procedure.h"
+
 #include "arena.h"
 #include "module_frame.h"
 
@@ -13,7 +15,6 @@ const velta::rt::ModuleFrame velta::rt::kModuleFrame = {
     .shutDown = velta::budget::QuilmarTerm,
 };
 
-extern "C" __attribute__((visibility("default"))) int _DornMain(int argc,  // NOLINT(bugprone-reserved-identifier)
-                                                                char** argv) {
+int _DornMain(int argc, char** argv) {  // NOLINT(bugprone-reserved-identifier)
     return velta::budget::DornMain(argc, argv);
 }

@@ -2,8 +2,8 @@
 // module's task; a module that has a task defines it, and its answer ends the task.
 #pragma once
 
-extern "C" __attribute__((visibility("default"))) int _DornMain(int argc,
-                                                                char** argv);  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" __attribute__((visibility("default"))) int _DornMain(int argc, char** argv);
 
 namespace velta {
 
