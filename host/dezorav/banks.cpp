@@ -1,7 +1,6 @@
 #include "dezorav/banks.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -20,11 +19,6 @@ namespace d = decl::dezorav;
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 void Put(char* target, size_t chars, const std::string& text) {
     if (target != nullptr) values::CopyStr(target, text, chars);
 }
@@ -37,7 +31,8 @@ void Redraw(uint32_t codeControl, uint32_t nameControl) {
 int Offer(uint32_t control) {
     storage::Statement rows = Store().Prepare("SELECT Bank_Bik FROM Bank ORDER BY Bank_Bik");
     while (rows.Step())
-        if (!Host::Current()->windows().AddComboItem(control, Text(rows.Column(0)).c_str(), nullptr)) return 0;
+        if (!Host::Current()->windows().AddComboItem(control, storage::TextOf(rows.Column(0)).c_str(), nullptr))
+            return 0;
     return 1;
 }
 
@@ -46,8 +41,8 @@ int Offer(uint32_t control) {
 int ShowFound(storage::Statement& row, const d::BankBlock& block) {
     const bool found = row.Step();
     *block.bank = found ? static_cast<int16_t>(row.ColumnInt(0)) : int16_t{0};
-    Put(block.code, d::kBankCodeChars, found ? Text(row.Column(1)) : std::string());
-    Put(block.name, d::kBankNameChars, found ? Text(row.Column(2)) : std::string());
+    Put(block.code, d::kBankCodeChars, found ? storage::TextOf(row.Column(1)) : std::string());
+    Put(block.name, d::kBankNameChars, found ? storage::TextOf(row.Column(2)) : std::string());
     return found ? 1 : 0;
 }
 

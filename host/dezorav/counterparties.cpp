@@ -1,7 +1,6 @@
 #include "counterparties.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -19,11 +18,6 @@ namespace {
 namespace d = decl::dezorav;
 
 constexpr int64_t kLegalEntity = 1;  // Ptn_Type of a legal entity; 0 a person
-
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
 
 // A text into a text field, cut to its width; a field that is not text is told and left alone.
 void PutText(MeroFD* field, const std::string& text, const char* procedure) {
@@ -50,14 +44,15 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
             "SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn, PtnGrp_Cdk, Ptn_CdCnt, Ptn_CdRgn "
             "FROM PtnRk LEFT JOIN PtnGrpK ON PtnGrpK.PtnGrpk_Rcd = PtnRk.PtnGrpk_Rcd WHERE Ptn_Rcd = ?1");
         if (!row.Bind(1, int64_t{*counterparty}).Step()) return 0;
-        PutText(code, Text(row.Column(1)), "f_Ptn_Read_");
-        PutText(name, Text(row.Column(2)), "f_Ptn_Read_");
+        PutText(code, storage::TextOf(row.Column(1)), "f_Ptn_Read_");
+        PutText(name, storage::TextOf(row.Column(2)), "f_Ptn_Read_");
         if (record != nullptr) {
             *record = {};
             record->legalEntity = row.ColumnInt(0) == kLegalEntity ? 1 : 0;
-            values::CopyStr(record->registrationCode, Text(row.Column(3)).c_str(), d::kRegistrationCodeChars);
-            values::CopyStr(record->personalCode, Text(row.Column(4)).c_str(), d::kPersonalCodeChars);
-            values::CopyStr(record->groupCode, Text(row.Column(5)).c_str(), d::kPartnerGroupCodeChars);
+            values::CopyStr(record->registrationCode, storage::TextOf(row.Column(3)).c_str(),
+                            d::kRegistrationCodeChars);
+            values::CopyStr(record->personalCode, storage::TextOf(row.Column(4)).c_str(), d::kPersonalCodeChars);
+            values::CopyStr(record->groupCode, storage::TextOf(row.Column(5)).c_str(), d::kPartnerGroupCodeChars);
             record->country = static_cast<int32_t>(row.ColumnInt(6));
             record->region = static_cast<int32_t>(row.ColumnInt(7));
         }
@@ -77,7 +72,7 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
         if (!row.Bind(1, int64_t{*counterparty}).Bind(2, int64_t{*account}).Step()) return 0;
         *record = {};
         record->account = *account;
-        values::CopyStr(record->number, Text(row.Column(0)).c_str(), d::kAccountNumberChars);
+        values::CopyStr(record->number, storage::TextOf(row.Column(0)).c_str(), d::kAccountNumberChars);
         record->bank = static_cast<int16_t>(row.ColumnInt(1));
         return 1;
     } catch (const std::exception& error) {
@@ -95,7 +90,7 @@ int ShowCode(const d::PartnerComboBlock& block) {
     storage::Statement row = Store().Prepare("SELECT Ptn_Cd FROM PtnRk WHERE Ptn_Rcd = ?1");
     const bool found = row.Bind(1, int64_t{*block.counterparty}).Step();
     if (block.code != nullptr)
-        values::CopyStr(block.code, found ? Text(row.Column(0)).c_str() : "", d::kPartnerCodeChars);
+        values::CopyStr(block.code, found ? storage::TextOf(row.Column(0)).c_str() : "", d::kPartnerCodeChars);
     return found ? 1 : 0;
 }
 
@@ -146,7 +141,7 @@ int ShowAccount(const d::AccountComboBlock& block, bool edited) {
     if (!found && !edited) return 0;
     if (!found) *block.account = 0;
     if (block.number != nullptr)
-        values::CopyStr(block.number, found ? Text(row.Column(0)).c_str() : "", d::kAccountNumberChars);
+        values::CopyStr(block.number, found ? storage::TextOf(row.Column(0)).c_str() : "", d::kAccountNumberChars);
     if (block.bankName != nullptr) block.bankName[0] = '\0';
     if (block.bankCode != nullptr) block.bankCode[0] = '\0';
     return found ? 1 : 0;

@@ -55,11 +55,6 @@ int CurrencyCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Cu
     }
 }
 
-std::string TextOf(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 void PutText(MeroFD* field, const std::string& text) {
     if (field == nullptr || field->type != kTypeText || field->storage == nullptr) return;
     values::CopyStr(static_cast<char*>(field->storage), text.c_str(), field->length);
@@ -75,13 +70,13 @@ int FindCurrency(uint8_t* currency, MeroFD* shortName, MeroFD* name, int mode) {
             if (!row.Bind(1, std::string(values::TrimRightView(static_cast<const char*>(shortName->storage)))).Step())
                 return 0;
             *currency = static_cast<uint8_t>(row.ColumnInt(0));
-            PutText(name, TextOf(row.Column(1)));
+            PutText(name, storage::TextOf(row.Column(1)));
             return 1;
         }
         storage::Statement row = Store().Prepare("SELECT Val_Sh, Val_Nm FROM SVal WHERE Val_Cd = ?1");
         if (!row.Bind(1, int64_t{*currency}).Step()) return 0;
-        PutText(shortName, TextOf(row.Column(0)));
-        PutText(name, TextOf(row.Column(1)));
+        PutText(shortName, storage::TextOf(row.Column(0)));
+        PutText(name, storage::TextOf(row.Column(1)));
         return 1;
     } catch (const std::exception& error) {
         Host::Current()->transcript().Note(std::string("DEZORAV f_FindVal_: ") + error.what());

@@ -1,7 +1,6 @@
 #include "kvk_lookup.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -17,11 +16,6 @@ namespace velta::host {
 namespace {
 
 namespace f = decl::fencor;
-
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
@@ -41,7 +35,7 @@ int Offer(Host& host, uint32_t control, int16_t type) {
     storage::Statement rows = Store().Prepare("SELECT SysKpk_Cd FROM SYSKPK WHERE SYSKPK_TYPE = ?1 ORDER BY SysKpk_Cd");
     rows.Bind(1, int64_t{type});
     while (rows.Step())
-        if (!host.windows().AddComboItem(control, Text(rows.Column(0)).c_str(), nullptr)) return 0;
+        if (!host.windows().AddComboItem(control, storage::TextOf(rows.Column(0)).c_str(), nullptr)) return 0;
     return 1;
 }
 
@@ -54,7 +48,7 @@ int Show(const f::KvkLookupBlock& block, uint32_t codeControl, uint32_t nameCont
     const bool found = code != nullptr && row.Bind(1, std::string(code)).Bind(2, int64_t{block.type}).Step();
     if (!found && !edited) return 0;
     *block.record = found ? static_cast<int32_t>(row.ColumnInt(0)) : 0;
-    PutText(nameControl, found ? Text(row.Column(1)) : std::string());
+    PutText(nameControl, found ? storage::TextOf(row.Column(1)) : std::string());
     return found ? 1 : 0;
 }
 

@@ -1,7 +1,6 @@
 #include "fencor/programme_code_lookup.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -22,11 +21,6 @@ constexpr int64_t kProgrammeCode = 1;
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 void PutName(uint32_t nameControl, const std::string& name) {
     MeroFD* field = nameControl != 0 ? Host::Current()->windows().ControlFD(nullptr, nameControl) : nullptr;
     if (field == nullptr || field->type != kTypeText || field->storage == nullptr) return;
@@ -38,7 +32,8 @@ int Offer(uint32_t control) {
     storage::Statement rows = Store().Prepare("SELECT SysKbk_Cd FROM SysKbk WHERE SysKbk_Prz = ?1 ORDER BY SysKbk_Cd");
     rows.Bind(1, kProgrammeCode);
     while (rows.Step())
-        if (!Host::Current()->windows().AddComboItem(control, Text(rows.Column(0)).c_str(), nullptr)) return 0;
+        if (!Host::Current()->windows().AddComboItem(control, storage::TextOf(rows.Column(0)).c_str(), nullptr))
+            return 0;
     return 1;
 }
 
@@ -48,7 +43,7 @@ bool ShowName(const f::ProgrammeCodeBlock& block, uint32_t nameControl, bool edi
     const std::string code = std::string(values::TrimRightView(block.code));
     storage::Statement row = Store().Prepare("SELECT SysKbk_Nm FROM SysKbk WHERE SysKbk_Cd = ?1 AND SysKbk_Prz = ?2");
     const bool found = !code.empty() && row.Bind(1, code).Bind(2, kProgrammeCode).Step();
-    if (found || edited) PutName(nameControl, found ? Text(row.Column(0)) : std::string());
+    if (found || edited) PutName(nameControl, found ? storage::TextOf(row.Column(0)) : std::string());
     return found;
 }
 

@@ -17,11 +17,6 @@ namespace {
 constexpr int kByRecord = 0;
 constexpr int kByCode = 1;
 
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 int ReadAnalyticName(int16_t kind, int32_t* record, MeroFD* code, MeroFD* name, int mode, int) {
     if (record == nullptr || (mode != kByRecord && mode != kByCode)) return 0;
     try {
@@ -35,8 +30,8 @@ int ReadAnalyticName(int16_t kind, int32_t* record, MeroFD* code, MeroFD* name, 
             row.Bind(2, ReadTextField(code));
         if (!row.Step()) return 0;
         *record = static_cast<int32_t>(row.ColumnInt(0));
-        WriteTextField(code, Text(row.Column(1)));
-        WriteTextField(name, Text(row.Column(2)));
+        WriteTextField(code, storage::TextOf(row.Column(1)));
+        WriteTextField(name, storage::TextOf(row.Column(2)));
         return 1;
     } catch (const storage::StorageError& error) {
         Host::Current()->transcript().Note(std::string("HADREL f_XReadAnlNm_: ") + error.what());

@@ -42,11 +42,6 @@ storage::Statement Journals(Host& host, const p::JournalComboBlock& block) {
     return rows;
 }
 
-std::string TextOf(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 // The field that shows the journal's name: the name control's, else the code control's.
 MeroFD* NameField(Host& host, uint32_t codeControl, uint32_t nameControl) {
     return host.windows().ControlFD(nullptr, nameControl != 0 ? nameControl : codeControl);
@@ -55,7 +50,7 @@ MeroFD* NameField(Host& host, uint32_t codeControl, uint32_t nameControl) {
 int Offer(Host& host, const p::JournalComboBlock& block, uint32_t control) {
     storage::Statement rows = Journals(host, block);
     while (rows.Step())
-        if (!host.windows().AddComboItem(control, TextOf(rows.Column(1)).c_str(), nullptr)) return 0;
+        if (!host.windows().AddComboItem(control, storage::TextOf(rows.Column(1)).c_str(), nullptr)) return 0;
     return 1;
 }
 
@@ -63,7 +58,7 @@ int Show(Host& host, const p::JournalComboBlock& block, MeroFD* name) {
     std::string shown;
     storage::Statement rows = Journals(host, block);
     while (shown.empty() && rows.Step())
-        if (rows.ColumnInt(0) == *block.journal) shown = TextOf(rows.Column(1));
+        if (rows.ColumnInt(0) == *block.journal) shown = storage::TextOf(rows.Column(1));
     if (name != nullptr) values::CopyStr(static_cast<char*>(name->storage), shown.c_str(), kJournalNameChars);
     return shown.empty() ? 0 : 1;
 }
@@ -73,7 +68,7 @@ int Choose(Host& host, const p::JournalComboBlock& block, const MeroFD* name) {
     const std::string shown = static_cast<const char*>(name->storage);
     storage::Statement rows = Journals(host, block);
     while (rows.Step())
-        if (TextOf(rows.Column(1)) == shown) {
+        if (storage::TextOf(rows.Column(1)) == shown) {
             *block.journal = static_cast<int16_t>(rows.ColumnInt(0));
             return 1;
         }

@@ -25,14 +25,9 @@ namespace t = decl::tirnak;
 
 storage::Connection& Database() { return host::Host::Current()->platform().baseService().Catalogue().WorkConnection(); }
 
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 uint16_t Date(const storage::SqlValue& value) {
     uint16_t date = 0;
-    values::ParseDate(Text(value), date);
+    values::ParseDate(storage::TextOf(value), date);
     return date;
 }
 
@@ -46,7 +41,7 @@ void PutSum(MeroFD* field, const storage::SqlValue& value) {
 
 template <size_t N>
 void Put(char (&buffer)[N], const storage::SqlValue& value) {
-    values::CopyToBuffer(buffer, N, Text(value));
+    values::CopyToBuffer(buffer, N, storage::TextOf(value));
 }
 
 // The test's pick when it is on offer; the selection and its offers go to the call log.
@@ -117,8 +112,8 @@ int DogIspDict(int, int32_t* contract, char* code, char* name, int32_t* operatio
         Database().Prepare("SELECT Dog_Cd, Dog_Nm, Dog_OpRcd FROM TradeContracts WHERE Dog_Rcd = ?1");
     row.Bind(1, int64_t{chosen}).Step();
     *contract = chosen;
-    if (code != nullptr) values::CopyStr(code, Text(row.Column(0)).c_str(), t::kContractCodeChars);
-    if (name != nullptr) values::CopyStr(name, Text(row.Column(1)).c_str(), t::kContractCodeChars);
+    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), t::kContractCodeChars);
+    if (name != nullptr) values::CopyStr(name, storage::TextOf(row.Column(1)).c_str(), t::kContractCodeChars);
     if (operation != nullptr) *operation = static_cast<int32_t>(row.ColumnInt(2));
     return 1;
 }
@@ -129,7 +124,7 @@ int FindDogKrtNew(int, int32_t* contract, char* code, intptr_t, uint16_t* date, 
     storage::Statement row =
         Database().Prepare("SELECT Dog_Cd, Dog_Dt, Dog_KAgRcd, Dog_Sm FROM TradeContracts WHERE Dog_Rcd = ?1");
     if (!row.Bind(1, int64_t{*contract}).Step()) return 0;
-    if (code != nullptr) values::CopyStr(code, Text(row.Column(0)).c_str(), t::kContractCodeChars);
+    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), t::kContractCodeChars);
     if (date != nullptr) *date = Date(row.Column(1));
     if (counterparty != nullptr) *counterparty = static_cast<int32_t>(row.ColumnInt(2));
     PutSum(sum, row.Column(3));
@@ -155,7 +150,7 @@ int FclDict(int32_t* cell, char* code, char*, char*, MeroFD* sum, uint16_t* date
         Database().Prepare("SELECT Cell_Cd, Cell_Dt, Cell_Sm FROM FinancialCells WHERE Cell_Rcd = ?1");
     row.Bind(1, int64_t{chosen}).Step();
     *cell = chosen;
-    if (code != nullptr) values::CopyStr(code, Text(row.Column(0)).c_str(), decl::sarvin::kCellCodeChars);
+    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), decl::sarvin::kCellCodeChars);
     if (date != nullptr) *date = Date(row.Column(1));
     PutSum(sum, row.Column(2));
     return 1;
@@ -164,7 +159,7 @@ int FclDict(int32_t* cell, char* code, char*, char*, MeroFD* sum, uint16_t* date
 int GetFclCellInfo(int32_t cell, char*, char*, decl::sarvin::CellRecord* record) {
     storage::Statement row = Database().Prepare("SELECT Cell_Cd FROM FinancialCells WHERE Cell_Rcd = ?1");
     if (record == nullptr || record->code == nullptr || !row.Bind(1, int64_t{cell}).Step()) return 0;
-    values::CopyStr(record->code, Text(row.Column(0)).c_str(), decl::sarvin::kCellCodeChars);
+    values::CopyStr(record->code, storage::TextOf(row.Column(0)).c_str(), decl::sarvin::kCellCodeChars);
     return 1;
 }
 

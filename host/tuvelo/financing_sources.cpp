@@ -1,7 +1,6 @@
 #include "financing_sources.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -26,16 +25,11 @@ void PutText(MeroFD* field, const std::string& text) {
     values::CopyStr(static_cast<char*>(field->storage), text.c_str(), field->length);
 }
 
-std::string Text(const storage::SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr ? *text : std::string();
-}
-
 int GetCodeName(int32_t source, MeroFD* code, MeroFD* name) {
     storage::Statement row = Store().Prepare("SELECT Tuvelo_Cd, Tuvelo_Nm FROM TUVELO WHERE Tuvelo_Rcd = ?1");
     if (source == 0 || !row.Bind(1, int64_t{source}).Step()) return 0;
-    PutText(code, Text(row.Column(0)));
-    PutText(name, Text(row.Column(1)));
+    PutText(code, storage::TextOf(row.Column(0)));
+    PutText(name, storage::TextOf(row.Column(1)));
     return 1;
 }
 
@@ -55,7 +49,7 @@ MeroFD* ControlField(uint32_t control) {
 int Offer(Host& host, uint32_t control) {
     storage::Statement rows = Store().Prepare("SELECT Tuvelo_Cd FROM TUVELO ORDER BY Tuvelo_Cd");
     while (rows.Step())
-        if (!host.windows().AddComboItem(control, Text(rows.Column(0)).c_str(), nullptr)) return 0;
+        if (!host.windows().AddComboItem(control, storage::TextOf(rows.Column(0)).c_str(), nullptr)) return 0;
     return 1;
 }
 

@@ -17,4 +17,10 @@ struct Blob {
 // monostate is SQL NULL; std::string is TEXT.
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string, Blob>;
 
+// The text of a value; empty for NULL and for a value of another kind.
+inline std::string TextOf(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
 }  // namespace velta::storage
