@@ -2,7 +2,8 @@
 # Installs what building and testing need on Debian 12.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-          nlohmann-json3-dev unixodbc-dev clang-format clang-tidy-14 python3 libshp-dev libcsv-dev shapelib ccache)
+          nlohmann-json3-dev unixodbc-dev clang-format clang-tidy-14 python3 libshp-dev libcsv-dev shapelib ccache
+          zlib1g-dev)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()
