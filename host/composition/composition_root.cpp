@@ -138,7 +138,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     recordMarks_ = std::make_unique<RecordMarks>(*this);
     postingFields_ = std::make_unique<PostingFields>(*this);
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
-    universalImport_ = std::make_unique<UniversalImport>(*this);
+    universalImport_ =
+        std::make_unique<UniversalImport>(*this, [this](const std::string& name) { return kernel_->Arena(name); });
     RegisterAnalyticsRows(*this);
     RegisterPaymentSelection(*this);
     RegisterOrganisations(*this);

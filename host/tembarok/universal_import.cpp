@@ -1,6 +1,8 @@
 #include "universal_import.h"
 
 #include <exception>
+#include <string_view>
+#include <utility>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -11,6 +13,7 @@
 #include "platform/exchange/pantrix_object.h"
 #include "platform/platform.h"
 #include "velta/abi/exchange.h"
+#include "velta/abi/main_procedure.h"
 #include "velta/abi/procs/tembarok.h"
 
 namespace velta::host {
@@ -29,6 +32,25 @@ int RecordHook(int result, const char*) {
 }
 
 int IsRecordSkipped() { return Current().Skipped() ? 1 : 0; }
+
+int WriteTotalProtocol(int32_t count) {
+    Host::Current()->transcript().Note("import total: " + std::to_string(count) + " records imported");
+    return 1;
+}
+
+// The budget module keeps the import arena; the data set it imports is always the first.
+constexpr char kArenaModule[] = "Quilmar";
+constexpr uint16_t kDataSet = 1;
+
+// The arena's entry, when it has one of the entry's signature.
+t::ArenaImportEntry* ArenaEntry(const ModuleExports* arena) {
+    if (arena == nullptr) return nullptr;
+    for (const ExportEntry* entry = arena->list; entry != nullptr && entry->name != nullptr; ++entry)
+        if (std::string_view(entry->name) == t::kImportArenaEntry &&
+            entry->signature == kSignatureOf<t::ArenaImportEntry>)
+            return reinterpret_cast<t::ArenaImportEntry*>(entry->procedure);
+    return nullptr;
+}
 
 int WriteRecordProtocol(const char* text) {
     Host::Current()->transcript().Note("import protocol: record " + std::to_string(Current().record()) + ": " +
@@ -57,21 +79,24 @@ private:
 
 }  // namespace
 
-UniversalImport::UniversalImport(Host& host) : host_(host) {
-    hooks_[114] = {"Tervane", "_Import_Smt_"};
-    hooks_[118] = {"Tervane", "_Import_ChngSmt"};
-    hooks_[119] = {"Molvex", "_Import_FPO"};
+UniversalImport::UniversalImport(Host& host, ArenaLookup arenaOf) : host_(host), arenaOf_(std::move(arenaOf)) {
+    for (int database : {46, 115, 116}) targets_[database] = {};
+    targets_[114] = {"Tervane", ""};
+    targets_[118] = {"Tervane", ""};
+    targets_[119] = {"Molvex", ""};
     ProcedureTable& tembarok = host.linker().HostModule("TEMBAROK");
     tembarok.Add<t::s_SysImp_FileHook_, &FileHook>();
     tembarok.Add<t::s_SysImp_RecordHook_, &RecordHook>();
     tembarok.Add<t::s_SysImp_IsRecSkiped_, &IsRecordSkipped>();
     tembarok.Add<t::s_SysImp_WriteRecProtocol_, &WriteRecordProtocol>();
+    tembarok.Add<t::s_SysImp_WriteTotProtocol_, &WriteTotalProtocol>();
     AddImportScripts(host.linker().HostModule("BRISEL"));
 }
 
 void UniversalImport::SetHookModule(int database, const std::string& module) {
-    auto it = hooks_.find(database);
-    if (it != hooks_.end()) it->second.module = module;
+    static const std::map<int, std::string> kHooks = {
+        {114, "_Import_Smt_"}, {118, "_Import_ChngSmt"}, {119, "_Import_FPO"}};
+    if (auto it = kHooks.find(database); it != kHooks.end()) targets_[database] = {module, it->second};
 }
 
 void UniversalImport::RecordRead(int result) {
@@ -79,46 +104,99 @@ void UniversalImport::RecordRead(int result) {
 }
 
 int UniversalImport::Run(int database, const std::string& file, const std::string& layout, uint8_t mode) {
-    auto it = hooks_.find(database);
-    if (it == hooks_.end()) {
+    ran_ = false;
+    auto it = targets_.find(database);
+    if (it == targets_.end()) {
         host_.transcript().Note("import: database " + std::to_string(database) + " has no import hook");
         return 0;
     }
-    const Hook& hook = it->second;
-    if (!host_.loader().Load(hook.module)) {
-        host_.transcript().Note("import: module " + hook.module + " cannot be loaded");
+    const Target& target = it->second;
+    if (!target.serving.empty() && !host_.loader().Load(target.serving)) {
+        host_.transcript().Note("import: module " + target.serving + " cannot be loaded");
         return 0;
     }
-    const int result = RunHook(hook, file, layout, mode);
-    host_.loader().Unload(hook.module);
-    return result;
+    const std::optional<int> answer =
+        target.hook.empty() ? RunArena(database, file, layout, mode) : RunHook(target, file, layout, mode);
+    if (!target.serving.empty()) host_.loader().Unload(target.serving);
+    ran_ = answer.has_value();
+    return answer.value_or(0);
 }
 
-int UniversalImport::RunHook(const Hook& hook, const std::string& file, const std::string& layout, uint8_t mode) {
-    const Procedure procedure = host_.linker().FindProcedure(hook.module, hook.procedure);
-    if (procedure.address == nullptr || procedure.signature != kSignatureOf<t::ImportHook>) {
-        host_.transcript().Note("import: " + hook.module + " has no hook " + hook.procedure);
-        return 0;
+std::optional<int> UniversalImport::RunArena(int database, const std::string& file, const std::string& layout,
+                                             uint8_t mode) {
+    if (!host_.loader().Load(kArenaModule)) {
+        host_.transcript().Note(std::string("import: module ") + kArenaModule + " cannot be loaded");
+        return std::nullopt;
     }
+    std::optional<int> answer;
+    if (ArenaWord("LinkArena")) {
+        if (t::ArenaImportEntry* entry = ArenaEntry(arenaOf_(t::kImportArena))) {
+            answer = WithOpenFile(file, layout,
+                                  [&] { return entry(static_cast<uint32_t>(database), kDataSet, script_, mode); });
+        } else {
+            host_.transcript().Note(std::string("import: no arena ") + t::kImportArena + " with its entry " +
+                                    t::kImportArenaEntry);
+        }
+        ArenaWord("UnlinkArena");
+    }
+    host_.loader().Unload(kArenaModule);
+    return answer;
+}
+
+bool UniversalImport::ArenaWord(const char* word) {
+    const MainProcedure main = host_.loader().FindMain(kArenaModule);
+    if (main == nullptr) {
+        host_.transcript().Note(std::string("import: module ") + kArenaModule + " has no main procedure");
+        return false;
+    }
+    std::string module = kArenaModule;
+    std::string argument = word;
+    char* argv[] = {module.data(), argument.data(), nullptr};
+    ModuleCall call(host_);
+    main(2, argv);
+    return true;
+}
+
+std::optional<int> UniversalImport::RunHook(const Target& target, const std::string& file, const std::string& layout,
+                                            uint8_t mode) {
+    const Procedure procedure = host_.linker().FindProcedure(target.serving, target.hook);
+    if (procedure.address == nullptr || procedure.signature != kSignatureOf<t::ImportHook>) {
+        host_.transcript().Note("import: " + target.serving + " has no hook " + target.hook);
+        return std::nullopt;
+    }
+    int32_t count = 0;
+    const std::optional<int> answer = WithOpenFile(
+        file, layout, [&] { return reinterpret_cast<t::ImportHook*>(procedure.address)(script_, &count, mode); });
+    if (answer) WriteTotalProtocol(count);
+    return answer;
+}
+
+std::optional<int> UniversalImport::WithOpenFile(const std::string& file, const std::string& layout,
+                                                 const std::function<int()>& call) {
     IPantrix* object = nullptr;
-    if (host_.platform().CreateInstance(CLSID_Pantrix, IID_IPantrix, reinterpret_cast<void**>(&object)) != S_OK)
-        return 0;
+    if (host_.platform().CreateInstance(CLSID_Pantrix, IID_IPantrix, reinterpret_cast<void**>(&object)) != S_OK) {
+        host_.transcript().Note("import: no exchange component");
+        return std::nullopt;
+    }
     PublishedFile published(host_.platform(), object);
     Variant path{kVariantText, {}, {const_cast<char*>(file.c_str())}};
-    if (object->LoadLayout(layout.c_str()) != 0) return 0;
-    ImportMemory memory(host_.platform(), *static_cast<PantrixObject*>(object)->layout());
-    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0) return 0;
-    record_ = 0;
-    int32_t count = 0;
-    int answer = 0;
-    try {
-        ModuleCall call(host_);
-        answer = reinterpret_cast<t::ImportHook*>(procedure.address)(script_, &count, mode);
-    } catch (const std::exception& error) {
-        host_.transcript().Note("import: " + hook.procedure + ": " + error.what());
+    if (object->LoadLayout(layout.c_str()) != 0) {
+        host_.transcript().Note("import: layout " + layout + " cannot be read");
+        return std::nullopt;
     }
-    host_.transcript().Note("import total: " + std::to_string(count) + " records imported");
-    return answer == 1 ? 1 : 0;
+    ImportMemory memory(host_.platform(), *static_cast<PantrixObject*>(object)->layout());
+    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0) {
+        host_.transcript().Note("import: file " + file + " cannot be opened");
+        return std::nullopt;
+    }
+    record_ = 0;
+    try {
+        ModuleCall moduleCall(host_);
+        return call();
+    } catch (const std::exception& error) {
+        host_.transcript().Note(std::string("import: ") + error.what());
+    }
+    return 0;
 }
 
 }  // namespace velta::host

@@ -23,8 +23,11 @@ bool ScenarioRunner::Import(const std::vector<std::string>& words) {
     if (words.size() == 5 && (!ReadNumber(words[4], mode) || mode < 0 || mode > 255))
         return Fail("not an import mode: " + words[4]);
     dataInUse_ = true;
-    return host_.universalImport().Run(database, words[2], words[3], static_cast<uint8_t>(mode)) == 1 ||
-           Fail("import of " + words[2] + " failed");
+    UniversalImport& import = host_.universalImport();
+    const int answer = import.Run(database, words[2], words[3], static_cast<uint8_t>(mode));
+    if (!import.Ran()) return Fail("import of " + words[2] + " failed");
+    host_.transcript().Note("import answer: " + std::to_string(answer));
+    return true;
 }
 
 }  // namespace velta::host

@@ -5,6 +5,8 @@
 
 #include "budget_tables.h"
 #include "dictionary_entries.h"
+#include "import_layouts.h"
+#include "import_tables.h"
 #include "obligation_tables.h"
 #include "velta/dictionaries.h"
 
@@ -27,33 +29,33 @@ namespace {
 using obligations::TablesWithFields;
 using rt::Dictionary;
 
-Dictionary g_dogIsp("_DOG_ISP", {});
+Dictionary g_dogIsp("_DOG_ISP", TablesWithFields({&g_dogIspTable}));
 Dictionary g_srdBas("_SRD_BAS", {});
 Dictionary g_prw("_PRW", {});
 Dictionary g_jod("_JOD", {});
 Dictionary g_sdoc("_SDOC", {});
 Dictionary g_xanl("_XANL", {});
-Dictionary g_touBas("_TOU_BAS", {});
+Dictionary g_touBas("_TOU_BAS", TablesWithFields({&g_sOuTable}));
 Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
 Dictionary g_bdjVariables("_BDJ", {});
 Dictionary g_bdjBas("_BDJ_BAS", TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable,
                                                   &g_bdjParamTable, &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable,
                                                   &g_bdjStrSchDTable, &g_bdjStrSchKTable, &g_bdjStrSchPrTable}));
-Dictionary g_bdjImp("_BDJIMP", {});
+Dictionary g_bdjImp("_BDJIMP", PlannedSumLayoutEntries());
 Dictionary g_ptnBask("_PTNBASK", {});
-Dictionary g_rubFd07("_RUBFD07", {});
-Dictionary g_rubFd08("_RUBFD08", {});
+Dictionary g_rubFd07("_RUBFD07", LegalObligationLayoutEntries());
+Dictionary g_rubFd08("_RUBFD08", FinancialObligationLayoutEntries());
 Dictionary g_rubBas("_RUB_BAS", {});
 Dictionary g_rubRu("_RUBRU", {});
 Dictionary g_rub("_RUB", {});
 Dictionary g_acc("_ACC", {});
 Dictionary g_sklNk("_SKLNK", {});
 Dictionary g_prdSys("_PRDSYS", TablesWithFields({&obligations::g_prdDocUsrTable}));
-Dictionary g_kshImp("_KSH_IMP", {});
-Dictionary g_kshSImp("_KSHSIMP", {});
-Dictionary g_kshCImp("_KSHCIMP", {});
-Dictionary g_kshFImp("_KSHFIMP", {});
+Dictionary g_kshImp("_KSH_IMP", OlderLayoutEntries());
+Dictionary g_kshSImp("_KSHSIMP", EstimateLayoutEntries());
+Dictionary g_kshCImp("_KSHCIMP", EstimateChangeLayoutEntries());
+Dictionary g_kshFImp("_KSHFIMP", NetworkLayoutEntries());
 Dictionary g_sprSp("_SPRSP", {});
 Dictionary g_clbTbn("_CLB_TBN", {});
 

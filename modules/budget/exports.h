@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "velta/abi/proc.h"
+#include "velta/abi/procs/tembarok.h"
 
 namespace velta::decl::quilmar {
 
 // The universal import's entry: (database id, data-set id, source, mode) → 16-bit result.
-VELTA_PROCEDURE(Quilmar, s_ImportDataSet_, uint16_t(int32_t database, int32_t dataSet, void* data, int32_t mode));
+VELTA_PROCEDURE(Quilmar, s_ImportDataSet_, tembarok::ArenaImportEntry);
 
 }  // namespace velta::decl::quilmar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quilmar_fixture.h"
+#include "velta/abi/procs/tembarok.h"
 
 namespace velta::test {
 namespace {
@@ -89,14 +90,14 @@ TEST_F(QuilmarTest, ALinkLeftAtUnloadIsReportedByTheExitChecks) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Выход из модуля | Quilmar\nНарушен баланс EnvLink/EnvUnlink: 1"});
 }
 
-// Until the import comes, the arena's entry refuses every data set.
+// The planned sums are not imported yet: their import answers 0.
 TEST_F(QuilmarTest, TheArenaEntryAnswersZero) {
     Start();
     ASSERT_EQ(Main("LinkArena"), 1);
     const ModuleExports* arena = Host().kernel().Arena("ArenaSysImpU");
     ASSERT_NE(arena, nullptr);
-    using Entry = uint16_t (*)(int32_t, int32_t, void*, int32_t);
-    EXPECT_EQ(reinterpret_cast<Entry>(arena->list[0].procedure)(46, 1, nullptr, 1), 0);
+    host::ModuleCall call(Host());
+    EXPECT_EQ(reinterpret_cast<decl::tembarok::ArenaImportEntry*>(arena->list[0].procedure)(46, 1, nullptr, 1), 0);
     Main("UnlinkArena");
 }
 

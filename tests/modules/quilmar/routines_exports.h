@@ -25,4 +25,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_MenuItem_, int32_t(int32_t kind, int32_t 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
                 int32_t(int64_t amount, int64_t* viaTable, int64_t* viaStatement));
 
+// The import layout of that position in the order start-up links them; null past them. Clearing
+// empties its data fields.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ImportLayout_, PIC*(int32_t index));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ClearImportLayout_, int32_t(PIC* layout));
+
 }  // namespace velta::decl::test_quilmar_routines

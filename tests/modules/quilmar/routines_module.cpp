@@ -7,6 +7,7 @@
 #include "dictionaries.h"
 #include "host_procedures.h"
 #include "routines_exports.h"
+#include "velta/dictionaries.h"
 #include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/query.h"
@@ -86,11 +87,28 @@ int32_t AmountRoundTrip(int64_t amount, int64_t* viaTable, int64_t* viaStatement
     return 1;
 }
 
+velta::PIC* ImportLayout(int32_t index) {
+    for (int32_t i = 0; bdj::g_importLayouts[i] != nullptr; ++i)
+        if (i == index) return bdj::g_importLayouts[i];
+    return nullptr;
+}
+
+int32_t ClearImportLayout(velta::PIC* layout) {
+    velta::rt::PicClearDataFlds(layout);
+    return 1;
+}
+
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_ModuleField_>(ModuleField),         velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
-    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),           velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
-    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),       velta::ExportOf<r::f_MenuItem_>(MenuItem),
-    velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip), {},
+    velta::ExportOf<r::f_ModuleField_>(ModuleField),
+    velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
+    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),
+    velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
+    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),
+    velta::ExportOf<r::f_MenuItem_>(MenuItem),
+    velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip),
+    velta::ExportOf<r::f_ImportLayout_>(ImportLayout),
+    velta::ExportOf<r::f_ClearImportLayout_>(ClearImportLayout),
+    {},
 };
 
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable};

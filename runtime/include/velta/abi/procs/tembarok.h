@@ -25,4 +25,10 @@ using ImportHook = int32_t(void* script, int32_t* count, uint8_t mode);
 // The total protocol line of an import with the count of records imported.
 VELTA_PROCEDURE(TEMBAROK, s_SysImp_WriteTotProtocol_, int(int32_t count));
 
+// The entry "s_ImportDataSet_" of a module's import arena: (database id, data-set id, the import's
+// script, mode). Modes 2 and 3 answer 0 and 4 answers 1 at once; any other mode imports.
+using ArenaImportEntry = uint16_t(uint32_t database, uint16_t dataSet, void* data, uint8_t mode);
+constexpr char kImportArena[] = "ArenaSysImpU";
+constexpr char kImportArenaEntry[] = "s_ImportDataSet_";
+
 }  // namespace velta::decl::tembarok
