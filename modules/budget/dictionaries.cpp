@@ -64,4 +64,8 @@ Dictionary g_clbTbn("_CLB_TBN", {});
 PIC* const g_importLayouts[] = {g_bdjImp.Chain(),  g_kshImp.Chain(),  g_kshSImp.Chain(), g_kshCImp.Chain(),
                                 g_kshFImp.Chain(), g_rubFd07.Chain(), g_rubFd08.Chain(), nullptr};
 
+PIC* PlannedSumLayout() { return g_bdjImp.Chain(); }
+PIC* LegalObligationLayout() { return g_rubFd07.Chain(); }
+PIC* FinancialObligationLayout() { return g_rubFd08.Chain(); }
+
 }  // namespace velta::budget

@@ -10,6 +10,10 @@ namespace velta::budget {
 
 // The import layouts in the order start-up links them; null-terminated.
 extern PIC* const g_importLayouts[];
+// The layouts the module's own importers read.
+PIC* PlannedSumLayout();           // _BDJIMP
+PIC* LegalObligationLayout();      // _RUBFD07
+PIC* FinancialObligationLayout();  // _RUBFD08
 
 constexpr uint16_t kImportTypeNameLength = 20;
 extern uint8_t g_typImpCd;

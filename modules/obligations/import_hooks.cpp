@@ -7,6 +7,7 @@
 
 #include "import_stop.h"
 #include "obligation_tables.h"
+#include "stop_question.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
@@ -53,22 +54,6 @@ MeroFD* MarkerField(const std::string& name, TableDescr& table, std::initializer
     return FieldOf(table, name.c_str());
 }
 
-// How the read of the next record ended.
-enum class Read : uint8_t { kRecord, kEnd, kBreak };
-
-// The next record to import; `read` counts the records of the file read so far.
-Read NextRecord(void* script, int32_t count, int64_t& read) {
-    while (rt::ExReadNext() != 0) {
-        ++read;
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return Read::kBreak;
-        s_RedrawIndic_(count, nullptr);
-        if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return Read::kBreak;
-        if (script != nullptr) YScriptCalculate_(script, __FILE_NAME__, __LINE__);
-        if (s_SysImp_IsRecSkiped_() == 0) return Read::kRecord;
-    }
-    return Read::kEnd;
-}
-
 std::string PublishedFile() {
     char path[kPathBytes] = "";
     rt::ExGetFile(path, sizeof path);
@@ -83,6 +68,31 @@ void Stop(const ImportStop& stop) {
 
 }  // namespace
 
+RecordRead NextImportRecord(void* script, int32_t count, int64_t& read, const RecordReading& reading) {
+    using Break = RecordReading::Break;
+    const auto broken = [&] {
+        switch (reading.breakBy) {
+            case Break::kCheckWithIndicator:
+                if (s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0) return true;
+                s_RedrawIndic_(count, nullptr);
+                return s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0;
+            case Break::kCheck:
+                return s_CheckUserBreak_(kBreakCode, kBreakAsk) != 0;
+            case Break::kEscQuestion:
+                return StopRequested();
+        }
+        return false;
+    };
+    while (rt::ExReadNext() != 0) {
+        ++read;
+        if (broken()) return RecordRead::kBreak;
+        if (reading.beforeScript != nullptr) reading.beforeScript();
+        if (script != nullptr) YScriptCalculate_(script, __FILE_NAME__, __LINE__);
+        if (!reading.skips || s_SysImp_IsRecSkiped_() == 0) return RecordRead::kRecord;
+    }
+    return RecordRead::kEnd;
+}
+
 int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t mode,
                       const std::function<bool()>& replace, const std::function<RecordResult(std::string&)>& record) {
     rt::TableTransaction run(&table);
@@ -93,8 +103,8 @@ int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t m
     if (mode != 0 && !replace()) return 0;
     ImportStop stop;
     int64_t read = 0;
-    Read next = Read::kRecord;
-    while ((next = NextRecord(script, *count, read)) == Read::kRecord) {
+    RecordRead next = RecordRead::kRecord;
+    while ((next = NextImportRecord(script, *count, read)) == RecordRead::kRecord) {
         rt::TableTransaction saved(&table);
         std::string field;
         const RecordResult result = saved.IsOpen() ? record(field) : RecordResult::kStop;
@@ -104,11 +114,11 @@ int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t m
         }
         if (result == RecordResult::kImported) ++*count;
     }
-    if (next == Read::kEnd) stop = UnreadRecord(PublishedFile());
+    if (next == RecordRead::kEnd) stop = UnreadRecord(PublishedFile());
     if (stop.record != 0) Stop(stop);
     const int32_t answer = stop.record == 0 ? 1 : 0;
     // What a replace deleted stays unless the file was imported to its end.
-    if (mode != 0 && (next != Read::kEnd || stop.record != 0)) {
+    if (mode != 0 && (next != RecordRead::kEnd || stop.record != 0)) {
         *count = 0;
         return answer;
     }

@@ -19,6 +19,24 @@ namespace velta::obligations {
 // stop of the run (a value its field cannot hold, a write that failed).
 enum class RecordResult : uint8_t { kImported, kNothing, kStop };
 
+// How a run reads each record after fetching it: how the user breaks off (KAVUNE's break check with
+// the indicator between two checks, the break check alone, or Esc confirmed by the kernel's question
+// 13314), what is done to the fetched record before the layout's script (a module that reads its own
+// layout takes the record into it and sets its defaults), and whether TEMBAROK's skip test follows.
+struct RecordReading {
+    enum class Break : uint8_t { kCheckWithIndicator, kCheck, kEscQuestion };
+    Break breakBy = Break::kCheckWithIndicator;
+    void (*beforeScript)() = nullptr;
+    bool skips = true;
+};
+
+// How the read of the next record ended.
+enum class RecordRead : uint8_t { kRecord, kEnd, kBreak };
+
+// The next record to import from the file variable 19 holds at this call (TEMBAROK's record hook
+// hears each fetch); `read` counts the records of the file read so far, `count` those imported.
+RecordRead NextImportRecord(void* script, int32_t count, int64_t& read, const RecordReading& reading = {});
+
 // A hook's run over the published file, record by record (the user's break, the indicator with the
 // count so far, the layout's script and TEMBAROK's skips): one write transaction on the database of
 // `table`, each record in a savepoint of it, which only an imported record keeps. With a non-zero

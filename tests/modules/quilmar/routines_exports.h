@@ -30,4 +30,10 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ImportLayout_, PIC*(int32_t index));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ClearImportLayout_, int32_t(PIC* layout));
 
+// The budget importers' record loop of that kind (0 planned sums, 1 legal, 2 financial obligations)
+// as the import hook of the estimates: each record read writes one protocol line of what its layout
+// holds and counts as written.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_SetRecordLoop_, int32_t(int32_t kind));
+VELTA_PROCEDURE(TestQuilmarRoutines, _Import_Smt_, int32_t(void* script, int32_t* count, uint8_t mode));
+
 }  // namespace velta::decl::test_quilmar_routines

@@ -2,14 +2,18 @@
 // name.
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "budget_tables.h"
 #include "dictionaries.h"
 #include "host_procedures.h"
+#include "record_loop.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/tembarok.h"
 #include "velta/dictionaries.h"
 #include "velta/menus.h"
 #include "velta/module.h"
+#include "velta/proc.h"
 #include "velta/query.h"
 #include "velta/tables.h"
 
@@ -98,6 +102,46 @@ int32_t ClearImportLayout(velta::PIC* layout) {
     return 1;
 }
 
+bdj::BudgetImport g_loopKind = bdj::BudgetImport::kPlannedSums;
+
+int32_t SetRecordLoop(int32_t kind) {
+    g_loopKind = static_cast<bdj::BudgetImport>(kind);
+    return 1;
+}
+
+// The text of the layout's field of that name.
+std::string LayoutText(velta::PIC* layout, const char* name) {
+    for (velta::PIC* entry = layout + 2; *entry != nullptr; ++entry)
+        if (std::strcmp((*entry)->name, name) == 0) {
+            const auto* field = static_cast<const velta::MeroFD*>(*entry);
+            return field->type == velta::kTypeText ? static_cast<const char*>(field->storage)
+                                                   : std::to_string(*static_cast<const uint8_t*>(field->storage));
+        }
+    return "?";
+}
+
+int32_t ImportThroughLoop(void* script, int32_t* count, uint8_t) {
+    static velta::rt::Proxy<velta::decl::tembarok::s_SysImp_WriteRecProtocol_> s_SysImp_WriteRecProtocol_;
+    return bdj::RunRecordLoop(g_loopKind, script, count, [] {
+        std::string line;
+        switch (g_loopKind) {
+            case bdj::BudgetImport::kPlannedSums:
+                line = LayoutText(bdj::PlannedSumLayout(), "E_BDJ_NUM");
+                break;
+            case bdj::BudgetImport::kLegalObligations:
+                line = LayoutText(bdj::LegalObligationLayout(), "IREC_DCCD") + "|" +
+                       LayoutText(bdj::LegalObligationLayout(), "IREC_PtnType");
+                break;
+            case bdj::BudgetImport::kFinancialObligations:
+                line = LayoutText(bdj::FinancialObligationLayout(), "IFIN_DCCD") + "|" +
+                       LayoutText(bdj::FinancialObligationLayout(), "IFIN_PtnType");
+                break;
+        }
+        s_SysImp_WriteRecProtocol_(line.c_str());
+        return true;
+    });
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ModuleField_>(ModuleField),
     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
@@ -108,6 +152,8 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip),
     velta::ExportOf<r::f_ImportLayout_>(ImportLayout),
     velta::ExportOf<r::f_ClearImportLayout_>(ClearImportLayout),
+    velta::ExportOf<r::f_SetRecordLoop_>(SetRecordLoop),
+    velta::ExportOf<r::_Import_Smt_>(ImportThroughLoop),
     {},
 };
 
