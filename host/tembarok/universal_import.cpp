@@ -180,15 +180,11 @@ std::optional<int> UniversalImport::WithOpenFile(const std::string& file, const 
     }
     PublishedFile published(host_.platform(), object);
     Variant path{kVariantText, {}, {const_cast<char*>(file.c_str())}};
-    if (object->LoadLayout(layout.c_str()) != 0) {
-        host_.transcript().Note("import: layout " + layout + " cannot be read");
-        return std::nullopt;
-    }
+    // The component notes why a layout or a file cannot be had.
+    if (object->LoadLayout(layout.c_str()) != 0) return std::nullopt;
     ImportMemory memory(host_.platform(), *static_cast<PantrixObject*>(object)->layout());
-    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0) {
-        host_.transcript().Note("import: file " + file + " cannot be opened");
+    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0)
         return std::nullopt;
-    }
     record_ = 0;
     try {
         ModuleCall moduleCall(host_);

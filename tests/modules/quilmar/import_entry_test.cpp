@@ -1,12 +1,15 @@
 // The arena's import entry as the universal import finds it through the kernel's arena registry:
 // the mode rules, the ids it handles, the data-set check, the tables held open around the
 // obligation imports, the procedures it forwards to and the total protocol after every import.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "estimates/exports.h"
 #include "organisation_network/exports.h"
 #include "quilmar_fixture.h"
+#include "tembarok/universal_import.h"
 #include "velta/abi/procs/tembarok.h"
 
 namespace velta::test {
@@ -148,6 +151,46 @@ TEST_F(BudgetImportEntry, ForwardsEstimatesAndTheNetworkByNameWithItsArgumentsUn
         EXPECT_NE(g_received.count, nullptr);
         EXPECT_EQ(g_received.mode, 7);
         EXPECT_EQ(Totals(), std::vector<std::string>{"import total: 3 records imported"});
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+// TEMBAROK's run hands the planned sums to the arena: Quilmar loaded, the arena linked, the entry
+// called with data set 1 (its 0 is the run's answer and the total is the entry's), the arena unlinked
+// and the module unloaded. Without the module the run does not happen.
+TEST_F(QuilmarTest, TheUniversalImportRunsThroughTheArena) {
+    struct Case {
+        const char* name;
+        std::filesystem::path moduleDir;
+        bool ran;
+        std::vector<std::string> protocol;
+    };
+    const Case cases[] = {
+        {"the arena's module at hand", BinaryDir() / "modules", true, {"import total: 0 records imported"}},
+        {"no arena's module", BinaryDir() / "test-modules", false, {"import: module Quilmar cannot be loaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::HostConfig config = Config();
+        config.moduleDir = c.moduleDir;
+        StartHost(config);
+        const auto file = Host().config().dataRoot / "PLAN.TXT";
+        std::ofstream(file) << ";;;B1\r\n";
+        Host().transcript().Clear();
+        EXPECT_EQ(Host().universalImport().Run(46, file.string(), "QZSYS:EXT\\TST\\IMP_REC.EXT", 0), 0);
+        EXPECT_EQ(Host().universalImport().Ran(), c.ran);
+        EXPECT_EQ(ImportProtocol(), c.protocol);
+        const std::vector<std::string> arena = {"MALTORN.s_MM_RegisterArena_(ptr)",
+                                                "MALTORN.s_MM_UnRegisterArena_(ptr)"};
+        EXPECT_EQ(CallsOfAny({"MALTORN.s_MM_RegisterArena_", "MALTORN.s_MM_UnRegisterArena_"}),
+                  c.ran ? arena : std::vector<std::string>{});
+        EXPECT_EQ(Host().loader().Find("Quilmar"), nullptr);
+        TearDown();
     }
 }
 
