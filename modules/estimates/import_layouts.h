@@ -30,7 +30,7 @@ enum TextImportCode { kCodeYear, kCodeFund, kCodeKekv, kCodeKpk, kCodeEdrpou, kC
 MeroFD* TextImportCodeFields();
 
 std::vector<FdHead*> ImportSumEntries();       // _KSH_IMP: the sums, then the codes
-std::vector<FdHead*> EstimateLayoutEntries();  // _KSHSIMP, 37 fields
+std::vector<FdHead*> EstimateLayoutEntries();  // _KSHSIMP, 37 fields, as the budget module defines it too
 std::vector<FdHead*> ChangeLayoutEntries();    // _KSHCIMP, 43 fields
 
 }  // namespace velta::estimates

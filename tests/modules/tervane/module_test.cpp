@@ -182,9 +182,10 @@ TEST(TervaneLayouts, TheImportLayoutsHoldTheirFields) {
     ASSERT_EQ(changes.size(), 43u);
     EXPECT_STREQ(estimates[1]->name, "IMPSMT_KDB");
     EXPECT_EQ(static_cast<MeroFD*>(estimates[1])->length, 30);
-    EXPECT_EQ(static_cast<MeroFD*>(changes[1])->length, 10);
+    EXPECT_STREQ(changes[4]->name, "IMPCHS_KDB");  // after BASIS, BUDGET, COMENT and DAT: ascending by name
+    EXPECT_EQ(static_cast<MeroFD*>(changes[4])->length, 10);
     EXPECT_STREQ(estimates.back()->name, "IMPSMT_VDK");
-    EXPECT_STREQ(changes.back()->name, "IMPCHS_SPRTYPE");
+    EXPECT_STREQ(changes.back()->name, "IMPCHS_VDK");
     int sums = 0;
     for (MeroFD* const* field = estimates::ImportSumFields(); *field != nullptr; ++field, ++sums)
         EXPECT_TRUE(std::string((*field)->name).starts_with("IMPORG_")) << (*field)->name;
