@@ -25,4 +25,12 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_MenuItem_, int32_t(int32_t kind, int32_t 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
                 int32_t(int64_t amount, int64_t* viaTable, int64_t* viaStatement));
 
+// The reference statements' run-time parts: the saved used-analytics option, the access check, and a
+// level's rows as the query worker reads them (limited when the user has access objects of the
+// opening's type), one "pTyp pRcd pOwn pCd|pNm" line each; the row count, -1 when the query failed.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_UsedAnalyticsOnly_, int32_t());
+VELTA_PROCEDURE(TestQuilmarRoutines, f_HasAccessObjects_, int32_t(int32_t accessType, uint16_t kind));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_LevelRows_,
+                int32_t(uint16_t kind, uint32_t structure, int32_t viewMode, char* rows, uint32_t size));
+
 }  // namespace velta::decl::test_quilmar_routines
