@@ -22,6 +22,15 @@ void CBaseTree::AddNode(const OutlineRecord& node) {
     siblings.byName[node.name] = node.rcd;
 }
 
+bool CBaseTree::FillFromLevel(const LevelRecords& level) {
+    positions_.clear();
+    nodes_.clear();
+    index_.clear();
+    parent_ = index_.end();
+    for (const TTreeItemRec& row : level.rows) AddNode({row.rcd, row.own, row.type, row.code, row.name});
+    return true;
+}
+
 int32_t CBaseTree::Open() {
     if (!OpenChildren(0)) return 0;
     depth_ = Depth();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "level_records.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::budget::FT {
@@ -42,6 +43,8 @@ public:
 
     // Adds a node under its parent (a record number seen again replaces its node, not its place).
     void AddNode(const OutlineRecord& node);
+    // Replaces every node by the loaded level's rows, in the level's order; true.
+    bool FillFromLevel(const LevelRecords& level);
     // 0 orders children by code, any other value by name.
     void SetKeyMode(int32_t mode) { keyMode_ = mode; }
     bool IsOpen() const { return open_; }

@@ -1,7 +1,5 @@
 #include "tree_keys.h"
 
-#include <ranges>
-
 #include "velta/crc32.h"
 
 namespace velta::budget {
@@ -16,13 +14,13 @@ uint32_t CrcKeyPair(uint32_t crc, uint32_t first, uint32_t second) { return CrcS
 
 uint32_t PrefixKey(std::span<const uint32_t> pathIds) {
     uint32_t key = 0;
-    for (const uint32_t id : std::views::reverse(pathIds)) key = CrcStep(key, id);
+    for (auto id = pathIds.rbegin(); id != pathIds.rend(); ++id) key = CrcStep(key, *id);
     return key;
 }
 
 uint32_t AncestryKey(uint32_t keyAbove, const std::deque<uint32_t>& ancestry) {
     uint32_t key = keyAbove;
-    for (const uint32_t id : std::views::reverse(ancestry)) key = CrcStep(key, id);
+    for (auto id = ancestry.rbegin(); id != ancestry.rend(); ++id) key = CrcStep(key, *id);
     return key;
 }
 
