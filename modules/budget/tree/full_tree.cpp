@@ -1,6 +1,7 @@
 #include "full_tree.h"
 
 #include "tree_keys.h"
+#include "velta/values.h"
 
 namespace velta::budget::FT {
 
@@ -51,6 +52,17 @@ bool CFullTree::OpenLevelAtEnd(std::size_t depth) {
 const TFullBdjRec& CFullTree::CurrentRecord() const {
     if (path_.empty() || AtEnd(path_.back())) throw NoRec{};
     return path_.back().position->second;
+}
+
+void CFullTree::GetCurrentCdNm(MeroFD* code, MeroFD* name) const {
+    if (path_.empty() || AtEnd(path_.back())) {
+        rt::XClearFld(code);
+        rt::XClearFld(name);
+        return;
+    }
+    const TFullBdjRec& record = path_.back().position->second;
+    rt::XSetFldText(code, record.code.c_str());
+    rt::XSetFldText(name, record.name.c_str());
 }
 
 void CFullTree::MarkExcluded(uint32_t prefixKey, uint32_t id, bool flag) { hidden_[prefixKey].Bit(id).Assign(flag); }

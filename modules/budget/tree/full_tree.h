@@ -13,6 +13,7 @@
 
 #include "bdj_ftree_linker.h"
 #include "full_bdj_rec.h"
+#include "velta/abi/fd.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::budget::FT {
@@ -59,6 +60,8 @@ public:
     const Path& CurrentPath() const { return path_; }
     // The element at the end of the path; throws NoRec when the path is empty.
     const TFullBdjRec& CurrentRecord() const;
+    // The current element's code and name into the fields; both cleared when there is none.
+    void GetCurrentCdNm(MeroFD* code, MeroFD* name) const;
 
     // Inserts the rules of a level pair; rules already under the key win.
     void AddLinkRule(uint32_t key, ElementRules rules) { linkRules_.emplace(key, std::move(rules)); }

@@ -130,5 +130,16 @@ TEST_F(BudgetReferenceSources, AnAccessCheckThatCannotRunLimitsTheReference) {
                                                     "UserOuObj"}));
 }
 
+TEST_F(BudgetReferenceSources, TheCurrentCodeAndNameGoToTheFieldsOrClearThem) {
+    char code[241] = "stale";
+    char name[241] = "stale";
+    Call<r::f_CurrentCdNm_>(1, code, name);
+    EXPECT_STREQ(code, "7");
+    EXPECT_STREQ(name, "Seven");
+    Call<r::f_CurrentCdNm_>(0, code, name);
+    EXPECT_STREQ(code, "");
+    EXPECT_STREQ(name, "");
+}
+
 }  // namespace
 }  // namespace velta::test

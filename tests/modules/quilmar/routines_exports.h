@@ -33,4 +33,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_HasAccessObjects_, int32_t(int32_t access
 VELTA_PROCEDURE(TestQuilmarRoutines, f_LevelRows_,
                 int32_t(uint16_t kind, uint32_t structure, int32_t viewMode, char* rows, uint32_t size));
 
+// A budget tree of one level holding element 7 (code "7", name "Seven"): its current code and name
+// with the root opened (1) or not (0), written into text fields of 60 characters.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CurrentCdNm_, int32_t(int32_t open, char* code, char* name));
+
 }  // namespace velta::decl::test_quilmar_routines

@@ -7,6 +7,7 @@
 
 #include "budget_tables.h"
 #include "dictionaries.h"
+#include "full_tree.h"
 #include "host_procedures.h"
 #include "reference_access.h"
 #include "routines_exports.h"
@@ -132,6 +133,20 @@ int32_t LevelRows(uint16_t kind, uint32_t structure, int32_t viewMode, char* row
     return count;
 }
 
+int32_t CurrentCdNm(int32_t open, char* code, char* name) {
+    bdj::FT::CFullTree tree;
+    bdj::TFullBdjRec element;
+    element.id = 7;
+    element.code = "7";
+    element.name = "Seven";
+    tree.AddLevel({{0, element}});
+    if (open != 0) tree.OpenRoot();
+    velta::MeroFD codeField = velta::DataField("pCd", code, velta::kTypeText, 60);
+    velta::MeroFD nameField = velta::DataField("pNm", name, velta::kTypeText, 60);
+    tree.GetCurrentCdNm(&codeField, &nameField);
+    return 1;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ModuleField_>(ModuleField),
     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
@@ -143,6 +158,7 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_UsedAnalyticsOnly_>(UsedAnalyticsOnly),
     velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
     velta::ExportOf<r::f_LevelRows_>(LevelRows),
+    velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
     {},
 };
 
