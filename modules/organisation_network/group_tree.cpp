@@ -6,10 +6,10 @@
 #include "lookups.h"
 #include "named_query.h"
 #include "network_tables.h"
-#include "outline_key.h"
 #include "statements.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/module.h"
+#include "velta/outline_key.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/site.h"
@@ -127,7 +127,7 @@ int Parent(const k::OutlineNode* node) {
 int SeekByKey(k::OutlineNode* node) {
     if (node->level == kRootLevel) return rt::XLoadCurrent(root);
     int32_t group = 0;
-    std::memcpy(&group, NodeKey_At(node, 0), sizeof group);
+    std::memcpy(&group, rt::NodeKey_At(node, 0), sizeof group);
     return SeekGroup(group);
 }
 
@@ -169,7 +169,7 @@ int KshGrpTreeProc(int code, k::OutlineNode* node) {
         case kParent:
             return Parent(node);
         case kStoreKey:
-            NodeKey_Append(node, &g_orgGrp.rcd, sizeof g_orgGrp.rcd);
+            rt::NodeKey_Append(node, &g_orgGrp.rcd, sizeof g_orgGrp.rcd);
             return 1;
         case kSavePosition:
             if (!atRoot) {

@@ -33,7 +33,7 @@ CREATE TABLE ValCurs (bookmark INTEGER PRIMARY KEY, Curs_Val INTEGER, Curs_Type 
   Curs_Rate REAL);
 CREATE TABLE SVal (bookmark INTEGER PRIMARY KEY, Val_Cd INTEGER, Val_Nm TEXT COLLATE VNOCASE, Val_Mn INTEGER);
 CREATE TABLE DOG (bookmark INTEGER PRIMARY KEY, Dog_Rcd INTEGER, Dog_Num TEXT COLLATE VNOCASE, Dog_DtDog TEXT,
-  Dog_DatBeg TEXT, Dog_DatEnd TEXT);
+  Dog_DatBeg TEXT, Dog_DatEnd TEXT, Dog_Jrn INTEGER DEFAULT 0, Dog_SDoc INTEGER DEFAULT 0, Dog_Otv INTEGER DEFAULT 0);
 CREATE TABLE dogside (bookmark INTEGER PRIMARY KEY, dog_rcd INTEGER, dogside_cd INTEGER,
   dogside_cdshr TEXT COLLATE VNOCASE);
 CREATE TABLE DogOp (bookmark INTEGER PRIMARY KEY, DogOp_Rcd INTEGER, DogOp_ISm REAL);
@@ -84,7 +84,7 @@ CREATE TABLE SelSvPrm (bookmark INTEGER PRIMARY KEY, SelSv_User INTEGER, SelSv_K
   SelSv_Block BLOB);
 CREATE UNIQUE INDEX SelSvPrm_ByOwner ON SelSvPrm (SelSv_User, SelSv_Kind, SelSv_Window);
 CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,
-  SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER);
+  SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER, SprSP_Grp INTEGER DEFAULT 0);
 CREATE TABLE SprF (bookmark INTEGER PRIMARY KEY, SprF_Spr INTEGER, SprF_Rcd INTEGER, SprF_Txt TEXT);
 CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,
   CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
@@ -92,12 +92,13 @@ CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_
   CrtSch_Bank INTEGER);
 CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE,
   Tuvelo_Nm TEXT COLLATE VNOCASE, Tuvelo_TypPar INTEGER DEFAULT 0, Tuvelo_DatBeg TEXT DEFAULT '1876-12-31',
-  Tuvelo_DatEnd TEXT DEFAULT '1876-12-31');
+  Tuvelo_DatEnd TEXT DEFAULT '1876-12-31', Tuvelo_RcdPar INTEGER DEFAULT 0);
 CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE);
 CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
--- Analytic cards with their parent; XANL_KRT is the card file a card belongs to.
+-- Analytic cards with their parent; XANL_KRT is the card file a card belongs to. A card's analytic items: on
+-- card XAnl_CdCrd at level XAnl_Lvl, the reference element XAnl_RcdR.
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT,
-  XANL_KRT INTEGER);
+  XANL_KRT INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_RcdR INTEGER);
 -- The posting state of documents (1 posted in part, 2 in full; no row: not posted), by document code
 -- and id, a document posted row by row with its row in Srd_Cdopr: one row per document.
 CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER DEFAULT 0,
@@ -149,7 +150,7 @@ CREATE TABLE NmrReg (bookmark INTEGER PRIMARY KEY, NmrReg_Rcd INTEGER, NmrReg_Ta
 CREATE TABLE NmrNum (bookmark INTEGER PRIMARY KEY, NmrNum_Rcd INTEGER, NmrNum_Reg INTEGER, NmrNum_Nmr INTEGER,
   NmrNum_Free INTEGER DEFAULT 0);
 -- The system dictionaries: rows of a dictionary number in a language.
-CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng INTEGER, Spr_Cd INTEGER,
+CREATE TABLE SSpr (bookmark INTEGER PRIMARY KEY, SprSpr_Cd INTEGER, Spr_CdLng INTEGER, Spr_Cd INTEGER, Spr_Rcd INTEGER,
   Spr_Nm TEXT COLLATE VNOCASE, Spr_NmShort TEXT COLLATE VNOCASE, Spr_NmLong TEXT COLLATE VNOCASE);
 -- Site cards: the KVK code of each site.
 CREATE TABLE SteFrm (bookmark INTEGER PRIMARY KEY, Dalpin_Rcd INTEGER, SteFrm_KVK TEXT COLLATE VNOCASE);

@@ -37,7 +37,6 @@
 #include "organisation_links.h"
 #include "organisation_maintenance.h"
 #include "organisation_page.h"
-#include "outline_key.h"
 #include "renumbering.h"
 #include "routines_exports.h"
 #include "velta/abi/forms.h"
@@ -45,6 +44,7 @@
 #include "velta/dates.h"
 #include "velta/forms.h"
 #include "velta/module.h"
+#include "velta/outline_key.h"
 #include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -460,8 +460,8 @@ velta::TableDescr* const g_tables[] = {&velta::estimates::g_tervaneTable,
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_FindDistrEstimate_>(FindDistrEstimate),
-    velta::ExportOf<r::f_NodeKeyAppend_>(nw::NodeKey_Append),
-    velta::ExportOf<r::f_NodeKeyAt_>(nw::NodeKey_At),
+    velta::ExportOf<r::f_NodeKeyAppend_>(velta::rt::NodeKey_Append),
+    velta::ExportOf<r::f_NodeKeyAt_>(velta::rt::NodeKey_At),
     velta::ExportOf<r::f_CreateOpenTable_>(CreateOpenTable),
     velta::ExportOf<r::f_LTrim_>(velta::rt::LTrim),
     velta::ExportOf<r::f_FillRegions_>(nw::FillRegions),

@@ -1,13 +1,16 @@
 // TestQuilmarRoutines: the budget module's routines with a module state of their own, callable by
 // name.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "budget_tables.h"
 #include "dictionaries.h"
+#include "full_tree.h"
 #include "host_procedures.h"
 #include "record_loop.h"
+#include "reference_access.h"
 #include "routines_exports.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/dictionaries.h"
@@ -15,6 +18,7 @@
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
@@ -142,6 +146,62 @@ int32_t ImportThroughLoop(void* script, int32_t* count, uint8_t) {
     });
 }
 
+int32_t UsedAnalyticsOnly() { return bdj::UsedAnalyticsOnly() ? 1 : 0; }
+
+int32_t HasAccessObjects(int32_t accessType, uint16_t kind) { return bdj::HasAccessObjects(accessType, kind) ? 1 : 0; }
+
+int32_t LevelRows(uint16_t kind, uint32_t structure, int32_t viewMode, char* rows, uint32_t size) {
+    const velta::SystemInfo& info = velta::rt::XSystemInfo();
+    auto user = static_cast<int32_t>(info.user);
+    auto firm = static_cast<int32_t>(info.firm);
+    int32_t type = 0;
+    int64_t rcd = 0;
+    int64_t own = 0;
+    char code[801] = {};
+    char name[801] = {};
+    velta::MeroFD fields[] = {
+        velta::DataField("pTyp", &type, velta::kTypeInt32), velta::DataField("pRcd", &rcd, velta::kTypeInt64),
+        velta::DataField("pOwn", &own, velta::kTypeInt64), velta::DataField("pCd", code, velta::kTypeText, 200),
+        velta::DataField("pNm", name, velta::kTypeText, 200)};
+    velta::MeroFD userField = velta::DataField("pUsr", &user, velta::kTypeInt32);
+    velta::MeroFD firmField = velta::DataField("pFrm", &firm, velta::kTypeInt32);
+    velta::rt::TSimpleQuery query;
+    for (velta::MeroFD& field : fields) query.Fields().Add(&field);
+    const auto accessType = bdj::AccessTypeOf(kind, viewMode);
+    std::string text;
+    if (accessType && bdj::HasAccessObjects(*accessType, kind)) {
+        query.Params().Add(&userField).Add(&firmField);
+        text = bdj::AccessSourceSql(kind, structure, *accessType);
+    } else {
+        text = bdj::ReferenceSourceSql(kind, structure);
+    }
+    if (!query.Prepare("CDefaultWorker", text.c_str(), 0) || !query.Execute()) return -1;
+    std::string lines;
+    int32_t count = 0;
+    velta::rt::XTop(query.DataSet());
+    for (; velta::rt::XNext(query.DataSet()) != 0; ++count)
+        lines += std::to_string(type) + " " + std::to_string(rcd) + " " + std::to_string(own) + " " + code + "|" +
+                 name + "\n";
+    const size_t bytes = std::min<size_t>(lines.size(), size - 1);
+    std::memcpy(rows, lines.data(), bytes);
+    rows[bytes] = '\0';
+    return count;
+}
+
+int32_t CurrentCdNm(int32_t open, char* code, char* name) {
+    bdj::FT::CFullTree tree;
+    bdj::TFullBdjRec element;
+    element.id = 7;
+    element.code = "7";
+    element.name = "Seven";
+    tree.AddLevel({{0, element}});
+    if (open != 0) tree.OpenRoot();
+    velta::MeroFD codeField = velta::DataField("pCd", code, velta::kTypeText, 60);
+    velta::MeroFD nameField = velta::DataField("pNm", name, velta::kTypeText, 60);
+    tree.GetCurrentCdNm(&codeField, &nameField);
+    return 1;
+}
+
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ModuleField_>(ModuleField),
     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
@@ -154,10 +214,16 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_ClearImportLayout_>(ClearImportLayout),
     velta::ExportOf<r::f_SetRecordLoop_>(SetRecordLoop),
     velta::ExportOf<r::_Import_Smt_>(ImportThroughLoop),
+    velta::ExportOf<r::f_UsedAnalyticsOnly_>(UsedAnalyticsOnly),
+    velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
+    velta::ExportOf<r::f_LevelRows_>(LevelRows),
+    velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
     {},
 };
 
-velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable};
+// The structure's tables, which the used-analytics join reads, are made by opening them.
+velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable, &bdj::g_bdjStrTable, &bdj::g_bdjStrRcvTable,
+                                       &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable};
 
 }  // namespace
 

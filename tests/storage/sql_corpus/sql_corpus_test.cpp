@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "budget_tables.h"
 #include "combo_texts.h"
 #include "estimate_tables.h"
 #include "flow_tables.h"
@@ -16,6 +17,7 @@
 #include "key_statement.h"
 #include "network_tables.h"
 #include "obligation_tables.h"
+#include "reference_sources.h"
 #include "sql/rewrite.h"
 #include "sql/statement_runner.h"
 #include "statement_corpus.h"
@@ -57,7 +59,9 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
     &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
     &network::g_kshKdbTable,        &obligations::g_finFlowTable,
-    &dobrant::g_avnFlwTable,
+    &dobrant::g_avnFlwTable,        &budget::g_bdjStrTable,
+    &budget::g_bdjStrRcvTable,      &budget::g_bdjStrSchDTable,
+    &budget::g_bdjStrSchKTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
@@ -161,11 +165,38 @@ void AddComboStatements(std::vector<CorpusStatement>& statements) {
     add("KDB lookup", KdbLookupText(kServerMsSql, "sKshDet_KDBCd", "sKshDet_KDBNm"));
 }
 
+// Quilmar's reference statements of every kind, plain and limited by each access type, with and without
+// the used-analytics join, and its access count with and without the custom dictionary.
+void AddReferenceStatements(std::vector<CorpusStatement>& statements) {
+    using namespace budget;
+    auto add = [&](std::string name, std::string text) {
+        statements.push_back({"Quilmar", std::move(name), text, text, "reference_sources.cpp"});
+    };
+    constexpr uint16_t kKinds[] = {9, 10, 11, 25, 28, 29, 33, 43, 51, 1001};
+    for (const uint16_t kind : kKinds)
+        for (const bool used : {false, true})
+            for (const uint8_t language : {uint8_t{1}, uint8_t{2}}) {
+                if (language == 2 && kind != 51) continue;
+                const SourceOptions options{used, language, estimates::kServerMsSql};
+                const std::string form =
+                    " kind " + std::to_string(kind) + (used ? " used" : "") + (language == 2 ? " language 2" : "");
+                add("plain" + form, ReferenceSourceSql(kind, 7, options));
+                for (const int viewMode : {1, 2})
+                    add("access " + std::to_string(viewMode) + form,
+                        AccessSourceSql(kind, 7, AccessTypeOf(kind, viewMode).value_or(-1), options));
+            }
+    for (const int32_t type : {3, 5, 9})
+        for (const uint16_t kind : {uint16_t{0}, uint16_t{1001}})
+            add("qSprAcc type " + std::to_string(type) + " kind " + std::to_string(kind),
+                AccessObjectsCountSql(type, kind));
+}
+
 std::vector<CorpusStatement> AllStatements() {
     std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
     statements.push_back(CommitmentByKey());
     AddJournalStatements(statements);
     AddComboStatements(statements);
+    AddReferenceStatements(statements);
     return statements;
 }
 

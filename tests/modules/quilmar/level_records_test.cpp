@@ -1,0 +1,75 @@
+// A level's fetched rows as the tree construction collects them, and the navigation tree filled
+// from them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base_tree.h"
+#include "level_records.h"
+#include "outline_codes.h"
+
+namespace velta::budget {
+namespace {
+
+TEST(BudgetLevelRecords, ElementsGetATreeRecordAndGroupsTheirOwner) {
+    LevelRecords level;
+    AddLevelRowToTree({2, 0x1'0000'0005, 0, 0, "1", "Group"}, level);
+    AddLevelRowToTree({1, 0x1'0000'0007, 0x1'0000'0005, 2, " 7 ", "\t Seven \r\n"}, level);
+    ASSERT_EQ(level.rows.size(), 2U);
+    EXPECT_EQ(level.rows[0].record, nullptr);
+    EXPECT_EQ(level.groupOwners, (std::map<uint32_t, uint32_t>{{5, 0}}));
+    const TFullBdjRec* element = level.rows[1].record.get();
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->id, 7U) << "the low 32 bits";
+    EXPECT_EQ(element->owner, 5U);
+    EXPECT_EQ(element->kind, 2);
+    EXPECT_EQ(element->code, std::string(49, ' ') + "7");
+    EXPECT_EQ(element->name, "Seven");
+    EXPECT_EQ(level.rows[1].code, " 7 ") << "the row keeps the code as fetched";
+}
+
+size_t Characters(const std::string& text) {
+    size_t count = 0;
+    for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
+    return count;
+}
+
+TEST(BudgetLevelRecords, JustifiedCodesCountCharactersAndOrderShorterDigitCodesFirst) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    // "ЯЯ" is four bytes: padded by bytes it would sort after "100".
+    for (const Case c : {Case{"10", "100"}, Case{"9", "10"}, Case{"Я", "АБ"}, Case{"ЯЯ", "100"}}) {
+        const std::string first = JustifiedCode(c.first);
+        const std::string second = JustifiedCode(c.second);
+        EXPECT_LT(first, second) << c.first << " before " << c.second;
+        EXPECT_EQ(Characters(first), kReportCodeChars) << c.first;
+        EXPECT_EQ(first.substr(first.find_first_not_of(' ')), c.first);
+    }
+    EXPECT_EQ(JustifiedCode(std::string(60, '5')), std::string(50, '5'));
+    std::string cyrillic;
+    for (int i = 0; i < 60; ++i) cyrillic += "Ж";
+    EXPECT_EQ(JustifiedCode(cyrillic), cyrillic.substr(0, 100)) << "cut at 50 characters, never inside one";
+    EXPECT_EQ(JustifiedCode("  "), std::string(50, ' '));
+    EXPECT_EQ(TrimmedName(" \t\r\n"), "");
+}
+
+TEST(BudgetLevelRecords, TheNavigationTreeFillsFromTheLevel) {
+    LevelRecords level;
+    AddLevelRowToTree({2, 5, 0, 0, "B", "group"}, level);
+    AddLevelRowToTree({1, 7, 5, 0, "2", "seven"}, level);
+    AddLevelRowToTree({1, 8, 5, 0, "1", "eight"}, level);
+    FT::CBaseTree navigation;
+    navigation.AddNode({99, 0, 1, "A", "stale"});
+    ASSERT_TRUE(navigation.FillFromLevel(level));
+    ASSERT_EQ(navigation.Open(), 1);
+    EXPECT_EQ(navigation.CurrentRcd(), 5U) << "the stale node is gone";
+    decl::kavune::OutlineNode message{nullptr, 0, 2, nullptr};
+    EXPECT_EQ(navigation.ProcessMessage(kOtlOpenFirst, &message), 1);
+    EXPECT_EQ(navigation.CurrentRcd(), 8U) << "code 1 first";
+    EXPECT_TRUE(FT::CBaseTree().FillFromLevel({}));
+}
+
+}  // namespace
+}  // namespace velta::budget
