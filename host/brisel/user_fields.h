@@ -21,6 +21,10 @@ public:
 
     // The next edit of the linked editor: the field takes the value.
     void QueueEdit(std::string field, std::string value) { edits_.emplace_back(std::move(field), std::move(value)); }
+    // A script's or a test's change of a value of the data set as it stands.
+    void Set(const std::string& dataSet, std::string field, std::string value) {
+        values_[dataSet][std::move(field)] = std::move(value);
+    }
     // The values of a data set as read or edited last.
     const std::map<std::string, std::string>& Values(const std::string& dataSet) { return values_[dataSet]; }
     // The data set the editor is linked to; empty when none.

@@ -60,14 +60,21 @@ int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script
     return 1;
 }
 
-int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent, c::DocPresent) {
+// A data set that cannot be saved fails the run: what the script set there must not be lost unseen.
+int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent before, c::DocPresent after) {
     if (card == nullptr || card->script == 0) return 0;
     PrePostingScripts& self = Current();
+    if (before != nullptr) before();
     PrimeExchangeFields(*card);
     if (card->refuse != nullptr && self.refusals_.count({card->docCode, card->stage}) != 0) *card->refuse = 1;
     auto script = self.scripts_.find(card->docCode);
-    if (script == self.scripts_.end()) return 1;
-    return script->second(*card) ? 1 : 0;
+    if (script != self.scripts_.end() && !script->second(*card)) return 0;
+    const bool refused = card->refuse != nullptr && *card->refuse != 0;
+    if (refused || after == nullptr) return 1;
+    if (after() != 0) return 1;
+    Host::Current()->transcript().Note("CASPIN: the data set of document code " + std::to_string(card->docCode) +
+                                       " was not saved after its script");
+    return 0;
 }
 
 int PrePostingScripts::DelPreTransScript(int16_t docCode, uint8_t, uint32_t, int) {

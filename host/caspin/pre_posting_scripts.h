@@ -1,8 +1,9 @@
 // CASPIN's pre-posting scripts, as far as document modules rely on them: a script runs at a stage
 // of a document's life over the document's card. Before it runs, each exchange field of the card
 // holds the document's value; the script may change exchange values, set the changed or the
-// refuse byte, or fail. Tests (and scenarios) write the script of a document code, or say at which
-// stages it refuses. Each card asked for holds a script state until it is released.
+// refuse byte, or fail. The document's own data set is read before the script and saved after a run
+// that neither failed nor refused (the caller's two hooks). Tests (and scenarios) write the script of a document code,
+// or say at which stages it refuses. Each card asked for holds a script state until it is released.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,8 @@ public:
     static decl::caspin::DocCardEntry* Entry(decl::caspin::DocCard& card, const std::string& name);
 
     static int PreTransScript(int16_t docCode, uint8_t editorByte, uint32_t* script, int option);
-    static int RunPreTrScript(decl::caspin::DocCard* card, decl::caspin::DocPresent present,
-                              decl::caspin::DocPresent again);
+    static int RunPreTrScript(decl::caspin::DocCard* card, decl::caspin::DocPresent before,
+                              decl::caspin::DocPresent after);
     static int DelPreTransScript(int16_t docCode, uint8_t editorByte, uint32_t script, int option);
 
 private:

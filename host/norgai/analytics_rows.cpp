@@ -1,12 +1,8 @@
 #include "analytics_rows.h"
 
-#include <string>
-
 #include "core/host.h"
 #include "core/linker.h"
-#include "storage/catalogue.h"
-#include "storage/storage_error.h"
-#include "tables/base_service.h"
+#include "row_copies.h"
 #include "velta/abi/procs/norgai.h"
 
 namespace velta::host {
@@ -31,27 +27,9 @@ constexpr RowMove kSave = {
     "INSERT INTO FinAnl (FinAnl_CdDoc, FinAnl_DocRcd, FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm) SELECT ?1, ?2, "
     "FinAnl_FlowRcd, FinAnl_RcdAnl, FinAnl_Sm FROM temp.TFinAnl"};
 
-// Both statements with the document bound as ?1 and ?2, in one savepoint; 0 after a note when the
-// store refuses (TFinAnl is not open, the write fails).
 template <const RowMove& move>
 uint8_t Move(int16_t docKind, int32_t document, int32_t) {
-    Host& host = *Host::Current();
-    storage::Connection& connection = host.tables().Catalogue().WorkConnection();
-    try {
-        connection.Begin();
-        try {
-            for (const char* sql : {move.clear, move.copy})
-                connection.Prepare(sql).Bind(1, int64_t{docKind}).Bind(2, int64_t{document}).Run();
-        } catch (...) {
-            connection.Rollback();
-            throw;
-        }
-        if (connection.Commit()) return 1;
-        host.transcript().Note(std::string("NORGAI ") + move.procedure + ": commit failed");
-    } catch (const storage::StorageError& error) {
-        host.transcript().Note(std::string("NORGAI ") + move.procedure + ": " + error.what());
-    }
-    return 0;
+    return CopyRows(move.procedure, {move.clear, move.copy}, {docKind, document}) ? 1 : 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "row_copies.h"
 #include "values/text.h"
 #include "velta/abi/procs/norgai.h"
 
@@ -65,6 +66,26 @@ int TaxPayment(const n::TaxPaymentRequest& request) {
     return 1;
 }
 
+// The report's operation lines and their taxes replace what the flows' work bases held, so a report
+// never posts another's lines.
+int AdvanceReport(const n::AdvanceReportRequest& request) {
+    if (request.document == nullptr) return 0;
+    constexpr const char* kColumns =
+        "AvnOpr_Rcd, AvnOpr_Dat, AvnOpr_DocNmr, AvnOpr_Val, AvnOpr_ValCur, AvnOpr_SmVal, AvnOpr_Sm, AvnOpr_SmU, "
+        "AvnOpr_Note, AvnOpr_Art, AvnOpr_CdSpr, AvnOpr_Sch, AvnOpr_SchACrd, AvnOpr_TaxMdl, AvnOpr_SmTax, "
+        "AvnOpr_CntRcd, AvnOpr_CdSch, AvnOpr_DayCnt";
+    const std::string lines = std::string("INSERT INTO temp.WrkAvnOpr (") + kColumns + ") SELECT " + kColumns +
+                              " FROM AvnOpr WHERE Avn_Rcd = ?1 ORDER BY AvnOpr_Rcd";
+    const bool loaded = CopyRows(
+        "b_DocSelFinProc_ (advance report)",
+        {"DELETE FROM temp.WrkAvnOpr WHERE ?1 = ?1", lines.c_str(), "DELETE FROM temp.A_WrkAvnOprTax WHERE ?1 = ?1",
+         "INSERT INTO temp.A_WrkAvnOprTax (AvnOpr_Rcd, AvnOpr_TaxCd, AvnOpr_TaxRate, AvnOpr_TaxSm, AvnOpr_TaxSmT) "
+         "SELECT AvnOprTax.AvnOpr_Rcd, AvnOpr_TaxCd, AvnOpr_TaxRate, AvnOpr_TaxSm, AvnOpr_TaxSmT FROM AvnOprTax "
+         "JOIN AvnOpr ON AvnOpr.AvnOpr_Rcd = AvnOprTax.AvnOpr_Rcd WHERE Avn_Rcd = ?1"},
+        {*request.document});
+    return loaded ? 1 : 0;
+}
+
 }  // namespace
 
 void SetTaxPayment(int32_t document, const TaxPaymentAnswer& answer) { g_taxPayments[document] = answer; }
@@ -84,7 +105,7 @@ int AnswerFlowRequest(void* request) {
         case 2:
             return Account(*static_cast<const n::FlowAccountRequest*>(request));
         case 3:
-            return 1;
+            return AdvanceReport(*static_cast<const n::AdvanceReportRequest*>(request));
         case 4:
             return TaxPayment(*static_cast<const n::TaxPaymentRequest*>(request));
         default:

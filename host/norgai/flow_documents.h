@@ -1,6 +1,7 @@
 // NORGAI's answers to the flows' requests (b_DocSelFinProc_ with its flows' command): the base
 // document, account and card a test or scenario set for a flow's document; the advance report's
-// loading is answered and left to the caller's operations base. Every request is in the call log.
+// operation lines and taxes (host tables AvnOpr, AvnOprTax) loaded into the flows' open work bases
+// WrkAvnOpr and A_WrkAvnOprTax. Every request is in the call log.
 #pragma once
 
 #include <cstdint>

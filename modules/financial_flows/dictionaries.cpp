@@ -1,9 +1,11 @@
 // "_FLOW_P1" and "_ACCPLFN" first; "_FLW_REP", "_FLW_RP7", "_FLOW_P7" and "_PRF_FUN" once the
 // user-field sets are made, then "_FLOW_P9", whose tax-payment fields the posting fill clears. "_ACCPLFN" is the
-// settlement-account binding the obligation modules share.
+// settlement-account binding the obligation modules share. "_FLW_REP" also carries the register
+// window's filter variables, which the grid definition and the reports read by name.
 #include "dictionaries.h"
 
 #include "profile_procedures.h"
+#include "register_window.h"
 #include "report_fields.h"
 #include "script_bindings/tables.h"
 #include "velta/dictionaries.h"
@@ -16,7 +18,14 @@ using rt::Dictionary;
 
 Dictionary g_flowP1("_FLOW_P1", DataFieldEntries("_FLOW_P1"));
 Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
-Dictionary g_flwRep("_FLW_REP", DataFieldEntries("_FLW_REP"));
+std::vector<FdHead*> ReportEntries() {
+    std::vector<FdHead*> entries = DataFieldEntries("_FLW_REP");
+    const std::vector<FdHead*> filter = RegisterFilterEntries();
+    entries.insert(entries.end(), filter.begin(), filter.end());
+    return entries;
+}
+
+Dictionary g_flwRep("_FLW_REP", ReportEntries());
 Dictionary g_flwRp7("_FLW_RP7", DataFieldEntries("_FLW_RP7"));
 Dictionary g_flowP7("_FLOW_P7", DataFieldEntries("_FLOW_P7"));
 Dictionary g_prfFun("_PRF_FUN", ProfileProcedureEntries());

@@ -10,6 +10,7 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/lirtas.h"
@@ -293,6 +294,20 @@ void WriteBack() {
     if (Differs("soDC_Fund", "Flow_Note")) Take("soDC_Fund", g_flow.note, Flow("Flow_Note"));
 }
 
+// The flow's user fields, which the script may read and set: read before it runs, saved after.
+int ReadFlowUserFields() {
+    static rt::Proxy<decl::brisel::s_UF_TmpDisTmpBlk_> s_UF_TmpDisTmpBlk_;
+    static rt::Proxy<decl::brisel::s_UF_ReadDataset_> s_UF_ReadDataset_;
+    s_UF_TmpDisTmpBlk_();
+    return s_UF_ReadDataset_(0, &g_finFlowTable);
+}
+int SaveFlowUserFields() {
+    static rt::Proxy<decl::brisel::s_UF_TmpDisTmpBlk_> s_UF_TmpDisTmpBlk_;
+    static rt::Proxy<decl::brisel::s_UF_SaveDataset_> s_UF_SaveDataset_;
+    s_UF_TmpDisTmpBlk_();
+    return s_UF_SaveDataset_(0, &g_finFlowTable);
+}
+
 }  // namespace
 
 int16_t FlowCardCode(uint8_t objectKind, uint8_t operation) {
@@ -363,7 +378,10 @@ bool RunFlowPreTransScript(FlowScriptEvent event) {
     PrimeOutputs();
     uint8_t cancel = 0;
     bool changed = false;
-    if (!g_state.script->Run(static_cast<ob::ScriptStage>(event), &cancel, 0, changed) || cancel != 0) return false;
+    if (!g_state.script->Run(static_cast<ob::ScriptStage>(event), &cancel, 0, changed, ReadFlowUserFields,
+                             SaveFlowUserFields) ||
+        cancel != 0)
+        return false;
     if (changed) WriteBack();
     return true;
 }

@@ -28,7 +28,10 @@
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
 #include "velta/site.h"
+#include "velta/tables.h"
 #include "velta/text.h"
+#include "velta/widgets.h"
+#include "velta/window_helpers.h"
 
 namespace velta::dobrant {
 
@@ -196,7 +199,17 @@ void ComboChanged(intptr_t control) {
     }
     ClearMarks();
     RefreshKeepingRow();
+    rt::XRefreshCtl(&g_form, kFlowsGrid);
     rt::XPostCmd(kAfterGroupChange);
+}
+
+// The flows grid lost the focus: no row of it is current for the postings pane any more.
+void FlowsGridLeft() {
+    if (g_grid.dataSet != nullptr) rt::XClearRecord(g_grid.dataSet);
+    g_filter.sum = 0;
+    g_filter.currencyName[0] = '\0';
+    g_filter.documentName[0] = '\0';
+    rt::XRefreshCtl(&g_form, kPostingsGrid);
 }
 
 void RowChanged() {
@@ -222,6 +235,7 @@ void OpenRow() {
     else
         f_EditFlowFrm_(g_row.rcd, 1);
     RewriteRow();
+    rt::XRefreshCtl(&g_form, kFlowsGrid);
 }
 
 void DocumentLinks() {
@@ -254,6 +268,7 @@ void Print() {
 
 void PeriodChanged() {
     static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    rt::WidgetIfF_Slot4(Widget(&g_form, 0), kScreenForm);
     if (PeriodFirst() == g_window.previousFirst && PeriodLast() == g_window.previousLast) return;
     s_Cmb_ReadItemID_(kPeriodCombo, 0);
     SetGridParameters();
@@ -348,9 +363,7 @@ int WindowEvent(int event, intptr_t argument) {
             break;
         case kEventFocusLeft:
         case kEventFocusLeftAlt:
-            g_filter.sum = 0;
-            g_filter.currencyName[0] = '\0';
-            g_filter.documentName[0] = '\0';
+            if (argument == kFlowsGrid) FlowsGridLeft();
             break;
         case kEventDeleteRequest:
             RewriteRow();
@@ -388,7 +401,7 @@ int WindowEvent(int event, intptr_t argument) {
             Print();
             break;
         case kPeriodChanged:
-            PeriodChanged();
+            if (argument == kFlowsPage) PeriodChanged();
             break;
         default:
             break;
@@ -397,6 +410,12 @@ int WindowEvent(int event, intptr_t argument) {
 }
 
 }  // namespace
+
+std::vector<FdHead*> RegisterFilterEntries() {
+    std::vector<FdHead*> entries;
+    for (MeroFD& field : g_filterFields) entries.push_back(&field);
+    return entries;
+}
 
 void RunRegisterWindow(uint16_t firstOpenDate) {
     g_window.firstOpenDate = firstOpenDate;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "task_state.h"
+#include "velta/abi/fd.h"
 
 namespace velta::dobrant {
 
@@ -21,6 +23,8 @@ struct RegisterFilter {
     uint8_t filterState;  // gFltSttAcn
 };
 extern RegisterFilter g_filter;
+// The filter variables as dictionary entries, linked with the register's report fields.
+std::vector<FdHead*> RegisterFilterEntries();
 extern FlowTaskState g_taskState;
 
 // Runs the form over the task state and the first open period's first date.

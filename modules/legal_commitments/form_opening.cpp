@@ -10,6 +10,7 @@
 #include "document_callback.h"
 #include "document_form.h"
 #include "document_run.h"
+#include "estimate_control.h"
 #include "form_combos.h"
 #include "form_scripts.h"
 #include "header_rules.h"
@@ -208,6 +209,8 @@ int OpenUobForm(intptr_t argument) {
     FocusFormControl(kBasisTypeControl);
     // Bound here, not by name: the register's tmKEKV has the same name and buffers of its own.
     rt::XBindGrid(CommitmentForm(), kKekvGrid, &ob::g_tmKekvTable);
+    // Lines deleted in this edit stay in tmKEKV for the save; the filter hides them from the page.
+    rt::XSetHandler(&ob::g_tmKekvTable, UobKekvFilter);
     ob::CalcCommitmentKekvTotals();
     SetCaption();
     if (g_run.request.mode == kUobNew) {

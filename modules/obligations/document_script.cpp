@@ -54,13 +54,15 @@ void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
     ready_ = handedOut && script != 0;
 }
 
-bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed) {
+bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed, c::DocPresent before,
+                         c::DocPresent after) {
     uint8_t changedByte = 0;
     card_.stage = stage;
     card_.refuse = refuse;
     card_.option = &option;
     card_.changed = &changedByte;
-    const bool ran = f_CaspinDoc_RunPreTrScript_(&card_, DocumentPresent, DocumentPresent) != 0;
+    const bool ran = f_CaspinDoc_RunPreTrScript_(&card_, before != nullptr ? before : DocumentPresent,
+                                                 after != nullptr ? after : DocumentPresent) != 0;
     card_.refuse = card_.option = card_.changed = nullptr;
     changed = changedByte != 0;
     return ran;

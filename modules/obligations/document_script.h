@@ -37,8 +37,11 @@ public:
     // previous card is released first, so rebuilding the card never leaks one.
     void Fill(int32_t* record, std::span<const CardEntry> entries);
     // Runs the script at the stage with the caller's refuse byte and the option; true when the
-    // script ran, with `changed` telling whether it reports a change.
-    bool Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed);
+    // script ran, with `changed` telling whether it reports a change. CASPIN calls `before` ahead of
+    // the script and `after` once it ran; a document with a data set of its own reads and saves it
+    // there, others leave both null.
+    bool Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed,
+             decl::caspin::DocPresent before = nullptr, decl::caspin::DocPresent after = nullptr);
     // Runs the script inside the host's resource run of the caller's two flag sets, with the
     // environment linked. A failing script refuses a command stage; at any other stage the user
     // is told (the kernel's message 0x141100) and the form gets command 1910. True when the script

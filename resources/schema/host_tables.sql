@@ -137,6 +137,16 @@ CREATE TABLE CashDocR (bookmark INTEGER PRIMARY KEY, CashDoc_Rcd INTEGER, CashDo
   CashDoc_DocDat TEXT DEFAULT '1876-12-31', CashDoc_DocNmr TEXT COLLATE VNOCASE, CashDoc_Sm REAL DEFAULT 0);
 -- Advance reports: their journal.
 CREATE TABLE avnr (bookmark INTEGER PRIMARY KEY, Avn_Rcd INTEGER, Avn_JrnRcd INTEGER DEFAULT 0);
+-- The operation lines of advance reports (Avn_Rcd the report) and the taxes of each line.
+CREATE TABLE AvnOpr (bookmark INTEGER PRIMARY KEY, Avn_Rcd INTEGER, AvnOpr_Rcd INTEGER,
+  AvnOpr_Dat TEXT DEFAULT '1876-12-31', AvnOpr_DocNmr TEXT COLLATE VNOCASE DEFAULT '', AvnOpr_Val INTEGER DEFAULT 0,
+  AvnOpr_ValCur REAL DEFAULT 0, AvnOpr_SmVal REAL DEFAULT 0, AvnOpr_Sm REAL DEFAULT 0, AvnOpr_SmU REAL DEFAULT 0,
+  AvnOpr_Note TEXT COLLATE VNOCASE DEFAULT '', AvnOpr_Art INTEGER DEFAULT 0, AvnOpr_CdSpr INTEGER DEFAULT 0,
+  AvnOpr_Sch INTEGER DEFAULT 0, AvnOpr_SchACrd INTEGER DEFAULT 0, AvnOpr_TaxMdl INTEGER DEFAULT 0,
+  AvnOpr_SmTax REAL DEFAULT 0, AvnOpr_CntRcd INTEGER DEFAULT 0, AvnOpr_CdSch INTEGER DEFAULT 0,
+  AvnOpr_DayCnt INTEGER DEFAULT 0);
+CREATE TABLE AvnOprTax (bookmark INTEGER PRIMARY KEY, AvnOpr_Rcd INTEGER, AvnOpr_TaxCd INTEGER DEFAULT 0,
+  AvnOpr_TaxRate INTEGER DEFAULT 0, AvnOpr_TaxSm REAL DEFAULT 0, AvnOpr_TaxSmT REAL DEFAULT 0);
 -- Payroll-list rows: the list, the employee, the department and the sums.
 CREATE TABLE Lp (bookmark INTEGER PRIMARY KEY, Lp_Rcd INTEGER, LpCt_Rcd INTEGER, Lp_Tn INTEGER DEFAULT 0,
   Lp_SmKVp REAL DEFAULT 0, Lp_SmPrv REAL DEFAULT 0, Lp_Pdr TEXT COLLATE VNOCASE);

@@ -1,10 +1,12 @@
 // The card a flow's pre-posting script sees: its document code and entries by the kind of
 // accounting object and the operation, and what a script's changes do to the flow's record.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
 #include "dobrant_fixture.h"
 #include "query_rows.h"
@@ -104,6 +106,10 @@ protected:
         host::AddResponsibilityCentre(int16_t{3}, "ЦВ-3");
     }
     host::PrePostingScripts& Scripts() { return Host().prePostingScripts(); }
+    long CountNotes(const std::string& text) {
+        const std::vector<std::string> notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        return std::count(notes.begin(), notes.end(), text);
+    }
 
     // A flow of receipt of template 3 in hryvnias, as it stands in row 8.
     static FlowRecord Flow(uint8_t objectKind, uint8_t operation) {
@@ -262,6 +268,48 @@ TEST_F(FlowCardTest, TheCounterpartyOfAnEarlierFlowIsNotShownOnAFlowOfCode504) {
     FlowRecord other = Flow(1, 4);
     EXPECT_EQ(Run(other), 1);
     EXPECT_EQ(shown, "");
+}
+
+// The script sees the flow's user fields as stored and what it sets there is stored after it; a
+// refused flow stores nothing, and a store that fails refuses the flow.
+TEST_F(FlowCardTest, TheFlowsUserFieldsAreReadBeforeTheScriptAndSavedAfterIt) {
+    const struct {
+        const char* what;
+        bool refuse;
+        bool storeFails;
+        int32_t accepted;
+        std::vector<std::string> stored;
+        std::string seen;
+    } cases[] = {
+        {"a script that sets a field", false, false, 1, {"Рахунок"}, "Договір"},
+        {"a script that cancels", true, false, 0, {"Договір"}, "Договір"},
+        {"a store that fails", false, true, 0, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCard();
+        auto& db = Service().Catalogue().WorkConnection();
+        db.Execute(
+            "INSERT INTO UsrFldVal (UsrFld_Set, UsrFld_Rcd, UsrFld_Name, UsrFld_Val) VALUES "
+            "('FinFlow', 8, 'Підстава', 'Договір'), ('FinFlow', 9, 'Підстава', 'Інша')");
+        if (c.storeFails) db.Execute("DROP TABLE UsrFldVal");
+        std::string seen = "?";
+        Scripts().Write(498, [&](decl::caspin::DocCard& card) {
+            const auto& values = Host().userFields().Values("FinFlow");
+            seen = values.count("Підстава") != 0 ? values.at("Підстава") : "";
+            Host().userFields().Set("FinFlow", "Підстава", "Рахунок");
+            *card.refuse = c.refuse ? 1 : 0;
+            return true;
+        });
+        FlowRecord flow = Flow(3, 2);
+        EXPECT_EQ(Run(flow), c.accepted);
+        EXPECT_EQ(seen, c.seen);
+        if (!c.storeFails)
+            EXPECT_EQ(QueryRows(db, "SELECT UsrFld_Val FROM UsrFldVal WHERE UsrFld_Rcd = 8", 1), c.stored);
+        else
+            EXPECT_EQ(CountNotes("CASPIN: the data set of document code 498 was not saved after its script"), 1);
+        TearDown();
+    }
 }
 
 }  // namespace

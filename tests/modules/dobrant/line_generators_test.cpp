@@ -43,16 +43,10 @@ protected:
     }
 };
 
-dob::AdvanceOperation Line(int32_t rcd, int64_t units) {
-    dob::AdvanceOperation line{};
-    line.rcd = rcd;
-    line.sum = units * 1'000'000;  // 6 decimals
-    return line;
-}
-
 // Orders of 70.00 (its flow 61 linked with operation 62) and 50.00 (no flow) meet lines of 35.00,
-// 60.00, 45.00 and 5.00: the first line takes 35.00 of the first order, the second the rest of it
-// and 25.00 of the second, the third the second's last 25.00; the fourth meets no order left.
+// 60.00, 45.00 and 5.00, which NORGAI loads with the report (not report 901's line): the first line
+// takes 35.00 of the first order, the second the rest of it and 25.00 of the second, the third the
+// second's last 25.00; the fourth meets no order left.
 TEST_F(LineGeneratorsTest, AnAdvanceReportsOrdersAreAllocatedToItsLinesInTurn) {
     Execute(
         "INSERT INTO AvnFlw (Avn_Rcd, Avn_TypeDoc, Avn_RcdFlw, Avn_TypePay, Avn_RcdDoc, Avn_OprDat, Avn_SmPayPO) "
@@ -70,8 +64,10 @@ TEST_F(LineGeneratorsTest, AnAdvanceReportsOrdersAreAllocatedToItsLinesInTurn) {
     report.rcd = 60;
     report.cdDoc = 12;
     report.docRcd = 900;
-    const std::vector<dob::AdvanceOperation> lines = {Line(1, 35), Line(2, 60), Line(3, 45), Line(4, 5)};
-    ASSERT_EQ(Call<r::f_GenAdvanceReport_>(&report, lines.data(), static_cast<int32_t>(lines.size()), kOperation), 1);
+    Execute(
+        "INSERT INTO AvnOpr (Avn_Rcd, AvnOpr_Rcd, AvnOpr_Sm) VALUES (900, 3, 45), (900, 1, 35), (901, 5, 99), "
+        "(900, 2, 60), (900, 4, 5)");
+    ASSERT_EQ(Call<r::f_GenAdvanceReport_>(&report, kOperation), 1);
     const std::string flowOrder = " AVN_ORD_SMR=70.000000 AVN_ORD_SMV=68.500000 AVN_ORD_DAT=03.08.2026";
     const std::string noFlow = " AVN_ORD_SMR=0.000000 AVN_ORD_SMV=0.000000 AVN_ORD_DAT=";
     EXPECT_EQ(Generated(12), (std::vector<std::string>{
@@ -97,8 +93,8 @@ TEST_F(LineGeneratorsTest, RegeneratingAnAdvanceReportInTheEditorRewritesOnlyIts
         "Flow_CdUsr) VALUES (60, 12, 900, 0, 1, 35, 7, 0), (61, 10, 0, 62, 1, 70, 0, 0), (62, 10, 0, 0, 1, 68.5, 0, "
         "0)");
     Host().postings().ScriptEditorRun({1, 88});
-    const std::vector<dob::AdvanceOperation> lines = {Line(1, 35)};
-    EXPECT_EQ(Call<r::f_EditAdvanceReportPostings_>(60, lines.data(), static_cast<int32_t>(lines.size())), 1);
+    Execute("INSERT INTO AvnOpr (Avn_Rcd, AvnOpr_Rcd, AvnOpr_Sm) VALUES (900, 1, 35)");
+    EXPECT_EQ(Call<r::f_EditFlowPostings_>(60), 1);
     EXPECT_EQ(Generated(12).size(), 1U);
     EXPECT_EQ(QueryRows(Service().Catalogue().WorkConnection(),
                         "SELECT Flow_Rcd, Flow_CdDoc, Flow_RcdTo, Flow_CdUsr <> 0, Flow_Sm FROM FinFlow ORDER BY "

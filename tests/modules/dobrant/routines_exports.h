@@ -51,19 +51,15 @@ VELTA_PROCEDURE(TestDobrantRoutines, f_GenFlowPostingsPaying_,
                 int32_t(const velta::dobrant::FlowRecord* flow, const velta::dobrant::FlowAccount* paid, int32_t count,
                         int32_t operation));
 
-// With the working bases open and the advance report's operation lines in WrkAvnOpr: the flow's
-// postings generated under the operation.
+// With the working bases open, as the register window holds them: the flow's postings generated
+// under the operation.
 VELTA_PROCEDURE(TestDobrantRoutines, f_GenAdvanceReport_,
-                int32_t(const velta::dobrant::FlowRecord* flow, const velta::dobrant::AdvanceOperation* lines,
-                        int32_t count, int32_t operation));
+                int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 // The generator PELDOR's editor gets for the flow, run under the operation; its FlowGenerator value.
 VELTA_PROCEDURE(TestDobrantRoutines, f_RunEditorGenerator_,
                 int32_t(const velta::dobrant::FlowRecord* flow, int32_t operation));
 
-// PELDOR's editor over the stored flow of that record; 1 when kept.
+// PELDOR's editor over the stored flow of that record, with the working bases open; 1 when kept.
 VELTA_PROCEDURE(TestDobrantRoutines, f_EditFlowPostings_, int32_t(int32_t record));
-// The same with the advance report's operation lines in WrkAvnOpr.
-VELTA_PROCEDURE(TestDobrantRoutines, f_EditAdvanceReportPostings_,
-                int32_t(int32_t record, const velta::dobrant::AdvanceOperation* lines, int32_t count));
 
 }  // namespace velta::decl::test_dobrant_routines

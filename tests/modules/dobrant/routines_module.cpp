@@ -76,18 +76,10 @@ int32_t GenFlowPostings(const dob::FlowRecord* flow, int32_t operation) {
     return dob::GenFlowPostings(flow->cdDoc, static_cast<int32_t>(flow->rcd), {true, operation, true}, nullptr);
 }
 
-// The working bases opened with the advance report's lines in WrkAvnOpr.
-void OpenWithAdvanceLines(const dob::AdvanceOperation* lines, int32_t count) {
+// With the working bases open, as the register window holds them: NORGAI loads the advance
+// report's lines into WrkAvnOpr.
+int32_t GenAdvanceReport(const dob::FlowRecord* flow, int32_t operation) {
     dob::OpenWorkingBases();
-    for (int32_t i = 0; i < count; ++i) {
-        dob::g_advanceOperation = lines[i];
-        velta::rt::XInsert(&dob::g_advanceOperationsBase);
-    }
-}
-
-int32_t GenAdvanceReport(const dob::FlowRecord* flow, const dob::AdvanceOperation* lines, int32_t count,
-                         int32_t operation) {
-    OpenWithAdvanceLines(lines, count);
     const int32_t result = GenFlowPostings(flow, operation);
     dob::CloseWorkingBases();
     return result;
@@ -119,14 +111,12 @@ int32_t RunEditorGenerator(const dob::FlowRecord* flow, int32_t operation) {
     return which;
 }
 
-int32_t EditAdvanceReportPostings(int32_t record, const dob::AdvanceOperation* lines, int32_t count) {
-    OpenWithAdvanceLines(lines, count);
+int32_t EditFlowPostings(int32_t record) {
+    dob::OpenWorkingBases();
     const bool kept = dob::EditFlowPostingsOf(record);
     dob::CloseWorkingBases();
     return kept ? 1 : 0;
 }
-
-int32_t EditFlowPostings(int32_t record) { return EditAdvanceReportPostings(record, nullptr, 0); }
 
 // A host template's own dictionary: fields only the template declares, and namesakes of the
 // module's fields.
@@ -192,7 +182,6 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_GenFlowPostingsPaying_>(GenFlowPostingsPaying),
     velta::ExportOf<r::f_RunEditorGenerator_>(RunEditorGenerator),
     velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
-    velta::ExportOf<r::f_EditAdvanceReportPostings_>(EditAdvanceReportPostings),
     {},
 };
 

@@ -105,6 +105,36 @@ TEST_F(FlowRegisterTest, EachGroupListsItsDocumentsOfThePeriodAndOpensTheRowInIt
     }
 }
 
+// The group chosen in the window's combo: its rows listed and opened, its name printed, and the
+// group kept for the next run.
+TEST_F(FlowRegisterTest, TheGroupComboReachesEachGroupsDocumentsFromTheWindow) {
+    struct Case {
+        std::string item;
+        uint8_t group;
+        std::string editor;
+    };
+    const Case cases[] = {
+        {"Банковские документы", 11, "bank document 7 mode 1"},
+        {"Юридические обязательства", 12, "commitment 9 in the grid"},
+        {"Движение средств", 0, "flow 4 mode 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        StartRegister();
+        FlowTaskState state{};
+        state.group = 11;
+        StoreState(state);
+        g_opened.clear();
+        Script().Pick("group", c.item).Select("flows", 1).Press(kOpenRow).Press(1949).Close();
+        EXPECT_EQ(RunMain("Dobrant"), 0);
+        EXPECT_EQ(g_opened, std::vector<std::string>{c.editor});
+        const uint8_t* cargo = Call<decl::quentar::s_GetRepCargo_>();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 74)), " " + c.item);
+        EXPECT_EQ(int{StoredState().group}, c.group);
+        TearDown();
+    }
+}
+
 TEST_F(FlowRegisterTest, ClosedOnThePostingsPageItReopensThereElseOnTheLastRow) {
     StartRegister();
     StoreState(FlowTaskState{});
@@ -151,7 +181,7 @@ TEST_F(FlowRegisterTest, PrintingFillsTheReportCargoWithGroupPeriodBaseAndRecord
     Script().Select("flows", 2).Press(1949).Close();
     RunMain("Dobrant");
     const uint8_t* cargo = Call<decl::quentar::s_GetRepCargo_>();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 74)), " ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 74)), " Движение средств");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cargo + 126)), "01.08.2026 - 31.08.2026");
     // Two pointers at offset 177: the grid's base, then the record number's value.
     constexpr size_t kPointer = sizeof(void*);

@@ -11,17 +11,19 @@
 namespace velta::test {
 namespace {
 constexpr int kFindLine = 321;
+constexpr uint8_t kByCards = 2;  // distribution control by analytic cards, which the fixture has none of
 
 class KekvPageTest : public SavrelTest {
 public:
     using BraskoTest::Database;
     using BraskoTest::Script;
 
-    // Commitment 100 of 1500.00 with its line 900 of 900.00 (KEKV 40, number 1), distributed by KEKV.
-    void Arrange() {
+    // Commitment 100 of 1500.00 with its line 900 of 900.00 (KEKV 40, number 1), distributed by KEKV
+    // unless told otherwise.
+    void Arrange(uint8_t distributionControl = 1) {
         StartRoutines();
         SeedCommitment();
-        SaveSettings({{"sRubNstRdCont", 0x11, 1}});
+        SaveSettings({{"sRubNstRdCont", 0x11, distributionControl}});
         Database().Execute(
             "DELETE FROM RubKEKV WHERE RubKEK_Rcd = 901;"
             "UPDATE RubKEKV SET RubKEK_DRcd = 70, RubKEK_Year = 2026, RubKEK_KEKSm = 900;"
@@ -100,7 +102,8 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
 }
 
 // The find dialog makes the line of the code current, which the delete then takes; a code the
-// breakdown lacks is reported and the current line stays.
+// breakdown lacks is reported and the current line stays. Distributed by cards, so the save of the
+// smaller breakdown goes through.
 TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
     const struct {
         const char* code;
@@ -112,7 +115,7 @@ TEST_F(KekvPageTest, TheFoundLineBecomesCurrentAndAMissingCodeKeepsThePlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        Arrange();
+        Arrange(kByCards);
         AddLine("2240");
         Script().Type("kekv", "").Press(kFindLine).Type("code", c.code).Press(kEventOk);
         Script().Type("kekv", "").Press(kEventDeleteRequest).Press(kEventOk);
@@ -141,6 +144,22 @@ TEST_F(KekvPageTest, ALineOfACodeDeletedInThisEditTakesTheNewSumIntoItsStoredLin
     EXPECT_EQ(Edit(), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1|40|1|1000.00", "0|41|2|500.00"}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Удалить документ?"});
+}
+
+// A line deleted in this edit leaves the page from the opening on: the next line takes the rest the
+// remaining lines leave, and the save finds the breakdown whole.
+TEST_F(KekvPageTest, ALineDeletedInThisEditNoLongerCountsTowardsTheBreakdown) {
+    Arrange();
+    AddLine("2240");
+    Script().Type("kekv", "").Press(kFindLine).Type("code", "2210").Press(kEventOk);
+    Script().Type("kekv", "").Press(kEventDeleteRequest);
+    AddLine("2250");
+    Script().Press(kEventOk);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_EQ(Edit(), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"0|41|2|600.00", "0|42|3|900.00"}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Удалить документ?"});
 }
 

@@ -37,8 +37,9 @@ using DocPresent = int (*)();
 // The script of a document code for the editor; non-zero with the reference stored when there is one.
 VELTA_PROCEDURE(CASPIN, f_CaspinDoc_PreTransScript_,
                 int(int16_t docCode, uint8_t editorByte, uint32_t* script, int option));
-// Runs the script at the card's stage; non-zero when it ran.
-VELTA_PROCEDURE(CASPIN, f_CaspinDoc_RunPreTrScript_, int(DocCard* card, DocPresent present, DocPresent again));
+// Runs the script at the card's stage, calling `before` ahead of it and `after` once it ran; non-zero
+// when it ran and `after` answered non-zero.
+VELTA_PROCEDURE(CASPIN, f_CaspinDoc_RunPreTrScript_, int(DocCard* card, DocPresent before, DocPresent after));
 VELTA_PROCEDURE(CASPIN, f_CaspinDoc_DelPreTransScript_,
                 int(int16_t docCode, uint8_t editorByte, uint32_t script, int option));
 
