@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "driver_version.h"
 #include "drivers.h"
 #include "exports.h"
 #include "result_codes.h"
@@ -22,4 +23,7 @@ int ShowDSNDialog(void* owner, const char* odbcDriver, const char* attributes) {
     return Guarded(0, [&] { return velta::penrook::ShowDsnDialog(owner, odbcDriver, attributes) ? 1 : 0; });
 }
 
-int CheckODBCDriverVersion(void*, const char*) { return velta::penrook::NotBuilt<0>(); }
+int CheckODBCDriverVersion(void*, const char* odbcDriver) {
+    if (odbcDriver == nullptr) return 0;
+    return Guarded(0, [&] { return velta::penrook::CheckDriverVersion(odbcDriver); });
+}

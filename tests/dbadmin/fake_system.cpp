@@ -1,5 +1,6 @@
 #include "fake_system.h"
 
+#include "system/system_layer.h"
 #include "velta/abi/system.h"
 
 namespace velta::penrook {
@@ -29,6 +30,7 @@ int RecordBox(const char* text, const char* title, uint32_t flags) {
 }  // namespace velta::penrook
 
 extern "C" __attribute__((visibility("default"))) const velta::SystemApi* VeltaSystem() {
-    static const velta::SystemApi api = {.MessageBox = velta::penrook::RecordBox};
+    static const velta::SystemApi api = {.MessageBox = velta::penrook::RecordBox,
+                                         .GetFileVersion = velta::host::ReadFileVersion};
     return &api;
 }

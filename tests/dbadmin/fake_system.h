@@ -1,9 +1,11 @@
 // The host's system table as the library's tests give it: boxes are recorded and questions
-// answered from a queue. The test executable exports it under the name the library looks for.
+// answered from a queue; file versions are read as the host reads them. The test executable exports it under the name
+// the library looks for.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct RecordedBox {
     std::string text;
     uint32_t flags = 0;
     bool operator==(const RecordedBox&) const = default;
+    friend void PrintTo(const RecordedBox& box, std::ostream* out) {
+        *out << "{" << box.caption << ", \"" << box.text << "\", " << box.flags << "}";
+    }
 };
 
 std::vector<RecordedBox>& RecordedBoxes();
