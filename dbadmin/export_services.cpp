@@ -65,4 +65,6 @@ int GetUNCPath(const char* path, char* out) {
     return 0;
 }
 
-int SCreatePort(int) { return velta::penrook::NotBuilt<0>(); }
+int SCreatePort(int serverPort) {
+    return Guarded(0, [&] { return velta::penrook::CreatePort(serverPort != 0); });
+}

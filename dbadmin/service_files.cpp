@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "system_layer.h"
+
 namespace velta::penrook {
 
 namespace {
@@ -45,6 +47,17 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
+
+int CreatePort(bool server) {
+    const SystemApi* system = SystemLayer();
+    uint32_t port = 0;
+    if (system == nullptr || system->RaiseUserCounter == nullptr ||
+        !system->RaiseUserCounter("SOFTWARE\\VELTA\\RPC_MANAGER", server ? "PORTSRV" : "PORTBRK",
+                                  server ? 50000 : 55000, &port)) {
+        return 0;
+    }
+    return static_cast<int>(port);
+}
 
 std::string NewGuidName() {
     uuid_t guid;

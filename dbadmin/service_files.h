@@ -7,6 +7,11 @@
 
 namespace velta::penrook {
 
+// The next port of the system's network services, counted in the user's registry: the server
+// ports from 50000, the broker ports from 55000. 0 when the number could not be stored (no port is
+// handed out twice).
+int CreatePort(bool server);
+
 // "VELTA<first field>_<second field>" of a new GUID (libuuid): at most 21 characters.
 std::string NewGuidName();
 

@@ -60,4 +60,8 @@ private:
 // The version an ELF file carries in its ".velta_version" section.
 bool ReadFileVersion(const char* path, FileVersion* out);
 
+// The current user's registry: a text file of "<key>\\<name>=<value>" lines, at $VELTA_REGISTRY
+// (tests move it) or else ~/.config/velta/registry. See SystemApi::RaiseUserCounter.
+bool RaiseUserCounter(const char* key, const char* name, uint32_t base, uint32_t* value);
+
 }  // namespace velta::host

@@ -1,6 +1,6 @@
 // The host's system table as the library's tests give it: boxes are recorded and questions
-// answered from a queue; file versions are read as the host reads them. The test executable exports it under the name
-// the library looks for.
+// answered from a queue; file versions and the user's registry are the host's. The test executable exports it under the
+// name the library looks for.
 #pragma once
 
 #include <cstdint>
