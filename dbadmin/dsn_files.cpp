@@ -1,9 +1,13 @@
 #include "dsn_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "boxes.h"
 #include "paths.h"
 #include "profile.h"
+#include "system_layer.h"
+#include "velta/abi/utf8_cut.h"
 #include "velta/crc32.h"
 
 namespace velta::penrook {
@@ -58,6 +62,30 @@ HRESULT CreateDsnFile(const DsnFileTarget& target, std::string_view folder, uint
     if (path != nullptr) *path = file;
     if (dataSource != nullptr) *dataSource = name;
     return S_OK;
+}
+
+bool GetOracleOdbcDriver(std::string_view dsnFile, std::string& driver) {
+    const Profile file = Profile::Read(ResolvePath(dsnFile));
+    driver = file.Value("ODBC", "DRIVER", "-");
+    driver.resize(Utf8FitBytes(driver, 254));
+    if (driver == "-") {
+        ShowBox("Не найдено поле DRIVER в секции ODBC в ROOT.DSN\nОбратитесь к системному администратору",
+                "Ошибка Velta", kBoxIconError);
+        return false;
+    }
+    std::string upper = driver;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const SystemApi* system = SystemLayer();
+    char version[64] = {};
+    if (upper.find("ORAHOME92") != std::string::npos && system != nullptr && system->ReadMachineValue != nullptr &&
+        system->ReadMachineValue("SOFTWARE\\ORACLE\\OracleMTSRecoveryService\\Setup\\Current Version", "Version",
+                                 version, sizeof version) &&
+        std::string_view(version) == "9.2.0.4.0") {
+        std::string alternative = file.Value("ODBC", "ALTDRIVER", "");
+        if (!alternative.empty()) driver = alternative;
+    }
+    return true;
 }
 
 }  // namespace velta::penrook

@@ -28,4 +28,9 @@ struct DsnFileTarget {
 HRESULT CreateDsnFile(const DsnFileTarget& target, std::string_view folder, uint8_t firm, std::string_view database,
                       std::string* path, std::string* dataSource);
 
+// The ODBC driver an Oracle DSN file names: its [ODBC] DRIVER (at most 254 characters), or with an
+// "OraHome92" driver on a machine whose Oracle client is 9.2.0.4.0 its non-empty ALTDRIVER. False
+// (after a box, `driver` "-") when the file names none.
+bool GetOracleOdbcDriver(std::string_view dsnFile, std::string& driver);
+
 }  // namespace velta::penrook

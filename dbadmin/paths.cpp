@@ -63,6 +63,7 @@ std::vector<std::filesystem::path> MatchFiles(std::string_view pattern) {
 std::filesystem::path PrivateFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string root = base != nullptr && *base != '\0' ? base : "/tmp";
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
     std::string own = root + "/velta-" + std::to_string(getuid());
     if (mkdir(own.c_str(), 0700) == 0 || IsPrivateFolder(own)) return own;
     std::string other = own + "-XXXXXX";

@@ -58,7 +58,7 @@ void ApiGetSystemTime(SystemTime* out) {
 constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,    ApiGetProcAddress,
                             ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,     ApiSetLastError,
                             ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime,
-                            RaiseUserCounter};
+                            RaiseUserCounter,     ReadMachineValue};
 
 }  // namespace
 

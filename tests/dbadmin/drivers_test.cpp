@@ -44,6 +44,19 @@ TEST(ShowDsnDialog, AddsASystemDataSourceThroughTheProjectsSetup) {
     EXPECT_EQ(Profile::Read(odbc.DataSourceIni()).Value("velta_sqlite", "Driver"), std::nullopt);
 }
 
+TEST(ProjectSetup, AddsConfiguresAndRemovesAUserDataSource) {
+    testbed::IsolatedOdbc odbc;
+    ASSERT_TRUE(ConfigDataSource(nullptr, 1, "SQLite3", "DSN=velta_user\0Database=/tmp/a.db\0\0"));
+    EXPECT_EQ(Profile::Read(odbc.DataSourceIni()).Value("velta_user", "Database"), "/tmp/a.db");
+    ASSERT_TRUE(ConfigDataSource(nullptr, 2, "SQLite3", "DSN=velta_user\0Database=/tmp/b.db\0Timeout=5\0\0"));
+    Profile configured = Profile::Read(odbc.DataSourceIni());
+    EXPECT_EQ(configured.Value("velta_user", "Database"), "/tmp/b.db");
+    EXPECT_EQ(configured.Value("velta_user", "Timeout"), "5");
+    ASSERT_TRUE(ConfigDataSource(nullptr, 3, "SQLite3", "DSN=velta_user\0\0"));
+    EXPECT_EQ(Profile::Read(odbc.DataSourceIni()).SectionLines("velta_user"), std::nullopt);
+    EXPECT_FALSE(ConfigDataSource(nullptr, 1, "SQLite3", "Database=/tmp/a.db\0\0"));
+}
+
 TEST(ShowDsnDialog, FailsWithTheSetupDebianShips) {
     testbed::IsolatedOdbc odbc;
     odbc.AddDriver("SQLite3 as shipped", VELTA_SQLITE_ODBC_DRIVER, VELTA_SQLITE_ODBC_DRIVER);

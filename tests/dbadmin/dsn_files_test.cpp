@@ -4,20 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "fake_system.h"
 #include "profile.h"
 #include "scratch_folder.h"
 
 namespace velta::penrook {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(GetDsnName, NamesByTheCrcOfThePath) {
     struct Case {
@@ -93,6 +86,45 @@ TEST(CreateDsnFile, ARewriteKeepsNoOtherKeyAndAFailedOneKeepsTheOldFile) {
               E_FAIL);
     EXPECT_EQ(ReadWhole(folder / "ROOT.DSN"), before);
     EXPECT_EQ(path, "untouched");
+}
+
+TEST(GetOracleOdbcDriver, TakesTheAlternativeOnlyForAnOraHome92ClientOf9204) {
+    ScratchFolder folder;
+    setenv("VELTA_MACHINE_REGISTRY", (folder / "machine").c_str(), 1);
+    const std::string key = "SOFTWARE\\ORACLE\\OracleMTSRecoveryService\\Setup\\Current Version\\Version=";
+    struct Case {
+        std::string file;
+        std::string machine;
+        std::string driver;
+    } cases[] = {
+        {"[ODBC]\nDriver=Oracle in OraHome92\nALTDRIVER=Oracle 9204\n", key + "9.2.0.4.0\n", "Oracle 9204"},
+        {"[ODBC]\nDriver=Oracle in OraHome92\nALTDRIVER=Oracle 9204\n", key + "9.2.0.1.0\n", "Oracle in OraHome92"},
+        {"[ODBC]\nDriver=Oracle in OraHome92\nALTDRIVER=\n", key + "9.2.0.4.0\n", "Oracle in OraHome92"},
+        {"[ODBC]\nDriver=Oracle in OraHome92\nALTDRIVER=Oracle 9204\n", "", "Oracle in OraHome92"},
+        {"[ODBC]\nDriver=Oracle in OraHome10\nALTDRIVER=Oracle 9204\n", key + "9.2.0.4.0\n", "Oracle in OraHome10"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder / "ROOT.DSN") << c.file;
+        std::ofstream(folder / "machine") << c.machine;
+        std::string driver;
+        EXPECT_TRUE(GetOracleOdbcDriver((folder / "ROOT.DSN").string(), driver));
+        EXPECT_EQ(driver, c.driver) << c.file << c.machine;
+    }
+    unsetenv("VELTA_MACHINE_REGISTRY");
+}
+
+TEST(GetOracleOdbcDriver, ADsnFileWithoutADriverIsTold) {
+    ScratchFolder folder;
+    RecordedBoxes().clear();
+    std::ofstream(folder / "ROOT.DSN") << "[ODBC]\nServerName=orcl\n";
+    std::string driver;
+    EXPECT_FALSE(GetOracleOdbcDriver((folder / "ROOT.DSN").string(), driver));
+    EXPECT_EQ(driver, "-");
+    EXPECT_EQ(RecordedBoxes(),
+              (std::vector<RecordedBox>{{"Ошибка Velta",
+                                         "Не найдено поле DRIVER в секции ODBC в ROOT.DSN\nОбратитесь к системному "
+                                         "администратору",
+                                         0x10}}));
 }
 
 }  // namespace

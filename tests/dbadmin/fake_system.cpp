@@ -32,6 +32,7 @@ int RecordBox(const char* text, const char* title, uint32_t flags) {
 extern "C" __attribute__((visibility("default"))) const velta::SystemApi* VeltaSystem() {
     static const velta::SystemApi api = {.MessageBox = velta::penrook::RecordBox,
                                          .GetFileVersion = velta::host::ReadFileVersion,
-                                         .RaiseUserCounter = velta::host::RaiseUserCounter};
+                                         .RaiseUserCounter = velta::host::RaiseUserCounter,
+                                         .ReadMachineValue = velta::host::ReadMachineValue};
     return &api;
 }

@@ -1,5 +1,5 @@
 // The host's system table as the library's tests give it: boxes are recorded and questions
-// answered from a queue; file versions and the user's registry are the host's. The test executable exports it under the
+// answered from a queue; file versions and the registry are the host's. The test executable exports it under the
 // name the library looks for.
 #pragma once
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "copy_list.h"
 #include "fake_system.h"
@@ -15,13 +14,6 @@
 
 namespace velta::penrook {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class LoggedConversion : public testing::Test {
 protected:

@@ -57,6 +57,8 @@ TEST_F(PrivateFolderTest, IsTheUsersOwnClosedFolder) {
     ASSERT_EQ(lstat(made.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(PrivateFolder(), made);
+    setenv("TMPDIR", (folder_.path().string() + "/").c_str(), 1);
+    EXPECT_EQ(PrivateFolder(), made);
 }
 
 TEST_F(PrivateFolderTest, AnotherIsMadeWhenTheNameIsOpenToOthersOrNoFolder) {

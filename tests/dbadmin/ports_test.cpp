@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "scratch_folder.h"
 #include "service_files.h"
@@ -28,10 +27,8 @@ TEST_F(Ports, CountFromTheBaseOfEachKind) {
     EXPECT_EQ(CreatePort(true), 50001);
     EXPECT_EQ(CreatePort(false), 55000);
     EXPECT_EQ(CreatePort(true), 50002);
-    std::ifstream stored(folder_ / "registry");
-    std::ostringstream text;
-    text << stored.rdbuf();
-    EXPECT_EQ(text.str(), "SOFTWARE\\VELTA\\RPC_MANAGER\\PORTBRK=55000\nSOFTWARE\\VELTA\\RPC_MANAGER\\PORTSRV=50002\n");
+    EXPECT_EQ(ReadWhole(folder_ / "registry"),
+              "SOFTWARE\\VELTA\\RPC_MANAGER\\PORTBRK=55000\nSOFTWARE\\VELTA\\RPC_MANAGER\\PORTSRV=50002\n");
 }
 
 TEST_F(Ports, AnswerZeroWhenTheCounterCannotBeStored) {

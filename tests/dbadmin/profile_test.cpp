@@ -5,19 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "scratch_folder.h"
 
 namespace velta::penrook {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteWhole(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;

@@ -1,10 +1,12 @@
-// An empty folder of the test's own under the build tree, removed at the end.
+// An empty folder of the test's own under the build tree, removed at the end, and a file read whole.
 #pragma once
 
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace velta::penrook {
@@ -31,5 +33,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace velta::penrook

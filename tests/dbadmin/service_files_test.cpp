@@ -9,19 +9,11 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "scratch_folder.h"
 
 namespace velta::penrook {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ServerList, EmptySectionsGoAndTheLastOneStays) {
     struct Case {

@@ -1,11 +1,13 @@
-// The current user's registry, as far as the product uses it: counters raised under an exclusive
-// lock of the store's file, so two processes never get the same number.
+// The registry, as far as the product uses it: the user's counters, raised under an exclusive lock
+// of the store's file so two processes never get the same number, and the machine's text values.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -15,10 +17,15 @@ namespace velta::host {
 
 namespace {
 
-std::filesystem::path RegistryFile() {
+std::filesystem::path UserRegistryFile() {
     if (const char* moved = std::getenv("VELTA_REGISTRY"); moved != nullptr && *moved != '\0') return moved;
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home != nullptr ? home : "/tmp") / ".config" / "velta" / "registry";
+}
+
+std::filesystem::path MachineRegistryFile() {
+    const char* moved = std::getenv("VELTA_MACHINE_REGISTRY");
+    return moved != nullptr && *moved != '\0' ? moved : "/etc/velta/registry";
 }
 
 // Closes the store on every way out (which also drops its lock).
@@ -52,7 +59,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 bool RaiseUserCounter(const char* key, const char* name, uint32_t base, uint32_t* value) {
     if (key == nullptr || name == nullptr || value == nullptr) return false;
-    const std::filesystem::path file = RegistryFile();
+    const std::filesystem::path file = UserRegistryFile();
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     Store store{open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
@@ -72,6 +79,19 @@ bool RaiseUserCounter(const char* key, const char* name, uint32_t base, uint32_t
     if (!WriteAll(store.fd, kept + entry + std::to_string(raised) + "\n")) return false;
     *value = raised;
     return true;
+}
+
+bool ReadMachineValue(const char* key, const char* name, char* out, uint32_t size) {
+    if (key == nullptr || name == nullptr || out == nullptr || size == 0) return false;
+    std::ifstream store(MachineRegistryFile());
+    const std::string entry = std::string(key) + "\\" + name + "=";
+    for (std::string line; std::getline(store, line);) {
+        if (line.rfind(entry, 0) != 0) continue;
+        const std::string value = line.substr(entry.size(), size - 1);
+        std::memcpy(out, value.c_str(), value.size() + 1);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace velta::host
