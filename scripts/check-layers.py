@@ -19,7 +19,8 @@ The rules, each with the fault it prints:
 1. Another module is reached only through its exports.h: a file of modules/ includes another
    module's header only when it is that module's exports.h or a library's header.
 2. Nothing outside tests/ includes a test header.
-3. The run time includes nothing of host/, modules/ or tests/.
+3. The run time includes nothing of host/, modules/ or tests/; the administration library
+   (dbadmin/) nothing of host/.
 4. The host includes no module header, and of the run time only the module ABI (velta/abi/).
 5. A host layer includes its own headers and those of layers below it, and its library lists only
    libraries of layers below it.
@@ -50,7 +51,7 @@ LAYERS = [
     ["velta_host"], ["velta_standins"], ["velta_scenario"],
 ]
 LAYER_OF = {library: rank for rank, libraries in enumerate(LAYERS) for library in libraries}
-SOURCE_DIRS = ("host", "runtime", "modules", "tests", "bench")
+SOURCE_DIRS = ("host", "runtime", "modules", "dbadmin", "tests", "bench")
 HEADER_SUFFIXES = (".h", ".hpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 CALL = re.compile(r"\b(add_library|velta_add_module|velta_host_layer|target_link_libraries)\s*\(([^)]*)\)", re.S)
@@ -198,6 +199,8 @@ def include_faults(tree, path):
             yield f"{where}: {name}: the host sees only the module ABI of the run time (velta/abi/)"
         elif part == "host" and to_part == "host":
             yield from host_include_faults(tree, path, target, name)
+        elif part == "dbadmin" and to_part == "host":
+            yield f"{where}: {name}: the administration library includes nothing of the host ({to})"
         elif part in ("runtime", "modules") and to_part == "host":
             yield f"{where}: {name}: the run time and the modules include nothing of the host ({to})"
         elif part == "modules" and to_part == "modules":

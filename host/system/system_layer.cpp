@@ -57,7 +57,8 @@ void ApiGetSystemTime(SystemTime* out) {
 
 constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,    ApiGetProcAddress,
                             ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,     ApiSetLastError,
-                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime};
+                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime,
+                            RaiseUserCounter,     ReadMachineValue};
 
 }  // namespace
 

@@ -60,4 +60,10 @@ private:
 // The version an ELF file carries in its ".velta_version" section.
 bool ReadFileVersion(const char* path, FileVersion* out);
 
+// The registry: text files of "<key>\\<name>=<value>" lines, the current user's at $VELTA_REGISTRY
+// (tests move it) or else ~/.config/velta/registry, the machine's at $VELTA_MACHINE_REGISTRY or else
+// /etc/velta/registry. See SystemApi::RaiseUserCounter and SystemApi::ReadMachineValue.
+bool RaiseUserCounter(const char* key, const char* name, uint32_t base, uint32_t* value);
+bool ReadMachineValue(const char* key, const char* name, char* out, uint32_t size);
+
 }  // namespace velta::host

@@ -91,6 +91,7 @@ const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunn
         {"query", {nullptr, &ScenarioRunner::Query}},
         {"import", {&ScenarioRunner::Import}},
         {"clock", {&ScenarioRunner::Clock}},
+        {"penrook", {nullptr, &ScenarioRunner::Penrook}},
     };
     return steps;
 }

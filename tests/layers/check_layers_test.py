@@ -12,7 +12,7 @@ import unittest
 
 SOURCE = pathlib.Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
 CHECK = SOURCE / "scripts" / "check-layers.py"
-COPIED = ("host", "runtime", "modules", "tests", "bench")
+COPIED = ("host", "runtime", "modules", "dbadmin", "tests", "bench")
 KEPT = (".h", ".hpp", ".inc", ".cpp", ".c")
 
 # (what is wrong, the file written, the line it holds, the fault the check prints)
@@ -43,6 +43,9 @@ WRONG_INCLUDES = [
      "modules/estimates/wrong.cpp", '#include "windows/window_system.h"',
      "modules/estimates/wrong.cpp: windows/window_system.h: the run time and the modules include nothing of "
      "the host (host/windows/window_system.h)"),
+    ("the administration library includes the host",
+     "dbadmin/wrong.cpp", '#include "core/host.h"',
+     "dbadmin/wrong.cpp: core/host.h: the administration library includes nothing of the host (host/core/host.h)"),
     ("the host includes a module header",
      "host/kavune/wrong.cpp", '#include "legal_commitments/exports.h"',
      "host/kavune/wrong.cpp: legal_commitments/exports.h: the host includes no module header "

@@ -1,6 +1,6 @@
 // The operating-system services a module uses where the original used the system's own: loaded
 // images and their exports, in-process object creation, message boxes, the thread's last error,
-// process termination, file versions and the workstation's clock. The host provides them as one
+// process termination, file versions, the workstation's clock and the registry. The host provides them as one
 // table, found at run time under the symbol "VeltaSystem"; a module links nothing of the host.
 #pragma once
 
@@ -50,6 +50,13 @@ struct SystemApi {
     bool (*GetFileVersion)(const char* path, FileVersion* out);
     // The workstation's clock in UTC.
     void (*GetSystemTime)(SystemTime* out);
+    // Raises a 32-bit counter of the current user's registry (key "SOFTWARE\\VELTA\\RPC_MANAGER",
+    // name "PORTSRV") under an exclusive lock of the store: `value` is what was stored, `base` when
+    // the counter was missing; false when nothing could be stored.
+    bool (*RaiseUserCounter)(const char* key, const char* name, uint32_t base, uint32_t* value);
+    // A text value of the machine's registry into `out` of `size` bytes (cut there); false when the
+    // key or the value is missing.
+    bool (*ReadMachineValue)(const char* key, const char* name, char* out, uint32_t size);
 };
 
 using VeltaSystemFn = const SystemApi* (*)();

@@ -1,0 +1,32 @@
+// The answers of the exports besides the COM statuses of the setup facade (velta/abi/com.h).
+#pragma once
+
+namespace velta::penrook {
+
+inline constexpr int kDone = 0;
+inline constexpr int kLoginRefused = -1;
+inline constexpr int kCancelled = 1001;
+inline constexpr int kMissingOrNotCreated = 1002;
+
+// The answer of an export whose work comes with a later part of the library: its failure code,
+// whatever it was given.
+template <auto kFailure>
+constexpr decltype(kFailure) NotBuilt() {
+    return kFailure;
+}
+
+}  // namespace velta::penrook
+
+namespace velta::penrook {
+
+// Runs an export's work; an exception answers the failure code instead of leaving the library.
+template <typename Result, typename Work>
+Result Guarded(Result failure, Work&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        return failure;
+    }
+}
+
+}  // namespace velta::penrook
