@@ -11,6 +11,7 @@
 #include "velta/module.h"
 #include "velta/query.h"
 #include "velta/tables.h"
+#include "windows_routines.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
 
@@ -86,15 +87,18 @@ int32_t AmountRoundTrip(int64_t amount, int64_t* viaTable, int64_t* viaStatement
     return 1;
 }
 
-const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_ModuleField_>(ModuleField),         velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
-    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),           velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
-    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),       velta::ExportOf<r::f_MenuItem_>(MenuItem),
-    velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip), {},
-};
+const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
+    velta::ExportOf<r::f_ModuleField_>(ModuleField),
+    velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
+    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),
+    velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
+    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),
+    velta::ExportOf<r::f_MenuItem_>(MenuItem),
+    velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip),
+});
 
-velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable};
+velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable, &bdj::g_bdjTable, &bdj::g_bdjStrTable};
 
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports.data(), .lifetimeTables = g_tables};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "budget_tables.h"
 #include "combo_texts.h"
 #include "estimate_tables.h"
 #include "flow_tables.h"
@@ -57,7 +58,8 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
     &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
     &network::g_kshKdbTable,        &obligations::g_finFlowTable,
-    &dobrant::g_avnFlwTable,
+    &dobrant::g_avnFlwTable,        &budget::g_bdjTable,
+    &budget::g_bdjStrTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
