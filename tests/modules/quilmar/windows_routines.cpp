@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "budget_data.h"
 #include "budget_header.h"
 #include "budget_tables.h"
 #include "built_fields.h"
@@ -170,6 +171,54 @@ int32_t BudgetHeader(int32_t budget, int32_t structure, void (*between)(void*), 
     return 1;
 }
 
+int64_t RunStep(bdj::TBdjData& model, w::CellStep& step) {
+    bdj::TBdjRows& first = model.First();
+    switch (step.action) {
+        case w::CellStep::kRegister:
+            return model.RegisterColumn(step.date, step.kind);
+        case w::CellStep::kAddSum:
+            model.AddSum(step.column, step.row, step.amount, step.operation);
+            return 0;
+        case w::CellStep::kPut:
+            return first.PutCell(step.date, step.kind, step.column, step.row, step.amount, step.operation) ? 1 : 0;
+        case w::CellStep::kGetSum1:
+            return model.GetSum1(step.column, step.row);
+        case w::CellStep::kClearFacts:
+            model.ClearFacts();
+            return 0;
+        case w::CellStep::kPush:
+            return first.PushSnapshot(nullptr) ? 1 : 0;
+        case w::CellStep::kPop:
+            first.PopSnapshot();
+            return 0;
+        case w::CellStep::kCollect: {
+            int64_t count = 0;
+            first.CollectCells(
+                [&](uint16_t, uint32_t, int64_t value) {
+                    ++count;
+                    step.amount = value;
+                },
+                step.operation);
+            return count;
+        }
+        case w::CellStep::kReset:
+            model.ResetColumns(step.operation, static_cast<uint8_t>(step.row));
+            return 0;
+        case w::CellStep::kAddSumLocked:
+            model.AddSumLocked(step.column, step.amount, step.operation, static_cast<uint8_t>(step.row));
+            return 0;
+        case w::CellStep::kGetSum2:
+            return model.GetSum2(step.column, static_cast<uint8_t>(step.row));
+    }
+    return 0;
+}
+
+int32_t CellScript(w::CellStep* steps, int32_t n) {
+    bdj::TBdjData model(104, 101);
+    for (int32_t i = 0; i < n; ++i) steps[i].result = RunStep(model, steps[i]);
+    return 1;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
@@ -184,6 +233,7 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<w::f_PtrList_>(PtrListOf),
         ExportOf<w::f_CodeList_>(CodeListOf),
         ExportOf<w::f_BudgetHeader_>(BudgetHeader),
+        ExportOf<w::f_CellScript_>(CellScript),
     };
 }
 

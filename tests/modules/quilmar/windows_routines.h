@@ -9,7 +9,7 @@
 
 namespace velta::test_quilmar {
 
-inline constexpr size_t kWindowsExportCount = 10;
+inline constexpr size_t kWindowsExportCount = 11;
 std::array<ExportEntry, kWindowsExportCount> WindowsExports();
 
 // The module's own entries, then the windows' routines, then the terminating empty entry.

@@ -26,6 +26,32 @@ struct HeaderView {
     int32_t moduleBdjRcd;
 };
 
+// One step of a script over a budget data model (horizon 104, columns 101); `result` is what the
+// step answers.
+struct CellStep {
+    enum Action : int32_t {
+        kRegister,    // a column of (date, kind): its id
+        kAddSum,      // TBdjData::AddSum(column, row, amount, operation)
+        kPut,         // the first store's PutCell(date, kind, column, row, amount, operation): 1 when done
+        kGetSum1,     // the first store's cell (column, row)
+        kClearFacts,  // TBdjData::ClearFacts
+        kPush,        // the first store's PushSnapshot(none)
+        kPop,         // the first store's PopSnapshot
+        kCollect,     // the first store's slots of kind `operation` collected: their count, the last value in `amount`
+        kReset,       // TBdjData::ResetColumns(operation, row)
+        kAddSumLocked,  // TBdjData::AddSumLocked(column, amount, operation, row)
+        kGetSum2,       // the second store's cell (column, row)
+    };
+    Action action;
+    uint16_t date;
+    int32_t kind;
+    uint32_t column;
+    uint32_t row;
+    int64_t amount;
+    int32_t operation;
+    int64_t result;
+};
+
 // A text holder of that size given the text; its value into `out`.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderText_, int32_t(int32_t size, const char* text, char* out, int32_t width));
 // A local text holder made from the descriptor (or none); its name and value into the buffers; answers its size.
@@ -53,5 +79,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_CodeList_, int32_t(const uint16_t* codes,
 // The header cache of the budget read through its getters, calling `between` after the first.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetHeader_,
                 int32_t(int32_t budget, int32_t structure, void (*between)(void*), void* context, HeaderView* out));
+
+// Runs the steps on a new model, filling each step's result; answers 1.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CellScript_, int32_t(CellStep* steps, int32_t n));
 
 }  // namespace velta::decl::test_quilmar_windows

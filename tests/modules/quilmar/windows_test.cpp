@@ -279,5 +279,122 @@ TEST_F(QuilmarHeaderTest, AnUnknownBudgetReadsEmptyValues) {
     EXPECT_EQ(view.loadThrew, 1);
 }
 
+// January 2024 (day 53691) of a model: the opening balance 0x6000190 under the empty date, the plan
+// 0x6000191, then fact and deviation of the sources "Касса" (0x6000192, 0x6000193) and "Банк"
+// (0x6000194, 0x6000195). Row 7 is a budget line; each step's expected answer follows it.
+class QuilmarCellsTest : public QuilmarWindowsTest {
+protected:
+    using Step = w::CellStep;
+    static constexpr uint16_t kJanuary = 53691;
+    static constexpr uint16_t kFebruary = 53722;
+    static constexpr uint32_t kBalance = 0x6000190, kPlan = 0x6000191, kFact = 0x6000192, kDeviation = 0x6000193,
+                              kFact2 = 0x6000194, kDeviation2 = 0x6000195;
+    static constexpr uint32_t kRow = 7;
+
+    struct Expected {
+        Step step;
+        int64_t result;
+    };
+
+    static Step AddSum(uint32_t column, int64_t amount, int32_t operation = 1) {
+        return {Step::kAddSum, 0, 0, column, kRow, amount, operation, 0};
+    }
+    static Step Put(uint16_t date, int32_t kind, uint32_t column, int64_t amount, int32_t operation = 1) {
+        return {Step::kPut, date, kind, column, kRow, amount, operation, 0};
+    }
+    static Step Sum(uint32_t column) { return {Step::kGetSum1, 0, 0, column, kRow, 0, 0, 0}; }
+    static Step Collect(int32_t slot) { return {Step::kCollect, 0, 0, 0, 0, 0, slot, 0}; }
+    static Step Plain(Step::Action action, int32_t operation = 0) { return {action, 0, 0, 0, kRow, 0, operation, 0}; }
+
+    // Registers the six columns, runs the steps and compares each answer.
+    void Run(const std::vector<Expected>& script) {
+        std::vector<Step> steps = {
+            {Step::kRegister, 0, 4, 0, 0, 0, 0, 0},        {Step::kRegister, kJanuary, 1, 0, 0, 0, 0, 0},
+            {Step::kRegister, kJanuary, 2, 0, 0, 0, 0, 0}, {Step::kRegister, kJanuary, 3, 0, 0, 0, 0, 0},
+            {Step::kRegister, kJanuary, 2, 0, 0, 0, 0, 0}, {Step::kRegister, kJanuary, 3, 0, 0, 0, 0, 0},
+        };
+        for (const Expected& e : script) steps.push_back(e.step);
+        ASSERT_EQ(Call<w::f_CellScript_>(steps.data(), static_cast<int32_t>(steps.size())), 1);
+        for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(steps[i].result, kBalance + i);
+        for (size_t i = 0; i < script.size(); ++i) EXPECT_EQ(steps[6 + i].result, script[i].result) << "step " << i;
+    }
+};
+
+TEST_F(QuilmarCellsTest, PlanFactAndDeviationCells) {
+    struct Case {
+        const char* name;
+        std::vector<Expected> script;
+    };
+    const Case cases[] = {
+        {"100 then -30 into a plan cell, then a fact of 40",
+         {{AddSum(kPlan, 100), 0},
+          {AddSum(kPlan, -30), 0},
+          {Sum(kPlan), 70},
+          {Collect(3), 1},
+          {AddSum(kFact, 40, 0), 0},
+          {Sum(kFact), 40},
+          {Sum(kDeviation), 30},
+          {Collect(3), 1}}},
+        {"two sources keep their own facts and deviations",
+         {{AddSum(kPlan, 70), 0},
+          {AddSum(kFact, 40), 0},
+          {AddSum(kFact2, 10), 0},
+          {Sum(kFact), 40},
+          {Sum(kDeviation), 30},
+          {Sum(kFact2), 10},
+          {Sum(kDeviation2), 60},
+          {Collect(2), 1}}},
+        {"2000000 doubles, a divisor of 0 gives 0, a zero cell stays 0",
+         {{AddSum(kPlan, 150), 0},
+          {AddSum(kPlan, 2000000, 3), 0},
+          {Sum(kPlan), 300},
+          {AddSum(kPlan, 0, 4), 0},
+          {Sum(kPlan), 0},
+          {AddSum(kPlan, 5000000, 3), 0},
+          {Sum(kPlan), 0}}},
+        {"a balance put lands under the empty date",
+         {{AddSum(kBalance, 500), 0}, {Put(kFebruary, 4, kBalance, 25), 1}, {Sum(kBalance), 525}}},
+        {"a deviation put stores nothing",
+         {{Put(kJanuary, 3, kDeviation, 99, 0), 1}, {Sum(kDeviation), 0}, {Collect(1), 0}}},
+        {"a put without a column changes nothing",
+         {{Put(kFebruary, 1, 0, 5, 0), 0}, {AddSum(0x7000000, 5), 0}, {Collect(1), 0}, {Collect(3), 0}}},
+        {"ClearFacts zeroes fact slots and keeps per-column facts",
+         {{AddSum(kPlan, 70), 0},
+          {AddSum(kFact, 40), 0},
+          {Plain(Step::kClearFacts), 0},
+          {Collect(2), 0},
+          {Sum(kFact), 40},
+          {Collect(3), 1},
+          {Sum(kDeviation), 30}}},
+        {"PopSnapshot on an empty stack changes nothing",
+         {{AddSum(kPlan, 70), 0},
+          {Plain(Step::kPop), 0},
+          {Sum(kPlan), 70},
+          {Plain(Step::kPush), 1},
+          {Sum(kPlan), 0},
+          {Plain(Step::kPop), 0},
+          {Sum(kPlan), 70}}},
+        {"resetting a row's plan keeps its cell at 0",
+         {{AddSum(kPlan, 70), 0},
+          {AddSum(kFact, 40), 0},
+          {Plain(Step::kReset, 1), 0},
+          {Sum(kPlan), 0},
+          {Collect(3), 1}}},
+        {"the second store under the lock",
+         {{{Step::kAddSumLocked, 0, 0, kPlan, 0, 5, 1, 0}, 0},
+          {{Step::kAddSumLocked, 0, 0, kPlan, 0, 6, 1, 0}, 0},
+          {{Step::kGetSum2, 0, 0, kPlan, 0, 0, 0, 0}, 11},
+          {Sum(kPlan), 0},
+          {{Step::kReset, 0, 0, 0, 0, 0, 0, 0}, 0},
+          {{Step::kGetSum2, 0, 0, kPlan, 0, 0, 0, 0}, 0}}},
+    };
+    StartRoutines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.script);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 }  // namespace
 }  // namespace velta::test
