@@ -76,9 +76,10 @@ std::string FieldHolder::ValueStr() const {
     return text != nullptr ? text : "";
 }
 
+// A run-time text field holds the low byte of the size in characters: the cut follows the storage.
 void FieldHolder::SetStr(const char* text) {
-    if (char* storage = TextOf(FldRef{this}); storage != nullptr)
-        rt::XStrCopy(storage, text != nullptr ? text : "", static_cast<size_t>(std::max(size_, 0)));
+    if (char* storage = TextOf(FldRef{this}); storage != nullptr && width_ > 0)
+        rt::XStrCopy(storage, text != nullptr ? text : "", (width_ - 1) / kBytesPerChar);
 }
 
 LocFD::LocFD(uint32_t type, std::string name, int32_t size) : FieldHolder(type, std::move(name), size) { Allocate(); }

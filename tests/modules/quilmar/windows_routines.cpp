@@ -31,10 +31,14 @@ void CopyOut(const std::string& text, char* out, int32_t width) {
     out[count] = '\0';
 }
 
-int32_t HolderText(int32_t size, const char* text, char* out, int32_t width) {
-    bdj::LocFDStr holder("sText", size);
-    holder.SetStr(text);
-    CopyOut(holder.ValueStr(), out, width);
+int32_t HolderText(int32_t runTime, int32_t size, const char* text, char* out, int32_t width) {
+    std::unique_ptr<bdj::FieldHolder> holder;
+    if (runTime != 0)
+        holder = std::make_unique<bdj::BFldStr>("sText", size);
+    else
+        holder = std::make_unique<bdj::LocFDStr>("sText", size);
+    holder->SetStr(text);
+    CopyOut(holder->ValueStr(), out, width);
     return 1;
 }
 

@@ -52,8 +52,9 @@ struct CellStep {
     int64_t result;
 };
 
-// A text holder of that size given the text; its value into `out`.
-VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderText_, int32_t(int32_t size, const char* text, char* out, int32_t width));
+// A text holder (0 local, 1 run-time) of that size given the text; its value into `out`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderText_,
+                int32_t(int32_t runTime, int32_t size, const char* text, char* out, int32_t width));
 // A local text holder made from the descriptor (or none); its name and value into the buffers; answers its size.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderFromField_,
                 int32_t(const MeroFD* source, char* name, char* value, int32_t width));

@@ -33,23 +33,27 @@ protected:
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
 };
 
+// A run-time field's length is the low byte of the size: 300 characters make a field of 44.
 TEST_F(QuilmarWindowsTest, ATextHolderKeepsAtMostItsSizeInCharacters) {
     struct Case {
+        int32_t runTime;
         int32_t size;
         std::string text;
         std::string kept;
     };
     const Case cases[] = {
-        {50, Repeated("Ж", 60), Repeated("Ж", 50)},
-        {50, "Счёт 42", "Счёт 42"},
-        {3, "abcdef", "abc"},
-        {0, "abc", ""},
+        {0, 50, Repeated("Ж", 60), Repeated("Ж", 50)},
+        {0, 50, "Счёт 42", "Счёт 42"},
+        {0, 3, "abcdef", "abc"},
+        {0, 0, "abc", ""},
+        {1, 50, Repeated("Ж", 60), Repeated("Ж", 50)},
+        {1, 300, Repeated("Ж", 300), Repeated("Ж", 44)},
     };
     StartRoutines();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        char out[kWidth] = {};
-        ASSERT_EQ(Call<w::f_HolderText_>(c.size, c.text.c_str(), out, kWidth), 1);
+        SCOPED_TRACE(std::to_string(c.runTime) + " " + std::to_string(c.size));
+        char out[kWidth * 2] = {};
+        ASSERT_EQ(Call<w::f_HolderText_>(c.runTime, c.size, c.text.c_str(), out, kWidth * 2), 1);
         EXPECT_EQ(std::string(out), c.kept);
     }
 }
