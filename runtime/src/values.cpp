@@ -103,16 +103,18 @@ int XStkCmp() {
     return order;
 }
 
-int XStkDivOrZero() {
-    if (g_meroStack == nullptr) return Unbound();
+int StackDivOrZero(IMeroStack* stack) {
+    if (stack == nullptr) return Unbound();
     int sign = 0;
-    if (int status = g_meroStack->Sign(&sign); status != kStackOk) return status;
-    if (sign != 0) return g_meroStack->Div();
-    if (int status = g_meroStack->Drop(); status != kStackOk) return status;
-    if (int status = g_meroStack->Drop(); status != kStackOk) return status;
+    if (int status = stack->Sign(&sign); status != kStackOk) return status;
+    if (sign != 0) return stack->Div();
+    if (int status = stack->Drop(); status != kStackOk) return status;
+    if (int status = stack->Drop(); status != kStackOk) return status;
     const int16_t zero = 0;
-    return g_meroStack->Push(&zero, 0x51, 0, 0);
+    return stack->Push(&zero, 0x51, 0, 0);
 }
+
+int XStkDivOrZero() { return StackDivOrZero(g_meroStack); }
 
 bool XFldAssign(MeroFD* destination, const MeroFD* source) {
     if (destination == nullptr || source == nullptr || destination->kind != kFdData || source->kind != kFdData)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 
 namespace velta::rt {
 
@@ -25,6 +26,8 @@ int XStkSub();
 int XStkMul();
 // Divides the second value by the top one; a top value of 0 leaves a single 0 in place of both.
 int XStkDivOrZero();
+// The same on another stack, such as a private one.
+int StackDivOrZero(IMeroStack* stack);
 int XStkDup();
 int XStkDrop();
 int XStkNeg();

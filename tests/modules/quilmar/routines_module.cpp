@@ -20,6 +20,7 @@
 #include "velta/query.h"
 #include "velta/site.h"
 #include "velta/tables.h"
+#include "windows_routines.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
 
@@ -202,7 +203,7 @@ int32_t CurrentCdNm(int32_t open, char* code, char* name) {
     return 1;
 }
 
-const velta::ExportEntry g_exports[] = {
+const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_ModuleField_>(ModuleField),
     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
     velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),
@@ -218,13 +219,12 @@ const velta::ExportEntry g_exports[] = {
     velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
     velta::ExportOf<r::f_LevelRows_>(LevelRows),
     velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
-    {},
-};
+});
 
 // The structure's tables, which the used-analytics join reads, are made by opening them.
-velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable, &bdj::g_bdjStrTable, &bdj::g_bdjStrRcvTable,
-                                       &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable};
+velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
+                                       &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable};
 
 }  // namespace
 
-const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports, .lifetimeTables = g_tables};
+const velta::rt::ModuleFrame velta::rt::kModuleFrame = {.exports = g_exports.data(), .lifetimeTables = g_tables};

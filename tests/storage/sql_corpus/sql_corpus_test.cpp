@@ -59,9 +59,9 @@ const TableDescr* const kModuleTables[] = {
     &network::g_kshHistoryTable,    &network::g_kshDistrInFlowTable,
     &network::g_dstrDetCelTable,    &network::g_kshRgnTable,
     &network::g_kshKdbTable,        &obligations::g_finFlowTable,
-    &dobrant::g_avnFlwTable,        &budget::g_bdjStrTable,
-    &budget::g_bdjStrRcvTable,      &budget::g_bdjStrSchDTable,
-    &budget::g_bdjStrSchKTable,
+    &dobrant::g_avnFlwTable,        &budget::g_bdjTable,
+    &budget::g_bdjStrTable,         &budget::g_bdjStrRcvTable,
+    &budget::g_bdjStrSchDTable,     &budget::g_bdjStrSchKTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

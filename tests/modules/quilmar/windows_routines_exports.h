@@ -1,0 +1,87 @@
+// The budget windows' routines in TestQuilmarRoutines: field holders, sum arithmetic and the header
+// cache, run on the module's own state.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/fd.h"
+#include "velta/abi/proc.h"
+
+namespace velta::decl::test_quilmar_windows {
+
+// What the header cache answered; a getter that threw leaves its value and notes the code.
+struct HeaderView {
+    char jrnCd[64];
+    char jrnNm[256];
+    char nmr[256];
+    char summaryNmr[256];
+    uint16_t datStart;
+    int32_t strType, stat, tmpl, cntr;
+    int16_t co;
+    int32_t perTypG, perTypP;
+    uint8_t currency;
+    int32_t loadThrew, perTypPThrew, currencyThrew;
+    int32_t structureAfter;
+    // The module's own Bdj_Rcd after the reads; the routine sets it to 4242 first.
+    int32_t moduleBdjRcd;
+};
+
+// One step of a script over a budget data model (horizon 104, columns 101); `result` is what the
+// step answers.
+struct CellStep {
+    enum Action : int32_t {
+        kRegister,    // a column of (date, kind): its id
+        kAddSum,      // TBdjData::AddSum(column, row, amount, operation)
+        kPut,         // the first store's PutCell(date, kind, column, row, amount, operation): 1 when done
+        kGetSum1,     // the first store's cell (column, row)
+        kClearFacts,  // TBdjData::ClearFacts
+        kPush,        // the first store's PushSnapshot(none)
+        kPop,         // the first store's PopSnapshot
+        kCollect,     // the first store's slots of kind `operation` collected: their count, the last value in `amount`
+        kReset,       // TBdjData::ResetColumns(operation, row)
+        kAddSumLocked,  // TBdjData::AddSumLocked(column, amount, operation, row)
+        kGetSum2,       // the second store's cell (column, row)
+    };
+    Action action;
+    uint16_t date;
+    int32_t kind;
+    uint32_t column;
+    uint32_t row;
+    int64_t amount;
+    int32_t operation;
+    int64_t result;
+};
+
+// A text holder (0 local, 1 run-time) of that size given the text; its value into `out`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderText_,
+                int32_t(int32_t runTime, int32_t size, const char* text, char* out, int32_t width));
+// A local text holder made from the descriptor (or none); its name and value into the buffers; answers its size.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_HolderFromField_,
+                int32_t(const MeroFD* source, char* name, char* value, int32_t width));
+// Two sum holders: 0 copy, 1 add, 2 subtract the source into the target; 3 multiply, 4 divide it
+// through a named stack. Answers the target; `depth` gets what was left on the module's stack.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_SumArithmetic_,
+                int64_t(int32_t operation, int64_t target, uint8_t targetDecimals, int64_t source,
+                        uint8_t sourceDecimals, int32_t* depth));
+// A copy of a sum holder of 6 decimals holding the value: the copy's value, and 1 when it has no descriptor.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_SumHolderCopy_, int64_t(int64_t value, int32_t* withoutDescriptor));
+// Two unique run-time holders of that kind (0 text, 1 sum) named alike: the names they registered.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_UniqueFieldNames_,
+                int32_t(int32_t kind, const char* name, char* first, char* second, int32_t width));
+// A 4-byte local holder bound (GetFD) and given the value through a FldRef; answers what its
+// descriptor's storage holds, -1 when the descriptor does not point at the holder's value.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BoundHolder_, int32_t(int32_t value));
+// Builds fields and destroys the first `destroyed` of them.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BuildFields_, int32_t(int32_t built, int32_t destroyed));
+// A pointer list after adding the items: its count; its array into `out` (count entries).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_PtrList_, int32_t(MeroFD* const* items, int32_t n, MeroFD** out));
+// The codes as an "in" list into `text`; answers the count.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CodeList_, int32_t(const uint16_t* codes, int32_t n, char* text, int32_t width));
+// The header cache of the budget read through its getters, calling `between` after the first.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetHeader_,
+                int32_t(int32_t budget, int32_t structure, void (*between)(void*), void* context, HeaderView* out));
+
+// Runs the steps on a new model, filling each step's result; answers 1.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CellScript_, int32_t(CellStep* steps, int32_t n));
+
+}  // namespace velta::decl::test_quilmar_windows
