@@ -135,7 +135,13 @@ bool Connection::TransactionLost() {
     return lost_;
 }
 
+RecordNumberBlocks* Connection::OwnNumberBlocks() {
+    if (levels_.empty() || levels_.front() != Level::kTransaction || TransactionLost()) return nullptr;
+    return &numbers_;
+}
+
 void Connection::EndLostLevel() {
+    numbers_.Forget();
     levels_.pop_back();
     if (levels_.empty()) lost_ = false;
 }
@@ -149,6 +155,7 @@ void Connection::Begin() {
     // someone began by SQL text is nested into with a savepoint.
     if (levels_.empty() && sqlite3_get_autocommit(db_)) {
         Execute("BEGIN IMMEDIATE");
+        numbers_.Forget();
         levels_.push_back(Level::kTransaction);
         return;
     }
@@ -159,6 +166,7 @@ void Connection::Begin() {
         levels_.pop_back();
         throw;
     }
+    numbers_.Begun();
 }
 
 bool Connection::Commit() {
@@ -171,6 +179,7 @@ bool Connection::Commit() {
         CommitTransaction();
     } else {
         RunSavepoint("RELEASE " + SavepointName());
+        numbers_.Released(levels_.size());
     }
     levels_.pop_back();
     return true;
@@ -178,6 +187,7 @@ bool Connection::Commit() {
 
 void Connection::CommitTransaction() {
     try {
+        numbers_.GiveBack(*this);
         CountWrite(db_, "COMMIT");
         Execute("COMMIT");
     } catch (...) {
@@ -195,9 +205,11 @@ bool Connection::Rollback() {
         return true;
     }
     if (levels_.back() == Level::kTransaction) {
+        numbers_.Forget();
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();
+        numbers_.RolledBack(levels_.size());
         RunSavepoint("ROLLBACK TO " + name);
         RunSavepoint("RELEASE " + name);
     }
