@@ -6,6 +6,7 @@
 
 #include "sql/sqlite_functions.h"
 #include "storage/data_files.h"
+#include "storage/record_number_blocks.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/write_faults.h"
@@ -35,6 +36,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
 }
 
 Connection::~Connection() {
+    DropNumberBlocks(*this);
     if (getpid() != openedBy_) return;
     for (auto& [text, cached] : cache_) sqlite3_finalize(cached->statement);
     sqlite3_close(db_);
@@ -135,13 +137,8 @@ bool Connection::TransactionLost() {
     return lost_;
 }
 
-RecordNumberBlocks* Connection::OwnNumberBlocks() {
-    if (levels_.empty() || levels_.front() != Level::kTransaction || TransactionLost()) return nullptr;
-    return &numbers_;
-}
-
 void Connection::EndLostLevel() {
-    numbers_.Forget();
+    NumberBlocksOf(*this).Forget();
     levels_.pop_back();
     if (levels_.empty()) lost_ = false;
 }
@@ -155,7 +152,7 @@ void Connection::Begin() {
     // someone began by SQL text is nested into with a savepoint.
     if (levels_.empty() && sqlite3_get_autocommit(db_)) {
         Execute("BEGIN IMMEDIATE");
-        numbers_.Forget();
+        NumberBlocksOf(*this).TransactionBegun();
         levels_.push_back(Level::kTransaction);
         return;
     }
@@ -166,7 +163,7 @@ void Connection::Begin() {
         levels_.pop_back();
         throw;
     }
-    numbers_.Begun();
+    NumberBlocksOf(*this).Begun();
 }
 
 bool Connection::Commit() {
@@ -179,7 +176,7 @@ bool Connection::Commit() {
         CommitTransaction();
     } else {
         RunSavepoint("RELEASE " + SavepointName());
-        numbers_.Released(levels_.size());
+        NumberBlocksOf(*this).Released(levels_.size());
     }
     levels_.pop_back();
     return true;
@@ -187,7 +184,7 @@ bool Connection::Commit() {
 
 void Connection::CommitTransaction() {
     try {
-        numbers_.GiveBack(*this);
+        NumberBlocksOf(*this).GiveBack(*this);
         CountWrite(db_, "COMMIT");
         Execute("COMMIT");
     } catch (...) {
@@ -205,11 +202,11 @@ bool Connection::Rollback() {
         return true;
     }
     if (levels_.back() == Level::kTransaction) {
-        numbers_.Forget();
+        NumberBlocksOf(*this).Forget();
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();
-        numbers_.RolledBack(levels_.size());
+        NumberBlocksOf(*this).RolledBack(levels_.size());
         RunSavepoint("ROLLBACK TO " + name);
         RunSavepoint("RELEASE " + name);
     }

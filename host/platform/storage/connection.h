@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "storage/open_scan.h"
-#include "storage/record_number_blocks.h"
 #include "storage/statement.h"
 
 namespace velta::storage {
@@ -63,9 +62,6 @@ public:
     size_t TransactionDepth() const { return levels_.size(); }
     // True inside any transaction, also one begun by SQL text.
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-    // The record-number blocks of the write transaction this connection began itself; none outside
-    // one (another connection may draw between two statements) or once SQLite has ended it.
-    RecordNumberBlocks* OwnNumberBlocks();
 
 private:
     struct Cached {
@@ -98,7 +94,6 @@ private:
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
     uint64_t uses_ = 0;  // counts hand-outs of cached statements, for their lastUse
     std::vector<Level> levels_;
-    RecordNumberBlocks numbers_;
     bool lost_ = false;
     std::vector<OpenScan*> scans_;
 };

@@ -2,10 +2,42 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "storage/connection.h"
 
 namespace velta::storage {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<const Connection*, RecordNumberBlocks> blocks;
+};
+
+Registry& Blocks() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+RecordNumberBlocks& NumberBlocksOf(const Connection& connection) {
+    Registry& registry = Blocks();
+    const std::lock_guard lock(registry.mutex);
+    return registry.blocks[&connection];
+}
+
+void DropNumberBlocks(const Connection& connection) {
+    Registry& registry = Blocks();
+    const std::lock_guard lock(registry.mutex);
+    registry.blocks.erase(&connection);
+}
+
+RecordNumberBlocks* OwnNumberBlocks(Connection& connection) {
+    RecordNumberBlocks& blocks = NumberBlocksOf(connection);
+    return blocks.own_ && connection.InTransaction() ? &blocks : nullptr;
+}
 
 std::string RecordNumberBlocks::Key(const Counter& counter) {
     // The counter rows name their table case-blind.
@@ -34,6 +66,11 @@ void RecordNumberBlocks::Reserved(const Counter& counter, int64_t drawn, int64_t
     block.drawn = drawn;
     block.end = end;
     block.reservedAt = depth;
+}
+
+void RecordNumberBlocks::TransactionBegun() {
+    Forget();
+    own_ = true;
 }
 
 void RecordNumberBlocks::Begun() {
@@ -76,6 +113,7 @@ void RecordNumberBlocks::GiveBack(Connection& connection) {
 }
 
 void RecordNumberBlocks::Forget() {
+    own_ = false;
     blocks_.clear();
     drawnAtBegin_.clear();
 }

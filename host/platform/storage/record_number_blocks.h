@@ -4,7 +4,8 @@
 // number. Blocks live only as long as the transaction. Before its commit the numbers reserved but
 // not drawn go back to their counter, so the counter ends where a draw per number would have left
 // it. A rolled-back savepoint takes back the numbers drawn inside it and forgets a block whose
-// reservation it rolled back (the counter row went back with it).
+// reservation it rolled back (the counter row went back with it). The connection tells the blocks
+// kept beside it of each of its transaction statements.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     // numbers from `drawn`, which is handed out.
     void Reserved(const Counter& counter, int64_t drawn, int64_t end, size_t depth);
 
+    // The connection began a write transaction of its own; only in one do blocks serve.
+    void TransactionBegun();
     // A savepoint began; the savepoint at `depth` was released into its parent, or rolled back.
     void Begun();
     void Released(size_t depth);
@@ -43,6 +46,7 @@ public:
     // Before the commit: each counter still standing at its block's end goes back to the last number
     // drawn. Then every block is forgotten.
     void GiveBack(Connection& connection);
+    // Every block goes, and none serves until the connection begins its next transaction.
     void Forget();
 
 private:
@@ -55,10 +59,21 @@ private:
         size_t reservedAt = 0;
     };
     static std::string Key(const Counter& counter);
+    friend RecordNumberBlocks* OwnNumberBlocks(Connection& connection);
+
+    bool own_ = false;
 
     std::map<std::string, Block> blocks_;
     // For each open savepoint, innermost last: the last number drawn of each block as it began.
     std::vector<std::map<std::string, int64_t>> drawnAtBegin_;
 };
+
+// The blocks kept beside a connection, made at first use.
+RecordNumberBlocks& NumberBlocksOf(const Connection& connection);
+// As the connection closes.
+void DropNumberBlocks(const Connection& connection);
+// The blocks of the write transaction the connection began itself; none outside one (another
+// connection may draw between two statements) or once SQLite has ended it.
+RecordNumberBlocks* OwnNumberBlocks(Connection& connection);
 
 }  // namespace velta::storage

@@ -69,7 +69,7 @@ int64_t NextRecordNumber(Table& table) {
     Connection& connection = table.Database();
     const std::string counters = QualifiedName(table.Location().schema, kCounters);
     const RecordNumberBlocks::Counter counter{counters, table.Name()};
-    RecordNumberBlocks* blocks = connection.OwnNumberBlocks();
+    RecordNumberBlocks* blocks = OwnNumberBlocks(connection);
     if (blocks != nullptr) {
         if (auto number = blocks->Draw(counter)) return *number;
     }
