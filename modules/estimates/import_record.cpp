@@ -1,6 +1,7 @@
 #include "import_record.h"
 
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,28 +32,34 @@ public:
     }
 
     // Numbers through the value stack, so any numeric field gives its value at the wanted scale.
-    int64_t Number(const std::string& name, uint8_t decimals) const {
+    int64_t Number(std::string_view name, uint8_t decimals) const {
         int64_t value = 0;
         MeroFD target = DataField("", &value, kTypeSum, 0, decimals);
         rt::XFldCopy(&target, At(name));
         return value;
     }
-    int64_t Cents(const std::string& name) const { return Number(name, kCentDecimals); }
-    int32_t Integer(const std::string& name) const { return static_cast<int32_t>(Number(name, 0)); }
-    std::string Text(const std::string& name) const {
+    int64_t Cents(std::string_view name) const { return Number(name, kCentDecimals); }
+    int32_t Integer(std::string_view name) const { return static_cast<int32_t>(Number(name, 0)); }
+    std::string Text(std::string_view name) const {
         const MeroFD* field = At(name);
         std::string text = static_cast<const char*>(field->storage);
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     }
-    uint16_t Date(const std::string& name) const { return *static_cast<const uint16_t*>(At(name)->storage); }
+    uint16_t Date(std::string_view name) const { return *static_cast<const uint16_t*>(At(name)->storage); }
 
 private:
-    const MeroFD* At(const std::string& name) const { return fields_.at(name); }
-    std::map<std::string, MeroFD*> fields_;
+    // Looked up by a view, so reading a record builds no strings.
+    const MeroFD* At(std::string_view name) const {
+        const auto found = fields_.find(name);
+        if (found == fields_.end()) throw std::out_of_range("no layout field " + std::string(name));
+        return found->second;
+    }
+    std::map<std::string, MeroFD*, std::less<>> fields_;
 };
 
-std::string MonthName(int month) { return "SUTV" + std::to_string(month + 1); }
+constexpr const char* kMonthNames[12] = {"SUTV1", "SUTV2", "SUTV3", "SUTV4",  "SUTV5",  "SUTV6",
+                                         "SUTV7", "SUTV8", "SUTV9", "SUTV10", "SUTV11", "SUTV12"};
 
 void ReadShared(const LayoutReader& layout, ImportRecord& record) {
     record.budget = layout.Text("BUDGET");
@@ -63,7 +70,7 @@ void ReadShared(const LayoutReader& layout, ImportRecord& record) {
     record.netCode = layout.Integer("KPOL");
     record.kind = static_cast<uint8_t>(layout.Integer("SK"));
     for (int i = 0; i < kSpecialRevenues; ++i) record.special[i] = layout.Cents(kSpecialNames[i]);
-    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents(MonthName(month));
+    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents(kMonthNames[month]);
     record.general = layout.Cents("SUTVG");
     record.otherRevenue = layout.Cents("SUTVI");
     record.year = layout.Cents("SUTVR");
@@ -79,12 +86,12 @@ void Fill(PIC* dictionary) {
 }  // namespace
 
 std::string InexactSum(const ImportRecord& record) {
-    std::vector<std::pair<std::string, int64_t>> sums = {{"SUTVG", record.general},
+    std::vector<std::pair<const char*, int64_t>> sums = {{"SUTVG", record.general},
                                                          {"SUTVI", record.otherRevenue},
                                                          {"SUTVR", record.year},
                                                          {"SUTVSG", record.specialFund}};
     for (int i = 0; i < kSpecialRevenues; ++i) sums.emplace_back(kSpecialNames[i], record.special[i]);
-    for (int month = 0; month < 12; ++month) sums.emplace_back(MonthName(month), record.months[month]);
+    for (int month = 0; month < 12; ++month) sums.emplace_back(kMonthNames[month], record.months[month]);
     for (const auto& [name, cents] : sums)
         if (!obligations::StoredExactly(cents)) return name;
     return {};

@@ -6,6 +6,7 @@
 
 #include "sql/sqlite_functions.h"
 #include "storage/data_files.h"
+#include "storage/record_number_blocks.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/write_faults.h"
@@ -35,6 +36,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
 }
 
 Connection::~Connection() {
+    DropNumberBlocks(*this);
     if (getpid() != openedBy_) return;
     for (auto& [text, cached] : cache_) sqlite3_finalize(cached->statement);
     sqlite3_close(db_);
@@ -136,6 +138,7 @@ bool Connection::TransactionLost() {
 }
 
 void Connection::EndLostLevel() {
+    NumberBlocksOf(*this).Forget();
     levels_.pop_back();
     if (levels_.empty()) lost_ = false;
 }
@@ -149,6 +152,7 @@ void Connection::Begin() {
     // someone began by SQL text is nested into with a savepoint.
     if (levels_.empty() && sqlite3_get_autocommit(db_)) {
         Execute("BEGIN IMMEDIATE");
+        NumberBlocksOf(*this).TransactionBegun();
         levels_.push_back(Level::kTransaction);
         return;
     }
@@ -159,6 +163,7 @@ void Connection::Begin() {
         levels_.pop_back();
         throw;
     }
+    NumberBlocksOf(*this).Begun();
 }
 
 bool Connection::Commit() {
@@ -171,6 +176,7 @@ bool Connection::Commit() {
         CommitTransaction();
     } else {
         RunSavepoint("RELEASE " + SavepointName());
+        NumberBlocksOf(*this).Released(levels_.size());
     }
     levels_.pop_back();
     return true;
@@ -178,6 +184,7 @@ bool Connection::Commit() {
 
 void Connection::CommitTransaction() {
     try {
+        NumberBlocksOf(*this).GiveBack(*this);
         CountWrite(db_, "COMMIT");
         Execute("COMMIT");
     } catch (...) {
@@ -195,9 +202,11 @@ bool Connection::Rollback() {
         return true;
     }
     if (levels_.back() == Level::kTransaction) {
+        NumberBlocksOf(*this).Forget();
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();
+        NumberBlocksOf(*this).RolledBack(levels_.size());
         RunSavepoint("ROLLBACK TO " + name);
         RunSavepoint("RELEASE " + name);
     }

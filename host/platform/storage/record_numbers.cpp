@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/record_number_blocks.h"
 #include "storage/sql_text.h"
 
 namespace velta::storage {
@@ -13,11 +14,14 @@ namespace {
 
 constexpr std::string_view kCounters = "velta_record_numbers";
 
-std::optional<int64_t> Advance(Connection& connection, const std::string& counters, const std::string& table) {
+// The counter's new last number after `count` more; nullopt when the table has no counter yet.
+std::optional<int64_t> Advance(Connection& connection, const std::string& counters, const std::string& table,
+                               int64_t count = 1) {
     Statement advance = connection.Prepare("UPDATE " + counters +
-                                           " SET last_number = last_number + 1 WHERE table_name = ?1"
+                                           " SET last_number = last_number + ?2 WHERE table_name = ?1"
                                            " RETURNING last_number");
     advance.Bind(1, table);
+    advance.Bind(2, count);
     if (!advance.Step()) return std::nullopt;
     return advance.ColumnInt(0);
 }
@@ -64,27 +68,39 @@ std::optional<int64_t> BookmarkOfRecordNumber(Table& table, int64_t number) {
 int64_t NextRecordNumber(Table& table) {
     Connection& connection = table.Database();
     const std::string counters = QualifiedName(table.Location().schema, kCounters);
+    const RecordNumberBlocks::Counter counter{counters, table.Name()};
+    RecordNumberBlocks* blocks = OwnNumberBlocks(connection);
+    if (blocks != nullptr) {
+        if (auto number = blocks->Draw(counter)) return *number;
+    }
     // Once the table has its counter, the one UPDATE is atomic on its own: a run drawing a number
     // for every record needs no savepoint and no schema statement for it.
     const std::string countersName(kCounters);
     if (sqlite3_table_column_metadata(connection.Handle(), table.Location().schema.c_str(), countersName.c_str(),
                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
-        if (auto number = Advance(connection, counters, table.Name())) return *number;
+        const int64_t count = blocks != nullptr ? blocks->NextSize(counter) : 1;
+        if (auto end = Advance(connection, counters, table.Name(), count)) {
+            const int64_t first = *end - count + 1;
+            if (blocks != nullptr) blocks->Reserved(counter, first, *end, connection.TransactionDepth());
+            return first;
+        }
     }
     // One transaction (a savepoint inside the caller's): two processes drawing the first number
     // of a table cannot both create its counter.
     connection.Begin();
+    int64_t number = 0;
     try {
         connection.Execute("CREATE TABLE IF NOT EXISTS " + counters +
                            " (table_name TEXT PRIMARY KEY COLLATE NOCASE, last_number INTEGER NOT NULL)");
-        auto number = Advance(connection, counters, table.Name());
-        if (!number) number = Start(connection, counters, table);
+        auto advanced = Advance(connection, counters, table.Name());
+        number = advanced ? *advanced : Start(connection, counters, table);
         connection.Commit();
-        return *number;
     } catch (...) {
         connection.Rollback();
         throw;
     }
+    if (blocks != nullptr) blocks->Reserved(counter, number, number, connection.TransactionDepth());
+    return number;
 }
 
 }  // namespace velta::storage

@@ -12,7 +12,8 @@ namespace velta::storage {
 // in the same database, so the number is drawn in the caller's transaction and is never handed
 // out twice, also after the record holding the highest number is deleted (a max()+1 would hand it
 // out again). A new counter starts above the highest bookmark and, when the table has a
-// record-number field (below), above the highest value of that field.
+// record-number field (below), above the highest value of that field. Inside a write transaction
+// the connection began, numbers come from blocks reserved in the counter (record_number_blocks.h).
 int64_t NextRecordNumber(Table& table);
 
 // The record-number field: the one integer key field of the lowest-numbered unique index that has

@@ -92,7 +92,9 @@ TEST_F(SaveSafetyTest, AFailureAtAnyWriteOfAnEditStoresNothingAndAnswersNotSaved
         {7, "Insert RubFKEK: database or disk is full in: INSERT", {lineReport, kNotSaved, kLeaveUnsaved}},
         {8, "NORGAI f_SaveFinAnl_: database or disk is full in: DELETE", {kNotSaved, kLeaveUnsaved}},
         {9, "NORGAI f_SaveFinAnl_: database or disk is full in: INSERT", {kNotSaved, kLeaveUnsaved}},
-        {10, "CommitTrans RubFin: database or disk is full in: COMMIT", {kNotSaved, kLeaveUnsaved}},
+        // The line numbers' block gives back the number it did not hand out, before the commit.
+        {10, "CommitTrans RubFin: database or disk is full in: UPDATE", {kNotSaved, kLeaveUnsaved}},
+        {11, "CommitTrans RubFin: database or disk is full in: COMMIT", {kNotSaved, kLeaveUnsaved}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.write);

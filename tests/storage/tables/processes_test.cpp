@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -100,6 +101,57 @@ TEST_F(ProcessesTest, RecordNumbersAreNeverHandedOutTwice) {
     const int32_t highest = rubfin.rcd;
     ASSERT_TRUE(table.Delete());
     EXPECT_EQ(NextRecordNumber(table), highest + 1);
+}
+
+TEST_F(ProcessesTest, RecordNumbersDrawnInBlocksByTwoWritingStationsNeverRepeat) {
+    constexpr int kRuns = 20;
+    constexpr int kRecords = 30;
+    // Each run is one transaction with a savepoint per record, every fourth record rolled back (the
+    // first of them as it reserves a block), as an import runs; both stations run at the same time
+    // and report the numbers they kept.
+    auto write = [](Catalogue& catalogue, const std::function<void(int64_t)>& report) {
+        RubFinTable rubfin;
+        Table& table = catalogue.Open(rubfin);
+        Connection& db = table.Database();
+        for (int run = 0; run < kRuns; ++run) {
+            db.Begin();
+            std::vector<int64_t> kept;
+            for (int record = 0; record < kRecords; ++record) {
+                db.Begin();
+                const int64_t number = NextRecordNumber(table);
+                rubfin.Set(static_cast<int32_t>(number), 1, 0, "");
+                if (!table.Insert(rubfin)) return false;
+                if (record % 4 == 3) {
+                    db.Rollback();
+                } else if (db.Commit()) {
+                    kept.push_back(number);
+                } else {
+                    return false;
+                }
+            }
+            if (!db.Commit()) return false;
+            for (const int64_t number : kept) report(number);
+        }
+        return true;
+    };
+    ChildProcess station2([&](const Channel& parent) {
+        Catalogue catalogue(Config(2));
+        parent.Receive();
+        return write(catalogue, [&](int64_t number) { parent.Send(number); }) ? 0 : 1;
+    });
+
+    std::vector<int64_t> numbers;
+    RubFinTable rubfin;
+    Table& table = catalogue().Open(rubfin);
+    station2.channel().Send(kGo);
+    ASSERT_TRUE(write(catalogue(), [&](int64_t number) { numbers.push_back(number); }));
+    constexpr int kKept = kRuns * (kRecords - kRecords / 4);
+    for (int i = 0; i < kKept; ++i) numbers.push_back(station2.channel().Receive());
+    ASSERT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(std::set<int64_t>(numbers.begin(), numbers.end()).size(), 2u * kKept);
+    EXPECT_EQ(table.CountAll(), 2 * kKept);
+    // The blocks' unused numbers went back: the next number follows the highest kept.
+    EXPECT_EQ(NextRecordNumber(table), *std::max_element(numbers.begin(), numbers.end()) + 1);
 }
 
 TEST_F(ProcessesTest, AWriterKilledMidTransactionLosesNothingCommittedAndLeavesNoPart) {

@@ -277,6 +277,27 @@ TEST_F(RecordsTest, RecordNumbersStartAboveTheNumbersInTheTable) {
     EXPECT_EQ(NextRecordNumber(*table_), 9);
 }
 
+TEST_F(RecordsTest, ATransactionDrawsRecordNumbersAsOneDrawEachWouldGiveThem) {
+    Connection& db = table_->Database();
+    const auto next = [&] { return NextRecordNumber(*table_); };
+    db.Begin();
+    for (int64_t expected = 7; expected <= 9; ++expected) EXPECT_EQ(next(), expected);
+    db.Begin();
+    EXPECT_EQ(next(), 10);  // a block reserved inside the savepoint: its rollback takes the block back
+    ASSERT_TRUE(db.Rollback());
+    for (int64_t expected = 10; expected <= 20; ++expected) EXPECT_EQ(next(), expected);
+    db.Begin();
+    EXPECT_EQ(next(), 21);  // drawn from a block reserved before the savepoint
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(next(), 21);
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(next(), 22);  // what the blocks held beyond 21 went back to the counter
+    db.Begin();
+    for (int64_t expected = 23; expected <= 30; ++expected) EXPECT_EQ(next(), expected);
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(next(), 23);
+}
+
 TEST_F(RecordsTest, ARecordIsFoundByItsNumberWhateverThePart) {
     ASSERT_TRUE(Find(4));
     const int64_t bookmark = *table_->Bookmark();

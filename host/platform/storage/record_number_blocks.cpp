@@ -1,0 +1,121 @@
+#include "storage/record_number_blocks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "storage/connection.h"
+
+namespace velta::storage {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<const Connection*, RecordNumberBlocks> blocks;
+};
+
+Registry& Blocks() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+RecordNumberBlocks& NumberBlocksOf(const Connection& connection) {
+    Registry& registry = Blocks();
+    const std::lock_guard lock(registry.mutex);
+    return registry.blocks[&connection];
+}
+
+void DropNumberBlocks(const Connection& connection) {
+    Registry& registry = Blocks();
+    const std::lock_guard lock(registry.mutex);
+    registry.blocks.erase(&connection);
+}
+
+RecordNumberBlocks* OwnNumberBlocks(Connection& connection) {
+    RecordNumberBlocks& blocks = NumberBlocksOf(connection);
+    return blocks.own_ && connection.InTransaction() ? &blocks : nullptr;
+}
+
+std::string RecordNumberBlocks::Key(const Counter& counter) {
+    // The counter rows name their table case-blind.
+    std::string table = counter.table;
+    std::transform(table.begin(), table.end(), table.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return counter.counters + '\n' + table;
+}
+
+std::optional<int64_t> RecordNumberBlocks::Draw(const Counter& counter) {
+    auto found = blocks_.find(Key(counter));
+    if (found == blocks_.end() || found->second.drawn >= found->second.end) return std::nullopt;
+    return ++found->second.drawn;
+}
+
+int64_t RecordNumberBlocks::NextSize(const Counter& counter) const {
+    auto found = blocks_.find(Key(counter));
+    return found == blocks_.end() ? 1 : std::min(found->second.size * 2, kLargestBlock);
+}
+
+void RecordNumberBlocks::Reserved(const Counter& counter, int64_t drawn, int64_t end, size_t depth) {
+    Block& block = blocks_[Key(counter)];
+    block.size = end - drawn + 1;
+    block.counters = counter.counters;
+    block.table = counter.table;
+    block.drawn = drawn;
+    block.end = end;
+    block.reservedAt = depth;
+}
+
+void RecordNumberBlocks::TransactionBegun() {
+    Forget();
+    own_ = true;
+}
+
+void RecordNumberBlocks::Begun() {
+    std::map<std::string, int64_t>& drawn = drawnAtBegin_.emplace_back();
+    for (const auto& [key, block] : blocks_) drawn[key] = block.drawn;
+}
+
+void RecordNumberBlocks::Released(size_t depth) {
+    if (drawnAtBegin_.empty()) return;
+    drawnAtBegin_.pop_back();
+    for (auto& [key, block] : blocks_) block.reservedAt = std::min(block.reservedAt, depth - 1);
+}
+
+void RecordNumberBlocks::RolledBack(size_t depth) {
+    if (drawnAtBegin_.empty()) return;
+    const std::map<std::string, int64_t> drawn = std::move(drawnAtBegin_.back());
+    drawnAtBegin_.pop_back();
+    for (auto block = blocks_.begin(); block != blocks_.end();) {
+        if (block->second.reservedAt >= depth) {
+            block = blocks_.erase(block);
+            continue;
+        }
+        // Reserved before the savepoint began, so it was there to be noted.
+        if (auto before = drawn.find(block->first); before != drawn.end()) block->second.drawn = before->second;
+        ++block;
+    }
+}
+
+void RecordNumberBlocks::GiveBack(Connection& connection) {
+    for (const auto& [key, block] : blocks_) {
+        if (block.drawn >= block.end) continue;
+        connection
+            .Prepare("UPDATE " + block.counters + " SET last_number = ?1 WHERE table_name = ?2 AND last_number = ?3")
+            .Bind(1, block.drawn)
+            .Bind(2, block.table)
+            .Bind(3, block.end)
+            .Run();
+    }
+    Forget();
+}
+
+void RecordNumberBlocks::Forget() {
+    own_ = false;
+    blocks_.clear();
+    drawnAtBegin_.clear();
+}
+
+}  // namespace velta::storage
