@@ -181,6 +181,13 @@ int BaseServiceObject::Close(TableDescr* table) {
     return Reported("Close", table, [&] { return Catalogue().Close(*table) ? 1 : 0; });
 }
 
+// A temporary table goes with its last close; any other is dropped once no descriptor has it open.
+int BaseServiceObject::Remove(TableDescr* table) {
+    if (table == nullptr) return 0;
+    Close(table);
+    return Reported("Remove", table, [&] { return Catalogue().Drop(*table) ? 1 : 0; });
+}
+
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;
     const auto library = std::filesystem::weakly_canonical(moduleFile);
