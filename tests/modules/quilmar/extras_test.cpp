@@ -25,7 +25,8 @@ protected:
         storage::Statement statement = Service().Catalogue().WorkConnection().Prepare(sql);
         return statement.Step() ? statement.ColumnInt(0) : -1;
     }
-    int64_t TemporaryTables() { return Count("select count(*) from sqlite_temp_master where type = 'table'"); }
+    // The station's temporary table, left in this connection's temporary schema.
+    int64_t TemporaryTables() { return Count("select count(*) from sqlite_temp_master where name = 't000000FF'"); }
 };
 
 TEST_F(QuilmarExtrasTest, AFieldTakesTheScaledTypeAndTheDecimalsButATextIsRefused) {
