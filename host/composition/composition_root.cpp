@@ -48,6 +48,7 @@
 #include "maltorn/form_numbering.h"
 #include "maltorn/kernel.h"
 #include "maltorn/list_dialog.h"
+#include "maltorn/month_names.h"
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
@@ -184,6 +185,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterFileService(*this);
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
+    RegisterMonthNames(*this);
     RegisterListDialog(*this);
     RegisterAuditRecords(*this);
     RegisterNumberRegisters(*this);

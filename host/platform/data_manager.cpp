@@ -29,7 +29,7 @@ struct DataManagerObject::Created {
 };
 
 DataManagerObject::DataManagerObject() = default;
-DataManagerObject::~DataManagerObject() = default;
+DataManagerObject::~DataManagerObject() { CloseTables(); }
 
 // The top bit of the flags word marks a descriptor the data manager owns; the run time clears it.
 constexpr uint32_t kCreatedFlag = 0x80000000u;
@@ -55,7 +55,7 @@ int DataManagerObject::CreateFD(uint32_t type, uint16_t length, uint8_t decimals
 int DataManagerObject::FreeBase(void* object) {
     auto it = std::find_if(created_.begin(), created_.end(),
                            [object](const auto& created) { return &created->descriptor == object; });
-    if (it == created_.end()) return FreeDataset(object);
+    if (it == created_.end()) return FreeTable(object) == 0 ? 0 : FreeDataset(object);
     created_.erase(it);
     return 0;
 }

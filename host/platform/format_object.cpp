@@ -47,6 +47,7 @@ void FormatObject::DateSplit(uint16_t date, int* day, int* month, int* year) {
 
 uint16_t FormatObject::DateAdd(uint16_t date, int32_t days) { return values::AddDays(date, days); }
 uint16_t FormatObject::DateAddMonths(uint16_t date, int32_t months) { return values::AddMonths(date, months); }
+uint16_t FormatObject::DateAddYears(uint16_t date, int32_t years) { return values::AddYears(date, years); }
 uint16_t FormatObject::MonthStart(uint16_t date) { return values::MonthStart(date); }
 uint16_t FormatObject::MonthEnd(uint16_t date) { return values::MonthEnd(date); }
 uint16_t FormatObject::YearEnd(uint16_t date) { return values::YearEnd(date); }

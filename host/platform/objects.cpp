@@ -1,5 +1,6 @@
 #include "objects.h"
 
+#include "core/host.h"
 #include "platform.h"
 #include "tables/base_service.h"
 
@@ -32,6 +33,11 @@ HRESULT DataManagerObject::QueryInterface(const Guid& iid, void** out) {
 HRESULT CoreObject::QueryInterface(const Guid& iid, void** out) {
     if (iid == IID_IMeroCore || iid == IID_IMeroConv || iid == IID_IMeroStack) return platform_.Hand(iid, out);
     return Only(this, IID_IMeroCore, iid, out);
+}
+
+int CoreObject::MessageBox(const char* text, const char* caption, uint32_t) {
+    platform_.host().transcript().Box(caption != nullptr ? caption : "", text != nullptr ? text : "");
+    return 1;
 }
 
 HRESULT ModuleObject::LinkInterface(IModuleLinkInterface** out) {

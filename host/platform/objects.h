@@ -58,6 +58,8 @@ class CoreObject final : public SharedObject<IMeroCore> {
 public:
     explicit CoreObject(Platform& platform) : platform_(platform) {}
     HRESULT QueryInterface(const Guid& iid, void** out) override;
+    // The box goes to the transcript; it answers 1, the OK of a plain box.
+    int MessageBox(const char* text, const char* caption, uint32_t flags) override;
     ConvObject conv;
 
 private:
@@ -89,6 +91,7 @@ public:
     uint8_t TestBit(const void* flags, uint32_t bit) override;
     uint64_t Milliseconds() override;
     int Collate(const char* a, const char* b) override;
+    uint16_t DateAddYears(uint16_t date, int32_t years) override;
 
     // Test hook: the clock reads this value from now on.
     void SetMilliseconds(uint64_t value) { fixedClock_ = value; }
@@ -161,6 +164,8 @@ public:
     int CreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further2, int further1,
                  MeroFD** out) override;
     int FreeBase(void* object) override;
+    int FindFD(TableDescr* shape, const char* name, TableDescr** out) override;
+    int CreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file, TableDescr** out) override;
     size_t DescriptorCount() const { return created_.size(); }
     // Through the host's SQL data sets (dataset_entries.cpp).
     int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields, int reserved3,
@@ -168,9 +173,19 @@ public:
 
 private:
     struct Created;
+    struct Table {
+        std::string name;
+        std::string file;
+        TableDescr descriptor;
+        bool named = false;  // a work base, found again by its name
+    };
+    // 0 when `object` was a table of this manager, which is closed and freed.
+    int FreeTable(void* object);
+    void CloseTables();
     // 0 when `object` was a data set of the SQL data sets, which is freed.
     static int FreeDataset(void* object);
     std::vector<std::unique_ptr<Created>> created_;
+    std::vector<std::unique_ptr<Table>> tables_;
 };
 
 }  // namespace velta::host

@@ -181,6 +181,17 @@ int BaseServiceObject::Close(TableDescr* table) {
     return Reported("Close", table, [&] { return Catalogue().Close(*table) ? 1 : 0; });
 }
 
+// A table opened as temporary goes with its last close, and a disk table of its name stays; any
+// other is dropped once no descriptor has it open.
+int BaseServiceObject::Remove(TableDescr* table) {
+    if (table == nullptr) return 0;
+    const OpenEntry* entry = EntryOf(table);
+    const bool temporary = entry != nullptr && entry->table.Location().temporary;
+    Close(table);
+    if (temporary) return 1;
+    return Reported("Remove", table, [&] { return Catalogue().Drop(*table) ? 1 : 0; });
+}
+
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;
     const auto library = std::filesystem::weakly_canonical(moduleFile);

@@ -91,6 +91,7 @@ public:
     int SetBlockText(TableDescr* block, const char* text) override;
     int64_t BlockTextHandle(TableDescr* block, int64_t* place) override;
     int CopyBlockText(TableDescr* block, int64_t handle, TableDescr* source) override;
+    int Remove(TableDescr* table) override;
 
 private:
     struct OpenEntry;

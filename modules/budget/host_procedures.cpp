@@ -1,6 +1,5 @@
 #include "host_procedures.h"
 
-#include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
@@ -13,6 +12,7 @@ namespace k = decl::kavune;
 
 rt::ConstructorProxy<k::s_DSR_Create_, rt::CountAt::After> s_DSR_Create_;
 rt::DestructorProxy<k::s_DSR_Destroy_, k::s_DSR_Create_, rt::CountAt::After> s_DSR_Destroy_;
+rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
 rt::ConstructorProxy<k::s_StartCoffee_, rt::CountAt::After> s_StartCoffee_;
 rt::DestructorProxy<k::s_FinishCoffee_, k::s_StartCoffee_, rt::CountAt::After> s_FinishCoffee_;
 
@@ -31,6 +31,9 @@ bool DsrCreate(void* recordSet, int32_t argument3, int32_t argument4, int32_t ar
 }
 
 void DsrDestroy(void* recordSet) { s_DSR_Destroy_(recordSet); }
+
+void DsrxRefresh(k::DsrxList* list) { s_DSRX_Refresh_(list, 0); }
+void DsrxRefreshAll(k::DsrxList* list) { s_DSRX_Refresh_(list, 1); }
 
 void StartCoffee(const char* text) { s_StartCoffee_(text); }
 void FinishCoffee() { s_FinishCoffee_(); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "velta/abi/procs/kavune.h"
+
 namespace velta::budget {
 
 // A grid record set over the caller's record; the task code and the module code are added. The call
@@ -12,6 +14,11 @@ namespace velta::budget {
 bool DsrCreate(void* recordSet, int32_t argument3, int32_t argument4, int32_t argument5, int32_t argument6,
                uint8_t argument7, int32_t argument8);
 void DsrDestroy(void* recordSet);
+
+// A grid list reads its rows anew: after a record change, or after everything changed (a filter, a
+// journal or the access).
+void DsrxRefresh(decl::kavune::DsrxList* list);
+void DsrxRefreshAll(decl::kavune::DsrxList* list);
 
 // The wait indicator, counted in trace mode from its start to its end, also when the host lacks it.
 void StartCoffee(const char* text);

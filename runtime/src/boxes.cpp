@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "system_access.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/module.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr size_t kTitleBytes = 256;
 constexpr size_t kTextBytes = 4096;
+constexpr size_t kFormattedBoxBytes = 1024;
 
 Proxy<decl::kavune::s_GetDfmDict_> s_GetDfmDict_;
 Proxy<decl::maltorn::s_MessBoxStr_> s_MessBoxStr_;
@@ -38,6 +40,17 @@ int XMessBoxStr(const char* title, const char* format, int option1, int option2,
     int answer = ShowBox(s_MessBoxStr_, title, format, option1, option2, args);
     va_end(args);
     return answer;
+}
+
+int XMessBoxFmt(const char* caption, const char* format, ...) {
+    char text[kFormattedBoxBytes] = {};
+    va_list args;
+    va_start(args, format);
+    XVSPrintf(text, sizeof text, format, args);
+    va_end(args);
+    if (g_meroCore != nullptr) return g_meroCore->MessageBox(text, caption, kBoxOk);
+    const SystemApi* sys = Sys();
+    return sys != nullptr && sys->MessageBox != nullptr ? sys->MessageBox(text, caption, kBoxOk) : 0;
 }
 
 int XQueryBoxStr(const char* title, const char* format, int option1, int option2, ...) {

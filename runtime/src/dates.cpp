@@ -40,6 +40,9 @@ uint16_t XDateAdd(uint16_t date, int32_t days) { return g_meroFormat ? g_meroFor
 uint16_t XDateAddMonths(uint16_t date, int32_t months) {
     return g_meroFormat ? g_meroFormat->DateAddMonths(date, months) : 0;
 }
+uint16_t XDateAddYears(uint16_t date, int32_t years) {
+    return g_meroFormat ? g_meroFormat->DateAddYears(date, years) : 0;
+}
 uint16_t XMonthStart(uint16_t date) { return g_meroFormat ? g_meroFormat->MonthStart(date) : 0; }
 uint16_t XMonthEnd(uint16_t date) { return g_meroFormat ? g_meroFormat->MonthEnd(date) : 0; }
 uint16_t XYearBegin(uint16_t date) {

@@ -113,6 +113,20 @@ int DmFreeBase(void* object) {
     return manager != nullptr && manager->FreeBase(object) == 0 ? 1 : 0;
 }
 
+TableDescr* DmFindFD(TableDescr* shape, const char* name) {
+    IMeroDataManager* manager = GetDataManager();
+    TableDescr* base = nullptr;
+    if (manager == nullptr || manager->FindFD(shape, name, &base) != 0 || base == nullptr) return nullptr;
+    base->tableKind = kTableArray;
+    return base;
+}
+
+TableDescr* DmCreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file) {
+    IMeroDataManager* manager = GetDataManager();
+    TableDescr* table = nullptr;
+    return manager != nullptr && manager->CreateTable(kind, name, fields, file, &table) == 0 ? table : nullptr;
+}
+
 FdHead* XEnvFindFD(const char* name) {
     FdHead* fd = nullptr;
     return g_meroEnv != nullptr && g_meroEnv->FindFD(name, &fd) == 0 ? fd : nullptr;

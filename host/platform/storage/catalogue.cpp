@@ -171,6 +171,13 @@ Table* Catalogue::Find(const TableDescr& descriptor) {
     return found == tables_.end() ? nullptr : found->second.get();
 }
 
+bool Catalogue::Drop(const TableDescr& descriptor) {
+    if (!descriptor.name || !*descriptor.name || Find(descriptor) != nullptr) return false;
+    const TableLocation location = Locate(descriptor, IsTemporary(descriptor, 0));
+    location.connection->Execute("DROP TABLE IF EXISTS " + QualifiedName(location.schema, descriptor.name));
+    return true;
+}
+
 void Catalogue::ResetScans() {
     for (auto& [name, connection] : connections_) connection->ResetScans();
 }

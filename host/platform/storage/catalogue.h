@@ -69,6 +69,8 @@ public:
     bool Close(const TableDescr& descriptor);
     // The open table of the descriptor's name, or null.
     Table* Find(const TableDescr& descriptor);
+    // Drops the descriptor's table with its rows; false while a caller has it open.
+    bool Drop(const TableDescr& descriptor);
 
     // Resets the open scans of every connection (see open_scan.h).
     void ResetScans();

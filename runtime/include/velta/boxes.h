@@ -10,6 +10,9 @@ namespace velta::rt {
 // The two options are bytes passed on to the kernel unchanged (callers pass 0 and 0); they are
 // declared int because va_start after a parameter that promotes is undefined behaviour.
 int XMessBoxStr(const char* title, const char* format, int option1, int option2, ...);
+// A plain box of the platform's root object, or of the system when the object is not bound: the
+// text formatted untranslated into 1,024 bytes (cut at a whole character); answers the box's answer.
+int XMessBoxFmt(const char* caption, const char* format, ...);
 // Answers the kernel's answer code: 60417 yes, 60418 no, 60423 cancel; 0 when no box was shown.
 int XQueryBoxStr(const char* title, const char* format, int option1, int option2, ...);
 int XSPrintfNL(char* buffer, size_t width, const char* format, ...);

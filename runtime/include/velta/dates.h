@@ -15,9 +15,10 @@ uint16_t x_Date(uint16_t date, int part, const char* sourceFile, unsigned line);
 
 uint16_t XDateMake(int day, int month, int year);
 void XDateSplit(uint16_t date, int* day, int* month, int* year);
-// The date shifted by a signed number of days; XDateAddMonths by months.
+// The date shifted by a signed number of days; XDateAddMonths by months, XDateAddYears by years.
 uint16_t XDateAdd(uint16_t date, int32_t days);
 uint16_t XDateAddMonths(uint16_t date, int32_t months);
+uint16_t XDateAddYears(uint16_t date, int32_t years);
 uint16_t XMonthStart(uint16_t date);
 uint16_t XMonthEnd(uint16_t date);
 // The first and last day of the date's year; 0 for date 0.

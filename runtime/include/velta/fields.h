@@ -35,6 +35,15 @@ MeroFD* XInitFD(MeroFD* fd, void* storage, uint32_t type, uint16_t length, uint8
 MeroFD* DmCreateFD(uint32_t type, uint16_t length, uint8_t decimals, const char* name, int further1, int further2);
 int DmFreeFD(MeroFD* fd);
 int DmFreeBase(void* object);
+// The data manager's work base of that name over the shape's fields (kind byte 0), or null.
+TableDescr* DmFindFD(TableDescr* shape, const char* name);
+// A table of the kind over the fields and the file, for the table service to create, or null.
+TableDescr* DmCreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file);
+
+// An integer or numeric field takes the decimals and the scaled twin of its type (19 becomes 82);
+// any other type only takes the decimals. A text field is reported ("Ошибка SetFieldScale") and
+// left as it is. Answers the field.
+MeroFD* SetFieldScale(MeroFD* fd, int decimals);
 
 // A descriptor of a linked dictionary by name, or null.
 FdHead* XEnvFindFD(const char* name);

@@ -54,6 +54,9 @@ public:
     FdList& InOutParams() { return inOutParams_; }
     FdList& BindCols() { return bindCols_; }
     TableDescr* DataSet() { return dataSet_; }
+    // Makes the data manager's work base of that name over the shape's fields the statement's data
+    // set; 1 when it was found, 0 when the statement has a data set already or the base is not had.
+    int AttachBase(TableDescr* shape, const char* name);
 
     // 1 when prepared; 0 for an empty text, a data set still open (Close first), or a text the
     // server refuses (reported).

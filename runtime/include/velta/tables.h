@@ -23,6 +23,8 @@ int XOpen(TableDescr* table, uint32_t mode);
 int XCreate(TableDescr* table, uint32_t mode);
 int XOpenEx(TableDescr* table, uint32_t flags);
 int XClose(TableDescr* table);
+// Operation 116: removes the table with its rows, closing it first; 1 when it is gone.
+int XRemove(TableDescr* table);
 
 // 1 when the table holds a record (within its part), else 0; position and fields unchanged.
 int YSize(TableDescr* table);

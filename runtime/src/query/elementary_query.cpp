@@ -86,6 +86,12 @@ int TElementaryQuery::Close() {
     return 1;
 }
 
+int TElementaryQuery::AttachBase(TableDescr* shape, const char* name) {
+    if (dataSet_ != nullptr) return 0;
+    dataSet_ = DmFindFD(shape, name);
+    return dataSet_ != nullptr ? 1 : 0;
+}
+
 int TElementaryQuery::Prepare(const char* statementName, const char* text, uint8_t flag) {
     maltorn::s_SetReadNolock_(1);
     char* rewritten = maltorn::s_CommutateSQLTextC_(text);

@@ -115,6 +115,7 @@ int XCreate(TableDescr* table, uint32_t mode) {
 
 int XOpenEx(TableDescr* table, uint32_t flags) { return ServiceCall<&S::OpenEx>(table, flags); }
 int XClose(TableDescr* table) { return ServiceCall<&S::Close>(table); }
+int XRemove(TableDescr* table) { return ServiceCall<&S::Remove>(table); }
 
 int YSize(TableDescr* table) {
     if (table == nullptr || !XIsOpen(table)) return 0;

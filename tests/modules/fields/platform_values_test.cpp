@@ -139,6 +139,8 @@ TEST_F(PlatformValues, MonthAndYearEndsAcrossLeapYears) {
         EXPECT_EQ(end, f->DateMake(c.endDay, c.endMonth, c.endYear));
     }
     EXPECT_EQ(f->DateAddMonths(f->DateMake(31, 1, 2024), 1), f->DateMake(29, 2, 2024));
+    EXPECT_EQ(f->DateAddYears(f->DateMake(29, 2, 2024), 1), f->DateMake(28, 2, 2025));
+    EXPECT_EQ(f->DateAddYears(f->DateMake(15, 6, 2024), -3), f->DateMake(15, 6, 2021));
     EXPECT_EQ(f->DateAdd(f->DateMake(1, 3, 2024), -1), f->DateMake(29, 2, 2024));
     EXPECT_EQ(f->DateAdd(65535, 1), 0);  // past the last day number
 }

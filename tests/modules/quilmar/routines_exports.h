@@ -2,6 +2,7 @@
 // name, on the module's own state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "velta/abi/fd.h"
@@ -46,5 +47,35 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_LevelRows_,
 // A budget tree of one level holding element 7 (code "7", name "Seven"): its current code and name
 // with the root opened (1) or not (0), written into text fields of 60 characters.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CurrentCdNm_, int32_t(int32_t open, char* code, char* name));
+// A date record's four numbers.
+struct DateParts {
+    uint16_t day = 0;
+    uint16_t month = 0;
+    uint16_t year = 0;
+    uint16_t number = 0;
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DateFromNum_, int32_t(uint32_t number, DateParts* out));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DateFromDMY_, int32_t(int32_t day, int32_t month, int32_t year, DateParts* out));
+// The record of the day number moved by the step (0 days, 1 months, 2 years, 3 weeks with the flag).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DateStep_,
+                int32_t(uint16_t number, int32_t step, int32_t count, uint8_t flag, DateParts* out));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_WeekOfYear_, int32_t(uint16_t number));
+// The record's long format (kind 0) or month-column caption (kind 1) with the name form 0.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DateText_, int32_t(uint16_t number, int32_t kind, char* text, size_t size));
+
+// The run-time extras.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_SetFieldScale_, MeroFD*(MeroFD* field, int32_t decimals));
+// The column list into the text and the statement's result fields into `bound`; answers their count.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CopyPicFields_,
+                int32_t(TableDescr* base, char* text, size_t size, MeroFD** bound, size_t boundSize));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_WaitMsgStart_, int32_t(const char* text));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_MessBoxFmt_, int32_t(const char* caption, const char* argument));
+// BdjParam rows of the sums through a work base of its shape into the table (the work base left
+// closed when `open` is 0); 1 when the load answered true.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BulkLoadSums_, int32_t(const int64_t* sums, int32_t count, int32_t open));
+// One row of the sum into a target of BdjParam's fields under another table's name.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BulkLoadInto_, int32_t(const char* table, int64_t sum));
+// A grid list read anew after a record change (kind 0) or after everything changed (kind 1).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DsrxRefresh_, int32_t(int32_t kind));
 
 }  // namespace velta::decl::test_quilmar_routines

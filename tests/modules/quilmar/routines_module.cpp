@@ -6,14 +6,20 @@
 #include <string>
 
 #include "budget_tables.h"
+#include "bulk_load.h"
+#include "date_rec.h"
 #include "dictionaries.h"
 #include "full_tree.h"
 #include "host_procedures.h"
 #include "record_loop.h"
 #include "reference_access.h"
-#include "routines_exports.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/dictionaries.h"
+#include "month_caption.h"
+#include "pic_fields.h"
+#include "routines_exports.h"
+#include "velta/boxes.h"
+#include "velta/fields.h"
 #include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -21,6 +27,8 @@
 #include "velta/site.h"
 #include "velta/tables.h"
 #include "windows_routines.h"
+#include "velta/text.h"
+#include "wait_message.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
 
@@ -101,6 +109,99 @@ velta::PIC* ImportLayout(int32_t index) {
         if (i == index) return bdj::g_importLayouts[i];
     return nullptr;
 }
+r::DateParts PartsOf(bdj::TDateRec date) { return {date.GetDay(), date.Month(), date.Year(), *date.DateNum()}; }
+
+int32_t DateFromNum(uint32_t number, r::DateParts* out) {
+    *out = PartsOf(bdj::TDateRec::FromNum(number));
+    return 1;
+}
+
+int32_t DateFromDMY(int32_t day, int32_t month, int32_t year, r::DateParts* out) {
+    *out = PartsOf(bdj::TDateRec::FromDMY(day, month, year));
+    return 1;
+}
+
+int32_t DateStep(uint16_t number, int32_t step, int32_t count, uint8_t flag, r::DateParts* out) {
+    bdj::TDateRec date = bdj::TDateRec::FromNum(number);
+    if (step == 0) date.AddDays(count);
+    if (step == 1) date.AddMonths(count);
+    if (step == 2) date.AddYears(count);
+    if (step == 3) date.AddWeeks(flag, count);
+    *out = PartsOf(date);
+    return 1;
+}
+
+int32_t WeekOfYear(uint16_t number) { return bdj::TDateRec_WeekOfYear(bdj::TDateRec::FromNum(number)); }
+
+int32_t DateText(uint16_t number, int32_t kind, char* text, size_t size) {
+    bdj::TDateRec date = bdj::TDateRec::FromNum(number);
+    const std::string& written = kind == 0 ? date.FormatLong(0) : bdj::MonthCol::Caption(date, 0);
+    return velta::rt::XSPrintf(text, size, "%s", written.c_str());
+}
+
+velta::MeroFD* SetFieldScale(velta::MeroFD* field, int32_t decimals) {
+    return velta::rt::SetFieldScale(field, decimals);
+}
+
+int32_t CopyPicFields(velta::TableDescr* base, char* text, size_t size, velta::MeroFD** bound, size_t boundSize) {
+    velta::rt::TSimpleQuery statement;
+    velta::rt::XSPrintf(text, size, "%s", bdj::CopyPicFields(base, statement));
+    const uint32_t count = statement.Fields().Count() - 1;
+    for (uint32_t i = 0; i < count && i < boundSize; ++i) bound[i] = statement.Fields().Items()[i];
+    return static_cast<int32_t>(count);
+}
+
+int32_t WaitMsgStart(const char* text) {
+    bdj::WaitMsgStart(text);
+    bdj::FinishCoffee();
+    return 1;
+}
+
+int32_t MessBoxFmt(const char* caption, const char* argument) {
+    return velta::rt::XMessBoxFmt(caption, "%s", argument);
+}
+
+// A work base of BdjParam's shape, filled with one row per sum when it is opened.
+velta::TableDescr* SumsWorkBase(const int64_t* sums, int32_t count, bool open) {
+    velta::TableDescr* work = velta::rt::DmFindFD(&bdj::g_bdjParamTable, "BdjImpWork");
+    if (work == nullptr || !open) return work;
+    velta::rt::XOpen(work, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        bdj::g_bdjParam = {};
+        bdj::g_bdjParam.bdjRcd = 7;
+        bdj::g_bdjParam.chRcd = i + 1;
+        bdj::g_bdjParam.sm = sums[i];
+        velta::rt::XInsert(work);
+    }
+    return work;
+}
+
+int32_t BulkLoadSums(const int64_t* sums, int32_t count, int32_t open) {
+    velta::TableDescr* work = SumsWorkBase(sums, count, open != 0);
+    const bool loaded = bdj::DtBulkLoadAll(&bdj::g_bdjParamTable, work);
+    velta::rt::DmFreeBase(work);
+    return loaded ? 1 : 0;
+}
+
+int32_t BulkLoadInto(const char* table, int64_t sum) {
+    velta::TableDescr target = bdj::g_bdjParamTable;
+    target.name = table;
+    target.openTable = nullptr;
+    velta::TableDescr* work = SumsWorkBase(&sum, 1, true);
+    const bool loaded = bdj::DtBulkLoadAll(&target, work);
+    velta::rt::DmFreeBase(work);
+    return loaded ? 1 : 0;
+}
+
+int32_t DsrxRefresh(int32_t kind) {
+    velta::decl::kavune::DsrxList list;
+    if (kind == 0)
+        bdj::DsrxRefresh(&list);
+    else
+        bdj::DsrxRefreshAll(&list);
+    return 1;
+}
+
 
 int32_t ClearImportLayout(velta::PIC* layout) {
     velta::rt::PicClearDataFlds(layout);
@@ -219,6 +320,18 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
     velta::ExportOf<r::f_LevelRows_>(LevelRows),
     velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
+    velta::ExportOf<r::f_DateFromNum_>(DateFromNum),
+    velta::ExportOf<r::f_DateFromDMY_>(DateFromDMY),
+    velta::ExportOf<r::f_DateStep_>(DateStep),
+    velta::ExportOf<r::f_WeekOfYear_>(WeekOfYear),
+    velta::ExportOf<r::f_DateText_>(DateText),
+    velta::ExportOf<r::f_SetFieldScale_>(SetFieldScale),
+    velta::ExportOf<r::f_CopyPicFields_>(CopyPicFields),
+    velta::ExportOf<r::f_WaitMsgStart_>(WaitMsgStart),
+    velta::ExportOf<r::f_MessBoxFmt_>(MessBoxFmt),
+    velta::ExportOf<r::f_BulkLoadSums_>(BulkLoadSums),
+    velta::ExportOf<r::f_BulkLoadInto_>(BulkLoadInto),
+    velta::ExportOf<r::f_DsrxRefresh_>(DsrxRefresh),
 });
 
 // The structure's tables, which the used-analytics join reads, are made by opening them.

@@ -109,6 +109,10 @@ protected:
 };
 
 class IMeroCore : public IMeroUnknown {
+public:
+    // Operation 12: a message box with the caption and the flags (0 plain); answers the box's answer.
+    virtual int MessageBox(const char* text, const char* caption, uint32_t flags) = 0;
+
 protected:
     ~IMeroCore() = default;
 };
@@ -150,6 +154,8 @@ public:
     virtual uint64_t Milliseconds() = 0;
     // The order of two texts under the host's collation: -1, 0 or 1.
     virtual int Collate(const char* a, const char* b) = 0;
+    // The date shifted by a signed number of years; 29 February becomes 28 February in a common year.
+    virtual uint16_t DateAddYears(uint16_t date, int32_t years) = 0;
 
 protected:
     ~IMeroFormat() = default;
@@ -258,6 +264,9 @@ public:
     // as the block's text, so that changing one later leaves the other; a handle of 0 empties the
     // block. 1 when done.
     virtual int CopyBlockText(TableDescr* block, int64_t handle, TableDescr* source) = 0;
+    // Operation 116: removes the table with its rows, closing it first where it is open; 1 when it
+    // is gone (also when it never existed).
+    virtual int Remove(TableDescr* table) = 0;
 
 protected:
     ~IMeroBaseService() = default;
@@ -276,6 +285,15 @@ public:
     // It goes with FreeBase after the table service closed it.
     virtual int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields,
                               int reserved3, const char* kind, int reserved4, int reserved5, TableDescr** out) = 0;
+    // The work base of that name over the fields of the shape (an open data set or table), made at
+    // the first request of the name and the same one after; closed, without a file, so the table
+    // service keeps its rows where only this process's connection sees them. 0 on success; it goes
+    // with FreeBase.
+    virtual int FindFD(TableDescr* shape, const char* name, TableDescr** out) = 0;
+    // A table descriptor of the kind over the fields (null-terminated, not owned) and the file, for
+    // the table service to create; 0 on success. It goes with FreeBase.
+    virtual int CreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file,
+                            TableDescr** out) = 0;
 
 protected:
     ~IMeroDataManager() = default;

@@ -1,6 +1,8 @@
 // SQL procedures of the host's kernel module MALTORN.
 #pragma once
 
+#include <cstddef>
+
 #include "velta/abi/proc.h"
 
 namespace velta::decl::maltorn {
@@ -16,7 +18,8 @@ VELTA_PROCEDURE(MALTORN, s_RegisterFirmSQLTable_, int(const char* name));
 // 2 Oracle, anything else Microsoft SQL Server; the host answers 1.
 VELTA_PROCEDURE(MALTORN, s_CurrentServerType_, int());
 
-// Appends the table's column names, comma-separated, to the text; 1 when appended.
-VELTA_PROCEDURE(MALTORN, s_SQLAppendDatasetColumnsSTL_, int(TableDescr* table, char* text));
+// Appends the names of the table's fields, comma-separated, to the text in a buffer of `size` bytes;
+// 1 when appended, 0 with the text unchanged when the table has no field or the names do not fit.
+VELTA_PROCEDURE(MALTORN, s_SQLAppendDatasetColumnsSTL_, int(TableDescr* table, char* text, size_t size));
 
 }  // namespace velta::decl::maltorn

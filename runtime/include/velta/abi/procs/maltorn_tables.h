@@ -2,10 +2,12 @@
 // parameter blocks stored in a record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/proc.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::decl::maltorn {
 
@@ -33,7 +35,10 @@ VELTA_PROCEDURE(MALTORN, s_RestoreRkBlk_, int(const MeroFD* block, MeroFD* const
 // A write transaction of the module's tables, and its end (flag 1 commits, 0 rolls back).
 VELTA_PROCEDURE(MALTORN, XTransaction_, int(const char* module));
 VELTA_PROCEDURE(MALTORN, XStopTransaction_, int(int commit, const char* module));
-// The month's name (1..12) in the form the argument asks for, written into the destination.
+// The month's name (1..12) written into the destination, a buffer of kMonthNameBytes: form 0 the
+// nominative ("Март"), form 1 the genitive ("марта"). 1 when written; 0 and an empty text otherwise.
+constexpr size_t kMonthNameChars = 28;
+constexpr size_t kMonthNameBytes = TextBytes(kMonthNameChars);
 VELTA_PROCEDURE(MALTORN, f_Month_, int(int month, int form, char* destination));
 
 }  // namespace velta::decl::maltorn

@@ -1,0 +1,42 @@
+// The window-system operations the budget windows call, under their own names, each over the run
+// time's wrapper of the same operation (velta/controls.h): one road for each. Where a second frame
+// may be given, it is used when it is not null. The window system is bound for the module's life.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/controls.h"
+
+namespace velta::budget {
+
+// Operation 1: a command to the running form.
+inline void IMeroWindow_SendCommand(int code) { rt::XSendCmd(code); }
+// Operations 0 and 2 (the latter with the option 4).
+inline void IMeroWindow_PostCommand(int code) { rt::XPostCmd(code); }
+inline void IMeroWindow_SendCommandEx(int code) { rt::XSendCmdEx(code); }
+// Operations 25 and 196: the control shows its value anew, or is drawn anew.
+inline void IMeroWindow_RefreshControl(MeroBFrame* frame, MeroBFrame* otherFrame, uint32_t control) {
+    rt::XRefreshCtl(otherFrame != nullptr ? otherFrame : frame, control);
+}
+inline void IMeroWindow_RedrawControl(MeroBFrame* frame, MeroBFrame* otherFrame, uint32_t control) {
+    rt::XRedrawCtl(otherFrame != nullptr ? otherFrame : frame, control);
+}
+// Operation 33: the control that has the focus.
+inline uint32_t IMeroWindow_FocusControl() { return rt::XFocusCtl(); }
+// Operation 51: the grid control shows the base (null: none).
+inline void IMeroWindow_BindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* base) {
+    rt::XBindGrid(frame, grid, base);
+}
+// Operation 242: the current grid.
+inline uint32_t IMeroWindow_CurrentGrid() { return rt::XCurGrid(); }
+// Operation 250: shows (1) or hides (0) the control; the source position is the caller's.
+inline void IMeroWindow_ShowControl(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line) {
+    rt::XShowCtlPrm(frame, control, flag, file, line);
+}
+// The same with the flag as given and the position of the platform's own show-control helper.
+inline void XShowControl(MeroBFrame* frame, uint32_t control, int flag) {
+    constexpr int kHelperLine = 1440;
+    rt::XShowCtlPrm(frame, control, flag, "..\\..\\..\\DOS\\c\\SYSLB092", kHelperLine);
+}
+
+}  // namespace velta::budget
