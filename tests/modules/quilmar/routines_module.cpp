@@ -11,14 +11,14 @@
 #include "dictionaries.h"
 #include "full_tree.h"
 #include "host_procedures.h"
-#include "record_loop.h"
-#include "reference_access.h"
-#include "velta/abi/procs/tembarok.h"
-#include "velta/dictionaries.h"
 #include "month_caption.h"
 #include "pic_fields.h"
+#include "record_loop.h"
+#include "reference_access.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
+#include "velta/dictionaries.h"
 #include "velta/fields.h"
 #include "velta/menus.h"
 #include "velta/module.h"
@@ -26,9 +26,9 @@
 #include "velta/query.h"
 #include "velta/site.h"
 #include "velta/tables.h"
-#include "windows_routines.h"
 #include "velta/text.h"
 #include "wait_message.h"
+#include "windows_routines.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
 
@@ -201,7 +201,6 @@ int32_t DsrxRefresh(int32_t kind) {
         bdj::DsrxRefreshAll(&list);
     return 1;
 }
-
 
 int32_t ClearImportLayout(velta::PIC* layout) {
     velta::rt::PicClearDataFlds(layout);
