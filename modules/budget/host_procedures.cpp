@@ -3,6 +3,7 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
+#include "velta/site.h"
 
 namespace velta::budget {
 
@@ -16,18 +17,13 @@ rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
 rt::ConstructorProxy<k::s_StartCoffee_, rt::CountAt::After> s_StartCoffee_;
 rt::DestructorProxy<k::s_FinishCoffee_, k::s_StartCoffee_, rt::CountAt::After> s_FinishCoffee_;
 
-uint16_t TaskCode() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? info->taskCode : 0;
-}
-
 }  // namespace
 
 bool DsrCreate(void* recordSet, int32_t argument3, int32_t argument4, int32_t argument5, int32_t argument6,
                uint8_t argument7, int32_t argument8) {
     rt::EnvLinkScope link;
-    return s_DSR_Create_(recordSet, TaskCode(), argument3, argument4, argument5, argument6, argument7, argument8,
-                         rt::g_moduleRecord.code) != 0;
+    return s_DSR_Create_(recordSet, rt::XSystemInfo().taskCode, argument3, argument4, argument5, argument6, argument7,
+                         argument8, rt::g_moduleRecord.code) != 0;
 }
 
 void DsrDestroy(void* recordSet) { s_DSR_Destroy_(recordSet); }

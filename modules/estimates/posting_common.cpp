@@ -40,14 +40,12 @@ MeroFD g_postingDateField = StoredField("pDtPrw", nullptr, &g_postingDate, oblig
 // The row of the row query that the last read made current.
 int32_t g_currentRow;
 
-SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
-
 // The row's postings generated under the storage place, dated for the run.
 int GenerateRowPostings(const PostingKind& kind, int32_t handle, int32_t row, uint16_t date) {
     static rt::Proxy<decl::peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
     obligations::StoragePlace place{handle, 0};
     obligations::OperateStoragePlace(place);
-    const uint8_t currency = Info() != nullptr ? Info()->nationalCurrency : 0;
+    const uint8_t currency = rt::XSystemInfo().nationalCurrency;
     return f_Entry_GenPrw_(handle, kind.operationSum, currency, date, nullptr, 0, kind.docCode, 0, row, 0, 0);
 }
 

@@ -108,7 +108,7 @@ void SaveRowParams(const LedgerDocument& document, int32_t row, uint16_t date, M
     params.record = document.record;
     params.regNum = document.number;
     params.date = date;
-    params.nationalCurrency = Info() != nullptr ? Info()->nationalCurrency : 0;
+    params.nationalCurrency = rt::XSystemInfo().nationalCurrency;
     params.sum = sum;
     params.operation = handle;
     f_Entry_SaveParm_(&params);

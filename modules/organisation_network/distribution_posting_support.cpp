@@ -7,6 +7,7 @@
 #include "velta/boxes.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 #include "velta/window_helpers.h"
 
 namespace velta::network {
@@ -39,7 +40,7 @@ std::optional<obligations::StoragePlace> DefaultRowStoragePlace() {
     return obligations::DefaultStoragePlace(Info() != nullptr ? Info()->editorByte : 0, kRowStorageKind);
 }
 
-uint8_t NationalCurrency() { return Info() != nullptr ? Info()->nationalCurrency : 0; }
+uint8_t NationalCurrency() { return rt::XSystemInfo().nationalCurrency; }
 
 uint16_t ServerDate() { return static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0)); }
 

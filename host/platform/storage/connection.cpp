@@ -176,7 +176,7 @@ bool Connection::Commit() {
         CommitTransaction();
     } else {
         RunSavepoint("RELEASE " + SavepointName());
-        NumberBlocksOf(*this).Released(levels_.size());
+        NumberBlocksOf(*this).Released();
     }
     levels_.pop_back();
     return true;
@@ -206,7 +206,7 @@ bool Connection::Rollback() {
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();
-        NumberBlocksOf(*this).RolledBack(levels_.size());
+        NumberBlocksOf(*this).RolledBack();
         RunSavepoint("ROLLBACK TO " + name);
         RunSavepoint("RELEASE " + name);
     }

@@ -58,14 +58,13 @@ int64_t RecordNumberBlocks::NextSize(const Counter& counter) const {
     return found == blocks_.end() ? 1 : std::min(found->second.size * 2, kLargestBlock);
 }
 
-void RecordNumberBlocks::Reserved(const Counter& counter, int64_t drawn, int64_t end, size_t depth) {
+void RecordNumberBlocks::Reserved(const Counter& counter, int64_t drawn, int64_t end) {
     Block& block = blocks_[Key(counter)];
     block.size = end - drawn + 1;
     block.counters = counter.counters;
     block.table = counter.table;
     block.drawn = drawn;
     block.end = end;
-    block.reservedAt = depth;
 }
 
 void RecordNumberBlocks::TransactionBegun() {
@@ -73,30 +72,16 @@ void RecordNumberBlocks::TransactionBegun() {
     own_ = true;
 }
 
-void RecordNumberBlocks::Begun() {
-    std::map<std::string, int64_t>& drawn = drawnAtBegin_.emplace_back();
-    for (const auto& [key, block] : blocks_) drawn[key] = block.drawn;
+void RecordNumberBlocks::Begun() { atBegin_.push_back(blocks_); }
+
+void RecordNumberBlocks::Released() {
+    if (!atBegin_.empty()) atBegin_.pop_back();
 }
 
-void RecordNumberBlocks::Released(size_t depth) {
-    if (drawnAtBegin_.empty()) return;
-    drawnAtBegin_.pop_back();
-    for (auto& [key, block] : blocks_) block.reservedAt = std::min(block.reservedAt, depth - 1);
-}
-
-void RecordNumberBlocks::RolledBack(size_t depth) {
-    if (drawnAtBegin_.empty()) return;
-    const std::map<std::string, int64_t> drawn = std::move(drawnAtBegin_.back());
-    drawnAtBegin_.pop_back();
-    for (auto block = blocks_.begin(); block != blocks_.end();) {
-        if (block->second.reservedAt >= depth) {
-            block = blocks_.erase(block);
-            continue;
-        }
-        // Reserved before the savepoint began, so it was there to be noted.
-        if (auto before = drawn.find(block->first); before != drawn.end()) block->second.drawn = before->second;
-        ++block;
-    }
+void RecordNumberBlocks::RolledBack() {
+    if (atBegin_.empty()) return;
+    blocks_ = std::move(atBegin_.back());
+    atBegin_.pop_back();
 }
 
 void RecordNumberBlocks::GiveBack(Connection& connection) {
@@ -115,7 +100,7 @@ void RecordNumberBlocks::GiveBack(Connection& connection) {
 void RecordNumberBlocks::Forget() {
     own_ = false;
     blocks_.clear();
-    drawnAtBegin_.clear();
+    atBegin_.clear();
 }
 
 }  // namespace velta::storage

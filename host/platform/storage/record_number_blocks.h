@@ -3,8 +3,8 @@
 // one reservation serves many draws; a run writing a record at a time then needs no statement per
 // number. Blocks live only as long as the transaction. Before its commit the numbers reserved but
 // not drawn go back to their counter, so the counter ends where a draw per number would have left
-// it. A rolled-back savepoint takes back the numbers drawn inside it and forgets a block whose
-// reservation it rolled back (the counter row went back with it). The connection tells the blocks
+// it. A rolled-back savepoint puts the blocks back as they stood when it began, as SQLite puts the
+// counter rows back. The connection tells the blocks
 // kept beside it of each of its transaction statements.
 #pragma once
 
@@ -32,16 +32,16 @@ public:
     // writes one record draws as before), then twice the last, up to kLargestBlock.
     int64_t NextSize(const Counter& counter) const;
     static constexpr int64_t kLargestBlock = 1024;
-    // The counter row now stands at `end` after a reservation at transaction depth `depth` of the
-    // numbers from `drawn`, which is handed out.
-    void Reserved(const Counter& counter, int64_t drawn, int64_t end, size_t depth);
+    // The counter row now stands at `end` after a reservation of the numbers from `drawn`, which is
+    // handed out.
+    void Reserved(const Counter& counter, int64_t drawn, int64_t end);
 
     // The connection began a write transaction of its own; only in one do blocks serve.
     void TransactionBegun();
-    // A savepoint began; the savepoint at `depth` was released into its parent, or rolled back.
+    // A savepoint began; the innermost was released into its parent, or rolled back.
     void Begun();
-    void Released(size_t depth);
-    void RolledBack(size_t depth);
+    void Released();
+    void RolledBack();
 
     // Before the commit: each counter still standing at its block's end goes back to the last number
     // drawn. Then every block is forgotten.
@@ -56,7 +56,6 @@ private:
         int64_t drawn = 0;
         int64_t end = 0;
         int64_t size = 0;
-        size_t reservedAt = 0;
     };
     static std::string Key(const Counter& counter);
     friend RecordNumberBlocks* OwnNumberBlocks(Connection& connection);
@@ -64,8 +63,8 @@ private:
     bool own_ = false;
 
     std::map<std::string, Block> blocks_;
-    // For each open savepoint, innermost last: the last number drawn of each block as it began.
-    std::vector<std::map<std::string, int64_t>> drawnAtBegin_;
+    // For each open savepoint, innermost last: the blocks as it began.
+    std::vector<std::map<std::string, Block>> atBegin_;
 };
 
 // The blocks kept beside a connection, made at first use.

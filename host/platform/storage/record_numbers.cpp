@@ -81,7 +81,7 @@ int64_t NextRecordNumber(Table& table) {
         const int64_t count = blocks != nullptr ? blocks->NextSize(counter) : 1;
         if (auto end = Advance(connection, counters, table.Name(), count)) {
             const int64_t first = *end - count + 1;
-            if (blocks != nullptr) blocks->Reserved(counter, first, *end, connection.TransactionDepth());
+            if (blocks != nullptr) blocks->Reserved(counter, first, *end);
             return first;
         }
     }
@@ -99,7 +99,7 @@ int64_t NextRecordNumber(Table& table) {
         connection.Rollback();
         throw;
     }
-    if (blocks != nullptr) blocks->Reserved(counter, number, number, connection.TransactionDepth());
+    if (blocks != nullptr) blocks->Reserved(counter, number, number);
     return number;
 }
 

@@ -8,6 +8,7 @@
 #include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 
 namespace velta::budget {
@@ -23,9 +24,8 @@ rt::Proxy<decl::maltorn::s_RegisterFirmSQLTable_> s_RegisterFirmSQLTable_;
 rt::Proxy<decl::maltorn::s_SQLAppendDatasetColumnsSTL_> s_SQLAppendDatasetColumnsSTL_;
 
 std::string TemporaryFile(const std::string& name) {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
     char firm[16] = {};
-    std::snprintf(firm, sizeof firm, "%03u", info != nullptr ? info->firm : 0u);
+    std::snprintf(firm, sizeof firm, "%03u", rt::XSystemInfo().firm);
     return "QZSRV:DAT\\FIRM_" + std::string(firm) + "\\" + name + ".DT";
 }
 

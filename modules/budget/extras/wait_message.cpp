@@ -3,20 +3,19 @@
 #include "host_procedures.h"
 #include "velta/boxes.h"
 #include "velta/procs/maltorn.h"
+#include "velta/site.h"
 
 namespace velta::budget {
 
 namespace {
 
 constexpr size_t kTranslationBytes = 4100;
-constexpr uint8_t kUkrainian = 2;
 
 }  // namespace
 
 void WaitMsgStart(const char* text) {
     if (text == nullptr) {
-        const SystemInfo* info = maltorn::s_GetDornInfo_();
-        StartCoffee(info != nullptr && info->language == kUkrainian ? "Очікуйте" : "Ожидайте");
+        StartCoffee(rt::XSystemInfo().language == kLanguageUkrainian ? "Очікуйте" : "Ожидайте");
         return;
     }
     char translated[kTranslationBytes];

@@ -8,6 +8,7 @@
 #include "obligation_tables.h"
 #include "velta/procs/maltorn.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 
 namespace velta::budget {
@@ -26,11 +27,6 @@ constexpr Statement kPeriodTypes = sql::Named("QwrDsr");
 constexpr int kStructureUnreadable = 1;
 constexpr int32_t kJournalCodeSize = 8;
 constexpr int32_t kNameSize = 50;
-
-uint8_t NationalCurrency() {
-    const SystemInfo* info = maltorn::s_GetDornInfo_();
-    return info != nullptr ? info->nationalCurrency : 0;
-}
 
 // A local holder shaped like the module's field of that table.
 const MeroFD* Shape(const TableDescr& table, const char* name) { return FieldOf(table, name); }
@@ -51,7 +47,7 @@ int32_t LongOf(FieldHolder& holder) { return FldRef_GetLong(FldRef{&holder}); }
 }  // namespace
 
 TBdjHdr::TBdjHdr(int32_t budget, int32_t structure)
-    : budget_(budget), structure_(structure), currency_(NationalCurrency()) {}
+    : budget_(budget), structure_(structure), currency_(rt::XSystemInfo().nationalCurrency) {}
 
 int32_t TBdjHdr::CurrentStructure() const {
     LocFDLong structure("BdjStr_Rcd");
@@ -118,7 +114,7 @@ bool TBdjHdr::Load() {
 void TBdjHdr::ResetPeriodTypes() {
     perTypG_ = 0;
     perTypP_ = 0;
-    currency_ = NationalCurrency();
+    currency_ = rt::XSystemInfo().nationalCurrency;
     periodTypesKnown_ = false;
 }
 
