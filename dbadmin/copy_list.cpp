@@ -38,11 +38,12 @@ int CopyOneFile(const std::string& from, const std::string& to, const std::strin
         return 1;
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(ResolvePath(source), error)) {
+    const std::filesystem::path resolvedSource = ResolvePath(source);
+    if (!std::filesystem::is_regular_file(resolvedSource, error)) {
         ShowBox("Source file not found\n" + source, "Warning", kBoxIconWarning);
         return 1;
     }
-    if (!CopyIfChanged(ResolvePath(source).string(), ResolvePath(destination).string())) {
+    if (!CopyIfChanged(resolvedSource.string(), ResolvePath(destination).string())) {
         CannotCopy(source, destination);
         return 1;
     }

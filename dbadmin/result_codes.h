@@ -15,10 +15,6 @@ constexpr decltype(kFailure) NotBuilt() {
     return kFailure;
 }
 
-}  // namespace velta::penrook
-
-namespace velta::penrook {
-
 // Runs an export's work; an exception answers the failure code instead of leaving the library.
 template <typename Result, typename Work>
 Result Guarded(Result failure, Work&& work) noexcept {

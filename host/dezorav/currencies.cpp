@@ -1,11 +1,11 @@
 #include "currencies.h"
 
 #include <string>
-#include <variant>
 
 #include "core/host.h"
 #include "core/linker.h"
 #include "storage/catalogue.h"
+#include "storage/sql_value.h"
 #include "tables/base_service.h"
 #include "values/text.h"
 #include "velta/abi/procs/dezorav.h"
@@ -38,9 +38,8 @@ int ShowName(uint32_t control, uint8_t currency) {
     storage::Statement row = Store().Prepare("SELECT Val_Nm FROM SVal WHERE Val_Cd = ?1");
     const bool found = row.Bind(1, int64_t{currency}).Step();
     if (field != nullptr && field->type == kTypeText && field->storage != nullptr) {
-        const storage::SqlValue name = found ? row.Column(0) : storage::SqlValue{};
-        const auto* text = std::get_if<std::string>(&name);
-        values::CopyStr(static_cast<char*>(field->storage), text != nullptr ? text->c_str() : "", field->length);
+        const std::string name = found ? storage::TextOf(row.Column(0)) : std::string();
+        values::CopyStr(static_cast<char*>(field->storage), name.c_str(), field->length);
     }
     return found ? 1 : 0;
 }

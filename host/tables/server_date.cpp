@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "storage/sql_value.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn.h"
@@ -15,9 +16,7 @@ uint16_t GetSrvDateTime(int) {
         Host::Current()->tables().Catalogue().WorkConnection().Prepare("SELECT substr(getdate(), 1, 10)");
     values::PlatformDate date = 0;
     if (!today.Step()) return 0;
-    const storage::SqlValue value = today.Column(0);
-    const auto* text = std::get_if<std::string>(&value);
-    return text != nullptr && values::ParseDate(*text, date) ? date : 0;
+    return values::ParseDate(storage::TextOf(today.Column(0)), date) ? date : 0;
 }
 
 }  // namespace

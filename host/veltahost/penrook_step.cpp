@@ -1,7 +1,6 @@
 // The penrook step: an export of the administration library Penrook.so called as an installation
 // program calls it. Arguments are quoted texts, integers, null, or out (a 4096-byte buffer that is
 // printed after the call); a status with its high bit set is printed as 0x%08X.
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <list>
@@ -61,9 +60,10 @@ int32_t CallExport(void* address, std::vector<Wide> a) {
 
 bool ScenarioRunner::Penrook(const ScenarioStep& step) {
     if (step.words.size() < 2) return Fail("penrook takes an export's name");
-    static void* const library = dlopen((host_.config().moduleDir / "Penrook.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Through the system layer, which keeps the library loaded for the host's life.
+    void* library = host_.system().LoadLibrary((host_.config().moduleDir / "Penrook.so").c_str());
     if (library == nullptr) return Fail("Penrook.so not loaded");
-    void* address = dlsym(library, step.words[1].c_str());
+    void* address = host_.system().GetProcAddress(library, step.words[1].c_str());
     if (address == nullptr) return Fail("Penrook.so exports no " + step.words[1]);
     Arguments arguments;
     std::string error;

@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <cctype>
-
+#include "sql/sql_tree.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/table_schema.h"
@@ -13,12 +12,6 @@ namespace velta::storage {
 namespace {
 
 constexpr std::string_view kDatabaseFile = "velta.db";
-
-std::string UpperName(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 std::string FirmFolder(uint32_t firm) {
     std::string number = std::to_string(firm);
@@ -131,7 +124,7 @@ Table& Catalogue::OpenDeferred(const TableDescr& descriptor) {
 
 Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table::Creation creation) {
     if (!descriptor.name || !*descriptor.name) throw StorageError("a table descriptor without a name");
-    const std::string key = UpperName(descriptor.name);
+    const std::string key = sql::ToUpperAscii(descriptor.name);
     auto found = tables_.find(key);
     if (found == tables_.end()) {
         TableSchema schema = SchemaOf(descriptor);
@@ -154,7 +147,7 @@ Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table:
 
 bool Catalogue::Close(const TableDescr& descriptor) {
     if (!descriptor.name) return false;
-    auto found = tables_.find(UpperName(descriptor.name));
+    auto found = tables_.find(sql::ToUpperAscii(descriptor.name));
     if (found == tables_.end() || !found->second->Detach(descriptor)) return false;
     Table& table = *found->second;
     if (table.HasCallers()) return true;
@@ -167,7 +160,7 @@ bool Catalogue::Close(const TableDescr& descriptor) {
 
 Table* Catalogue::Find(const TableDescr& descriptor) {
     if (!descriptor.name) return nullptr;
-    auto found = tables_.find(UpperName(descriptor.name));
+    auto found = tables_.find(sql::ToUpperAscii(descriptor.name));
     return found == tables_.end() ? nullptr : found->second.get();
 }
 

@@ -1,7 +1,6 @@
 #include "storage/column_affinity.h"
 
-#include <algorithm>
-#include <cctype>
+#include "sql/sql_tree.h"
 
 namespace velta::storage {
 
@@ -12,8 +11,7 @@ bool Contains(const std::string& upper, std::string_view part) { return upper.fi
 }  // namespace
 
 Affinity AffinityOf(std::string_view declaredType) {
-    std::string upper(declaredType);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string upper = sql::ToUpperAscii(declaredType);
     if (Contains(upper, "INT")) return Affinity::kInteger;
     if (Contains(upper, "CHAR") || Contains(upper, "CLOB") || Contains(upper, "TEXT")) return Affinity::kText;
     if (upper.empty() || Contains(upper, "BLOB")) return Affinity::kBlob;

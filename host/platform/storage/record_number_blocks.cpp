@@ -1,9 +1,9 @@
 #include "storage/record_number_blocks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
+#include "sql/sql_tree.h"
 #include "storage/connection.h"
 
 namespace velta::storage {
@@ -41,10 +41,7 @@ RecordNumberBlocks* OwnNumberBlocks(Connection& connection) {
 
 std::string RecordNumberBlocks::Key(const Counter& counter) {
     // The counter rows name their table case-blind.
-    std::string table = counter.table;
-    std::transform(table.begin(), table.end(), table.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return counter.counters + '\n' + table;
+    return counter.counters + '\n' + sql::ToUpperAscii(counter.table);
 }
 
 std::optional<int64_t> RecordNumberBlocks::Draw(const Counter& counter) {

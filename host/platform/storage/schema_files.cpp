@@ -3,23 +3,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "sql/sql_tree.h"
 #include "sql/sqlite_functions.h"
 #include "storage/storage_error.h"
 
 namespace velta::storage {
 
 namespace {
-
-std::string Upper(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 std::vector<std::filesystem::path> SchemaFiles(const std::filesystem::path& folder) {
     std::error_code error;
@@ -86,9 +80,9 @@ HostSchema HostSchema::Read(const std::filesystem::path& folder) {
     while (sqlite3_step(objects) == SQLITE_ROW) {
         const std::string type = text(0);
         if (type == "table")
-            schema.tables_[Upper(text(1))].create = text(3);
+            schema.tables_[sql::ToUpperAscii(text(1))].create = text(3);
         else if (type == "index")
-            schema.tables_[Upper(text(2))].indexes.push_back(text(3));
+            schema.tables_[sql::ToUpperAscii(text(2))].indexes.push_back(text(3));
         else if (type == "view")
             schema.views_.emplace_back(text(1), text(3));
     }
@@ -96,10 +90,10 @@ HostSchema HostSchema::Read(const std::filesystem::path& folder) {
     return schema;
 }
 
-bool HostSchema::Defines(std::string_view table) const { return tables_.contains(Upper(table)); }
+bool HostSchema::Defines(std::string_view table) const { return tables_.contains(sql::ToUpperAscii(table)); }
 
 void HostSchema::Create(Connection& connection, std::string_view table) const {
-    const auto found = tables_.find(Upper(table));
+    const auto found = tables_.find(sql::ToUpperAscii(table));
     if (found == tables_.end()) throw StorageError("the host's schema defines no table " + std::string(table));
     connection.Execute(found->second.create);
     for (const std::string& index : found->second.indexes) connection.Execute(index);

@@ -92,6 +92,11 @@ std::optional<Source> SourceOf(uint16_t kind, const SourceOptions& options) {
     }
 }
 
+// The access object is granted to the current user or to one of the user's roles in the firm.
+constexpr std::string_view kGrantedToUser =
+    " ( UsrOu_Role = 0 and UsrOu_CdUsr = :pUsr or UsrOu_Role = 1 and UsrOu_CdUsr in ( select userrole_rcd from "
+    "/*SYS_SCHEMA*/usertorole where user_rcd = :pUsr and userrole_firm = :pFrm ) ) ";
+
 // Contracts are offered by the journals the user may use for their document kind and by their
 // responsibility centre (granted under type 10, or none).
 constexpr const char* kContractFilter =
@@ -127,9 +132,8 @@ std::string UsedAnalyticsSql(uint32_t structure, uint16_t kind, std::string_view
 
 std::string AccessPredicate(int32_t accessType, std::string_view keyColumn) {
     return "exists ( select UsrObj_Rcd from UserOuObj where UsrObj_Type = " + std::to_string(accessType) +
-           " and UsrObj_Bp = 0 and UsrObj_Rcd = " + std::string(keyColumn) +
-           " and ( UsrOu_Role = 0 and UsrOu_CdUsr = :pUsr or UsrOu_Role = 1 and UsrOu_CdUsr in ( select userrole_rcd "
-           "from /*SYS_SCHEMA*/usertorole where user_rcd = :pUsr and userrole_firm = :pFrm ) ) ) ";
+           " and UsrObj_Bp = 0 and UsrObj_Rcd = " + std::string(keyColumn) + " and" + std::string(kGrantedToUser) +
+           ") ";
 }
 
 std::string ReferenceSourceSql(uint16_t kind, uint32_t structure, const SourceOptions& options) {
@@ -191,9 +195,8 @@ std::string AccessObjectsCountSql(int32_t accessType, uint16_t kind) {
     std::string text = " select count ( UsrObj_Rcd ) as pRcd from UserOuObj ";
     if (AccessCountJoinsDictionary(accessType, kind))
         text += " inner join SprFAnl SF on SF.SprF_CdSpr = :SprF_CdSpr and SF.SprF_Rcd = UsrObj_Rcd ";
-    text += " where UsrObj_Type = " + std::to_string(accessType) +
-            " and UsrObj_Bp = 0 and ( UsrOu_Role = 0 and UsrOu_CdUsr = :pUsr or UsrOu_Role = 1 and UsrOu_CdUsr in ( "
-            "select userrole_rcd from /*SYS_SCHEMA*/usertorole where user_rcd = :pUsr and userrole_firm = :pFrm ) ) ";
+    text +=
+        " where UsrObj_Type = " + std::to_string(accessType) + " and UsrObj_Bp = 0 and" + std::string(kGrantedToUser);
     return text;
 }
 
