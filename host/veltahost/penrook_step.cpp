@@ -6,6 +6,7 @@
 #include <list>
 
 #include "scenario.h"
+#include "system/system_layer.h"
 
 namespace velta::host {
 
