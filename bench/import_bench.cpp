@@ -12,9 +12,9 @@
 
 #include "bench_host.h"
 #include "bench_options.h"
+#include "exchange/layout.h"
+#include "exchange/record_file.h"
 #include "paired_runs.h"
-#include "platform/exchange/layout.h"
-#include "platform/exchange/record_file.h"
 #include "storage/schema_files.h"
 #include "tembarok/universal_import.h"
 

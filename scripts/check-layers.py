@@ -10,9 +10,10 @@ What is what comes from the tree's CMakeLists.txt files:
   nearest CMakeLists.txt builds no module (modules/obligations, the table folders), and in a
   module's folder the header beside a source of a static library that a target of another folder
   of modules/ links (a header and its source share their name).
-- A host layer is a static library of host/ (velta_host_layer, or add_library for the engines);
-  its folders are those of its sources, and LAYERS below orders the layers bottom first, as
-  docs/architecture.md draws them.
+- A host layer is a folder of host/, and HOST_LAYERS below orders them bottom first, as
+  docs/architecture.md draws them: each folder of host/engines/ and host/services/, each host
+  module's folder of host/modules/, and the other folders of host/. A host library is a static
+  library of host/ (velta_host_layer, or add_library for the engines); its layer is its sources'.
 - A test header is any header under tests/.
 
 The rules, each with the fault it prints:
@@ -22,8 +23,9 @@ The rules, each with the fault it prints:
 3. The run time includes nothing of host/, modules/ or tests/; the administration library
    (dbadmin/) nothing of host/.
 4. The host includes no module header, and of the run time only the module ABI (velta/abi/).
-5. A host layer includes its own headers and those of layers below it, and its library lists only
-   libraries of layers below it.
+5. Every file of host/ is in a folder of HOST_LAYERS. A host layer includes its own headers and
+   those of layers below it; a host library's sources lie in one layer, and it lists only libraries
+   of layers below it.
 
 An include is resolved as the compiler would: beside the including file, else by its path within
 the tree, the including file's own module (or part) first, then the run time's headers, then the
@@ -36,21 +38,18 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
 
-# Host layers by library, bottom first; libraries of one layer do not include each other.
-LAYERS = [
-    ["velta_values"], ["velta_sql"], ["velta_storage"], ["velta_exchange"],
-    ["velta_core"], ["velta_system"],
-    ["velta_tables"], ["velta_sqldata"], ["velta_platform_objects"], ["velta_windows"],
+# The host's folders, bottom first. "modules/*" stands for each host module's folder that the list
+# does not name: those share a rank and include none of each other.
+HOST_LAYERS = [
+    "engines/values", "engines/sql", "engines/storage", "engines/exchange",
+    "core", "system",
+    "services/tables", "services/sqldata", "services/platform", "services/windows",
     # The host modules reached by name, then the kernel and the document service above them.
-    ["velta_kavune", "velta_peldor", "velta_brisel", "velta_caspin", "velta_jorval", "velta_dalpin",
-     "velta_norgaf", "velta_gandur", "velta_norgan", "velta_lirtas", "velta_rumbel", "velta_norgai",
-     "velta_lantem", "velta_hadrel", "velta_dezorav", "velta_weskas", "velta_porvek6", "velta_gribal",
-     "velta_tuvelo", "velta_kelvos", "velta_tembarok", "velta_holven", "velta_hurnek", "velta_answers",
-     "velta_weskaf", "velta_fencor"],
-    ["velta_maltorn"], ["velta_quentar"],
-    ["velta_host"], ["velta_standins"], ["velta_scenario"],
+    "modules/*", "modules/maltorn", "modules/quentar",
+    "composition", "standins", "veltahost",
 ]
-LAYER_OF = {library: rank for rank, libraries in enumerate(LAYERS) for library in libraries}
+RANK_OF = {folder: rank for rank, folder in enumerate(HOST_LAYERS)}
+GROUPS = ("engines", "services", "modules")  # folders of host/ that hold layers rather than being one
 SOURCE_DIRS = ("host", "runtime", "modules", "dbadmin", "tests", "bench")
 HEADER_SUFFIXES = (".h", ".hpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -83,8 +82,7 @@ class Tree:
         self.module_folders = set()
         self.library_free_folders = set()   # folders of modules/ whose CMakeLists.txt builds no module
         self.shared_sources = set()          # sources of module libraries that another folder links
-        self.host_library_of_source = {}   # a host library's sources, and the folders they are in
-        self.host_library_of_folder = {}
+        self.host_library_sources = {}     # a host library's sources
         self.host_depends = {}
         self._read_modules()
         self._read_host()
@@ -124,18 +122,7 @@ class Tree:
                 if command == "velta_host_layer" or (command == "add_library" and arguments[1:2] in (["STATIC"], ["SHARED"])):
                     for source in arguments[1:]:
                         if SOURCE_FILE.match(source):
-                            self.host_library_of_source[lists.parent / source] = name
-                            self.host_library_of_folder.setdefault((lists.parent / source).parent, name)
-
-    def host_library(self, path):
-        """The host library a file is compiled into: its own, its source's, else its folder's."""
-        for source in (path, path.with_suffix(".cpp")):
-            if source in self.host_library_of_source:
-                return self.host_library_of_source[source]
-        folder = path.parent
-        while folder != ROOT / "host" and folder not in self.host_library_of_folder:
-            folder = folder.parent
-        return self.host_library_of_folder.get(folder)
+                            self.host_library_sources.setdefault(name, []).append(lists.parent / source)
 
     def resolve(self, path, name):
         beside = path.parent / name
@@ -198,7 +185,7 @@ def include_faults(tree, path):
         elif part == "host" and to_part == "runtime" and not to.startswith("runtime/include/velta/abi/"):
             yield f"{where}: {name}: the host sees only the module ABI of the run time (velta/abi/)"
         elif part == "host" and to_part == "host":
-            yield from host_include_faults(tree, path, target, name)
+            yield from host_include_faults(path, target, name)
         elif part == "dbadmin" and to_part == "host":
             yield f"{where}: {name}: the administration library includes nothing of the host ({to})"
         elif part in ("runtime", "modules") and to_part == "host":
@@ -210,29 +197,57 @@ def include_faults(tree, path):
                 yield f"{where}: {name}: another module is reached only through its exports.h ({to})"
 
 
-def host_include_faults(tree, path, target, name):
-    mine, theirs = tree.host_library(path), tree.host_library(target)
-    if mine is None or theirs is None or mine == theirs:
+@functools.cache
+def host_layer(path):
+    """The host layer a file of host/ is in: its folder of HOST_LAYERS, or None."""
+    parts = path.relative_to(ROOT / "host").parts[:-1]
+    if not parts:
+        return None
+    if parts[0] in GROUPS:
+        return "/".join(parts[:2]) if len(parts) > 1 else None
+    return parts[0]
+
+
+def host_rank(folder):
+    if folder in RANK_OF:
+        return RANK_OF[folder]
+    return RANK_OF["modules/*"] if folder.startswith("modules/") else None
+
+
+def host_include_faults(path, target, name):
+    mine, theirs = host_layer(path), host_layer(target)
+    if mine is None or theirs is None or mine == theirs or host_rank(mine) is None or host_rank(theirs) is None:
         return
-    if mine not in LAYER_OF or theirs not in LAYER_OF:
-        yield f"{rel(path)}: {name}: {mine if mine not in LAYER_OF else theirs} has no place in LAYERS"
-    elif LAYER_OF[theirs] >= LAYER_OF[mine]:
+    if host_rank(theirs) >= host_rank(mine):
         yield f"{rel(path)}: {name}: {mine} is not above {theirs}"
 
 
+def host_folder_faults(path):
+    folder = host_layer(path)
+    if folder is None or host_rank(folder) is None:
+        yield f"{rel(path)}: {rel(path.parent)}/ is not a folder of the host's layers"
+
+
 def link_faults(tree):
+    layer_of = {}
+    for library, sources in sorted(tree.host_library_sources.items()):
+        folders = sorted({host_layer(source) for source in sources} - {None})
+        if len(folders) > 1:
+            yield f"host: {library} has sources in more than one layer ({', '.join(folders)})"
+        elif folders and host_rank(folders[0]) is not None:
+            layer_of[library] = folders[0]
     for library, depends in sorted(tree.host_depends.items()):
-        if library not in LAYER_OF:
-            continue
         for depend in sorted(depends):
-            if depend in LAYER_OF and LAYER_OF[depend] >= LAYER_OF[library]:
+            if library in layer_of and depend in layer_of and layer_of[depend] != layer_of[library] \
+                    and host_rank(layer_of[depend]) >= host_rank(layer_of[library]):
                 yield f"host: {library} links {depend}, which is not below it"
 
 
 def main():
     tree = Tree()
     checked = [p for p in tree.files if p.suffix in (".h", ".hpp", ".cpp", ".c") and part_of(p) != "tests"]
-    faults = sorted({fault for path in checked for fault in include_faults(tree, path)})
+    faults = sorted({fault for path in checked for fault in include_faults(tree, path)}
+                    | {fault for path in checked if part_of(path) == "host" for fault in host_folder_faults(path)})
     faults += list(link_faults(tree))
     for fault in faults:
         print(fault)

@@ -8,7 +8,6 @@
 #include "statements.h"
 #include "task_state.h"
 #include "velta/abi/forms.h"
-#include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -40,10 +39,9 @@ void CopySystemInfo() {
 }
 
 void ChangeOfSite(GridRecord* grid, uint8_t flag) {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-    if (!rt::XMultiSite() || flag == 0 || f_SteFrmDict_(0, 1) == 0) return;
+    if (flag == 0 || !rt::XChooseSite()) return;
     CopySystemInfo();
     s_Cmb_ReadItem_(0);
     s_DSRX_Refresh_(grid, 0);

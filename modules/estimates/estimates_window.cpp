@@ -18,7 +18,6 @@
 #include "settings.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
-#include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/jorval.h"
 #include "velta/abi/procs/kavune.h"
@@ -222,8 +221,7 @@ void PostFocusedDocument(bool post) {
 // A multi-site user works for the site chosen: its net code, level and list mode; the organisation
 // network's window, when its module is loaded, shows that site's organisations.
 void ChooseSite() {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (!rt::XMultiSite() || f_SteFrmDict_(0, 1) == 0) return;
+    if (!rt::XChooseSite()) return;
     ApplyAccess();
     g_window.site = rt::XSite();
     g_window.level = KshGetLevByNetCd_(g_values.myNetCd);

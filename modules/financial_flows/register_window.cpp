@@ -12,7 +12,6 @@
 #include "table_definition.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
-#include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/gandur.h"
 #include "velta/abi/procs/kavune.h"
@@ -276,9 +275,8 @@ void PeriodChanged() {
 }
 
 void ChangeOfSite() {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
     static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    if (!rt::XMultiSite() || f_SteFrmDict_(0, 1) == 0) return;
+    if (!rt::XChooseSite()) return;
     const SystemInfo& info = rt::XSystemInfo();
     g_params.multiSite = static_cast<int32_t>(info.multiSite);
     g_params.site = rt::XSite();

@@ -14,7 +14,6 @@
 #include "network_tables.h"
 #include "organisation_commands.h"
 #include "statements.h"
-#include "velta/abi/procs/dalpin.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
@@ -55,7 +54,6 @@ constexpr int kGroupProcess = 30;
 constexpr uint32_t kGroupEditRight = 4;
 constexpr int kClearGroupFilter = 284;
 constexpr int kFollowGroupParameter = 0x200000b;
-constexpr int kSiteChoice = 1;
 
 void SetMenuFlag(int menu, int item, uint32_t bits, bool set) {
     static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
@@ -150,8 +148,7 @@ int32_t SiteNetCode() {
 void ReadSiteSwitch() { g_window.siteAll = NetworkSetting("sUnoOpStOnD") != 0 ? rt::XSite() : 0; }
 
 bool ChooseSite() {
-    static rt::Proxy<decl::dalpin::f_SteFrmDict_> f_SteFrmDict_;
-    if (!rt::XMultiSite() || f_SteFrmDict_(0, kSiteChoice) == 0) return false;
+    if (!rt::XChooseSite()) return false;
     ReadSiteSwitch();
     g_window.site = rt::XSite();
     SetOwnNetCode(SiteNetCode());

@@ -30,8 +30,8 @@ WRONG_INCLUDES = [
      "modules/estimates/wrong.cpp: host_fixture.h: only tests/ includes a test header "
      "(tests/support/host_fixture.h)"),
     ("the host includes a test header",
-     "host/kavune/wrong.cpp", '#include "neighbour_fakes.h"',
-     "host/kavune/wrong.cpp: neighbour_fakes.h: only tests/ includes a test header "
+     "host/modules/kavune/wrong.cpp", '#include "neighbour_fakes.h"',
+     "host/modules/kavune/wrong.cpp: neighbour_fakes.h: only tests/ includes a test header "
      "(tests/support/neighbour_fakes.h)"),
     ("the run time includes a test header",
      "runtime/src/wrong.cpp", '#include "query_rows.h"',
@@ -42,27 +42,47 @@ WRONG_INCLUDES = [
     ("a module includes the host",
      "modules/estimates/wrong.cpp", '#include "windows/window_system.h"',
      "modules/estimates/wrong.cpp: windows/window_system.h: the run time and the modules include nothing of "
-     "the host (host/windows/window_system.h)"),
+     "the host (host/services/windows/window_system.h)"),
     ("the administration library includes the host",
      "dbadmin/wrong.cpp", '#include "core/host.h"',
      "dbadmin/wrong.cpp: core/host.h: the administration library includes nothing of the host (host/core/host.h)"),
     ("the host includes a module header",
-     "host/kavune/wrong.cpp", '#include "legal_commitments/exports.h"',
-     "host/kavune/wrong.cpp: legal_commitments/exports.h: the host includes no module header "
+     "host/modules/kavune/wrong.cpp", '#include "legal_commitments/exports.h"',
+     "host/modules/kavune/wrong.cpp: legal_commitments/exports.h: the host includes no module header "
      "(modules/legal_commitments/exports.h)"),
     ("the host includes the run time beyond the module ABI",
-     "host/kavune/wrong.cpp", '#include "velta/tables.h"',
-     "host/kavune/wrong.cpp: velta/tables.h: the host sees only the module ABI of the run time (velta/abi/)"),
+     "host/modules/kavune/wrong.cpp", '#include "velta/tables.h"',
+     "host/modules/kavune/wrong.cpp: velta/tables.h: the host sees only the module ABI of the run time (velta/abi/)"),
     ("a host layer includes a layer above it",
-     "host/tables/wrong.cpp", '#include "windows/window_system.h"',
-     "host/tables/wrong.cpp: windows/window_system.h: velta_tables is not above velta_windows"),
+     "host/services/tables/wrong.cpp", '#include "windows/window_system.h"',
+     "host/services/tables/wrong.cpp: windows/window_system.h: services/tables is not above services/windows"),
+    ("an engine includes a service",
+     "host/engines/storage/wrong.cpp", '#include "tables/base_service.h"',
+     "host/engines/storage/wrong.cpp: tables/base_service.h: engines/storage is not above services/tables"),
     ("a host module includes another of its layer",
-     "host/jorval/wrong.cpp", '#include "hadrel/card_engine.h"',
-     "host/jorval/wrong.cpp: hadrel/card_engine.h: velta_jorval is not above velta_hadrel"),
+     "host/modules/jorval/wrong.cpp", '#include "hadrel/card_engine.h"',
+     "host/modules/jorval/wrong.cpp: hadrel/card_engine.h: modules/jorval is not above modules/hadrel"),
+    ("a host module includes the kernel above it",
+     "host/modules/jorval/wrong.cpp", '#include "maltorn/kernel.h"',
+     "host/modules/jorval/wrong.cpp: maltorn/kernel.h: modules/jorval is not above modules/maltorn"),
+    ("a host file outside the layers' folders",
+     "host/services/wrong.cpp", '#include "core/host.h"',
+     "host/services/wrong.cpp: host/services/ is not a folder of the host's layers"),
 ]
 
 LINKED = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core)"
-WRONG_LINK = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_maltorn)"
+# (what is wrong, the library call written instead, the fault the check prints)
+WRONG_LINKS = [
+    ("a host library links a layer above it",
+     "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_maltorn)",
+     "host: velta_dalpin links velta_maltorn, which is not below it"),
+    ("a host library links another host module",
+     "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_holven)",
+     "host: velta_dalpin links velta_holven, which is not below it"),
+    ("a host library spans two layers",
+     "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp holven/group_access.cpp DEPENDS velta_core)",
+     "host: velta_dalpin has sources in more than one layer (modules/dalpin, modules/holven)"),
+]
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -98,16 +118,17 @@ class LayerCheckTest(unittest.TestCase):
                 finally:
                     path.unlink()
 
-    def test_a_host_library_that_links_a_layer_above_it_fails(self):
-        lists = self.root / "host" / "CMakeLists.txt"
+    def test_each_wrong_host_library_fails(self):
+        lists = self.root / "host" / "modules" / "CMakeLists.txt"
         kept = lists.read_text()
         self.assertIn(LINKED, kept)
-        lists.write_text(kept.replace(LINKED, WRONG_LINK))
-        try:
-            self.assertEqual(self.check(), (1, ["host: velta_dalpin links velta_maltorn, which is not below it"]))
-        finally:
-            lists.write_text(kept)
-
+        for wrong, call, fault in WRONG_LINKS:
+            with self.subTest(wrong):
+                lists.write_text(kept.replace(LINKED, call))
+                try:
+                    self.assertEqual(self.check(), (1, [fault]))
+                finally:
+                    lists.write_text(kept)
 
 if __name__ == "__main__":
     unittest.main()

@@ -16,6 +16,9 @@ bool XMultiSite();
 int32_t XSite();
 // The site a multi-site installation keys its rows by: the workstation's, or 0 in single-site mode.
 int32_t XSiteKey();
+// In multi-site mode, the user chooses a site in the site dictionary; true when one was chosen, which
+// the record then holds. False at once in single-site mode.
+bool XChooseSite();
 // In multi-site mode a site of code 0, or one flagged so, grants the user no rights.
 bool XSiteGrantsNoRights();
 

@@ -9,10 +9,10 @@
 #include "flow_postings.h"
 #include "norgai/flow_documents.h"
 #include "peldor/postings.h"
-#include "platform/values/field_text.h"
 #include "query_rows.h"
 #include "routines_exports.h"
 #include "values/dates.h"
+#include "values/field_text.h"
 
 namespace velta::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/linker.h"
 #include "network_tables.h"
 #include "organisation_network/exports.h"
-#include "sql/working_rows_fill.h"
+#include "sqldata/product_procedures/working_rows_fill.h"
 #include "sqldata/sql_data.h"
 #include "storage/table_schema.h"
 #include "tervane_fixture.h"

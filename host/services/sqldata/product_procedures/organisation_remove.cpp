@@ -1,4 +1,4 @@
-#include "sql/organisation_remove.h"
+#include "sqldata/product_procedures/organisation_remove.h"
 
 #include <string>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "sql/working_rows_fill.h"
+#include "sqldata/product_procedures/working_rows_fill.h"
 
 #include <iterator>
 #include <string>

@@ -10,7 +10,7 @@
 #include "core/module_call.h"
 #include "import_memory.h"
 #include "import_script.h"
-#include "platform/exchange/pantrix_object.h"
+#include "platform/pantrix_object.h"
 #include "platform/platform.h"
 #include "velta/abi/exchange.h"
 #include "velta/abi/main_procedure.h"

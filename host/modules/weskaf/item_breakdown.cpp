@@ -4,8 +4,8 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "platform/values/field_text.h"
 #include "tables/base_service.h"
+#include "values/field_text.h"
 #include "velta/abi/procs/weskaf.h"
 
 namespace velta::host {

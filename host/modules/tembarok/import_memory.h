@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/exchange/layout.h"
+#include "exchange/layout.h"
 #include "velta/abi/fd.h"
 
 namespace velta::host {

@@ -7,8 +7,8 @@
 #include "peldor/document_states.h"
 #include "peldor/ledger_rows.h"
 #include "peldor/ledger_write.h"
-#include "platform/values/field_text.h"
 #include "sql/sqlite_functions.h"
+#include "values/field_text.h"
 
 namespace velta::host {
 

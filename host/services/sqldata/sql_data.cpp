@@ -5,8 +5,8 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "sql/organisation_remove.h"
-#include "sql/working_rows_fill.h"
+#include "sqldata/product_procedures/organisation_remove.h"
+#include "sqldata/product_procedures/working_rows_fill.h"
 #include "sqldata/sql_dataset.h"
 #include "tables/result_rows.h"
 #include "velta/abi/procs/maltorn_sql.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/com_object.h"
-#include "layout.h"
-#include "record_file.h"
+#include "exchange/layout.h"
+#include "exchange/record_file.h"
 #include "velta/abi/exchange.h"
 
 namespace velta::host {

@@ -2,7 +2,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "platform/exchange/field_text.h"
+#include "exchange/field_text.h"
 #include "platform/platform.h"
 #include "values/field_storage.h"
 #include "velta/abi/procs/brisel.h"

@@ -9,7 +9,7 @@
 #include "peldor/ledger_write.h"
 #include "peldor/postings.h"
 #include "platform/platform.h"
-#include "platform/values/field_text.h"
+#include "values/field_text.h"
 
 namespace velta::host {
 

@@ -4,11 +4,11 @@
 
 #include "core/host.h"
 #include "core/linker.h"
-#include "platform/values/field_text.h"
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
+#include "values/field_text.h"
 #include "velta/abi/procs/norgan.h"
 
 namespace velta::host {

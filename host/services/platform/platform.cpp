@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/host.h"
-#include "exchange/pantrix_object.h"
 #include "objects.h"
+#include "platform/pantrix_object.h"
 #include "tables/base_service.h"
 
 namespace velta::host {

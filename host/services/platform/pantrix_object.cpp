@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "core/host.h"
-#include "field_text.h"
+#include "exchange/field_text.h"
 #include "platform.h"
 #include "system/system_layer.h"
 
