@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "running_form.h"
 #include "tables/base_service.h"
+#include "values/field_text.h"
 #include "velta/abi/procs/kavune.h"
 #include "window_system.h"
 

@@ -7,8 +7,6 @@
 #include "core/module_call.h"
 #include "platform/platform.h"
 #include "running_form.h"
-#include "tables/base_service.h"
-#include "values/text.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
