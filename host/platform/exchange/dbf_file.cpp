@@ -53,7 +53,11 @@ SAOffset Read(void* p, SAOffset size, SAOffset count, SAFile file) {
 }
 SAOffset Write(void*, SAOffset, SAOffset, SAFile) { return 0; }
 SAOffset Seek(SAFile file, SAOffset offset, int whence) {
-    return static_cast<SAOffset>(std::fseek(reinterpret_cast<FILE*>(file), static_cast<long>(offset), whence));
+    FILE* stream = reinterpret_cast<FILE*>(file);
+    // shapelib seeks before every record; read in order, the next one starts where the stream stands,
+    // and a seek would drop stdio's buffer for a system call.
+    if (whence == SEEK_SET && std::ftell(stream) == static_cast<long>(offset)) return 0;
+    return static_cast<SAOffset>(std::fseek(stream, static_cast<long>(offset), whence));
 }
 SAOffset Tell(SAFile file) { return static_cast<SAOffset>(std::ftell(reinterpret_cast<FILE*>(file))); }
 int Flush(SAFile) { return 0; }
