@@ -31,50 +31,76 @@ public:
                 fields_[std::string(std::string_view(field->name).substr(prefix.size()))] = field;
     }
 
-    // Numbers through the value stack, so any numeric field gives its value at the wanted scale.
-    int64_t Number(std::string_view name, uint8_t decimals) const {
-        int64_t value = 0;
-        MeroFD target = DataField("", &value, kTypeSum, 0, decimals);
-        rt::XFldCopy(&target, At(name));
-        return value;
-    }
-    int64_t Cents(std::string_view name) const { return Number(name, kCentDecimals); }
-    int32_t Integer(std::string_view name) const { return static_cast<int32_t>(Number(name, 0)); }
-    std::string Text(std::string_view name) const {
-        const MeroFD* field = At(name);
-        std::string text = static_cast<const char*>(field->storage);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-    uint16_t Date(std::string_view name) const { return *static_cast<const uint16_t*>(At(name)->storage); }
-
-private:
-    // Looked up by a view, so reading a record builds no strings.
     const MeroFD* At(std::string_view name) const {
         const auto found = fields_.find(name);
         if (found == fields_.end()) throw std::out_of_range("no layout field " + std::string(name));
         return found->second;
     }
+
+    int64_t Cents(std::string_view name) const { return CentsOf(At(name)); }
+    int32_t Integer(std::string_view name) const { return IntegerOf(At(name)); }
+    std::string Text(std::string_view name) const { return TextOf(At(name)); }
+    uint16_t Date(std::string_view name) const { return *static_cast<const uint16_t*>(At(name)->storage); }
+
+    // Numbers through the value stack, so any numeric field gives its value at the wanted scale.
+    static int64_t NumberOf(const MeroFD* field, uint8_t decimals) {
+        int64_t value = 0;
+        MeroFD target = DataField("", &value, kTypeSum, 0, decimals);
+        rt::XFldCopy(&target, field);
+        return value;
+    }
+    static int64_t CentsOf(const MeroFD* field) { return NumberOf(field, kCentDecimals); }
+    static int32_t IntegerOf(const MeroFD* field) { return static_cast<int32_t>(NumberOf(field, 0)); }
+    static std::string TextOf(const MeroFD* field) {
+        std::string text = static_cast<const char*>(field->storage);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+private:
     std::map<std::string, MeroFD*, std::less<>> fields_;
 };
 
 constexpr const char* kMonthNames[12] = {"SUTV1", "SUTV2", "SUTV3", "SUTV4",  "SUTV5",  "SUTV6",
                                          "SUTV7", "SUTV8", "SUTV9", "SUTV10", "SUTV11", "SUTV12"};
 
-void ReadShared(const LayoutReader& layout, ImportRecord& record) {
-    record.budget = layout.Text("BUDGET");
-    record.revenueCode = layout.Text("KDB");
-    record.departmentCode = layout.Text("KVK");
-    record.kekv = layout.Integer("KEKV");
-    record.kpk = layout.Integer("KPK");
-    record.netCode = layout.Integer("KPOL");
-    record.kind = static_cast<uint8_t>(layout.Integer("SK"));
-    for (int i = 0; i < kSpecialRevenues; ++i) record.special[i] = layout.Cents(kSpecialNames[i]);
-    for (int month = 0; month < 12; ++month) record.months[month] = layout.Cents(kMonthNames[month]);
-    record.general = layout.Cents("SUTVG");
-    record.otherRevenue = layout.Cents("SUTVI");
-    record.year = layout.Cents("SUTVR");
-    record.specialFund = layout.Cents("SUTVSG");
+// The fields both layouts share, found once: a record reads them by name no more.
+struct SharedFields {
+    explicit SharedFields(const LayoutReader& layout)
+        : budget(layout.At("BUDGET")),
+          revenueCode(layout.At("KDB")),
+          departmentCode(layout.At("KVK")),
+          kekv(layout.At("KEKV")),
+          kpk(layout.At("KPK")),
+          netCode(layout.At("KPOL")),
+          kind(layout.At("SK")),
+          general(layout.At("SUTVG")),
+          otherRevenue(layout.At("SUTVI")),
+          year(layout.At("SUTVR")),
+          specialFund(layout.At("SUTVSG")) {
+        for (int i = 0; i < kSpecialRevenues; ++i) special[i] = layout.At(kSpecialNames[i]);
+        for (int month = 0; month < 12; ++month) months[month] = layout.At(kMonthNames[month]);
+    }
+    const MeroFD *budget, *revenueCode, *departmentCode, *kekv, *kpk, *netCode, *kind;
+    const MeroFD *general, *otherRevenue, *year, *specialFund;
+    const MeroFD* special[kSpecialRevenues] = {};
+    const MeroFD* months[12] = {};
+};
+
+void ReadShared(const SharedFields& fields, ImportRecord& record) {
+    record.budget = LayoutReader::TextOf(fields.budget);
+    record.revenueCode = LayoutReader::TextOf(fields.revenueCode);
+    record.departmentCode = LayoutReader::TextOf(fields.departmentCode);
+    record.kekv = LayoutReader::IntegerOf(fields.kekv);
+    record.kpk = LayoutReader::IntegerOf(fields.kpk);
+    record.netCode = LayoutReader::IntegerOf(fields.netCode);
+    record.kind = static_cast<uint8_t>(LayoutReader::IntegerOf(fields.kind));
+    for (int i = 0; i < kSpecialRevenues; ++i) record.special[i] = LayoutReader::CentsOf(fields.special[i]);
+    for (int month = 0; month < 12; ++month) record.months[month] = LayoutReader::CentsOf(fields.months[month]);
+    record.general = LayoutReader::CentsOf(fields.general);
+    record.otherRevenue = LayoutReader::CentsOf(fields.otherRevenue);
+    record.year = LayoutReader::CentsOf(fields.year);
+    record.specialFund = LayoutReader::CentsOf(fields.specialFund);
 }
 
 // A field the import's layout lacks reads as empty, never as the previous record's value.
@@ -100,16 +126,18 @@ std::string InexactSum(const ImportRecord& record) {
 ImportRecord ReadEstimateRecord() {
     Fill(EstimateLayoutDictionary());
     static const LayoutReader layout(EstimateLayoutEntries(), "IMPSMT_");
+    static const SharedFields shared(layout);
     ImportRecord record;
-    ReadShared(layout, record);
+    ReadShared(shared, record);
     return record;
 }
 
 ImportRecord ReadChangeRecord() {
     Fill(ChangeLayoutDictionary());
     static const LayoutReader layout(ChangeLayoutEntries(), "IMPCHS_");
+    static const SharedFields shared(layout);
     ImportRecord record;
-    ReadShared(layout, record);
+    ReadShared(shared, record);
     record.number = layout.Text("NOM");
     record.basis = layout.Text("BASIS");
     record.comment = layout.Text("COMENT");

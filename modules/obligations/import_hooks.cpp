@@ -1,8 +1,10 @@
 #include "import_hooks.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import_stop.h"
@@ -45,13 +47,37 @@ void WriteProtocolLine(const std::string& line) {
     s_SysImp_WriteRecProtocol_(buffer);
 }
 
-MeroFD* MarkerField(const std::string& name, TableDescr& table, std::initializer_list<MeroFD*> extra,
-                    std::span<MeroFD> layout) {
-    for (MeroFD* candidate : extra)
-        if (name == candidate->name) return candidate;
-    for (MeroFD& field : layout)
-        if (name == field.name) return &field;
-    return FieldOf(table, name.c_str());
+// A statement's markers with the layout's or the table's field of each name, found once per text:
+// the record's extra fields, which take precedence, live only for one call.
+struct Marker {
+    std::string name;
+    MeroFD* field;
+};
+struct MarkedText {
+    std::string text;
+    const TableDescr* table = nullptr;
+    const MeroFD* layout = nullptr;
+    size_t layoutSize = 0;
+    std::vector<Marker> markers;
+};
+
+const std::vector<Marker>& MarkersOf(const char* text, TableDescr& table, std::span<MeroFD> layout) {
+    static std::unordered_map<const char*, MarkedText> known;
+    MarkedText& marked = known[text];
+    if (marked.table == &table && marked.layout == layout.data() && marked.layoutSize == layout.size() &&
+        marked.text == text)
+        return marked.markers;
+    marked = {text, &table, layout.data(), layout.size(), {}};
+    const std::string_view all = marked.text;
+    for (size_t at = all.find(':'); at != std::string_view::npos; at = all.find(':', at + 1)) {
+        size_t end = at + 1;
+        while (end < all.size() && (std::isalnum(static_cast<unsigned char>(all[end])) != 0 || all[end] == '_')) ++end;
+        std::string name(all.substr(at + 1, end - at - 1));
+        const auto inLayout = std::find_if(layout.begin(), layout.end(), [&](MeroFD& f) { return name == f.name; });
+        MeroFD* field = inLayout != layout.end() ? &*inLayout : FieldOf(table, name.c_str());
+        marked.markers.push_back({std::move(name), field});
+    }
+    return marked.markers;
 }
 
 std::string PublishedFile() {
@@ -143,12 +169,9 @@ bool AskImportReplace(const Bilingual& question) {
 bool RunOnRecord(const Statement& statement, TableDescr& table, std::initializer_list<MeroFD*> extra,
                  std::initializer_list<MeroFD*> results, std::span<MeroFD> layout) {
     std::vector<MeroFD*> params;
-    const std::string_view text = statement.text;
-    for (size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
-        size_t end = at + 1;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
-            ++end;
-        MeroFD* field = MarkerField(std::string(text.substr(at + 1, end - at - 1)), table, extra, layout);
+    for (const Marker& marker : MarkersOf(statement.text, table, layout)) {
+        const auto given = std::find_if(extra.begin(), extra.end(), [&](MeroFD* f) { return marker.name == f->name; });
+        MeroFD* field = given != extra.end() ? *given : marker.field;
         if (field == nullptr) break;  // the parameters end at a marker without a field, as a list would
         params.push_back(field);
     }

@@ -35,6 +35,16 @@ double NoNumber(const char*) { return 0; }
 // which these files never have.
 namespace reading {
 
+// The stream with the offset it stands at: shapelib seeks before every record, and read in order the
+// next record starts where the last ended, so that seek is skipped. A seek, even a stream's tell,
+// costs a system call and a seek drops stdio's buffer.
+struct InputFile {
+    FILE* stream;
+    SAOffset at = 0;
+};
+
+InputFile* Of(SAFile file) { return reinterpret_cast<InputFile*>(file); }
+
 SAFile Open(const char* name, const char*) {
     if (t_path == nullptr || !IsDbfName(name)) return nullptr;
     int64_t size = 0;
@@ -44,20 +54,33 @@ SAFile Open(const char* name, const char*) {
         t_message = refusal;
         return nullptr;
     }
-    FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) ::close(fd);
-    return reinterpret_cast<SAFile>(file);
+    FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    return reinterpret_cast<SAFile>(new InputFile{stream});
 }
 SAOffset Read(void* p, SAOffset size, SAOffset count, SAFile file) {
-    return std::fread(p, size, count, reinterpret_cast<FILE*>(file));
+    const size_t read = std::fread(p, size, count, Of(file)->stream);
+    Of(file)->at += read * size;
+    return read;
 }
 SAOffset Write(void*, SAOffset, SAOffset, SAFile) { return 0; }
 SAOffset Seek(SAFile file, SAOffset offset, int whence) {
-    return static_cast<SAOffset>(std::fseek(reinterpret_cast<FILE*>(file), static_cast<long>(offset), whence));
+    InputFile& input = *Of(file);
+    if (whence == SEEK_SET && offset == input.at) return 0;
+    if (std::fseek(input.stream, static_cast<long>(offset), whence) != 0) return 1;
+    input.at = static_cast<SAOffset>(std::ftell(input.stream));
+    return 0;
 }
-SAOffset Tell(SAFile file) { return static_cast<SAOffset>(std::ftell(reinterpret_cast<FILE*>(file))); }
+SAOffset Tell(SAFile file) { return Of(file)->at; }
 int Flush(SAFile) { return 0; }
-int Close(SAFile file) { return std::fclose(reinterpret_cast<FILE*>(file)); }
+int Close(SAFile file) {
+    const int closed = std::fclose(Of(file)->stream);
+    delete Of(file);
+    return closed;
+}
 
 SAHooks& Hooks() {
     static SAHooks hooks = {Open, Read, Write, Seek, Tell, Flush, Close, RemoveNothing, KeepMessage, NoNumber};

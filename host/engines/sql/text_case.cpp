@@ -132,6 +132,17 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     std::size_t posA = 0;
     std::size_t posB = 0;
     while (posA < a.size() && posB < b.size()) {
+        // ASCII weighs as its lower case: codes and numbers compare without decoding.
+        const auto byteA = static_cast<unsigned char>(a[posA]);
+        const auto byteB = static_cast<unsigned char>(b[posB]);
+        if (byteA < 0x80 && byteB < 0x80) {
+            const int lowerA = byteA >= 'A' && byteA <= 'Z' ? byteA + 0x20 : byteA;
+            const int lowerB = byteB >= 'A' && byteB <= 'Z' ? byteB + 0x20 : byteB;
+            if (lowerA != lowerB) return lowerA < lowerB ? -1 : 1;
+            ++posA;
+            ++posB;
+            continue;
+        }
         const std::uint32_t weightA = CollationWeight(LowerCodePoint(NextCodePoint(a, posA)));
         const std::uint32_t weightB = CollationWeight(LowerCodePoint(NextCodePoint(b, posB)));
         if (weightA != weightB) return weightA < weightB ? -1 : 1;

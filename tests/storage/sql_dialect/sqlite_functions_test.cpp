@@ -42,14 +42,14 @@ TEST_P(CollationTest, ComparesFoldedTextInAlphabetOrder) {
     EXPECT_EQ(db.Value("SELECT " + compare + " < " + Quote(c.right)), c.sign < 0 ? "1" : "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CollationTest,
-                         ::testing::Values(CollationCase{"Київ ", "КИЇВ", 0}, CollationCase{"abc", "ABC   ", 0},
-                                           CollationCase{"ґанок", "ҐАНОК", 0}, CollationCase{"Єва", "єВА", 0},
-                                           CollationCase{" a", "a", -1}, CollationCase{"ab", "a", 1},
-                                           CollationCase{"г", "ґ", -1}, CollationCase{"ґ", "д", -1},
-                                           CollationCase{"е", "є", -1}, CollationCase{"є", "ж", -1},
-                                           CollationCase{"и", "і", -1}, CollationCase{"і", "ї", -1},
-                                           CollationCase{"ї", "й", -1}, CollationCase{"я", "a", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CollationTest,
+    ::testing::Values(CollationCase{"Київ ", "КИЇВ", 0}, CollationCase{"abc", "ABC   ", 0},
+                      CollationCase{"ґанок", "ҐАНОК", 0}, CollationCase{"Єва", "єВА", 0}, CollationCase{" a", "a", -1},
+                      CollationCase{"ab", "a", 1}, CollationCase{"г", "ґ", -1}, CollationCase{"ґ", "д", -1},
+                      CollationCase{"е", "є", -1}, CollationCase{"є", "ж", -1}, CollationCase{"и", "і", -1},
+                      CollationCase{"і", "ї", -1}, CollationCase{"ї", "й", -1}, CollationCase{"я", "a", 1},
+                      CollationCase{"_", "A", -1}, CollationCase{"Z", "a", 1}, CollationCase{"z", "Ґ", -1}));
 
 TEST(CollationTest, OrdersUkrainianWordsAsTheAlphabetDoes) {
     MemoryDatabase db;
