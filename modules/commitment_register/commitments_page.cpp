@@ -7,7 +7,7 @@
 #include "commitment_editing.h"
 #include "common_handlers.h"
 #include "grouping.h"
-#include "kekv_filter_combo.h"
+#include "kekv_combo.h"
 #include "menu_items.h"
 #include "obligation_functions/exports.h"
 #include "obligation_tables.h"
@@ -60,14 +60,14 @@ CommitmentGrid g_grid(PageGrid(kCommitmentsPage), CommitmentGrid::Rows::kPeriod)
 // The analytics filter combo: its dictionary's mode words and the filter it keeps (sFinPrmARcd1).
 constexpr uint32_t kFilterCodeControl = 0x6000003;
 constexpr uint32_t kFilterNameControl = 0x6000004;
-KekvFilterMode g_filterMode;
+uint32_t g_filterMode[2];
 
 int OpenPage() {
     static rt::Proxy<decl::quentar::s_ClearMarks_> s_ClearMarks_;
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     s_ClearMarks_(kPageMarks);
     s_ClearMarks_(kObligationMarks);
-    AttachKekvFilterCombo(kFilterCodeControl, kFilterNameControl, g_filterMode, &g_register.filterFirst);
+    ob::AttachKekvCombo(kFilterCodeControl, kFilterNameControl, 0, g_filterMode, &g_register.filterFirst);
     rt::XSelectIndex(&ob::g_rubRecTable, 1);
     rt::XSelectIndex(&ob::g_rubDTable, 2);
     OpenPageFilter();

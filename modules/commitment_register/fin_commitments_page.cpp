@@ -9,7 +9,7 @@
 #include "common_handlers.h"
 #include "financial_obligations/exports.h"
 #include "grid_records.h"
-#include "kekv_filter_combo.h"
+#include "kekv_combo.h"
 #include "menu_items.h"
 #include "obligation_lines_text.h"
 #include "obligation_tables.h"
@@ -99,7 +99,7 @@ MeroFD g_linesField = ob::TextField("sFinRstShRz", nullptr, g_sums.obligationLin
 MeroFD g_markField = ob::StoredField("RUBFIN_MB", nullptr, &g_row.mark, ob::kByte);
 
 // The analytics filter combo's block: the dictionary's mode words and the filter's cell.
-KekvFilterMode g_filterMode;
+uint32_t g_filterMode[2];
 
 MeroFD* RegisterField(const char* name) { return static_cast<MeroFD*>(XFindFD(name)); }
 
@@ -129,7 +129,7 @@ int OpenPage() {
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     s_ClearMarks_(kPageMarks);
     s_ClearMarks_(kObligationMarks);
-    AttachKekvFilterCombo(kFilterCodeControl, kFilterNameControl, g_filterMode, &g_register.filterSecond);
+    ob::AttachKekvCombo(kFilterCodeControl, kFilterNameControl, 0, g_filterMode, &g_register.filterSecond);
     OpenPageFilter();
     f_EntryBuildXMLSrdStt_("XRubFinStt.xml", "RubFin", "RubFin_CdDoc", "RubFin_Rcd", 0);
     if (!Grid().Open()) return 1;

@@ -45,6 +45,7 @@ namespace ob = obligations;
 constexpr uint32_t kPageControl = 0x1000001;
 constexpr uint32_t kFlowsPage = 0x2000001;
 constexpr uint32_t kPostingsPage = 0x2000002;
+constexpr uint32_t kPostingsGrid = 0x9000002;
 constexpr uint32_t kPeriodCombo = 0x600000a;
 constexpr uint32_t kGroupCombo = 0x600000b;
 constexpr uint32_t kPostingsPaneFlags = 0x200000c;
@@ -319,7 +320,6 @@ void MenuStates() {
 bool TakenBeforeWindow(int event, intptr_t argument) {
     static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
     static rt::Proxy<decl::peldor::f_Entry_ProcPnl_> f_Entry_ProcPnl_;
-    constexpr intptr_t kPaneArgument = 0x9000002;
     if (event == kChangeOfSite) {
         ChangeOfSite();
         return true;
@@ -331,7 +331,7 @@ bool TakenBeforeWindow(int event, intptr_t argument) {
     }
     const int pane =
         f_Entry_ProcPnl_(&g_form, event, argument, RowKindField(), RowRecordField(), kPostingsPaneFlags, 0);
-    return pane != 0 && event != kEventDeleteRequest && argument != kPaneArgument;
+    return pane != 0 && event != kEventDeleteRequest && argument != kPostingsGrid;
 }
 
 int WindowEvent(int event, intptr_t argument) {
@@ -364,8 +364,11 @@ int WindowEvent(int event, intptr_t argument) {
             if (argument == kFlowsGrid) FlowsGridLeft();
             break;
         case kEventDeleteRequest:
-            RewriteRow();
-            RefreshGrid();
+            // The postings pane deleted a posting: the flow's row shows its new state.
+            if (argument == kPostingsGrid) {
+                RewriteRow();
+                RefreshGrid();
+            }
             return 0;
         case kEventRowStyle:
             RowChanged();

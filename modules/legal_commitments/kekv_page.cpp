@@ -6,10 +6,10 @@
 #include "commitment_exchange.h"
 #include "document_form.h"
 #include "document_run.h"
+#include "kekv_combo.h"
 #include "kekv_lines.h"
 #include "obligation_tables.h"
 #include "typed_sum.h"
-#include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -123,13 +123,8 @@ void DialogStates() {
 }
 
 void AttachKekvCombo() {
-    namespace k = decl::kavune;
-    static rt::Proxy<decl::gribal::s_SP_ProcCmb_> s_SP_ProcCmb_;
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    const decl::gribal::KekvComboBlock block{g_run.kekvComboMode, &g_run.kekvComboMode, &Line().kekRcd, 0};
-    f_cmbAddUsrCombo_(kCodeControl, kNameControl, k::AsComboProc(s_SP_ProcCmb_.Entry()), &block,
-                      static_cast<int>(sizeof block));
+    static rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    ob::AttachKekvCombo(kCodeControl, kNameControl, g_run.kekvComboMode, &g_run.kekvComboMode, &Line().kekRcd);
     s_Cmb_ReadItem_(0);
 }
 

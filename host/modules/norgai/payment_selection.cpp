@@ -10,6 +10,7 @@
 #include "storage/catalogue.h"
 #include "storage/storage_error.h"
 #include "tables/base_service.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/norgai.h"
 
@@ -75,8 +76,42 @@ uint8_t DeleteAnalytics(int16_t docKind, int32_t document, int32_t) {
 int ProtocolStep() { return 1; }
 int ProtocolStepWith(int) { return 1; }
 int ProtocolStepFor(int32_t) { return 1; }
-// The base document's user fields: answered read; no module here reads them back.
-int ReadDocumentUserFields(int32_t, int16_t) { return 1; }
+// The documents a flow is based on, by the table that keeps them and the user-field set named after it.
+struct BaseDocuments {
+    const char* dataSet;
+    const char* find;  // ?1 the record, ?2 the kind
+};
+constexpr BaseDocuments kBaseDocuments[] = {
+    {"BnkDocR", "SELECT 1 FROM BnkDocR WHERE BnkDoc_Rcd = ?1 AND BnkDoc_CdDoc = ?2"},
+    {"CashDocR", "SELECT 1 FROM CashDocR WHERE CashDoc_Rcd = ?1 AND CashDoc_CdDoc = ?2"},
+    {"AvnR", "SELECT 1 FROM avnr WHERE Avn_Rcd = ?1 AND ?2 = 12"},  // advance reports are of kind 12
+    {"RubRec", "SELECT 1 FROM RubRec WHERE RubRec_Rcd = ?1 AND RubRec_CdDoc = ?2"},
+};
+
+// A table the catalogue lacks keeps no document; the note says which.
+const char* BaseDocumentSet(int32_t document, int16_t docKind) {
+    for (const BaseDocuments& documents : kBaseDocuments) {
+        try {
+            if (Store().Prepare(documents.find).Bind(1, int64_t{document}).Bind(2, int64_t{docKind}).Step())
+                return documents.dataSet;
+        } catch (const storage::StorageError& error) {
+            Note(std::string("f_UFRead_DocSel_: ") + error.what());
+        }
+    }
+    return nullptr;
+}
+
+// The base document's user fields become BRISEL's values of its set; 0 when no table keeps the document.
+int ReadDocumentUserFields(int32_t document, int16_t docKind) {
+    using Read = decl::brisel::s_UF_ReadDatasetAbs_;
+    const char* dataSet = document != 0 ? BaseDocumentSet(document, docKind) : nullptr;
+    if (dataSet == nullptr) return 0;
+    const Procedure read = Host::Current()->linker().FindProcedure(Read::kModule, Read::kName);
+    if (read.address == nullptr || read.signature != kSignatureOf<Read::Signature>) return 0;
+    TableDescr named;
+    named.name = dataSet;
+    return reinterpret_cast<Read::Signature*>(read.address)(0, &named, document);
+}
 
 }  // namespace
 

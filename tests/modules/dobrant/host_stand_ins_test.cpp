@@ -20,6 +20,7 @@
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/lirtas.h"
 #include "velta/abi/procs/norgaf.h"
+#include "velta/abi/procs/norgai.h"
 #include "velta/abi/procs/rumbel.h"
 
 namespace velta::test {
@@ -134,6 +135,38 @@ TEST_F(FlowHostStandIns, UserFieldsAreReadByTheGivenRecordAndSavedUnderTheBuffer
     EXPECT_EQ(Call<decl::brisel::s_UF_ReadDatasetAbs_>(0, &table, int32_t{7}), 1);
     EXPECT_TRUE(Host().userFields().Values("PtnRk").empty());
     EXPECT_EQ(Call<decl::brisel::s_UF_ReadDatasetAbs_>(0, &table, int32_t{0}), 0);
+}
+
+// NORGAI reads a flow's base document's user fields into the set of the table that keeps the document
+// of that record and kind; a document no table keeps reads nothing.
+TEST_F(FlowHostStandIns, TheBaseDocumentsUserFieldsAreReadIntoItsTablesSet) {
+    storage::Connection& db = StartWithTables();
+    db.Execute(
+        "INSERT INTO BnkDocR (BnkDoc_Rcd, BnkDoc_CdDoc) VALUES (7, 2);"
+        "INSERT INTO CashDocR (CashDoc_Rcd, CashDoc_CdDoc) VALUES (7, 1);"
+        "INSERT INTO avnr (Avn_Rcd) VALUES (7);"
+        "INSERT INTO UsrFldVal (UsrFld_Set, UsrFld_Rcd, UsrFld_Name, UsrFld_Val) VALUES "
+        "('BnkDocR', 7, 'Договор', 'Б-7'), ('CashDocR', 7, 'Касса', 'К-7'), ('AvnR', 7, 'Цель', 'А-7')");
+    struct Case {
+        int16_t kind;
+        int answer;
+        std::string dataSet;
+        std::map<std::string, std::string> values;
+    };
+    const Case cases[] = {
+        {2, 1, "BnkDocR", {{"Договор", "Б-7"}}},
+        {1, 1, "CashDocR", {{"Касса", "К-7"}}},
+        {12, 1, "AvnR", {{"Цель", "А-7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataSet);
+        EXPECT_EQ(Call<decl::norgai::f_UFRead_DocSel_>(int32_t{7}, c.kind), c.answer);
+        EXPECT_EQ(Host().userFields().Values(c.dataSet), c.values);
+    }
+    Host().userFields().Set("BnkDocR", "Договор", "как было");
+    EXPECT_EQ(Call<decl::norgai::f_UFRead_DocSel_>(int32_t{7}, int16_t{3}), 0);
+    EXPECT_EQ(Call<decl::norgai::f_UFRead_DocSel_>(int32_t{0}, int16_t{2}), 0);
+    EXPECT_EQ(Host().userFields().Values("BnkDocR"), (std::map<std::string, std::string>{{"Договор", "как было"}}));
 }
 
 }  // namespace

@@ -153,6 +153,29 @@ TEST_F(FlowRegisterTest, ClosedOnThePostingsPageItReopensThereElseOnTheLastRow) 
     EXPECT_EQ(CountCalls("KAVUNE.s_Bm_Select_(ptr, 16777217, 33554434)"), 1u);
 }
 
+// A posting deleted in the postings pane rewrites the flow's row and reloads the flows; a delete asked
+// by the flows grid itself is not the pane's and leaves the rows as they are.
+TEST_F(FlowRegisterTest, OnlyADeleteInThePostingsPaneRewritesTheFlowRow) {
+    constexpr int kDeleteAsked = 60467;
+    const auto refreshes = [&](const std::string& grid) {
+        StartRegister();
+        StoreState(FlowTaskState{});
+        Script().Select("flows", 1);
+        if (!grid.empty()) Script().KeyIn(grid, kDeleteAsked);
+        Script().Close();
+        RunMain("Dobrant");
+        const std::vector<std::string> calls = Calls();
+        const auto count = std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.starts_with("KAVUNE.s_DSRX_Refresh_(");
+        });
+        TearDown();
+        return count;
+    };
+    const auto untouched = refreshes("");
+    EXPECT_EQ(refreshes("postings"), untouched + 2);  // the row rewritten, then the grid reloaded
+    EXPECT_EQ(refreshes("flows"), untouched);
+}
+
 TEST_F(FlowRegisterTest, DocumentLinksTakeEachGroupsRecordAndKind) {
     struct Case {
         uint8_t group;
