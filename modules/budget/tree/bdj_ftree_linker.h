@@ -28,6 +28,9 @@ struct LinkerSnapshot {
 
 class CBdjFTreeLinker {
 public:
+    // The link-rule test of a prescan walk (prescan_visitors.h).
+    class CPredicate;
+
     // Pushes a snapshot of the level orders, the link rules and the hidden elements.
     void SaveState();
     // Copies the top snapshot back; it stays on the stack. Nothing when the stack is empty.
