@@ -84,6 +84,8 @@ public:
     using VisitorChain = std::vector<CCrcPrescanBase*>;
     // Every level's whole range.
     Slice FullSlice() const;
+    // Every level's whole range in display order.
+    Slice DisplaySlice() const;
     // Every combination of the slice's ranges, one element per level: the pre chain visits an element
     // before the walk descends below it, the post chain after.
     void WalkSlicePrePost(const VisitorChain& pre, const VisitorChain& post, const Slice& slice,
@@ -91,6 +93,8 @@ public:
     void WalkSlice(const VisitorChain& pre, const Slice& slice) const { WalkSlicePrePost(pre, {}, slice); }
     // The link-rule test over this tree's rules.
     CPredicate MakeLinkPredicate() const;
+    // The re-derivation of the hidden elements from the newest snapshot; none without a snapshot.
+    std::optional<CRebuildPredicate> MakeRebuildPredicate();
 
     // The outline's messages on this tree (message codes of the window library's outline).
     int32_t ProcessOutlineMessage(int32_t code, decl::kavune::OutlineNode* message);

@@ -10,6 +10,16 @@ CFullTree::Slice CFullTree::FullSlice() const {
     return slice;
 }
 
+CFullTree::Slice CFullTree::DisplaySlice() const {
+    Slice slice;
+    for (std::size_t depth = 0; depth < levelCount_; ++depth) {
+        const auto level = LevelOfDepth(depth);
+        if (!level) break;
+        slice.emplace_back(levels_[*level].begin(), levels_[*level].end());
+    }
+    return slice;
+}
+
 void CFullTree::WalkSlicePrePost(const VisitorChain& pre, const VisitorChain& post, const Slice& slice,
                                  std::size_t level) const {
     if (level >= slice.size()) return;
@@ -25,6 +35,12 @@ CBdjFTreeLinker::CPredicate CFullTree::MakeLinkPredicate() const {
     CPredicate predicate(linkRules_);
     predicate.SetTree(this);
     return predicate;
+}
+
+std::optional<CBdjFTreeLinker::CRebuildPredicate> CFullTree::MakeRebuildPredicate() {
+    if (snapshots_.empty()) return std::nullopt;
+    const LinkerSnapshot& saved = snapshots_.back();
+    return CRebuildPredicate(*this, saved.levelOrder, saved.hidden);
 }
 
 }  // namespace velta::budget::FT

@@ -213,4 +213,15 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
     return {true, list.failed.load(), true};
 }
 
+bool RebuildHiddenElements(FT::CFullTree& tree) {
+    if (tree.LevelCount() == 0) return false;
+    auto predicate = tree.MakeRebuildPredicate();
+    if (!predicate) return false;
+    LevelArray ids{};
+    CRcdForm idForm(ids);
+    predicate->SetIds(&ids);
+    tree.WalkSlicePrePost({&idForm}, {&*predicate}, tree.DisplaySlice());
+    return true;
+}
+
 }  // namespace velta::budget

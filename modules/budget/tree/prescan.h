@@ -53,4 +53,8 @@ PrescanOutcome PrescanSequential(FT::CFullTree& tree, const PrescanInput& input,
 PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, PrescanSums& sums, PostingList& postings,
                                const PrescanSettings& settings = {}, const PrescanHooks& hooks = {});
 
+// After the level order changed (and the linker was saved and reset): derives the hidden elements in
+// the new order from the newest snapshot; false without a snapshot or a level.
+bool RebuildHiddenElements(FT::CFullTree& tree);
+
 }  // namespace velta::budget

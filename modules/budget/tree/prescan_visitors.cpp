@@ -1,6 +1,7 @@
 #include "prescan_visitors.h"
 
 #include <algorithm>
+#include <span>
 
 #include "tree_keys.h"
 
@@ -84,6 +85,38 @@ void CBdjFTreeLinker::CPredicate::Visit(uint8_t level, const TFullBdjRec& record
     batch[0].forbidden = true;
     std::copy_n(ids_->begin(), level + 1, batch[0].ids.begin());
     list_->Append(batch);
+}
+
+bool CBdjFTreeLinker::CRebuildPredicate::WasHidden(uint8_t deepest) const {
+    // The combination by tree level, then in the saved display order.
+    LevelArray byLevel{};
+    for (uint8_t depth = 0; depth <= deepest; ++depth) byLevel[*tree_.LevelOfDepth(depth)] = (*ids_)[depth];
+    std::vector<uint32_t> saved;
+    for (uint8_t depth = 0; depth <= deepest; ++depth) {
+        const uint8_t level = savedOrder_.empty() ? depth : savedOrder_[depth];
+        if (level > deepest) return false;
+        saved.push_back(byLevel[level]);
+    }
+    for (std::size_t depth = 0; depth < saved.size(); ++depth) {
+        const auto hidden = savedHidden_.find(PrefixKey(std::span<const uint32_t>(saved.data(), depth)));
+        if (hidden != savedHidden_.end() && hidden->second.Test(saved[depth])) return true;
+    }
+    return false;
+}
+
+bool CBdjFTreeLinker::CRebuildPredicate::AllHiddenBelow(uint8_t depth) const {
+    const auto below = tree_.LevelOfDepth(depth + 1U);
+    if (!below || tree_.Level(*below).empty()) return false;
+    const auto hidden = tree_.HiddenElements().find(PrefixKey(std::span<const uint32_t>(ids_->data(), depth + 1U)));
+    if (hidden == tree_.HiddenElements().end()) return false;
+    return std::all_of(tree_.Level(*below).begin(), tree_.Level(*below).end(),
+                       [&](const auto& element) { return hidden->second.Test(element.second.id); });
+}
+
+void CBdjFTreeLinker::CRebuildPredicate::Visit(uint8_t level, const TFullBdjRec& record) {
+    const bool deepest = level + 1U == tree_.LevelCount();
+    if (deepest ? WasHidden(level) : AllHiddenBelow(level))
+        tree_.MarkExcluded(PrefixKey(std::span<const uint32_t>(ids_->data(), level)), record.id, true);
 }
 
 }  // namespace velta::budget

@@ -148,4 +148,25 @@ private:
     CCrcPrescanBase_Fast* next_ = nullptr;
 };
 
+// After the level order changed: an element is hidden under its new prefix when its combination was
+// hidden in the saved order, and an upper element when every element below it is. A post-visit
+// visitor of a walk in display order, so the lower levels are decided first.
+class CBdjFTreeLinker::CRebuildPredicate final : public CCrcPrescanBase {
+public:
+    CRebuildPredicate(FT::CFullTree& tree, std::vector<uint8_t> savedOrder, const HiddenElementMap& savedHidden)
+        : tree_(tree), savedOrder_(std::move(savedOrder)), savedHidden_(savedHidden) {}
+    // The ids of the walk, by display depth.
+    void SetIds(const LevelArray* ids) { ids_ = ids; }
+    void Visit(uint8_t level, const TFullBdjRec& record) override;
+
+private:
+    bool WasHidden(uint8_t deepest) const;
+    bool AllHiddenBelow(uint8_t depth) const;
+
+    FT::CFullTree& tree_;
+    std::vector<uint8_t> savedOrder_;
+    const HiddenElementMap& savedHidden_;
+    const LevelArray* ids_ = nullptr;
+};
+
 }  // namespace velta::budget

@@ -181,6 +181,23 @@ TEST(BudgetPrescan, NothingRunsWithoutAnOpenLevel) {
     EXPECT_FALSE(PrescanThreaded(tree, {}, sums, postings).ran);
 }
 
+TEST(BudgetPrescan, ARelinkDerivesTheHiddenElementsInTheNewOrder) {
+    // (1, 10) is hidden, and element 2 with all its combinations. Shown with level 1 first, 10 has
+    // nothing visible under it and is hidden itself; under 11 only 2 is.
+    FT::CFullTree tree;
+    AddLevels(tree, {{{{1}, {2}}}, {{{10}, {11}}}});
+    EXPECT_FALSE(RebuildHiddenElements(tree)) << "no snapshot";
+    tree.MarkExcluded(Prefix({1}), 10, true);
+    tree.MarkExcluded(0, 2, true);
+    tree.ClearPath();
+    tree.SaveState();
+    tree.Reset();
+    tree.SetLevelOrder({{0, 1}, {1, 0}});
+    ASSERT_TRUE(RebuildHiddenElements(tree));
+    const std::map<uint32_t, std::set<uint32_t>> expected = {{0, {10}}, {Prefix({10}), {1, 2}}, {Prefix({11}), {2}}};
+    EXPECT_EQ(Hidden(tree), expected);
+}
+
 // A random tree with its input: 1 to 6 levels, groups, rules, kind-2 elements, rows, facts, postings.
 struct RandomCase {
     std::vector<LevelSpec> levels;
