@@ -11,14 +11,6 @@ PrescanShared::PrescanShared(const PrescanInput& in) : input(in), rowClaims(in.r
     for (const auto& entry : in.facts) linkKeys.insert(entry.first);
 }
 
-void CCrcPrescanForm::Visit(uint8_t level, const TFullBdjRec& record) {
-    keys_[level] = AncestryKey(level == 0 ? 0 : keys_[level - 1], record.ancestry);
-}
-
-void CCrcFPrescanForm::Visit(uint8_t level, const TFullBdjRec& record) {
-    keys_[level] = ForwardKey(level == 0 ? 0 : keys_[level - 1], record.id);
-}
-
 void CCrcPreScanPrw::Visit(uint8_t level, const TFullBdjRec& /*record*/) {
     if (level + 1U != tree_.LevelCount() || !shared_.linkKeys.contains(forwardKeys_[level])) return;
     const auto& range = shared_.input.postings;

@@ -12,6 +12,7 @@
 
 #include "full_tree.h"
 #include "prescan_data.h"
+#include "tree_keys.h"
 
 namespace velta::budget {
 
@@ -58,23 +59,27 @@ public:
     virtual void Visit(uint8_t level, const TFullBdjRec& record) = 0;
 };
 
-class CCrcPrescanForm final : public CCrcPrescanBase {
+// Sets a level's key: the key of the level above folded over the element.
+template <uint32_t (*Fold)(uint32_t keyAbove, const TFullBdjRec& record)>
+class CLevelKeyForm final : public CCrcPrescanBase {
 public:
-    explicit CCrcPrescanForm(LevelArray& keys) : keys_(keys) {}
-    void Visit(uint8_t level, const TFullBdjRec& record) override;
+    explicit CLevelKeyForm(LevelArray& keys) : keys_(keys) {}
+    void Visit(uint8_t level, const TFullBdjRec& record) override {
+        keys_[level] = Fold(level == 0 ? 0 : keys_[level - 1], record);
+    }
 
 private:
     LevelArray& keys_;
 };
 
-class CCrcFPrescanForm final : public CCrcPrescanBase {
-public:
-    explicit CCrcFPrescanForm(LevelArray& keys) : keys_(keys) {}
-    void Visit(uint8_t level, const TFullBdjRec& record) override;
+inline uint32_t FoldAncestry(uint32_t keyAbove, const TFullBdjRec& record) {
+    return AncestryKey(keyAbove, record.ancestry);
+}
+inline uint32_t FoldOwnId(uint32_t keyAbove, const TFullBdjRec& record) { return ForwardKey(keyAbove, record.id); }
 
-private:
-    LevelArray& keys_;
-};
+// The ancestry keys and the forward keys of the combination.
+using CCrcPrescanForm = CLevelKeyForm<FoldAncestry>;
+using CCrcFPrescanForm = CLevelKeyForm<FoldOwnId>;
 
 class CRcdForm final : public CCrcPrescanBase {
 public:
