@@ -1,11 +1,16 @@
-# velta_add_test(<name> SOURCES ... [LIBS ...])
-# One GoogleTest executable; its cases are registered with CTest one by one.
+# velta_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable; its cases are registered with CTest one by one, with the labels given.
 function(velta_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+  # Before ENVIRONMENT, whose list would take what follows it.
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ${labels} ENVIRONMENT "VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (one test group each).

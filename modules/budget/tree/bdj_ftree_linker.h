@@ -28,6 +28,11 @@ struct LinkerSnapshot {
 
 class CBdjFTreeLinker {
 public:
+    // The link-rule test of a prescan walk and the re-derivation of the hidden elements after a
+    // change of the level order (prescan_visitors.h).
+    class CPredicate;
+    class CRebuildPredicate;
+
     // Pushes a snapshot of the level orders, the link rules and the hidden elements.
     void SaveState();
     // Copies the top snapshot back; it stays on the stack. Nothing when the stack is empty.

@@ -16,6 +16,10 @@
 #include "velta/abi/fd.h"
 #include "velta/abi/procs/kavune.h"
 
+namespace velta::budget {
+class CCrcPrescanBase;
+}
+
 namespace velta::budget::FT {
 
 // A level's elements by ordinal in the level's sort order.
@@ -74,6 +78,23 @@ public:
 
     // The ids of the entries, in path order; none when an entry is past its level's elements.
     std::optional<std::vector<uint32_t>> PathIds(const Path& path) const;
+
+    // Per level, the range of its elements a walk visits.
+    using Slice = std::deque<std::pair<LevelMap::const_iterator, LevelMap::const_iterator>>;
+    using VisitorChain = std::vector<CCrcPrescanBase*>;
+    // Every level's whole range.
+    Slice FullSlice() const;
+    // Every level's whole range in display order.
+    Slice DisplaySlice() const;
+    // Every combination of the slice's ranges, one element per level: the pre chain visits an element
+    // before the walk descends below it, the post chain after.
+    void WalkSlicePrePost(const VisitorChain& pre, const VisitorChain& post, const Slice& slice,
+                          std::size_t level = 0) const;
+    void WalkSlice(const VisitorChain& pre, const Slice& slice) const { WalkSlicePrePost(pre, {}, slice); }
+    // The link-rule test over this tree's rules.
+    CPredicate MakeLinkPredicate() const;
+    // The re-derivation of the hidden elements from the newest snapshot; none without a snapshot.
+    std::optional<CRebuildPredicate> MakeRebuildPredicate();
 
     // The outline's messages on this tree (message codes of the window library's outline).
     int32_t ProcessOutlineMessage(int32_t code, decl::kavune::OutlineNode* message);

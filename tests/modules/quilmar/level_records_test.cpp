@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base_tree.h"
+#include "level_builder.h"
 #include "level_records.h"
 #include "outline_codes.h"
 
@@ -69,6 +70,42 @@ TEST(BudgetLevelRecords, TheNavigationTreeFillsFromTheLevel) {
     EXPECT_EQ(navigation.ProcessMessage(kOtlOpenFirst, &message), 1);
     EXPECT_EQ(navigation.CurrentRcd(), 8U) << "code 1 first";
     EXPECT_TRUE(FT::CBaseTree().FillFromLevel({}));
+}
+
+// The built level's ids with their ancestries, in the level's order.
+std::vector<std::deque<uint32_t>> Ancestries(const LevelRecords& level, bool byName = false) {
+    std::vector<std::deque<uint32_t>> ancestries;
+    uint32_t expected = 0;
+    for (const auto& [ordinal, element] : BuildLevel(level, byName)) {
+        EXPECT_EQ(ordinal, expected++);
+        ancestries.push_back(element.ancestry);
+    }
+    return ancestries;
+}
+
+TEST(BudgetLevelBuild, ElementsAreOrderedByJustifiedCodeWithTheirGroupChains) {
+    LevelRecords level;
+    AddLevelRowToTree({2, 5, 0, 0, "5", "top"}, level);
+    AddLevelRowToTree({2, 6, 5, 0, "6", "inner"}, level);
+    AddLevelRowToTree({1, 7, 6, 0, "100", "a"}, level);
+    AddLevelRowToTree({1, 8, 5, 0, "10", "b"}, level);
+    AddLevelRowToTree({1, 9, 0, 0, "10", "c"}, level);   // equal code: met first ("10" before "5")
+    AddLevelRowToTree({1, 10, 44, 0, "1", "d"}, level);  // under a group the level lacks: unreachable
+    AddLevelRowToTree({2, 45, 46, 0, "45", ""}, level);  // a group whose chain never reaches the top
+    AddLevelRowToTree({1, 11, 45, 0, "2", "e"}, level);
+    const std::vector<std::deque<uint32_t>> byCode = {{9}, {8, 5}, {7, 6, 5}};
+    EXPECT_EQ(Ancestries(level), byCode);
+    EXPECT_EQ(Ancestries(level, true), (std::vector<std::deque<uint32_t>>{{7, 6, 5}, {8, 5}, {9}}));
+}
+
+TEST(BudgetLevelBuild, AnAncestryStopsAtAGroupMetTwice) {
+    // Group 5 is fetched twice: under the top and under 6, which is under 5.
+    LevelRecords level;
+    AddLevelRowToTree({2, 5, 6, 0, "5", ""}, level);
+    AddLevelRowToTree({2, 6, 5, 0, "6", ""}, level);
+    AddLevelRowToTree({2, 5, 0, 0, "5", ""}, level);
+    AddLevelRowToTree({1, 7, 5, 0, "7", ""}, level);
+    EXPECT_EQ(Ancestries(level), (std::vector<std::deque<uint32_t>>{{7, 5, 6}}));
 }
 
 }  // namespace

@@ -130,6 +130,95 @@ TEST_F(BudgetReferenceSources, AnAccessCheckThatCannotRunLimitsTheReference) {
                                                     "UserOuObj"}));
 }
 
+// The level loader on each reference: what reaches the level records.
+class BudgetLevelLoaders : public BudgetReferenceSources {
+protected:
+    std::vector<std::string> Lines(uint16_t kind, int32_t viewMode = kNormal) {
+        char rows[4096] = {};
+        if (Call<r::f_LevelRows_>(kind, kStructure, viewMode, rows, uint32_t{sizeof rows}) < 0) return {"failed"};
+        return Split(rows);
+    }
+    static std::vector<std::string> Split(const std::string& text) {
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+};
+
+TEST_F(BudgetLevelLoaders, EveryReferenceLoadsItsElementsGroupsAndKinds) {
+    struct Case {
+        uint16_t kind;
+        const char* rows;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {10, "", {"1 11 1 0 11|Eleven", "1 12 1 2 12|Twelve", "1 20 0 0 20|Twenty", "2 1 0 0 1|Group"}},
+        {9,
+         "INSERT INTO DOG (Dog_Rcd, Dog_Num, Dog_DtDog) VALUES (4, 'N5', '2026-03-09')",
+         {"1 4 0 0 4|Договор №N5 от 09.03.26"}},
+        {25,
+         "INSERT INTO SysKbk (SysKbk_Rcd, SysKbk_Cd, SysKbk_Nm) VALUES (5, '  25', 'Income')",
+         {"1 5 0 0 25|Income"}},
+        {28,
+         "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, ' 2', 'Top', 0), (3, '21', "
+         "'Leaf', 1)",
+         {"1 3 1 0 21|Leaf", "2 1 0 0 2|Top"}},
+        {29,
+         "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_Nm, PayEK_RcdPar) VALUES (1, '2000', 'Top', 0), (3, '2110', "
+         "'Pay', 1)",
+         {"1 3 1 0 2110|Pay", "2 1 0 0 2000|Top"}},
+        {33,
+         "INSERT INTO CelmonOtv (CelmonOtv_Rcd, CelmonOtv_Par, CelmonOtv_KrCd, CelmonOtv_Nm) VALUES (1, 0, 'A', "
+         "'Top'), (2, 1, 'B', 'Desk')",
+         {"1 2 1 0 B|Desk", "2 1 0 0 A|Top"}},
+        {51,
+         "INSERT INTO SSpr (SprSpr_Cd, Spr_CdLng, Spr_Cd, Spr_Rcd, Spr_Nm) VALUES (545, 1, 7, 70, 'Fund'), (545, 2, 7, "
+         "71, 'Other language'), (546, 1, 8, 80, 'Other dictionary')",
+         {"1 70 0 0 7|Fund"}},
+        {1001,
+         "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own, SprF_Cd, SprF_Nm1, SprF_BDK) VALUES (100001, 1, 0, 'G', "
+         "'Group', 0), (100001, 2, 1, 'E', 'Element', 2)",
+         {"1 2 1 2 E|Element", "2 1 0 0 G|Group"}},
+    };
+    Execute("UPDATE SprSpp SET SprSP_CdSpr = 2 WHERE SprSp_Rcd = 12");
+    for (const Case& c : cases) {
+        if (c.rows[0] != '\0') Execute(c.rows);
+        EXPECT_EQ(Lines(c.kind), c.lines) << "kind " << c.kind;
+    }
+    EXPECT_EQ(Lines(11), Lines(10));
+}
+
+TEST_F(BudgetLevelLoaders, AnEmptyReferenceAnswersFalse) {
+    EXPECT_EQ(Lines(29), (std::vector<std::string>{"failed"}));
+    Grant(20, 5);  // limited to an element the reference lacks: only groups would remain, and there are none
+    EXPECT_EQ(Lines(29), (std::vector<std::string>{"failed"}));
+    EXPECT_EQ(Lines(12), (std::vector<std::string>{"failed"})) << "a kind without a reference";
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(BudgetLevelLoaders, TheReadOnlyOpeningListsWhatItsAccessTypeGrants) {
+    Grant(14, 12);
+    Grant(4, 11);
+    EXPECT_EQ(Lines(10, kReadOnly), (std::vector<std::string>{"1 12 1 0 12|Twelve", "2 1 0 0 1|Group"}));
+    EXPECT_EQ(Lines(10, kNormal), (std::vector<std::string>{"1 11 1 0 11|Eleven", "2 1 0 0 1|Group"}));
+}
+
+TEST_F(BudgetLevelLoaders, JustifiedCodesOrderTheLevel) {
+    Execute("DELETE FROM SprSpp");
+    Execute(
+        "INSERT INTO SprSpp (SprSp_Rcd, SprSP_Grp, SprSp_Cd, SprSp_Nm) VALUES (1, 0, '100', 'b'), (2, 0, '10', 'c'), "
+        "(3, 0, 'ЯЯ', 'a'), (4, 0, 'Я', 'd'), (5, 0, '9', 'e')");
+    // Built() sorts its lines; the order is checked through the ids' position instead.
+    char ids[256] = {};
+    ASSERT_EQ(Call<r::f_BuiltLevel_>(uint16_t{10}, 0, ids, uint32_t{sizeof ids}), 5);
+    // Padded by characters: one character before two, and a digit before a Cyrillic letter.
+    EXPECT_STREQ(ids, "5\n4\n2\n3\n1\n") << "9, Я, 10, ЯЯ, 100";
+    ASSERT_EQ(Call<r::f_BuiltLevel_>(uint16_t{10}, 1, ids, uint32_t{sizeof ids}), 5);
+    EXPECT_STREQ(ids, "3\n1\n2\n4\n5\n") << "by name";
+}
+
 TEST_F(BudgetReferenceSources, TheCurrentCodeAndNameGoToTheFieldsOrClearThem) {
     char code[241] = "stale";
     char name[241] = "stale";

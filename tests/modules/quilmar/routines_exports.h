@@ -37,12 +37,15 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ClearImportLayout_, int32_t(PIC* layout))
 VELTA_PROCEDURE(TestQuilmarRoutines, f_SetRecordLoop_, int32_t(int32_t kind));
 VELTA_PROCEDURE(TestQuilmarRoutines, _Import_Smt_, int32_t(void* script, int32_t* count, uint8_t mode));
 // The reference statements' run-time parts: the saved used-analytics option, the access check, and a
-// level's rows as the query worker reads them (limited when the user has access objects of the
-// opening's type), one "pTyp pRcd pOwn pCd|pNm" line each; the row count, -1 when the query failed.
+// level's rows as the level loader reads them (limited when the user has access objects of the
+// opening's type), one "pTyp pRcd pOwn pBDK pCd|pNm" line each; the row count, -1 when the loader
+// answered false. The loaded level as the tree takes it: one element id a line, in the level's order
+// by code (byName 0) or name.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_UsedAnalyticsOnly_, int32_t());
 VELTA_PROCEDURE(TestQuilmarRoutines, f_HasAccessObjects_, int32_t(int32_t accessType, uint16_t kind));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_LevelRows_,
                 int32_t(uint16_t kind, uint32_t structure, int32_t viewMode, char* rows, uint32_t size));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BuiltLevel_, int32_t(uint16_t kind, int32_t byName, char* ids, uint32_t size));
 
 // A budget tree of one level holding element 7 (code "7", name "Seven"): its current code and name
 // with the root opened (1) or not (0), written into text fields of 60 characters.

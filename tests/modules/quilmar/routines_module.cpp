@@ -11,6 +11,8 @@
 #include "dictionaries.h"
 #include "full_tree.h"
 #include "host_procedures.h"
+#include "level_builder.h"
+#include "level_loader.h"
 #include "month_caption.h"
 #include "pic_fields.h"
 #include "record_loop.h"
@@ -251,42 +253,32 @@ int32_t UsedAnalyticsOnly() { return bdj::UsedAnalyticsOnly() ? 1 : 0; }
 
 int32_t HasAccessObjects(int32_t accessType, uint16_t kind) { return bdj::HasAccessObjects(accessType, kind) ? 1 : 0; }
 
+// The text into the caller's buffer, cut to its size.
+void CopyOut(const std::string& text, char* buffer, uint32_t size) {
+    const size_t bytes = std::min<size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), bytes);
+    buffer[bytes] = '\0';
+}
+
 int32_t LevelRows(uint16_t kind, uint32_t structure, int32_t viewMode, char* rows, uint32_t size) {
-    const velta::SystemInfo& info = velta::rt::XSystemInfo();
-    auto user = static_cast<int32_t>(info.user);
-    auto firm = static_cast<int32_t>(info.firm);
-    int32_t type = 0;
-    int64_t rcd = 0;
-    int64_t own = 0;
-    char code[801] = {};
-    char name[801] = {};
-    velta::MeroFD fields[] = {
-        velta::DataField("pTyp", &type, velta::kTypeInt32), velta::DataField("pRcd", &rcd, velta::kTypeInt64),
-        velta::DataField("pOwn", &own, velta::kTypeInt64), velta::DataField("pCd", code, velta::kTypeText, 200),
-        velta::DataField("pNm", name, velta::kTypeText, 200)};
-    velta::MeroFD userField = velta::DataField("pUsr", &user, velta::kTypeInt32);
-    velta::MeroFD firmField = velta::DataField("pFrm", &firm, velta::kTypeInt32);
-    velta::rt::TSimpleQuery query;
-    for (velta::MeroFD& field : fields) query.Fields().Add(&field);
-    const auto accessType = bdj::AccessTypeOf(kind, viewMode);
-    std::string text;
-    if (accessType && bdj::HasAccessObjects(*accessType, kind)) {
-        query.Params().Add(&userField).Add(&firmField);
-        text = bdj::AccessSourceSql(kind, structure, *accessType);
-    } else {
-        text = bdj::ReferenceSourceSql(kind, structure);
-    }
-    if (!query.Prepare("CDefaultWorker", text.c_str(), 0) || !query.Execute()) return -1;
+    bdj::LevelRecords level;
+    if (!bdj::LoadTreeLevel(level, kind, structure, static_cast<bdj::ViewMode>(viewMode))) return -1;
     std::string lines;
-    int32_t count = 0;
-    velta::rt::XTop(query.DataSet());
-    for (; velta::rt::XNext(query.DataSet()) != 0; ++count)
-        lines += std::to_string(type) + " " + std::to_string(rcd) + " " + std::to_string(own) + " " + code + "|" +
-                 name + "\n";
-    const size_t bytes = std::min<size_t>(lines.size(), size - 1);
-    std::memcpy(rows, lines.data(), bytes);
-    rows[bytes] = '\0';
-    return count;
+    for (const bdj::TTreeItemRec& row : level.rows)
+        lines += std::to_string(row.type) + " " + std::to_string(row.rcd) + " " + std::to_string(row.own) + " " +
+                 std::to_string(row.record ? row.record->kind : 0) + " " + row.code + "|" + row.name + "\n";
+    CopyOut(lines, rows, size);
+    return static_cast<int32_t>(level.rows.size());
+}
+
+int32_t BuiltLevel(uint16_t kind, int32_t byName, char* ids, uint32_t size) {
+    bdj::LevelRecords level;
+    if (!bdj::LoadTreeLevel(level, kind, 0, bdj::ViewMode::kNormal)) return -1;
+    const bdj::FT::LevelMap built = bdj::BuildLevel(level, byName != 0);
+    std::string lines;
+    for (const auto& [ordinal, element] : built) lines += std::to_string(element.id) + "\n";
+    CopyOut(lines, ids, size);
+    return static_cast<int32_t>(built.size());
 }
 
 int32_t CurrentCdNm(int32_t open, char* code, char* name) {
@@ -318,6 +310,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_UsedAnalyticsOnly_>(UsedAnalyticsOnly),
     velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
     velta::ExportOf<r::f_LevelRows_>(LevelRows),
+    velta::ExportOf<r::f_BuiltLevel_>(BuiltLevel),
     velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
     velta::ExportOf<r::f_DateFromNum_>(DateFromNum),
     velta::ExportOf<r::f_DateFromDMY_>(DateFromDMY),

@@ -1,0 +1,38 @@
+// The collector of a prescan: merges the walk's records into the tree's hidden elements and the data
+// model's sums. An element is hidden under a prefix when it occurs there only in combinations the
+// link rules forbid, so the upper levels are decided only when every record is in (Finish).
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "full_tree.h"
+#include "prescan_data.h"
+
+namespace velta::budget {
+
+class PrescanCollector {
+public:
+    PrescanCollector(FT::CFullTree& tree, PrescanSums& sums);
+    void Process(const std::vector<CPrescanItem>& items);
+    // Hides, per upper level and prefix, the ids met only in forbidden combinations.
+    void Finish();
+
+private:
+    struct IdSets {
+        std::set<uint32_t> forbidden;
+        std::set<uint32_t> present;
+    };
+    void ProcessForbidden(const CPrescanItem& item);
+    void ProcessSum(const CPrescanItem& item);
+
+    FT::CFullTree& tree_;
+    PrescanSums& sums_;
+    uint32_t levels_;
+    // Per level above the deepest: prefix key -> its ids.
+    std::vector<std::unordered_map<uint32_t, IdSets>> upper_;
+};
+
+}  // namespace velta::budget

@@ -1,0 +1,114 @@
+#include "prescan_visitors.h"
+
+#include <algorithm>
+#include <span>
+
+#include "tree_keys.h"
+
+namespace velta::budget {
+
+PrescanShared::PrescanShared(const PrescanInput& in) : input(in), rowClaims(in.rows), factClaims(in.facts) {
+    for (const auto& entry : in.facts) linkKeys.insert(entry.first);
+}
+
+void CCrcPreScanPrw::Visit(uint8_t level, const TFullBdjRec& /*record*/) {
+    if (level + 1U != tree_.LevelCount() || !shared_.linkKeys.contains(forwardKeys_[level])) return;
+    const auto& range = shared_.input.postings;
+    const auto [first, last] =
+        std::equal_range(range.begin(), range.end(), PostingEntry{forwardKeys_[level]},
+                         [](const PostingEntry& a, const PostingEntry& b) { return a.forwardKey < b.forwardKey; });
+    for (auto posting = first; posting != last; ++posting) postings_.emplace_back(*posting, keys_[level]);
+}
+
+CPrescanItem CCrcFactPreScanLast_Fast::SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const {
+    CPrescanItem item;
+    std::copy_n(ids_.begin(), level + 1, item.ids.begin());
+    std::copy_n(keys_.begin(), level + 1, item.keys.begin());
+    item.column = column;
+    item.amount = amount;
+    item.kind = kind;
+    return item;
+}
+
+void CCrcFactPreScanLast_Fast::Visit(uint8_t level, int32_t kind, PrescanOutbox* list) {
+    const PrescanInput& input = shared_.input;
+    std::vector<CPrescanItem> batch;
+    const uint32_t forwardKey = forwardKeys_[level];
+    if (!shared_.linkKeys.contains(forwardKey)) {
+        batch.push_back(SumRecord(level, kPrescanFirstColumn, 0, kind));
+    } else if (shared_.factClaims.Claim(forwardKey)) {
+        for (const FactEntry& entry : input.facts.at(forwardKey)) {
+            for (const int32_t line : input.accountLines) {
+                const auto column = input.factColumns.find({entry.period, line});
+                if (column == input.factColumns.end()) continue;
+                const auto amount = entry.amountByLine.find(line);
+                batch.push_back(
+                    SumRecord(level, column->second, amount == entry.amountByLine.end() ? 0 : amount->second, kind));
+            }
+        }
+    }
+    if (shared_.rowClaims.Claim(keys_[level]))
+        for (const StoredRow& row : input.rows.at(keys_[level]))
+            batch.push_back(SumRecord(level, row.column, row.amount, kind));
+    if (!batch.empty()) list->Append(batch);
+}
+
+bool CBdjFTreeLinker::CPredicate::Passes(uint8_t level) const {
+    bool holds = !rules_.empty();
+    bool applied = false;
+    for (uint8_t upper = 0; upper < level && holds; ++upper) {
+        const auto rule = rules_.find(LinkRuleKey(upper, level));
+        if (rule == rules_.end()) continue;
+        const auto admitted = rule->second.find((*ids_)[upper]);
+        if (admitted == rule->second.end() || !admitted->second.Any()) continue;
+        applied = true;
+        holds = admitted->second.Test((*ids_)[level]);
+    }
+    return !applied || holds;
+}
+
+void CBdjFTreeLinker::CPredicate::Visit(uint8_t level, const TFullBdjRec& record) {
+    if (level + 1U != tree_->LevelCount() || list_ == nullptr) return;
+    if (Passes(level)) {
+        if (next_ != nullptr) next_->Visit(level, record.kind, list_);
+        return;
+    }
+    std::vector<CPrescanItem> batch(1);
+    batch[0].forbidden = true;
+    std::copy_n(ids_->begin(), level + 1, batch[0].ids.begin());
+    list_->Append(batch);
+}
+
+bool CBdjFTreeLinker::CRebuildPredicate::WasHidden(uint8_t deepest) const {
+    // The combination by tree level, then in the saved display order.
+    LevelArray byLevel{};
+    for (uint8_t depth = 0; depth <= deepest; ++depth) byLevel[*tree_.LevelOfDepth(depth)] = (*ids_)[depth];
+    std::vector<uint32_t> saved;
+    for (uint8_t depth = 0; depth <= deepest; ++depth) {
+        const uint8_t level = savedOrder_.empty() ? depth : savedOrder_[depth];
+        if (level > deepest) return false;
+        saved.push_back(byLevel[level]);
+    }
+    for (std::size_t depth = 0; depth < saved.size(); ++depth) {
+        const auto hidden = savedHidden_.find(PrefixKey(std::span<const uint32_t>(saved.data(), depth)));
+        if (hidden != savedHidden_.end() && hidden->second.Test(saved[depth])) return true;
+    }
+    return false;
+}
+
+bool CBdjFTreeLinker::CRebuildPredicate::AllHiddenBelow(uint8_t depth) const {
+    const auto below = tree_.LevelOfDepth(depth + 1U);
+    if (!below || tree_.Level(*below).empty()) return false;
+    const auto hidden = tree_.HiddenElements().find(PrefixKey(std::span<const uint32_t>(ids_->data(), depth + 1U)));
+    if (hidden == tree_.HiddenElements().end()) return false;
+    return std::all_of(tree_.Level(*below).begin(), tree_.Level(*below).end(),
+                       [&](const auto& element) { return hidden->second.Test(element.second.id); });
+}
+
+void CBdjFTreeLinker::CRebuildPredicate::Visit(uint8_t level, const TFullBdjRec& record) {
+    const bool deepest = level + 1U == tree_.LevelCount();
+    if (deepest ? WasHidden(level) : AllHiddenBelow(level))
+        tree_.MarkExcluded(PrefixKey(std::span<const uint32_t>(ids_->data(), level)), record.id, true);
+}
+
+}  // namespace velta::budget
