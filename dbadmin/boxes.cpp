@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "system_layer.h"
+#include "velta/system_access.h"
 
 namespace velta::penrook {
 
 int ShowBox(const std::string& text, const std::string& caption, uint32_t flags) {
-    if (const SystemApi* system = SystemLayer(); system != nullptr && system->MessageBox != nullptr) {
+    if (const SystemApi* system = rt::Sys(); system != nullptr && system->MessageBox != nullptr) {
         return system->MessageBox(text.c_str(), caption.c_str(), flags);
     }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "velta/abi/system.h"
+
 namespace velta::penrook {
 
-inline constexpr uint32_t kBoxYesNo = 0x4;
-inline constexpr uint32_t kBoxIconError = 0x10;
-inline constexpr uint32_t kBoxIconWarning = 0x30;
-inline constexpr int kAnswerYes = 6;
-
+// `flags` and the answer are the system layer's (MessageBoxFlags, MessageBoxAnswer).
 int ShowBox(const std::string& text, const std::string& caption, uint32_t flags);
 
 }  // namespace velta::penrook

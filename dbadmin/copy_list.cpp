@@ -10,6 +10,7 @@
 #include "boxes.h"
 #include "paths.h"
 #include "profile.h"
+#include "text_case.h"
 
 namespace velta::penrook {
 

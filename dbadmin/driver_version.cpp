@@ -1,12 +1,12 @@
 #include "driver_version.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "boxes.h"
 #include "installer.h"
-#include "system_layer.h"
+#include "text_case.h"
+#include "velta/system_access.h"
 
 namespace velta::penrook {
 
@@ -15,19 +15,17 @@ namespace {
 constexpr const char* kReinstall = "\nНеобходимо переустановить клиента используемой СУБД.\n";
 
 bool ReadVersion(const std::string& path, FileVersion& version) {
-    const SystemApi* system = SystemLayer();
+    const SystemApi* system = rt::Sys();
     return system != nullptr && system->GetFileVersion != nullptr && system->GetFileVersion(path.c_str(), &version);
 }
 
 // Empty when the version is enough; else the reason, which is empty for a driver of neither kind.
-std::optional<std::string> Shortfall(std::string driver, const FileVersion& v) {
-    std::transform(driver.begin(), driver.end(), driver.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (driver.find("SQL SERVER") != std::string::npos) {
+std::optional<std::string> Shortfall(std::string_view driver, const FileVersion& v) {
+    if (FindNoCase(driver, "SQL SERVER") != std::string_view::npos) {
         if (v.major > 3 || (v.major == 3 && v.minor >= 70)) return std::nullopt;
         return "Версия клиента MS Sql Server должна быть не ниже 3.70.0.0";
     }
-    if (driver.find("ORACLE") != std::string::npos) {
+    if (FindNoCase(driver, "ORACLE") != std::string_view::npos) {
         if (v.major > 9 || (v.major == 9 && (v.minor > 1 || (v.minor == 1 && (v.build > 0 || v.revision >= 2))))) {
             return std::nullopt;
         }
@@ -68,7 +66,7 @@ int CheckDriverVersion(const std::string& driver) {
     std::optional<std::string> reason = Shortfall(driver, version);
     if (!reason) return 1;
     const std::string question = *reason + kReinstall + "Продолжение работы может привести к ошибкам. Продолжить?\n";
-    return ShowBox(question, "Ошибка", kBoxIconError | kBoxYesNo) == kAnswerYes ? 1 : 0;
+    return ShowBox(question, "Ошибка", kBoxIconError | kBoxYesNo) == kBoxAnswerYes ? 1 : 0;
 }
 
 }  // namespace velta::penrook

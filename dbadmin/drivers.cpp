@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer.h"
+#include "text_case.h"
 #include "velta/abi/utf8_cut.h"
 
 namespace velta::penrook {
@@ -15,9 +16,7 @@ constexpr size_t kMaxDrivers = 100;
 constexpr int kAddSystemDataSource = 4;
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+    return FindNoCase(text, part) != std::string_view::npos;
 }
 
 bool Excluded(std::string_view name) {

@@ -6,9 +6,10 @@
 #include "boxes.h"
 #include "paths.h"
 #include "profile.h"
-#include "system_layer.h"
+#include "text_case.h"
 #include "velta/abi/utf8_cut.h"
 #include "velta/crc32.h"
+#include "velta/system_access.h"
 
 namespace velta::penrook {
 
@@ -73,12 +74,10 @@ bool GetOracleOdbcDriver(std::string_view dsnFile, std::string& driver) {
                 "Ошибка Velta", kBoxIconError);
         return false;
     }
-    std::string upper = driver;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const SystemApi* system = SystemLayer();
+    const SystemApi* system = rt::Sys();
     char version[64] = {};
-    if (upper.find("ORAHOME92") != std::string::npos && system != nullptr && system->ReadMachineValue != nullptr &&
+    if (FindNoCase(driver, "ORAHOME92") != std::string_view::npos && system != nullptr &&
+        system->ReadMachineValue != nullptr &&
         system->ReadMachineValue("SOFTWARE\\ORACLE\\OracleMTSRecoveryService\\Setup\\Current Version", "Version",
                                  version, sizeof version) &&
         std::string_view(version) == "9.2.0.4.0") {

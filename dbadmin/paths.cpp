@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "profile.h"
+#include "text_case.h"
 
 namespace velta::penrook {
 

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "text_case.h"
 
 namespace velta::penrook {
 
@@ -38,12 +39,6 @@ std::string Unquoted(std::string_view value) {
 }
 
 }  // namespace
-
-bool SameText(std::string_view left, std::string_view right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 std::optional<std::pair<std::string, std::string>> SplitEntry(std::string_view line) {
     size_t equals = line.find('=');

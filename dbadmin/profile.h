@@ -39,7 +39,6 @@ private:
     bool crlf_ = false;
 };
 
-bool SameText(std::string_view left, std::string_view right);
 // The key and the value of an entry line; nullopt without "=".
 std::optional<std::pair<std::string, std::string>> SplitEntry(std::string_view line);
 

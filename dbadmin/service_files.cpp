@@ -6,11 +6,11 @@
 #include <uuid/uuid.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
-#include "system_layer.h"
+#include "text_case.h"
+#include "velta/system_access.h"
 
 namespace velta::penrook {
 
@@ -49,7 +49,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 int CreatePort(bool server) {
-    const SystemApi* system = SystemLayer();
+    const SystemApi* system = rt::Sys();
     uint32_t port = 0;
     if (system == nullptr || system->RaiseUserCounter == nullptr ||
         !system->RaiseUserCounter("SOFTWARE\\VELTA\\RPC_MANAGER", server ? "PORTSRV" : "PORTBRK",
@@ -105,13 +105,10 @@ std::string WithoutEmptySections(std::string text) {
 }
 
 int NextServerId(const std::string& text) {
-    std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     static constexpr std::string_view kKey = "SERVERID";
     long largest = 0;
     bool found = false;
-    for (size_t at = upper.find(kKey); at != std::string::npos; at = upper.find(kKey, at + 1)) {
+    for (size_t at = FindNoCase(text, kKey); at != std::string::npos; at = FindNoCase(text, kKey, at + 1)) {
         size_t number = at + kKey.size() + 1;
         long value = number < text.size() ? std::strtol(text.c_str() + number, nullptr, 10) : 0;
         largest = found ? std::max(largest, value) : value;

@@ -43,9 +43,8 @@ const char* ApiGetModuleFileName(void* image) { return Layer().GetModuleFileName
 HRESULT ApiCoCreateInstance(const Guid& clsid, const Guid& iid, void** out) {
     return Layer().CreateInstance(clsid, iid, out);
 }
-int ApiMessageBox(const char* text, const char* title, uint32_t) {
-    Host::Current()->transcript().Box(title ? title : "", text ? text : "");
-    return 1;
+int ApiMessageBox(const char* text, const char* title, uint32_t flags) {
+    return Layer().MessageBox(text, title, flags);
 }
 void ApiSetLastError(uint32_t code) { t_lastError = code; }
 uint32_t ApiGetLastError() { return t_lastError; }
@@ -82,6 +81,13 @@ void SystemLayer::SetClock(std::optional<SystemTime> moment) {
         server = sql::DateTimeParts{moment->year,   moment->month,  moment->day,         moment->hour,
                                     moment->minute, moment->second, moment->milliseconds};
     sql::SetServerClock(server);
+}
+
+int SystemLayer::MessageBox(const char* text, const char* title, uint32_t flags) {
+    constexpr uint32_t kButtons = 0xF;
+    if ((flags & kButtons) == kBoxYesNo && ask_) return ask_(title ? title : "", text ? text : "");
+    host_.transcript().Box(title ? title : "", text ? text : "");
+    return 1;
 }
 
 SystemTime SystemLayer::Now() const {

@@ -18,6 +18,8 @@ class Host;
 
 // In-process creation of a platform class, which the platform above this layer provides.
 using InProcessCreation = std::function<HRESULT(const Guid& clsid, const Guid& iid, void** out)>;
+// A question shown to the user with the answer he gives, which the boxes above this layer hold.
+using QuestionBox = std::function<int(const char* title, const std::string& text)>;
 
 class SystemLayer final : public ImageLoader {
 public:
@@ -35,6 +37,9 @@ public:
     const char* GetModuleFileName(void* image);
     std::string LastLoadError() const override { return lastLoadError_; }
     HRESULT CreateInstance(const Guid& clsid, const Guid& iid, void** out) { return createInstance_(clsid, iid, out); }
+    // A Yes/No box takes its answer from the question box; any other is shown and answers OK.
+    int MessageBox(const char* text, const char* title, uint32_t flags);
+    void SetQuestionBox(QuestionBox ask) { ask_ = std::move(ask); }
 
     // The host's own images (the host executable, its libraries) with the exports they offer
     // modules; an image is made with its first export.
@@ -52,6 +57,7 @@ private:
 
     Host& host_;
     InProcessCreation createInstance_;
+    QuestionBox ask_;
     std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
     std::string lastLoadError_;
     std::optional<SystemTime> clock_;

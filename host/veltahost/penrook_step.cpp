@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <list>
 
+#include "maltorn/boxes.h"
 #include "scenario.h"
 #include "system/system_layer.h"
 
@@ -75,7 +76,7 @@ bool ScenarioRunner::Penrook(const ScenarioStep& step) {
     const std::string shown = answer < 0 ? status : std::to_string(answer);
     host_.transcript().Answer(shown);
     for (const std::vector<char>& out : arguments.outs) host_.transcript().Note("out: " + std::string(out.data()));
-    return true;
+    return !host_.boxes().TakeUnanswered() || Fail("a question box found no answer");
 }
 
 }  // namespace velta::host

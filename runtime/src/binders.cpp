@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "binders.h"
-#include "system_access.h"
 #include "velta/module.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "system_access.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/module.h"
+#include "velta/system_access.h"
 #include "velta/text.h"
 
 namespace velta::rt {

@@ -1,9 +1,9 @@
 // Dates through the format interface.
 #include "velta/dates.h"
 
-#include "system_access.h"
 #include "velta/error.h"
 #include "velta/module.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

@@ -1,13 +1,13 @@
 #include "velta/exchange.h"
 
 #include "binders.h"
-#include "system_access.h"
 #include "velta/abi/exchange.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/abi/utf8_cut.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

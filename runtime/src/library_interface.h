@@ -1,8 +1,8 @@
 // Interfaces that a host library hands out through an export of its own.
 #pragma once
 
-#include "system_access.h"
 #include "velta/abi/com.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

@@ -1,6 +1,6 @@
 #include "velta/loaded_images.h"
 
-#include "system_access.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

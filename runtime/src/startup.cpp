@@ -3,7 +3,6 @@
 
 #include "binders.h"
 #include "linker_internal.h"
-#include "system_access.h"
 #include "velta/dictionaries.h"
 #include "velta/error.h"
 #include "velta/exchange.h"
@@ -11,6 +10,7 @@
 #include "velta/kept_query.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
+#include "velta/system_access.h"
 #include "velta/tables.h"
 
 namespace velta::rt {

@@ -1,4 +1,4 @@
-#include "system_access.h"
+#include "velta/system_access.h"
 
 #include <dlfcn.h>
 

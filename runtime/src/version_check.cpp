@@ -1,8 +1,8 @@
 // The version check: a module runs only under a host of its own major and minor version.
-#include "system_access.h"
 #include "velta/error.h"
 #include "velta/exit_checks.h"
 #include "velta/module.h"
+#include "velta/system_access.h"
 
 namespace velta::rt {
 

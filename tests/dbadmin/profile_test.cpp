@@ -1,5 +1,5 @@
 // Profile files: reads without case, edits that keep the rest of the file, and files that are no
-// profile read as missing values.
+// profile read as missing values; names compared without case.
 #include "profile.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,30 @@
 #include <fstream>
 
 #include "scratch_folder.h"
+#include "text_case.h"
 
 namespace velta::penrook {
 namespace {
 
 void WriteWhole(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(TextCase, FindsAndComparesAsciiLettersWithoutCaseAndOtherBytesAsTheyAre) {
+    struct Case {
+        std::string_view text, part;
+        size_t from, found;
+    };
+    constexpr size_t kNone = std::string_view::npos;
+    const Case cases[] = {
+        {"PostgreSQL Unicode", "postgresql", 0, 0}, {"ServerId=1 serverid=2", "SERVERID", 1, 11},
+        {"SERVERID", "SERVERID", 9, kNone},                                            // past the end
+        {"Драйвер oracle", "ORACLE", 0, 15},        {"ДРАЙВЕР", "драйвер", 0, kNone},  // only ASCII letters fold
+        {"Oracle", "Oracle in", 0, kNone},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindNoCase(c.text, c.part, c.from), c.found) << c.text << " / " << c.part;
+    EXPECT_TRUE(SameText("Dos", "DOS"));
+    EXPECT_FALSE(SameText("Dos", "DOSX"));
 }
 
 TEST(Profile, ReadsSectionsAndKeysWithoutCase) {

@@ -28,6 +28,8 @@ public:
     // A host module's message in the user's language: the title and the text as the form dictionary
     // translates them, the detail (a record, the engine's error) after the text as it is.
     void Tell(const std::string& title, const std::string& text, const std::string& detail = "");
+    // A question shown as it stands; the answer is the next queued one (none: Cancel, noted).
+    int Ask(const char* title, const std::string& text);
 
     static int MessBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args);
     static int QueryBoxStr(const char* title, const char* format, uint8_t, uint8_t, va_list args);
@@ -42,7 +44,6 @@ public:
 private:
     int Show(const char* title, const char* format, va_list args);
     int Ask(const char* title, const char* format, va_list args);
-    int Ask(const char* title, const std::string& text);
 
     Host& host_;
     std::map<std::pair<uint32_t, int>, std::string> messages_;

@@ -4,6 +4,7 @@
 
 #include "core/linker.h"
 #include "host_fixture.h"
+#include "maltorn/boxes.h"
 #include "platform/dictionary_registry.h"
 #include "platform/platform.h"
 #include "quentar/module_state.h"
@@ -14,6 +15,8 @@
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn.h"
 #include "windows/ui_script.h"
+
+extern "C" const velta::SystemApi* VeltaSystem();
 
 namespace velta::test {
 namespace {
@@ -162,6 +165,20 @@ TEST_F(ScenarioSteps, AnswersChoicesAndUiActionsLeftUnusedFailTheRun) {
                                                     "step failed: the run ended with 1 file choices never used",
                                                     "step failed: the run ended with 2 list choices never used",
                                                     "step failed: the run ended with 1 choice-box picks never used"}));
+}
+
+// A plain library (the administration library) asks through the system table: a Yes/No box takes
+// the run's next answer, a message box none, and a question without an answer is marked for the step.
+TEST_F(ScenarioSteps, YesNoBoxesOfTheSystemTableTakeTheQueuedAnswers) {
+    const SystemApi* system = VeltaSystem();
+    Host().boxes().PushAnswer(kBoxAnswerNo);
+    EXPECT_EQ(system->MessageBox("Не найден", "Ошибка", kBoxIconError), 1);
+    EXPECT_EQ(system->MessageBox("Продолжить?", "Ошибка", kBoxIconError | kBoxYesNo), kBoxAnswerNo);
+    EXPECT_FALSE(Host().boxes().TakeUnanswered());
+    EXPECT_NE(system->MessageBox("Продолжить?", "Ошибка", kBoxIconError | kBoxYesNo), kBoxAnswerYes);
+    EXPECT_TRUE(Host().boxes().TakeUnanswered());
+    EXPECT_EQ(Host().transcript().Texts(host::Transcript::Kind::Box),
+              (std::vector<std::string>{"Не найден", "Продолжить?", "Продолжить?"}));
 }
 
 TEST_F(ScenarioSteps, UiActionsRefuseWordsTheyCannotRead) {

@@ -29,7 +29,9 @@ struct SystemTime {
     uint16_t milliseconds = 0;
 };
 
-enum MessageBoxFlags : uint32_t { kBoxOk = 0x0, kBoxIconError = 0x10 };
+enum MessageBoxFlags : uint32_t { kBoxOk = 0x0, kBoxYesNo = 0x4, kBoxIconError = 0x10, kBoxIconWarning = 0x30 };
+// The button a question box was closed with.
+enum MessageBoxAnswer : int { kBoxAnswerYes = 6, kBoxAnswerNo = 7 };
 
 struct SystemApi {
     // Image handles: a loaded image found by its base name (case-insensitive, ending ignored),
@@ -41,6 +43,7 @@ struct SystemApi {
     const char* (*GetModuleFileName)(void* image);
     // In-process object creation from the registered platform classes.
     HRESULT (*CoCreateInstance)(const Guid& clsid, const Guid& iid, void** out);
+    // Answers the button chosen; a kBoxYesNo box takes the host's next queued answer.
     int (*MessageBox)(const char* text, const char* title, uint32_t flags);
     void (*SetLastError)(uint32_t code);
     uint32_t (*GetLastError)();

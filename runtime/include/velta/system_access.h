@@ -1,4 +1,4 @@
-// The host's operating-system table, found once per module.
+// The host's operating-system table (velta/abi/system.h), found once per module or library.
 #pragma once
 
 #include "velta/abi/system.h"
