@@ -21,7 +21,8 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 
 }  // namespace
 
-WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
+WindowLibrary::WindowLibrary(Host& host)
+    : host_(host), lists_(host.linker().HostModule("KAVUNE")), grids_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
     kavune.Add<k::s_Mnu_TrackPopup_, &WindowLibrary::MnuTrackPopup>();

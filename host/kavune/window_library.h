@@ -10,6 +10,7 @@
 
 #include "core/com_object.h"
 #include "kavune/data_source_lists.h"
+#include "kavune/grid_record_sets.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
@@ -29,6 +30,7 @@ public:
 
     const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
     DataSourceLists& lists() { return lists_; }
+    GridRecordSets& grids() { return grids_; }
     // The answer the user gives the next shown hint window (a protocol that offers a choice); without
     // one queued the window answers `otherwise`.
     void PushProtocolAnswer(int answer) { protocolAnswers_.push_back(answer); }
@@ -70,6 +72,7 @@ public:
 private:
     Host& host_;
     DataSourceLists lists_;
+    GridRecordSets grids_;
     std::vector<ProtocolRecord> protocol_;
     std::deque<int> protocolAnswers_;
 };
