@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "velta/abi/grid_records.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {

@@ -18,7 +18,7 @@
 #include "cell_store.h"
 #include "field_holders.h"
 #include "period.h"
-#include "velta/abi/procs/kavune.h"
+#include "velta/abi/grid_records.h"
 
 namespace velta::budget {
 

@@ -11,6 +11,7 @@
 #include "month_caption.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/records.h"
 #include "velta/proc.h"
 #include "velta/query.h"

@@ -20,7 +20,7 @@ constexpr uint16_t kJan1 = 53691, kJan31 = 53721, kFeb1 = 53722, kFeb15 = 53736,
 constexpr uint32_t kBalance = 0x6000190;
 
 // Structure 10 has the fact sources 1 "Касса" and 2 "Банк" (its deviation hidden); structure 20 none.
-class QuilmarModelTest : public QuilmarTest {
+class BudgetColumns : public QuilmarTest {
 protected:
     void SetUp() override {
         Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(QuilmarModelTest, AYearOfMonthsWithTwoFactSources) {
+TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
     struct Expected {
         uint32_t id;
         int32_t kind;
@@ -101,7 +101,7 @@ TEST_F(QuilmarModelTest, AYearOfMonthsWithTwoFactSources) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(QuilmarModelTest, WithoutShowFactOnlyPlanColumnsAreInTheGrid) {
+TEST_F(BudgetColumns, WithoutShowFactOnlyPlanColumnsAreInTheGrid) {
     const w::ColumnsView view = Columns(Year(0));
     EXPECT_STREQ(Column(view, 0x6000191)->caption, "Январь План");
     EXPECT_EQ(Column(view, 0x6000192)->kind, 2);
@@ -110,7 +110,7 @@ TEST_F(QuilmarModelTest, WithoutShowFactOnlyPlanColumnsAreInTheGrid) {
     EXPECT_STREQ(Column(view, 0x60001CE)->caption, "");
 }
 
-TEST_F(QuilmarModelTest, WeeksOfAMonthAreCutAtTheMonthEndOnlyInsideTheHorizon) {
+TEST_F(BudgetColumns, WeeksOfAMonthAreCutAtTheMonthEndOnlyInsideTheHorizon) {
     const w::ColumnsView view = Columns({101, 100, kMay15, 20, 1, 1, 0, {kMay1, kMay27, 0, 0}});
     ASSERT_EQ(view.built, 1);
     // The balance, five weeks with a plan each, three totals.
@@ -123,7 +123,7 @@ TEST_F(QuilmarModelTest, WeeksOfAMonthAreCutAtTheMonthEndOnlyInsideTheHorizon) {
     EXPECT_EQ(view.found[1], 0x6000195u);
 }
 
-TEST_F(QuilmarModelTest, AWeekCrossingAMonthInsideTheHorizonIsSplitAndKeepsItsNumber) {
+TEST_F(BudgetColumns, AWeekCrossingAMonthInsideTheHorizonIsSplitAndKeepsItsNumber) {
     const w::ColumnsView view = Columns({102, 100, kJan1, 20, 1, 1, 0, {kFeb1, 0, 0, 0}});
     ASSERT_EQ(view.built, 1);
     // Week 5 (29.01-04.02) becomes 29.01-31.01 and 01.02-04.02.
@@ -133,7 +133,7 @@ TEST_F(QuilmarModelTest, AWeekCrossingAMonthInsideTheHorizonIsSplitAndKeepsItsNu
     EXPECT_STREQ(Column(view, view.found[0] - 1)->caption, "5 Неделя 29 января:31 января План");
 }
 
-TEST_F(QuilmarModelTest, APeriodSetUpThatCannotBeLaidOutMakesNothing) {
+TEST_F(BudgetColumns, APeriodSetUpThatCannotBeLaidOutMakesNothing) {
     struct Case {
         int32_t horizon, columnPeriod;
     };
@@ -150,7 +150,7 @@ TEST_F(QuilmarModelTest, APeriodSetUpThatCannotBeLaidOutMakesNothing) {
 
 // A temporary model (a view change, a nested window) takes the set-up and dies: the module-wide
 // column tables of the open window stay.
-TEST_F(QuilmarModelTest, DestroyingASecondModelLeavesTheColumnTables) {
+TEST_F(BudgetColumns, DestroyingASecondModelLeavesTheColumnTables) {
     w::ColumnsRequest request = Year();
     const size_t entries = static_cast<size_t>(Columns(request).tableEntries);
     request.secondModel = 1;
@@ -163,12 +163,12 @@ TEST_F(QuilmarModelTest, DestroyingASecondModelLeavesTheColumnTables) {
 // Budget 700 on structure 10 (a year of months from 15.03.2024): a plan of 01.02 with a note, an
 // opening balance, a plan of 15.02 (no period starts then), a fact of 01.03 and a plan of 01.03
 // linked to an adjustment.
-class QuilmarRowsTest : public QuilmarModelTest {
+class BudgetRows : public BudgetColumns {
 protected:
     static constexpr uint32_t kFebruaryPlan = 0x6000196, kMarchPlan = 0x600019B, kMarchCash = 0x600019C;
 
     void SetUp() override {
-        QuilmarModelTest::SetUp();
+        BudgetColumns::SetUp();
         Database().Execute(
             "INSERT INTO BdjParam (Bdj_Rcd, BdjP_DateB, BdjCh_Rcd, BdjP_Sm, BdjP_Add, BdjK_Rcd) VALUES "
             "(700, '2024-02-01', 77, 1234567890, 'x', 0), (700, '2024-02-15', 78, 100000000, '', 0), "
@@ -188,12 +188,16 @@ protected:
                 budget,
                 noPlan,
                 withSums,
-                {{kFebruaryPlan, 77, 0}, {kBalance, 77, 0}, {kMarchPlan, 77, 0}, {kMarchCash, 77, 0}}};
+                {{kFebruaryPlan, 77, 0},
+                 {kBalance, 77, 0},
+                 {kMarchPlan, 77, 0},
+                 {kMarchCash, 77, 0},
+                 {kFebruaryPlan, 78, 0}}};
     }
     static uint32_t Key(uint32_t column, uint32_t line) { return rt::Crc32Update(line, &column, sizeof column); }
 };
 
-TEST_F(QuilmarRowsTest, RowsGoIntoTheirPeriodsColumnsInSmallestUnits) {
+TEST_F(BudgetRows, RowsGoIntoTheirPeriodsColumnsInSmallestUnits) {
     w::RowsRequest request = Request(700, 0, 0);
     const w::RowsView view = Read(request);
     EXPECT_EQ(view.answer, 1);
@@ -201,6 +205,7 @@ TEST_F(QuilmarRowsTest, RowsGoIntoTheirPeriodsColumnsInSmallestUnits) {
     EXPECT_EQ(request.probes[1].value, 500) << "the balance under the empty date";
     EXPECT_EQ(request.probes[2].value, 200);
     EXPECT_EQ(request.probes[3].value, 3000) << "the fact in the first source's column";
+    EXPECT_EQ(request.probes[4].value, 0) << "15.02 starts no period";
     ASSERT_EQ(view.textCount, 1);
     EXPECT_EQ(view.textKeys[0], Key(kFebruaryPlan, 77));
     EXPECT_STREQ(view.texts[0], "x");
@@ -211,7 +216,7 @@ TEST_F(QuilmarRowsTest, RowsGoIntoTheirPeriodsColumnsInSmallestUnits) {
 }
 
 // Summed apart by kind: as written the fact of 01.03 would add into the plan's entry of that date.
-TEST_F(QuilmarRowsTest, TheAggregationKeepsEachRowKindApart) {
+TEST_F(BudgetRows, TheAggregationKeepsEachRowKindApart) {
     struct Sum {
         int32_t line;
         uint16_t date;
@@ -232,7 +237,7 @@ TEST_F(QuilmarRowsTest, TheAggregationKeepsEachRowKindApart) {
     EXPECT_EQ(request.probes[0].value, 0) << "summed, not put into cells";
 }
 
-TEST_F(QuilmarRowsTest, WithoutPlanRowsOrBudgetLittleIsRead) {
+TEST_F(BudgetRows, WithoutPlanRowsOrBudgetLittleIsRead) {
     w::RowsRequest withoutPlan = Request(700, 1, 0);
     EXPECT_EQ(Read(withoutPlan).answer, 1);
     EXPECT_EQ(withoutPlan.probes[0].value, 0);
@@ -243,7 +248,7 @@ TEST_F(QuilmarRowsTest, WithoutPlanRowsOrBudgetLittleIsRead) {
     EXPECT_EQ(none.probes[1].value, 0);
 }
 
-TEST_F(QuilmarRowsTest, TheScaleFollowsTheAccountingDecimalsUpToSix) {
+TEST_F(BudgetRows, TheScaleFollowsTheAccountingDecimalsUpToSix) {
     struct Case {
         int decimals;
         int64_t february;

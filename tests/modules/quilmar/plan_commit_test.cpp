@@ -17,7 +17,7 @@ namespace w = decl::test_quilmar_windows;
 // April 2024.
 constexpr uint16_t kApr1 = 53782, kApr30 = 53811;
 
-class QuilmarPlanCommitTest : public QuilmarTest {
+class BudgetPlanCommit : public QuilmarTest {
 protected:
     void SetUp() override { Start("TestQuilmarRoutines", Config("TestQuilmarRoutines")); }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(QuilmarPlanCommitTest, ACellKeepsOneOwnRowBesideItsAdjustments) {
+TEST_F(BudgetPlanCommit, ACellKeepsOneOwnRowBesideItsAdjustments) {
     struct Saving {
         std::vector<w::PlanEditStep> edits;
         std::vector<std::string> rows;
@@ -87,7 +87,7 @@ TEST_F(QuilmarPlanCommitTest, ACellKeepsOneOwnRowBesideItsAdjustments) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(QuilmarPlanCommitTest, ALinesBalanceRowIsFoundByItsLineAndTakesTheCellsDates) {
+TEST_F(BudgetPlanCommit, ALinesBalanceRowIsFoundByItsLineAndTakesTheCellsDates) {
     EXPECT_EQ(Save({Balance(5000000), Balance(7000000)}), 1);
     EXPECT_EQ(Balances(), std::vector<std::string>{"7000000|2024-04-01|2024-04-30"});
     // As written a row of other dates would keep its sum while the save answers true.
@@ -98,7 +98,7 @@ TEST_F(QuilmarPlanCommitTest, ALinesBalanceRowIsFoundByItsLineAndTakesTheCellsDa
     EXPECT_TRUE(Balances().empty());
 }
 
-TEST_F(QuilmarPlanCommitTest, EmptyQueuesWriteNothingAndAFailedWriteLeavesEverything) {
+TEST_F(BudgetPlanCommit, EmptyQueuesWriteNothingAndAFailedWriteLeavesEverything) {
     Database().Execute(
         "INSERT INTO BdjParam (Bdj_Rcd, BdjP_DateB, BdjP_DateE, BdjCh_Rcd, BdjP_Sm, BdjP_Add, BdjK_Rcd) VALUES "
         "(700, '2024-04-01', '2024-04-30', 77, 100000000, '', 0)");

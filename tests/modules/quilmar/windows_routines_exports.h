@@ -123,7 +123,7 @@ struct RowsRequest {
         uint32_t column;
         uint32_t row;
         int64_t value;  // the first store's cell
-    } probes[4];
+    } probes[5];
 };
 struct RowsView {
     int32_t answer;

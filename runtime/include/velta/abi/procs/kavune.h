@@ -7,7 +7,6 @@
 
 #include "velta/abi/forms.h"
 #include "velta/abi/proc.h"
-#include "velta/abi/utf8.h"
 
 namespace velta::decl::kavune {
 
@@ -173,27 +172,6 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_SetAfterBuildBaseProc_, int(DsrxList* list, DsrxA
 VELTA_PROCEDURE(KAVUNE, s_DSR_Create_,
                 uint8_t(void* recordSet, uint16_t task, int32_t argument3, int32_t argument4, int32_t argument5,
                         int32_t argument6, uint8_t argument7, int32_t argument8, const char* module));
-// The grid's record set as its creator holds it; the window library keeps the rest under the number.
-struct DsrGridRecord {
-    uint32_t number;
-    uint8_t reserved[103];
-};
-inline constexpr size_t kDsrCaptionChars = 50;
-inline constexpr uint16_t kDsrFieldShown = 0xad;
-inline constexpr uint16_t kDsrFieldHidden = 0xa8;
-// One column of a grid record set: the field it shows under its caption and the column's id.
-struct DsrFieldRecord {
-    MeroFD* field;
-    char caption[TextBytes(kDsrCaptionChars)];
-    uint8_t width;
-    uint16_t flags;
-    uint32_t column;
-    int32_t counter;
-    char title[TextBytes(kDsrCaptionChars)];
-    uint8_t titleWidth;
-    uint16_t titleHeight;
-    uint16_t titleFlags;
-};
 VELTA_PROCEDURE(KAVUNE, s_DSR_AddFld_, uint8_t(void* recordSet, void* fieldRecord));
 VELTA_PROCEDURE(KAVUNE, s_DSR_FindFldId_, void*(void* recordSet, uint32_t column));
 VELTA_PROCEDURE(KAVUNE, s_DSR_Destroy_, int(void* recordSet));
