@@ -1,13 +1,15 @@
 #include "grid_record_sets.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
-#include "core/linker.h"
 #include "core/procedure_table.h"
-#include "kavune/window_library.h"
+#include "velta/abi/grid_records.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
 
@@ -15,37 +17,35 @@ namespace {
 
 namespace k = decl::kavune;
 
-GridRecordSets& Sets() { return Host::Current()->windowLibrary().grids(); }
+struct GridSets {
+    std::map<uint32_t, std::vector<k::DsrFieldRecord>> columns;  // by the record's number
+    uint32_t nextNumber = 1;
+};
 
-}  // namespace
-
-GridRecordSets::GridRecordSets(ProcedureTable& kavune) {
-    kavune.Add<k::s_DSR_Create_, &GridRecordSets::Create>();
-    kavune.Add<k::s_DSR_AddFld_, &GridRecordSets::AddField>();
-    kavune.Add<k::s_DSR_FindFldId_, &GridRecordSets::FindField>();
-    kavune.Add<k::s_DSR_Destroy_, &GridRecordSets::Destroy>();
+GridSets& Sets() {
+    static std::map<const Host*, GridSets> byHost;
+    return byHost[Host::Current()];
 }
 
-std::vector<k::DsrFieldRecord>* GridRecordSets::Columns(void* recordSet) {
+std::vector<k::DsrFieldRecord>* ColumnsOf(void* recordSet) {
     if (recordSet == nullptr) return nullptr;
-    auto& sets = Sets().sets_;
-    const auto found = sets.find(static_cast<k::DsrGridRecord*>(recordSet)->number);
-    return found != sets.end() ? &found->second : nullptr;
+    GridSets& sets = Sets();
+    const auto found = sets.columns.find(static_cast<k::DsrGridRecord*>(recordSet)->number);
+    return found != sets.columns.end() ? &found->second : nullptr;
 }
 
-uint8_t GridRecordSets::Create(void* recordSet, uint16_t, int32_t, int32_t, int32_t, int32_t, uint8_t, int32_t,
-                               const char*) {
+uint8_t Create(void* recordSet, uint16_t, int32_t, int32_t, int32_t, int32_t, uint8_t, int32_t, const char*) {
     if (recordSet == nullptr) return 0;
-    GridRecordSets& grids = Sets();
+    GridSets& sets = Sets();
     auto* record = static_cast<k::DsrGridRecord*>(recordSet);
     *record = {};
-    record->number = grids.nextNumber_++;
-    grids.sets_[record->number];
+    record->number = sets.nextNumber++;
+    sets.columns[record->number];
     return 1;
 }
 
-uint8_t GridRecordSets::AddField(void* recordSet, void* fieldRecord) {
-    std::vector<k::DsrFieldRecord>* columns = Columns(recordSet);
+uint8_t AddField(void* recordSet, void* fieldRecord) {
+    std::vector<k::DsrFieldRecord>* columns = ColumnsOf(recordSet);
     if (columns == nullptr || fieldRecord == nullptr) return 0;
     const auto& field = *static_cast<const k::DsrFieldRecord*>(fieldRecord);
     columns->push_back(field);
@@ -55,19 +55,28 @@ uint8_t GridRecordSets::AddField(void* recordSet, void* fieldRecord) {
     return 1;
 }
 
-void* GridRecordSets::FindField(void* recordSet, uint32_t column) {
-    std::vector<k::DsrFieldRecord>* columns = Columns(recordSet);
+void* FindField(void* recordSet, uint32_t column) {
+    std::vector<k::DsrFieldRecord>* columns = ColumnsOf(recordSet);
     if (columns == nullptr) return nullptr;
     for (k::DsrFieldRecord& field : *columns)
         if (field.column == column) return &field;
     return nullptr;
 }
 
-int GridRecordSets::Destroy(void* recordSet) {
-    if (Columns(recordSet) == nullptr) return 0;
-    Sets().sets_.erase(static_cast<k::DsrGridRecord*>(recordSet)->number);
+int Destroy(void* recordSet) {
+    if (ColumnsOf(recordSet) == nullptr) return 0;
+    Sets().columns.erase(static_cast<k::DsrGridRecord*>(recordSet)->number);
     *static_cast<k::DsrGridRecord*>(recordSet) = {};
     return 1;
+}
+
+}  // namespace
+
+void RegisterGridRecordSets(ProcedureTable& kavune) {
+    kavune.Add<k::s_DSR_Create_, &Create>();
+    kavune.Add<k::s_DSR_AddFld_, &AddField>();
+    kavune.Add<k::s_DSR_FindFldId_, &FindField>();
+    kavune.Add<k::s_DSR_Destroy_, &Destroy>();
 }
 
 }  // namespace velta::host

@@ -10,7 +10,6 @@
 
 #include "core/com_object.h"
 #include "kavune/data_source_lists.h"
-#include "kavune/grid_record_sets.h"
 #include "velta/abi/procs/kavune.h"
 
 namespace velta::host {
@@ -30,7 +29,6 @@ public:
 
     const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
     DataSourceLists& lists() { return lists_; }
-    GridRecordSets& grids() { return grids_; }
     // The answer the user gives the next shown hint window (a protocol that offers a choice); without
     // one queued the window answers `otherwise`.
     void PushProtocolAnswer(int answer) { protocolAnswers_.push_back(answer); }
@@ -72,7 +70,6 @@ public:
 private:
     Host& host_;
     DataSourceLists lists_;
-    GridRecordSets grids_;
     std::vector<ProtocolRecord> protocol_;
     std::deque<int> protocolAnswers_;
 };
