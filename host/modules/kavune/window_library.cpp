@@ -4,6 +4,7 @@
 
 #include "core/host.h"
 #include "core/linker.h"
+#include "kavune/grid_record_sets.h"
 #include "system/system_layer.h"
 #include "windows/window_system.h"
 
@@ -23,6 +24,7 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 
 WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
+    RegisterGridRecordSets(kavune);
     kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
     kavune.Add<k::s_Mnu_TrackPopup_, &WindowLibrary::MnuTrackPopup>();
     kavune.Add<k::s_FRCargo_SetFields_, &WindowLibrary::FRCargoSetFields>();

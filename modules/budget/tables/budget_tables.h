@@ -77,6 +77,14 @@ struct BdjParamRecord {
     int64_t anl;
 };
 
+// A stored fact sum of a budget line and period.
+struct BdjResultRecord {
+    int32_t bdjRcd;
+    uint16_t dateB;
+    int32_t chRcd;
+    int64_t sm;
+};
+
 struct BdjAccRecord {
     int32_t rcd;
     int32_t usr;
@@ -106,6 +114,7 @@ extern BdjStrSchRecord g_bdjStrSchK;
 extern BdjStrSchPrRecord g_bdjStrSchPr;
 extern BdjParamRecord g_bdjParam;
 extern BdjParamRecord g_bdjPSld;
+extern BdjResultRecord g_bdjResult;
 extern BdjAccRecord g_bdjAcc;
 extern BdjAccVdRecord g_bdjAccVd;
 extern BdjNstRecord g_bdjNst;
@@ -121,5 +130,6 @@ extern TableDescr g_bdjAccTable;
 extern TableDescr g_bdjAccVdTable;
 extern TableDescr g_bdjNstTable;
 extern TableDescr g_bdjPSldTable;
+extern TableDescr g_bdjResultTable;
 
 }  // namespace velta::budget

@@ -326,9 +326,11 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_DsrxRefresh_>(DsrxRefresh),
 });
 
-// The structure's tables, which the used-analytics join reads, are made by opening them.
+// The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
+// opening them.
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
-                                       &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable};
+                                       &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
+                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable};
 
 }  // namespace
 

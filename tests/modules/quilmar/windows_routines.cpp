@@ -238,6 +238,9 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<w::f_CodeList_>(CodeListOf),
         ExportOf<w::f_BudgetHeader_>(BudgetHeader),
         ExportOf<w::f_CellScript_>(CellScript),
+        ExportOf<w::f_BudgetColumns_>(BudgetColumns),
+        ExportOf<w::f_BudgetRows_>(BudgetRows),
+        ExportOf<w::f_PlanCommit_>(PlanCommit),
     };
 }
 

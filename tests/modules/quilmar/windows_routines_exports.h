@@ -81,6 +81,83 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_CodeList_, int32_t(const uint16_t* codes,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetHeader_,
                 int32_t(int32_t budget, int32_t structure, void (*between)(void*), void* context, HeaderView* out));
 
+// A model's period columns laid out over the structure's fact sources, with or without a grid.
+struct ColumnsRequest {
+    int32_t horizon;
+    int32_t columnPeriod;
+    uint16_t start;
+    int32_t structure;
+    uint8_t showFact;
+    int32_t withGrid;
+    // A second model takes the first's set-up and is destroyed before the view is read.
+    int32_t secondModel;
+    uint16_t probes[4];  // dates for FindPeriodByDate
+};
+struct ColumnView {
+    uint32_t id;
+    int32_t kind;  // the first store's, 0 for an unregistered column
+    uint16_t from;
+    uint16_t to;
+    int32_t source;  // the module-wide column info's, -2 without an entry
+    uint8_t hideDeviation;
+    uint16_t gridFlags;  // the grid field record's, 0 without one
+    int32_t decimals;    // the grid field's, -1 without one
+    char caption[256];   // the grid field record's
+};
+struct ColumnsView {
+    int32_t built;
+    uint32_t colIdEnd;
+    int32_t gridCreated;
+    uint32_t found[4];
+    int32_t tableEntries;  // the module-wide column info's
+    int32_t count;
+    ColumnView columns[96];
+};
+// Stored rows read into a model built as f_BudgetColumns_ builds it.
+struct RowsRequest {
+    ColumnsRequest columns;
+    int32_t budget;
+    uint8_t noPlan;
+    int32_t withSums;
+    struct Probe {
+        uint32_t column;
+        uint32_t row;
+        int64_t value;  // the first store's cell
+    } probes[5];
+};
+struct RowsView {
+    int32_t answer;
+    int32_t sumCount;
+    struct Sum {
+        int32_t line;
+        uint16_t date;
+        int32_t kind;
+        int64_t value;
+    } sums[16];
+    int32_t textCount;
+    uint32_t textKeys[8];
+    char texts[8][64];
+    int32_t adjustedCount;
+    uint32_t adjusted[8];
+    int32_t hasLine77;  // TBdjData::HasKey(77)
+};
+
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetColumns_, int32_t(const ColumnsRequest* request, ColumnsView* out));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetRows_, int32_t(RowsRequest* request, RowsView* out));
+
+// A cell edit queued for the budget's save.
+struct PlanEditStep {
+    int32_t commitKind;
+    int32_t budget;
+    uint16_t begin;
+    uint16_t end;
+    int32_t line;
+    int64_t sum;  // 6 decimals
+    const char* note;
+};
+// Queues the edits and saves them: what the save answered; `pending` gets the edits left queued.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_PlanCommit_, int32_t(const PlanEditStep* edits, int32_t n, int32_t* pending));
+
 // Runs the steps on a new model, filling each step's result; answers 1.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CellScript_, int32_t(CellStep* steps, int32_t n));
 

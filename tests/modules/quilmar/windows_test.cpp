@@ -286,7 +286,7 @@ TEST_F(QuilmarHeaderTest, AnUnknownBudgetReadsEmptyValues) {
 // January 2024 (day 53691) of a model: the opening balance 0x6000190 under the empty date, the plan
 // 0x6000191, then fact and deviation of the sources "Касса" (0x6000192, 0x6000193) and "Банк"
 // (0x6000194, 0x6000195). Row 7 is a budget line; each step's expected answer follows it.
-class QuilmarCellsTest : public QuilmarWindowsTest {
+class BudgetCells : public QuilmarWindowsTest {
 protected:
     using Step = w::CellStep;
     static constexpr uint16_t kJanuary = 53691;
@@ -324,7 +324,7 @@ protected:
     }
 };
 
-TEST_F(QuilmarCellsTest, PlanFactAndDeviationCells) {
+TEST_F(BudgetCells, PlanFactAndDeviationCells) {
     struct Case {
         const char* name;
         std::vector<Expected> script;

@@ -62,6 +62,8 @@ const TableDescr* const kModuleTables[] = {
     &dobrant::g_avnFlwTable,        &budget::g_bdjTable,
     &budget::g_bdjStrTable,         &budget::g_bdjStrRcvTable,
     &budget::g_bdjStrSchDTable,     &budget::g_bdjStrSchKTable,
+    &budget::g_bdjStrSchPrTable,    &budget::g_bdjParamTable,
+    &budget::g_bdjPSldTable,        &budget::g_bdjResultTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

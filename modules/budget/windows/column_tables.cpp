@@ -1,0 +1,17 @@
+#include "column_tables.h"
+
+namespace velta::budget {
+
+namespace {
+
+ColumnTables g_columnTables;
+int32_t g_currentStructure = 0;
+
+}  // namespace
+
+ColumnTables& ModuleColumnTables() { return g_columnTables; }
+
+int32_t CurrentBudgetStructure() { return g_currentStructure; }
+void SetCurrentBudgetStructure(int32_t structure) { g_currentStructure = structure; }
+
+}  // namespace velta::budget
