@@ -30,6 +30,7 @@ struct WindowSystem::Form {
     std::vector<MeroBFrame*> boundFrames;  // frames whose forms run as pages of this one
     std::set<uint32_t> openedPages;        // pages whose handler had its opening
     bool opening = false;                  // the form's own opening is being delivered
+    bool closeBlocked = false;             // the module answered 0 to the close
     bool ended = false;
     int endCode = kEventCancel;
 };
@@ -212,6 +213,10 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     if (action.kind == Kind::Close) {
+        if (form.closeBlocked) {
+            host_.transcript().Note("form " + form.name + " refused to close");
+            return;
+        }
         form.ended = true;
         form.endCode = kEventCancel;
         return;
@@ -772,6 +777,21 @@ void WindowSystem::BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule*)
 Kavune::TObject* WindowSystem::GridControl(MeroBFrame* frame, uint32_t grid) {
     Log("GridControl", Hex(grid));
     return Find(frame, grid);
+}
+
+int WindowSystem::CanClose(MeroBFrame* frame, int result) {
+    Log("CanClose", std::to_string(result));
+    Form* form = FormOf(frame);
+    if (form == nullptr) return 0;
+    form->closeBlocked = result == 0;
+    return 1;
+}
+
+// The key of the form's own object (control 0), which lives exactly as long as the form runs.
+uintptr_t WindowSystem::FrameHwnd(MeroBFrame* frame) {
+    Log("FrameHwnd", frame != nullptr ? std::string("\"") + FormName(frame) + "\"" : "null");
+    Form* form = FormOf(frame);
+    return form != nullptr ? ObjectKey(form->controls.front()->Object()) : 0;
 }
 
 int WindowSystem::SetCtlValue(MeroBFrame* frame, uint32_t control) {
