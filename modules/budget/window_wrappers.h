@@ -23,10 +23,14 @@ inline void IMeroWindow_RedrawControl(MeroBFrame* frame, MeroBFrame* otherFrame,
 }
 // Operation 33: the control that has the focus.
 inline uint32_t IMeroWindow_FocusControl() { return rt::XFocusCtl(); }
+// Operation 44: the frame's answer to a request to close it; 0 blocks the close.
+inline int IMeroWindow_CanClose(MeroBFrame* frame, int result) { return rt::XCanClose(frame, result); }
 // Operation 51: the grid control shows the base (null: none).
 inline void IMeroWindow_BindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* base) {
     rt::XBindGrid(frame, grid, base);
 }
+// Operation 148: the native handle of the frame's window.
+inline uintptr_t IMeroWindow_FrameHwnd(MeroBFrame* frame) { return rt::XFrameHwnd(frame); }
 // Operation 242: the current grid.
 inline uint32_t IMeroWindow_CurrentGrid() { return rt::XCurGrid(); }
 // Operation 250: shows (1) or hides (0) the control; the source position is the caller's.

@@ -4,9 +4,11 @@
 // estimate, network and budget modules all carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -26,18 +28,36 @@ constexpr uint32_t kLayoutByte = 0x11;
 constexpr uint32_t kLayoutInt64 = 0x15;
 constexpr uint32_t kLayoutTable = 0;  // the entry is the temporary table of `tableFields`
 
+// A module's own variable that holds a layout field's value, so the module reads and writes it by
+// its member while the layout defines the field.
+struct LayoutVariable {
+    const char* name;
+    void* storage;
+    size_t bytes;
+};
+template <class T>
+LayoutVariable VariableOf(const char* name, T& variable) {
+    return {name, &variable, sizeof variable};
+}
+
 class ImportLayout {
 public:
-    explicit ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields = {});
+    // A field named among `variables` keeps its value in that variable, which must hold the field's
+    // value exactly (a text: at least its characters); every other field in storage of the layout's.
+    explicit ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields = {},
+                          std::span<const LayoutVariable> variables = {});
     ImportLayout(const ImportLayout&) = delete;
     ImportLayout& operator=(const ImportLayout&) = delete;
 
     // The dictionary's entries in the layout's order.
     std::vector<FdHead*> Entries() const { return entries_; }
+    // The data fields in the layout's order, and one of them by its name (null for another name).
+    std::span<MeroFD> Fields() { return fields_; }
+    MeroFD* Field(std::string_view name);
 
 private:
     std::deque<std::vector<int64_t>> storage_;
-    std::deque<MeroFD> fields_;
+    std::vector<MeroFD> fields_;  // never grows after construction: the entries point into it
     std::vector<MeroFD*> tableFields_;
     TableDescr table_;
     std::vector<FdHead*> entries_;

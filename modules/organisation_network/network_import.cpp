@@ -12,6 +12,7 @@
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "universal_import_layouts.h"
 #include "velta/dictionaries.h"
 #include "velta/fields.h"
 #include "velta/procs/maltorn.h"
@@ -38,53 +39,19 @@ constexpr Bilingual kNoEdrpou = {"Отсутствует EDRPOU в строке"
 constexpr Bilingual kNoKrk = {"Отсутствует KRK в строке", "Відсутній KRK у рядку"};
 constexpr Bilingual kNoKvk = {"Отсутствует KVK в строке", "Відсутній KVK у рядку"};
 
-// The layout's values.
-struct ImportedOrg {
-    int8_t budget;
-    int32_t site;
-    char dku[TextBytes(10)];
-    uint16_t dtBeg;
-    char edrpou[TextBytes(15)];
-    int32_t kpol;
-    char krk[TextBytes(6)];
-    char kvk[TextBytes(kKvkChars)];
-    char nm[TextBytes(kNameChars)];
-    int32_t rgn;
-    int8_t srk;
-    char shNm[TextBytes(kNameChars)];
-    int8_t udk;
-    int8_t vdk;
-};
-
-constexpr const char* kTreasuryCaption = " IMPORG_UDK + IMPORG_VDK = IMPFIRM_DKU";
-
 // Module-static, made on first use: the linked dictionary points at these fields from start-up.
-struct ImportLayout {
-    ImportedOrg in{};
-    MeroFD fields[14] = {
-        DataField("IMPFIRM_BUDGET", &in.budget, obligations::kInt8, 0, 0, "Бюджет(1-государственый|2-месный)"),
-        DataField("IMPFIRM_CdSte", &in.site, kTypeInt32, 0, 0, "ИД структурной единицы"),
-        DataField("IMPFIRM_DKU", in.dku, kTypeText, 10, 0, "Код ДКУ "),
-        DataField("IMPFIRM_DtBeg", &in.dtBeg, kTypeDate, 0, 0, "Дата начала                "),
-        DataField("IMPFIRM_EDRPOU", in.edrpou, kTypeText, 15, 0, "ЕДРПОУ"),
-        DataField("IMPFIRM_KPOL", &in.kpol, kTypeInt32, 0, 0, "Код получателя"),
-        DataField("IMPFIRM_KRK", in.krk, kTypeText, 6, 0, "Код распорядителя средств "),
-        DataField("IMPFIRM_KVK", in.kvk, kTypeText, kKvkChars, 0, "КВК"),
-        DataField("IMPFIRM_Nm", in.nm, kTypeText, kNameChars, 0, "Наименование (полное) "),
-        DataField("IMPFIRM_Rgn", &in.rgn, kTypeInt32, 0, 0, "Код области "),
-        DataField("IMPFIRM_SRK", &in.srk, obligations::kInt8, 0, 0, "Степень распорядителя средств "),
-        DataField("IMPFIRM_ShNm", in.shNm, kTypeText, kNameChars, 0, "Наименование (краткое)"),
-        DataField("IMPFIRM_UDK", &in.udk, obligations::kInt8, 0, 0, kTreasuryCaption),
-        DataField("IMPFIRM_VDK", &in.vdk, obligations::kInt8, 0, 0, kTreasuryCaption),
-    };
-};
-
-constexpr size_t kKvkField = 7;  // IMPFIRM_KVK
-
-ImportLayout& Layout() {
-    static ImportLayout layout;
+obligations::ImportLayout& Layout() {
+    static obligations::ImportLayout layout(obligations::NetworkLayoutFields());
     return layout;
 }
+
+MeroFD& Field(const char* name) { return *Layout().Field(name); }
+template <class T>
+T& Value(const char* name) {
+    return *static_cast<T*>(Field(name).storage);
+}
+char* Text(const char* name) { return static_cast<char*>(Field(name).storage); }
+size_t TextSize(const char* name) { return TextBytes(Field(name).length); }
 
 // A code read as a number is 0: blank, zeros or no digits.
 bool Missing(char* code) { return std::strtoul(rt::XStrTrim(code), nullptr, 10) == 0; }
@@ -97,25 +64,25 @@ bool KeysPresent() {
         obligations::WriteImportProtocol(text);
         present = false;
     };
-    check(Layout().in.kpol == 0, kNoKpol);
-    check(Missing(Layout().in.edrpou), kNoEdrpou);
-    check(Missing(Layout().in.krk), kNoKrk);
-    check(Missing(Layout().in.kvk), kNoKvk);
+    check(Value<int32_t>("IMPFIRM_KPOL") == 0, kNoKpol);
+    check(Missing(Text("IMPFIRM_EDRPOU")), kNoEdrpou);
+    check(Missing(Text("IMPFIRM_KRK")), kNoKrk);
+    check(Missing(Text("IMPFIRM_KVK")), kNoKvk);
     return present;
 }
 
 void ReadKvkName() {
     char name[TextBytes(kNameChars)] = "";
     MeroFD result = DataField("KshOrgKVKNm", name, kTypeText, kNameChars);
-    NamedQuery query(sql::kKvkName, {&Layout().fields[kKvkField]}, {&result});
+    NamedQuery query(sql::kKvkName, {&Field("IMPFIRM_KVK")}, {&result});
     if (!query.Run() || !query.Next()) name[0] = '\0';
     rt::XStrCopy(g_kshOrg.kvkNm, name, sizeof g_kshOrg.kvkNm);
 }
 
 int32_t FindOrg() {
-    int32_t netCode = Layout().in.kpol;
+    int32_t netCode = Value<int32_t>("IMPFIRM_KPOL");
     char kvk[TextBytes(kKvkChars)];
-    rt::XStrCopy(kvk, Layout().in.kvk, sizeof kvk);
+    rt::XStrCopy(kvk, Text("IMPFIRM_KVK"), sizeof kvk);
     int32_t found = 0;
     MeroFD params[] = {DataField("IMPFIRMKPOL", &netCode, kTypeInt32),
                        DataField("IMPFIRMKVK", kvk, kTypeText, kKvkChars)};
@@ -127,40 +94,36 @@ int32_t FindOrg() {
 // Steps 6 to 13 for a record whose keys are there; false when the organisation was not written.
 bool WriteOrg() {
     ReadKvkName();
-    std::snprintf(Layout().in.dku, sizeof Layout().in.dku, "%02u%02u",
-                  static_cast<unsigned>(static_cast<uint8_t>(Layout().in.udk)),
-                  static_cast<unsigned>(static_cast<uint8_t>(Layout().in.vdk)));
-    const int32_t site = KshGetSiteByEdrpou(Layout().in.edrpou);
+    std::snprintf(Text("IMPFIRM_DKU"), TextSize("IMPFIRM_DKU"), "%02u%02u", unsigned{Value<uint8_t>("IMPFIRM_UDK")},
+                  unsigned{Value<uint8_t>("IMPFIRM_VDK")});
+    const int32_t site = KshGetSiteByEdrpou(Text("IMPFIRM_EDRPOU"));
     g_kshOrg.cdSte = site != 0 ? site : rt::XSite();
     g_kshOrg.grpRcd = 0;
-    g_kshOrg.ptnRcd = KshGetPtnByEdrpou(Layout().in.edrpou);
-    std::snprintf(Layout().in.krk, sizeof Layout().in.krk, "%lu", std::strtoul(Layout().in.krk, nullptr, 10));
+    g_kshOrg.ptnRcd = KshGetPtnByEdrpou(Text("IMPFIRM_EDRPOU"));
+    char* krk = Text("IMPFIRM_KRK");
+    std::snprintf(krk, TextSize("IMPFIRM_KRK"), "%lu", std::strtoul(krk, nullptr, 10));
 
     // A record without a start date keeps an organisation's own; only a new one starts on the server
     // date (unless the server gave none).
-    const bool dated = Layout().in.dtBeg != 0;
-    uint16_t startDate = dated ? Layout().in.dtBeg : maltorn::s_GetSrvDateTime_(0);
+    const bool dated = Value<uint16_t>("IMPFIRM_DtBeg") != 0;
+    uint16_t startDate = dated ? Value<uint16_t>("IMPFIRM_DtBeg") : maltorn::s_GetSrvDateTime_(0);
     MeroFD startField = DataField("prmDtBeg", &startDate, kTypeDate);
 
     if (int32_t found = FindOrg(); found != 0) {
         MeroFD foundField = DataField("fRcd", &found, kTypeInt32);
         return obligations::RunOnRecord(dated ? sql::kUpdateOrgDated : sql::kUpdateOrgUndated, g_kshOrgTable,
-                                        {&startField, &foundField}, {}, Layout().fields);
+                                        {&startField, &foundField}, {}, Layout().Fields());
     }
     // The insert draws a number only into an empty buffer: the previous record's would be reused.
     g_kshOrg.rcd = 0;
     maltorn::s_InsertRecordPrm_(&g_kshOrgTable, __FILE_NAME__, __LINE__);
     return obligations::RunOnRecord(startDate != 0 ? sql::kInsertOrgDated : sql::kInsertOrgUndated, g_kshOrgTable,
-                                    {&startField}, {}, Layout().fields);
+                                    {&startField}, {}, Layout().Fields());
 }
 
 }  // namespace
 
-std::vector<FdHead*> ImportLayoutEntries() {
-    std::vector<FdHead*> entries;
-    for (MeroFD& field : Layout().fields) entries.push_back(&field);
-    return entries;
-}
+std::vector<FdHead*> ImportLayoutEntries() { return Layout().Entries(); }
 
 int32_t ImportFpo(void* script, int32_t* count, uint8_t mode) {
     // Organisations something refers to stay under their numbers and are updated from the file.

@@ -56,6 +56,10 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     if (action.kind == Kind::Close) {
+        if (form.closeBlocked) {
+            host_.transcript().Note("form " + form.name + " refused to close");
+            return;
+        }
         form.ended = true;
         form.endCode = kEventCancel;
         return;

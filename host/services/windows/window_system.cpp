@@ -360,6 +360,21 @@ Kavune::TObject* WindowSystem::GridControl(MeroBFrame* frame, uint32_t grid) {
     return Find(frame, grid);
 }
 
+int WindowSystem::CanClose(MeroBFrame* frame, int result) {
+    Log("CanClose", std::to_string(result));
+    Form* form = FormOf(frame);
+    if (form == nullptr) return 0;
+    form->closeBlocked = result == 0;
+    return 1;
+}
+
+// The key of the form's own object (control 0), which lives exactly as long as the form runs.
+uintptr_t WindowSystem::FrameHwnd(MeroBFrame* frame) {
+    Log("FrameHwnd", frame != nullptr ? std::string("\"") + FormName(frame) + "\"" : "null");
+    Form* form = FormOf(frame);
+    return form != nullptr ? ObjectKey(form->controls.front()->Object()) : 0;
+}
+
 int WindowSystem::SetCtlValue(MeroBFrame* frame, uint32_t control) {
     Log("SetCtlValue", Hex(control));
     return Find(frame, control) != nullptr ? 1 : 0;

@@ -113,6 +113,8 @@ public:
     void Op27(MeroBFrame* frame, uint32_t control) override;
     void BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule* module) override;
     Kavune::TObject* GridControl(MeroBFrame* frame, uint32_t grid) override;
+    int CanClose(MeroBFrame* frame, int result) override;
+    uintptr_t FrameHwnd(MeroBFrame* frame) override;
     int SetCtlValue(MeroBFrame* frame, uint32_t control) override;
     int ResolveReference(uint32_t word1, uint32_t word2, Kavune::TObject** out) override;
     uint32_t ActiveControl(MeroBFrame* frame) override;

@@ -38,6 +38,10 @@ void XWndOp27(MeroBFrame* frame, uint32_t control);
 void XBindFramePage(uint32_t page, MeroBFrame* frame);
 // Operation 175: the grid's window-library object, or null.
 Kavune::TObject* XGridControl(MeroBFrame* frame, uint32_t grid);
+// Operation 44: the frame's answer to a close request (0 blocks it); non-zero when a form has the frame.
+int XCanClose(MeroBFrame* frame, int result);
+// Operation 148: the native handle of the frame's window, 0 when no form has the frame.
+uintptr_t XFrameHwnd(MeroBFrame* frame);
 // 1 and the object in out when the window system knows the key.
 int XResolveObj(uintptr_t key, const Guid& iid, void** out);
 

@@ -54,6 +54,8 @@ void XWndOp27(MeroBFrame* frame, uint32_t control) { g_meroWindow->Op27(frame, c
 void XBindFramePage(uint32_t page, MeroBFrame* frame) { g_meroWindow->BindFramePage(page, frame, g_meroModule); }
 
 Kavune::TObject* XGridControl(MeroBFrame* frame, uint32_t grid) { return g_meroWindow->GridControl(frame, grid); }
+int XCanClose(MeroBFrame* frame, int result) { return g_meroWindow->CanClose(frame, result); }
+uintptr_t XFrameHwnd(MeroBFrame* frame) { return g_meroWindow->FrameHwnd(frame); }
 
 int XResolveObj(uintptr_t key, const Guid& iid, void** out) {
     return g_meroWindow->ResolveObject(key, iid, out) == 0 ? 1 : 0;

@@ -4,6 +4,8 @@
 
 #include "quilmar_fixture.h"
 #include "routines_exports.h"
+#include "velta/abi/procs/maltorn_tables.h"
+#include "velta/abi/records.h"
 
 namespace velta::test {
 namespace {
@@ -125,6 +127,27 @@ TEST_F(QuilmarDatesTest, TheLongDateAndTheMonthCaptionUseTheKernelsMonthName) {
     EXPECT_EQ(Text({5, 3, 2024}, 1), "05 Март");
     EXPECT_EQ(Text({28, 9, 1999}, 0), "28 Сентябрь 1999");
     EXPECT_EQ(CallsOf("MALTORN.f_Month_(").size(), 3u);
+}
+
+TEST_F(QuilmarDatesTest, TheKernelNamesTheMonthInTheUsersLanguage) {
+    struct Case {
+        uint8_t language;
+        int month, form;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 3, 0, "Март"},    {1, 3, 1, "марта"},    {1, 12, 0, "Декабрь"},   {1, 5, 1, "мая"}, {2, 3, 0, "Березень"},
+        {2, 3, 1, "березня"}, {2, 12, 0, "Грудень"}, {2, 11, 1, "листопада"}, {2, 13, 0, ""},   {2, 3, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.month) + " " + std::to_string(c.form));
+        Host().systemInfo().language = c.language;
+        char name[112] = "x";
+        EXPECT_EQ(Call<decl::maltorn::f_Month_>(c.month, c.form, name), c.name[0] != '\0' ? 1 : 0);
+        EXPECT_STREQ(name, c.name);
+    }
+    Host().systemInfo().language = kLanguageUkrainian;
+    EXPECT_EQ(Text({5, 3, 2024}, 0), "05 Березень 2024");
 }
 
 }  // namespace

@@ -81,4 +81,17 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_BulkLoadInto_, int32_t(const char* table,
 // A grid list read anew after a record change (kind 0) or after everything changed (kind 1).
 VELTA_PROCEDURE(TestQuilmarRoutines, f_DsrxRefresh_, int32_t(int32_t kind));
 
+// The shared helpers: the numbers joined into the text (their count answered), a code cleared in
+// place, and BdjParam's buffer after a scope that changed its sum under a guard of the table (with
+// `guarded` 0 a guard without a base); answers the sum then.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_JoinNumbers_,
+                int32_t(const uint32_t* numbers, int32_t count, char* text, size_t size));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ZeroCodeClear_, int32_t(char* text));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_GuardedSum_, int64_t(int32_t guarded));
+
+// The window operations of a closing form (TST\\wCloseQuery): at its opening the form answers its
+// close with `allowed` and puts its window handle into handles[0]; its command 317 allows the close.
+// handles[1] is the frame's handle after the form ended. Answers the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_RunClosingForm_, int32_t(int32_t allowed, uintptr_t* handles));
+
 }  // namespace velta::decl::test_quilmar_routines

@@ -1,12 +1,14 @@
 // TestQuilmarRoutines: the budget module's routines with a module state of their own, callable by
 // name.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "budget_tables.h"
 #include "bulk_load.h"
+#include "code_text.h"
 #include "date_rec.h"
 #include "dictionaries.h"
 #include "full_tree.h"
@@ -15,6 +17,7 @@
 #include "level_loader.h"
 #include "month_caption.h"
 #include "pic_fields.h"
+#include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
 #include "routines_exports.h"
@@ -22,6 +25,8 @@
 #include "velta/boxes.h"
 #include "velta/dictionaries.h"
 #include "velta/fields.h"
+#include "velta/form_frame.h"
+#include "velta/forms.h"
 #include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -30,6 +35,7 @@
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "wait_message.h"
+#include "window_wrappers.h"
 #include "windows_routines.h"
 
 VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direct)
@@ -295,6 +301,51 @@ int32_t CurrentCdNm(int32_t open, char* code, char* name) {
     return 1;
 }
 
+int32_t JoinNumbers(const uint32_t* numbers, int32_t count, char* text, size_t size) {
+    std::string joined;
+    const bdj::JoinNumbers join = std::for_each(numbers, numbers + count, bdj::JoinNumbers(joined));
+    std::snprintf(text, size, "%s", joined.c_str());
+    return join.Count();
+}
+
+int32_t ZeroCodeClear(char* text) {
+    bdj::ZeroCodeClear(text);
+    return 1;
+}
+
+int64_t GuardedSum(int32_t guarded) {
+    bdj::g_bdjParam.sm = 1;
+    {
+        const bdj::RecBufGuard guard(guarded != 0 ? &bdj::g_bdjParamTable : nullptr);
+        bdj::g_bdjParam.sm = 2;
+    }
+    return bdj::g_bdjParam.sm;
+}
+
+velta::rt::FormFrame<> g_closingFrame("TST\\wCloseQuery");
+struct ClosingForm {
+    int32_t allowed = 1;
+    uintptr_t* handles = nullptr;
+} g_closingForm;
+
+int ClosingFormEvent(int event, intptr_t) {
+    constexpr int kAllowClose = 317;
+    if (event == velta::kEventOpened) {
+        g_closingForm.handles[0] = bdj::IMeroWindow_FrameHwnd(&g_closingFrame);
+        bdj::IMeroWindow_CanClose(&g_closingFrame, g_closingForm.allowed);
+    }
+    if (event == kAllowClose) bdj::IMeroWindow_CanClose(&g_closingFrame, 1);
+    return 0;
+}
+
+int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
+    g_closingForm = {allowed, handles};
+    const velta::CFormCallback callback(ClosingFormEvent);
+    const int end = velta::rt::XRunForm(&g_closingFrame, &callback, &velta::rt::g_meroModule);
+    handles[1] = bdj::IMeroWindow_FrameHwnd(&g_closingFrame);
+    return end;
+}
+
 const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_ModuleField_>(ModuleField),
     velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
@@ -324,6 +375,10 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<r::f_BulkLoadSums_>(BulkLoadSums),
     velta::ExportOf<r::f_BulkLoadInto_>(BulkLoadInto),
     velta::ExportOf<r::f_DsrxRefresh_>(DsrxRefresh),
+    velta::ExportOf<r::f_RunClosingForm_>(RunClosingForm),
+    velta::ExportOf<r::f_JoinNumbers_>(JoinNumbers),
+    velta::ExportOf<r::f_ZeroCodeClear_>(ZeroCodeClear),
+    velta::ExportOf<r::f_GuardedSum_>(GuardedSum),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

@@ -1,13 +1,16 @@
 // The budget module's routines through TestQuilmarRoutines: the types of its four module fields, the
 // wrappers of the host procedures it calls (fixed arguments, trace-mode counting, an unbound procedure
 // answering its default) and its amounts, exact through the table service and a statement.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/procedure_table.h"
 #include "quilmar_fixture.h"
 #include "routines_exports.h"
+#include "velta/abi/forms.h"
 #include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
@@ -136,6 +139,71 @@ TEST_F(QuilmarRoutinesTest, BudgetAmountsComeBackExactThroughTheTableServiceAndA
         EXPECT_EQ(viaStatement, amount);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(QuilmarRoutinesTest, NumbersJoinIntoAnInListAndCodesOfZerosClearToEmpty) {
+    StartRoutines();
+    struct Join {
+        std::vector<uint32_t> numbers;
+        const char* text;
+        int32_t count;
+    };
+    const Join joins[] = {{{7, 12, 30}, "7,12,30", 3}, {{}, "", 0}, {{4294967295U}, "4294967295", 1}};
+    for (const Join& c : joins) {
+        SCOPED_TRACE(c.text);
+        char text[64] = "x";
+        EXPECT_EQ(Call<r::f_JoinNumbers_>(c.numbers.data(), static_cast<int32_t>(c.numbers.size()), text, sizeof text),
+                  c.count);
+        EXPECT_STREQ(text, c.text);
+    }
+    struct Code {
+        const char* given;
+        const char* cleared;
+    };
+    const Code codes[] = {{"  000 ", ""}, {" 0100 ", "0100"}, {"\t0\r\n", ""},
+                          {"   ", ""},    {"00 1", "00 1"},   {"2210", "2210"}};
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.given);
+        char text[16];
+        std::snprintf(text, sizeof text, "%s", c.given);
+        Call<r::f_ZeroCodeClear_>(text);
+        EXPECT_STREQ(text, c.cleared);
+    }
+}
+
+TEST_F(QuilmarRoutinesTest, ARecordBufferGuardRestoresItsBaseAndWithoutABaseRestoresNothing) {
+    StartRoutines();
+    EXPECT_EQ(Call<r::f_GuardedSum_>(1), 1);
+    EXPECT_EQ(Call<r::f_GuardedSum_>(0), 2);
+}
+
+// A form that answered 0 to its close stays open until it answers otherwise; its window handle is
+// known while it runs and gone after.
+TEST_F(QuilmarRoutinesTest, AFormThatBlocksItsCloseStaysOpenUntilItAllowsIt) {
+    struct Case {
+        int32_t allowed;
+        std::vector<std::string> refusals;
+    };
+    const Case cases[] = {
+        {1, {}},
+        {0, {"form TST\\wCloseQuery refused to close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        StartRoutines();
+        host::UiScript& script = Host().windows().script().Close();
+        if (c.allowed == 0) script.Press(317).Close();
+        uintptr_t handles[2] = {0, 1};
+        EXPECT_EQ(Call<r::f_RunClosingForm_>(c.allowed, handles), kEventCancel);
+        std::vector<std::string> refusals;
+        for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
+            if (note.ends_with("refused to close")) refusals.push_back(note);
+        EXPECT_EQ(refusals, c.refusals);
+        EXPECT_TRUE(script.Empty());
+        EXPECT_NE(handles[0], 0u);
+        EXPECT_EQ(handles[1], 0u);
+        EXPECT_EQ(CountCalls("window.CanClose(" + std::to_string(c.allowed) + ")"), 1u);
+    }
 }
 
 }  // namespace

@@ -455,6 +455,11 @@ public:
     virtual void BindFramePage(uint32_t page, MeroBFrame* frame, IMeroModule* module) = 0;
     // Operation 175: the window-library object of a grid of the frame's form, or null.
     virtual Kavune::TObject* GridControl(MeroBFrame* frame, uint32_t grid) = 0;
+    // Operation 44: the frame's answer to a request to close it, 0 blocking the close until it
+    // answers again; non-zero when a running form has the frame.
+    virtual int CanClose(MeroBFrame* frame, int result) = 0;
+    // Operation 148: the native handle of the frame's window; 0 when no running form has it.
+    virtual uintptr_t FrameHwnd(MeroBFrame* frame) = 0;
 
 protected:
     ~IMeroWindow() = default;
