@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 
 namespace velta::network {
@@ -20,8 +19,8 @@ bool FillExecutors();
 int ImportTreasuries();
 int ImportExecutors();
 
-// The variables of the import layouts' _KSH_IMP fields, and the date form's fields (_KSH_TBL).
-std::vector<obligations::LayoutVariable> DictionaryImportVariables();
+// The import layouts' fields (_KSH_IMP) and the date form's (_KSH_TBL).
+std::vector<FdHead*> DictionaryImportFields();
 std::vector<FdHead*> ImportDateFields();
 
 }  // namespace velta::network

@@ -188,9 +188,10 @@ TEST_F(QuilmarRoutinesTest, AFormThatBlocksItsCloseStaysOpenUntilItAllowsIt) {
         {1, {}},
         {0, {"form TST\\wCloseQuery refused to close"}},
     };
+    StartRoutines();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.allowed);
-        StartRoutines();
+        Host().transcript().Clear();
         host::UiScript& script = Host().windows().script().Close();
         if (c.allowed == 0) script.Press(317).Close();
         uintptr_t handles[2] = {0, 1};
