@@ -39,19 +39,11 @@ int CopySum(MeroFD*, MeroFD* target, const MeroFD* source) {
     return 1;
 }
 
-// Given no source, the target takes the currency's decimals, so its smallest units show and
-// convert right; otherwise as CopySum.
-int GetValSm(MeroFD* currency, MeroFD* target, const MeroFD* source) {
-    if (source != nullptr || !IsSum(target)) return CopySum(currency, target, source);
-    target->decimals = kNationalDecimals;
-    return 1;
-}
-
 }  // namespace
 
 void RegisterCurrencyValues(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<d::f_GetValSm_, &GetValSm>();
+    dezorav.Add<d::f_GetValSm_, &CopySum>();
     dezorav.Add<d::f_PutValSm_, &CopySum>();
 }
 

@@ -91,10 +91,11 @@ TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
         EXPECT_EQ(column->source, e.source);
         EXPECT_EQ(column->hideDeviation, e.hide);
         EXPECT_STREQ(column->caption, e.caption);
-        // A shown sum column takes the currency's decimals, so its smallest units show right.
-        EXPECT_EQ(column->decimals, *e.caption ? 2 : -1);
+        EXPECT_EQ(column->decimals, *e.caption ? 6 : -1);
         EXPECT_EQ(column->gridFlags, *e.caption ? 0xad : 0);
     }
+    // Every column's sum field is given the budget's currency; the stand-in's DEZORAV keeps the stored scale.
+    EXPECT_EQ(CallsOf("DEZORAV.f_GetValSm_(BdjStr_Val, Bdj_Sm").size(), 0x60001D0u - kBalance);
     EXPECT_EQ(NotesOf("grid column 0x6000190 "), std::vector<std::string>{"grid column 0x6000190 Вх.Сальдо План"});
     EXPECT_EQ(NotesOf("grid column 0x6000191 "), std::vector<std::string>{"grid column 0x6000191 Январь План"});
     EXPECT_TRUE(NotesOf("grid column 0x6000195 ").empty());
