@@ -21,7 +21,7 @@
 namespace velta::bench {
 namespace {
 
-namespace b = decl::bench_journal;
+namespace bench_journal = decl::bench_journal;
 
 constexpr int kPairs = 3;
 constexpr int64_t kCounterparties = 5'000;
@@ -140,7 +140,7 @@ int main() {
         World world;
         const uint16_t start = velta::values::MakeDate(1, 7, 2026);
         const uint16_t end = velta::values::MakeDate(31, 12, 2026);
-        auto* fill = Procedure<b::f_FillObrAccPltCnt_>(*world.host);
+        auto* fill = Procedure<bench_journal::f_FillObrAccPltCnt_>(*world.host);
         // Inside one call into a module, as a script runs it.
         const auto procedure = [&] {
             velta::host::ModuleCall call(*world.host);

@@ -25,7 +25,7 @@
 namespace velta::bench {
 namespace {
 
-namespace k = decl::keltrin;
+namespace keltrin = decl::keltrin;
 
 constexpr int kPairs = 7;
 constexpr int16_t kOrgUnit = 5;
@@ -56,18 +56,18 @@ class ThroughProcedures {
 public:
     explicit ThroughProcedures(host::Host& host)
         : host_(host),
-          first_(Procedure<k::f_Ub_GetFirst_>(host)),
-          next_(Procedure<k::f_Ub_GetNext_>(host)),
-          counterparty_(Procedure<k::f_Ub_GetKAgId_>(host)),
-          code_(Procedure<k::f_Ub_GetDcCd_>(host)),
-          dcDate_(Procedure<k::f_Ub_GetDcDate_>(host)),
-          sum_(Procedure<k::f_Ub_GetDcSm_>(host)),
-          type_(Procedure<k::f_Ub_GetDcTpCd_>(host)),
-          document_(Procedure<k::f_Ub_GetDcId_>(host)),
-          date_(Procedure<k::f_Ub_GetUbDate_>(host)),
-          other_(Procedure<k::f_Ub_GetOther_>(host)),
-          subject_(Procedure<k::f_Ub_GetPredm_>(host)),
-          register_(Procedure<k::f_Ub_GetRstNmr_>(host)) {}
+          first_(Procedure<keltrin::f_Ub_GetFirst_>(host)),
+          next_(Procedure<keltrin::f_Ub_GetNext_>(host)),
+          counterparty_(Procedure<keltrin::f_Ub_GetKAgId_>(host)),
+          code_(Procedure<keltrin::f_Ub_GetDcCd_>(host)),
+          dcDate_(Procedure<keltrin::f_Ub_GetDcDate_>(host)),
+          sum_(Procedure<keltrin::f_Ub_GetDcSm_>(host)),
+          type_(Procedure<keltrin::f_Ub_GetDcTpCd_>(host)),
+          document_(Procedure<keltrin::f_Ub_GetDcId_>(host)),
+          date_(Procedure<keltrin::f_Ub_GetUbDate_>(host)),
+          other_(Procedure<keltrin::f_Ub_GetOther_>(host)),
+          subject_(Procedure<keltrin::f_Ub_GetPredm_>(host)),
+          register_(Procedure<keltrin::f_Ub_GetRstNmr_>(host)) {}
 
     // Inside one call into a module, as a report's walk runs.
     int64_t Walk() {
@@ -85,18 +85,18 @@ public:
 
 private:
     host::Host& host_;
-    k::f_Ub_GetFirst_::Signature* first_;
-    k::f_Ub_GetNext_::Signature* next_;
-    k::f_Ub_GetKAgId_::Signature* counterparty_;
-    k::f_Ub_GetDcCd_::Signature* code_;
-    k::f_Ub_GetDcDate_::Signature* dcDate_;
-    k::f_Ub_GetDcSm_::Signature* sum_;
-    k::f_Ub_GetDcTpCd_::Signature* type_;
-    k::f_Ub_GetDcId_::Signature* document_;
-    k::f_Ub_GetUbDate_::Signature* date_;
-    k::f_Ub_GetOther_::Signature* other_;
-    k::f_Ub_GetPredm_::Signature* subject_;
-    k::f_Ub_GetRstNmr_::Signature* register_;
+    keltrin::f_Ub_GetFirst_::Signature* first_;
+    keltrin::f_Ub_GetNext_::Signature* next_;
+    keltrin::f_Ub_GetKAgId_::Signature* counterparty_;
+    keltrin::f_Ub_GetDcCd_::Signature* code_;
+    keltrin::f_Ub_GetDcDate_::Signature* dcDate_;
+    keltrin::f_Ub_GetDcSm_::Signature* sum_;
+    keltrin::f_Ub_GetDcTpCd_::Signature* type_;
+    keltrin::f_Ub_GetDcId_::Signature* document_;
+    keltrin::f_Ub_GetUbDate_::Signature* date_;
+    keltrin::f_Ub_GetOther_::Signature* other_;
+    keltrin::f_Ub_GetPredm_::Signature* subject_;
+    keltrin::f_Ub_GetRstNmr_::Signature* register_;
 };
 
 // What the raw side reads for each of the nine values of the commitment's row: the row of 26

@@ -20,7 +20,7 @@
 namespace velta::bench {
 namespace {
 
-namespace q = decl::bench_queries;
+namespace bench_queries = decl::bench_queries;
 
 constexpr int kPairs = 7;
 constexpr int64_t kMaxExecutions = 10'000;
@@ -52,11 +52,11 @@ public:
     Statement(World& world, const char* text, int64_t rows, bool inTransaction)
         : world_(world), rows_(rows), executions_(std::min(rows, kMaxExecutions)), inTransaction_(inTransaction) {
         host::Host& host = *world_.host;
-        Procedure<q::q_Close_>(host)();
-        Procedure<q::q_Fill_>(host)();
-        Expect(Procedure<q::q_Prepare_>(host)("QBench", text) == 1, "the statement does not prepare");
-        min_ = Procedure<q::q_Min_>(host)();
-        execute_ = Procedure<q::q_Execute_>(host);
+        Procedure<bench_queries::q_Close_>(host)();
+        Procedure<bench_queries::q_Fill_>(host)();
+        Expect(Procedure<bench_queries::q_Prepare_>(host)("QBench", text) == 1, "the statement does not prepare");
+        min_ = Procedure<bench_queries::q_Min_>(host)();
+        execute_ = Procedure<bench_queries::q_Execute_>(host);
         std::string positional = text;
         positional.replace(positional.find(":Item_Min"), std::strlen(":Item_Min"), "?");
         sqlite3* db = world_.connection->Handle();
@@ -110,7 +110,7 @@ private:
     int64_t executions_;
     bool inTransaction_;
     int32_t* min_ = nullptr;
-    q::q_Execute_::Signature* execute_ = nullptr;
+    bench_queries::q_Execute_::Signature* execute_ = nullptr;
     sqlite3_stmt* raw_ = nullptr;
     int32_t id_ = 0;
     char name_[81] = {};

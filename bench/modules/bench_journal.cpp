@@ -10,13 +10,13 @@ VELTA_MODULE_RECORD("BenchJournal", "BENCH JOURNAL", "BJR", Direct)
 
 namespace {
 
-namespace b = velta::decl::bench_journal;
+namespace bench_journal = velta::decl::bench_journal;
 namespace brasko = velta::brasko;
 
 velta::TableDescr* const g_lifetimeTables[] = {&velta::obligations::g_rubFinTable};
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<b::f_FillObrAccPltCnt_>(brasko::FILL_OBR_ACCPLTCNT),
+    velta::ExportOf<bench_journal::f_FillObrAccPltCnt_>(brasko::FILL_OBR_ACCPLTCNT),
     {},
 };
 

@@ -8,7 +8,7 @@ VELTA_MODULE_RECORD("BenchQueries", "BENCH QUERIES", "BCH", Direct)
 
 namespace {
 
-namespace q = velta::decl::bench_queries;
+namespace bench_queries = velta::decl::bench_queries;
 using velta::DataField;
 using velta::MeroFD;
 
@@ -38,9 +38,10 @@ int Execute() {
 }
 int Close() { return g_query.Close(); }
 
-const velta::ExportEntry kExports[] = {velta::ExportOf<q::q_Min_>(Min),         velta::ExportOf<q::q_Fill_>(Fill),
-                                       velta::ExportOf<q::q_Prepare_>(Prepare), velta::ExportOf<q::q_Execute_>(Execute),
-                                       velta::ExportOf<q::q_Close_>(Close),     {}};
+const velta::ExportEntry kExports[] = {
+    velta::ExportOf<bench_queries::q_Min_>(Min),         velta::ExportOf<bench_queries::q_Fill_>(Fill),
+    velta::ExportOf<bench_queries::q_Prepare_>(Prepare), velta::ExportOf<bench_queries::q_Execute_>(Execute),
+    velta::ExportOf<bench_queries::q_Close_>(Close),     {}};
 
 }  // namespace
 

@@ -20,8 +20,8 @@
 namespace velta::standins {
 namespace {
 
-namespace b = decl::beltro;
-namespace t = decl::tirnak;
+namespace beltro = decl::beltro;
+namespace tirnak = decl::tirnak;
 
 storage::Connection& Database() { return host::Host::Current()->platform().baseService().Catalogue().WorkConnection(); }
 
@@ -62,15 +62,15 @@ std::vector<int32_t> Ids(const char* query) {
 }
 
 // The invoices of the kind (and of the counterparty, when one is given) the filter accepts.
-int SklNkSel(int kind, int, int, int32_t counterparty, int, b::InvoiceFilter filter, int, int32_t* invoice, char*, int,
-             int, int) {
+int SklNkSel(int kind, int, int, int32_t counterparty, int, beltro::InvoiceFilter filter, int, int32_t* invoice, char*,
+             int, int, int) {
     if (invoice == nullptr) return 0;
     storage::Statement rows = Database().Prepare(
         "SELECT Nk_Rcd, Nk_Dt FROM TradeInvoices WHERE Nk_Kind = ?1 AND (?2 = 0 OR Nk_KAgRcd = ?2) ORDER BY Nk_Rcd");
     rows.Bind(1, int64_t{kind}).Bind(2, int64_t{counterparty});
     std::vector<int32_t> offered;
     while (rows.Step()) {
-        b::InvoiceOffer offer{};
+        beltro::InvoiceOffer offer{};
         offer.date = Date(rows.Column(1));
         offer.invoice = static_cast<int32_t>(rows.ColumnInt(0));
         if (filter == nullptr || filter(&offer) != 0) offered.push_back(offer.invoice);
@@ -81,7 +81,7 @@ int SklNkSel(int kind, int, int, int32_t counterparty, int, b::InvoiceFilter fil
     return 1;
 }
 
-int GetNakPrm(int32_t invoice, b::InvoiceRecord* record) {
+int GetNakPrm(int32_t invoice, beltro::InvoiceRecord* record) {
     storage::Statement row = Database().Prepare(
         "SELECT Nk_Cd, Nk_Text, Nk_Dt, Nk_Sm, Nk_KAgRcd, Nk_Nm FROM TradeInvoices WHERE Nk_Rcd = ?1");
     if (record == nullptr || !row.Bind(1, int64_t{invoice}).Step()) return 0;
@@ -112,8 +112,8 @@ int DogIspDict(int, int32_t* contract, char* code, char* name, int32_t* operatio
         Database().Prepare("SELECT Dog_Cd, Dog_Nm, Dog_OpRcd FROM TradeContracts WHERE Dog_Rcd = ?1");
     row.Bind(1, int64_t{chosen}).Step();
     *contract = chosen;
-    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), t::kContractCodeChars);
-    if (name != nullptr) values::CopyStr(name, storage::TextOf(row.Column(1)).c_str(), t::kContractCodeChars);
+    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), tirnak::kContractCodeChars);
+    if (name != nullptr) values::CopyStr(name, storage::TextOf(row.Column(1)).c_str(), tirnak::kContractCodeChars);
     if (operation != nullptr) *operation = static_cast<int32_t>(row.ColumnInt(2));
     return 1;
 }
@@ -124,14 +124,14 @@ int FindDogKrtNew(int, int32_t* contract, char* code, intptr_t, uint16_t* date, 
     storage::Statement row =
         Database().Prepare("SELECT Dog_Cd, Dog_Dt, Dog_KAgRcd, Dog_Sm FROM TradeContracts WHERE Dog_Rcd = ?1");
     if (!row.Bind(1, int64_t{*contract}).Step()) return 0;
-    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), t::kContractCodeChars);
+    if (code != nullptr) values::CopyStr(code, storage::TextOf(row.Column(0)).c_str(), tirnak::kContractCodeChars);
     if (date != nullptr) *date = Date(row.Column(1));
     if (counterparty != nullptr) *counterparty = static_cast<int32_t>(row.ColumnInt(2));
     PutSum(sum, row.Column(3));
     return 1;
 }
 
-int DogGetInfo(int32_t* contract, int, int, t::ContractRecord* record) {
+int DogGetInfo(int32_t* contract, int, int, tirnak::ContractRecord* record) {
     if (contract == nullptr || record == nullptr) return 0;
     storage::Statement row = Database().Prepare("SELECT Dog_Text FROM TradeContracts WHERE Dog_Rcd = ?1");
     if (!row.Bind(1, int64_t{*contract}).Step()) return 0;
@@ -168,12 +168,12 @@ int GetFclCellInfo(int32_t cell, char*, char*, decl::sarvin::CellRecord* record)
 void PickBasisDocument(int32_t id) { host::Host::Current()->windows().QueueSelectionChoice(id); }
 
 void RegisterBasisChoosers(host::Host& host) {
-    host.linker().HostModule("BELTRO").Replace<b::s_SklNkSel_>(SklNkSel);
-    host.linker().HostModule("BELTRO").Replace<b::s_GetNakPrm_>(GetNakPrm);
-    host.linker().HostModule("BELTRO").Replace<b::s_AccSel_>(AccSel);
-    host.linker().HostModule("TIRNAK").Replace<t::f_DogIspDict_>(DogIspDict);
-    host.linker().HostModule("TIRNAK").Replace<t::f_FindDogKrtNew_>(FindDogKrtNew);
-    host.linker().HostModule("TIRNAK").Replace<t::f_DogGetInfo_>(DogGetInfo);
+    host.linker().HostModule("BELTRO").Replace<beltro::s_SklNkSel_>(SklNkSel);
+    host.linker().HostModule("BELTRO").Replace<beltro::s_GetNakPrm_>(GetNakPrm);
+    host.linker().HostModule("BELTRO").Replace<beltro::s_AccSel_>(AccSel);
+    host.linker().HostModule("TIRNAK").Replace<tirnak::f_DogIspDict_>(DogIspDict);
+    host.linker().HostModule("TIRNAK").Replace<tirnak::f_FindDogKrtNew_>(FindDogKrtNew);
+    host.linker().HostModule("TIRNAK").Replace<tirnak::f_DogGetInfo_>(DogGetInfo);
     host.linker().HostModule("SARVIN").Replace<decl::sarvin::f_FclDict_>(FclDict);
     host.linker().HostModule("SARVIN").Replace<decl::sarvin::f_GetFclCellInfo_>(GetFclCellInfo);
 }

@@ -9,13 +9,13 @@ namespace velta::budget {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
-rt::ConstructorProxy<k::s_DSR_Create_, rt::CountAt::After> s_DSR_Create_;
-rt::DestructorProxy<k::s_DSR_Destroy_, k::s_DSR_Create_, rt::CountAt::After> s_DSR_Destroy_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::ConstructorProxy<k::s_StartCoffee_, rt::CountAt::After> s_StartCoffee_;
-rt::DestructorProxy<k::s_FinishCoffee_, k::s_StartCoffee_, rt::CountAt::After> s_FinishCoffee_;
+rt::ConstructorProxy<kavune::s_DSR_Create_, rt::CountAt::After> s_DSR_Create_;
+rt::DestructorProxy<kavune::s_DSR_Destroy_, kavune::s_DSR_Create_, rt::CountAt::After> s_DSR_Destroy_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::ConstructorProxy<kavune::s_StartCoffee_, rt::CountAt::After> s_StartCoffee_;
+rt::DestructorProxy<kavune::s_FinishCoffee_, kavune::s_StartCoffee_, rt::CountAt::After> s_FinishCoffee_;
 
 }  // namespace
 
@@ -28,8 +28,8 @@ bool DsrCreate(void* recordSet, int32_t argument3, int32_t argument4, int32_t ar
 
 void DsrDestroy(void* recordSet) { s_DSR_Destroy_(recordSet); }
 
-void DsrxRefresh(k::DsrxList* list) { s_DSRX_Refresh_(list, 0); }
-void DsrxRefreshAll(k::DsrxList* list) { s_DSRX_Refresh_(list, 1); }
+void DsrxRefresh(kavune::DsrxList* list) { s_DSRX_Refresh_(list, 0); }
+void DsrxRefreshAll(kavune::DsrxList* list) { s_DSRX_Refresh_(list, 1); }
 
 void StartCoffee(const char* text) { s_StartCoffee_(text); }
 void FinishCoffee() { s_FinishCoffee_(); }

@@ -25,7 +25,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace s = decl::savrel;
+namespace savrel = decl::savrel;
 
 constexpr int kPostedInFull = 2;
 constexpr int16_t kCommitmentCode = 35;
@@ -40,7 +40,7 @@ bool FindRowDay() {
 // The editor puts a new commitment into the register day current in its own RubD2: the filter's day
 // is made current there.
 void ShowFilterDayToEditor() {
-    TableDescr* days = rt::XFindModuleBase(s::f_FinUob_InsDoc_::kModule, "RubD2");
+    TableDescr* days = rt::XFindModuleBase(savrel::f_FinUob_InsDoc_::kModule, "RubD2");
     if (days == nullptr) return;
     MeroFD filterDay = DataField("RubD_Rcd", &g_filter.day, kTypeInt32);
     rt::XSelectIndex(days, 2);
@@ -57,7 +57,7 @@ void Put(uint8_t* cargo, size_t offset, T value) {
 }  // namespace
 
 int EditCurrentCommitment(CommitmentGrid& grid) {
-    static rt::LoadingProxy<s::f_FinUob_EditDoc_> f_FinUob_EditDoc_;
+    static rt::LoadingProxy<savrel::f_FinUob_EditDoc_> f_FinUob_EditDoc_;
     const int32_t commitment = grid.CurrentCommitment();
     if (commitment == 0 || !FindRowDay()) return -1;
     rt::ScopeState keepLines(&ob::g_rubKekvTable, 1);
@@ -65,7 +65,7 @@ int EditCurrentCommitment(CommitmentGrid& grid) {
 }
 
 int CopyCurrentCommitment(CommitmentGrid& grid, uint8_t newDay) {
-    static rt::LoadingProxy<s::f_FinUob_CopyDoc_> f_FinUob_CopyDoc_;
+    static rt::LoadingProxy<savrel::f_FinUob_CopyDoc_> f_FinUob_CopyDoc_;
     const int32_t commitment = grid.CurrentCommitment();
     if (commitment == 0 || !FindRowDay()) return -1;
     return f_FinUob_CopyDoc_(commitment, &g_taskState, &grid.Record(), RowCommitmentField(), DocumentFilterField(),
@@ -74,8 +74,8 @@ int CopyCurrentCommitment(CommitmentGrid& grid, uint8_t newDay) {
 
 // The editor's module is held loaded from before its register day is set until the call returns.
 int InsertCommitment(CommitmentGrid& grid) {
-    static rt::Proxy<s::f_FinUob_InsDoc_> f_FinUob_InsDoc_;
-    constexpr const char* kEditor = s::f_FinUob_InsDoc_::kModule;
+    static rt::Proxy<savrel::f_FinUob_InsDoc_> f_FinUob_InsDoc_;
+    constexpr const char* kEditor = savrel::f_FinUob_InsDoc_::kModule;
     if (maltorn::s_MM_LoadModule_(kEditor) == 0) return 0;
     return rt::CallThen<int>(
         [&] {

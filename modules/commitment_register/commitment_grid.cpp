@@ -20,7 +20,7 @@ CommitmentFilter g_filter;
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 using ob::StoredField;
 
 constexpr int32_t kTypeCode = 0x90301;
@@ -66,11 +66,11 @@ MeroFD* RowCommitmentField() { return &g_rowFields[0]; }
 const CommitmentRow& CurrentRow() { return g_row; }
 
 std::vector<int32_t> MarkedCommitments(TableDescr* rows, uint32_t markSet, int* before) {
-    namespace q = decl::quentar;
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
-    static rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
-    static rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
+    namespace quentar = decl::quentar;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_MarkRecord_> s_MarkRecord_;
+    static rt::Proxy<quentar::s_GetFirstMark_> s_GetFirstMark_;
+    static rt::Proxy<quentar::s_GetNextMark_> s_GetNextMark_;
     std::vector<int32_t> marked;
     const int count = rows != nullptr ? s_SizeMarker_(markSet, 2) : 0;
     if (before != nullptr) *before = count;

@@ -33,7 +33,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kGrid = 0x9000002;
 constexpr uint32_t kRegistersGrid = 0x9000001;
@@ -138,7 +138,7 @@ void PrintParameters(intptr_t report) {
 }
 
 void MenuStates() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (g_grid.DataSet() == nullptr) return;
     const bool current = rt::XFocusCtl() == kGrid && g_grid.HasRow();
     const uint8_t mark = current ? CurrentRow().mark : 0;
@@ -154,7 +154,7 @@ void MenuStates() {
         {4012, 358, false},
     };
     ob::ApplyMenuItemStates(states);
-    s_Mnu_ItemFlag_(4013, kPostingMode, k::kMenuChecked, g_register.postingMode != 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(4013, kPostingMode, kavune::kMenuChecked, g_register.postingMode != 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ void RefreshRubRecRow() {
 }
 
 void SetRegisterPrintFields(bool withPaymentOrder) {
-    static rt::Proxy<k::s_FRCargo_SetFields_> s_FRCargo_SetFields_;
+    static rt::Proxy<kavune::s_FRCargo_SetFields_> s_FRCargo_SetFields_;
     g_filter.orgUnit = g_taskState.orgUnit;
     g_filter.year = static_cast<int16_t>(g_taskState.year);
     std::vector<MeroFD*> fields = {FilterField("sFinPrmOuRcd"), FilterField("sFinPrmYear")};

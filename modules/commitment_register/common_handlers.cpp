@@ -20,7 +20,7 @@ namespace velta::ardelin {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr const char* kLostGroupsTitle = "Внимание";
 constexpr const char* kLostGroupsQuestion =
@@ -39,8 +39,8 @@ void CopySystemInfo() {
 }
 
 void ChangeOfSite(GridRecord* grid, uint8_t flag) {
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     if (flag == 0 || !rt::XChooseSite()) return;
     CopySystemInfo();
     s_Cmb_ReadItem_(0);
@@ -49,7 +49,7 @@ void ChangeOfSite(GridRecord* grid, uint8_t flag) {
 
 // A site of code 0, or one flagged so, grants no rights in multi-site mode.
 void SiteMenuStates(uint8_t flag, uint8_t* canInsert, uint8_t* canEdit, uint8_t* canDelete) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (!rt::XMultiSite()) return;
     if (rt::XSiteGrantsNoRights()) {
         *canInsert = *canEdit = *canDelete = 0;
@@ -57,8 +57,8 @@ void SiteMenuStates(uint8_t flag, uint8_t* canInsert, uint8_t* canEdit, uint8_t*
         LoadOuAccessFlags(g_taskState.orgUnit);
     }
     for (int menu : kSiteMenus) {
-        s_Mnu_ItemFlag_(menu, kChangeOfSite, k::kMenuHidden, flag == 0 ? 1 : 0);
-        s_Mnu_ItemFlag_(menu, kChangeOfSite, k::kMenuDisabled, flag == 0 ? 1 : 0);
+        s_Mnu_ItemFlag_(menu, kChangeOfSite, kavune::kMenuHidden, flag == 0 ? 1 : 0);
+        s_Mnu_ItemFlag_(menu, kChangeOfSite, kavune::kMenuDisabled, flag == 0 ? 1 : 0);
     }
 }
 

@@ -21,7 +21,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kDocTypeCombo = 0x6000003;
 constexpr uint32_t kJournalCombo = 0x6000004;
@@ -57,16 +57,16 @@ T& SettingValue(const char* name) {
 }
 
 void FillCombos() {
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::porvek6::s_JR_ProcCmb_> s_JR_ProcCmb_;
     uint32_t items[49] = {0, kTypeComboItems};
     static_assert(sizeof items == 196);
     s_Cmb_AddItem_(0, kDocTypeCombo, kTypeComboKind, reinterpret_cast<const char*>(items), Setting("sRub_DcTpNum"), 0);
     s_Cmb_ReadItemID_(kDocTypeCombo, 1);
     g_journal = static_cast<int16_t>(SettingValue<int32_t>("sRub_DcJrnRcd"));
-    f_cmbAddUsrCombo_(0, kJournalCombo, k::AsComboProc(s_JR_ProcCmb_.Entry()), &g_journalBlock,
+    f_cmbAddUsrCombo_(0, kJournalCombo, kavune::AsComboProc(s_JR_ProcCmb_.Entry()), &g_journalBlock,
                       static_cast<int>(sizeof g_journalBlock));
     if (static_cast<uint16_t>(g_journal) == kNoJournal) {
         g_journalName[0] = '\0';

@@ -13,20 +13,22 @@
 namespace velta::ardelin {
 namespace {
 
-namespace b = brasko::bindings;
+namespace bindings = brasko::bindings;
 using rt::Dictionary;
 
 Dictionary g_rubRu("_RUBRU", SettingEntries());
 Dictionary g_rub("_RUB", RegisterFieldEntries());
 Dictionary g_rubExp("_RUB_EXP", ExportFieldEntries());
-Dictionary g_sklClFn("_SKLCLFN", b::DictionaryEntries(b::NomenclatureBindings()));
+Dictionary g_sklClFn("_SKLCLFN", bindings::DictionaryEntries(bindings::NomenclatureBindings()));
 Dictionary g_rubFun("_RUB_FUN", obligations::RubFunEntries());
-Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
-Dictionary g_dogBud("_DOG_BUD", b::DictionaryEntries(b::ContractBindings()));
-Dictionary g_finEnt("_FIN_ENT", b::DictionaryEntries(b::FinancingBindings(), b::FinancingFields()));
-Dictionary g_sklGrCl("_SKLGRCL", b::DictionaryEntries(b::NomenclatureGroupBindings()));
-Dictionary g_flowP5("_FLOW_P5", b::DictionaryEntries(b::MoneyFlowBindings(), b::MoneyFlowFields()));
-Dictionary g_stAnl("_ST_ANL", b::DictionaryEntries(b::AnalyticCardBindings()));
+Dictionary g_accPlFn("_ACCPLFN", bindings::DictionaryEntries(bindings::SettlementAccountBindings()));
+Dictionary g_dogBud("_DOG_BUD", bindings::DictionaryEntries(bindings::ContractBindings()));
+Dictionary g_finEnt("_FIN_ENT",
+                    bindings::DictionaryEntries(bindings::FinancingBindings(), bindings::FinancingFields()));
+Dictionary g_sklGrCl("_SKLGRCL", bindings::DictionaryEntries(bindings::NomenclatureGroupBindings()));
+Dictionary g_flowP5("_FLOW_P5",
+                    bindings::DictionaryEntries(bindings::MoneyFlowBindings(), bindings::MoneyFlowFields()));
+Dictionary g_stAnl("_ST_ANL", bindings::DictionaryEntries(bindings::AnalyticCardBindings()));
 Dictionary g_finRst("_FIN_RST", SumFieldEntries());
 
 }  // namespace

@@ -41,7 +41,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kGrid = 0x9000003;
 constexpr uint32_t kRegistersGrid = 0x9000001;
@@ -155,7 +155,7 @@ int PeriodChanged() {
 }
 
 void DrawRow() {
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     const int64_t rest = ByPayments() ? g_sums.rest : g_sums.analyticsRest;
     s_SetRecordStyle_(0, kGrid, rest != 0 ? kOpenStyle : kSettledStyle);
     if (g_row.mark != 0) s_SetRecordStyle_(0, kGrid, kPostedStyle);
@@ -228,7 +228,7 @@ int PrintParameters(intptr_t report) {
 }
 
 void MenuStates() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (Grid().DataSet() == nullptr) return;
     const bool current = rt::XFocusCtl() == kGrid && Grid().CurrentKey() != 0;
     const ob::MenuItemState states[] = {
@@ -243,7 +243,7 @@ void MenuStates() {
         {1931, 368, true},
     };
     ob::ApplyMenuItemStates(states);
-    s_Mnu_ItemFlag_(203, kPostingMode, k::kMenuChecked, g_register.postingMode != 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(203, kPostingMode, kavune::kMenuChecked, g_register.postingMode != 0 ? 1 : 0);
 }
 
 }  // namespace

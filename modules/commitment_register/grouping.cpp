@@ -25,7 +25,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr uint32_t kMarks = 1704;
 constexpr MessageCode kOtherNumber{0x90300, 24};
@@ -62,8 +62,8 @@ bool ReadCommitment(int32_t record) {
 }
 
 std::vector<int32_t> MarkedCommitments() {
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
     std::vector<int32_t> marked;
     int32_t record = 0;
     for (uint8_t more = s_GetFirstMarkRcd_(kMarks, &record); more != 0; more = s_GetNextMarkRcd_(kMarks, &record))
@@ -93,7 +93,7 @@ void Warn(const char* text) { rt::XMessBoxStr("Внимание!", text, 0, 0); 
 
 // The member's own checks; 0 refused, 1 passed, 2 left out of the group (unmarked).
 int CheckMember(int32_t head, int32_t member, uint16_t headDate, const char* headNumber) {
-    static rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     if (!ReadCommitment(member)) return 0;
     if (headDate > RegisterDate()) {
         Warn("Дата группирующего юридического обязательства должна быть наименьшей.");
@@ -223,8 +223,8 @@ bool WriteGroup(int32_t head, const std::vector<int32_t>& marked, std::vector<Me
 }  // namespace
 
 int CheckRubRecGrouping(int32_t head) {
-    static rt::Proxy<q::s_IsRecordMarkedRcd_> s_IsRecordMarkedRcd_;
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_IsRecordMarkedRcd_> s_IsRecordMarkedRcd_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
     if (s_IsRecordMarkedRcd_(kMarks, head) == 0 || !ReadCommitment(head)) {
         Warn("Не выбрано группирующее обязательство.");
         return 0;
@@ -251,8 +251,8 @@ bool MergeRubRec(int32_t head, int32_t merged) {
 }
 
 bool GroupRubRec(int32_t head) {
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     const int count = s_SizeMarker_(kMarks, 1);
     if (count <= 1 || maltorn::s_QueryBox_(kGroupQuestion, count) != decl::maltorn::kAnswerYes) return false;
     TableDescr* rows = &ob::g_rubRecTable;

@@ -36,8 +36,8 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
-namespace q = decl::quentar;
+namespace kavune = decl::kavune;
+namespace quentar = decl::quentar;
 
 constexpr uint32_t kGrid = 0x9000004;
 constexpr uint32_t kJournalCodeControl = 0x6000007;
@@ -72,7 +72,7 @@ struct PaymentPrintCargo {
 #pragma pack(pop)
 static_assert(offsetof(PaymentPrintCargo, flags) == 65 && offsetof(PaymentPrintCargo, rows) == 329);
 static_assert(offsetof(PaymentPrintCargo, record) == 329 + sizeof(void*));
-static_assert(sizeof(PaymentPrintCargo) <= q::kReportCargoSize);
+static_assert(sizeof(PaymentPrintCargo) <= quentar::kReportCargoSize);
 
 int16_t g_comboJournal;   // the combo's word: the task state's journal is packed out of alignment
 uint8_t g_mark;           // BNKDOC_MB: 0 not posted, 1 in part, 2 in full
@@ -102,18 +102,18 @@ StatementGrid& Grid() {
 
 // The combo keeps a copy of the block, whose addresses name the document code and the journal.
 void AttachJournalCombo() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::porvek6::s_JR_ProcAdvCmb_> s_JR_ProcAdvCmb_;
     g_register.journalDocCode = kJournalDocCode;
     g_comboJournal = g_taskState.journal;
     decl::porvek6::JournalComboBlock block{kJournalProcess, &g_register.journalDocCode, &g_comboJournal, 1};
-    f_cmbAddUsrCombo_(kJournalCodeControl, kJournalNameControl, k::AsComboProc(s_JR_ProcAdvCmb_.Entry()), &block,
+    f_cmbAddUsrCombo_(kJournalCodeControl, kJournalNameControl, kavune::AsComboProc(s_JR_ProcAdvCmb_.Entry()), &block,
                       static_cast<int>(sizeof block));
 }
 
 int OpenPage() {
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
-    static rt::Proxy<q::s_SetScreenForm_> s_SetScreenForm_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_SetScreenForm_> s_SetScreenForm_;
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
     s_ClearMarks_(kPageMarks);
     s_ClearMarks_(kObligationMarks);
@@ -134,7 +134,7 @@ void ClosePage() {
 }
 
 int PeriodChanged() {
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     s_ClearMarks_(kPaymentMarks);
     if (XYear(g_taskState.periodFirst) == XYear(g_taskState.periodLast))
         g_taskState.year = XYear(g_taskState.periodFirst);
@@ -143,7 +143,7 @@ int PeriodChanged() {
 }
 
 void DrawRow() {
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     s_SetRecordStyle_(0, kGrid, g_mark != 0 ? kPostedStyle : 0);
 }
 
@@ -160,7 +160,7 @@ void OpenPaymentOrder() {
     static rt::LoadingProxy<decl::brasko::f_IsBnkInGrp_> f_IsBnkInGrp_;
     static rt::LoadingProxy<decl::brasko::f_UpdateRfoGrpEdit_> f_UpdateRfoGrpEdit_;
     static rt::Proxy<decl::norgai::f_LoadBankDoc_> f_LoadBankDoc_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     const int32_t payment = Grid().CurrentKey();
     if (payment == 0) return;
     if (f_IsBnkInGrp_(payment) != 0) f_UpdateRfoGrpEdit_(payment, ob::g_rubFin.rcd, 0);
@@ -177,11 +177,11 @@ void OpenPaymentOrder() {
 // The marks of the set stand for the rows' bookmarks; the report reads them by BnkDoc_Rcd, so each
 // that still finds its row is marked again by the row's record number.
 void PrintMarked(int event) {
-    static rt::Proxy<q::s_GetRepCargo_> s_GetRepCargo_;
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
-    static rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
-    static rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    static rt::Proxy<quentar::s_GetRepCargo_> s_GetRepCargo_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_GetFirstMark_> s_GetFirstMark_;
+    static rt::Proxy<quentar::s_GetNextMark_> s_GetNextMark_;
+    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     auto* cargo = reinterpret_cast<PaymentPrintCargo*>(s_GetRepCargo_());
     TableDescr* rows = Grid().DataSet();
     if (cargo == nullptr) return;
@@ -209,7 +209,7 @@ void PrintMarked(int event) {
 }
 
 void MenuStates() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (Grid().DataSet() == nullptr) return;
     const bool current = rt::XFocusCtl() == kGrid && Grid().CurrentKey() != 0;
     const ob::MenuItemState states[] = {
@@ -223,7 +223,7 @@ void MenuStates() {
         {1931, 368, false},
     };
     ob::ApplyMenuItemStates(states);
-    s_Mnu_ItemFlag_(203, 1101, k::kMenuChecked, 0);
+    s_Mnu_ItemFlag_(203, 1101, kavune::kMenuChecked, 0);
 }
 
 }  // namespace

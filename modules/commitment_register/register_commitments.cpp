@@ -40,8 +40,8 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
-namespace q = decl::quentar;
+namespace kavune = decl::kavune;
+namespace quentar = decl::quentar;
 
 constexpr uint32_t kGrid = 0x9000001;
 constexpr uint32_t kPageGrid = 0x9000002;
@@ -97,7 +97,7 @@ void SetCaption() {
 
 int Open() {
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
-    static rt::Proxy<q::s_SetScreenForm_> s_SetScreenForm_;
+    static rt::Proxy<quentar::s_SetScreenForm_> s_SetScreenForm_;
     SetCaption();
     if (g_taskState.registersGrid[0] == 0) g_taskState.registersGrid[0] = 1;
     g_filter.document = 0;
@@ -137,7 +137,7 @@ void AuditDeletion(const CommitmentRow& row) {
 
 // A commitment the checks refuse stays in the grid and the next mark is tried.
 void DeleteMarked() {
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     TableDescr* rows = g_grid.DataSet();
     int before = 0;
     const std::vector<int32_t> marked = MarkedCommitments(rows, kFormMarks, &before);
@@ -164,7 +164,7 @@ void Move() {
 }
 
 void PrintParameters(intptr_t report) {
-    static rt::Proxy<q::s_GetRepCargo_> s_GetRepCargo_;
+    static rt::Proxy<quentar::s_GetRepCargo_> s_GetRepCargo_;
     uint8_t* cargo = s_GetRepCargo_();
     if (cargo == nullptr) return;
     if (report == kDayReport) {
@@ -176,7 +176,7 @@ void PrintParameters(intptr_t report) {
 }
 
 void PrintFields() {
-    static rt::Proxy<k::s_FRCargo_SetFields_> s_FRCargo_SetFields_;
+    static rt::Proxy<kavune::s_FRCargo_SetFields_> s_FRCargo_SetFields_;
     g_filter.year = static_cast<int16_t>(XYear(ob::g_rubD.date));
     g_filter.orgUnit = g_taskState.orgUnit;
     MeroFD registerDate = ob::StoredField("sFinRstDat", nullptr, &ob::g_rubD.date, ob::kDate);
@@ -208,7 +208,7 @@ void MenuStates() {
 
 void RunRegisterCommitments() {
     static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     for (const char* name : {"sFinRstSmPaid", "sFinRstSmIn", "sFinRstSmOut", "sFinRstSmPRest", "sFinRstSmARest"})
         for (MeroFD* field : SumFields())
             if (std::string_view(field->name) == name) f_GetValSm_(nullptr, field, nullptr);
@@ -218,7 +218,7 @@ void RunRegisterCommitments() {
 }
 
 int RegisterCommitmentsProc(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     if (g_grid.DataSet() != nullptr && s_DSRX_Proc_(&g_record, event, argument) != 0) return 1;
     switch (event) {
         case kEventOpened:

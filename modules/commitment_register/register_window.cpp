@@ -33,7 +33,7 @@ alignas(8) RubTaskState g_taskState;
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kOrgUnitCombo = 0x6000001;
@@ -61,7 +61,7 @@ void ClearRegisterMarks() {
 
 // The combo keeps a copy of the block; the flag address lets the combo mark the object valid.
 void AttachOrgUnitCombo(uint8_t flags) {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::lantem::f_ProcCmbOu_> f_ProcCmbOu_;
     decl::lantem::OrgUnitComboBlock block{};
     block.orgUnit = &g_taskState.orgUnit;
@@ -69,18 +69,19 @@ void AttachOrgUnitCombo(uint8_t flags) {
     block.initialised = &g_taskState.initialised;
     block.one = 1;
     block.flags = flags;
-    f_cmbAddUsrCombo_(0, kOrgUnitCombo, k::AsComboProc(f_ProcCmbOu_.Entry()), &block, static_cast<int>(sizeof block));
+    f_cmbAddUsrCombo_(0, kOrgUnitCombo, kavune::AsComboProc(f_ProcCmbOu_.Entry()), &block,
+                      static_cast<int>(sizeof block));
 }
 
 void AttachPeriodCombo() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::brisel::b_SelPerSsuProc_> b_SelPerSsuProc_;
     decl::brisel::PeriodComboBlock block{};
     block.kind = kPeriodComboKind;
     block.first = StateCell<uint16_t>(offsetof(RubTaskState, periodFirst));
     block.last = StateCell<uint16_t>(offsetof(RubTaskState, periodLast));
     block.yearText = g_register.year;
-    f_cmbAddUsrCombo_(0, kPeriodCombo, k::AsComboProc(b_SelPerSsuProc_.Entry()), &block,
+    f_cmbAddUsrCombo_(0, kPeriodCombo, kavune::AsComboProc(b_SelPerSsuProc_.Entry()), &block,
                       static_cast<int>(sizeof block));
 }
 
@@ -104,9 +105,9 @@ void CheckOrgUnit() {
 }
 
 void InstallPageHandlers() {
-    static rt::Proxy<k::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
+    static rt::Proxy<kavune::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
     const struct {
-        k::PageProc handler;
+        kavune::PageProc handler;
         uint32_t page;
     } pages[] = {{RubDPageProc, kRegistersPage},
                  {RubRecPageProc, kCommitmentsPage},
@@ -115,7 +116,7 @@ void InstallPageHandlers() {
     for (const auto& page : pages) s_Bm_SetUserProc2_(nullptr, kPageControl, page.handler, page.page);
 }
 
-k::PageProc ActivePageHandler() {
+kavune::PageProc ActivePageHandler() {
     switch (ActivePage()) {
         case kRegistersPage:
             return RubDPageProc;
@@ -159,7 +160,7 @@ void ControlChanged(intptr_t control) {
     if (control == kOrgUnitCombo) g_taskState.initialised = 1;
     LoadOuAccessFlags(g_taskState.orgUnit);
     ClearRegisterMarks();
-    if (k::PageProc handler = ActivePageHandler()) handler(kReload, control);
+    if (kavune::PageProc handler = ActivePageHandler()) handler(kReload, control);
 }
 
 // The first offer goes with the page's own grid, the second with the payment orders' for the
@@ -210,7 +211,7 @@ void OpenRegisterControls(bool window) {
 }
 
 int RubRegisterProc(int event, intptr_t argument) {
-    static rt::Proxy<k::f_cmbRemoveItem_> f_cmbRemoveItem_;
+    static rt::Proxy<kavune::f_cmbRemoveItem_> f_cmbRemoveItem_;
     if (OfferToCommonEvent(event, argument)) return 1;
     switch (event) {
         case kRefillOrgUnits:

@@ -28,7 +28,7 @@ namespace velta::ardelin {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 using ob::StoredField;
 
 constexpr uint32_t kGrid = 0x9000001;
@@ -94,7 +94,7 @@ bool Build() {
 }
 
 bool Reload() {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     if (!Build()) return false;
     s_DSRX_Refresh_(&Grid(), 0);
     return true;
@@ -127,7 +127,7 @@ void RefreshOn(int32_t day) {
 
 int OpenPage() {
     static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
     f_GetValSm_(nullptr, &g_rowFields[5], nullptr);
     f_GetValSm_(nullptr, &g_rowFields[6], nullptr);
     SetRubDFilter();
@@ -141,7 +141,7 @@ int OpenPage() {
 }
 
 void ClosePage() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (HasRow() && rt::XLoadCurrent(Rows()) != 0) g_taskState.registerRecord = g_row.rcd;
     g_taskState.pageCommand = kShowRegisters;
     if (Rows() != nullptr) s_DSRX_Term_(&Grid());
@@ -204,7 +204,7 @@ int RegisterCommand(int event) {
 }  // namespace
 
 int RubDPageProc(int event, intptr_t argument) {
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     if (OfferToPageGrid(event, argument, Grid())) return 1;
     switch (event) {
         case kEventOpened:

@@ -10,7 +10,7 @@ namespace velta::ardelin {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kKeyIndex = 2;
 constexpr int32_t kReadingAnew = 4;  // the list's flags word while every row is read anew
@@ -38,11 +38,11 @@ bool StatementGrid::Run() {
 }
 
 bool StatementGrid::Open() {
-    static rt::Proxy<k::s_DSRX_Init_> s_DSRX_Init_;
-    static rt::Proxy<k::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
-    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_Init_> s_DSRX_Init_;
+    static rt::Proxy<kavune::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     if (!Run() || s_DSRX_Init_(&record_, rt::g_meroModule) == 0) {
         record_.dataSet = nullptr;
         query_.reset();
@@ -56,14 +56,14 @@ bool StatementGrid::Open() {
 }
 
 void StatementGrid::Close() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (record_.dataSet != nullptr) s_DSRX_Term_(&record_);
     record_.dataSet = nullptr;
     query_.reset();
 }
 
 bool StatementGrid::Reload() {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     if (query_ == nullptr || !Run()) return false;
     s_DSRX_Refresh_(&record_, 0);
     return true;
@@ -96,7 +96,7 @@ bool StatementGrid::Seek(int32_t key) {
 }
 
 void StatementGrid::RefreshRow(int32_t* restriction) {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     const int32_t key = CurrentKey();
     if (key == 0) return;
     TableDescr* rows = record_.dataSet;

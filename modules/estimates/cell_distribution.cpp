@@ -19,7 +19,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 constexpr int kYearColumn = kMonths + 1;
 
@@ -85,7 +85,7 @@ bool InsertMark(const DistributedCell& cell, CellFields& f) {
 }
 
 int SaveDistribution(const DistributedCell& cell, CellFields& f) {
-    static rt::Proxy<n::f_SaveFinAnl_> f_SaveFinAnl_;
+    static rt::Proxy<norgai::f_SaveFinAnl_> f_SaveFinAnl_;
     rt::TableTransaction transaction(cell.isChange ? &g_chngCelTable : &g_kshCelTable);
     if (!obligations::Saved(transaction.IsOpen())) return 0;
     const bool known = f.mark != 0;
@@ -135,8 +135,8 @@ int SumCellColumn(const char* fieldName, bool isChange) {
 }
 
 int EditCellDistribution(const DistributedCell& cell) {
-    static rt::Proxy<n::f_LoadFinAnl_> f_LoadFinAnl_;
-    static rt::Proxy<n::f_FinAnlSm_> f_FinAnlSm_;
+    static rt::Proxy<norgai::f_LoadFinAnl_> f_LoadFinAnl_;
+    static rt::Proxy<norgai::f_FinAnlSm_> f_FinAnlSm_;
     const OpenDistribution distribution;
     CellFields f(cell);
     Found(Of(sql::kFindCell, cell.isChange), f, {&f.columnField, &f.lineField});

@@ -255,13 +255,13 @@ void ShowRowStyle() {
 }
 
 void ShowMenuStates() {
-    namespace k = decl::kavune;
+    namespace kavune = decl::kavune;
     const bool postable = g_values.last != 2 && g_kshChanges.stt != 0;
     for (int item : {kPostRows, kRecallRows, kPostRow})
-        SetMenuItemFlag(kCommandsMenu, item, k::kMenuDisabled, postable);
-    SetMenuItemFlag(kCommandsMenu, kCellCards, k::kMenuHidden, g_tervane.anlKrt != 0);
-    SetMenuItemFlag(kCommandsMenu, kCellCards, k::kMenuDisabled, g_tervane.anlKrt != 0);
-    SetMenuItemFlag(kCommandsMenu, kSaveCommand, k::kMenuHidden, !CentralManagement() || !g_lists.mayNotEdit);
+        SetMenuItemFlag(kCommandsMenu, item, kavune::kMenuDisabled, postable);
+    SetMenuItemFlag(kCommandsMenu, kCellCards, kavune::kMenuHidden, g_tervane.anlKrt != 0);
+    SetMenuItemFlag(kCommandsMenu, kCellCards, kavune::kMenuDisabled, g_tervane.anlKrt != 0);
+    SetMenuItemFlag(kCommandsMenu, kSaveCommand, kavune::kMenuHidden, !CentralManagement() || !g_lists.mayNotEdit);
 }
 
 void CellCards() {

@@ -19,7 +19,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr size_t kChangeSums = static_cast<size_t>(kMonths) + 2;  // the months, their total, the year
 constexpr size_t kMonthTotal = static_cast<size_t>(kMonths);
@@ -43,7 +43,7 @@ std::array<MeroFD, kChangeSums> g_sumFields = {
 MeroFD g_portionField = DataField("KshChng_Portion", g_line.portion, kTypeText, 20);
 MeroFD g_dateField = DataField("KshChng_Dt", &g_line.date, kTypeDate);
 
-k::DsrxList g_grid;
+kavune::DsrxList g_grid;
 std::unique_ptr<obligations::NamedQuery> g_lines;
 
 // The display scale is the storage scale here: the list only shows its lines, so they are read at
@@ -56,7 +56,7 @@ void ScaleSums() {
 }
 
 // An annual estimate has no months.
-int AfterFill(k::DsrxList* grid) {
+int AfterFill(kavune::DsrxList* grid) {
     if (g_tervane.detail == 0) return 1;
     for (size_t column = 0; column <= kMonthTotal; ++column) HideGridColumn(grid, &g_sumFields[column]);
     return 1;
@@ -65,9 +65,9 @@ int AfterFill(k::DsrxList* grid) {
 }  // namespace
 
 void RefreshChangesGrid(MeroBFrame* frame, bool rowCurrent) {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     EndChangesGrid();
     ScaleSums();
     // Without a current row no estimate's lines are read.
@@ -95,7 +95,7 @@ void RefreshChangesGrid(MeroBFrame* frame, bool rowCurrent) {
 }
 
 void EndChangesGrid() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (g_grid.dataSet != nullptr) s_DSRX_Term_(&g_grid);
     g_grid.dataSet = nullptr;
     g_lines.reset();

@@ -12,7 +12,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr obligations::Bilingual kHeader = {"<center><b>Обнаружены расхождения сумм:</b></center>",
                                             "<center><b>Знайдено розбіжності сум:</b></center>"};
@@ -20,13 +20,13 @@ constexpr uint32_t kBudgetNames = 1967367;
 constexpr uint32_t kFundNames = 1967366;
 constexpr uint16_t kLineChars = 255;
 
-rt::Proxy<k::f_HintOpen_> f_HintOpen_;
-rt::Proxy<k::f_HintClear_> f_HintClear_;
-rt::Proxy<k::f_HintStr_> f_HintStr_;
-rt::Proxy<k::f_HintNestedBeg_> f_HintNestedBeg_;
-rt::Proxy<k::f_HintNestedEnd_> f_HintNestedEnd_;
-rt::Proxy<k::s_DisplayProtocol_> s_DisplayProtocol_;
-rt::Proxy<k::f_HintClose_> f_HintClose_;
+rt::Proxy<kavune::f_HintOpen_> f_HintOpen_;
+rt::Proxy<kavune::f_HintClear_> f_HintClear_;
+rt::Proxy<kavune::f_HintStr_> f_HintStr_;
+rt::Proxy<kavune::f_HintNestedBeg_> f_HintNestedBeg_;
+rt::Proxy<kavune::f_HintNestedEnd_> f_HintNestedEnd_;
+rt::Proxy<kavune::s_DisplayProtocol_> s_DisplayProtocol_;
+rt::Proxy<kavune::f_HintClose_> f_HintClose_;
 rt::Proxy<decl::quentar::s_SysReadNm_> s_SysReadNm_;
 
 // sKshMsgStr: the line being formatted.

@@ -22,7 +22,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace t = decl::tervane;
+namespace tervane = decl::tervane;
 namespace kv = decl::kavune;
 namespace ob = obligations;
 
@@ -164,7 +164,7 @@ void ShowRecord(const ob::Statement& statement, MeroFD* recordParam, const Field
 }
 
 int KpkCombo(int message, uint32_t codeControl, uint32_t nameControl, void* block, bool import) {
-    auto* kpk = static_cast<t::KpkComboBlock*>(block);
+    auto* kpk = static_cast<tervane::KpkComboBlock*>(block);
     if (kpk == nullptr || kpk->record == nullptr) return 0;
     const Fields fields = FieldsOf(codeControl, nameControl);
     SetYear(kpk->year);
@@ -215,7 +215,7 @@ int KshImpKPKCmbProc(int message, uint32_t codeControl, uint32_t nameControl, vo
 }
 
 int KshKEKVCmbProc(int message, uint32_t codeControl, uint32_t nameControl, void* block) {
-    auto* kekv = static_cast<t::KekvComboBlock*>(block);
+    auto* kekv = static_cast<tervane::KekvComboBlock*>(block);
     if (kekv == nullptr || kekv->record == nullptr) return 0;
     const Fields fields = FieldsOf(codeControl, nameControl);
     g_p.typeBit = KekvTypeBit(kekv->flags);
@@ -242,7 +242,7 @@ int KshKEKVCmbProc(int message, uint32_t codeControl, uint32_t nameControl, void
 }
 
 int KshKDBCmbProc(int message, uint32_t codeControl, uint32_t nameControl, void* block) {
-    auto* kdb = static_cast<t::KdbComboBlock*>(block);
+    auto* kdb = static_cast<tervane::KdbComboBlock*>(block);
     if (kdb == nullptr || kdb->record == nullptr) return 0;
     const Fields fields = FieldsOf(codeControl, nameControl);
     switch (message) {
@@ -273,7 +273,7 @@ int KshKDBCmbProc(int message, uint32_t codeControl, uint32_t nameControl, void*
 }
 
 int KshOrgCmbProc(int message, uint32_t codeControl, uint32_t nameControl, void* block) {
-    auto* org = static_cast<t::OrgComboBlock*>(block);
+    auto* org = static_cast<tervane::OrgComboBlock*>(block);
     // Without a block there is no record to write: nothing to do.
     if (org == nullptr || org->record == nullptr) return 0;
     const Fields fields = FieldsOf(codeControl, nameControl);

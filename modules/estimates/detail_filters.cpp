@@ -13,8 +13,8 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
-namespace t = decl::tervane;
+namespace kavune = decl::kavune;
+namespace tervane = decl::tervane;
 
 constexpr uint32_t kKekvFilter = 0x6000001;
 constexpr uint32_t kKpkvFilter = 0x6000002;
@@ -27,10 +27,10 @@ constexpr uint8_t kAdditionalKekvKinds = 6;
 // estimate's header as it is.
 int32_t g_additionalKekv = 0;
 
-rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 
 void AttachKekv(MeroBFrame* frame, KekvFilter kekv) {
-    static t::KekvComboBlock block;
+    static tervane::KekvComboBlock block;
     if (kekv.off) {
         g_values.kekv = 0;
         if (MeroFD* code = rt::XCtlFD(frame, kKekvFilter)) rt::XSetFldText(code, "0000");  // "Без КЕКВ"
@@ -42,7 +42,7 @@ void AttachKekv(MeroBFrame* frame, KekvFilter kekv) {
 }
 
 void AttachAdditionalKekv(MeroBFrame* frame) {
-    static t::KekvComboBlock block;
+    static tervane::KekvComboBlock block;
     if (g_tervane.view == 0) {
         g_additionalKekv = 0;
         XShowCtl(frame, kAdditionalKekvFilter, 0);
@@ -69,8 +69,8 @@ KekvFilter CertificateKekvFilter(bool credits) {
 }
 
 void AttachFilterCombos(MeroBFrame* frame, KekvFilter kekv) {
-    static t::KpkComboBlock kpkv;
-    static t::KdbComboBlock kdb;
+    static tervane::KpkComboBlock kpkv;
+    static tervane::KdbComboBlock kdb;
     AttachKekv(frame, kekv);
     kpkv = {&g_values.kpkv, static_cast<uint8_t>(g_tervane.bjt), g_values.year};
     f_cmbAddUsrCombo_(kKpkvFilter, 0, KshKPKCmbProc, &kpkv, static_cast<int>(sizeof kpkv));
@@ -91,7 +91,7 @@ bool IsFilterControl(intptr_t control) {
 }
 
 void ShowFilter(intptr_t control) {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     s_Cmb_ReadItemID_(static_cast<uint32_t>(control), 0);
 }
 

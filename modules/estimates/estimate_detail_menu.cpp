@@ -7,7 +7,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr int kViewMenu = 65780;
 constexpr int kRowsMenu = 65891;
@@ -24,25 +24,26 @@ bool SiteMayEdit(const DetailMenuState& s) { return !s.central || s.mayEdit; }
 bool Postable(const DetailMenuState& s) { return s.view != 2 && s.approved; }
 
 constexpr MenuRule kRules[] = {
-    {kViewMenu, 376, k::kMenuChecked, [](const DetailMenuState& s) { return s.view == 0; }},
-    {kViewMenu, 377, k::kMenuChecked, [](const DetailMenuState& s) { return s.view == 1; }},
-    {kViewMenu, 378, k::kMenuChecked, [](const DetailMenuState& s) { return s.view == 2; }},
-    {kViewMenu, 376, k::kMenuDisabled, SiteMayEdit},
-    {kViewMenu, 377, k::kMenuDisabled, SiteMayEdit},
-    {kViewMenu, 378, k::kMenuDisabled,
+    {kViewMenu, 376, kavune::kMenuChecked, [](const DetailMenuState& s) { return s.view == 0; }},
+    {kViewMenu, 377, kavune::kMenuChecked, [](const DetailMenuState& s) { return s.view == 1; }},
+    {kViewMenu, 378, kavune::kMenuChecked, [](const DetailMenuState& s) { return s.view == 2; }},
+    {kViewMenu, 376, kavune::kMenuDisabled, SiteMayEdit},
+    {kViewMenu, 377, kavune::kMenuDisabled, SiteMayEdit},
+    {kViewMenu, 378, kavune::kMenuDisabled,
      [](const DetailMenuState& s) { return s.multiSite && !(s.central && s.mayEdit); }},
-    {kViewMenu, kShowClosed, k::kMenuChecked, [](const DetailMenuState& s) { return s.showDeleted; }},
-    {kViewMenu, kShowClosed, k::kMenuHidden, [](const DetailMenuState&) { return false; }},
-    {kViewMenu, kShowClosed, k::kMenuDisabled, [](const DetailMenuState&) { return false; }},
-    {kRowsMenu, 1100, k::kMenuDisabled, [](const DetailMenuState& s) { return !s.subordinates && SiteMayEdit(s); }},
-    {kRowsMenu, 281, k::kMenuDisabled,
+    {kViewMenu, kShowClosed, kavune::kMenuChecked, [](const DetailMenuState& s) { return s.showDeleted; }},
+    {kViewMenu, kShowClosed, kavune::kMenuHidden, [](const DetailMenuState&) { return false; }},
+    {kViewMenu, kShowClosed, kavune::kMenuDisabled, [](const DetailMenuState&) { return false; }},
+    {kRowsMenu, 1100, kavune::kMenuDisabled,
+     [](const DetailMenuState& s) { return !s.subordinates && SiteMayEdit(s); }},
+    {kRowsMenu, 281, kavune::kMenuDisabled,
      [](const DetailMenuState& s) { return s.rowPosting <= 1 && s.hasRow && Postable(s); }},
-    {kRowsMenu, 275, k::kMenuDisabled,
+    {kRowsMenu, 275, kavune::kMenuDisabled,
      [](const DetailMenuState& s) { return s.rowPosting >= 1 && s.hasRow && Postable(s); }},
-    {kRowsMenu, 274, k::kMenuDisabled, Postable},
-    {kRowsMenu, 286, k::kMenuHidden, [](const DetailMenuState& s) { return s.cards; }},
-    {kRowsMenu, 286, k::kMenuDisabled, [](const DetailMenuState& s) { return s.cards; }},
-    {kRowsMenu, 316, k::kMenuHidden, SiteMayEdit},
+    {kRowsMenu, 274, kavune::kMenuDisabled, Postable},
+    {kRowsMenu, 286, kavune::kMenuHidden, [](const DetailMenuState& s) { return s.cards; }},
+    {kRowsMenu, 286, kavune::kMenuDisabled, [](const DetailMenuState& s) { return s.cards; }},
+    {kRowsMenu, 316, kavune::kMenuHidden, SiteMayEdit},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint8_t kManagerView = 2;
 constexpr size_t kCaptionChars = 50;
@@ -34,8 +34,8 @@ bool Ukrainian() {
 }
 
 int ViewComboProc(int message, uint32_t codeControl, uint32_t, ViewComboBlock* block) {
-    if (message != k::kComboSelect || block == nullptr) return 0;
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    if (message != kavune::kComboSelect || block == nullptr) return 0;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     char caption[TextBytes(kCaptionChars)] = {};
     int32_t view = 0;
     MeroFD planViews = DataField("pPlanViews", &block->planViews, kTypeInt32);
@@ -65,17 +65,17 @@ void ShowViewCaption(MeroBFrame* frame, uint8_t view) {
 }
 
 void AttachViewCombo(const ViewChoice& choice) {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static ViewComboBlock block;
     const bool all = choice.owner && choice.multiSite;
     const bool managerOnly = !all && choice.view == kManagerView && choice.central;
     block = {managerOnly ? 0 : 1, all || managerOnly ? 1 : 0};
     g_offered.clear();
-    f_cmbAddUsrCombo_(kViewCombo, 0, k::AsComboProc(&ViewComboProc), &block, static_cast<int>(sizeof block));
+    f_cmbAddUsrCombo_(kViewCombo, 0, kavune::AsComboProc(&ViewComboProc), &block, static_cast<int>(sizeof block));
 }
 
 int PickedView() {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     const int item = s_Cmb_ReadItemID_(kViewCombo, 0);
     return item >= 0 && static_cast<size_t>(item) < g_offered.size() ? g_offered[static_cast<size_t>(item)] : -1;
 }

@@ -39,8 +39,8 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
-namespace m = decl::molvex;
+namespace kavune = decl::kavune;
+namespace molvex = decl::molvex;
 
 constexpr intptr_t kEstimatesPage = 0x2000002;
 constexpr intptr_t kYearCombo = 0x6000001;
@@ -85,12 +85,12 @@ struct WindowState {
 };
 WindowState g_window{};
 
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-rt::Proxy<m::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
-rt::Proxy<m::KshGetLevByNetCd_> KshGetLevByNetCd_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+rt::Proxy<molvex::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
+rt::Proxy<molvex::KshGetLevByNetCd_> KshGetLevByNetCd_;
 
 // ALT3 and the copy of central management the list statements read.
 void ModeValues() { g_window.alt3 = g_values.last == kOwnEstimatesMode && g_window.central ? 0 : 1; }
@@ -116,14 +116,14 @@ void ApplyAccess() {
 // The year combo offers the years from the first accounting period's to five years on; the month
 // combo the months of its dictionary.
 void AddPeriodCombos(uint16_t today) {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     static rt::Proxy<decl::jorval::f_ProcCmbYear_> f_ProcCmbYear_;
     static rt::Proxy<decl::brisel::f_GetFirstPeriodAll_> f_GetFirstPeriodAll_;
     static MeroFD month = DataField("prmKshMonth", &g_window.month, kTypeInt16);
     decl::jorval::YearComboBlock block{&g_values.year, f_GetFirstPeriodAll_(7, 0),
                                        rt::XDateAddMonths(today, kYearsAhead * 12)};
-    f_cmbAddUsrCombo_(kYearCombo, 0, k::AsComboProc(f_ProcCmbYear_.Entry()), &block, sizeof block);
+    f_cmbAddUsrCombo_(kYearCombo, 0, kavune::AsComboProc(f_ProcCmbYear_.Entry()), &block, sizeof block);
     s_Cmb_AddItem_(0, kMonthCombo, kDictionaryCombo, kMonths, &month, 0);
     s_Cmb_ReadItem_(0);
 }
@@ -151,8 +151,8 @@ int Open() {
     }
     rt::g_meroWindow->SetFocus(nullptr, kEstimateGrid, VELTA_SOURCE_FILE, __LINE__);
     rt::XRefreshCtl(nullptr, kEstimateGrid);
-    s_Mnu_ItemFlag_(65856, 11, k::kMenuHidden, g_window.annualAllowed == 0 ? 1 : 0);
-    s_Mnu_ItemFlag_(65780, 1200, k::kMenuHidden, 1);
+    s_Mnu_ItemFlag_(65856, 11, kavune::kMenuHidden, g_window.annualAllowed == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(65780, 1200, kavune::kMenuHidden, 1);
     return 0;
 }
 
@@ -259,7 +259,7 @@ int32_t GetKshOrgTopLevel() {
 }
 
 int ProcTervaneRevenues(int message, intptr_t parameter) {
-    k::DsrxList* focused = ChangeGridFocused() ? &g_lists.changes : &g_lists.estimates;
+    kavune::DsrxList* focused = ChangeGridFocused() ? &g_lists.changes : &g_lists.estimates;
     if (s_DSRX_Proc_(focused, message, parameter) != 0) return 1;
     switch (message) {
         case kEventBind: {
@@ -302,8 +302,8 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             }
             return 1;
         case kMenuSetup:
-            s_Mnu_ItemFlag_(64, 994, k::kMenuHidden, !rt::XMultiSite() ? 1 : 0);
-            for (const int item : {376, 377, 378}) s_Mnu_ItemFlag_(65780, item, k::kMenuHidden, 0);
+            s_Mnu_ItemFlag_(64, 994, kavune::kMenuHidden, !rt::XMultiSite() ? 1 : 0);
+            for (const int item : {376, 377, 378}) s_Mnu_ItemFlag_(65780, item, kavune::kMenuHidden, 0);
             return 0;
         case kEventMenuStates:
             UpdateMenu();
@@ -346,7 +346,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
                 StylePostedRow(static_cast<uint32_t>(parameter), g_window.topLevel);
             return 0;
         case kEventComboChanged:
-            s_Mnu_ItemFlag_(65780, 8, k::kMenuHidden, 1);
+            s_Mnu_ItemFlag_(65780, 8, kavune::kMenuHidden, 1);
             return 0;
         case kPost:
         case kRecall:

@@ -15,7 +15,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr intptr_t kExpenditurePage = 0x2000003;
 constexpr int kMenu = 4190;
@@ -27,10 +27,10 @@ enum Command : int {
     kPosition = 5502,
 };
 
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 
 int Open() {
     g_lists.window = ListWindow::kExpenditure;
@@ -54,7 +54,7 @@ void Close() {
 // The items that act on the current estimate are disabled while the list has none.
 void UpdateMenu() {
     const int none = rt::XHasRecord(&g_tervaneTable) == 0 ? 1 : 0;
-    for (const int item : kCurrentRecordItems) s_Mnu_ItemFlag_(kMenu, item, k::kMenuDisabled, none);
+    for (const int item : kCurrentRecordItems) s_Mnu_ItemFlag_(kMenu, item, kavune::kMenuDisabled, none);
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
-rt::Proxy<k::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
-rt::Proxy<k::s_DSRX_ShowColumn_> s_DSRX_ShowColumn_;
-rt::Proxy<k::s_DSRX_IsColumnShown_> s_DSRX_IsColumnShown_;
-rt::Proxy<k::s_DSRX_FixColumns_> s_DSRX_FixColumns_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
+rt::Proxy<kavune::s_DSRX_ShowColumn_> s_DSRX_ShowColumn_;
+rt::Proxy<kavune::s_DSRX_IsColumnShown_> s_DSRX_IsColumnShown_;
+rt::Proxy<kavune::s_DSRX_FixColumns_> s_DSRX_FixColumns_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
 
 constexpr uint32_t kGridKeyIndex = 2;
 constexpr const char* kGridKey =
@@ -83,7 +83,7 @@ const ColumnGroups& Groups() {
     return groups;
 }
 
-void Show(k::DsrxList* grid, const Column* column, bool show) {
+void Show(kavune::DsrxList* grid, const Column* column, bool show) {
     if (show) {
         ShowGridColumn(grid, &column->field);
     } else {
@@ -92,21 +92,21 @@ void Show(k::DsrxList* grid, const Column* column, bool show) {
 }
 
 template <size_t N>
-void ShowAll(k::DsrxList* grid, const std::array<Column*, N>& columns, bool show) {
+void ShowAll(kavune::DsrxList* grid, const std::array<Column*, N>& columns, bool show) {
     for (const Column* column : columns) Show(grid, column, show);
 }
 
 }  // namespace
 
-void ShowGridColumn(k::DsrxList* grid, const MeroFD* field) {
+void ShowGridColumn(kavune::DsrxList* grid, const MeroFD* field) {
     if (const uint32_t column = s_DSRX_IsFldInDSR_(grid, field); column != 0) s_DSRX_ShowColumn_(grid, column, 1);
 }
 
-void HideGridColumn(k::DsrxList* grid, const MeroFD* field) {
+void HideGridColumn(kavune::DsrxList* grid, const MeroFD* field) {
     if (const uint32_t column = s_DSRX_IsFldInDSR_(grid, field); column != 0) s_DSRX_ShowColumn_(grid, column, 0);
 }
 
-void SetFixedKeyColumns(k::DsrxList* grid) {
+void SetFixedKeyColumns(kavune::DsrxList* grid) {
     int shown = 0;
     for (const Column* key : Groups().keys) {
         const uint32_t column = s_DSRX_IsFldInDSR_(grid, &key->field);
@@ -115,7 +115,7 @@ void SetFixedKeyColumns(k::DsrxList* grid) {
     s_DSRX_FixColumns_(grid, shown);
 }
 
-void DetailGridColumns(k::DsrxList* grid) {
+void DetailGridColumns(kavune::DsrxList* grid) {
     if (grid == nullptr) return;
     TableDescr* rows = grid->dataSet;
     if (rt::XHasIndex(rows, kGridKeyIndex) == 0) rt::XDefineIndex(rows, kGridKeyIndex, kGridKey);
@@ -148,7 +148,7 @@ void DetailGridColumns(k::DsrxList* grid) {
     if (g_values.last == kViewFromFundManager) rt::XShowCtlRaw(nullptr, kDetailGridControl, 0, __FILE_NAME__, __LINE__);
 }
 
-void RefreshListRow(k::DsrxList list, int32_t record, MeroFD* keyField) {
+void RefreshListRow(kavune::DsrxList list, int32_t record, MeroFD* keyField) {
     TableDescr* rows = list.dataSet;
     const uint32_t index = rt::XCurIndex(rows);
     rt::XSetIndex(rows, 1, __FILE_NAME__, __LINE__);

@@ -21,7 +21,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr int32_t kCertificateListKind = 27;
 constexpr uint32_t kCertificateGrid = 0x9000001;
@@ -39,14 +39,14 @@ rt::FormFrame<> g_frame("KSH\\wKshImpPrm");
 struct FormState {
     bool changes;
     bool listed;
-    k::DsrxList certificates;
+    kavune::DsrxList certificates;
     decl::tervane::KpkComboBlock kpkv;
 };
 FormState g_form{};
 
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 
 // The export's parameter of that name; null while the module has none.
 MeroFD* Parameter(const char* name) { return rt::AsDataField(rt::XEnvFindFD(name)); }
@@ -69,12 +69,12 @@ uint8_t Budget() {
 void AddKpkvCombo() {
     static rt::Proxy<decl::tervane::b_KshImpKPKCmbProc_> b_KshImpKPKCmbProc_;
     g_form.kpkv = {&g_values.kpkv, Budget(), g_values.year};
-    f_cmbAddUsrCombo_(kKpkvCode, kKpkvName, k::AsComboProc(b_KshImpKPKCmbProc_.Entry()), &g_form.kpkv,
+    f_cmbAddUsrCombo_(kKpkvCode, kKpkvName, kavune::AsComboProc(b_KshImpKPKCmbProc_.Entry()), &g_form.kpkv,
                       sizeof g_form.kpkv);
 }
 
 void AddDictionaryCombos() {
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     const struct {
         uint32_t control;
         const char* dictionary;
@@ -89,11 +89,11 @@ void AddDictionaryCombos() {
 }
 
 bool SetUpCertificateList() {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
-    k::DsrxList& list = g_form.certificates;
+    kavune::DsrxList& list = g_form.certificates;
     list = {};
     list.frame = &g_frame;
     list.grid = kCertificateGrid;
@@ -127,7 +127,7 @@ int Opened() {
 
 void Closing() {
     static rt::Proxy<decl::quentar::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (!g_form.listed) return;
     s_PutMarkedRecordsToServer_(kExportMarks);
     s_DSRX_Term_(&g_form.certificates);
@@ -135,7 +135,7 @@ void Closing() {
 }
 
 void ValueChanged(intptr_t control) {
-    static rt::Proxy<k::f_cmbRemoveItem_> f_cmbRemoveItem_;
+    static rt::Proxy<kavune::f_cmbRemoveItem_> f_cmbRemoveItem_;
     if (control == kBudgetCombo) {
         f_cmbRemoveItem_(0, kKpkvCode);
         AddKpkvCombo();

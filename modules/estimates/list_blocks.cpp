@@ -23,7 +23,7 @@ EstimateLists g_lists{};
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr int32_t kExpenditureKind = 30;
 constexpr int32_t kEstimatesKind = 20;
@@ -49,16 +49,16 @@ int32_t g_changesOf = 0;
 MeroFD g_pKshRcd = DataField("pKshRcd", &g_changesOf, kTypeInt32);
 std::optional<obligations::NamedQuery> g_changeRows;
 
-rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
-rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
 
 // The estimate list's flag columns, wherever the list shows them, present their values as check
 // marks.
-int PresentFlagColumns(k::DsrxList* list) {
-    static rt::Proxy<k::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
+int PresentFlagColumns(kavune::DsrxList* list) {
+    static rt::Proxy<kavune::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
     constexpr const char* kFlagFields[] = {"Tervane_GlPlan", "Tervane_OrPlan", "Tervane_SKEKV",
                                            "Tervane_KEKV",   "Tervane_Est",    "Tervane_Budget"};
     std::vector<uint32_t> columns;
@@ -74,7 +74,7 @@ int PresentFlagColumns(k::DsrxList* list) {
     return 1;
 }
 
-void FillBlock(k::DsrxList& list, MeroBFrame* frame, uint32_t grid, int32_t kind, ListWindowState& state) {
+void FillBlock(kavune::DsrxList& list, MeroBFrame* frame, uint32_t grid, int32_t kind, ListWindowState& state) {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     list = {};
     list.frame = frame;
@@ -86,7 +86,7 @@ void FillBlock(k::DsrxList& list, MeroBFrame* frame, uint32_t grid, int32_t kind
     list.reserved = kListStyle;
 }
 
-bool InitList(k::DsrxList& list, const char* synonym, const char* key) {
+bool InitList(kavune::DsrxList& list, const char* synonym, const char* key) {
     if (s_DSRX_InitEx_(&list, rt::g_meroModule) == 0) return false;
     s_DSRX_SetBaseSynonym_(&list, synonym);
     s_DSRX_SetUniqueKeys_(&list, key);
@@ -127,7 +127,7 @@ int SetUpEstimateLists() {
     g_lists.estimates.dataSet = &g_tervaneTable;
     g_lists.setUp = InitList(g_lists.estimates, "Tervane", "Tervane_Rcd");
     if (g_lists.setUp) {
-        static rt::Proxy<k::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
+        static rt::Proxy<kavune::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
         s_DSRX_SetAfterRefreshProc_(&g_lists.estimates, PresentFlagColumns);
     }
     if (!g_lists.setUp || expenditure) return g_lists.setUp ? 1 : 0;
@@ -146,7 +146,7 @@ void EndEstimateLists() {
 
 int RefreshChangeList() {
     if (g_lists.changes.dataSet == nullptr) return 0;
-    k::DsrxList block = g_lists.changes;
+    kavune::DsrxList block = g_lists.changes;
     s_DSRX_Term_(&g_lists.changes);
     g_lists.changes.dataSet = nullptr;
     if (!ReadChangeRows()) return 0;

@@ -27,7 +27,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 using obligations::Bilingual;
 using obligations::InLanguage;
 
@@ -66,12 +66,12 @@ constexpr Bilingual kGoOn = {"Продолжить удаление ?", "Вид�
 rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 rt::Proxy<decl::holven::f_GetAccessObject_> f_GetAccessObject_;
 rt::Proxy<decl::brisel::s_DeleteDocNumber_> s_DeleteDocNumber_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::f_HintOpen_> f_HintOpen_;
-rt::Proxy<k::f_HintClear_> f_HintClear_;
-rt::Proxy<k::f_HintStr_> f_HintStr_;
-rt::Proxy<k::f_HintClose_> f_HintClose_;
-rt::Proxy<k::s_DisplayProtocol_> s_DisplayProtocol_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::f_HintOpen_> f_HintOpen_;
+rt::Proxy<kavune::f_HintClear_> f_HintClear_;
+rt::Proxy<kavune::f_HintStr_> f_HintStr_;
+rt::Proxy<kavune::f_HintClose_> f_HintClose_;
+rt::Proxy<kavune::s_DisplayProtocol_> s_DisplayProtocol_;
 
 // Tells the user why the document stays; answers true for the caller's refusal.
 bool Refuse(const Bilingual& text) {

@@ -8,7 +8,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint8_t kSavedModeOpensAsFirst = 3;
 constexpr int kListMenu = 65856;
@@ -56,15 +56,15 @@ WorkingPeriod PeriodOf(int16_t year, int16_t month) {
 }
 
 void UpdateEstimateListMenu(const ListMenuState& state) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     ListMenuState s = state;
     if (s.changeGrid) s.unrestricted = true;
     for (const MenuRule& rule : kRules)
-        s_Mnu_ItemFlag_(rule.menu, rule.item, k::kMenuDisabled, rule.applies(s) ? 0 : 1);
-    s_Mnu_ItemFlag_(kModeMenu, 376, k::kMenuChecked, s.mode == 0 ? 1 : 0);
-    s_Mnu_ItemFlag_(kModeMenu, 377, k::kMenuChecked, s.mode % 2 == 1 ? 1 : 0);
-    s_Mnu_ItemFlag_(kModeMenu, 378, k::kMenuChecked, s.mode == kOwnEstimatesMode ? 1 : 0);
-    s_Mnu_ItemFlag_(kListMenu, 16, k::kMenuHidden, s.annualAllowed && (s.mayEdit || !s.central) ? 0 : 1);
+        s_Mnu_ItemFlag_(rule.menu, rule.item, kavune::kMenuDisabled, rule.applies(s) ? 0 : 1);
+    s_Mnu_ItemFlag_(kModeMenu, 376, kavune::kMenuChecked, s.mode == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, 377, kavune::kMenuChecked, s.mode % 2 == 1 ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, 378, kavune::kMenuChecked, s.mode == kOwnEstimatesMode ? 1 : 0);
+    s_Mnu_ItemFlag_(kListMenu, 16, kavune::kMenuHidden, s.annualAllowed && (s.mayEdit || !s.central) ? 0 : 1);
 }
 
 }  // namespace velta::estimates

@@ -22,13 +22,13 @@ VELTA_MODULE_RECORD("TERVANE", "Ведение сметы", "KSH", Direct)
 namespace velta::estimates {
 namespace {
 
-namespace t = decl::tervane;
+namespace tervane = decl::tervane;
 
 uint8_t GetNstrDtl() { return ReadDetailKind(); }
 
 // Through the linker, as another module would call it.
 int32_t ImportChangesByName(void* script, int32_t* count, uint8_t mode) {
-    static rt::Proxy<t::_Import_ChngSmt> importChanges;
+    static rt::Proxy<tervane::_Import_ChngSmt> importChanges;
     return importChanges(script, count, mode);
 }
 
@@ -38,29 +38,29 @@ TableDescr* const g_closeOrder[] = {&g_kshTmpDTable, &g_kshDetSttTable, &g_kshCh
                                     &g_kshDetTable,  &g_tervaneTable,   &g_kshCelTable,     &g_chngCelTable};
 
 const ExportEntry g_exports[] = {
-    ExportOf<t::f_ProcTervaneExpend_>(ProcTervaneExpend),
-    ExportOf<t::f_ProcTervaneRevenues_>(ProcTervaneRevenues),
-    ExportOf<t::f_BuildTmpD_>(BuildTmpD),
-    ExportOf<t::f_ClearTmpD_>(ClearTmpD),
-    ExportOf<t::f_GetNstrDtl_>(GetNstrDtl),
-    ExportOf<t::f_GetKEKVRcd_>(KekvRecord),
-    ExportOf<t::f_GetKPKVRcd_>(KpkvRecord),
-    ExportOf<t::f_GetKDBRcd_>(RevenueCodeRecord),
-    ExportOf<t::b_KshKEKVCmbProc_>(KshKEKVCmbProc),
-    ExportOf<t::b_KshKPKCmbProc_>(KshKPKCmbProc),
-    ExportOf<t::b_KshImpKPKCmbProc_>(KshImpKPKCmbProc),
-    ExportOf<t::b_KshOrgCmbProc_>(KshOrgCmbProc),
-    ExportOf<t::b_KshKDBCmbProc_>(KshKDBCmbProc),
-    ExportOf<t::_Import_Smt_>(ImportEstimates),
-    ExportOf<t::f_Import_ChngSmt>(ImportChangesByName),
-    ExportOf<t::_Import_ChngSmt>(ImportChanges),
-    ExportOf<t::f_cmbAddItemKshOrg>(CmbAddItemKshOrg),
-    ExportOf<t::f_KshSelKPKforReport_>(KshSelKPKforReport),
-    ExportOf<t::f_KshSelOrgForReport_>(KshSelOrgForReport),
-    ExportOf<t::AccCompare_>(AccCompare),
-    ExportOf<t::GetKshOrgTopLevel>(GetKshOrgTopLevel),
-    ExportOf<t::f_KshSumSmAndCh_>(KshSumSmAndCh),
-    ExportOf<t::f_KshSelKPKforReportEdt_>(KshSelKPKforReportEdt),
+    ExportOf<tervane::f_ProcTervaneExpend_>(ProcTervaneExpend),
+    ExportOf<tervane::f_ProcTervaneRevenues_>(ProcTervaneRevenues),
+    ExportOf<tervane::f_BuildTmpD_>(BuildTmpD),
+    ExportOf<tervane::f_ClearTmpD_>(ClearTmpD),
+    ExportOf<tervane::f_GetNstrDtl_>(GetNstrDtl),
+    ExportOf<tervane::f_GetKEKVRcd_>(KekvRecord),
+    ExportOf<tervane::f_GetKPKVRcd_>(KpkvRecord),
+    ExportOf<tervane::f_GetKDBRcd_>(RevenueCodeRecord),
+    ExportOf<tervane::b_KshKEKVCmbProc_>(KshKEKVCmbProc),
+    ExportOf<tervane::b_KshKPKCmbProc_>(KshKPKCmbProc),
+    ExportOf<tervane::b_KshImpKPKCmbProc_>(KshImpKPKCmbProc),
+    ExportOf<tervane::b_KshOrgCmbProc_>(KshOrgCmbProc),
+    ExportOf<tervane::b_KshKDBCmbProc_>(KshKDBCmbProc),
+    ExportOf<tervane::_Import_Smt_>(ImportEstimates),
+    ExportOf<tervane::f_Import_ChngSmt>(ImportChangesByName),
+    ExportOf<tervane::_Import_ChngSmt>(ImportChanges),
+    ExportOf<tervane::f_cmbAddItemKshOrg>(CmbAddItemKshOrg),
+    ExportOf<tervane::f_KshSelKPKforReport_>(KshSelKPKforReport),
+    ExportOf<tervane::f_KshSelOrgForReport_>(KshSelOrgForReport),
+    ExportOf<tervane::AccCompare_>(AccCompare),
+    ExportOf<tervane::GetKshOrgTopLevel>(GetKshOrgTopLevel),
+    ExportOf<tervane::f_KshSumSmAndCh_>(KshSumSmAndCh),
+    ExportOf<tervane::f_KshSelKPKforReportEdt_>(KshSelKPKforReportEdt),
     {},
 };
 static_assert(std::size(g_exports) == 24);

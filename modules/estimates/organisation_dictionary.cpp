@@ -19,14 +19,14 @@ namespace velta::estimates {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kListGrid = 0x9000001;
 constexpr int kToggleDeleted = 8;
 
 rt::FormFrame<> g_form("FIN\\wKshDict");
-k::DsrxList g_list;
+kavune::DsrxList g_list;
 
 // The values the dictionary's list reads.
 struct ListValues {
@@ -49,11 +49,11 @@ MeroFD g_rowFields[] = {
     DataField("KshOrg_ShNm", g_row.shortName, kTypeText, 100), DataField("KshOrg_Nm", g_row.name, kTypeText, 255)};
 std::optional<ob::NamedQuery> g_rows;
 
-rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
 rt::Proxy<decl::molvex::KshGetNetCdByCdSteAndYear_> KshGetNetCdByCdSteAndYear_;
 
 // The rows anew, with the current choice of deleted organisations.

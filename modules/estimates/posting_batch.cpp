@@ -16,7 +16,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 // The header table positioned on the document for the run, its state given back after it.
 class HeaderPosition {
@@ -49,8 +49,8 @@ int PostQueryRows(const PostingKind& kind, bool all, const obligations::StorageP
 }
 
 int PostRows(const PostingKind& kind, bool all) {
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
     if (!obligations::LedgerRunConfirmed(all ? "Провести все строки документа в главную книгу?"
                                              : "Провести выбранные строки документа в главную книгу?"))
         return 0;

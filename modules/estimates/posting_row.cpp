@@ -28,24 +28,24 @@ namespace velta::estimates {
 
 namespace {
 
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 constexpr uint32_t kCertificateKinds = 1967370;
 constexpr uint8_t kUkrainian = 2;
 constexpr int kViewMode = 0;
 constexpr int kNewMode = 3;
 
-rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
-rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
-rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<peldor::f_Entry_Load_> f_Entry_Load_;
+rt::Proxy<peldor::f_Entry_EditOpr_> f_Entry_EditOpr_;
+rt::Proxy<peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
 
 // The comment of a certificate without one names its kind, date and number in Ukrainian, whatever
 // language the user works in.
 std::string CertificateComment() {
-    static rt::Proxy<q::s_StoreLngSpr_> s_StoreLngSpr_;
-    static rt::Proxy<q::s_SetLngSpr_> s_SetLngSpr_;
-    static rt::Proxy<q::s_RestLngSpr_> s_RestLngSpr_;
+    static rt::Proxy<quentar::s_StoreLngSpr_> s_StoreLngSpr_;
+    static rt::Proxy<quentar::s_SetLngSpr_> s_SetLngSpr_;
+    static rt::Proxy<quentar::s_RestLngSpr_> s_RestLngSpr_;
     if (g_kshChanges.cmt[0] != '\0') return g_kshChanges.cmt;
     char kind[TextBytes(255)] = "";
     s_StoreLngSpr_();
@@ -82,7 +82,7 @@ uint8_t Currency() {
 
 // The row's postings kept by the editor go to the ledger under their parameter block.
 void StoreEditedRow(const PostingKind& kind, int32_t row, uint16_t date, int32_t handle) {
-    static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
+    static rt::Proxy<peldor::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
     if (CountGeneratedPostings(DocumentSum()) == 0) return;
     const obligations::LedgerDocument document = LedgerDocumentOf(kind);
     obligations::SaveRowParams(document, row, date, DocumentSum(), handle);
@@ -130,11 +130,11 @@ int PostRow(const PostingKind& kind, uint8_t state, PostingGenerator regenerate)
 // The site fields are filled as a run fills them: the templates must not read what the last run
 // left, or nothing after start-up.
 int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_Collapse_> f_Entry_Collapse_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     obligations::StoragePlace place{handle, 0};
     obligations::OperateStoragePlace(place);
     f_Entry_Link_(linkMode < 0 ? place.LinkMode() : linkMode);

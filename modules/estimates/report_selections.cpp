@@ -12,7 +12,7 @@ namespace velta::estimates {
 
 namespace {
 
-namespace t = decl::tervane;
+namespace tervane = decl::tervane;
 
 rt::Proxy<decl::molvex::fillKshTmpS_> fillKshTmpS_;
 
@@ -43,11 +43,11 @@ int32_t KshSelOrgForReport() {
 }
 
 void CmbAddItemKshOrg(uint32_t control, uint32_t column, int32_t* record, int16_t year) {
-    static t::OrgComboBlock g_block;
+    static tervane::OrgComboBlock g_block;
     g_block = {record, 0};
     if (year != 0) g_values.year = year;
     static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<t::b_KshOrgCmbProc_> b_KshOrgCmbProc_;
+    static rt::Proxy<tervane::b_KshOrgCmbProc_> b_KshOrgCmbProc_;
     f_cmbAddUsrCombo_(control, column, b_KshOrgCmbProc_.Entry(), &g_block, static_cast<int>(sizeof g_block));
 }
 

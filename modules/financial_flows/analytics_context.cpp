@@ -8,15 +8,15 @@
 namespace velta::dobrant {
 namespace {
 
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 
-rt::Proxy<h::f_SetXAnlControl_> f_SetXAnlControl_;
-rt::Proxy<h::f_AnlCrd_Create_> f_AnlCrd_Create_;
-rt::Proxy<h::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
+rt::Proxy<hadrel::f_SetXAnlControl_> f_SetXAnlControl_;
+rt::Proxy<hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
+rt::Proxy<hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
 
 enum { kCurrent, kSaved };
-h::AnlEditState g_pair[2];
-h::AnlEditState* g_keptControl;
+hadrel::AnlEditState g_pair[2];
+hadrel::AnlEditState* g_keptControl;
 int g_useCount;
 
 }  // namespace

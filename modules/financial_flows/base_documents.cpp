@@ -11,13 +11,13 @@ namespace velta::dobrant {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 constexpr uint32_t kLinesOfStatement = 2;
 constexpr uint32_t kLineOfEmployee = 4;
 
 int Request(void* request) {
-    static rt::Proxy<n::b_DocSelFinProc_> b_DocSelFinProc_;
+    static rt::Proxy<norgai::b_DocSelFinProc_> b_DocSelFinProc_;
     return b_DocSelFinProc_(decl::kavune::kComboShow, 0, 0, request);
 }
 
@@ -32,7 +32,7 @@ bool ReadStatement(int32_t statement) {
 
 BaseDocument ReadBaseDocument(int32_t document) {
     BaseDocument base{};
-    n::FlowBaseDocRequest request{};
+    norgai::FlowBaseDocRequest request{};
     request.journal = &base.journal;
     request.document = &document;
     request.baseKind = &base.kind;
@@ -43,7 +43,7 @@ BaseDocument ReadBaseDocument(int32_t document) {
 
 DocumentAccount ReadDocumentAccount(int32_t document) {
     DocumentAccount account{};
-    n::FlowAccountRequest request{};
+    norgai::FlowAccountRequest request{};
     request.document = &document;
     request.account = &account.account;
     request.card = &account.card;
@@ -55,7 +55,7 @@ DocumentAccount ReadDocumentAccount(int32_t document) {
 }
 
 void LoadAdvanceReport(int32_t document) {
-    n::AdvanceReportRequest request{};
+    norgai::AdvanceReportRequest request{};
     request.document = &document;
     Request(&request);
 }

@@ -9,7 +9,7 @@ namespace velta::dobrant {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr int kFormMenu = 0;
 constexpr int kPostingsMenu = 1441;
@@ -43,9 +43,9 @@ CommandStates CommandStatesOf(const CommandInputs& in) {
 }
 
 void ApplyCommandStates(const CommandStates& states) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     auto enable = [](int menu, int item, bool enabled) {
-        s_Mnu_ItemFlag_(menu, item, k::kMenuDisabled, enabled ? 0 : 1);
+        s_Mnu_ItemFlag_(menu, item, kavune::kMenuDisabled, enabled ? 0 : 1);
     };
     enable(kPostingsMenu, kEditPostings, states.editPostings);
     enable(kPostingsMenu, kEventDeleteRequest, states.editPostings);
@@ -55,8 +55,8 @@ void ApplyCommandStates(const CommandStates& states) {
         enable(kDocumentsMenu, item, states.documentCommands);
     enable(kFormMenu, kPost, states.post);
     enable(kFormMenu, kUnpost, states.unpost);
-    s_Mnu_ItemFlag_(kPagesMenu, kShowFlows, k::kMenuChecked, 1);
-    s_Mnu_ItemFlag_(kPagesMenu, kShowPostings, k::kMenuChecked, 0);
+    s_Mnu_ItemFlag_(kPagesMenu, kShowFlows, kavune::kMenuChecked, 1);
+    s_Mnu_ItemFlag_(kPagesMenu, kShowPostings, kavune::kMenuChecked, 0);
 }
 
 }  // namespace velta::dobrant

@@ -20,7 +20,7 @@ namespace velta::dobrant {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 constexpr uint8_t kTaxPaymentCountry = 1;
 constexpr uint8_t kInvoiceBalanceCountry = 2;
@@ -46,7 +46,7 @@ bool PaysWithSettlementBalances(const FlowRecord& f) {
 }  // namespace
 
 void FillTaxPaymentFields() {
-    static rt::Proxy<n::b_DocSelFinProc_> b_DocSelFinProc_;
+    static rt::Proxy<norgai::b_DocSelFinProc_> b_DocSelFinProc_;
     const SystemInfo* info = Info();
     FlowRecord& f = g_flow;
     if (info == nullptr ||
@@ -57,11 +57,11 @@ void FillTaxPaymentFields() {
     int16_t basis = 0;
     int16_t paymentType = 0;
     uint16_t taxDocumentDate = 0;
-    char budgetCode[TextBytes(n::kTaxBudgetCodeChars)] = {};
-    char territory[TextBytes(n::kTaxTerritoryChars)] = {};
-    char period[TextBytes(n::kTaxPeriodChars)] = {};
-    char taxDocumentNumber[TextBytes(n::kTaxDocumentNumberChars)] = {};
-    n::TaxPaymentRequest request{};
+    char budgetCode[TextBytes(norgai::kTaxBudgetCodeChars)] = {};
+    char territory[TextBytes(norgai::kTaxTerritoryChars)] = {};
+    char period[TextBytes(norgai::kTaxPeriodChars)] = {};
+    char taxDocumentNumber[TextBytes(norgai::kTaxDocumentNumberChars)] = {};
+    norgai::TaxPaymentRequest request{};
     request.date = &f.oprDat;
     request.docKind = &f.cdDoc;
     request.document = &f.docRcd;

@@ -13,11 +13,11 @@
 namespace velta::dobrant {
 namespace {
 
-namespace b = brasko::bindings;
+namespace bindings = brasko::bindings;
 using rt::Dictionary;
 
 Dictionary g_flowP1("_FLOW_P1", DataFieldEntries("_FLOW_P1"));
-Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
+Dictionary g_accPlFn("_ACCPLFN", bindings::DictionaryEntries(bindings::SettlementAccountBindings()));
 std::vector<FdHead*> ReportEntries() {
     std::vector<FdHead*> entries = DataFieldEntries("_FLW_REP");
     const std::vector<FdHead*> filter = RegisterFilterEntries();

@@ -64,19 +64,20 @@ void FillSettlementFields() {
 // PTN_CD_CNT, PTN_CD_REG and PTN_CD_GRP, filled only where all three are: a counterparty's
 // country, region and group codes.
 void FillCounterpartyCodes() {
-    namespace d = decl::dezorav;
-    static rt::Proxy<d::f_Ptn_Read_> f_Ptn_Read_;
-    static rt::Proxy<d::f_ReadCntNm_> f_ReadCntNm_;
+    namespace dezorav = decl::dezorav;
+    static rt::Proxy<dezorav::f_Ptn_Read_> f_Ptn_Read_;
+    static rt::Proxy<dezorav::f_ReadCntNm_> f_ReadCntNm_;
     MeroFD* country = TemplateField("PTN_CD_CNT");
     MeroFD* region = TemplateField("PTN_CD_REG");
     MeroFD* group = TemplateField("PTN_CD_GRP");
     if (country == nullptr || region == nullptr || group == nullptr) return;
-    d::PartnerRecord partner{};
+    dezorav::PartnerRecord partner{};
     if (g_flow.ptnTyp == kCounterparty && f_Ptn_Read_(&g_flow.ptnRcd, nullptr, nullptr, 0, &partner) != 0) {
         PutTemplateText("PTN_CD_GRP", partner.groupCode);
         FillByLookup("PTN_CD_CNT",
-                     [&](MeroFD* field) { return f_ReadCntNm_(d::kCountryCode, &partner.country, field); });
-        FillByLookup("PTN_CD_REG", [&](MeroFD* field) { return f_ReadCntNm_(d::kRegionCode, &partner.region, field); });
+                     [&](MeroFD* field) { return f_ReadCntNm_(dezorav::kCountryCode, &partner.country, field); });
+        FillByLookup("PTN_CD_REG",
+                     [&](MeroFD* field) { return f_ReadCntNm_(dezorav::kRegionCode, &partner.region, field); });
     }
 }
 

@@ -16,7 +16,7 @@ namespace velta::dobrant {
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr uint8_t kReturnFlag = 2;
 constexpr int kPostedInFull = 2;
@@ -30,11 +30,11 @@ bool IsReturn() { return ((g_flow.type >> (kReturnFlag - 1)) & 1U) != 0; }
 // Steps after the lock: the postings loaded, the fields filled and the editor run; the parameters
 // stored and the row rewritten when kept.
 bool EditLocked() {
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
-    static rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
-    static rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_Load_> f_Entry_Load_;
+    static rt::Proxy<peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+    static rt::Proxy<peldor::f_Entry_EditOpr_> f_Entry_EditOpr_;
+    static rt::Proxy<peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
     static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
     FlowRecord& f = g_flow;
     const int kind = FlowOperationKind(f.flgTou, f.stt, f.cdTou);

@@ -33,8 +33,8 @@ namespace velta::dobrant {
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 constexpr uint8_t kKeepLoadingMode = 0x02;
 constexpr uint8_t kCollapseEqual = 0x40;
@@ -123,9 +123,9 @@ void ReadCounterparty(uint8_t group) {
 void GenerateBankDocument(const Operation& operation) {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
     static rt::Proxy<decl::norgai::f_FillBnkDocPrwFld_> f_FillBnkDocPrwFld_;
-    static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
-    static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
+    static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_Collapse_> f_Entry_Collapse_;
     const ob::BnkDocRecord& b = ob::g_bnkDoc;
     const int16_t kind = DocumentKind(kBankDocumentsGroup);
     f_InitFinAnl_(0, 0, b.cdDoc, b.rcd);
@@ -146,7 +146,7 @@ void GenerateBankDocument(const Operation& operation) {
     params.operation = operation.record;
     params.user = info != nullptr ? info->user : 0;
     params.reserved53 = static_cast<uint32_t>(b.jrnRcd);
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
     f_Entry_SaveParm_(&params);
 }
 
@@ -154,13 +154,13 @@ void GenerateBankDocument(const Operation& operation) {
 // the currency of its object and that currency's rate at the commitment's document date.
 void GenerateCommitment(const Operation& operation) {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
-    static rt::Proxy<q::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
-    static rt::Proxy<q::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
-    static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
-    static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
-    static rt::Proxy<p::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
+    static rt::Proxy<quentar::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
+    static rt::Proxy<quentar::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
+    static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_Collapse_> f_Entry_Collapse_;
+    static rt::Proxy<peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<peldor::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
     static rt::Proxy<decl::dezorav::f_GetCurs_> f_GetCurs_;
     ob::RubRecRecord& c = ob::g_rubRec;
     f_InitFinAnl_(0, 0, c.cdDoc, c.rcd);
@@ -207,7 +207,7 @@ void GenerateCommitment(const Operation& operation) {
 }
 
 void GenerateFlow(const Operation& operation) {
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
     LoadFlowAccounts(PaidFlowOf());
     GenFlowPostings(g_flow.cdDoc, static_cast<int32_t>(g_flow.rcd), {true, operation.record, true}, nullptr);
     PostingParams params = FlowPostingParams();
@@ -219,10 +219,10 @@ void GenerateFlow(const Operation& operation) {
 bool GenerateDocument(uint8_t group, int32_t record, const Operation& operation, int* counted) {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
     static rt::Proxy<decl::norgaf::f_InitFinSFUsrFunc_> f_InitFinSFUsrFunc_;
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<p::f_Entry_LoadMode_> f_Entry_LoadMode_;
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_LoadMode_> f_Entry_LoadMode_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
     const bool flows = group != kBankDocumentsGroup && group != kCommitmentsGroup;
     if (!PositionOnRow(record) || !ReadDocument(group, record)) return false;
     if (++*counted % kRedrawEvery == 0) CIndic::Redraw(*counted);
@@ -253,9 +253,9 @@ bool GenerateDocument(uint8_t group, int32_t record, const Operation& operation,
 std::optional<Operation> ChooseOperation(uint8_t group, const ContextByte& context) {
     static rt::Proxy<decl::lantem::f_SelectSto_> f_SelectSto_;
     static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
     const bool commitments = group == kCommitmentsGroup;
     int16_t choiceGroup = commitments ? kCommitmentChoiceGroup : static_cast<int16_t>(group);
     Operation operation;
@@ -277,9 +277,9 @@ const char* GroupOperationTitle(uint8_t language) {
 }
 
 bool RunGroupOperation(uint8_t group, uint16_t firstOpenDate) {
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
     static rt::Proxy<decl::jorval::f_Ssu_GetInfo_> f_Ssu_GetInfo_;
     const int marks = s_SizeMarker_(kMarkedFlows, 1);
     if (marks <= 0) return false;

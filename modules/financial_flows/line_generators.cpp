@@ -24,7 +24,7 @@ GenerationState g_generation;
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr uint8_t kKeepLoadingMode = 0x02;
 constexpr uint8_t kPayrollDecimals = 6;
@@ -70,9 +70,9 @@ std::string FlowParty() {
 
 bool BeginLineGeneration(int32_t operation, int16_t editorClearKind) {
     static rt::Proxy<decl::lantem::f_OperateSto_> f_OperateSto_;
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
     SystemInfo* info = maltorn::s_GetDornInfo_();
     uint8_t context = info != nullptr ? info->editorByte : 0;
     uint8_t options = 0;
@@ -86,15 +86,15 @@ bool BeginLineGeneration(int32_t operation, int16_t editorClearKind) {
 }
 
 void GenerateLine(int32_t operation, MeroFD* sum) {
-    static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     const FlowRecord& f = g_flow;
     f_Entry_GenPrw_(operation, sum, f.val, f.oprDat, FlowField("Flow_ValCur"), f.curTyp, g_generation.kind, 1, 0, 0, 0);
     f_Entry_EndUse_(operation);
 }
 
 void EndLineGeneration() {
-    static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
+    static rt::Proxy<peldor::f_Entry_Collapse_> f_Entry_Collapse_;
     f_Entry_Collapse_(g_generation.kind, 0);
 }
 

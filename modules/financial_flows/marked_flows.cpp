@@ -19,8 +19,8 @@
 namespace velta::dobrant {
 namespace {
 
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 using decl::maltorn::kAnswerYes;
 constexpr uint32_t kIndicatorMessage = 459265;
@@ -46,8 +46,8 @@ bool PaysDocuments(const FlowRecord& f) {
 bool PostFlow(int32_t record, bool post, uint16_t firstOpenDate, uint32_t handle, obligations::PostingReport& report) {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
     static rt::Proxy<decl::norgaf::f_InitFinSFUsrFunc_> f_InitFinSFUsrFunc_;
-    static rt::Proxy<p::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
-    static rt::Proxy<p::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
+    static rt::Proxy<peldor::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
+    static rt::Proxy<peldor::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
     FlowRecord& f = g_flow;
     f.rcd = static_cast<uint32_t>(record);
     if (rt::XFastGetKey(&g_finFlowTable, VELTA_SOURCE_FILE, __LINE__) == 0) return true;
@@ -75,12 +75,12 @@ bool PostFlow(int32_t record, bool post, uint16_t firstOpenDate, uint32_t handle
 }  // namespace
 
 bool PostMarkedFlows(bool post, uint16_t firstOpenDate) {
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
-    static rt::Proxy<p::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<peldor::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
     if (!GridHasRow()) return false;
     int marks = s_SizeMarker_(kMarkedFlows, 1);
     const bool marked = marks > 0;

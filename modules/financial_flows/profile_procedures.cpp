@@ -19,11 +19,11 @@ VELTA_PROCEDURE(DEZORAV, READ_SPRDOL_, int32_t(int32_t));
 namespace velta::dobrant {
 namespace {
 
-namespace b = brasko::bindings;
+namespace bindings = brasko::bindings;
 namespace dez = decl::dezorav;
-using b::Bind;
+using bindings::Bind;
 
-constexpr b::Row kRows[] = {
+constexpr bindings::Row kRows[] = {
     Bind<"GET_CRTPRED_SCH", "10", 10, dez::GET_CRTPRED_SCH_>(),
     Bind<"GET_CRTSCHBYRCV", "10", 10, dez::GET_CRTSCHBYRCV_>(),
     Bind<"GET_SPRDOMJEK", "10", 10, dez::GET_SPRDOMJEK_>(),
@@ -33,6 +33,6 @@ constexpr b::Row kRows[] = {
 
 }  // namespace
 
-std::vector<FdHead*> ProfileProcedureEntries() { return b::DictionaryEntries(kRows); }
+std::vector<FdHead*> ProfileProcedureEntries() { return bindings::DictionaryEntries(kRows); }
 
 }  // namespace velta::dobrant

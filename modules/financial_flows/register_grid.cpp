@@ -19,7 +19,7 @@ int32_t g_refreshMode;
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr int32_t kFlowTask = 166;
@@ -88,9 +88,9 @@ MeroFD* RowRecordField() { return &g_rowFields[0]; }
 MeroFD* RowKindField() { return &g_rowFields[1]; }
 
 bool OpenGrid(uint8_t group, int32_t* firstState, int32_t* secondState) {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
     g_group = group;
     g_grid = {};
     g_grid.grid = kFlowsGrid;
@@ -108,14 +108,14 @@ bool OpenGrid(uint8_t group, int32_t* firstState, int32_t* secondState) {
 }
 
 void CloseGrid() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (g_grid.dataSet != nullptr) s_DSRX_Term_(&g_grid);
     g_grid.dataSet = nullptr;
     g_rows.reset();
 }
 
 void RefreshGrid() {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     RunStatement();
     if (g_grid.dataSet != nullptr) s_DSRX_Refresh_(&g_grid, 0);
 }

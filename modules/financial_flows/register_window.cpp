@@ -39,7 +39,7 @@ alignas(8) FlowTaskState g_taskState;
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kPageControl = 0x1000001;
@@ -135,9 +135,9 @@ void PrefixBlank(char* text, size_t size) {
 }
 
 void FillCombos() {
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     static rt::Proxy<decl::brisel::b_SelPerSsuProc_> b_SelPerSsuProc_;
     static rt::Proxy<decl::brisel::f_GetPeriodStr_> f_GetPeriodStr_;
     const uint32_t groupList[] = {0, kGroupNameList};
@@ -149,7 +149,7 @@ void FillCombos() {
     block.first = &g_taskState.periodFirst;
     block.last = &g_taskState.periodLast;
     block.yearText = g_filter.periodText;
-    f_cmbAddUsrCombo_(0, kPeriodCombo, k::AsComboProc(b_SelPerSsuProc_.Entry()), &block,
+    f_cmbAddUsrCombo_(0, kPeriodCombo, kavune::AsComboProc(b_SelPerSsuProc_.Entry()), &block,
                       static_cast<int>(sizeof block));
     s_Cmb_ReadItemID_(kGroupCombo, 0);
     PrefixBlank(g_filter.groupName, sizeof g_filter.groupName);
@@ -164,7 +164,7 @@ int Opened() {
     static rt::Proxy<decl::quentar::s_SetScreenForm_> s_SetScreenForm_;
     static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
     static rt::Proxy<decl::peldor::f_EntryBuildXMLSrdStt_> f_EntryBuildXMLSrdStt_;
-    static rt::Proxy<k::s_Bm_Select_> s_Bm_Select_;
+    static rt::Proxy<kavune::s_Bm_Select_> s_Bm_Select_;
     g_window.keptAcrossRun = g_taskState.keptAcrossRun;
     g_window.editing = false;
     s_SetScreenForm_(kScreenForm);
@@ -183,7 +183,7 @@ int Opened() {
 }
 
 void Closing() {
-    static rt::Proxy<k::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
+    static rt::Proxy<kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
     ClearMarks();
     g_filter.filterState = 0;
     g_taskState.rowSettings[1] = GridHasRow() ? static_cast<uint32_t>(g_row.rcd) : 0;
@@ -215,7 +215,7 @@ void FlowsGridLeft() {
 void RowChanged() {
     static rt::Proxy<decl::norgaf::f_InitFinAnl_> f_InitFinAnl_;
     static rt::Proxy<decl::norgaf::f_InitFinSFUsrFunc_> f_InitFinSFUsrFunc_;
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     if (g_filter.group != kBankDocumentsGroup) {
         f_InitFinAnl_(0, g_row.rcd, g_row.cdDoc, g_row.docRcd);
         f_InitFinSFUsrFunc_(0, g_row.rcd);
@@ -267,7 +267,7 @@ void Print() {
 }
 
 void PeriodChanged() {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     rt::WidgetIfF_Slot4(Widget(&g_form, 0), kScreenForm);
     if (PeriodFirst() == g_window.previousFirst && PeriodLast() == g_window.previousLast) return;
     s_Cmb_ReadItemID_(kPeriodCombo, 0);
@@ -276,7 +276,7 @@ void PeriodChanged() {
 }
 
 void ChangeOfSite() {
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     if (!rt::XChooseSite()) return;
     const SystemInfo& info = rt::XSystemInfo();
     g_params.multiSite = static_cast<int32_t>(info.multiSite);
@@ -289,17 +289,17 @@ void ChangeOfSite() {
 
 // The grid with the focus: the postings pane's, or the flows'.
 bool PostingsGridCurrent() {
-    static rt::Proxy<k::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
+    static rt::Proxy<kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
     return s_Bm_GetActiveID_(kPageControl, &g_form) == kPostingsPage;
 }
 
 void MenuStates() {
     static rt::Proxy<decl::quentar::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     if (rt::XMultiSite()) {
         constexpr int kSiteMenu = 64;
-        s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, k::kMenuHidden, 0);
-        s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, k::kMenuDisabled, 0);
+        s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, kavune::kMenuHidden, 0);
+        s_Mnu_ItemFlag_(kSiteMenu, kChangeOfSite, kavune::kMenuDisabled, 0);
     }
     const bool postings = PostingsGridCurrent();
     const bool hasRow = GridHasRow();
@@ -318,7 +318,7 @@ void MenuStates() {
 
 // What the site selection, the grid and the postings pane leave to the window.
 bool TakenBeforeWindow(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     static rt::Proxy<decl::peldor::f_Entry_ProcPnl_> f_Entry_ProcPnl_;
     if (event == kChangeOfSite) {
         ChangeOfSite();
@@ -336,7 +336,7 @@ bool TakenBeforeWindow(int event, intptr_t argument) {
 
 int WindowEvent(int event, intptr_t argument) {
     static rt::Proxy<decl::peldor::f_Entry_RstPrwEx_> f_Entry_RstPrwEx_;
-    static rt::Proxy<k::s_Bm_Select_> s_Bm_Select_;
+    static rt::Proxy<kavune::s_Bm_Select_> s_Bm_Select_;
     switch (event) {
         case kEventOpened:
             return Opened();

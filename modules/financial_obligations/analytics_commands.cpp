@@ -27,7 +27,7 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 
 constexpr int kEventRefresh = 7774;
 constexpr int kCommandFocusTree = 5516;
@@ -38,7 +38,7 @@ constexpr uint32_t kTreeNeighbour = 0x6000017;
 constexpr int16_t kCommitmentKind = 314;
 constexpr uint8_t kByKekvOnly = 1;  // sRubNstRdCont: lines are added and deleted on the page
 
-rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
 rt::Proxy<decl::savrel::f_GetCurUrAnlDataset_> f_GetCurUrAnlDataset_;
 
@@ -109,7 +109,7 @@ void EditLine(bool edit) {
     if (!MayChange()) return;
     if (!edit && g_cargo.distributionControl != kByKekvOnly) return;
     SetDistributableSum();
-    const h::AnlEditState copy = g_anlContext;
+    const hadrel::AnlEditState copy = g_anlContext;
     {
         rt::ScopeState keepTree(&g_anlTreeTable);
         std::optional<rt::ScopeState> keepList;
@@ -136,7 +136,7 @@ void DeleteLine() {
     if (rt::XCurGrid() != kCardsGrid || ob::g_rubFin.stt != 0 || rt::XHasRecord(&g_anlTreeTable) == 0 ||
         !ob::OnCardLevel())
         return;
-    f_AnlCrd_OperateTrans_(&g_anlContext, h::kAnlRemoveCard, reinterpret_cast<const void*>(ob::FinAnlCardWalk));
+    f_AnlCrd_OperateTrans_(&g_anlContext, hadrel::kAnlRemoveCard, reinterpret_cast<const void*>(ob::FinAnlCardWalk));
     g_editor.anlReload = 1;
     // The rest against the document's amount, not against whatever an earlier edit left.
     SetDistributableSum();

@@ -15,14 +15,14 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr const char* kRegisterTitle = "Финансовые обязательства";
 
 IMeroAttach* g_attach = nullptr;
 uint8_t g_attachOn = 0;  // the interface is bound for the obligation
 
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 
 void ShowObligationAttachments() {
     g_attach->Reload(0, ob::kObligationDocCode, static_cast<uint32_t>(ob::g_rubFin.rcd), 1);
@@ -70,8 +70,8 @@ int AttachPageProc(int event, intptr_t argument) {
     switch (event) {
         case kEventMenuStates:
             UpdateRfoMenuStates();
-            s_Mnu_ItemFlag_(kListMenu, kLinkItem, k::kMenuHidden, 0);
-            s_Mnu_ItemFlag_(kListMenu, kLinkItem, k::kMenuDisabled, 0);
+            s_Mnu_ItemFlag_(kListMenu, kLinkItem, kavune::kMenuHidden, 0);
+            s_Mnu_ItemFlag_(kListMenu, kLinkItem, kavune::kMenuDisabled, 0);
             return 1;
         case kEventOpened:
             rt::XRefreshForm(form);

@@ -29,7 +29,7 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 using decl::maltorn::kAnswerYes;
 constexpr uint8_t kProcessPayments = 6;
@@ -48,13 +48,13 @@ constexpr Bilingual kChangeAmount = {"Изменить сумму платежн
 constexpr Bilingual kAddRest = {"Прибавить остаток оплаты по Фин.Об. к сумме платежного документа?",
                                 "Додати остаток оплати по фін.зоб. до суми платіжного документа?"};
 
-rt::Proxy<n::b_DocSelFinProc_> b_DocSelFinProc_;
-rt::Proxy<n::f_DelFinAnl_> f_DelFinAnl_;
-rt::Proxy<n::f_CDP_EntryBnkDoc_> f_CDP_EntryBnkDoc_;
-rt::Proxy<n::f_CDP_BegBnkDoc_> f_CDP_BegBnkDoc_;
-rt::Proxy<n::f_CDP_BnkDocChg_> f_CDP_BnkDocChg_;
-rt::Proxy<n::f_CDP_EndBnkDoc_> f_CDP_EndBnkDoc_;
-rt::Proxy<n::f_CDP_ExitBnkDoc_> f_CDP_ExitBnkDoc_;
+rt::Proxy<norgai::b_DocSelFinProc_> b_DocSelFinProc_;
+rt::Proxy<norgai::f_DelFinAnl_> f_DelFinAnl_;
+rt::Proxy<norgai::f_CDP_EntryBnkDoc_> f_CDP_EntryBnkDoc_;
+rt::Proxy<norgai::f_CDP_BegBnkDoc_> f_CDP_BegBnkDoc_;
+rt::Proxy<norgai::f_CDP_BnkDocChg_> f_CDP_BnkDocChg_;
+rt::Proxy<norgai::f_CDP_EndBnkDoc_> f_CDP_EndBnkDoc_;
+rt::Proxy<norgai::f_CDP_ExitBnkDoc_> f_CDP_ExitBnkDoc_;
 rt::Proxy<decl::weskan::f_BankDocChangeSm_> f_BankDocChangeSm_;
 
 int64_t g_amount;  // pSm: the chosen payment's amount
@@ -85,7 +85,7 @@ std::optional<int32_t> ChoosePayment() {
     counterparty = ob::g_rubFin.ptnRcd;
     obligation = ob::g_rubFin.rcd;
     ReadPaymentAccount();
-    n::DocSelFinBlock block{};
+    norgai::DocSelFinBlock block{};
     block.marker = 1;
     block.one = &one;
     block.journal = &journal;

@@ -10,14 +10,14 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
-rt::Proxy<d::f_Ptn_Read_> f_Ptn_Read_;
-rt::Proxy<d::f_Ptn_ReadSomething_> f_Ptn_ReadSomething_;
+rt::Proxy<dezorav::f_Ptn_Read_> f_Ptn_Read_;
+rt::Proxy<dezorav::f_Ptn_ReadSomething_> f_Ptn_ReadSomething_;
 
 // The code, name and identification code of the counterparty into the fields; false when unknown.
 bool ReadCounterparty(int32_t* counterparty, MeroFD* code, MeroFD* name, MeroFD* identification) {
-    d::PartnerRecord record{};
+    dezorav::PartnerRecord record{};
     if (f_Ptn_Read_(counterparty, code, name, 0, &record) == 0) return false;
     rt::XSetFldText(identification, record.legalEntity != 0 ? record.registrationCode : record.personalCode);
     return true;
@@ -45,14 +45,14 @@ void SnapshotRfoCounterparty() {
     if (f.ptnRcd == 0 || f.shtRcd == 0) rt::XClearFld(account);
     if (f.ptnRcd == 0) return;
     ReadCounterparty(&f.ptnRcd, texts[0], texts[1], texts[2]);
-    d::PartnerAccountRecord found{};
+    dezorav::PartnerAccountRecord found{};
     if (f_Ptn_ReadSomething_(&f.ptnRcd, 0, &f.shtRcd, 0, &found) != 0 && found.number[0] != '\0')
         rt::XSetFldText(account, found.number);
 }
 
 void ReadRfoAccountBank() {
     ob::RubFinRecord& f = ob::g_rubFin;
-    d::PartnerAccountRecord found{};
+    dezorav::PartnerAccountRecord found{};
     if (f_Ptn_ReadSomething_(&f.ptnRcd, 0, &f.shtRcd, 0, &found) != 0) f.bnkRcd = found.bank;
 }
 

@@ -26,7 +26,6 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace b = bindings;
 
 using ob::TablesWithFields;
 using rt::Dictionary;
@@ -48,19 +47,22 @@ std::vector<FdHead*> RubBasEntries() {
 Dictionary g_rubBas("_RUB_BAS", RubBasEntries());
 Dictionary g_banBas("_BAN_BAS", TablesWithFields({&ob::g_bnkDocRTable}));
 Dictionary g_rubFun("_RUB_FUN", ob::RubFunEntries());
-Dictionary g_stAnl("_ST_ANL", b::DictionaryEntries(b::AnalyticCardBindings(), AnalyticsDictionaryEntries()));
-Dictionary g_stFcl("_ST_FCL", b::DictionaryEntries(b::FinancialTableBindings()));
-Dictionary g_sklClFn("_SKLCLFN", b::DictionaryEntries(b::NomenclatureBindings()));
-Dictionary g_accPlFn("_ACCPLFN", b::DictionaryEntries(b::SettlementAccountBindings()));
-Dictionary g_sklGrCl("_SKLGRCL", b::DictionaryEntries(b::NomenclatureGroupBindings()));
-Dictionary g_finEnt("_FIN_ENT", b::DictionaryEntries(b::FinancingBindings(), b::FinancingFields()));
-Dictionary g_flowP5("_FLOW_P5", b::DictionaryEntries(b::MoneyFlowBindings(), b::MoneyFlowFields()));
-Dictionary g_stSrd("_ST_SRD", b::DictionaryEntries(b::PostingEntryBindings()));
-Dictionary g_stSkl("_ST_SKL", b::DictionaryEntries(b::PriceBindings()));
-Dictionary g_stPls("_ST_PLS", b::DictionaryEntries(b::ChartOfAccountsBindings()));
-Dictionary g_stOsb("_ST_OSB", b::DictionaryEntries(b::LedgerReportBindings()));
-Dictionary g_stClc("_ST_CLC", b::DictionaryEntries(b::CalculationBindings()));
-Dictionary g_dogBud("_DOG_BUD", b::DictionaryEntries(b::ContractBindings()));
+Dictionary g_stAnl("_ST_ANL",
+                   bindings::DictionaryEntries(bindings::AnalyticCardBindings(), AnalyticsDictionaryEntries()));
+Dictionary g_stFcl("_ST_FCL", bindings::DictionaryEntries(bindings::FinancialTableBindings()));
+Dictionary g_sklClFn("_SKLCLFN", bindings::DictionaryEntries(bindings::NomenclatureBindings()));
+Dictionary g_accPlFn("_ACCPLFN", bindings::DictionaryEntries(bindings::SettlementAccountBindings()));
+Dictionary g_sklGrCl("_SKLGRCL", bindings::DictionaryEntries(bindings::NomenclatureGroupBindings()));
+Dictionary g_finEnt("_FIN_ENT",
+                    bindings::DictionaryEntries(bindings::FinancingBindings(), bindings::FinancingFields()));
+Dictionary g_flowP5("_FLOW_P5",
+                    bindings::DictionaryEntries(bindings::MoneyFlowBindings(), bindings::MoneyFlowFields()));
+Dictionary g_stSrd("_ST_SRD", bindings::DictionaryEntries(bindings::PostingEntryBindings()));
+Dictionary g_stSkl("_ST_SKL", bindings::DictionaryEntries(bindings::PriceBindings()));
+Dictionary g_stPls("_ST_PLS", bindings::DictionaryEntries(bindings::ChartOfAccountsBindings()));
+Dictionary g_stOsb("_ST_OSB", bindings::DictionaryEntries(bindings::LedgerReportBindings()));
+Dictionary g_stClc("_ST_CLC", bindings::DictionaryEntries(bindings::CalculationBindings()));
+Dictionary g_dogBud("_DOG_BUD", bindings::DictionaryEntries(bindings::ContractBindings()));
 Dictionary g_fnoPrfd("_FNO_PRFD", PostingFieldEntries());
 // The dictionaries on the module's chain that start-up does not link: their fields belong to the
 // parts of the module that read them.

@@ -32,7 +32,7 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr Bilingual kSavedAudit = {"Финансовое обязательство №%s Дата: %v", "Фінансове зобов'язання №%s Дата: %v"};
 
@@ -182,22 +182,22 @@ void PositionCommitment(int32_t commitment) {
 
 int RfoDocCallback(int phase, uint32_t) {
     switch (phase) {
-        case q::kPhaseLocate:
+        case quentar::kPhaseLocate:
             return ob::g_rubFin.rcd == g_editor.request.recordId ? 1 : 0;
-        case q::kPhaseLoad:
+        case quentar::kPhaseLoad:
             return Load();
-        case q::kPhaseSave:
+        case quentar::kPhaseSave:
             return SaveRfoDocument();
-        case q::kPhaseDelete:
+        case quentar::kPhaseDelete:
             return Delete();
-        case q::kPhaseCopy:
+        case quentar::kPhaseCopy:
             StartCopy();
             return 1;
-        case q::kPhaseAfterSave:
+        case quentar::kPhaseAfterSave:
             return PrepareNextRfoDocument();
-        case q::kPhaseValidate:
+        case quentar::kPhaseValidate:
             return CheckRfoDocument();
-        case q::kPhaseFollow:
+        case quentar::kPhaseFollow:
             FollowCaller();
             return 1;
         default:

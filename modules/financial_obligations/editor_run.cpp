@@ -30,14 +30,14 @@ EditorState g_editor;
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr Bilingual kAlreadyOpen = {"Модуль Финансовые обязательства\\n не может быть загружен повторно.",
                                     "Модуль фінансові зобов'язання\\n не може бути завантажено повторно."};
 
-rt::Proxy<q::s_InitDoc_> s_InitDoc_;
-rt::Proxy<q::s_ProcessDoc_> s_ProcessDoc_;
-rt::Proxy<q::s_TermDoc_> s_TermDoc_;
+rt::Proxy<quentar::s_InitDoc_> s_InitDoc_;
+rt::Proxy<quentar::s_ProcessDoc_> s_ProcessDoc_;
+rt::Proxy<quentar::s_TermDoc_> s_TermDoc_;
 
 // One editor at a time; the mark goes with the run, whichever way it ends.
 class EditorOpen {
@@ -87,14 +87,14 @@ public:
     WorkingLines& operator=(const WorkingLines&) = delete;
 };
 
-q::DocMode ServiceMode() {
+quentar::DocMode ServiceMode() {
     switch (g_editor.request.mode) {
         case kRfoNew:
-            return q::kDocNew;
+            return quentar::kDocNew;
         case kRfoCopy:
-            return q::kDocCopy;
+            return quentar::kDocCopy;
         default:
-            return g_editor.editable != 0 ? q::kDocEdit : q::kDocView;
+            return g_editor.editable != 0 ? quentar::kDocEdit : quentar::kDocView;
     }
 }
 
@@ -117,7 +117,7 @@ int RunEditor(int32_t commitment) {
     const bool copy = g_editor.request.mode == kRfoCopy;
     if (copy) g_editor.copyPending = 1;
 
-    q::DocRequest request{ServiceMode(), ob::kObligationDocCode};
+    quentar::DocRequest request{ServiceMode(), ob::kObligationDocCode};
     // Shown in the caller's data set when it has a current record, else in RubFin alone.
     TableDescr* rubFin = &ob::g_rubFinTable;
     TableDescr* caller = g_editor.callerData;

@@ -21,25 +21,25 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace dz = decl::dezorav;
 namespace kv = decl::kelvos;
-namespace t = decl::tuvelo;
+namespace tuvelo = decl::tuvelo;
 
 constexpr uint32_t kCounterpartyCodeControl = 0x6000005;
 constexpr uint32_t kEstimateControl = 0x6000100;
 constexpr uint32_t kSourceCodeControl = 0x600015e;
 constexpr uint32_t kSourceNameControl = 0x600015f;
 
-rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-rt::Proxy<k::f_cmbRemoveItem_> f_cmbRemoveItem_;
+rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+rt::Proxy<kavune::f_cmbRemoveItem_> f_cmbRemoveItem_;
 rt::Proxy<dz::b_PtnFinProc_> b_PtnFinProc_;
 rt::Proxy<dz::b_PtnShrFinProc_> b_PtnShrFinProc_;
 rt::Proxy<decl::keltrin::f_cmbAddItemRDFin_> f_cmbAddItemRDFin_;
 rt::Proxy<kv::s_GetKelvos_> s_GetKelvos_;
 rt::Proxy<kv::s_ProcCmb_Kelvos_> s_ProcCmb_Kelvos_;
-rt::Proxy<t::f_TuveloS_Get_Cd_Nm_> f_TuveloS_Get_Cd_Nm_;
-rt::Proxy<t::f_ProcCmb_SprSF_> f_ProcCmb_SprSF_;
+rt::Proxy<tuvelo::f_TuveloS_Get_Cd_Nm_> f_TuveloS_Get_Cd_Nm_;
+rt::Proxy<tuvelo::f_ProcCmb_SprSF_> f_ProcCmb_SprSF_;
 
 // RfoPrevCounterparty: the counterparty whose documents the base-document combo lists.
 int32_t g_prevCounterparty;
@@ -51,7 +51,7 @@ kv::KelvosLink g_estimateLink;
 // KAVUNE keeps a copy of each block: the addresses in it are what must outlive the call.
 template <class Proc, class Block>
 void Attach(uint32_t codeControl, uint32_t nameControl, Proc proc, const Block& block) {
-    f_cmbAddUsrCombo_(codeControl, nameControl, k::AsComboProc(proc), &block, static_cast<int>(sizeof block));
+    f_cmbAddUsrCombo_(codeControl, nameControl, kavune::AsComboProc(proc), &block, static_cast<int>(sizeof block));
 }
 
 void AttachAccountCombo() {
@@ -98,7 +98,7 @@ void AttachSourceCombo() {
     rt::XClearFld(code);
     rt::XClearFld(name);
     f_TuveloS_Get_Cd_Nm_(ob::g_rubFin.ifnRcd, code, name);
-    t::SourceComboBlock source{};
+    tuvelo::SourceComboBlock source{};
     source.source = &ob::g_rubFin.ifnRcd;
     Attach(kSourceCodeControl, kSourceNameControl, f_ProcCmb_SprSF_.Entry(), source);
 }

@@ -26,15 +26,15 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 // While the form is open the legal commitment is the one record of this set on the server.
 constexpr uint32_t kCommitmentMarks = 3805;
 
-rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
-rt::Proxy<q::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
-rt::Proxy<q::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
-rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+rt::Proxy<quentar::s_PutMarkedRecordsToServer_> s_PutMarkedRecordsToServer_;
+rt::Proxy<quentar::s_DeleteMarkedRecordsFromServer_> s_DeleteMarkedRecordsFromServer_;
+rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
 rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
 
 constexpr Bilingual kRegisterAudit = {"Реест обязательств", "Реєстр зобов'язань"};

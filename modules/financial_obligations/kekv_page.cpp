@@ -160,12 +160,12 @@ int KekvComboFilter(const int32_t* kekv) {
 
 // The legal commitment's KEKV lines, the chosen one into the line's cell.
 void AttachKekvCombo() {
-    namespace k = decl::kavune;
+    namespace kavune = decl::kavune;
     static rt::Proxy<decl::keltrin::b_RubKEKVProc_> b_RubKEKVProc_;
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     const decl::keltrin::KEKVComboData data{&ob::g_kekvLine.rkRcd, ob::g_rubRec.rcd, ob::g_rubFin.rcd, KekvComboFilter};
-    f_cmbAddUsrCombo_(kLineControl, kLineNameControl, k::AsComboProc(b_RubKEKVProc_.Entry()), &data,
+    f_cmbAddUsrCombo_(kLineControl, kLineNameControl, kavune::AsComboProc(b_RubKEKVProc_.Entry()), &data,
                       static_cast<int>(sizeof data));
     s_Cmb_ReadItem_(0);
 }

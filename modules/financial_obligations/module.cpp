@@ -22,7 +22,7 @@ VELTA_MODULE_RECORD("Brasko", "ФИНАНСОВЫЕ ОБЯЗАТЕЛЬСТВА",
 namespace velta::brasko {
 namespace {
 
-namespace d = decl::brasko;
+namespace brasko = decl::brasko;
 namespace ob = obligations;
 
 constexpr const char* kDataSetName = "RubFin";
@@ -50,20 +50,20 @@ void Term() {
 }
 
 const ExportEntry g_exports[] = {
-    ExportOf<d::f_RubFinInsDoc_>(f_RubFinInsDoc_),
-    ExportOf<d::f_RubFinEdtDoc_>(f_RubFinEdtDoc_),
-    ExportOf<d::f_RubFinDelDoc_>(f_RubFinDelDoc_),
-    ExportOf<d::f_RubFinSelDoc_>(f_RubFinSelDoc_),
-    ExportOf<d::f_RubFinSelDocEx_>(f_RubFinSelDocEx_),
-    ExportOf<d::f_CreateRubFinLnk_>(f_CreateRubFinLnk_),
-    ExportOf<d::f_Fin_StdRes_Init_>(f_Fin_StdRes_Init_),
-    ExportOf<d::s_LoadBAcCargoFinOb_>(s_LoadBAcCargoFinOb_),
-    ExportOf<d::f_IsBnkInGrp_>(f_IsBnkInGrp_),
-    ExportOf<d::f_UpdateRfoGrpEdit_>(f_UpdateRfoGrpEdit_),
-    ExportOf<d::f_LoadTRubFKEK_>(f_LoadTRubFKEK_),
-    ExportOf<d::f_ReloadRfoAnl_>(f_ReloadRfoAnl_),
-    ExportOf<d::f_SetBnkDocLst_>(f_SetBnkDocLst_),
-    ExportOf<d::f_SaveFinPrwExt_>(f_SaveFinPrwExt_),
+    ExportOf<brasko::f_RubFinInsDoc_>(f_RubFinInsDoc_),
+    ExportOf<brasko::f_RubFinEdtDoc_>(f_RubFinEdtDoc_),
+    ExportOf<brasko::f_RubFinDelDoc_>(f_RubFinDelDoc_),
+    ExportOf<brasko::f_RubFinSelDoc_>(f_RubFinSelDoc_),
+    ExportOf<brasko::f_RubFinSelDocEx_>(f_RubFinSelDocEx_),
+    ExportOf<brasko::f_CreateRubFinLnk_>(f_CreateRubFinLnk_),
+    ExportOf<brasko::f_Fin_StdRes_Init_>(f_Fin_StdRes_Init_),
+    ExportOf<brasko::s_LoadBAcCargoFinOb_>(s_LoadBAcCargoFinOb_),
+    ExportOf<brasko::f_IsBnkInGrp_>(f_IsBnkInGrp_),
+    ExportOf<brasko::f_UpdateRfoGrpEdit_>(f_UpdateRfoGrpEdit_),
+    ExportOf<brasko::f_LoadTRubFKEK_>(f_LoadTRubFKEK_),
+    ExportOf<brasko::f_ReloadRfoAnl_>(f_ReloadRfoAnl_),
+    ExportOf<brasko::f_SetBnkDocLst_>(f_SetBnkDocLst_),
+    ExportOf<brasko::f_SaveFinPrwExt_>(f_SaveFinPrwExt_),
     {},
 };
 

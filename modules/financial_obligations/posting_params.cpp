@@ -14,9 +14,9 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
-rt::Proxy<p::f_Entry_ChangeDoc_> f_Entry_ChangeDoc_;
+rt::Proxy<peldor::f_Entry_ChangeDoc_> f_Entry_ChangeDoc_;
 
 // The posting parameters of the obligation in the record buffer, its sum the total of the
 // obligation's stored KEKV lines.

@@ -22,8 +22,8 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 using ob::StoredField;
 using ob::TextField;
@@ -63,10 +63,10 @@ MeroFD g_obligationFields[] = {
     StoredField("FINOB_CDDOC", nullptr, &o.cdDoc, ob::kInt16),
 };
 
-rt::Proxy<q::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
-rt::Proxy<q::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
-rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
-rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
+rt::Proxy<quentar::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
+rt::Proxy<quentar::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
+rt::Proxy<peldor::f_Entry_EditOpr_> f_Entry_EditOpr_;
+rt::Proxy<peldor::f_Entry_Load_> f_Entry_Load_;
 
 int RunEditor(uint8_t refresh) {
     ob::PostingEditorScope scope;
@@ -114,8 +114,8 @@ void RfoPostingsCommand() {
 }
 
 void DropPreparedPostings() {
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
     f_Entry_ClearPrwFull_(0, ob::g_rubRec.cdDoc, 0, 1, 1, 0);
     f_Entry_DelAllTO_();
 }

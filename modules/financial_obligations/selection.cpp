@@ -20,7 +20,7 @@
 namespace velta::brasko {
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kListGrid = 150994945;
@@ -72,18 +72,18 @@ MeroFD g_rowFields[] = {
 };
 
 alignas(int32_t) uint8_t g_savedState[kStateSize];  // the list reads two cells of it
-k::DsrxList g_list;
+kavune::DsrxList g_list;
 std::optional<ob::NamedQuery> g_rows;  // the list's statement while the form runs
 int32_t g_chosen;                      // the obligation accepted last
 
 rt::Proxy<decl::quentar::s_LoadSaveTaskStt_> s_LoadSaveTaskStt_;
-rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-rt::Proxy<k::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
-rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
-rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+rt::Proxy<kavune::s_DSRX_SetReadCallbackProc_> s_DSRX_SetReadCallbackProc_;
+rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
 rt::Proxy<decl::brasko::f_RubFinEdtDoc_> f_RubFinEdtDoc_;
 
 void LoadSaveState(int save) {

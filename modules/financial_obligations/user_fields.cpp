@@ -9,12 +9,12 @@ namespace velta::brasko {
 namespace {
 
 namespace ob = obligations;
-namespace b = decl::brisel;
+namespace brisel = decl::brisel;
 
-rt::Proxy<b::s_UF_ReadDataset_> s_UF_ReadDataset_;
-rt::Proxy<b::s_UF_ClearDataset_> s_UF_ClearDataset_;
-rt::Proxy<b::s_UF_TmpDisTmpBlk_> s_UF_TmpDisTmpBlk_;
-rt::Proxy<b::s_UF_SaveDatasetAbs_> s_UF_SaveDatasetAbs_;
+rt::Proxy<brisel::s_UF_ReadDataset_> s_UF_ReadDataset_;
+rt::Proxy<brisel::s_UF_ClearDataset_> s_UF_ClearDataset_;
+rt::Proxy<brisel::s_UF_TmpDisTmpBlk_> s_UF_TmpDisTmpBlk_;
+rt::Proxy<brisel::s_UF_SaveDatasetAbs_> s_UF_SaveDatasetAbs_;
 
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kAttachPage = 8109;
 constexpr uint32_t kAttachGrid = 0x9000071;
@@ -29,9 +29,9 @@ constexpr int kAddItem = 338;
 constexpr int kEditValueItem = 317;
 constexpr const char* kRegisterTitle = "Юридические обязательства";
 
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 
-void EnableItem(int item, bool enabled) { s_Mnu_ItemFlag_(kListMenu, item, k::kMenuDisabled, enabled ? 0 : 1); }
+void EnableItem(int item, bool enabled) { s_Mnu_ItemFlag_(kListMenu, item, kavune::kMenuDisabled, enabled ? 0 : 1); }
 
 // On the attachments grid its own commands apply, an attachment's only with a current one.
 void AttachMenuStates() {
@@ -40,7 +40,7 @@ void AttachMenuStates() {
     EnableItem(kDeleteItem, row);
     EnableItem(kOpenItem, row);
     EnableItem(kAddItem, true);
-    s_Mnu_ItemFlag_(kListMenu, kEditValueItem, k::kMenuHidden, 0);
+    s_Mnu_ItemFlag_(kListMenu, kEditValueItem, kavune::kMenuHidden, 0);
     EnableItem(kEditValueItem, true);
 }
 

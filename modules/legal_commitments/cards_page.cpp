@@ -30,7 +30,7 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 
 constexpr int kNothing = 45;
 constexpr int kEditLine = 318;
@@ -44,8 +44,8 @@ constexpr MessageCode kRemoveCardQuestion{0x90303, 13};
 constexpr uint8_t kByKekv = 1;  // sRubNstRdCont
 constexpr uint8_t kByBoth = 3;
 
-rt::Proxy<h::f_AnlCrd_Create_> f_AnlCrd_Create_;
-rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
+rt::Proxy<hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::norgai::f_LoadFinAnl_> f_LoadFinAnl_;
 rt::Proxy<decl::kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
 rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
@@ -91,7 +91,7 @@ void EditLine(bool edit) {
         e.sumMP = 0;
         e.flg = 0;
         SetDistributableSum();
-        const h::AnlEditState copy = ob::g_anlContext;
+        const hadrel::AnlEditState copy = ob::g_anlContext;
         const bool accepted = ob::f_RunAnlForm(ob::FinAnlCardWalk, g_editFlag) != 0;
         if (accepted) {
             rt::ScopeState keepTree(Tree());
@@ -111,7 +111,8 @@ void EditLine(bool edit) {
 
 // The current card leaves the distribution, its sum taken off its ancestors.
 void RemoveCard() {
-    f_AnlCrd_OperateTrans_(&ob::g_anlContext, h::kAnlRemoveCard, reinterpret_cast<const void*>(ob::FinAnlCardWalk));
+    f_AnlCrd_OperateTrans_(&ob::g_anlContext, hadrel::kAnlRemoveCard,
+                           reinterpret_cast<const void*>(ob::FinAnlCardWalk));
     RecalcRest(g_editFlag);
     MarkChanged();
 }
@@ -140,9 +141,9 @@ void WriteEnteredSum() {
         rt::XUpdate(Lines());
     }
     ob::g_anlContext.card = card;
-    const h::AnlUpdateBlock block = {0, ob::FinAnlCardWalk};
+    const hadrel::AnlUpdateBlock block = {0, ob::FinAnlCardWalk};
     rt::ScopeState keepTree(Tree());
-    f_AnlCrd_OperateTrans_(&ob::g_anlContext, h::kAnlUpdateTree, &block);
+    f_AnlCrd_OperateTrans_(&ob::g_anlContext, hadrel::kAnlUpdateTree, &block);
     e.sm = entered;
 }
 

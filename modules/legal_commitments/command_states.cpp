@@ -17,12 +17,12 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 bool HasRow(TableDescr* table) { return table != nullptr && rt::XIsOpen(table) != 0 && rt::XHasRecord(table) != 0; }
 
 UobMenuFacts CurrentFacts() {
-    static rt::Proxy<k::s_Cmb_GetItem_> s_Cmb_GetItem_;
+    static rt::Proxy<kavune::s_Cmb_GetItem_> s_Cmb_GetItem_;
     static rt::Proxy<decl::jorval::f_Ssu_GetInfo_> f_Ssu_GetInfo_;
     static rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
     UobMenuFacts facts;

@@ -22,21 +22,21 @@ uint8_t g_prwEditing = 0;
 namespace {
 
 namespace ob = obligations;
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 constexpr int kFieldSectionKind = 9986;
 constexpr const char* kFieldDictionary = "FIN\\_URO_PRFD.PIC";
 constexpr int kPostingsRewritten = 2;
 constexpr uint8_t kByRecordId = 2;  // RubRec's index on RubRec_Rcd alone
 
-rt::Proxy<p::f_Entry_ChangeDoc_> f_Entry_ChangeDoc_;
+rt::Proxy<peldor::f_Entry_ChangeDoc_> f_Entry_ChangeDoc_;
 
 MeroFD* RecordIdField() { return ob::FieldOf(ob::g_rubRecTable, "RubRec_Rcd"); }
 MeroFD* SumField() { return ob::FieldOf(ob::g_rubRecTable, "RubRec_DcSm"); }
 
 int RunEditor(uint8_t fromSave) {
-    static rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
+    static rt::Proxy<peldor::f_Entry_EditOpr_> f_Entry_EditOpr_;
     ob::PostingEditorScope scope;
     ob::RubRecRecord& r = ob::g_rubRec;
     const uint32_t flags = ob::PostingEditorFlags(r.cdDoc, r.rcd, fromSave);
@@ -67,9 +67,9 @@ private:
 }  // namespace
 
 void EditUobPostings(uint8_t fromSave) {
-    static rt::Proxy<q::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
-    static rt::Proxy<q::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
-    static rt::Proxy<p::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
+    static rt::Proxy<quentar::s_PrgSet_AddFldSectionSpr_> s_PrgSet_AddFldSectionSpr_;
+    static rt::Proxy<quentar::s_PrgSet_LoadFldPic_> s_PrgSet_LoadFldPic_;
+    static rt::Proxy<peldor::f_Entry_DelAllTO_> f_Entry_DelAllTO_;
     const int section = s_PrgSet_AddFldSectionSpr_(kFieldSectionKind, 1);
     s_PrgSet_LoadFldPic_(section, kFieldDictionary, 0, 1);
     const ob::CommitmentPostingDictionary dictionary = ob::CommitmentPostingFields();
@@ -86,9 +86,9 @@ void EditUobPostings(uint8_t fromSave) {
 }
 
 void UobPostingsCommand() {
-    static rt::Proxy<q::s_DocCurSave_> s_DocCurSave_;
+    static rt::Proxy<quentar::s_DocCurSave_> s_DocCurSave_;
     static rt::Proxy<decl::jorval::f_Ssu_GetInfo_> f_Ssu_GetInfo_;
-    static rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
+    static rt::Proxy<peldor::f_Entry_Load_> f_Entry_Load_;
     if (s_DocCurSave_() == 0) return;
     const decl::jorval::PostingSettings* settings = f_Ssu_GetInfo_();
     if (settings == nullptr || settings->postingsEditable != 1) return;

@@ -28,7 +28,7 @@ obligations::ObligationCargo g_cargo{};
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr int kLocateByNumber = 2;
 constexpr uint32_t kKekvComboReady = 2;
@@ -172,31 +172,31 @@ void StartFurtherCopy() {
 }
 
 int UobDocCallback(int phase, uint32_t) {
-    static rt::Proxy<q::s_DocLocalizator_> s_DocLocalizator_;
+    static rt::Proxy<quentar::s_DocLocalizator_> s_DocLocalizator_;
     static rt::Proxy<decl::peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
     switch (phase) {
-        case q::kPhaseLocate:
+        case quentar::kPhaseLocate:
             return s_DocLocalizator_(g_run.docId, kLocateByNumber, &ob::g_rubRec.rcd);
-        case q::kPhaseLoad:
+        case quentar::kPhaseLoad:
             return Load();
-        case q::kPhaseSave:
+        case quentar::kPhaseSave:
             return Save();
-        case q::kPhaseDelete:
+        case quentar::kPhaseDelete:
             return Delete();
-        case q::kPhasePrepare:
+        case quentar::kPhasePrepare:
             Prepare();
             return 1;
-        case q::kPhaseAfterSave:
+        case quentar::kPhaseAfterSave:
             AfterSave();
             return 1;
-        case q::kPhaseValidate:
+        case quentar::kPhaseValidate:
             return Validate();
-        case q::kPhaseDiscard:
+        case quentar::kPhaseDiscard:
             f_Entry_ClearPrwFull_(0, ob::g_rubRec.cdDoc, 0, 1, 1, 0);
             return 1;
-        case q::kPhaseCopy:
+        case quentar::kPhaseCopy:
             return 0;
-        case q::kPhaseFollow:
+        case quentar::kPhaseFollow:
             Follow();
             return 1;
         default:

@@ -25,7 +25,7 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr uint8_t kEditorRunning = 9;  // the SystemInfo byte while the editor runs
 constexpr const char* kAlreadyOpenTitle = "Внимание!";
@@ -81,14 +81,14 @@ public:
     RunAnalytics& operator=(const RunAnalytics&) = delete;
 };
 
-q::DocMode ServiceMode(uint8_t mode) {
+quentar::DocMode ServiceMode(uint8_t mode) {
     switch (mode) {
         case kUobNew:
-            return q::kDocNew;
+            return quentar::kDocNew;
         case kUobCopy:
-            return q::kDocCopy;
+            return quentar::kDocCopy;
         default:
-            return q::kDocEdit;
+            return quentar::kDocEdit;
     }
 }
 
@@ -123,13 +123,13 @@ bool FindCommitment() {
 }
 
 void ProcessDocument() {
-    static rt::Proxy<q::s_InitDoc_> s_InitDoc_;
-    static rt::Proxy<q::s_ProcessDoc_> s_ProcessDoc_;
-    static rt::Proxy<q::s_TermDoc_> s_TermDoc_;
+    static rt::Proxy<quentar::s_InitDoc_> s_InitDoc_;
+    static rt::Proxy<quentar::s_ProcessDoc_> s_ProcessDoc_;
+    static rt::Proxy<quentar::s_TermDoc_> s_TermDoc_;
     TableDescr* rubRec = &ob::g_rubRecTable;
     TableDescr* caller = CallerData();
     MeroFD* key = g_run.request.key != nullptr ? g_run.request.key : ob::FieldOf(*rubRec, "RubRec_Rcd");
-    q::DocRequest request{ServiceMode(g_run.request.mode), ob::kCommitmentDocCode};
+    quentar::DocRequest request{ServiceMode(g_run.request.mode), ob::kCommitmentDocCode};
     g_run.saved = 0;
     if (s_InitDoc_(&request, &g_run.saved, UobDocCallback, CommitmentForm(), UobDocumentProc,
                    static_cast<uint32_t>(g_run.docId), key, caller != nullptr ? caller : rubRec,

@@ -18,13 +18,13 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace kv = decl::kelvos;
 
 constexpr uint32_t kEstimateControl = 0x6000100;
 constexpr int32_t kContractLinkKind = 3;
 
-rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
 rt::Proxy<kv::s_GetKelvos_> s_GetKelvos_;
 
 // What the estimate combo and KELVOS read: the save's cell of the linked estimate record.
@@ -41,7 +41,7 @@ void AttachUobEstimateCombo() {
     g_estimateLink.docKind = ob::kCommitmentDocCode;
     g_estimateLink.record = &ob::g_rubRec.rcd;
     s_GetKelvos_(&g_estimateLink);
-    f_cmbAddUsrCombo_(0, kEstimateControl, k::AsComboProc(s_ProcCmb_Kelvos_.Entry()), &g_estimateLink,
+    f_cmbAddUsrCombo_(0, kEstimateControl, kavune::AsComboProc(s_ProcCmb_Kelvos_.Entry()), &g_estimateLink,
                       static_cast<int>(sizeof g_estimateLink));
 }
 
@@ -53,12 +53,12 @@ void AttachUobCounterpartyCombo() {
         h.kAgCd[0] = '\0';
     }
     const decl::dezorav::PartnerComboBlock block{&h.kAgRcd, h.kAgCd, 1};
-    f_cmbAddUsrCombo_(kCounterpartyControl, kCounterpartyShortControl, k::AsComboProc(b_PtnFinProc_.Entry()), &block,
-                      static_cast<int>(sizeof block));
+    f_cmbAddUsrCombo_(kCounterpartyControl, kCounterpartyShortControl, kavune::AsComboProc(b_PtnFinProc_.Entry()),
+                      &block, static_cast<int>(sizeof block));
 }
 
 void CheckUobEstimateLink() {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     ob::CommitmentHeader& h = ob::g_commitmentHeader;
     if (h.dcTpNum != kBasisContract || s_GetKelvos_(&g_estimateLink) != 0) return;
     kv::KelvosLink contract = g_estimateLink;

@@ -31,7 +31,7 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr int kCommandDocumentLinks = 300;
 constexpr int kCommandReconcile = 8894;
@@ -66,8 +66,8 @@ void Escape() {
 // The basis document's code agrees with what its combo shows: without a type the combo holds no
 // documents, and a typed code survives the combo's removal.
 void Reconcile() {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
-    static rt::Proxy<k::f_cmbRemoveItem_> f_cmbRemoveItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::f_cmbRemoveItem_> f_cmbRemoveItem_;
     ob::CommitmentHeader& h = ob::g_commitmentHeader;
     if (h.dcTpNum != 0) {
         s_Cmb_ReadItemID_(kBasisControl, 0);
@@ -84,14 +84,14 @@ void Reconcile() {
 }
 
 void ToggleHeaderUnlock() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     g_editor.savedOnce = g_editor.savedOnce != 0 ? 0 : 1;
-    s_Mnu_ItemFlag_(kDocumentMenu, kCommandUnlockHeaderMenu, k::kMenuChecked, g_editor.savedOnce);
+    s_Mnu_ItemFlag_(kDocumentMenu, kCommandUnlockHeaderMenu, kavune::kMenuChecked, g_editor.savedOnce);
     RefreshUobHeader();
 }
 
 void RefreshActiveGrid() {
-    static rt::Proxy<k::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
+    static rt::Proxy<kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
     switch (s_Bm_GetActiveID_(kPagesControl, CommitmentForm())) {
         case kKekvPage:
             rt::XRefreshCtl(CommitmentForm(), kKekvGrid);
@@ -118,7 +118,7 @@ void CloseOrOpen(uint8_t close) {
 }
 
 void ObligationRowStyle() {
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     if (g_obligationRow.posted != 0) s_SetRecordStyle_(0, kObligationsGrid, kPostedRowStyle);
 }
 

@@ -36,7 +36,7 @@ namespace velta::savrel {
 namespace {
 
 namespace ob = obligations;
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kNoNewRight = 1u << 1;   // the accounting object's actions: no new commitment
 constexpr uint32_t kNoEditRight = 1u << 2;  // no change of a stored one
@@ -94,7 +94,7 @@ void PrepareHeader() {
 
 // A new commitment proposes the type the user chose last; a stored one's type becomes that choice.
 void ChooseBasisType() {
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     ob::CommitmentHeader& h = ob::g_commitmentHeader;
     if (g_run.request.mode == kUobNew) {
         h.dcTpNum = static_cast<int8_t>(g_cargo.docTypeNumber);
@@ -109,7 +109,7 @@ void ChooseBasisType() {
 }
 
 void ReadCombos() {
-    static rt::Proxy<k::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    static rt::Proxy<kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     s_Cmb_ReadItemID_(kBasisTypeControl, 1);
     if (ob::g_commitmentHeader.dcTpNum != 0) s_Cmb_ReadItemID_(kBasisControl, 0);
     s_Cmb_ReadItemID_(kCounterpartyControl, 0);

@@ -16,7 +16,7 @@ VELTA_MODULE_RECORD("Savrel", "ОБЯЗАТЕЛЬСТВА", "URO", Direct)
 namespace velta::savrel {
 namespace {
 
-namespace d = decl::savrel;
+namespace savrel = decl::savrel;
 namespace ob = obligations;
 
 constexpr const char* kDataSetName = "RubRec";
@@ -36,9 +36,12 @@ void Init() {
 void Term() { s_UF_DestroyFD_(nullptr, kDataSetName); }
 
 const ExportEntry g_exports[] = {
-    ExportOf<d::f_FinUob_InsDoc_>(f_FinUob_InsDoc_),           ExportOf<d::f_FinUob_EditDoc_>(f_FinUob_EditDoc_),
-    ExportOf<d::f_GetCurUrAnlDataset_>(f_GetCurUrAnlDataset_), ExportOf<d::f_SaveRubPrwExt_>(f_SaveRubPrwExt_),
-    ExportOf<d::f_FinUob_CopyDoc_>(f_FinUob_CopyDoc_),         {},
+    ExportOf<savrel::f_FinUob_InsDoc_>(f_FinUob_InsDoc_),
+    ExportOf<savrel::f_FinUob_EditDoc_>(f_FinUob_EditDoc_),
+    ExportOf<savrel::f_GetCurUrAnlDataset_>(f_GetCurUrAnlDataset_),
+    ExportOf<savrel::f_SaveRubPrwExt_>(f_SaveRubPrwExt_),
+    ExportOf<savrel::f_FinUob_CopyDoc_>(f_FinUob_CopyDoc_),
+    {},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace velta::savrel {
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr uint32_t kObligationMarks = 1705;
 constexpr int kToggle = 2;
@@ -18,8 +18,8 @@ constexpr int kToggle = 2;
 }  // namespace
 
 void ToggleUobObligationMark() {
-    static rt::Proxy<q::s_IsRecordMarked_> s_IsRecordMarked_;
-    static rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    static rt::Proxy<quentar::s_IsRecordMarked_> s_IsRecordMarked_;
+    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     TableDescr* rows = UobFinList();
     if (rows == nullptr || rt::XHasRecord(rows) == 0) return;
     ObligationRow& row = g_obligationRow;

@@ -10,8 +10,8 @@
 namespace velta::savrel {
 namespace {
 
-namespace d = decl::dezorav;
-namespace k = decl::kavune;
+namespace dezorav = decl::dezorav;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kCurrencyControl = 0x6000001;
 constexpr uint32_t kRateControl = 0x6000002;
@@ -23,7 +23,7 @@ constexpr uint16_t kNameChars = 50;
 constexpr uint8_t kSumDecimals = 2;
 constexpr const char* kNationalCurrencyName = "Грн";
 
-rt::Proxy<d::b_ValCurFinProc_> b_ValCurFinProc_;
+rt::Proxy<dezorav::b_ValCurFinProc_> b_ValCurFinProc_;
 
 // A field's value rounded to the decimals in place.
 void Round(MeroFD* field, int decimals) {
@@ -46,7 +46,7 @@ CRubGetCursDlg::CRubGetCursDlg(uint8_t currency, uint8_t companion, MeroFD* rate
       m_SumValFD(DataField("m_SumVal", &sumVal_, kTypeQword, 0, kSumDecimals)),
       m_SumFD(DataField("m_Sum", &sum_, kTypeQword, 0, kSumDecimals)),
       m_ValNm2FD(DataField("m_ValNm2", valNm2_, kTypeText, kNameChars)) {
-    static rt::Proxy<d::f_GetAccMn_> f_GetAccMn_;
+    static rt::Proxy<dezorav::f_GetAccMn_> f_GetAccMn_;
     if (rate != nullptr) rt::XFldAssign(&m_KursFD, rate);
     if (sum != nullptr) rt::XFldAssign(&m_SumValFD, sum);
     const int decimals = f_GetAccMn_(currency);
@@ -93,10 +93,10 @@ void CRubGetCursDlg::Accept() {
 }
 
 int CRubGetCursDlg::OnEvent(int event, intptr_t argument) {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     switch (event) {
         case kEventOpened:
-            f_cmbAddUsrCombo_(kCurrencyControl, 0, k::AsComboProc(b_ValCurFinProc_.Entry()), &combo_,
+            f_cmbAddUsrCombo_(kCurrencyControl, 0, kavune::AsComboProc(b_ValCurFinProc_.Entry()), &combo_,
                               static_cast<int>(sizeof combo_));
             rt::g_meroWindow->EnableControl(this, kCurrencyControl, 0, __FILE_NAME__, __LINE__);
             rt::g_meroWindow->SendCommand(kRecompute);

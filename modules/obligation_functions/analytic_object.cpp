@@ -13,14 +13,14 @@ namespace velta::keltrin {
 
 namespace {
 
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 namespace ob = obligations;
 
-rt::Proxy<h::f_AnlCrd_Create_> f_AnlCrd_Create_;
-rt::Proxy<h::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
-rt::Proxy<h::f_AnlCrd_Find_> f_AnlCrd_Find_;
+rt::Proxy<hadrel::f_AnlCrd_Create_> f_AnlCrd_Create_;
+rt::Proxy<hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
+rt::Proxy<hadrel::f_AnlCrd_Find_> f_AnlCrd_Find_;
 
-h::AnlEditState g_anlObject;
+hadrel::AnlEditState g_anlObject;
 bool g_anlObjectCreated = false;
 
 // Created for the card file; without a card file the object stays empty and counts as ready.

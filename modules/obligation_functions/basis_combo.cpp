@@ -10,7 +10,7 @@
 
 namespace velta::keltrin {
 
-namespace k = decl::keltrin;
+namespace keltrin = decl::keltrin;
 namespace kv = decl::kavune;
 
 decl::keltrin::RdComboBlock g_currentBlock;
@@ -42,7 +42,7 @@ MeroFD* FieldOfControl(uint32_t control, unsigned line) {
 }
 
 // A legal commitment's combo: 60107 on a typed code opens the selection rather than searching it.
-int RdComboEvent(int message, uint32_t codeControl, uint32_t nameControl, k::RdComboBlock* block) {
+int RdComboEvent(int message, uint32_t codeControl, uint32_t nameControl, keltrin::RdComboBlock* block) {
     const ComboFields fields = CheckControls(codeControl, nameControl);
     if (block == nullptr || block->type == nullptr) return 0;
     g_currentBlock = *block;
@@ -68,7 +68,7 @@ void ClearDocument(const ComboFields& fields) {
 
 // A financial obligation's combo: every edit empties the document and opens the selection, except
 // the one that follows a clear.
-int RdFinComboEvent(int message, uint32_t codeControl, uint32_t nameControl, k::RdFinComboBlock* block) {
+int RdFinComboEvent(int message, uint32_t codeControl, uint32_t nameControl, keltrin::RdFinComboBlock* block) {
     const ComboFields fields = CheckControls(codeControl, nameControl);
     if (block == nullptr || block->type == nullptr) return 0;
     g_currentBlock = {block->type,
@@ -127,7 +127,7 @@ void f_cmbAddItemRD_(uint32_t codeControl, uint32_t nameControl, int8_t* type, i
                      uint8_t* numbering, uint16_t dateLimit) {
     g_dateLimit = dateLimit;
     g_commitmentText[0] = '\0';
-    const k::RdComboBlock block{
+    const keltrin::RdComboBlock block{
         type,      document, operation, counterparty, registrationCode, date,     sum, properties, cellX, cellY,
         kekvLines, kekvId,   kekvCode,  kekvSum,      g_commitmentText, numbering};
     Attach(codeControl, nameControl, &RdComboEvent, block);
@@ -138,8 +138,8 @@ void f_cmbAddItemRDFin_(uint32_t codeControl, uint32_t nameControl, int8_t* type
                         uint16_t dateLimit, MeroFD* sum) {
     g_obligationText[0] = '\0';
     g_dateLimit = dateLimit;
-    const k::RdFinComboBlock block{type, document, unused, counterparty,     registrationCode,
-                                   date, sum,      {},     g_obligationText, numbering};
+    const keltrin::RdFinComboBlock block{type, document, unused, counterparty,     registrationCode,
+                                         date, sum,      {},     g_obligationText, numbering};
     Attach(codeControl, nameControl, &RdFinComboEvent, block);
 }
 

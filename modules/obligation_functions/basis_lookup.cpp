@@ -17,8 +17,8 @@ namespace velta::keltrin {
 
 namespace {
 
-namespace b = decl::beltro;
-namespace t = decl::tirnak;
+namespace beltro = decl::beltro;
+namespace tirnak = decl::tirnak;
 
 constexpr size_t kDocumentTextChars = 100;
 constexpr uint32_t kContractNames = 7683;  // the name list whose first entry formats a contract's name
@@ -54,7 +54,7 @@ void TakeTradeDocument(const Record& record, const ComboFields& fields) {
 
 // The contract's date and counterparty, and its sum, or its operation's when one is named.
 void ContractFill(int32_t contract) {
-    static rt::Proxy<t::f_FindDogKrtNew_> f_FindDogKrtNew_;
+    static rt::Proxy<tirnak::f_FindDogKrtNew_> f_FindDogKrtNew_;
     const decl::keltrin::RdComboBlock& block = g_currentBlock;
     const int32_t operation = block.operation != nullptr ? *block.operation : 0;
     f_FindDogKrtNew_(1, &contract, nullptr, 0, block.date, block.counterparty, 0, 0, 0,
@@ -66,8 +66,8 @@ void ContractFill(int32_t contract) {
 }  // namespace
 
 bool TakeInvoice(int32_t invoice, const ComboFields& fields) {
-    static rt::Proxy<b::s_GetNakPrm_> s_GetNakPrm_;
-    b::InvoiceRecord record{};
+    static rt::Proxy<beltro::s_GetNakPrm_> s_GetNakPrm_;
+    beltro::InvoiceRecord record{};
     record.sum = g_currentBlock.sum;
     if (s_GetNakPrm_(invoice, &record) == 0) return false;
     TakeTradeDocument(record, fields);
@@ -75,8 +75,8 @@ bool TakeInvoice(int32_t invoice, const ComboFields& fields) {
 }
 
 bool TakeAccount(int32_t account, const ComboFields& fields) {
-    static rt::Proxy<b::s_GetAccPrm_> s_GetAccPrm_;
-    b::AccountRecord record{};
+    static rt::Proxy<beltro::s_GetAccPrm_> s_GetAccPrm_;
+    beltro::AccountRecord record{};
     record.sum = g_currentBlock.sum;
     if (s_GetAccPrm_(account, &record) == 0) return false;
     TakeTradeDocument(record, fields);
@@ -84,11 +84,11 @@ bool TakeAccount(int32_t account, const ComboFields& fields) {
 }
 
 void TakeContract(const char* code, const ComboFields& fields) {
-    static rt::Proxy<t::f_DogGetInfo_> f_DogGetInfo_;
+    static rt::Proxy<tirnak::f_DogGetInfo_> f_DogGetInfo_;
     const decl::keltrin::RdComboBlock& block = g_currentBlock;
     if (fields.name != nullptr) rt::StrDFormSpr(kContractNames, 1, fields.name, code);
     ContractFill(*block.document);
-    t::ContractRecord record{};
+    tirnak::ContractRecord record{};
     if (block.documentText != nullptr && f_DogGetInfo_(block.document, 0, 1, &record) != 0)
         rt::XStrCopy(block.documentText, record.text, kDocumentTextChars);
     ShowCode(fields, code);
@@ -96,7 +96,7 @@ void TakeContract(const char* code, const ComboFields& fields) {
 
 int RdLookup(const ComboFields& fields) {
     static rt::Proxy<decl::sarvin::f_GetFclCellInfo_> f_GetFclCellInfo_;
-    static rt::Proxy<t::f_FindDogKrtNew_> f_FindDogKrtNew_;
+    static rt::Proxy<tirnak::f_FindDogKrtNew_> f_FindDogKrtNew_;
     const decl::keltrin::RdComboBlock& block = g_currentBlock;
     if (block.document == nullptr) return 0;
     switch (*block.type) {
@@ -111,7 +111,7 @@ int RdLookup(const ComboFields& fields) {
             return 1;
         }
         case 9: {
-            char code[TextBytes(t::kContractCodeChars)] = {};
+            char code[TextBytes(tirnak::kContractCodeChars)] = {};
             if (f_FindDogKrtNew_(1, block.document, code, 0, nullptr, nullptr, 0, 0, 0, nullptr, 0, 0, 0, 0, 0, 0) == 0)
                 return 0;
             TakeContract(code, fields);

@@ -16,7 +16,7 @@ namespace velta::keltrin {
 
 namespace {
 
-namespace b = decl::beltro;
+namespace beltro = decl::beltro;
 namespace ob = obligations;
 
 constexpr uint32_t kByBasis = 3;         // RubRec: RubRec_DcTpNum, RubRec_DcRcd
@@ -24,12 +24,12 @@ constexpr uint32_t kNonNegativeBit = 1;  // of the property mask
 constexpr int kLimitDays = 7;            // an invoice may be this much older than the date limit
 
 // Offered when there is no date limit, or when not older than a week before it.
-bool WithinDateLimit(const b::InvoiceOffer& offer) {
+bool WithinDateLimit(const beltro::InvoiceOffer& offer) {
     return g_dateLimit == 0 || int{offer.date} + kLimitDays >= int{g_dateLimit};
 }
 
 // A commitment's invoice is one no stored commitment names already with the same type.
-int RdInvoiceFilter(const b::InvoiceOffer* offer) {
+int RdInvoiceFilter(const beltro::InvoiceOffer* offer) {
     if (offer == nullptr) return 0;
     ob::g_rubRec.dcRcd = offer->invoice;
     if (rt::XKeyExists(&ob::g_rubRecTable, kByBasis) != 0) return 0;
@@ -37,7 +37,9 @@ int RdInvoiceFilter(const b::InvoiceOffer* offer) {
 }
 
 // An obligation's invoice may rest under other obligations too.
-int RdFinInvoiceFilter(const b::InvoiceOffer* offer) { return offer != nullptr && WithinDateLimit(*offer) ? 1 : 0; }
+int RdFinInvoiceFilter(const beltro::InvoiceOffer* offer) {
+    return offer != nullptr && WithinDateLimit(*offer) ? 1 : 0;
+}
 
 // Runs a selection of the trade system over the commitments of the type, which the filter reads.
 template <class Select>
@@ -65,9 +67,9 @@ void MarkSumSign() {
     rt::XStkDrop();
 }
 
-int ChooseInvoice(int8_t type, int kind, int32_t counterparty, b::InvoiceFilter filter, char* text,
+int ChooseInvoice(int8_t type, int kind, int32_t counterparty, beltro::InvoiceFilter filter, char* text,
                   const ComboFields& fields) {
-    static rt::Proxy<b::s_SklNkSel_> s_SklNkSel_;
+    static rt::Proxy<beltro::s_SklNkSel_> s_SklNkSel_;
     int32_t* document = g_currentBlock.document;
     const int chosen = SelectOverCommitments(
         type, [&] { return s_SklNkSel_(kind, 1, 1, counterparty, 0, filter, 0, document, text, 0, 0, 1); });
@@ -76,7 +78,7 @@ int ChooseInvoice(int8_t type, int kind, int32_t counterparty, b::InvoiceFilter 
 }
 
 int ChooseAccount(int8_t type, const ComboFields& fields) {
-    static rt::Proxy<b::s_AccSel_> s_AccSel_;
+    static rt::Proxy<beltro::s_AccSel_> s_AccSel_;
     int32_t* document = g_currentBlock.document;
     const int chosen = SelectOverCommitments(type, [&] { return s_AccSel_(1, 0, 0, 0, 0, document, 0, 0); });
     if (chosen != 0) TakeAccount(*document, fields);

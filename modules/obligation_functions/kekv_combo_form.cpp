@@ -16,7 +16,7 @@
 namespace velta::keltrin {
 namespace {
 
-namespace k = decl::keltrin;
+namespace keltrin = decl::keltrin;
 namespace kav = decl::kavune;
 
 constexpr uint32_t kGrid = kFirstGridControl;
@@ -88,7 +88,7 @@ int KEKVDictionEvent(int event, intptr_t) {
 // The user picks a line of the commitment: it goes to the cell, its KEKV's code and name to the
 // fields; 1 when one was picked, else nothing changes.
 int ChooseLine(int32_t* cell, int32_t commitment, int32_t obligation, MeroFD* code, MeroFD* name,
-               k::KekvComboFilter filter) {
+               keltrin::KekvComboFilter filter) {
     if (commitment == 0) return 0;
     int chosen = 0;
     if (OpenKEKVComboSet(commitment, obligation, 0, filter)) {
@@ -106,7 +106,7 @@ int ChooseLine(int32_t* cell, int32_t commitment, int32_t obligation, MeroFD* co
 }
 
 // A typed code is taken when it is the code of a line of the commitment that the filter offers.
-bool TakeTypedCode(MeroFD* code, MeroFD* name, const k::KEKVComboData& data) {
+bool TakeTypedCode(MeroFD* code, MeroFD* name, const keltrin::KEKVComboData& data) {
     bool taken = false;
     if (OpenKEKVComboSet(data.commitment, data.obligation, 0, data.filter)) {
         TableDescr* set = KEKVComboSet();
@@ -131,7 +131,7 @@ void Empty(MeroFD* text) {
 }  // namespace
 
 int f_RubKEKVDiction_(int32_t* line, int32_t commitment, int32_t obligation, char* code, char* name,
-                      k::KekvComboFilter filter) {
+                      keltrin::KekvComboFilter filter) {
     MeroFD codeField = DataField("sRub_KEKVCd", code, kTypeText, kTextChars);
     MeroFD nameField = DataField("sRub_KEKVNm", name, kTypeText, kTextChars);
     return ChooseLine(line, commitment, obligation, code != nullptr ? &codeField : nullptr,
@@ -139,7 +139,7 @@ int f_RubKEKVDiction_(int32_t* line, int32_t commitment, int32_t obligation, cha
 }
 
 // A combo without a code control has an empty code.
-int b_RubKEKVProc_(int message, uint32_t codeControl, uint32_t nameControl, k::KEKVComboData* data) {
+int b_RubKEKVProc_(int message, uint32_t codeControl, uint32_t nameControl, keltrin::KEKVComboData* data) {
     if (data == nullptr) return 0;
     MeroFD* code = ControlField(codeControl);
     MeroFD* name = ControlField(nameControl);

@@ -16,15 +16,15 @@
 namespace velta::obligations {
 namespace {
 
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 
 constexpr int kCardRowStyle = 1;
 constexpr int kNodeRowStyle = 514;
 constexpr size_t kLevelNameWidth = 50;
 
-rt::Proxy<h::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
-rt::Proxy<h::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
-rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<hadrel::f_AnlCrd_Destroy_> f_AnlCrd_Destroy_;
+rt::Proxy<hadrel::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
+rt::Proxy<hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
 rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 
@@ -47,27 +47,27 @@ void ShowSum(MeroFD* to, const char* source) {
 }  // namespace
 
 void BindCardEngine(MeroBFrame* form) {
-    h::AnlEditState* context = &g_anlContext;
-    const h::AnlListBinding list = {&g_tFinAnlTable, FinAnlListEvent, form, kCardTreeGrid};
-    f_AnlCrd_Operate_(context, h::kAnlBindList, &list);
-    const h::AnlTreeBinding tree = {nullptr,
-                                    &g_anlTreeTable,
-                                    TreeField("VFAnlT_Lvl"),
-                                    TreeField("VFAnlT_Own"),
-                                    TreeField("VFAnlT_CdOwn"),
-                                    TreeField("VFAnlT_Cd"),
-                                    TreeField("VFAnlT_Nm"),
-                                    TreeField("VFAnlT_RcdR"),
-                                    TreeField("VFAnlT_Rcd"),
-                                    TreeField("VFAnlT_NmOwn")};
-    f_AnlCrd_OperateTrans_(context, h::kAnlBindTree, &tree);
-    f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
-    f_AnlCrd_OperateTrans_(context, h::kAnlBuildTree, reinterpret_cast<const void*>(FinAnlCardWalk));
+    hadrel::AnlEditState* context = &g_anlContext;
+    const hadrel::AnlListBinding list = {&g_tFinAnlTable, FinAnlListEvent, form, kCardTreeGrid};
+    f_AnlCrd_Operate_(context, hadrel::kAnlBindList, &list);
+    const hadrel::AnlTreeBinding tree = {nullptr,
+                                         &g_anlTreeTable,
+                                         TreeField("VFAnlT_Lvl"),
+                                         TreeField("VFAnlT_Own"),
+                                         TreeField("VFAnlT_CdOwn"),
+                                         TreeField("VFAnlT_Cd"),
+                                         TreeField("VFAnlT_Nm"),
+                                         TreeField("VFAnlT_RcdR"),
+                                         TreeField("VFAnlT_Rcd"),
+                                         TreeField("VFAnlT_NmOwn")};
+    f_AnlCrd_OperateTrans_(context, hadrel::kAnlBindTree, &tree);
+    f_AnlCrd_OperateTrans_(context, hadrel::kAnlStartUpdate, nullptr);
+    f_AnlCrd_OperateTrans_(context, hadrel::kAnlBuildTree, reinterpret_cast<const void*>(FinAnlCardWalk));
 }
 
 void UnbindCardEngine() {
-    f_AnlCrd_Operate_(&g_anlContext, h::kAnlUnbindList, nullptr);
-    f_AnlCrd_OperateTrans_(&g_anlContext, h::kAnlUnbindTree, nullptr);
+    f_AnlCrd_Operate_(&g_anlContext, hadrel::kAnlUnbindList, nullptr);
+    f_AnlCrd_OperateTrans_(&g_anlContext, hadrel::kAnlUnbindTree, nullptr);
 }
 
 void ReleaseCardEngine() {
@@ -80,9 +80,9 @@ void ReleaseCardEngine() {
 bool OnCardLevel() { return g_anlContext.levels != 0 && g_anlContext.level == g_anlContext.levels; }
 
 void ShowCardRow(MeroFD* paid, MeroFD* rest) {
-    const h::AnlEditState& context = g_anlContext;
+    const hadrel::AnlEditState& context = g_anlContext;
     const int level = context.level;
-    const bool known = level >= 1 && level <= h::kAnlLevels;
+    const bool known = level >= 1 && level <= hadrel::kAnlLevels;
     const std::string text =
         known ? Justified(context.levelNames[level - 1], kLevelNameWidth) + " " + context.levelTitles[level - 1]
               : std::string();

@@ -17,7 +17,7 @@
 namespace velta::obligations {
 namespace {
 
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 
 constexpr uint32_t kCardControl = 0x6000002;
 constexpr uint32_t kCardNameControl = 0x6000003;
@@ -27,13 +27,13 @@ constexpr int kCommandPickCard = 317;
 constexpr MessageCode kCardRefused{460289, 1};
 constexpr MessageCode kCardTwice{460289, 2};
 
-rt::Proxy<h::f_AnlCrd_Trans_ToObj_> f_AnlCrd_Trans_ToObj_;
-rt::Proxy<h::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
-rt::Proxy<h::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
-rt::Proxy<h::f_AnlCrd_FindOnBase_> f_AnlCrd_FindOnBase_;
-rt::Proxy<h::f_AnlCrd_InsertOnBase_> f_AnlCrd_InsertOnBase_;
-rt::Proxy<h::f_AnlCrd_BOSCard_> f_AnlCrd_BOSCard_;
-rt::Proxy<h::f_AnlCrd_Find_> f_AnlCrd_Find_;
+rt::Proxy<hadrel::f_AnlCrd_Trans_ToObj_> f_AnlCrd_Trans_ToObj_;
+rt::Proxy<hadrel::f_AnlCrd_Operate_> f_AnlCrd_Operate_;
+rt::Proxy<hadrel::f_AnlCrd_OperateTrans_> f_AnlCrd_OperateTrans_;
+rt::Proxy<hadrel::f_AnlCrd_FindOnBase_> f_AnlCrd_FindOnBase_;
+rt::Proxy<hadrel::f_AnlCrd_InsertOnBase_> f_AnlCrd_InsertOnBase_;
+rt::Proxy<hadrel::f_AnlCrd_BOSCard_> f_AnlCrd_BOSCard_;
+rt::Proxy<hadrel::f_AnlCrd_Find_> f_AnlCrd_Find_;
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
 rt::Proxy<decl::dezorav::f_PutValSm_> f_PutValSm_;
 
@@ -99,10 +99,10 @@ void OpenCardForm() {
 }
 
 int CheckFinAnlLine() {
-    if (f_AnlCrd_Operate_(&g_anlContext, h::kAnlCheckCard, nullptr) != 0) {
+    if (f_AnlCrd_Operate_(&g_anlContext, hadrel::kAnlCheckCard, nullptr) != 0) {
         char reason[TextBytes(50)] = "";
-        h::AnlReasonBlock block = {0, static_cast<int32_t>(sizeof reason), reason};
-        f_AnlCrd_Operate_(&g_anlContext, h::kAnlReason, &block);
+        hadrel::AnlReasonBlock block = {0, static_cast<int32_t>(sizeof reason), reason};
+        f_AnlCrd_Operate_(&g_anlContext, hadrel::kAnlReason, &block);
         maltorn::s_MessBox_(kCardRefused, reason);
         Focus(kCardControl);
         return 0;
@@ -179,9 +179,9 @@ void WriteLine(int64_t card) {
 }
 
 int64_t RefreshFinAnlList() {
-    h::AnlEditState* context = &g_anlContext;
+    hadrel::AnlEditState* context = &g_anlContext;
     f_AnlCrd_Trans_ToObj_(context);
-    f_AnlCrd_OperateTrans_(context, h::kAnlPrepareSearch, nullptr);
+    f_AnlCrd_OperateTrans_(context, hadrel::kAnlPrepareSearch, nullptr);
     if (f_AnlCrd_FindOnBase_(context, 0, 0, 0, 0, 1, 1, 0) == 0 &&
         f_AnlCrd_FindOnBase_(context, 0, 0, 0, 1, 1, 1, 0) == 0)
         f_AnlCrd_InsertOnBase_(context, 0, 0, 0, 0);
@@ -189,9 +189,10 @@ int64_t RefreshFinAnlList() {
     if (g_formRun.treeMode != 0 && card != g_formRun.openedCard && FindLine(g_formRun.openedCard)) rt::XDelete(Lines());
     WriteLine(card);
     context->cells[0] = context->cells[1] = 0;
-    f_AnlCrd_OperateTrans_(context, h::kAnlStartUpdate, nullptr);
-    const h::AnlUpdateBlock block = {0, FinAnlCardWalk};
-    return f_AnlCrd_OperateTrans_(context, g_formRun.treeMode != 0 ? h::kAnlUpdateTree : h::kAnlUpdateCards, &block);
+    f_AnlCrd_OperateTrans_(context, hadrel::kAnlStartUpdate, nullptr);
+    const hadrel::AnlUpdateBlock block = {0, FinAnlCardWalk};
+    return f_AnlCrd_OperateTrans_(context, g_formRun.treeMode != 0 ? hadrel::kAnlUpdateTree : hadrel::kAnlUpdateCards,
+                                  &block);
 }
 
 void AddLineToNode(uint8_t flags) {
@@ -220,7 +221,7 @@ void DeleteNodeLine() {
 
 }  // namespace
 
-int f_RunAnlForm(h::AnlWalk, uint8_t treeMode) {
+int f_RunAnlForm(hadrel::AnlWalk, uint8_t treeMode) {
     AnalyticsEdit& e = g_anlEdit;
     g_formRun = {treeMode, 0, 0};
     if (treeMode != 0) rt::XLoadCurrent(&g_anlTreeTable);
@@ -237,25 +238,25 @@ int f_RunAnlForm(h::AnlWalk, uint8_t treeMode) {
     return 0;
 }
 
-int64_t FinAnlCardWalk(h::AnlEditState* context, int request) {
+int64_t FinAnlCardWalk(hadrel::AnlEditState* context, int request) {
     switch (request) {
-        case h::kWalkNone:
+        case hadrel::kWalkNone:
             return 1;
-        case h::kWalkAddLine:
+        case hadrel::kWalkAddLine:
             AddLineToNode(context->nodeFlags != nullptr ? *context->nodeFlags : 0);
             return 1;
-        case h::kWalkTakeLine:
+        case hadrel::kWalkTakeLine:
             g_anlTree.sm -= g_finAnl.sm;
             rt::XUpdate(&g_anlTreeTable);
             return 1;
-        case h::kWalkTop:
+        case hadrel::kWalkTop:
             rt::XTop(Lines());
             return 1;
-        case h::kWalkNext:
+        case hadrel::kWalkNext:
             return rt::XNext(Lines()) != 0 ? g_finAnl.rcdAnl : 0;
-        case h::kWalkFindLine:
+        case hadrel::kWalkFindLine:
             return FindNodeLine();
-        case h::kWalkDeleteLine:
+        case hadrel::kWalkDeleteLine:
             DeleteNodeLine();
             return 0;
         default:
@@ -263,10 +264,10 @@ int64_t FinAnlCardWalk(h::AnlEditState* context, int request) {
     }
 }
 
-int64_t FinAnlListEvent(h::AnlEditState* context, int event, intptr_t argument) {
+int64_t FinAnlListEvent(hadrel::AnlEditState* context, int event, intptr_t argument) {
     if (event == 42 || event == 43) return 0;
-    const h::AnlListEventBlock block = {event, argument};
-    return f_AnlCrd_Operate_(context, h::kAnlListEvent, &block);
+    const hadrel::AnlListEventBlock block = {event, argument};
+    return f_AnlCrd_Operate_(context, hadrel::kAnlListEvent, &block);
 }
 
 }  // namespace velta::obligations

@@ -14,14 +14,14 @@
 namespace velta::obligations {
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 constexpr MessageCode kScriptFailed{0x141100, 0};
 constexpr int kCommandScriptFailed = 1910;
 
-rt::Proxy<c::f_CaspinDoc_PreTransScript_> f_CaspinDoc_PreTransScript_;
-rt::Proxy<c::f_CaspinDoc_RunPreTrScript_> f_CaspinDoc_RunPreTrScript_;
-rt::Proxy<c::f_CaspinDoc_DelPreTransScript_> f_CaspinDoc_DelPreTransScript_;
+rt::Proxy<caspin::f_CaspinDoc_PreTransScript_> f_CaspinDoc_PreTransScript_;
+rt::Proxy<caspin::f_CaspinDoc_RunPreTrScript_> f_CaspinDoc_RunPreTrScript_;
+rt::Proxy<caspin::f_CaspinDoc_DelPreTransScript_> f_CaspinDoc_DelPreTransScript_;
 
 uint8_t EditorByte() {
     const SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -41,8 +41,8 @@ void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
     card_.record = record;
     card_.script = script;
     card_.entries = entries_;
-    card_.capacity = c::kDocCardCapacity;
-    std::fill(std::begin(entries_), std::end(entries_), c::DocCardEntry{});
+    card_.capacity = caspin::kDocCardCapacity;
+    std::fill(std::begin(entries_), std::end(entries_), caspin::DocCardEntry{});
     const size_t used = std::min(entries.size(), std::size(entries_));
     for (size_t i = 0; i < used; ++i) {
         entries_[i].value = entries[i].value;
@@ -54,8 +54,8 @@ void DocumentScript::Fill(int32_t* record, std::span<const CardEntry> entries) {
     ready_ = handedOut && script != 0;
 }
 
-bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed, c::DocPresent before,
-                         c::DocPresent after) {
+bool DocumentScript::Run(ScriptStage stage, uint8_t* refuse, uint8_t option, bool& changed, caspin::DocPresent before,
+                         caspin::DocPresent after) {
     uint8_t changedByte = 0;
     card_.stage = stage;
     card_.refuse = refuse;

@@ -18,16 +18,16 @@ namespace velta::obligations {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr const char* kTitle = "Проведение в главную книгу";
 constexpr uint8_t kPlaceContext = 0;
 constexpr uint32_t kStorageList = 6966;
 constexpr uint8_t kDefaultPlace = 0x10;
 
-rt::Proxy<p::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
-rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
-rt::Proxy<p::f_Entry_Delete_> f_Entry_Delete_;
+rt::Proxy<peldor::f_Entry_InitTermExchange_> f_Entry_InitTermExchange_;
+rt::Proxy<peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<peldor::f_Entry_Delete_> f_Entry_Delete_;
 
 SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 
@@ -101,7 +101,7 @@ void LedgerExchange::End() {
 }
 
 void SaveRowParams(const LedgerDocument& document, int32_t row, uint16_t date, MeroFD* sum, int32_t handle) {
-    static rt::Proxy<p::f_Entry_SaveParm_> f_Entry_SaveParm_;
+    static rt::Proxy<peldor::f_Entry_SaveParm_> f_Entry_SaveParm_;
     PostingParams params{};
     params.docCode = document.code;
     params.row = row;
@@ -116,8 +116,8 @@ void SaveRowParams(const LedgerDocument& document, int32_t row, uint16_t date, M
 
 LedgerRunEnd PostLedgerRows(const LedgerDocument& document, LedgerRows& rows, const StoragePlace& place, uint16_t date,
                             bool rowSites, MeroFD* savedSum, const RowGeneration& generate) {
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
     KeptSite site;
     rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
     LedgerRunEnd end = LedgerRunEnd::kDone;
@@ -152,7 +152,7 @@ LedgerRunEnd PostLedgerRows(const LedgerDocument& document, LedgerRows& rows, co
 }
 
 LedgerRunEnd RecallLedgerRows(const LedgerDocument& document, LedgerRows& rows, uint16_t date) {
-    static rt::Proxy<p::f_Entry_UnloadDoc_> f_Entry_UnloadDoc_;
+    static rt::Proxy<peldor::f_Entry_UnloadDoc_> f_Entry_UnloadDoc_;
     LedgerRunEnd end = LedgerRunEnd::kDone;
     RowPostingBatch batch(document.header, false);
     if (batch.IsOpen() && rows.Run()) {

@@ -6,17 +6,17 @@
 namespace velta::obligations {
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
-rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
 
 }  // namespace
 
 void ApplyMenuItemStates(std::span<const MenuItemState> states) {
     for (const MenuItemState& state : states)
-        s_Mnu_ItemFlag_(state.menu, state.item, k::kMenuDisabled, state.enabled ? 0 : 1);
+        s_Mnu_ItemFlag_(state.menu, state.item, kavune::kMenuDisabled, state.enabled ? 0 : 1);
 }
 
-void ShowMenuItem(int menu, int item) { s_Mnu_ItemFlag_(menu, item, k::kMenuHidden, 0); }
+void ShowMenuItem(int menu, int item) { s_Mnu_ItemFlag_(menu, item, kavune::kMenuHidden, 0); }
 
 }  // namespace velta::obligations

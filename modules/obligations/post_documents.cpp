@@ -17,24 +17,24 @@
 namespace velta::obligations {
 namespace {
 
-namespace p = decl::peldor;
-namespace q = decl::quentar;
+namespace peldor = decl::peldor;
+namespace quentar = decl::quentar;
 
 constexpr int kPostedInFull = 2;
 using decl::maltorn::kAnswerYes;
 constexpr uint32_t kIndicatorMessage = 459265;
 constexpr int kRefreshCommand = 351;
 
-rt::Proxy<p::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
-rt::Proxy<p::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
-rt::Proxy<p::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
-rt::Proxy<p::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
-rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-rt::Proxy<q::s_MarkRecord_> s_MarkRecord_;
-rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
-rt::Proxy<q::s_GetFirstMark_> s_GetFirstMark_;
-rt::Proxy<q::s_GetNextMark_> s_GetNextMark_;
-rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+rt::Proxy<peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
+rt::Proxy<peldor::f_Entry_LoadDocTail_> f_Entry_LoadDocTail_;
+rt::Proxy<peldor::f_Entry_UnloadDocTail_> f_Entry_UnloadDocTail_;
+rt::Proxy<peldor::f_Entry_ShowTransHint_> f_Entry_ShowTransHint_;
+rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+rt::Proxy<quentar::s_MarkRecord_> s_MarkRecord_;
+rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+rt::Proxy<quentar::s_GetFirstMark_> s_GetFirstMark_;
+rt::Proxy<quentar::s_GetNextMark_> s_GetNextMark_;
+rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
 
 int DocState(const PostedKind& kind) { return f_Entry_GetDocStt_(kind.docCode, *kind.record, 0); }
 

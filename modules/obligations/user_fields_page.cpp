@@ -8,17 +8,17 @@
 namespace velta::obligations {
 namespace {
 
-namespace b = decl::brisel;
+namespace brisel = decl::brisel;
 
 constexpr uint32_t kPages = 0x1000001;
 constexpr uint32_t kUserFieldsPage = 0x2000005;
 constexpr uint32_t kUserFieldsGrid = 0x9000005;
 constexpr int kEditValue = 317;
 
-rt::Proxy<b::s_UF_Present_> s_UF_Present_;
-rt::Proxy<b::s_UF_ProcEdit_> s_UF_ProcEdit_;
-rt::ConstructorProxy<b::s_UF_LinkEdit_, rt::CountAt::Before> s_UF_LinkEdit_;
-rt::DestructorProxy<b::s_UF_UnlinkEdit_, b::s_UF_LinkEdit_, rt::CountAt::Before> s_UF_UnlinkEdit_;
+rt::Proxy<brisel::s_UF_Present_> s_UF_Present_;
+rt::Proxy<brisel::s_UF_ProcEdit_> s_UF_ProcEdit_;
+rt::ConstructorProxy<brisel::s_UF_LinkEdit_, rt::CountAt::Before> s_UF_LinkEdit_;
+rt::DestructorProxy<brisel::s_UF_UnlinkEdit_, brisel::s_UF_LinkEdit_, rt::CountAt::Before> s_UF_UnlinkEdit_;
 
 }  // namespace
 

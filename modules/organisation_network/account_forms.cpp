@@ -29,7 +29,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kPageControl = 0x1000001;
@@ -59,7 +59,7 @@ enum Command : int { kPickFromRegister = kOpenList, kEdit = 318, kDeleteRow = 32
 
 rt::FormFrame<> g_form("FIN\\wKshSchEdit");
 
-k::DsrxList g_grid;
+kavune::DsrxList g_grid;
 std::optional<ob::NamedQuery> g_rows;
 bool g_gridRead;
 bool g_isNew;
@@ -72,7 +72,7 @@ MeroFD g_bankNameField = DataField("fBankNm", g_bankName, kTypeText, decl::dezor
 int32_t Organisation() { return g_kshOrgEdt.org.rcd; }
 
 bool PageIsShown() {
-    static rt::Proxy<k::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
+    static rt::Proxy<kavune::s_Bm_GetActiveID_> s_Bm_GetActiveID_;
     return s_Bm_GetActiveID_(kPageControl, nullptr) == kAccountsPage;
 }
 
@@ -80,9 +80,9 @@ bool HasRow() { return g_grid.dataSet != nullptr && rt::XHasRecord(g_grid.dataSe
 
 // The organisation's accounts anew, read straight into the account buffer.
 void ReadAccounts() {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     CloseAccountsPage();
     int32_t organisation = Organisation();
     MeroFD param = DataField("prmOrgRcd", &organisation, kTypeInt32);
@@ -99,8 +99,8 @@ void ReadAccounts() {
 }
 
 void SetMenu(int item, bool enabled) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    s_Mnu_ItemFlag_(0, item, k::kMenuDisabled, enabled ? 0 : 1);
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    s_Mnu_ItemFlag_(0, item, kavune::kMenuDisabled, enabled ? 0 : 1);
 }
 
 // The own organisation takes its accounts from the host's register; any other adds its own.
@@ -168,26 +168,27 @@ void BindAccountControls() {
 }
 
 void AttachSourceLookup() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::tuvelo::f_ProcCmb_SprSF_> f_ProcCmb_SprSF_;
     const decl::tuvelo::SourceComboBlock block{&g_orgSch.ifnRcd, {}};
-    f_cmbAddUsrCombo_(kSourceControl, kSourceNameControl, k::AsComboProc(f_ProcCmb_SprSF_.Entry()), &block,
+    f_cmbAddUsrCombo_(kSourceControl, kSourceNameControl, kavune::AsComboProc(f_ProcCmb_SprSF_.Entry()), &block,
                       sizeof block);
 }
 
 void AttachBankLookup() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::dezorav::b_CotBankProc_> b_CotBankProc_;
     g_bankCode[0] = g_bankName[0] = '\0';
     const decl::dezorav::BankBlock block{&g_orgSch.bank, g_bankCode, g_bankName};
-    f_cmbAddUsrCombo_(kBankControl, kBankNameControl, k::AsComboProc(b_CotBankProc_.Entry()), &block, sizeof block);
+    f_cmbAddUsrCombo_(kBankControl, kBankNameControl, kavune::AsComboProc(b_CotBankProc_.Entry()), &block,
+                      sizeof block);
 }
 
 void AttachProgrammeCodeLookup() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::fencor::b_SysKbkProc_> b_SysKbkProc_;
     const decl::fencor::ProgrammeCodeBlock block{0, 1, g_orgSch.cdKpkr};
-    f_cmbAddUsrCombo_(kKpkrControl, kKpkrNameControl, k::AsComboProc(b_SysKbkProc_.Entry()), &block, sizeof block);
+    f_cmbAddUsrCombo_(kKpkrControl, kKpkrNameControl, kavune::AsComboProc(b_SysKbkProc_.Entry()), &block, sizeof block);
 }
 
 // The treasury's funds (system dictionary 545); the one chosen is the account's.
@@ -215,7 +216,7 @@ void FormOpened() {
     AttachBankLookup();
     AttachSourceLookup();
     AttachProgrammeCodeLookup();
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     s_Cmb_ReadItem_(0);
     Enable(kOkButton, false);
 }
@@ -288,7 +289,7 @@ int KshOrgSchPageProc(int event, intptr_t argument) {
         return 0;
     }
     if (!PageIsShown()) return 0;
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     if (g_grid.dataSet != nullptr && s_DSRX_Proc_(&g_grid, event, argument) != 0) return 1;
     switch (event) {
         case kEventMenuStates:
@@ -315,7 +316,7 @@ int KshOrgSchPageProc(int event, intptr_t argument) {
 }
 
 void CloseAccountsPage() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     if (g_grid.dataSet != nullptr) s_DSRX_Term_(&g_grid);
     g_grid.dataSet = nullptr;
     g_rows.reset();

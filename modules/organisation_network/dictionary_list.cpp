@@ -30,8 +30,8 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
-namespace q = decl::quentar;
+namespace kavune = decl::kavune;
+namespace quentar = decl::quentar;
 namespace ob = obligations;
 
 constexpr uint32_t kListGrid = 0x9000001;
@@ -81,12 +81,12 @@ LinkKind g_kind = kExecutorLinks;
 Row g_row;
 MeroFD g_rowFields[] = {DataField("KshKVV_Rcd", &g_row.rcd, kTypeInt32), DataField("fCd", g_row.code, kTypeText, 30),
                         DataField("fNm", g_row.name, kTypeText, 512)};
-k::DsrxList g_list;
+kavune::DsrxList g_list;
 std::optional<ob::NamedQuery> g_rows;
 
-rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
-rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
-rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
+rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
 
 bool HasRow() { return g_list.dataSet != nullptr && rt::XHasRecord(g_list.dataSet) != 0; }
 bool HasRows() { return g_list.dataSet != nullptr && rt::XNotEmpty(g_list.dataSet) != 0; }
@@ -100,20 +100,20 @@ void CloseRows() {
 // Add, edit and delete are the executors' only; edit and delete need rows (and act
 // on the current one).
 void MenuStates() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     const bool executors = g_kind == kExecutorLinks;
     for (int item : {kAdd, kEdit, kDeleteRow}) {
-        s_Mnu_ItemFlag_(0, item, k::kMenuHidden, executors ? 0 : 1);
-        s_Mnu_ItemFlag_(0, item, k::kMenuDisabled, executors && (item == kAdd || HasRows()) ? 0 : 1);
+        s_Mnu_ItemFlag_(0, item, kavune::kMenuHidden, executors ? 0 : 1);
+        s_Mnu_ItemFlag_(0, item, kavune::kMenuDisabled, executors && (item == kAdd || HasRows()) ? 0 : 1);
     }
 }
 
 // The kind's rows anew; false when the window library refuses the list.
 bool ReadRows() {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     CloseRows();
     const KindSetting setting = SettingOf(g_kind);
     g_rowFields[0].name = setting.key;
@@ -141,8 +141,8 @@ bool Open() {
 
 // The marked records, else the current row's.
 std::vector<int32_t> Chosen() {
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
     std::vector<int32_t> chosen;
     int32_t record = 0;
     for (uint8_t more = s_GetFirstMarkRcd_(kMarkedRows, &record); more != 0;
@@ -179,7 +179,7 @@ void DeleteExecutors() {
     if (g_kind != kExecutorLinks) return;
     const std::vector<int32_t> chosen = Chosen();
     if (chosen.empty()) return;
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
     const char* question =
         s_SizeMarker_(kMarkedRows, 0) != 0 ? "Удалить выделенные записи?" : "Удалить текущую запись?";
     if (rt::XQueryBoxStr("Удаление", "%s", 0, 0, question) != decl::maltorn::kAnswerYes) return;

@@ -16,7 +16,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint16_t kNameChars = 255;
 constexpr uint16_t kTypedChars = 10;  // a code is typed with its blanks
@@ -45,27 +45,27 @@ public:
 
     int Attach(uint32_t codeControl, uint32_t nameControl, int32_t* record,
                int (*proc)(int, uint32_t, uint32_t, LookupBlock*)) {
-        static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+        static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
         if (rt::g_meroWindow != nullptr) {
             rt::g_meroWindow->BindControl(nullptr, codeControl, &codeField_);
             rt::g_meroWindow->BindControl(nullptr, nameControl, &nameField_);
         }
         const LookupBlock block{record};
-        return f_cmbAddUsrCombo_(codeControl, nameControl, k::AsComboProc(proc), &block, sizeof block);
+        return f_cmbAddUsrCombo_(codeControl, nameControl, kavune::AsComboProc(proc), &block, sizeof block);
     }
 
     int Proc(int message, uint32_t codeControl, uint32_t nameControl, int32_t& record) {
         switch (message) {
-            case k::kComboClear:
+            case kavune::kComboClear:
                 record = 0;
                 Show({}, codeControl, nameControl);
                 return 1;
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return CodeTyped(codeControl, nameControl, record);
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 Choose(codeControl, nameControl, record);
                 return 1;
-            case k::kComboShow: {
+            case kavune::kComboShow: {
                 CodeName found;
                 const bool known = kind_.byRecord(record, found);
                 Show(known ? found : CodeName{}, codeControl, nameControl);

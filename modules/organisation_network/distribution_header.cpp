@@ -26,8 +26,8 @@ namespace velta::network {
 
 namespace {
 
-namespace m = decl::maltorn;
-namespace b = decl::brisel;
+namespace maltorn = decl::maltorn;
+namespace brisel = decl::brisel;
 
 enum Control : uint32_t {
     kNumberControl = 0x6000001,
@@ -113,8 +113,8 @@ int32_t OrganisationFlag() {
 }
 
 void OpenNumbering() {
-    static rt::Proxy<m::s_InitNmrBos_> s_InitNmrBos_;
-    static rt::Proxy<b::s_DocNmrSetPartValues_> s_DocNmrSetPartValues_;
+    static rt::Proxy<maltorn::s_InitNmrBos_> s_InitNmrBos_;
+    static rt::Proxy<brisel::s_DocNmrSetPartValues_> s_DocNmrSetPartValues_;
     s_InitNmrBos_(&g_run.handle, &g_kshDistrTable, kRegisterKind, kRegisterParts, DistrField("Distr_RcdNmr"),
                   DistrField("Distr_Num"), DistrField("Distr_Dt"), &g_distr.dt, 0, kDateControl, kNumberControl,
                   &g_form, g_run.isNew ? 1 : 0, &g_run.secondCell);
@@ -122,8 +122,8 @@ void OpenNumbering() {
 }
 
 void PrepareNew() {
-    static rt::Proxy<b::s_IsDocNumerable_> s_IsDocNumerable_;
-    static rt::Proxy<b::s_GetDocNumberPrm_> s_GetDocNumberPrm_;
+    static rt::Proxy<brisel::s_IsDocNumerable_> s_IsDocNumerable_;
+    static rt::Proxy<brisel::s_GetDocNumberPrm_> s_GetDocNumberPrm_;
     g_distr.bjt = static_cast<int8_t>(OrganisationFlag() != 0 ? kLocalBudget : kStateBudget);
     g_distr.krk = g_window.myNetCode;
     if (s_IsDocNumerable_(g_run.handle) != 0)
@@ -135,9 +135,9 @@ void PrepareNew() {
 void Opened() {
     static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
     static rt::Proxy<decl::kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
-    static rt::Proxy<m::s_SetNmrAccess_> s_SetNmrAccess_;
+    static rt::Proxy<maltorn::s_SetNmrAccess_> s_SetNmrAccess_;
     BindValueLists();
-    if (g_run.isNew) g_distr.dt = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
+    if (g_run.isNew) g_distr.dt = static_cast<uint16_t>(velta::maltorn::s_GetSrvDateTime_(0));
     g_stateText[0] = '\0';
     OpenNumbering();
     if (g_run.isNew) {
@@ -159,7 +159,7 @@ void Opened() {
 }
 
 bool IsDuplicate() {
-    static rt::Proxy<m::s_TestDupNumber_> s_TestDupNumber_;
+    static rt::Proxy<maltorn::s_TestDupNumber_> s_TestDupNumber_;
     return TestDupNumberKSHDISTR() != 0 ||
            s_TestDupNumber_(g_run.handle, &g_kshDistrTable, kRegisterKind, kRegisterParts, g_distr.num,
                             DistrField("Distr_Dt"), g_distr.dt, g_run.isNew ? 1 : 0) != 0;
@@ -189,15 +189,15 @@ int Confirm() {
 
 // An unsaved form gives its number back.
 void Closing() {
-    static rt::Proxy<m::s_TermNmrBos_> s_TermNmrBos_;
-    if (g_distr.dt == 0) g_distr.dt = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
+    static rt::Proxy<maltorn::s_TermNmrBos_> s_TermNmrBos_;
+    if (g_distr.dt == 0) g_distr.dt = static_cast<uint16_t>(velta::maltorn::s_GetSrvDateTime_(0));
     s_TermNmrBos_(g_run.saved ? 0 : 1);
 }
 
 }  // namespace
 
 int KshDistrHdrProc(int event, intptr_t argument) {
-    static rt::Proxy<m::s_ProcDocNmr_> s_ProcDocNmr_;
+    static rt::Proxy<maltorn::s_ProcDocNmr_> s_ProcDocNmr_;
     if (s_ProcDocNmr_(event, argument) != 0) return 1;
     switch (event) {
         case kEventOpened:

@@ -13,7 +13,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kHistoryGrid = 0x9000001;
 constexpr int32_t kHistoryTask = 730;
@@ -32,13 +32,13 @@ static_assert(sizeof(HistorySelection) == 16);
 rt::FormFrame<> g_form("KSH\\wKshHistory");
 
 HistorySelection g_selection;
-k::DsrxList g_grid;
+kavune::DsrxList g_grid;
 bool g_gridReady;
 
 void Shown() {
     static rt::Proxy<decl::hurnek::s_ReadSelSvPrm_> s_ReadSelSvPrm_;
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     s_ReadSelSvPrm_(kDistributionKind, kHistoryWindow, &g_selection, sizeof g_selection);
     if (!g_gridReady) {
         g_grid = {};
@@ -56,7 +56,7 @@ void Shown() {
 
 void Closing() {
     static rt::Proxy<decl::hurnek::s_SaveSelSvPrm_> s_SaveSelSvPrm_;
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     s_SaveSelSvPrm_(kDistributionKind, kHistoryWindow, &g_selection, sizeof g_selection);
     if (g_gridReady) s_DSRX_Term_(&g_grid);
     g_gridReady = false;
@@ -65,7 +65,7 @@ void Closing() {
 }  // namespace
 
 int KshHistoryProc(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     if (g_gridReady && s_DSRX_Proc_(&g_grid, event, argument) != 0) return 1;
     switch (event) {
         case kEventBind:

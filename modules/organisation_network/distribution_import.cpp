@@ -26,7 +26,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 using obligations::kDate;
 using obligations::kInt32;
 using obligations::kInt8;
@@ -112,11 +112,11 @@ public:
     }
 
 private:
-    rt::Proxy<k::f_HintOpen_> f_HintOpen_;
-    rt::Proxy<k::f_HintStr_> f_HintStr_;
-    rt::Proxy<k::f_HintClear_> f_HintClear_;
-    rt::Proxy<k::f_HintClose_> f_HintClose_;
-    rt::Proxy<k::s_DisplayProtocol_> s_DisplayProtocol_;
+    rt::Proxy<kavune::f_HintOpen_> f_HintOpen_;
+    rt::Proxy<kavune::f_HintStr_> f_HintStr_;
+    rt::Proxy<kavune::f_HintClear_> f_HintClear_;
+    rt::Proxy<kavune::f_HintClose_> f_HintClose_;
+    rt::Proxy<kavune::s_DisplayProtocol_> s_DisplayProtocol_;
     bool errors_ = false;
 };
 

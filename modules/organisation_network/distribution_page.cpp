@@ -36,7 +36,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 enum Command : int {
     kEditHeader = 318,
@@ -93,7 +93,7 @@ void Refresh() {
 }
 
 bool OfferToGrid(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     return rt::g_meroWindow != nullptr && rt::g_meroWindow->CurrentGrid(0) == kDistributionGrid &&
            s_DSRX_Proc_(&Grid(kDistributions), event, argument) != 0;
 }
@@ -101,7 +101,7 @@ bool OfferToGrid(int event, intptr_t argument) {
 // The period is the server date's month, offered in the period combo.
 void PageOpened() {
     static rt::Proxy<decl::brisel::b_SelPerSsuProc_> b_SelPerSsuProc_;
-    static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+    static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
     g_window.documentRcd = 0;
     SetOwnNetCode(SiteNetCode());
     const auto today = static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0));
@@ -164,7 +164,7 @@ bool AgreesToDelete() {
 
 void ShowMark(intptr_t argument) {
     static rt::Proxy<decl::quentar::s_IsRecordMarkedRcd_> s_IsRecordMarkedRcd_;
-    static rt::Proxy<k::s_DSRX_SetMarkValue_> s_DSRX_SetMarkValue_;
+    static rt::Proxy<kavune::s_DSRX_SetMarkValue_> s_DSRX_SetMarkValue_;
     if (static_cast<uint32_t>(argument) != kDistributionGrid) return;
     const int32_t current = CurrentDistribution();
     s_DSRX_SetMarkValue_(&Grid(kDistributions), s_IsRecordMarkedRcd_(kMarkedDistributions, current));
@@ -242,8 +242,8 @@ int KshDistrPageProc(int event, intptr_t argument) {
             Focus(kOrganisationGrid);
             break;
         case kEventMenuStates: {
-            static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-            s_Mnu_ItemFlag_(kMainMenu, kSignatures, k::kMenuDisabled, 0);
+            static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+            s_Mnu_ItemFlag_(kMainMenu, kSignatures, kavune::kMenuDisabled, 0);
             break;
         }
         case kEventInsertRequest:

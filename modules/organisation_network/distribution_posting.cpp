@@ -19,7 +19,7 @@ namespace velta::network {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr uint8_t kPostingState = 30;
 constexpr int16_t kDistrStorageKind = 7;
@@ -28,7 +28,7 @@ void ClearFilter() { g_distrFilter = {}; }
 
 // The unposted rows, each its own ledger document; a posted row is left as it is.
 void PostQueryRows(const obligations::StoragePlace& place) {
-    static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
     const uint16_t date = ServerDate();
     DistrPostingRows rows(DistrRows::kPosted, date);
     if (!rows.Run()) return;
@@ -48,9 +48,9 @@ void PostQueryRows(const obligations::StoragePlace& place) {
 }  // namespace
 
 int KshDistrPostRows(int all) {
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     if (!obligations::LedgerRunConfirmed(all != 0 ? "Провести все строки документа в главную книгу?"
                                                   : "Провести выбранные строки документа в главную книгу?"))
         return 0;

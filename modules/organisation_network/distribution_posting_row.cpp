@@ -27,7 +27,7 @@ namespace velta::network {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 using estimates::g_kshTmpD;
 using estimates::g_kshTmpDTable;
 
@@ -67,7 +67,7 @@ uint16_t RowPostingDate() {
 
 // The postings the editor kept go to the ledger under their parameter block.
 void StoreEditedRow(int32_t row, uint16_t date, int32_t handle) {
-    static rt::Proxy<p::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
+    static rt::Proxy<peldor::f_Entry_LoadDoc_> f_Entry_LoadDoc_;
     const obligations::LedgerDocument document = DistrLedgerDocument();
     obligations::SaveRowParams(document, row, date, &g_editedSumField, handle);
     obligations::LedgerExchange exchange(document, date);
@@ -78,8 +78,8 @@ void StoreEditedRow(int32_t row, uint16_t date, int32_t handle) {
 
 int KshDistrPostRow(int mode) {
     static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
-    static rt::Proxy<p::f_Entry_Load_> f_Entry_Load_;
-    static rt::Proxy<p::f_Entry_EditOpr_> f_Entry_EditOpr_;
+    static rt::Proxy<peldor::f_Entry_Load_> f_Entry_Load_;
+    static rt::Proxy<peldor::f_Entry_EditOpr_> f_Entry_EditOpr_;
     if (mode == 0 && rt::XQueryBoxStr(kTitle, "Провести строку в главную книгу?", 0, 0) != decl::maltorn::kAnswerYes)
         return 0;
     const auto row = static_cast<int32_t>(g_kshTmpD.parRcd);
@@ -109,12 +109,12 @@ int KshDistrPostRow(int mode) {
 }
 
 int KshDistrAutoPostRow(int32_t handle) {
-    static rt::Proxy<p::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<p::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<p::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
-    static rt::Proxy<p::f_Entry_GenPrw_> f_Entry_GenPrw_;
-    static rt::Proxy<p::f_Entry_Collapse_> f_Entry_Collapse_;
-    static rt::Proxy<p::f_Entry_EndUse_> f_Entry_EndUse_;
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_ClearPrwFull_> f_Entry_ClearPrwFull_;
+    static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
+    static rt::Proxy<peldor::f_Entry_Collapse_> f_Entry_Collapse_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     obligations::StoragePlace place{handle, 0};
     obligations::OperateStoragePlace(place);
     f_Entry_Link_(0);

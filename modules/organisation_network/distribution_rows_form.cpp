@@ -36,8 +36,8 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
-namespace t = decl::tervane;
+namespace kavune = decl::kavune;
+namespace tervane = decl::tervane;
 
 constexpr int32_t kDistributionState = 3;
 constexpr int kClear = 32;
@@ -73,9 +73,9 @@ struct RowsState {
     int32_t callerDocument;
     bool networkDetail;
     int16_t cardFile;
-    t::KekvComboBlock kekv;
-    t::KpkComboBlock kpkv;
-    t::KdbComboBlock kdb;
+    tervane::KekvComboBlock kekv;
+    tervane::KpkComboBlock kpkv;
+    tervane::KdbComboBlock kdb;
 };
 RowsState g_state;
 
@@ -125,22 +125,22 @@ bool EstimateShowsKdb() {
 }
 
 void AttachFilters() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<t::b_KshKEKVCmbProc_> b_KshKEKVCmbProc_;
-    static rt::Proxy<t::b_KshKPKCmbProc_> b_KshKPKCmbProc_;
-    static rt::Proxy<t::b_KshKDBCmbProc_> b_KshKDBCmbProc_;
-    static rt::Proxy<t::f_cmbAddItemKshOrg> f_cmbAddItemKshOrg;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<tervane::b_KshKEKVCmbProc_> b_KshKEKVCmbProc_;
+    static rt::Proxy<tervane::b_KshKPKCmbProc_> b_KshKPKCmbProc_;
+    static rt::Proxy<tervane::b_KshKDBCmbProc_> b_KshKDBCmbProc_;
+    static rt::Proxy<tervane::f_cmbAddItemKshOrg> f_cmbAddItemKshOrg;
     const auto year = static_cast<int16_t>(XYear(g_distr.dt));
     g_state.kekv = {&g_distrFilter.kekv, g_distr.mType == 0 ? kKekvAllocations : kKekvCredits};
-    f_cmbAddUsrCombo_(kKekvCode, kKekvName, k::AsComboProc(b_KshKEKVCmbProc_.Entry()), &g_state.kekv,
+    f_cmbAddUsrCombo_(kKekvCode, kKekvName, kavune::AsComboProc(b_KshKEKVCmbProc_.Entry()), &g_state.kekv,
                       sizeof g_state.kekv);
     g_state.kpkv = {&g_distrFilter.kpkv, static_cast<uint8_t>(g_distr.bjt), year};
-    f_cmbAddUsrCombo_(kKpkvCode, kKpkvName, k::AsComboProc(b_KshKPKCmbProc_.Entry()), &g_state.kpkv,
+    f_cmbAddUsrCombo_(kKpkvCode, kKpkvName, kavune::AsComboProc(b_KshKPKCmbProc_.Entry()), &g_state.kpkv,
                       sizeof g_state.kpkv);
     f_cmbAddItemKshOrg(kOrgCombo, 0, &g_distrFilter.org, year);
     if (g_distr.fond != 0 || EstimateShowsKdb()) {
         g_state.kdb = {&g_distrFilter.kdb, year};
-        f_cmbAddUsrCombo_(kKdbCode, kKdbName, k::AsComboProc(b_KshKDBCmbProc_.Entry()), &g_state.kdb,
+        f_cmbAddUsrCombo_(kKdbCode, kKdbName, kavune::AsComboProc(b_KshKDBCmbProc_.Entry()), &g_state.kdb,
                           sizeof g_state.kdb);
         return;
     }
@@ -149,15 +149,16 @@ void AttachFilters() {
 }
 
 void SetMenu() {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
-    s_Mnu_ItemFlag_(kRowsMenu, kAnalyticsItem, k::kMenuHidden, 1);
-    s_Mnu_ItemFlag_(kRowsMenu, kAnalyticsItem, k::kMenuDisabled, 1);
-    for (const int item : {kPostRows, kPostRow, kUnpostRows}) s_Mnu_ItemFlag_(kRowsMenu, item, k::kMenuDisabled, 0);
-    s_Mnu_ItemFlag_(kRowsMenu, kCellCards, k::kMenuDisabled, g_state.cardFile == 0 ? 1 : 0);
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    s_Mnu_ItemFlag_(kRowsMenu, kAnalyticsItem, kavune::kMenuHidden, 1);
+    s_Mnu_ItemFlag_(kRowsMenu, kAnalyticsItem, kavune::kMenuDisabled, 1);
+    for (const int item : {kPostRows, kPostRow, kUnpostRows})
+        s_Mnu_ItemFlag_(kRowsMenu, item, kavune::kMenuDisabled, 0);
+    s_Mnu_ItemFlag_(kRowsMenu, kCellCards, kavune::kMenuDisabled, g_state.cardFile == 0 ? 1 : 0);
 }
 
 void Open() {
-    static rt::Proxy<t::f_GetNstrDtl_> f_GetNstrDtl_;
+    static rt::Proxy<tervane::f_GetNstrDtl_> f_GetNstrDtl_;
     estimates::LoadFilterOf(kDistributionState, g_distr.rcd, FilterFields());
     estimates::LoadQueryOf(kDistributionState, g_distr.rcd, DistrGridField("gsQueryID"), DistrGridField("gsIsUser"));
     g_state = {};
@@ -183,7 +184,7 @@ void Shown() {
 }
 
 void Close() {
-    static rt::Proxy<t::f_ClearTmpD_> f_ClearTmpD_;
+    static rt::Proxy<tervane::f_ClearTmpD_> f_ClearTmpD_;
     CloseDistrGrid();
     f_ClearTmpD_(g_distr.rcd);
     estimates::SaveFilterOf(kDistributionState, g_distr.rcd, FilterFields());
@@ -215,7 +216,7 @@ bool FocusedOn(const char* column) {
 }
 
 void ShowRowStyle() {
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     const DistrWorkingRow row = CurrentDistrRow();
     if (row.autoMark != 0) s_SetRecordStyle_(0, kDistrRowsGrid, kAutomaticStyle);
     if (row.parRcd > 0 && KshDistrDetHasFlow(row.parRcd)) s_SetRecordStyle_(0, kDistrRowsGrid, kPaidStyle);
@@ -264,7 +265,7 @@ int FieldChanged(uint32_t control) {
         return 0;
     }
     if (control != kDistrRowsGrid) {
-        static rt::Proxy<k::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
+        static rt::Proxy<kavune::s_Cmb_ReadItem_> s_Cmb_ReadItem_;
         s_Cmb_ReadItem_(0);
         Refresh();
         return 0;

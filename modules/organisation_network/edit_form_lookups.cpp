@@ -16,7 +16,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t Control(uint32_t n) { return 0x6000000 + n; }
 constexpr int32_t kLevelDictionary = 1967364;
@@ -41,7 +41,7 @@ MeroFD g_counterpartyCodeField =
 
 // The window library here keeps no system dictionaries: the list offers the dictionary's codes.
 void AttachLevelList() {
-    static rt::Proxy<k::s_Cmb_AddItem_> s_Cmb_AddItem_;
+    static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     int32_t dictionary = kLevelDictionary;
     int32_t code = 0;
     MeroFD param = DataField("pSprSpr", &dictionary, kTypeInt32);
@@ -63,16 +63,16 @@ int16_t KvkType() {
 }  // namespace
 
 void AttachEditFormLookups() {
-    static rt::Proxy<k::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::dezorav::b_cmbPtnProc_> b_cmbPtnProc_;
     AttachLevelList();
     const decl::dezorav::PartnerLookupBlock counterparty{&g_kshOrgEdt.org.ptnRcd, g_counterpartyCode};
-    f_cmbAddUsrCombo_(Control(14), Control(15), k::AsComboProc(b_cmbPtnProc_.Entry()), &counterparty,
+    f_cmbAddUsrCombo_(Control(14), Control(15), kavune::AsComboProc(b_cmbPtnProc_.Entry()), &counterparty,
                       static_cast<int>(sizeof counterparty));
     static rt::Proxy<decl::fencor::b_SysKpkProc_> b_SysKpkProc_;
     g_kvkRecord = 0;
     const decl::fencor::KvkLookupBlock kvk{KvkType(), &g_kvkRecord};
-    f_cmbAddUsrCombo_(Control(16), Control(17), k::AsComboProc(b_SysKpkProc_.Entry()), &kvk,
+    f_cmbAddUsrCombo_(Control(16), Control(17), kavune::AsComboProc(b_SysKpkProc_.Entry()), &kvk,
                       static_cast<int>(sizeof kvk));
 }
 

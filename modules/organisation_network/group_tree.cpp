@@ -21,7 +21,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kTreeControl = 0x9000000;
 constexpr uint32_t kIdIndex = 1;
@@ -70,7 +70,7 @@ void RangeOnChildren() {
     rt::XRange(groups, 1, VELTA_SOURCE_FILE, __LINE__);
 }
 
-bool SameLevel(const k::OutlineNode* node) { return node->level == g_orgGrp.lev + 1; }
+bool SameLevel(const kavune::OutlineNode* node) { return node->level == g_orgGrp.lev + 1; }
 
 // Stands on the group of the buffer's parent among its own siblings; the state is kept when it
 // is not found.
@@ -90,7 +90,7 @@ int SeekGroup(int32_t group) {
     return rt::XGotoBookmark(groups, place);
 }
 
-int First(k::OutlineNode* node) {
+int First(kavune::OutlineNode* node) {
     if (node->level == kRootLevel) {
         rt::XTop(root);
         return rt::XNext(root);
@@ -100,7 +100,7 @@ int First(k::OutlineNode* node) {
     return StepToVisible(rt::XNext) ? 1 : 0;
 }
 
-int Last(k::OutlineNode* node) {
+int Last(kavune::OutlineNode* node) {
     if (node->level == kRootLevel) {
         rt::XBottom(root);
         return rt::XPrev(root);
@@ -110,7 +110,7 @@ int Last(k::OutlineNode* node) {
     return StepToVisible(rt::XPrev) ? 1 : 0;
 }
 
-int Sibling(const k::OutlineNode* node, int (*step)(TableDescr*)) {
+int Sibling(const kavune::OutlineNode* node, int (*step)(TableDescr*)) {
     if (node->level == kRootLevel) return step(root);
     const int64_t place = rt::XBookmark(groups);
     if (StepToVisible(step)) return 1;
@@ -118,20 +118,20 @@ int Sibling(const k::OutlineNode* node, int (*step)(TableDescr*)) {
     return 0;
 }
 
-int Parent(const k::OutlineNode* node) {
+int Parent(const kavune::OutlineNode* node) {
     if (node->level == kRootLevel) return rt::XLoadCurrent(root);
     if (SameLevel(node)) return rt::XLoadCurrent(groups);
     return SeekGroup(g_orgGrp.upRcd);
 }
 
-int SeekByKey(k::OutlineNode* node) {
+int SeekByKey(kavune::OutlineNode* node) {
     if (node->level == kRootLevel) return rt::XLoadCurrent(root);
     int32_t group = 0;
     std::memcpy(&group, rt::NodeKey_At(node, 0), sizeof group);
     return SeekGroup(group);
 }
 
-int Caption(k::OutlineNode* node) {
+int Caption(kavune::OutlineNode* node) {
     std::snprintf(g_caption, sizeof g_caption, "%s %s", g_orgGrp.cd, g_orgGrp.nm);
     node->caption = g_caption;
     return 1;
@@ -151,7 +151,7 @@ bool HasVisibleSubGroup(int32_t group) {
     return count != 0;
 }
 
-int KshGrpTreeProc(int code, k::OutlineNode* node) {
+int KshGrpTreeProc(int code, kavune::OutlineNode* node) {
     if (node == nullptr) return 0;
     const bool atRoot = node->level == kRootLevel;
     switch (code) {
@@ -195,12 +195,12 @@ int KshGrpTreeProc(int code, k::OutlineNode* node) {
 int32_t CurrentGroup() { return g_orgGrp.rcd; }
 
 void ShowGroupTree() {
-    static rt::Proxy<k::s_Otl_Show_> s_Otl_Show_;
+    static rt::Proxy<kavune::s_Otl_Show_> s_Otl_Show_;
     if (g_outline != nullptr) s_Otl_Show_(g_outline);
 }
 
 bool OpenGroupTree(MeroBFrame* frame) {
-    static rt::Proxy<k::s_Otl_Create_> s_Otl_Create_;
+    static rt::Proxy<kavune::s_Otl_Create_> s_Otl_Create_;
     rt::XSelectIndex(groups, kSiblingIndex);
     if (rt::XCreate(root, kCreateFlags) != 1) return false;
     rt::XClearRecord(root);
@@ -214,7 +214,7 @@ bool OpenGroupTree(MeroBFrame* frame) {
 }
 
 void CloseGroupTree() {
-    static rt::Proxy<k::s_Otl_Destroy_> s_Otl_Destroy_;
+    static rt::Proxy<kavune::s_Otl_Destroy_> s_Otl_Destroy_;
     if (rt::XIsOpen(root) != 0) rt::XClose(root);
     if (g_outline != nullptr) s_Otl_Destroy_(g_outline);
     g_outline = nullptr;

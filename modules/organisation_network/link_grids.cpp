@@ -18,8 +18,8 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
-namespace q = decl::quentar;
+namespace kavune = decl::kavune;
+namespace quentar = decl::quentar;
 
 struct GridSetting {
     uint32_t control;
@@ -41,7 +41,7 @@ GridSetting SettingOf(LinkKind kind) {
 
 // One grid's rows: the link's row in the workstation's list, and the dictionary's code and name.
 struct LinkGrid {
-    k::DsrxList list{};
+    kavune::DsrxList list{};
     std::optional<obligations::NamedQuery> rows;
     int32_t rcd = 0;
     char code[TextBytes(30)] = "";
@@ -71,9 +71,9 @@ bool ReadRows(LinkKind kind) {
 }  // namespace
 
 bool InitLinkGrids() {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     for (LinkKind kind : {kExecutorLinks, kProgrammeLinks, kKdbLinks}) {
         LinkGrid& grid = GridOf(kind);
         const GridSetting setting = SettingOf(kind);
@@ -91,7 +91,7 @@ bool InitLinkGrids() {
 }
 
 void TermLinkGrids() {
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     for (LinkKind kind : {kExecutorLinks, kProgrammeLinks, kKdbLinks}) {
         LinkGrid& grid = GridOf(kind);
         if (grid.list.dataSet == nullptr) continue;
@@ -103,7 +103,7 @@ void TermLinkGrids() {
 }
 
 void RefreshLinkGrid(LinkKind kind) {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     if (GridOf(kind).list.dataSet != nullptr && ReadRows(kind)) s_DSRX_Refresh_(&GridOf(kind).list, 0);
 }
 
@@ -113,14 +113,14 @@ bool LinkGridHasRows(LinkKind kind) {
 }
 
 bool OfferToLinkGrid(LinkKind kind, int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     LinkGrid& grid = GridOf(kind);
     return grid.list.dataSet != nullptr && s_DSRX_Proc_(&grid.list, event, argument) != 0;
 }
 
 std::vector<int32_t> ChosenLinkRows(LinkKind kind, bool& anyMarked) {
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
     const uint32_t markSet = SettingOf(kind).markSet;
     std::vector<int32_t> rows;
     int32_t record = 0;
@@ -133,7 +133,7 @@ std::vector<int32_t> ChosenLinkRows(LinkKind kind, bool& anyMarked) {
 }
 
 void ClearLinkMarks(LinkKind kind) {
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     s_ClearMarks_(SettingOf(kind).markSet);
 }
 

@@ -23,7 +23,7 @@ namespace velta::network {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 rt::FormFrame<> g_form("FIN\\wMOLVEX");
 
@@ -50,7 +50,7 @@ void SetRunValues() {
 }
 
 void InstallPages() {
-    static rt::Proxy<k::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
+    static rt::Proxy<kavune::s_Bm_SetUserProc2_> s_Bm_SetUserProc2_;
     static rt::Proxy<decl::tervane::f_ProcTervaneRevenues_> f_ProcTervaneRevenues_;
     s_Bm_SetUserProc2_(nullptr, kPageControl, KshOrgPageProc, kOrganisationPage);
     s_Bm_SetUserProc2_(nullptr, kPageControl, f_ProcTervaneRevenues_.Entry(), kEstimatePage);

@@ -20,7 +20,7 @@ VELTA_MODULE_RECORD("MOLVEX", "Смета и план ассигнований �
 namespace velta::network {
 namespace {
 
-namespace m = decl::molvex;
+namespace molvex = decl::molvex;
 
 TableDescr* const g_openOrder[] = {&g_kshOrgTable,       &g_kshOrgEdtTable,      &g_kshKvvTable,     &g_kshOrgKvvTable,
                                    &g_kshOrgKvvEdtTable, &g_kshOrgKpkEdtTable,   &g_kshOrgKpkTable,  &g_kshOrgKdbTable,
@@ -55,16 +55,16 @@ void CreateStatementTables() {
 }
 
 const ExportEntry g_exports[] = {
-    ExportOf<m::KshGetNetCdByCdSte_>(KshGetNetCdByCdSte),
-    ExportOf<m::KshGetLevByNetCd_>(KshGetLevByNetCd),
-    ExportOf<m::KshGetRMByCdSte_>(KshGetRMByCdSte),
-    ExportOf<m::KshGetOrgRcd_>(KshGetOrgByEdrpou),
-    ExportOf<m::fillKshTmpS_>(FillKshTmpS),
-    ExportOf<m::_Import_FPO>(ImportFpo),
-    ExportOf<m::KshGetNetCdByCdSteAndYear_>(KshGetNetCdByCdSteAndYear),
-    ExportOf<m::KshGetNetCdByCdSteAndYearTopLevel_>(KshGetNetCdByCdSteAndYearTopLevel),
-    ExportOf<m::DeleteFromKshDistrInFlow_>(DeleteFromKshDistrInFlow),
-    ExportOf<m::KshSumYearOnParams_>(KshSumYearOnParams),
+    ExportOf<molvex::KshGetNetCdByCdSte_>(KshGetNetCdByCdSte),
+    ExportOf<molvex::KshGetLevByNetCd_>(KshGetLevByNetCd),
+    ExportOf<molvex::KshGetRMByCdSte_>(KshGetRMByCdSte),
+    ExportOf<molvex::KshGetOrgRcd_>(KshGetOrgByEdrpou),
+    ExportOf<molvex::fillKshTmpS_>(FillKshTmpS),
+    ExportOf<molvex::_Import_FPO>(ImportFpo),
+    ExportOf<molvex::KshGetNetCdByCdSteAndYear_>(KshGetNetCdByCdSteAndYear),
+    ExportOf<molvex::KshGetNetCdByCdSteAndYearTopLevel_>(KshGetNetCdByCdSteAndYearTopLevel),
+    ExportOf<molvex::DeleteFromKshDistrInFlow_>(DeleteFromKshDistrInFlow),
+    ExportOf<molvex::KshSumYearOnParams_>(KshSumYearOnParams),
     {},
 };
 static_assert(std::size(g_exports) == 11);

@@ -18,13 +18,13 @@ namespace velta::network {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr int kPathChars = 255;
 constexpr const char* kDbf = "DBF";
 
 FilePath Merged(const char* directory, const char* name) {
-    static rt::Proxy<q::s_File_PathMerge_> s_File_PathMerge_;
+    static rt::Proxy<quentar::s_File_PathMerge_> s_File_PathMerge_;
     char trimmed[TextBytes(kPathChars)];
     rt::XStrCopy(trimmed, name, kPathChars);
     FilePath path;
@@ -35,15 +35,15 @@ FilePath Merged(const char* directory, const char* name) {
 }  // namespace
 
 bool ChooseFile(FilePath& path, int mode, int text) {
-    static rt::Proxy<q::s_File_Select_> s_File_Select_;
+    static rt::Proxy<quentar::s_File_Select_> s_File_Select_;
     return s_File_Select_(path.text, 0, kPathChars, mode, text) != 0;
 }
 
 FilePath DbfInDirectory(const char* directory, const char* name) { return Merged(directory, name); }
 
 FilePath DbfBeside(const char* file, const char* name) {
-    static rt::Proxy<q::s_File_PathSplit_> s_File_PathSplit_;
-    char directory[q::kPathPartBytes] = "";
+    static rt::Proxy<quentar::s_File_PathSplit_> s_File_PathSplit_;
+    char directory[quentar::kPathPartBytes] = "";
     s_File_PathSplit_(file, directory, nullptr, nullptr);
     return Merged(directory, name);
 }

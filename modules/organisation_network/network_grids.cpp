@@ -18,7 +18,7 @@ OrgGridRow g_orgRow;
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace ob = obligations;
 
 constexpr uint32_t kKeyIndex = 1;
@@ -81,7 +81,7 @@ GridSetting SettingOf(GridIndex index) {
     return {kOrganisationGrid, kMarkedOrganisations, "OrgEdt_Rcd", "KshOrg", sql::kOrganisationList, g_orgFields};
 }
 
-k::DsrxList g_grids[2];
+kavune::DsrxList g_grids[2];
 std::optional<ob::NamedQuery> g_rows[2];
 
 // The after-build step: the rows are found by their unique key on index 1.
@@ -119,15 +119,15 @@ bool SeekKey(GridIndex index, int32_t key) {
 
 }  // namespace
 
-k::DsrxList& Grid(GridIndex index) { return g_grids[index]; }
+kavune::DsrxList& Grid(GridIndex index) { return g_grids[index]; }
 
 bool InitGrid(GridIndex index) {
-    static rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-    static rt::Proxy<k::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
-    static rt::Proxy<k::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
-    static rt::Proxy<k::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+    static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
+    static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
     const GridSetting setting = SettingOf(index);
-    k::DsrxList& grid = g_grids[index];
+    kavune::DsrxList& grid = g_grids[index];
     grid = {};
     grid.grid = setting.control;
     grid.task = kGridTask;
@@ -147,7 +147,7 @@ bool InitGrid(GridIndex index) {
 
 void TermGrid(GridIndex index) {
     static rt::Proxy<decl::quentar::s_ClearMarks_> s_ClearMarks_;
-    static rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
+    static rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
     s_ClearMarks_(g_grids[index].markSet);
     if (g_grids[index].dataSet != nullptr) s_DSRX_Term_(&g_grids[index]);
     g_grids[index].dataSet = nullptr;
@@ -155,7 +155,7 @@ void TermGrid(GridIndex index) {
 }
 
 int RefreshGrid(GridIndex index) {
-    static rt::Proxy<k::s_DSRX_Refresh_> s_DSRX_Refresh_;
+    static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     RunStatement(index);
     return g_grids[index].dataSet != nullptr ? s_DSRX_Refresh_(&g_grids[index], 0) : 0;
 }
@@ -180,7 +180,7 @@ bool ReadDistributionRow(DistrRecord& shown) {
     return true;
 }
 
-int KshRefreshGridKeep(k::DsrxList* grid, int32_t document) {
+int KshRefreshGridKeep(kavune::DsrxList* grid, int32_t document) {
     const GridIndex index = grid == &g_grids[kDistributions] ? kDistributions : kOrganisations;
     const int32_t key = CurrentKey(index);
     const int32_t keptDocument = g_window.documentRcd;

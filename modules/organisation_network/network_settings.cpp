@@ -16,7 +16,7 @@ namespace velta::network {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 rt::FormFrame<> g_form("FIN\\wKshOrgNst");
 
@@ -42,13 +42,13 @@ MeroFD g_flagsField = obligations::StoredField("KshNst_OrgFlg", nullptr, &g_flag
 
 // The first run of the form finds no settings row and makes the zero one.
 void ReadSettings() {
-    static rt::Proxy<d::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
+    static rt::Proxy<dezorav::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
     g_flags = 0;
     obligations::NamedQuery read(sql::kNetworkSettings, {}, {&g_flagsField});
     if (!read.Run() || !read.Next()) obligations::NamedQuery(sql::kInsertSettings, {}, {}).Run();
     g_kind = (g_flags & 1) != 0 ? kLocalBudget : 1;
-    if (f_Crt_GetParmEx_(kFirmGroup, 0, kCodeSetting, d::kSettingText, static_cast<int32_t>(sizeof g_code), g_code) ==
-        0)
+    if (f_Crt_GetParmEx_(kFirmGroup, 0, kCodeSetting, dezorav::kSettingText, static_cast<int32_t>(sizeof g_code),
+                         g_code) == 0)
         rt::XStrCopy(g_code, DefaultCode(g_kind), kCodeCharacters);
 }
 
@@ -62,10 +62,10 @@ void AttachKindCombo() {
 }
 
 void SaveSettings() {
-    static rt::Proxy<d::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
+    static rt::Proxy<dezorav::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
     g_flags = g_kind == kLocalBudget ? (g_flags | 1) : (g_flags & ~1);
     obligations::NamedQuery(sql::kUpdateSettings, {&g_flagsField}, {}).Run();
-    f_Crt_PutParmEx_(kFirmGroup, 0, kCodeSetting, d::kSettingText, static_cast<int32_t>(sizeof g_code), g_code);
+    f_Crt_PutParmEx_(kFirmGroup, 0, kCodeSetting, dezorav::kSettingText, static_cast<int32_t>(sizeof g_code), g_code);
 }
 
 }  // namespace

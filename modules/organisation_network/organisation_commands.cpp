@@ -18,7 +18,7 @@ namespace velta::network {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 enum Command : int {
     kEditRow = 318,
@@ -52,10 +52,10 @@ struct Marked {
     bool anyMarked = false;
 };
 Marked TakeMarked(bool markCurrent) {
-    static rt::Proxy<q::s_SizeMarker_> s_SizeMarker_;
-    static rt::Proxy<q::s_MarkRecordAbs_> s_MarkRecordAbs_;
-    static rt::Proxy<q::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
-    static rt::Proxy<q::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static rt::Proxy<quentar::s_SizeMarker_> s_SizeMarker_;
+    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
     Marked marked;
     marked.anyMarked = s_SizeMarker_(kMarkedOrganisations, 0) != 0;
     const int32_t current = CurrentOrganisation();
@@ -69,7 +69,7 @@ Marked TakeMarked(bool markCurrent) {
 
 // After a command over marked organisations: the marks go and the grid is read anew on its row.
 void ClearMarksAndRefresh() {
-    static rt::Proxy<q::s_ClearMarks_> s_ClearMarks_;
+    static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     s_ClearMarks_(kMarkedOrganisations);
     KshRefreshGridKeep(&Grid(kOrganisations), g_window.documentRcd);
 }

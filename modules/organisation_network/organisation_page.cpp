@@ -30,7 +30,7 @@ bool g_canEditGroups;
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 enum Command : int {
     kToggleClosed = 8,
@@ -56,7 +56,7 @@ constexpr int kClearGroupFilter = 284;
 constexpr int kFollowGroupParameter = 0x200000b;
 
 void SetMenuFlag(int menu, int item, uint32_t bits, bool set) {
-    static rt::Proxy<k::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
+    static rt::Proxy<kavune::s_Mnu_ItemFlag_> s_Mnu_ItemFlag_;
     s_Mnu_ItemFlag_(menu, item, bits, set ? 1 : 0);
 }
 
@@ -77,19 +77,20 @@ void MenuStates() {
     static rt::Proxy<decl::quentar::s_SizeMarker_> s_SizeMarker_;
     const int32_t operation = GridHasRow(kOrganisations) ? g_orgRow.oper : 0;
     const bool marked = s_SizeMarker_(kMarkedOrganisations, 0) != 0;
-    SetMenuFlag(kOrganisationMenu, kEditOrganisation, k::kMenuDisabled, operation == kDeleted || marked);
-    SetMenuFlag(kOrganisationMenu, kChangeOrganisation, k::kMenuDisabled, operation == kAdded || operation == kDeleted);
-    SetMenuFlag(kOrganisationMenu, kExportChanges, k::kMenuDisabled, rt::XNotEmpty(&g_kshOrgEdtTable) == 0);
-    SetMenuFlag(kViewMenu, kAllGroups, k::kMenuChecked, g_window.followGroup == 0);
-    SetMenuFlag(kViewMenu, kFollowGroup, k::kMenuChecked, g_window.followGroup == 1);
-    SetMenuFlag(kViewMenu, kToggleClosed, k::kMenuChecked, g_window.showClosed == 0);
-    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuHidden, !rt::XMultiSite());
-    SetMenuFlag(kMainMenu, kChooseSite, k::kMenuDisabled, !rt::XMultiSite());
+    SetMenuFlag(kOrganisationMenu, kEditOrganisation, kavune::kMenuDisabled, operation == kDeleted || marked);
+    SetMenuFlag(kOrganisationMenu, kChangeOrganisation, kavune::kMenuDisabled,
+                operation == kAdded || operation == kDeleted);
+    SetMenuFlag(kOrganisationMenu, kExportChanges, kavune::kMenuDisabled, rt::XNotEmpty(&g_kshOrgEdtTable) == 0);
+    SetMenuFlag(kViewMenu, kAllGroups, kavune::kMenuChecked, g_window.followGroup == 0);
+    SetMenuFlag(kViewMenu, kFollowGroup, kavune::kMenuChecked, g_window.followGroup == 1);
+    SetMenuFlag(kViewMenu, kToggleClosed, kavune::kMenuChecked, g_window.showClosed == 0);
+    SetMenuFlag(kMainMenu, kChooseSite, kavune::kMenuHidden, !rt::XMultiSite());
+    SetMenuFlag(kMainMenu, kChooseSite, kavune::kMenuDisabled, !rt::XMultiSite());
 }
 
 // Later styles are applied over earlier ones.
 void RowStyle() {
-    static rt::Proxy<k::s_SetRecordStyle_> s_SetRecordStyle_;
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     const OrgGridRow& row = g_orgRow;
     if (row.oper != 0 || row.kvvEdt != 0 || PendingKpkvLink(row.rcd))
         s_SetRecordStyle_(0, kOrganisationGrid, kPendingStyle);
@@ -108,7 +109,7 @@ void PageActivated() {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(nullptr, kOrganisationGrid, __FILE_NAME__, __LINE__);
     if (g_window.followGroup == 0) g_window.groupShown = 0;
     if (g_orgRefreshPending) RefreshOrganisations();
-    SetMenuFlag(kMainMenu, kSettings, k::kMenuDisabled, false);
+    SetMenuFlag(kMainMenu, kSettings, kavune::kMenuDisabled, false);
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetCtlParam(0, kFollowGroupParameter, g_window.followGroup);
     uint32_t rights = 0;
     f_GetAccessObjectAdv_(kGroupObject, kGroupProcess, nullptr, rt::XSystemInfo().user, 0, &rights);
@@ -127,7 +128,7 @@ void ShowGroups(uint8_t follow) {
 }
 
 bool OfferToGrid(int event, intptr_t argument) {
-    static rt::Proxy<k::s_DSRX_Proc_> s_DSRX_Proc_;
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
     return rt::g_meroWindow != nullptr && rt::g_meroWindow->CurrentGrid(0) == kOrganisationGrid &&
            s_DSRX_Proc_(&Grid(kOrganisations), event, argument) != 0;
 }

@@ -13,7 +13,7 @@ namespace velta::rt {
 
 namespace {
 
-namespace t = decl::tembarok;
+namespace tembarok = decl::tembarok;
 
 constexpr char kOpenPair[] = "ExOpenCreateAppend";
 constexpr int kFileOpened = 100;
@@ -22,8 +22,8 @@ constexpr int kFileClosed = 2;
 // The object this module created or obtained, with the module's reference; null: none.
 IPantrix* g_exchange;
 
-Proxy<t::s_SysImp_FileHook_> g_fileHook;
-Proxy<t::s_SysImp_RecordHook_> g_recordHook;
+Proxy<tembarok::s_SysImp_FileHook_> g_fileHook;
+Proxy<tembarok::s_SysImp_RecordHook_> g_recordHook;
 
 void Publish(IPantrix* object) {
     if (g_meroEnv == nullptr) return;

@@ -7,7 +7,7 @@ namespace velta::host {
 
 namespace {
 
-namespace b = decl::brisel;
+namespace brisel = decl::brisel;
 
 DataSets& Current() { return Host::Current()->dataSets(); }
 
@@ -21,9 +21,9 @@ std::string NameOf(TableDescr* table, const char* name) {
 
 DataSets::DataSets(Host& host) : host_(host) {
     ProcedureTable& brisel = host.linker().HostModule("BRISEL");
-    brisel.Add<b::s_UF_GenerateFD_, &DataSets::GenerateFD>();
-    brisel.Add<b::s_UF_DestroyFD_, &DataSets::DestroyFD>();
-    brisel.Add<b::s_UF_Present_, &DataSets::UFPresent>();
+    brisel.Add<brisel::s_UF_GenerateFD_, &DataSets::GenerateFD>();
+    brisel.Add<brisel::s_UF_DestroyFD_, &DataSets::DestroyFD>();
+    brisel.Add<brisel::s_UF_Present_, &DataSets::UFPresent>();
 }
 
 int DataSets::GenerateFD(TableDescr* table, const char* name, int) {

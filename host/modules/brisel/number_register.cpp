@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace b = decl::brisel;
+namespace brisel = decl::brisel;
 
 storage::Connection& Work() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
@@ -146,10 +146,10 @@ int64_t NumberValue(const char* text) { return text != nullptr ? std::strtoll(te
 
 void RegisterNumberRegisters(Host& host) {
     ProcedureTable& brisel = host.linker().HostModule("BRISEL");
-    brisel.Add<b::s_IsDocNumerable_, &IsDocNumerable>();
-    brisel.Add<b::s_DocNmrSetPartValues_, &DocNmrSetPartValues>();
-    brisel.Add<b::s_GetDocNumberPrm_, &GetDocNumberPrm>();
-    brisel.Add<b::s_DeleteDocNumber_, &DeleteDocNumber>();
+    brisel.Add<brisel::s_IsDocNumerable_, &IsDocNumerable>();
+    brisel.Add<brisel::s_DocNmrSetPartValues_, &DocNmrSetPartValues>();
+    brisel.Add<brisel::s_GetDocNumberPrm_, &GetDocNumberPrm>();
+    brisel.Add<brisel::s_DeleteDocNumber_, &DeleteDocNumber>();
 }
 
 }  // namespace velta::host

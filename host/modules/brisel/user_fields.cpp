@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace b = decl::brisel;
+namespace brisel = decl::brisel;
 
 UserFields& Current() { return Host::Current()->userFields(); }
 
@@ -30,15 +30,15 @@ void Note(const std::string& text) { Host::Current()->transcript().Note("BRISEL 
 
 UserFields::UserFields(Host& host) : host_(host) {
     ProcedureTable& brisel = host.linker().HostModule("BRISEL");
-    brisel.Add<b::s_UF_ReadDataset_, &UserFields::ReadDataset>();
-    brisel.Add<b::s_UF_ReadDatasetAbs_, &UserFields::ReadDatasetAbs>();
-    brisel.Add<b::s_UF_ClearDataset_, &UserFields::ClearDataset>();
-    brisel.Add<b::s_UF_SaveDataset_, &UserFields::SaveDataset>();
-    brisel.Add<b::s_UF_SaveDatasetAbs_, &UserFields::SaveDatasetAbs>();
-    brisel.Add<b::s_UF_TmpDisTmpBlk_, &UserFields::TmpDisTmpBlk>();
-    brisel.Add<b::s_UF_LinkEdit_, &UserFields::LinkEdit>();
-    brisel.Add<b::s_UF_UnlinkEdit_, &UserFields::UnlinkEdit>();
-    brisel.Add<b::s_UF_ProcEdit_, &UserFields::ProcEdit>();
+    brisel.Add<brisel::s_UF_ReadDataset_, &UserFields::ReadDataset>();
+    brisel.Add<brisel::s_UF_ReadDatasetAbs_, &UserFields::ReadDatasetAbs>();
+    brisel.Add<brisel::s_UF_ClearDataset_, &UserFields::ClearDataset>();
+    brisel.Add<brisel::s_UF_SaveDataset_, &UserFields::SaveDataset>();
+    brisel.Add<brisel::s_UF_SaveDatasetAbs_, &UserFields::SaveDatasetAbs>();
+    brisel.Add<brisel::s_UF_TmpDisTmpBlk_, &UserFields::TmpDisTmpBlk>();
+    brisel.Add<brisel::s_UF_LinkEdit_, &UserFields::LinkEdit>();
+    brisel.Add<brisel::s_UF_UnlinkEdit_, &UserFields::UnlinkEdit>();
+    brisel.Add<brisel::s_UF_ProcEdit_, &UserFields::ProcEdit>();
 }
 
 bool UserFields::Read(const std::string& dataSet, int64_t record) {

@@ -8,15 +8,15 @@ namespace velta::host {
 
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 PrePostingScripts& Current() { return Host::Current()->prePostingScripts(); }
 
 // Each exchange field starts with the document's value, assigned as fields are assigned.
-void PrimeExchangeFields(c::DocCard& card) {
+void PrimeExchangeFields(caspin::DocCard& card) {
     if (card.entries == nullptr) return;
     for (int16_t i = 0; i < card.capacity; ++i) {
-        const c::DocCardEntry& entry = card.entries[i];
+        const caspin::DocCardEntry& entry = card.entries[i];
         if (entry.value == nullptr || entry.exchange == nullptr) continue;
         const MeroFD& from = *entry.value;
         const MeroFD& to = *entry.exchange;
@@ -32,12 +32,12 @@ void PrimeExchangeFields(c::DocCard& card) {
 
 PrePostingScripts::PrePostingScripts(Host& host) {
     ProcedureTable& caspin = host.linker().HostModule("CASPIN");
-    caspin.Add<c::f_CaspinDoc_PreTransScript_, &PrePostingScripts::PreTransScript>();
-    caspin.Add<c::f_CaspinDoc_RunPreTrScript_, &PrePostingScripts::RunPreTrScript>();
-    caspin.Add<c::f_CaspinDoc_DelPreTransScript_, &PrePostingScripts::DelPreTransScript>();
+    caspin.Add<caspin::f_CaspinDoc_PreTransScript_, &PrePostingScripts::PreTransScript>();
+    caspin.Add<caspin::f_CaspinDoc_RunPreTrScript_, &PrePostingScripts::RunPreTrScript>();
+    caspin.Add<caspin::f_CaspinDoc_DelPreTransScript_, &PrePostingScripts::DelPreTransScript>();
 }
 
-c::DocCardEntry* PrePostingScripts::Entry(c::DocCard& card, const std::string& name) {
+caspin::DocCardEntry* PrePostingScripts::Entry(caspin::DocCard& card, const std::string& name) {
     for (int16_t i = 0; card.entries != nullptr && i < card.capacity; ++i)
         if (name == card.entries[i].name) return &card.entries[i];
     return nullptr;
@@ -61,7 +61,7 @@ int PrePostingScripts::PreTransScript(int16_t docCode, uint8_t, uint32_t* script
 }
 
 // A data set that cannot be saved fails the run: what the script set there must not be lost unseen.
-int PrePostingScripts::RunPreTrScript(c::DocCard* card, c::DocPresent before, c::DocPresent after) {
+int PrePostingScripts::RunPreTrScript(caspin::DocCard* card, caspin::DocPresent before, caspin::DocPresent after) {
     if (card == nullptr || card->script == 0) return 0;
     PrePostingScripts& self = Current();
     if (before != nullptr) before();

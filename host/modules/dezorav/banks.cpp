@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
@@ -38,42 +38,42 @@ int Offer(uint32_t control) {
 
 // The bank found by the statement's one row shows its code and name; none leaves record 0 and both
 // empty.
-int ShowFound(storage::Statement& row, const d::BankBlock& block) {
+int ShowFound(storage::Statement& row, const dezorav::BankBlock& block) {
     const bool found = row.Step();
     *block.bank = found ? static_cast<int16_t>(row.ColumnInt(0)) : int16_t{0};
-    Put(block.code, d::kBankCodeChars, found ? storage::TextOf(row.Column(1)) : std::string());
-    Put(block.name, d::kBankNameChars, found ? storage::TextOf(row.Column(2)) : std::string());
+    Put(block.code, dezorav::kBankCodeChars, found ? storage::TextOf(row.Column(1)) : std::string());
+    Put(block.name, dezorav::kBankNameChars, found ? storage::TextOf(row.Column(2)) : std::string());
     return found ? 1 : 0;
 }
 
-int ByCode(const d::BankBlock& block) {
+int ByCode(const dezorav::BankBlock& block) {
     const std::string code = block.code != nullptr ? std::string(values::TrimRightView(block.code)) : std::string();
     storage::Statement row = Store().Prepare("SELECT Bank_Rcd, Bank_Bik, Bank_Nm FROM Bank WHERE Bank_Bik = ?1");
     row.Bind(1, code);
     return ShowFound(row, block);
 }
 
-int ByRecord(const d::BankBlock& block) {
+int ByRecord(const dezorav::BankBlock& block) {
     storage::Statement row = Store().Prepare("SELECT Bank_Rcd, Bank_Bik, Bank_Nm FROM Bank WHERE Bank_Rcd = ?1");
     row.Bind(1, int64_t{*block.bank});
     return ShowFound(row, block);
 }
 
-int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, d::BankBlock* block) {
-    namespace k = decl::kavune;
+int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, dezorav::BankBlock* block) {
+    namespace kavune = decl::kavune;
     if (block == nullptr || block->bank == nullptr) return 0;
     try {
         int answer = 0;
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(codeControl != 0 ? codeControl : nameControl);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 answer = ByCode(*block);
                 break;
-            case k::kComboShow:
+            case kavune::kComboShow:
                 answer = ByRecord(*block);
                 break;
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->bank = 0;
                 ByRecord(*block);
                 answer = 1;
@@ -91,6 +91,6 @@ int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, d::BankB
 
 }  // namespace
 
-void RegisterBanks(Host& host) { host.linker().HostModule("DEZORAV").Add<d::b_CotBankProc_, &BankLookup>(); }
+void RegisterBanks(Host& host) { host.linker().HostModule("DEZORAV").Add<dezorav::b_CotBankProc_, &BankLookup>(); }
 
 }  // namespace velta::host

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 constexpr int64_t kLegalEntity = 1;  // Ptn_Type of a legal entity; 0 a person
 
@@ -32,7 +32,7 @@ void PutText(MeroFD* field, const std::string& text, const char* procedure) {
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
-int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode, d::PartnerRecord* record) {
+int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode, dezorav::PartnerRecord* record) {
     Host& host = *Host::Current();
     if (counterparty == nullptr) return 0;
     if (mode != 0) {  // finding by code is not kept here
@@ -50,9 +50,9 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
             *record = {};
             record->legalEntity = row.ColumnInt(0) == kLegalEntity ? 1 : 0;
             values::CopyStr(record->registrationCode, storage::TextOf(row.Column(3)).c_str(),
-                            d::kRegistrationCodeChars);
-            values::CopyStr(record->personalCode, storage::TextOf(row.Column(4)).c_str(), d::kPersonalCodeChars);
-            values::CopyStr(record->groupCode, storage::TextOf(row.Column(5)).c_str(), d::kPartnerGroupCodeChars);
+                            dezorav::kRegistrationCodeChars);
+            values::CopyStr(record->personalCode, storage::TextOf(row.Column(4)).c_str(), dezorav::kPersonalCodeChars);
+            values::CopyStr(record->groupCode, storage::TextOf(row.Column(5)).c_str(), dezorav::kPartnerGroupCodeChars);
             record->country = static_cast<int32_t>(row.ColumnInt(6));
             record->region = static_cast<int32_t>(row.ColumnInt(7));
         }
@@ -63,7 +63,8 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
     }
 }
 
-int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t, d::PartnerAccountRecord* record) {
+int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t,
+                       dezorav::PartnerAccountRecord* record) {
     Host& host = *Host::Current();
     if (counterparty == nullptr || account == nullptr || record == nullptr) return 0;
     try {
@@ -72,7 +73,7 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
         if (!row.Bind(1, int64_t{*counterparty}).Bind(2, int64_t{*account}).Step()) return 0;
         *record = {};
         record->account = *account;
-        values::CopyStr(record->number, storage::TextOf(row.Column(0)).c_str(), d::kAccountNumberChars);
+        values::CopyStr(record->number, storage::TextOf(row.Column(0)).c_str(), dezorav::kAccountNumberChars);
         record->bank = static_cast<int16_t>(row.ColumnInt(1));
         return 1;
     } catch (const std::exception& error) {
@@ -86,26 +87,26 @@ int Offer(Host& host, uint32_t control) {
     return host.windows().AddComboIds(control, rows) ? 1 : 0;
 }
 
-int ShowCode(const d::PartnerComboBlock& block) {
+int ShowCode(const dezorav::PartnerComboBlock& block) {
     storage::Statement row = Store().Prepare("SELECT Ptn_Cd FROM PtnRk WHERE Ptn_Rcd = ?1");
     const bool found = row.Bind(1, int64_t{*block.counterparty}).Step();
     if (block.code != nullptr)
-        values::CopyStr(block.code, found ? storage::TextOf(row.Column(0)).c_str() : "", d::kPartnerCodeChars);
+        values::CopyStr(block.code, found ? storage::TextOf(row.Column(0)).c_str() : "", dezorav::kPartnerCodeChars);
     return found ? 1 : 0;
 }
 
-int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::PartnerComboBlock* block) {
-    namespace k = decl::kavune;
+int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, dezorav::PartnerComboBlock* block) {
+    namespace kavune = decl::kavune;
     Host& host = *Host::Current();
     if (block == nullptr || block->counterparty == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(host, codeControl != 0 ? codeControl : nameControl);
-            case k::kComboEdited:
-            case k::kComboShow:
+            case kavune::kComboEdited:
+            case kavune::kComboShow:
                 return ShowCode(*block);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->counterparty = 0;
                 ShowCode(*block);
                 return 1;
@@ -118,9 +119,9 @@ int PartnerCombo(int message, uint32_t codeControl, uint32_t nameControl, d::Par
     }
 }
 
-int PartnerLookup(int message, uint32_t codeControl, uint32_t nameControl, d::PartnerLookupBlock* block) {
+int PartnerLookup(int message, uint32_t codeControl, uint32_t nameControl, dezorav::PartnerLookupBlock* block) {
     if (block == nullptr) return 0;
-    d::PartnerComboBlock combo{block->counterparty, block->code, 1};
+    dezorav::PartnerComboBlock combo{block->counterparty, block->code, 1};
     return PartnerCombo(message, codeControl, nameControl, &combo);
 }
 
@@ -134,32 +135,33 @@ int OfferAccounts(Host& host, uint32_t control, int32_t counterparty) {
 // else, so opening a document never rewrites it: a stored account the host does not find stays as it
 // is. An edited one that is another counterparty's, or of none, becomes none. The host keeps no
 // register of banks: their names and codes stay empty.
-int ShowAccount(const d::AccountComboBlock& block, bool edited) {
+int ShowAccount(const dezorav::AccountComboBlock& block, bool edited) {
     storage::Statement row = Store().Prepare("SELECT PtnSch_Nsc FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
     const bool found =
         *block.account != 0 && row.Bind(1, int64_t{*block.counterparty}).Bind(2, int64_t{*block.account}).Step();
     if (!found && !edited) return 0;
     if (!found) *block.account = 0;
     if (block.number != nullptr)
-        values::CopyStr(block.number, found ? storage::TextOf(row.Column(0)).c_str() : "", d::kAccountNumberChars);
+        values::CopyStr(block.number, found ? storage::TextOf(row.Column(0)).c_str() : "",
+                        dezorav::kAccountNumberChars);
     if (block.bankName != nullptr) block.bankName[0] = '\0';
     if (block.bankCode != nullptr) block.bankCode[0] = '\0';
     return found ? 1 : 0;
 }
 
-int AccountCombo(int message, uint32_t codeControl, uint32_t nameControl, d::AccountComboBlock* block) {
-    namespace k = decl::kavune;
+int AccountCombo(int message, uint32_t codeControl, uint32_t nameControl, dezorav::AccountComboBlock* block) {
+    namespace kavune = decl::kavune;
     Host& host = *Host::Current();
     if (block == nullptr || block->counterparty == nullptr || block->account == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return OfferAccounts(host, codeControl != 0 ? codeControl : nameControl, *block->counterparty);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return ShowAccount(*block, true);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return ShowAccount(*block, false);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->account = 0;
                 ShowAccount(*block, true);
                 return 1;
@@ -189,12 +191,12 @@ int ReadGroup(int32_t* group, const char* code, int, int, int) {
 
 void RegisterCounterparties(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<d::f_Ptn_Read_, &ReadPartner>();
-    dezorav.Add<d::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
-    dezorav.Add<d::b_PtnFinProc_, &PartnerCombo>();
-    dezorav.Add<d::b_cmbPtnProc_, &PartnerLookup>();
-    dezorav.Add<d::b_PtnShrFinProc_, &AccountCombo>();
-    dezorav.Add<d::f_PtnGrp_Read_, &ReadGroup>();
+    dezorav.Add<dezorav::f_Ptn_Read_, &ReadPartner>();
+    dezorav.Add<dezorav::f_Ptn_ReadSomething_, &ReadPartnerAccount>();
+    dezorav.Add<dezorav::b_PtnFinProc_, &PartnerCombo>();
+    dezorav.Add<dezorav::b_cmbPtnProc_, &PartnerLookup>();
+    dezorav.Add<dezorav::b_PtnShrFinProc_, &AccountCombo>();
+    dezorav.Add<dezorav::f_PtnGrp_Read_, &ReadGroup>();
 }
 
 }  // namespace velta::host

@@ -16,7 +16,7 @@ namespace velta::host {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 constexpr int kNationalDecimals = 2;  // a currency the table does not keep counts as the national one
 
@@ -44,7 +44,7 @@ int ShowName(uint32_t control, uint8_t currency) {
     return found ? 1 : 0;
 }
 
-int CurrencyCombo(int message, uint32_t codeControl, uint32_t nameControl, d::CurrencyComboBlock* block) {
+int CurrencyCombo(int message, uint32_t codeControl, uint32_t nameControl, dezorav::CurrencyComboBlock* block) {
     if (block == nullptr || block->currency == nullptr || message != decl::kavune::kComboShow) return 0;
     try {
         return ShowName(codeControl != 0 ? codeControl : nameControl, *block->currency);
@@ -87,9 +87,9 @@ int FindCurrency(uint8_t* currency, MeroFD* shortName, MeroFD* name, int mode) {
 
 void RegisterCurrencies(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<d::f_GetAccMn_, &AmountDecimals>();
-    dezorav.Add<d::b_ValCurFinProc_, &CurrencyCombo>();
-    dezorav.Add<d::f_FindVal_, &FindCurrency>();
+    dezorav.Add<dezorav::f_GetAccMn_, &AmountDecimals>();
+    dezorav.Add<dezorav::b_ValCurFinProc_, &CurrencyCombo>();
+    dezorav.Add<dezorav::f_FindVal_, &FindCurrency>();
 }
 
 }  // namespace velta::host

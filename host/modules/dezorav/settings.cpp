@@ -16,7 +16,7 @@ namespace velta::host {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 void Note(const std::string& text) { Host::Current()->transcript().Note("DEZORAV f_Crt_GetParm_: " + text); }
 
@@ -40,7 +40,7 @@ std::string StoredValue(const char* name) {
 
 int Setting(int32_t, void*, const char* name, int32_t type, int32_t, void* value, void*) {
     if (name == nullptr || value == nullptr) return 0;
-    if (type != d::kSettingByte) {
+    if (type != dezorav::kSettingByte) {
         Note(std::string("type ") + std::to_string(type) + " of " + name + " is not kept");
         return 0;
     }
@@ -56,7 +56,7 @@ int Setting(int32_t, void*, const char* name, int32_t type, int32_t, void* value
 }
 
 int TextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t size, char* value) {
-    if (name == nullptr || value == nullptr || size <= 0 || type != d::kSettingText) return 0;
+    if (name == nullptr || value == nullptr || size <= 0 || type != dezorav::kSettingText) return 0;
     value[0] = '\0';
     try {
         const std::string stored = StoredValue(name);
@@ -70,7 +70,7 @@ int TextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t size, 
 
 // The row of the setting is replaced, so a name has one value per firm or site.
 int StoreTextSetting(int32_t, int32_t, const char* name, int32_t type, int32_t size, const char* value) {
-    if (name == nullptr || value == nullptr || size <= 0 || type != d::kSettingText) return 0;
+    if (name == nullptr || value == nullptr || size <= 0 || type != dezorav::kSettingText) return 0;
     Host& host = *Host::Current();
     const SystemInfo& info = host.systemInfo();
     const bool multiSite = info.multiSite != 0;
@@ -103,10 +103,10 @@ int CloseAccountRegister(const char*) { return 0; }
 
 void RegisterSettings(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<d::f_Crt_GetParm_, &Setting>();
-    dezorav.Add<d::f_Crt_GetParmEx_, &TextSetting>();
-    dezorav.Add<d::f_Crt_PutParmEx_, &StoreTextSetting>();
-    dezorav.Add<d::f_Crt_Sch_Select_, &CloseAccountRegister>();
+    dezorav.Add<dezorav::f_Crt_GetParm_, &Setting>();
+    dezorav.Add<dezorav::f_Crt_GetParmEx_, &TextSetting>();
+    dezorav.Add<dezorav::f_Crt_PutParmEx_, &StoreTextSetting>();
+    dezorav.Add<dezorav::f_Crt_Sch_Select_, &CloseAccountRegister>();
 }
 
 }  // namespace velta::host

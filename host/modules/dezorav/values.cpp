@@ -11,7 +11,7 @@ namespace velta::host {
 
 namespace {
 
-namespace d = decl::dezorav;
+namespace dezorav = decl::dezorav;
 
 constexpr int kNationalDecimals = 2;  // the only currency the stand-in keeps
 
@@ -43,8 +43,8 @@ int CopySum(MeroFD*, MeroFD* target, const MeroFD* source) {
 
 void RegisterCurrencyValues(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<d::f_GetValSm_, &CopySum>();
-    dezorav.Add<d::f_PutValSm_, &CopySum>();
+    dezorav.Add<dezorav::f_GetValSm_, &CopySum>();
+    dezorav.Add<dezorav::f_PutValSm_, &CopySum>();
 }
 
 }  // namespace velta::host

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace f = decl::fencor;
+namespace fencor = decl::fencor;
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
@@ -41,7 +41,7 @@ int Offer(Host& host, uint32_t control, int16_t type) {
 
 // Showing changes nothing when the code is not found, so opening a form never empties a stored name;
 // an edited code of none empties it.
-int Show(const f::KvkLookupBlock& block, uint32_t codeControl, uint32_t nameControl, bool edited) {
+int Show(const fencor::KvkLookupBlock& block, uint32_t codeControl, uint32_t nameControl, bool edited) {
     const char* code = TextOf(codeControl);
     storage::Statement row =
         Store().Prepare("SELECT bookmark, SYSKPK_NM FROM SYSKPK WHERE SysKpk_Cd = ?1 AND SYSKPK_TYPE = ?2");
@@ -52,19 +52,19 @@ int Show(const f::KvkLookupBlock& block, uint32_t codeControl, uint32_t nameCont
     return found ? 1 : 0;
 }
 
-int KvkLookup(int message, uint32_t codeControl, uint32_t nameControl, f::KvkLookupBlock* block) {
-    namespace k = decl::kavune;
+int KvkLookup(int message, uint32_t codeControl, uint32_t nameControl, fencor::KvkLookupBlock* block) {
+    namespace kavune = decl::kavune;
     Host& host = *Host::Current();
     if (block == nullptr || block->record == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(host, codeControl != 0 ? codeControl : nameControl, block->type);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return Show(*block, codeControl, nameControl, true);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return Show(*block, codeControl, nameControl, false);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 PutText(codeControl, "");
                 Show(*block, codeControl, nameControl, true);
                 return 1;
@@ -79,6 +79,6 @@ int KvkLookup(int message, uint32_t codeControl, uint32_t nameControl, f::KvkLoo
 
 }  // namespace
 
-void RegisterKvkLookup(Host& host) { host.linker().HostModule("FENCOR").Add<f::b_SysKpkProc_, &KvkLookup>(); }
+void RegisterKvkLookup(Host& host) { host.linker().HostModule("FENCOR").Add<fencor::b_SysKpkProc_, &KvkLookup>(); }
 
 }  // namespace velta::host

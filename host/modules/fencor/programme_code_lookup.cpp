@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace f = decl::fencor;
+namespace fencor = decl::fencor;
 
 constexpr int64_t kProgrammeCode = 1;
 
@@ -39,7 +39,7 @@ int Offer(uint32_t control) {
 
 // The name of the block's code into the name control; false for an unknown code, whose name is
 // emptied only when the code was edited, so showing a form never empties a stored name.
-bool ShowName(const f::ProgrammeCodeBlock& block, uint32_t nameControl, bool edited) {
+bool ShowName(const fencor::ProgrammeCodeBlock& block, uint32_t nameControl, bool edited) {
     const std::string code = std::string(values::TrimRightView(block.code));
     storage::Statement row = Store().Prepare("SELECT SysKbk_Nm FROM SysKbk WHERE SysKbk_Cd = ?1 AND SysKbk_Prz = ?2");
     const bool found = !code.empty() && row.Bind(1, code).Bind(2, kProgrammeCode).Step();
@@ -48,27 +48,27 @@ bool ShowName(const f::ProgrammeCodeBlock& block, uint32_t nameControl, bool edi
 }
 
 // The code shown becomes the caller's; a known one is told to the form as chosen.
-int TakeShownCode(const f::ProgrammeCodeBlock& block, uint32_t codeControl, uint32_t nameControl) {
+int TakeShownCode(const fencor::ProgrammeCodeBlock& block, uint32_t codeControl, uint32_t nameControl) {
     MeroFD* shown = codeControl != 0 ? Host::Current()->windows().ControlFD(nullptr, codeControl) : nullptr;
     if (shown != nullptr && shown->type == kTypeText && shown->storage != nullptr && shown->storage != block.code)
-        values::CopyStr(block.code, static_cast<const char*>(shown->storage), f::kProgrammeCodeChars);
+        values::CopyStr(block.code, static_cast<const char*>(shown->storage), fencor::kProgrammeCodeChars);
     if (!ShowName(block, nameControl, true)) return 0;
-    Host::Current()->windows().SendCommandEx(f::kProgrammeCodeChosen, static_cast<int>(codeControl));
+    Host::Current()->windows().SendCommandEx(fencor::kProgrammeCodeChosen, static_cast<int>(codeControl));
     return 1;
 }
 
-int ProgrammeCodeLookup(int message, uint32_t codeControl, uint32_t nameControl, f::ProgrammeCodeBlock* block) {
-    namespace k = decl::kavune;
+int ProgrammeCodeLookup(int message, uint32_t codeControl, uint32_t nameControl, fencor::ProgrammeCodeBlock* block) {
+    namespace kavune = decl::kavune;
     if (block == nullptr || block->code == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(codeControl != 0 ? codeControl : nameControl);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return TakeShownCode(*block, codeControl, nameControl);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return ShowName(*block, nameControl, false) ? 1 : 0;
-            case k::kComboClear:
+            case kavune::kComboClear:
                 block->code[0] = '\0';
                 ShowName(*block, nameControl, true);
                 return 1;
@@ -84,7 +84,7 @@ int ProgrammeCodeLookup(int message, uint32_t codeControl, uint32_t nameControl,
 }  // namespace
 
 void RegisterProgrammeCodeLookup(Host& host) {
-    host.linker().HostModule("FENCOR").Add<f::b_SysKbkProc_, &ProgrammeCodeLookup>();
+    host.linker().HostModule("FENCOR").Add<fencor::b_SysKbkProc_, &ProgrammeCodeLookup>();
 }
 
 }  // namespace velta::host

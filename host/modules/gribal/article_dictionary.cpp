@@ -16,7 +16,7 @@ namespace velta::host {
 
 namespace {
 
-namespace g = decl::gribal;
+namespace gribal = decl::gribal;
 
 // The column's text into the text field, cut to its width; no field takes nothing.
 void PutColumn(MeroFD* field, const storage::Statement& row, int column) {
@@ -88,16 +88,16 @@ int TakeEditedCode(uint32_t codeControl, uint32_t nameControl, int32_t& record) 
     return ShowArticle(codeControl, nameControl, record);
 }
 
-int KekvCombo(int message, uint32_t codeControl, uint32_t nameControl, g::KekvComboBlock* block) {
-    namespace k = decl::kavune;
+int KekvCombo(int message, uint32_t codeControl, uint32_t nameControl, gribal::KekvComboBlock* block) {
+    namespace kavune = decl::kavune;
     if (block == nullptr || block->record == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return TakeEditedCode(codeControl, nameControl, *block->record);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return ShowArticle(codeControl, nameControl, *block->record);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->record = 0;
                 ShowArticle(codeControl, nameControl, 0);
                 return 1;
@@ -114,8 +114,8 @@ int KekvCombo(int message, uint32_t codeControl, uint32_t nameControl, g::KekvCo
 
 void RegisterArticleDictionary(Host& host) {
     ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
-    gribal.Add<g::s_SP_Read_, &SpRead>();
-    gribal.Add<g::s_SP_ProcCmb_, &KekvCombo>();
+    gribal.Add<gribal::s_SP_Read_, &SpRead>();
+    gribal.Add<gribal::s_SP_ProcCmb_, &KekvCombo>();
 }
 
 }  // namespace velta::host

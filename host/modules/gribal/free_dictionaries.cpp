@@ -20,7 +20,7 @@ namespace velta::host {
 
 namespace {
 
-namespace g = decl::gribal;
+namespace gribal = decl::gribal;
 
 // The picks queued for the host that runs; registering the procedures starts an empty queue.
 std::deque<int32_t> g_choices;
@@ -87,8 +87,8 @@ int SelectEntryText(int dictionary, int, int, int, int, MeroFD* field, int chars
 void RegisterFreeDictionaries(Host& host) {
     g_choices.clear();
     ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
-    gribal.Add<g::s_SprF_Read_, &ReadEntry>();
-    gribal.Add<g::s_SprF_Select_, &SelectEntry>();
+    gribal.Add<gribal::s_SprF_Read_, &ReadEntry>();
+    gribal.Add<gribal::s_SprF_Select_, &SelectEntry>();
     host.linker().HostModule("QUENTAR").Add<decl::quentar::s_SprF_Select_, &SelectEntryText>();
 }
 

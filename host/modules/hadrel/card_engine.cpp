@@ -22,23 +22,23 @@ namespace velta::host {
 
 namespace {
 
-namespace h = decl::hadrel;
+namespace hadrel = decl::hadrel;
 constexpr uint32_t kCardControl = 0x6000002;
 constexpr uint32_t kSumControl = 0x6000004;
 constexpr uint8_t kStartFromZero = 1, kTakePrevious = 2;
 constexpr const char* kNoCard = "не указана карточка";
 
 struct Bindings {
-    h::AnlListBinding list{};
-    h::AnlTreeBinding tree{};
+    hadrel::AnlListBinding list{};
+    hadrel::AnlTreeBinding tree{};
 };
 
-std::map<const h::AnlEditState*, Bindings> g_engines;
+std::map<const hadrel::AnlEditState*, Bindings> g_engines;
 uint8_t g_nodeFlags = 0;
 
 BaseServiceObject& Tables() { return Host::Current()->platform().baseService(); }
 
-Bindings& Of(h::AnlEditState* context) { return g_engines[context]; }
+Bindings& Of(hadrel::AnlEditState* context) { return g_engines[context]; }
 
 template <class T>
 T& Cell(MeroFD* field) {
@@ -74,7 +74,7 @@ bool ReadCard(int64_t rcd, Card& card) {
 // The card and its ancestors, the top first; a card XANL does not know stands alone.
 std::vector<Card> Chain(int64_t rcd) {
     std::vector<Card> chain;
-    for (int64_t next = rcd; next != 0 && chain.size() < static_cast<size_t>(h::kAnlLevels);) {
+    for (int64_t next = rcd; next != 0 && chain.size() < static_cast<size_t>(hadrel::kAnlLevels);) {
         Card card;
         if (!ReadCard(next, card)) {
             if (chain.empty()) chain.push_back({rcd, 0, std::to_string(rcd), ""});
@@ -87,7 +87,7 @@ std::vector<Card> Chain(int64_t rcd) {
 }
 
 // Positions the tree on the node, on index 3; false when it has none.
-bool FindNode(const h::AnlTreeBinding& tree, int64_t rcd) {
+bool FindNode(const hadrel::AnlTreeBinding& tree, int64_t rcd) {
     Tables().SelectIndex(tree.tree, 3);
     Cell<int64_t>(tree.rcd) = rcd;
     return Tables().GetKey(tree.tree) != 0;
@@ -98,7 +98,7 @@ void PutText(MeroFD* field, const std::string& text) {
 }
 
 // The path of the current node: its level, and the names of its ancestors as the level titles.
-void ShowPath(h::AnlEditState* context, const h::AnlTreeBinding& tree) {
+void ShowPath(hadrel::AnlEditState* context, const hadrel::AnlTreeBinding& tree) {
     const std::vector<Card> chain = Chain(Cell<int64_t>(tree.rcd));
     context->level = static_cast<uint8_t>(chain.size());
     for (size_t level = 0; level < chain.size(); ++level)
@@ -107,7 +107,8 @@ void ShowPath(h::AnlEditState* context, const h::AnlTreeBinding& tree) {
 }
 
 // The card's nodes from the top down, inserted where missing, each handed to the walk's request 1.
-void AddCard(h::AnlEditState* context, const h::AnlTreeBinding& tree, int64_t rcd, h::AnlWalk walk, bool update) {
+void AddCard(hadrel::AnlEditState* context, const hadrel::AnlTreeBinding& tree, int64_t rcd, hadrel::AnlWalk walk,
+             bool update) {
     const std::vector<Card> chain = Chain(rcd);
     const bool cardKnown = FindNode(tree, rcd);
     std::string ownerCode;
@@ -127,33 +128,33 @@ void AddCard(h::AnlEditState* context, const h::AnlTreeBinding& tree, int64_t rc
         }
         g_nodeFlags = !known ? kStartFromZero : (update && cardKnown ? kTakePrevious : 0);
         context->nodeFlags = &g_nodeFlags;
-        walk(context, h::kWalkAddLine);
+        walk(context, hadrel::kWalkAddLine);
         ownerCode = card.code;
         if (chain.size() > context->levels) context->levels = static_cast<uint8_t>(chain.size());
     }
     context->nodeFlags = nullptr;
 }
 
-void BuildTree(h::AnlEditState* context, const h::AnlTreeBinding& tree, h::AnlWalk walk) {
+void BuildTree(hadrel::AnlEditState* context, const hadrel::AnlTreeBinding& tree, hadrel::AnlWalk walk) {
     if (tree.tree == nullptr || walk == nullptr) return;
     Tables().DeleteAll(tree.tree);
     context->levels = context->level = 0;
-    for (int level = 0; level < h::kAnlLevels; ++level)
+    for (int level = 0; level < hadrel::kAnlLevels; ++level)
         std::snprintf(context->levelNames[level], sizeof context->levelNames[level], "Уровень %d", level + 1);
-    walk(context, h::kWalkTop);
-    while (const int64_t card = walk(context, h::kWalkNext)) AddCard(context, tree, card, walk, false);
+    walk(context, hadrel::kWalkTop);
+    while (const int64_t card = walk(context, hadrel::kWalkNext)) AddCard(context, tree, card, walk, false);
 }
 
 // The current card leaves the distribution: its line taken off the card and its ancestors.
-void RemoveCard(h::AnlEditState* context, const h::AnlTreeBinding& tree, h::AnlWalk walk) {
-    if (tree.tree == nullptr || walk == nullptr || walk(context, h::kWalkFindLine) == 0) return;
+void RemoveCard(hadrel::AnlEditState* context, const hadrel::AnlTreeBinding& tree, hadrel::AnlWalk walk) {
+    if (tree.tree == nullptr || walk == nullptr || walk(context, hadrel::kWalkFindLine) == 0) return;
     for (const Card& card : Chain(Cell<int64_t>(tree.rcd)))
-        if (FindNode(tree, card.rcd)) walk(context, h::kWalkTakeLine);
-    walk(context, h::kWalkDeleteLine);
+        if (FindNode(tree, card.rcd)) walk(context, hadrel::kWalkTakeLine);
+    walk(context, hadrel::kWalkDeleteLine);
 }
 
 // The row-th node of the tree (1 the first, in the order of index 1).
-void SelectRow(h::AnlEditState* context, const h::AnlTreeBinding& tree, intptr_t row) {
+void SelectRow(hadrel::AnlEditState* context, const hadrel::AnlTreeBinding& tree, intptr_t row) {
     if (tree.tree == nullptr) return;
     Tables().SelectIndex(tree.tree, 1);
     Tables().Top(tree.tree);
@@ -162,7 +163,7 @@ void SelectRow(h::AnlEditState* context, const h::AnlTreeBinding& tree, intptr_t
     ShowPath(context, tree);
 }
 
-int Create(h::AnlEditState* context, int16_t cardFile, int32_t) {
+int Create(hadrel::AnlEditState* context, int16_t cardFile, int32_t) {
     if (context == nullptr) return 0;
     Of(context) = {};
     context->created = 1;
@@ -170,35 +171,35 @@ int Create(h::AnlEditState* context, int16_t cardFile, int32_t) {
     return 1;
 }
 
-int Destroy(h::AnlEditState* context) {
+int Destroy(hadrel::AnlEditState* context) {
     g_engines.erase(context);
     if (context != nullptr) context->created = 0;
     return 1;
 }
 
-int64_t Operate(h::AnlEditState* context, int operation, const void* argument) {
+int64_t Operate(hadrel::AnlEditState* context, int operation, const void* argument) {
     if (context == nullptr || context->created == 0) return 0;
     Bindings& engine = Of(context);
     switch (operation) {
-        case h::kAnlBindList:
+        case hadrel::kAnlBindList:
             if (argument == nullptr) return 0;
-            engine.list = *static_cast<const h::AnlListBinding*>(argument);
+            engine.list = *static_cast<const hadrel::AnlListBinding*>(argument);
             context->cardList = engine.list.list;
             context->listBound = 1;
             return 1;
-        case h::kAnlUnbindList:
+        case hadrel::kAnlUnbindList:
             engine.list = {};
             context->listBound = 0;
             return 1;
-        case h::kAnlListEvent: {
-            const auto* block = static_cast<const h::AnlListEventBlock*>(argument);
+        case hadrel::kAnlListEvent: {
+            const auto* block = static_cast<const hadrel::AnlListEventBlock*>(argument);
             if (block != nullptr && block->event == kEventRowStyle) SelectRow(context, engine.tree, block->argument);
             return 0;
         }
-        case h::kAnlCheckCard:
+        case hadrel::kAnlCheckCard:
             return context->entered == 0 ? 1 : 0;
-        case h::kAnlReason: {
-            const auto* block = static_cast<const h::AnlReasonBlock*>(argument);
+        case hadrel::kAnlReason: {
+            const auto* block = static_cast<const hadrel::AnlReasonBlock*>(argument);
             if (block == nullptr || block->buffer == nullptr || block->size <= 0) return 0;
             values::CopyToBuffer(block->buffer, static_cast<size_t>(block->size), kNoCard);
             return 1;
@@ -208,32 +209,32 @@ int64_t Operate(h::AnlEditState* context, int operation, const void* argument) {
     }
 }
 
-int64_t OperateTrans(h::AnlEditState* context, int operation, const void* argument) {
+int64_t OperateTrans(hadrel::AnlEditState* context, int operation, const void* argument) {
     if (context == nullptr || context->created == 0) return 0;
     Bindings& engine = Of(context);
-    const auto walk = reinterpret_cast<h::AnlWalk>(const_cast<void*>(argument));
+    const auto walk = reinterpret_cast<hadrel::AnlWalk>(const_cast<void*>(argument));
     switch (operation) {
-        case h::kAnlBindTree:
+        case hadrel::kAnlBindTree:
             if (argument == nullptr) return 0;
-            engine.tree = *static_cast<const h::AnlTreeBinding*>(argument);
+            engine.tree = *static_cast<const hadrel::AnlTreeBinding*>(argument);
             context->treeBound = 1;
             return 1;
-        case h::kAnlUnbindTree:
+        case hadrel::kAnlUnbindTree:
             engine.tree = {};
             context->treeBound = 0;
             return 1;
-        case h::kAnlStartUpdate:
-        case h::kAnlPrepareSearch:
+        case hadrel::kAnlStartUpdate:
+        case hadrel::kAnlPrepareSearch:
             return 1;
-        case h::kAnlBuildTree:
+        case hadrel::kAnlBuildTree:
             BuildTree(context, engine.tree, walk);
             return 1;
-        case h::kAnlRemoveCard:
+        case hadrel::kAnlRemoveCard:
             RemoveCard(context, engine.tree, walk);
             return 1;
-        case h::kAnlUpdateCards:
-        case h::kAnlUpdateTree: {
-            const auto* block = static_cast<const h::AnlUpdateBlock*>(argument);
+        case hadrel::kAnlUpdateCards:
+        case hadrel::kAnlUpdateTree: {
+            const auto* block = static_cast<const hadrel::AnlUpdateBlock*>(argument);
             if (block == nullptr || block->walk == nullptr || engine.tree.tree == nullptr || context->card == 0)
                 return 0;
             AddCard(context, engine.tree, context->card, block->walk, true);
@@ -244,10 +245,10 @@ int64_t OperateTrans(h::AnlEditState* context, int operation, const void* argume
     }
 }
 
-int TransToObj(h::AnlEditState* context) { return context != nullptr && context->entered != 0 ? 1 : 0; }
+int TransToObj(hadrel::AnlEditState* context) { return context != nullptr && context->entered != 0 ? 1 : 0; }
 
 // In the distribution (onBase 0) or in the card file (onBase 1): the card as entered, or 0.
-int64_t FindOnBase(h::AnlEditState* context, int, int, int, int, int onBase, int, int) {
+int64_t FindOnBase(hadrel::AnlEditState* context, int, int, int, int, int onBase, int, int) {
     if (context == nullptr || context->entered == 0) return 0;
     const Bindings& engine = Of(context);
     Card card;
@@ -259,7 +260,7 @@ int64_t FindOnBase(h::AnlEditState* context, int, int, int, int, int onBase, int
 }
 
 // A card the card file does not know yet becomes a top-level card.
-int64_t InsertOnBase(h::AnlEditState* context, int, int, int, int) {
+int64_t InsertOnBase(hadrel::AnlEditState* context, int, int, int, int) {
     if (context == nullptr || context->entered == 0) return 0;
     try {
         storage::Statement insert =
@@ -276,7 +277,7 @@ int64_t InsertOnBase(h::AnlEditState* context, int, int, int, int) {
 
 // The card form's events that concern the card: its opening in tree mode takes the current node,
 // a change of the card or of its amount is reported to the form as 60123.
-int BOSCard(h::AnlEditState* context, MeroBFrame* frame, int event, intptr_t argument, int mode, int, int) {
+int BOSCard(hadrel::AnlEditState* context, MeroBFrame* frame, int event, intptr_t argument, int mode, int, int) {
     if (context == nullptr || context->created == 0) return 0;
     const Bindings& engine = Of(context);
     if (event == kEventOpened) {
@@ -309,7 +310,7 @@ bool InCardFile(int64_t card, int16_t cardFile) {
 
 // A card: whether it belongs to the object's card file. Card 0: the card search starts at the top
 // of the tree.
-int Find(h::AnlEditState* context, int64_t card, int, int) {
+int Find(hadrel::AnlEditState* context, int64_t card, int, int) {
     if (context == nullptr || context->created == 0) return 0;
     if (card != 0) return InCardFile(card, context->cardFile) ? 1 : 0;
     const Bindings& engine = Of(context);
@@ -318,9 +319,9 @@ int Find(h::AnlEditState* context, int64_t card, int, int) {
     return 1;
 }
 
-h::AnlEditState* g_analyticsControl;
+hadrel::AnlEditState* g_analyticsControl;
 
-h::AnlEditState* SetXAnlControl(h::AnlEditState* pair) { return std::exchange(g_analyticsControl, pair); }
+hadrel::AnlEditState* SetXAnlControl(hadrel::AnlEditState* pair) { return std::exchange(g_analyticsControl, pair); }
 
 }  // namespace
 
@@ -328,16 +329,16 @@ void RegisterCardEngine(Host& host) {
     g_engines.clear();
     g_analyticsControl = nullptr;
     ProcedureTable& hadrel = host.linker().HostModule("HADREL");
-    hadrel.Add<h::f_SetXAnlControl_, &SetXAnlControl>();
-    hadrel.Add<h::f_AnlCrd_Create_, &Create>();
-    hadrel.Add<h::f_AnlCrd_Destroy_, &Destroy>();
-    hadrel.Add<h::f_AnlCrd_Operate_, &Operate>();
-    hadrel.Add<h::f_AnlCrd_OperateTrans_, &OperateTrans>();
-    hadrel.Add<h::f_AnlCrd_Trans_ToObj_, &TransToObj>();
-    hadrel.Add<h::f_AnlCrd_FindOnBase_, &FindOnBase>();
-    hadrel.Add<h::f_AnlCrd_InsertOnBase_, &InsertOnBase>();
-    hadrel.Add<h::f_AnlCrd_BOSCard_, &BOSCard>();
-    hadrel.Add<h::f_AnlCrd_Find_, &Find>();
+    hadrel.Add<hadrel::f_SetXAnlControl_, &SetXAnlControl>();
+    hadrel.Add<hadrel::f_AnlCrd_Create_, &Create>();
+    hadrel.Add<hadrel::f_AnlCrd_Destroy_, &Destroy>();
+    hadrel.Add<hadrel::f_AnlCrd_Operate_, &Operate>();
+    hadrel.Add<hadrel::f_AnlCrd_OperateTrans_, &OperateTrans>();
+    hadrel.Add<hadrel::f_AnlCrd_Trans_ToObj_, &TransToObj>();
+    hadrel.Add<hadrel::f_AnlCrd_FindOnBase_, &FindOnBase>();
+    hadrel.Add<hadrel::f_AnlCrd_InsertOnBase_, &InsertOnBase>();
+    hadrel.Add<hadrel::f_AnlCrd_BOSCard_, &BOSCard>();
+    hadrel.Add<hadrel::f_AnlCrd_Find_, &Find>();
 }
 
 }  // namespace velta::host

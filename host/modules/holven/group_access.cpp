@@ -14,7 +14,7 @@ namespace velta::host {
 
 namespace {
 
-namespace h = decl::holven;
+namespace holven = decl::holven;
 
 constexpr uint32_t kEveryRight = 0xFFFFFFFF;
 
@@ -70,9 +70,9 @@ uint32_t GetAccessObject(int kind, int32_t record) {
 
 void RegisterGroupAccess(Host& host) {
     ProcedureTable& holven = host.linker().HostModule("HOLVEN");
-    holven.Add<h::s_GetAccessGOAdvFlg_, &GetAccessGOAdvFlg>();
-    holven.Add<h::f_GetAccessObjectAdv_, &GetAccessObjectAdv>();
-    holven.Add<h::f_GetAccessObject_, &GetAccessObject>();
+    holven.Add<holven::s_GetAccessGOAdvFlg_, &GetAccessGOAdvFlg>();
+    holven.Add<holven::f_GetAccessObjectAdv_, &GetAccessObjectAdv>();
+    holven.Add<holven::f_GetAccessObject_, &GetAccessObject>();
 }
 
 }  // namespace velta::host

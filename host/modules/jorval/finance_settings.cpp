@@ -14,7 +14,7 @@ namespace velta::host {
 
 namespace {
 
-namespace j = decl::jorval;
+namespace jorval = decl::jorval;
 
 // The firm's parameter, read anew on every call so the caller sees it as it is now; 0 without it.
 int32_t Parameter(Host& host, const char* id) {
@@ -42,14 +42,14 @@ const Settings* Read(const char* procedure, Fill fill) {
     }
 }
 
-const j::FinanceSettings* AccGetInfo() {
-    return Read<j::FinanceSettings>("f_Acc_GetInfo_", [](Host& host, j::FinanceSettings& settings) {
+const jorval::FinanceSettings* AccGetInfo() {
+    return Read<jorval::FinanceSettings>("f_Acc_GetInfo_", [](Host& host, jorval::FinanceSettings& settings) {
         settings.paymentSetting = Parameter(host, "AccPaymentSetting");
     });
 }
 
-const j::PostingSettings* SsuGetInfo() {
-    return Read<j::PostingSettings>("f_Ssu_GetInfo_", [](Host& host, j::PostingSettings& settings) {
+const jorval::PostingSettings* SsuGetInfo() {
+    return Read<jorval::PostingSettings>("f_Ssu_GetInfo_", [](Host& host, jorval::PostingSettings& settings) {
         settings.postingsEditable = Parameter(host, "SsuPostingsEditable") != 0 ? 1 : 0;
         settings.keepGenerated = static_cast<uint8_t>(Parameter(host, "SsuKeepGenerated"));
     });
@@ -62,9 +62,9 @@ int CheckEnv(int) { return 1; }
 
 void RegisterFinanceSettings(Host& host) {
     ProcedureTable& jorval = host.linker().HostModule("JORVAL");
-    jorval.Add<j::f_Acc_GetInfo_, &AccGetInfo>();
-    jorval.Add<j::f_Ssu_GetInfo_, &SsuGetInfo>();
-    jorval.Add<j::f_CheckEnv_, &CheckEnv>();
+    jorval.Add<jorval::f_Acc_GetInfo_, &AccGetInfo>();
+    jorval.Add<jorval::f_Ssu_GetInfo_, &SsuGetInfo>();
+    jorval.Add<jorval::f_CheckEnv_, &CheckEnv>();
 }
 
 }  // namespace velta::host

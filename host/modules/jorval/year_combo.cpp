@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 // The year the control shows, typed or picked; 0 when it shows no number.
 int ShownYear(WindowSystem& windows, uint32_t control) {
@@ -37,11 +37,11 @@ int ProcCmbYear(int message, uint32_t codeControl, uint32_t, decl::jorval::YearC
     int16_t year = 0;
     std::memcpy(&year, block->year, sizeof year);
     switch (message) {
-        case k::kComboSelect:
+        case kavune::kComboSelect:
             for (int offered = first; offered <= last; ++offered)
                 if (!windows.AddComboItem(codeControl, std::to_string(offered).c_str(), nullptr)) return 0;
             return 1;
-        case k::kComboEdited: {
+        case kavune::kComboEdited: {
             // A year outside the list leaves the caller's as it was; showing it puts it back.
             const int shown = ShownYear(windows, codeControl);
             if (shown < first || shown > last) return 0;
@@ -49,7 +49,7 @@ int ProcCmbYear(int message, uint32_t codeControl, uint32_t, decl::jorval::YearC
             std::memcpy(block->year, &year, sizeof year);
             return 1;
         }
-        case k::kComboShow:
+        case kavune::kComboShow:
             windows.ShowControlText(codeControl, std::to_string(year));
             return year >= first && year <= last ? 1 : 0;
         default:

@@ -22,7 +22,7 @@ namespace velta::host {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 Host& CurrentHost() { return *Host::Current(); }
 
@@ -57,58 +57,58 @@ std::vector<std::string> KeyValues(const TableDescr& rows, const std::string& ke
 }  // namespace
 
 DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
-    kavune.Add<k::s_DSRX_InitEx_, &DataSourceLists::InitEx>();
-    kavune.Add<k::s_DSRX_Init_, &DataSourceLists::InitEx>();
-    kavune.Add<k::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
-    kavune.Add<k::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
-    kavune.Add<k::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
-    kavune.Add<k::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
-    kavune.Add<k::s_DSRX_SetAfterRefreshProc_, &DataSourceLists::SetAfterRefreshProc>();
-    kavune.Add<k::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
-    kavune.Add<k::s_DSRX_Proc_, &DataSourceLists::Proc>();
-    kavune.Add<k::s_DSRX_Term_, &DataSourceLists::Term>();
-    kavune.Add<k::s_DSRX_IsFldInDSR_, &DataSourceLists::IsFldInDSR>();
-    kavune.Add<k::s_DSRX_ShowColumn_, &DataSourceLists::ShowColumn>();
-    kavune.Add<k::s_DSRX_IsColumnShown_, &DataSourceLists::IsColumnShown>();
-    kavune.Add<k::s_DSRX_FixColumns_, &DataSourceLists::FixColumns>();
-    kavune.Add<k::s_DSRX_FixedColumns_, &DataSourceLists::FixedColumns>();
+    kavune.Add<kavune::s_DSRX_InitEx_, &DataSourceLists::InitEx>();
+    kavune.Add<kavune::s_DSRX_Init_, &DataSourceLists::InitEx>();
+    kavune.Add<kavune::s_DSRX_SetReadCallbackProc_, &DataSourceLists::SetReadCallbackProc>();
+    kavune.Add<kavune::s_DSRX_SetUniqueKeys_, &DataSourceLists::SetUniqueKeys>();
+    kavune.Add<kavune::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
+    kavune.Add<kavune::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
+    kavune.Add<kavune::s_DSRX_SetAfterRefreshProc_, &DataSourceLists::SetAfterRefreshProc>();
+    kavune.Add<kavune::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
+    kavune.Add<kavune::s_DSRX_Proc_, &DataSourceLists::Proc>();
+    kavune.Add<kavune::s_DSRX_Term_, &DataSourceLists::Term>();
+    kavune.Add<kavune::s_DSRX_IsFldInDSR_, &DataSourceLists::IsFldInDSR>();
+    kavune.Add<kavune::s_DSRX_ShowColumn_, &DataSourceLists::ShowColumn>();
+    kavune.Add<kavune::s_DSRX_IsColumnShown_, &DataSourceLists::IsColumnShown>();
+    kavune.Add<kavune::s_DSRX_FixColumns_, &DataSourceLists::FixColumns>();
+    kavune.Add<kavune::s_DSRX_FixedColumns_, &DataSourceLists::FixedColumns>();
 }
 
-DataSourceLists::List* DataSourceLists::Find(k::DsrxList* list) {
+DataSourceLists::List* DataSourceLists::Find(kavune::DsrxList* list) {
     auto& lists = CurrentHost().windowLibrary().lists().lists_;
     auto found = lists.find(list);
     return found != lists.end() ? &found->second : nullptr;
 }
 
 // A list needs its grid and the data set whose rows it shows.
-int DataSourceLists::InitEx(k::DsrxList* list, IMeroModule*) {
+int DataSourceLists::InitEx(kavune::DsrxList* list, IMeroModule*) {
     if (list == nullptr || list->grid == 0 || list->dataSet == nullptr) return 0;
     CurrentHost().windowLibrary().lists().lists_[list] = {};
     return 1;
 }
 
-int DataSourceLists::SetReadCallbackProc(k::DsrxList* list, k::DsrxReadRow read) {
+int DataSourceLists::SetReadCallbackProc(kavune::DsrxList* list, kavune::DsrxReadRow read) {
     List* found = Find(list);
     if (found == nullptr) return 0;
     found->read = read;
     return 1;
 }
 
-int DataSourceLists::SetAfterRefreshProc(k::DsrxList* list, k::DsrxAfterRefresh proc) {
+int DataSourceLists::SetAfterRefreshProc(kavune::DsrxList* list, kavune::DsrxAfterRefresh proc) {
     List* found = Find(list);
     if (found == nullptr) return 0;
     found->afterRefresh = proc;
     return 1;
 }
 
-int DataSourceLists::SetUniqueKeys(k::DsrxList* list, const char* keys) {
+int DataSourceLists::SetUniqueKeys(kavune::DsrxList* list, const char* keys) {
     List* found = Find(list);
     if (found == nullptr || keys == nullptr) return 0;
     found->keys = keys;
     return 1;
 }
 
-int DataSourceLists::SetBaseSynonym(k::DsrxList* list, const char* synonym) {
+int DataSourceLists::SetBaseSynonym(kavune::DsrxList* list, const char* synonym) {
     List* found = Find(list);
     if (found == nullptr || synonym == nullptr) return 0;
     found->synonym = synonym;
@@ -116,7 +116,7 @@ int DataSourceLists::SetBaseSynonym(k::DsrxList* list, const char* synonym) {
 }
 
 // Only an integer field can name a record.
-int DataSourceLists::SetMarkAbsField(k::DsrxList* list, const char* field) {
+int DataSourceLists::SetMarkAbsField(kavune::DsrxList* list, const char* field) {
     List* found = Find(list);
     if (found == nullptr || field == nullptr) return 0;
     const MeroFD* named = FieldNamed(*list->dataSet, field).first;
@@ -127,7 +127,7 @@ int DataSourceLists::SetMarkAbsField(k::DsrxList* list, const char* field) {
 }
 
 // Reads every row, then stands before the first, as a list does before the user picks one.
-int DataSourceLists::Refresh(k::DsrxList* list, int) {
+int DataSourceLists::Refresh(kavune::DsrxList* list, int) {
     List* found = Find(list);
     if (found == nullptr) return 0;
     BaseServiceObject& tables = CurrentHost().tables();
@@ -142,7 +142,7 @@ int DataSourceLists::Refresh(k::DsrxList* list, int) {
     return 1;
 }
 
-void DataSourceLists::Requery(k::DsrxList* list, const List& found) {
+void DataSourceLists::Requery(kavune::DsrxList* list, const List& found) {
     TableDescr* rows = list->dataSet;
     const std::vector<std::string> current = KeyValues(*rows, found.keys);
     if (SqlDataset* dataset = CurrentHost().sqlData().FindDataset(rows)) dataset->Execute(1, 1);
@@ -157,7 +157,7 @@ void DataSourceLists::Requery(k::DsrxList* list, const List& found) {
 // there (its number negative) is also marked in the list's mark set. The grid's command without a
 // row (opening the current one) is the window's; its refresh command refreshes the list and leaves
 // the event to the window too.
-int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
+int DataSourceLists::Proc(kavune::DsrxList* list, int event, intptr_t data) {
     constexpr int kRefreshCommand = 351;
     if (list != nullptr && event == kRefreshCommand) {
         if (const List* found = Find(list)) Requery(list, *found);
@@ -175,7 +175,7 @@ int DataSourceLists::Proc(k::DsrxList* list, int event, intptr_t data) {
     return 1;
 }
 
-void DataSourceLists::MarkCurrentRow(k::DsrxList* list, const List& found) {
+void DataSourceLists::MarkCurrentRow(kavune::DsrxList* list, const List& found) {
     Linker& linker = CurrentHost().linker();
     if (found.markField == nullptr) {
         using MarkRecord = decl::quentar::s_MarkRecord_::Signature;
@@ -191,12 +191,12 @@ void DataSourceLists::MarkCurrentRow(k::DsrxList* list, const List& found) {
         mark(list->markSet, number, number, 1);
 }
 
-uint32_t DataSourceLists::IsFldInDSR(k::DsrxList* list, const MeroFD* field) {
+uint32_t DataSourceLists::IsFldInDSR(kavune::DsrxList* list, const MeroFD* field) {
     if (Find(list) == nullptr || field == nullptr || field->name == nullptr) return 0;
     return FieldNamed(*list->dataSet, field->name).second;
 }
 
-int DataSourceLists::ShowColumn(k::DsrxList* list, uint32_t column, int show) {
+int DataSourceLists::ShowColumn(kavune::DsrxList* list, uint32_t column, int show) {
     List* found = Find(list);
     if (found == nullptr || column == 0) return 0;
     if (show != 0) {
@@ -207,23 +207,25 @@ int DataSourceLists::ShowColumn(k::DsrxList* list, uint32_t column, int show) {
     return 1;
 }
 
-int DataSourceLists::IsColumnShown(k::DsrxList* list, uint32_t column) {
+int DataSourceLists::IsColumnShown(kavune::DsrxList* list, uint32_t column) {
     const List* found = Find(list);
     return found != nullptr && column != 0 && !found->hidden.contains(column) ? 1 : 0;
 }
 
-int DataSourceLists::FixColumns(k::DsrxList* list, int count) {
+int DataSourceLists::FixColumns(kavune::DsrxList* list, int count) {
     List* found = Find(list);
     if (found == nullptr) return 0;
     found->fixed = count;
     return 1;
 }
 
-int DataSourceLists::FixedColumns(k::DsrxList* list) {
+int DataSourceLists::FixedColumns(kavune::DsrxList* list) {
     const List* found = Find(list);
     return found != nullptr ? found->fixed : -1;
 }
 
-int DataSourceLists::Term(k::DsrxList* list) { return CurrentHost().windowLibrary().lists().lists_.erase(list) != 0; }
+int DataSourceLists::Term(kavune::DsrxList* list) {
+    return CurrentHost().windowLibrary().lists().lists_.erase(list) != 0;
+}
 
 }  // namespace velta::host

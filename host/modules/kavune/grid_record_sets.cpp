@@ -15,10 +15,10 @@ namespace velta::host {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 struct GridSets {
-    std::map<uint32_t, std::vector<k::DsrFieldRecord>> columns;  // by the record's number
+    std::map<uint32_t, std::vector<kavune::DsrFieldRecord>> columns;  // by the record's number
     uint32_t nextNumber = 1;
 };
 
@@ -27,17 +27,17 @@ GridSets& Sets() {
     return byHost[Host::Current()];
 }
 
-std::vector<k::DsrFieldRecord>* ColumnsOf(void* recordSet) {
+std::vector<kavune::DsrFieldRecord>* ColumnsOf(void* recordSet) {
     if (recordSet == nullptr) return nullptr;
     GridSets& sets = Sets();
-    const auto found = sets.columns.find(static_cast<k::DsrGridRecord*>(recordSet)->number);
+    const auto found = sets.columns.find(static_cast<kavune::DsrGridRecord*>(recordSet)->number);
     return found != sets.columns.end() ? &found->second : nullptr;
 }
 
 uint8_t Create(void* recordSet, uint16_t, int32_t, int32_t, int32_t, int32_t, uint8_t, int32_t, const char*) {
     if (recordSet == nullptr) return 0;
     GridSets& sets = Sets();
-    auto* record = static_cast<k::DsrGridRecord*>(recordSet);
+    auto* record = static_cast<kavune::DsrGridRecord*>(recordSet);
     *record = {};
     record->number = sets.nextNumber++;
     sets.columns[record->number];
@@ -45,9 +45,9 @@ uint8_t Create(void* recordSet, uint16_t, int32_t, int32_t, int32_t, int32_t, ui
 }
 
 uint8_t AddField(void* recordSet, void* fieldRecord) {
-    std::vector<k::DsrFieldRecord>* columns = ColumnsOf(recordSet);
+    std::vector<kavune::DsrFieldRecord>* columns = ColumnsOf(recordSet);
     if (columns == nullptr || fieldRecord == nullptr) return 0;
-    const auto& field = *static_cast<const k::DsrFieldRecord*>(fieldRecord);
+    const auto& field = *static_cast<const kavune::DsrFieldRecord*>(fieldRecord);
     columns->push_back(field);
     char id[16];
     std::snprintf(id, sizeof id, "0x%X", field.column);
@@ -56,27 +56,27 @@ uint8_t AddField(void* recordSet, void* fieldRecord) {
 }
 
 void* FindField(void* recordSet, uint32_t column) {
-    std::vector<k::DsrFieldRecord>* columns = ColumnsOf(recordSet);
+    std::vector<kavune::DsrFieldRecord>* columns = ColumnsOf(recordSet);
     if (columns == nullptr) return nullptr;
-    for (k::DsrFieldRecord& field : *columns)
+    for (kavune::DsrFieldRecord& field : *columns)
         if (field.column == column) return &field;
     return nullptr;
 }
 
 int Destroy(void* recordSet) {
     if (ColumnsOf(recordSet) == nullptr) return 0;
-    Sets().columns.erase(static_cast<k::DsrGridRecord*>(recordSet)->number);
-    *static_cast<k::DsrGridRecord*>(recordSet) = {};
+    Sets().columns.erase(static_cast<kavune::DsrGridRecord*>(recordSet)->number);
+    *static_cast<kavune::DsrGridRecord*>(recordSet) = {};
     return 1;
 }
 
 }  // namespace
 
 void RegisterGridRecordSets(ProcedureTable& kavune) {
-    kavune.Add<k::s_DSR_Create_, &Create>();
-    kavune.Add<k::s_DSR_AddFld_, &AddField>();
-    kavune.Add<k::s_DSR_FindFldId_, &FindField>();
-    kavune.Add<k::s_DSR_Destroy_, &Destroy>();
+    kavune.Add<kavune::s_DSR_Create_, &Create>();
+    kavune.Add<kavune::s_DSR_AddFld_, &AddField>();
+    kavune.Add<kavune::s_DSR_FindFldId_, &FindField>();
+    kavune.Add<kavune::s_DSR_Destroy_, &Destroy>();
 }
 
 }  // namespace velta::host

@@ -11,7 +11,7 @@ namespace velta::host {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 enum TreeCode : int {
     kFirst = 1,
@@ -25,13 +25,13 @@ enum TreeCode : int {
 
 struct Outline {
     std::string base;
-    k::OutlineProc proc;
+    kavune::OutlineProc proc;
     uint32_t control;
 };
 
 int MakeVisible(const void* outline, int level) { return outline != nullptr && level > 0 ? 1 : 0; }
 
-void* Create(const char* base, k::OutlineProc proc, int, uint32_t control, MeroBFrame*, IMeroModule*) {
+void* Create(const char* base, kavune::OutlineProc proc, int, uint32_t control, MeroBFrame*, IMeroModule*) {
     if (base == nullptr || proc == nullptr) return nullptr;
     return new Outline{base, proc, control};
 }
@@ -45,8 +45,8 @@ int Destroy(void* outline) {
 
 // The nodes of one level under the current one, each with its sub-tree unless it is a leaf.
 void ShowLevel(const Outline& outline, uint16_t level) {
-    uint8_t key[k::kOutlineKeyBytes] = {};
-    k::OutlineNode node{key, 0, level};
+    uint8_t key[kavune::kOutlineKeyBytes] = {};
+    kavune::OutlineNode node{key, 0, level};
     if (outline.proc(kFirst, &node) == 0) return;
     do {
         node.keyLength = 0;
@@ -73,10 +73,10 @@ int Show(void* outline) {
 
 void RegisterOutlines(Host& host) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
-    kavune.Add<k::s_Otl_MakeVisible_, &MakeVisible>();
-    kavune.Add<k::s_Otl_Create_, &Create>();
-    kavune.Add<k::s_Otl_Destroy_, &Destroy>();
-    kavune.Add<k::s_Otl_Show_, &Show>();
+    kavune.Add<kavune::s_Otl_MakeVisible_, &MakeVisible>();
+    kavune.Add<kavune::s_Otl_Create_, &Create>();
+    kavune.Add<kavune::s_Otl_Destroy_, &Destroy>();
+    kavune.Add<kavune::s_Otl_Show_, &Show>();
 }
 
 }  // namespace velta::host

@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr const char* kLibraryImage = "kavune";
 
@@ -25,31 +25,31 @@ void Note(const std::string& text) { CurrentHost().transcript().Note(text); }
 WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().HostModule("KAVUNE")) {
     ProcedureTable& kavune = host.linker().HostModule("KAVUNE");
     RegisterGridRecordSets(kavune);
-    kavune.Add<k::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
-    kavune.Add<k::s_Mnu_TrackPopup_, &WindowLibrary::MnuTrackPopup>();
-    kavune.Add<k::s_FRCargo_SetFields_, &WindowLibrary::FRCargoSetFields>();
-    kavune.Add<k::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
-    kavune.Add<k::s_Bm_Select_, &WindowLibrary::BmSelect>();
-    kavune.Add<k::s_Bm_SelectNth_, &WindowLibrary::BmSelectNth>();
-    kavune.Add<k::s_Bm_SetUserProc2_, &WindowLibrary::BmSetUserProc2>();
-    kavune.Add<k::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
-    kavune.Add<k::s_InitIndic2_, &WindowLibrary::InitIndic2>();
-    kavune.Add<k::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
-    kavune.Add<k::s_TermIndic_, &WindowLibrary::TermIndic>();
-    kavune.Add<k::s_CheckUserBreak_, &WindowLibrary::CheckUserBreak>();
-    kavune.Add<k::f_cmbAddUsrCombo_, &WindowLibrary::CmbAddUsrCombo>();
-    kavune.Add<k::f_cmbRemoveItem_, &WindowLibrary::CmbRemoveItem>();
-    kavune.Add<k::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
-    kavune.Add<k::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
-    kavune.Add<k::s_Cmb_ReadItemID_, &WindowLibrary::CmbReadItemID>();
-    kavune.Add<k::s_Cmb_GetItem_, &WindowLibrary::CmbGetItem>();
-    kavune.Add<k::f_HintOpen_, &WindowLibrary::HintOpen>();
-    kavune.Add<k::f_HintStr_, &WindowLibrary::HintStr>();
-    kavune.Add<k::f_HintClear_, &WindowLibrary::HintClear>();
-    kavune.Add<k::f_HintClose_, &WindowLibrary::HintClose>();
-    kavune.Add<k::f_HintNestedBeg_, &WindowLibrary::HintNestedBeg>();
-    kavune.Add<k::f_HintNestedEnd_, &WindowLibrary::HintNestedEnd>();
-    kavune.Add<k::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
+    kavune.Add<kavune::s_Mnu_ItemFlag_, &WindowLibrary::MnuItemFlag>();
+    kavune.Add<kavune::s_Mnu_TrackPopup_, &WindowLibrary::MnuTrackPopup>();
+    kavune.Add<kavune::s_FRCargo_SetFields_, &WindowLibrary::FRCargoSetFields>();
+    kavune.Add<kavune::s_Bm_GetActiveID_, &WindowLibrary::BmGetActiveID>();
+    kavune.Add<kavune::s_Bm_Select_, &WindowLibrary::BmSelect>();
+    kavune.Add<kavune::s_Bm_SelectNth_, &WindowLibrary::BmSelectNth>();
+    kavune.Add<kavune::s_Bm_SetUserProc2_, &WindowLibrary::BmSetUserProc2>();
+    kavune.Add<kavune::s_SprInitIndic2_, &WindowLibrary::SprInitIndic2>();
+    kavune.Add<kavune::s_InitIndic2_, &WindowLibrary::InitIndic2>();
+    kavune.Add<kavune::s_RedrawIndic_, &WindowLibrary::RedrawIndic>();
+    kavune.Add<kavune::s_TermIndic_, &WindowLibrary::TermIndic>();
+    kavune.Add<kavune::s_CheckUserBreak_, &WindowLibrary::CheckUserBreak>();
+    kavune.Add<kavune::f_cmbAddUsrCombo_, &WindowLibrary::CmbAddUsrCombo>();
+    kavune.Add<kavune::f_cmbRemoveItem_, &WindowLibrary::CmbRemoveItem>();
+    kavune.Add<kavune::s_Cmb_AddItem_, &WindowLibrary::CmbAddItem>();
+    kavune.Add<kavune::s_Cmb_ReadItem_, &WindowLibrary::CmbReadItem>();
+    kavune.Add<kavune::s_Cmb_ReadItemID_, &WindowLibrary::CmbReadItemID>();
+    kavune.Add<kavune::s_Cmb_GetItem_, &WindowLibrary::CmbGetItem>();
+    kavune.Add<kavune::f_HintOpen_, &WindowLibrary::HintOpen>();
+    kavune.Add<kavune::f_HintStr_, &WindowLibrary::HintStr>();
+    kavune.Add<kavune::f_HintClear_, &WindowLibrary::HintClear>();
+    kavune.Add<kavune::f_HintClose_, &WindowLibrary::HintClose>();
+    kavune.Add<kavune::f_HintNestedBeg_, &WindowLibrary::HintNestedBeg>();
+    kavune.Add<kavune::f_HintNestedEnd_, &WindowLibrary::HintNestedEnd>();
+    kavune.Add<kavune::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
     host.system().SetHostExport(kLibraryImage, "GetProtInterface",
                                 reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
 }
@@ -112,7 +112,7 @@ int WindowLibrary::BmSelectNth(MeroBFrame* frame, uint32_t, int n) {
     return CurrentHost().windows().SelectPage(frame, kFirstPage + static_cast<uint32_t>(n)) ? 1 : 0;
 }
 
-int WindowLibrary::BmSetUserProc2(MeroBFrame* frame, uint32_t, k::PageProc proc, uint32_t page) {
+int WindowLibrary::BmSetUserProc2(MeroBFrame* frame, uint32_t, kavune::PageProc proc, uint32_t page) {
     return CurrentHost().windows().SetPageHandler(frame, page, proc) ? 1 : 0;
 }
 
@@ -139,7 +139,7 @@ int WindowLibrary::TermIndic() {
 
 int WindowLibrary::CheckUserBreak(uint32_t, int) { return CurrentHost().windows().TakeUserBreak() ? 1 : 0; }
 
-int WindowLibrary::CmbAddUsrCombo(uint32_t codeControl, uint32_t nameControl, k::ComboProc proc, const void* block,
+int WindowLibrary::CmbAddUsrCombo(uint32_t codeControl, uint32_t nameControl, kavune::ComboProc proc, const void* block,
                                   int size) {
     return CurrentHost().windows().RegisterCombo(codeControl, nameControl, proc, block, size) ? 1 : 0;
 }

@@ -46,17 +46,17 @@ int Keep(int32_t& estimate) {
 }
 
 int EstimateCombo(int message, uint32_t codeControl, uint32_t nameControl, kv::KelvosLink* link) {
-    namespace k = decl::kavune;
+    namespace kavune = decl::kavune;
     Host& host = *Host::Current();
     if (link == nullptr || link->estimate == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(host, codeControl != 0 ? codeControl : nameControl);
-            case k::kComboEdited:
-            case k::kComboShow:
+            case kavune::kComboEdited:
+            case kavune::kComboShow:
                 return Keep(*link->estimate);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *link->estimate = 0;
                 return 1;
             default:

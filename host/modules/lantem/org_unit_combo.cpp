@@ -36,14 +36,14 @@ int Exists(int16_t orgUnit) {
 }  // namespace
 
 int ProcCmbOu(int message, uint32_t codeControl, uint32_t nameControl, decl::lantem::OrgUnitComboBlock* block) {
-    namespace k = decl::kavune;
+    namespace kavune = decl::kavune;
     if (block == nullptr || block->orgUnit == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(codeControl != 0 ? codeControl : nameControl, block->orgUnit);
-            case k::kComboEdited:
-            case k::kComboShow:
+            case kavune::kComboEdited:
+            case kavune::kComboShow:
                 return Exists(*block->orgUnit);
             default:
                 return 0;

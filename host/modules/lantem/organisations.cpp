@@ -19,7 +19,7 @@ namespace velta::host {
 
 namespace {
 
-namespace l = decl::lantem;
+namespace lantem = decl::lantem;
 
 // Parameters are kept as text; a text that is not a number reads as 0.
 int64_t Integer(const storage::SqlValue& value) {
@@ -114,10 +114,10 @@ uint32_t GetAccOuAct(int16_t organisation) {
 }  // namespace
 
 void RegisterOrganisations(Host& host) {
-    host.linker().HostModule("LANTEM").Add<l::s_GetAccOu_, &GetAccOu>();
-    host.linker().HostModule("LANTEM").Add<l::s_GetAccOuAct_, &GetAccOuAct>();
-    host.linker().HostModule("LANTEM").Add<l::f_ReadOu_, &ReadOu>();
-    host.linker().HostModule("LANTEM").Add<l::f_ProcCmbOu_, &ProcCmbOu>();
+    host.linker().HostModule("LANTEM").Add<lantem::s_GetAccOu_, &GetAccOu>();
+    host.linker().HostModule("LANTEM").Add<lantem::s_GetAccOuAct_, &GetAccOuAct>();
+    host.linker().HostModule("LANTEM").Add<lantem::f_ReadOu_, &ReadOu>();
+    host.linker().HostModule("LANTEM").Add<lantem::f_ProcCmbOu_, &ProcCmbOu>();
     RegisterTypicalOperations(host);
 }
 

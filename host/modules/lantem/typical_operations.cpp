@@ -13,7 +13,7 @@ namespace velta::host {
 
 namespace {
 
-namespace l = decl::lantem;
+namespace lantem = decl::lantem;
 
 // Both belong to the host that runs; registering the procedures starts them empty.
 std::deque<int32_t> g_choices;
@@ -72,10 +72,10 @@ void RegisterTypicalOperations(Host& host) {
     g_options.clear();
     g_places.clear();
     ProcedureTable& lantem = host.linker().HostModule("LANTEM");
-    lantem.Add<l::f_SelectSto_, &SelectSto>();
-    lantem.Add<l::f_OperateSto_, &OperateSto>();
-    lantem.Add<l::f_GetFirstSto_, &GetFirstSto>();
-    lantem.Add<l::f_GetNextSto_, &GetNextSto>();
+    lantem.Add<lantem::f_SelectSto_, &SelectSto>();
+    lantem.Add<lantem::f_OperateSto_, &OperateSto>();
+    lantem.Add<lantem::f_GetFirstSto_, &GetFirstSto>();
+    lantem.Add<lantem::f_GetNextSto_, &GetNextSto>();
 }
 
 void QueueOperationChoice(int32_t operation) { g_choices.push_back(operation); }

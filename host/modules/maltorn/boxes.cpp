@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 constexpr const char* kCodedTitle = "Сообщение";
 
@@ -55,12 +55,12 @@ int ShowPrompt(void*, uint32_t, uint32_t, int) { return 1; }
 Boxes::Boxes(Host& host, const std::filesystem::path& messageFile)
     : host_(host), messages_(ReadMessages(messageFile, host.transcript())) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
-    maltorn.Add<m::s_MessBoxStr_, &Boxes::MessBoxStr>();
-    maltorn.Add<m::s_QueryBoxStr_, &Boxes::QueryBoxStr>();
-    maltorn.Add<m::s_MessBox_, &Boxes::MessBox>();
-    maltorn.Add<m::s_QueryBox_, &Boxes::QueryBox>();
-    maltorn.Add<m::s_InquiryBox_, &Boxes::InquiryBox>();
-    maltorn.Add<m::ShowPromptSpr_, &ShowPrompt>();
+    maltorn.Add<maltorn::s_MessBoxStr_, &Boxes::MessBoxStr>();
+    maltorn.Add<maltorn::s_QueryBoxStr_, &Boxes::QueryBoxStr>();
+    maltorn.Add<maltorn::s_MessBox_, &Boxes::MessBox>();
+    maltorn.Add<maltorn::s_QueryBox_, &Boxes::QueryBox>();
+    maltorn.Add<maltorn::s_InquiryBox_, &Boxes::InquiryBox>();
+    maltorn.Add<maltorn::ShowPromptSpr_, &ShowPrompt>();
 }
 
 void Boxes::Tell(const std::string& title, const std::string& text, const std::string& detail) {
@@ -80,8 +80,8 @@ int Boxes::Ask(const char* title, const std::string& text) {
     host_.transcript().Box(title ? title : "", text);
     if (answers_.empty()) {
         unanswered_ = true;
-        host_.transcript().Note("question unanswered: " + std::to_string(m::kAnswerCancel));
-        return m::kAnswerCancel;
+        host_.transcript().Note("question unanswered: " + std::to_string(maltorn::kAnswerCancel));
+        return maltorn::kAnswerCancel;
     }
     const int answer = answers_.front();
     answers_.pop_front();

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 // The numbering of the form that runs: the document's fields, as the form's buffer holds them.
 struct FormNumbering {
@@ -106,11 +106,11 @@ int SetNmrAccess() { return 1; }
 void RegisterFormNumbering(Host& host) {
     g_numbering = {};
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
-    maltorn.Add<m::s_InitNmrBos_, &InitNmrBos>();
-    maltorn.Add<m::s_ProcDocNmr_, &ProcDocNmr>();
-    maltorn.Add<m::s_TermNmrBos_, &TermNmrBos>();
-    maltorn.Add<m::s_TestDupNumber_, &TestDupNumber>();
-    maltorn.Add<m::s_SetNmrAccess_, &SetNmrAccess>();
+    maltorn.Add<maltorn::s_InitNmrBos_, &InitNmrBos>();
+    maltorn.Add<maltorn::s_ProcDocNmr_, &ProcDocNmr>();
+    maltorn.Add<maltorn::s_TermNmrBos_, &TermNmrBos>();
+    maltorn.Add<maltorn::s_TestDupNumber_, &TestDupNumber>();
+    maltorn.Add<maltorn::s_SetNmrAccess_, &SetNmrAccess>();
 }
 
 }  // namespace velta::host

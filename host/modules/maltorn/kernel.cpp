@@ -17,7 +17,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 Kernel& Current() { return Host::Current()->kernel(); }
 Host& CurrentHost() { return *Host::Current(); }
@@ -44,20 +44,20 @@ int32_t DbfRecordCount(const char* file, int) {
 
 Kernel::Kernel(Host& host) : host_(host) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
-    maltorn.Add<m::s_GetDornInfo_, &Kernel::GetDornInfo>();
-    maltorn.Add<m::s_SysMsgBox_, &Kernel::SysMsgBox>();
+    maltorn.Add<maltorn::s_GetDornInfo_, &Kernel::GetDornInfo>();
+    maltorn.Add<maltorn::s_SysMsgBox_, &Kernel::SysMsgBox>();
     AddTableProcedures(maltorn);
     AddServerDate(maltorn);
-    maltorn.Add<m::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
-    maltorn.Add<m::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
-    maltorn.Add<m::s_MM_LoadModule_, &Kernel::LoadModule>();
-    maltorn.Add<m::s_MM_UnloadModule_, &Kernel::UnloadModule>();
-    maltorn.Add<m::s_MM_GetModuleDescr_, &Kernel::GetModuleDescr>();
-    maltorn.Add<m::s_MM_LoadModuleDescr_, &Kernel::LoadModuleDescr>();
-    maltorn.Add<m::s_MM_UnloadModuleDescr_, &Kernel::UnloadModuleDescr>();
-    maltorn.Add<m::s_MM_RegisterArena_, &Kernel::RegisterArena>();
-    maltorn.Add<m::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
-    maltorn.Add<m::s_DBF_GetRecCount_, &DbfRecordCount>();
+    maltorn.Add<maltorn::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
+    maltorn.Add<maltorn::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
+    maltorn.Add<maltorn::s_MM_LoadModule_, &Kernel::LoadModule>();
+    maltorn.Add<maltorn::s_MM_UnloadModule_, &Kernel::UnloadModule>();
+    maltorn.Add<maltorn::s_MM_GetModuleDescr_, &Kernel::GetModuleDescr>();
+    maltorn.Add<maltorn::s_MM_LoadModuleDescr_, &Kernel::LoadModuleDescr>();
+    maltorn.Add<maltorn::s_MM_UnloadModuleDescr_, &Kernel::UnloadModuleDescr>();
+    maltorn.Add<maltorn::s_MM_RegisterArena_, &Kernel::RegisterArena>();
+    maltorn.Add<maltorn::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
+    maltorn.Add<maltorn::s_DBF_GetRecCount_, &DbfRecordCount>();
     host.system().SetHostExport(kHostExecutable, "s_InitWindow", reinterpret_cast<void*>(&InitWindow));
     // Host modules that a module binds by descriptor before it calls them.
     for (const char* module : {"BELTRO", "NUBRAL", "NORGAI", "NORGAF"}) host.linker().HostModule(module);
@@ -88,7 +88,7 @@ int Kernel::SysMsgBox(const char* title, const char* text) {
     return 1;
 }
 
-int Kernel::RegisterCmdFun(const char* module, m::CommandCallback callback) {
+int Kernel::RegisterCmdFun(const char* module, maltorn::CommandCallback callback) {
     if (module == nullptr) return 0;
     Current().commandCallbacks_[module] = callback;
     return 1;
@@ -101,20 +101,20 @@ int Kernel::UnloadModule(const char* module) { return module ? CurrentHost().loa
 
 // The kernel knows a module by name when it is loaded, its library is in the module directory or
 // it is a host module.
-m::ModuleDescr* Kernel::GetModuleDescr(const char* module) {
+maltorn::ModuleDescr* Kernel::GetModuleDescr(const char* module) {
     if (module == nullptr) return nullptr;
     Host& host = CurrentHost();
     auto& descriptors = Current().descriptors_;
     if (auto it = descriptors.find(module); it != descriptors.end()) return it->second.get();
     if (!IsLibraryModule(module) && !host.linker().HasHostModule(module)) return nullptr;
     auto& slot = descriptors[module];
-    slot = std::make_unique<m::ModuleDescr>(m::ModuleDescr{module});
+    slot = std::make_unique<maltorn::ModuleDescr>(maltorn::ModuleDescr{module});
     return slot.get();
 }
 
 // A library module is loaded by the loader; a host module is always there. The fail-to-load switch
 // refuses either.
-int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) {
+int Kernel::LoadModuleDescr(maltorn::ModuleDescr* descriptor) {
     if (descriptor == nullptr) return 0;
     if (Current().refused_.contains(descriptor->name)) {
         CurrentHost().transcript().Note("module " + descriptor->name + " refused to load");
@@ -122,7 +122,7 @@ int Kernel::LoadModuleDescr(m::ModuleDescr* descriptor) {
     }
     return IsLibraryModule(descriptor->name) ? LoadModule(descriptor->name.c_str()) : 1;
 }
-int Kernel::UnloadModuleDescr(m::ModuleDescr* descriptor) {
+int Kernel::UnloadModuleDescr(maltorn::ModuleDescr* descriptor) {
     if (descriptor == nullptr) return 0;
     return IsLibraryModule(descriptor->name) ? UnloadModule(descriptor->name.c_str()) : 1;
 }

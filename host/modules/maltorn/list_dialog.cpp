@@ -11,7 +11,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 std::deque<std::optional<std::string>> g_choices;
 
@@ -22,7 +22,7 @@ std::string Text(const MeroFD* field) {
     return text;
 }
 
-int Diction(uint32_t, uint32_t, m::ListDialog* dialog) {
+int Diction(uint32_t, uint32_t, maltorn::ListDialog* dialog) {
     Host& host = *Host::Current();
     if (dialog == nullptr || dialog->dataSet == nullptr) return 0;
     BaseServiceObject& tables = host.tables();
@@ -48,7 +48,7 @@ int Diction(uint32_t, uint32_t, m::ListDialog* dialog) {
 
 void RegisterListDialog(Host& host) {
     g_choices.clear();
-    host.linker().HostModule("MALTORN").Add<m::s_Diction_, &Diction>();
+    host.linker().HostModule("MALTORN").Add<maltorn::s_Diction_, &Diction>();
 }
 
 void QueueListChoice(std::optional<std::string> code) { g_choices.push_back(std::move(code)); }

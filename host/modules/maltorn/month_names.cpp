@@ -11,7 +11,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 struct MonthNames {
     const char* nominative[12];
@@ -44,6 +44,6 @@ int MonthName(int month, int form, char* destination) {
 
 }  // namespace
 
-void RegisterMonthNames(Host& host) { host.linker().HostModule("MALTORN").Add<m::f_Month_, &MonthName>(); }
+void RegisterMonthNames(Host& host) { host.linker().HostModule("MALTORN").Add<maltorn::f_Month_, &MonthName>(); }
 
 }  // namespace velta::host

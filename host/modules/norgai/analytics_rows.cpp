@@ -9,7 +9,7 @@ namespace velta::host {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 // One direction of the rows: the target's rows of the document go, the source's come in.
 struct RowMove {
@@ -36,8 +36,8 @@ uint8_t Move(int16_t docKind, int32_t document, int32_t) {
 
 void RegisterAnalyticsRows(Host& host) {
     ProcedureTable& norgai = host.linker().HostModule("NORGAI");
-    norgai.Add<n::f_LoadFinAnl_, &Move<kLoad>>();
-    norgai.Add<n::f_SaveFinAnl_, &Move<kSave>>();
+    norgai.Add<norgai::f_LoadFinAnl_, &Move<kLoad>>();
+    norgai.Add<norgai::f_SaveFinAnl_, &Move<kSave>>();
 }
 
 }  // namespace velta::host

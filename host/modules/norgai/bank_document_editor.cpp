@@ -10,13 +10,13 @@ namespace velta::host {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 constexpr int kViewOnly = 2;
 
 // The scripted edits of the payment, the last one's amount kept, in one savepoint; 0 after a note
 // when the store refuses.
-int LoadBankDoc(int32_t payment, int mode, n::BnkDocOpenRequest*) {
+int LoadBankDoc(int32_t payment, int mode, norgai::BnkDocOpenRequest*) {
     if (mode == kViewOnly) return 1;
     Host& host = *Host::Current();
     storage::Connection& connection = host.tables().Catalogue().WorkConnection();
@@ -56,9 +56,9 @@ int FillBnkDocPrwFld() {
 
 void RegisterBankDocumentEditor(Host& host) {
     ProcedureTable& norgai = host.linker().HostModule("NORGAI");
-    norgai.Add<n::f_LoadBankDoc_, &LoadBankDoc>();
-    norgai.Add<n::f_SetBnkDocNeedSave_, &SetBnkDocNeedSave>();
-    norgai.Add<n::f_FillBnkDocPrwFld_, &FillBnkDocPrwFld>();
+    norgai.Add<norgai::f_LoadBankDoc_, &LoadBankDoc>();
+    norgai.Add<norgai::f_SetBnkDocNeedSave_, &SetBnkDocNeedSave>();
+    norgai.Add<norgai::f_FillBnkDocPrwFld_, &FillBnkDocPrwFld>();
 }
 
 }  // namespace velta::host

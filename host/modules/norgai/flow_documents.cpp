@@ -10,7 +10,7 @@ namespace velta::host {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 std::map<int32_t, FlowDocumentAnswer> g_answers;
 std::map<int32_t, TaxPaymentAnswer> g_taxPayments;
@@ -26,7 +26,7 @@ void Put(T* cell, T value) {
     if (cell != nullptr) *cell = value;
 }
 
-int BaseDocument(const n::FlowBaseDocRequest& request) {
+int BaseDocument(const norgai::FlowBaseDocRequest& request) {
     const FlowDocumentAnswer* answer = AnswerFor(request.document);
     if (answer == nullptr) return 0;
     Put(request.baseKind, answer->baseKind);
@@ -35,7 +35,7 @@ int BaseDocument(const n::FlowBaseDocRequest& request) {
     return 1;
 }
 
-int Account(const n::FlowAccountRequest& request) {
+int Account(const norgai::FlowAccountRequest& request) {
     const FlowDocumentAnswer* answer = AnswerFor(request.document);
     if (answer == nullptr) return 0;
     Put(request.account, answer->account);
@@ -50,17 +50,17 @@ void PutText(char* place, const std::string& text, size_t chars) {
     if (place != nullptr) values::CopyStr(place, text.c_str(), chars);
 }
 
-int TaxPayment(const n::TaxPaymentRequest& request) {
+int TaxPayment(const norgai::TaxPaymentRequest& request) {
     if (request.document == nullptr) return 0;
     auto found = g_taxPayments.find(*request.document);
     if (found == g_taxPayments.end()) return 0;
     const TaxPaymentAnswer& answer = found->second;
     Put(request.payerStatus, answer.payerStatus);
-    PutText(request.budgetCode, answer.budgetCode, n::kTaxBudgetCodeChars);
-    PutText(request.territory, answer.territory, n::kTaxTerritoryChars);
+    PutText(request.budgetCode, answer.budgetCode, norgai::kTaxBudgetCodeChars);
+    PutText(request.territory, answer.territory, norgai::kTaxTerritoryChars);
     Put(request.basis, answer.basis);
-    PutText(request.period, answer.period, n::kTaxPeriodChars);
-    PutText(request.taxDocumentNumber, answer.taxDocumentNumber, n::kTaxDocumentNumberChars);
+    PutText(request.period, answer.period, norgai::kTaxPeriodChars);
+    PutText(request.taxDocumentNumber, answer.taxDocumentNumber, norgai::kTaxDocumentNumberChars);
     Put(request.taxDocumentDate, answer.taxDocumentDate);
     Put(request.paymentType, answer.paymentType);
     return 1;
@@ -68,7 +68,7 @@ int TaxPayment(const n::TaxPaymentRequest& request) {
 
 // The report's operation lines and their taxes replace what the flows' work bases held, so a report
 // never posts another's lines.
-int AdvanceReport(const n::AdvanceReportRequest& request) {
+int AdvanceReport(const norgai::AdvanceReportRequest& request) {
     if (request.document == nullptr) return 0;
     constexpr const char* kColumns =
         "AvnOpr_Rcd, AvnOpr_Dat, AvnOpr_DocNmr, AvnOpr_Val, AvnOpr_ValCur, AvnOpr_SmVal, AvnOpr_Sm, AvnOpr_SmU, "
@@ -101,13 +101,13 @@ int AnswerFlowRequest(void* request) {
     if (request == nullptr) return 0;
     switch (*static_cast<const uint8_t*>(request)) {
         case 1:
-            return BaseDocument(*static_cast<const n::FlowBaseDocRequest*>(request));
+            return BaseDocument(*static_cast<const norgai::FlowBaseDocRequest*>(request));
         case 2:
-            return Account(*static_cast<const n::FlowAccountRequest*>(request));
+            return Account(*static_cast<const norgai::FlowAccountRequest*>(request));
         case 3:
-            return AdvanceReport(*static_cast<const n::AdvanceReportRequest*>(request));
+            return AdvanceReport(*static_cast<const norgai::AdvanceReportRequest*>(request));
         case 4:
-            return TaxPayment(*static_cast<const n::TaxPaymentRequest*>(request));
+            return TaxPayment(*static_cast<const norgai::TaxPaymentRequest*>(request));
         default:
             return 0;
     }

@@ -18,7 +18,7 @@ namespace velta::host {
 
 namespace {
 
-namespace n = decl::norgai;
+namespace norgai = decl::norgai;
 
 // The choices queued for the host that runs; registering the procedures starts an empty queue.
 std::deque<int32_t> g_choices;
@@ -43,7 +43,7 @@ bool ReadAmount(int32_t payment, MeroFD* amount) {
 
 int SelectPayment(int command, int, int, void* request) {
     if (command == decl::kavune::kComboShow) return AnswerFlowRequest(request);
-    auto* block = static_cast<n::DocSelFinBlock*>(request);
+    auto* block = static_cast<norgai::DocSelFinBlock*>(request);
     if (g_choices.empty() || block == nullptr || block->chosen == nullptr) return 0;
     const int32_t payment = g_choices.front();
     g_choices.pop_front();
@@ -119,14 +119,14 @@ void RegisterPaymentSelection(Host& host) {
     g_choices.clear();
     ClearFlowDocuments();
     ProcedureTable& norgai = host.linker().HostModule("NORGAI");
-    norgai.Add<n::b_DocSelFinProc_, &SelectPayment>();
-    norgai.Add<n::f_DelFinAnl_, &DeleteAnalytics>();
-    norgai.Add<n::f_CDP_EntryBnkDoc_, &ProtocolStep>();
-    norgai.Add<n::f_CDP_BegBnkDoc_, &ProtocolStepFor>();
-    norgai.Add<n::f_CDP_BnkDocChg_, &ProtocolStepWith>();
-    norgai.Add<n::f_CDP_EndBnkDoc_, &ProtocolStepWith>();
-    norgai.Add<n::f_CDP_ExitBnkDoc_, &ProtocolStep>();
-    norgai.Add<n::f_UFRead_DocSel_, &ReadDocumentUserFields>();
+    norgai.Add<norgai::b_DocSelFinProc_, &SelectPayment>();
+    norgai.Add<norgai::f_DelFinAnl_, &DeleteAnalytics>();
+    norgai.Add<norgai::f_CDP_EntryBnkDoc_, &ProtocolStep>();
+    norgai.Add<norgai::f_CDP_BegBnkDoc_, &ProtocolStepFor>();
+    norgai.Add<norgai::f_CDP_BnkDocChg_, &ProtocolStepWith>();
+    norgai.Add<norgai::f_CDP_EndBnkDoc_, &ProtocolStepWith>();
+    norgai.Add<norgai::f_CDP_ExitBnkDoc_, &ProtocolStep>();
+    norgai.Add<norgai::f_UFRead_DocSel_, &ReadDocumentUserFields>();
 }
 
 void QueuePaymentChoice(int32_t payment) { g_choices.push_back(payment); }

@@ -10,7 +10,7 @@ namespace velta::host {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 DocumentExchange& Current() { return Host::Current()->postings().exchange(); }
 
@@ -20,10 +20,10 @@ constexpr int kPostedInFull = 2;
 
 DocumentExchange::DocumentExchange(Host& host) : host_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
-    peldor.Add<p::f_Entry_InitTermExchange_, &DocumentExchange::InitTermExchange>();
-    peldor.Add<p::f_Entry_LoadDoc_, &DocumentExchange::LoadDoc>();
-    peldor.Add<p::f_Entry_UnloadDoc_, &DocumentExchange::UnloadDoc>();
-    peldor.Add<p::f_Entry_Delete_, &DocumentExchange::Delete>();
+    peldor.Add<peldor::f_Entry_InitTermExchange_, &DocumentExchange::InitTermExchange>();
+    peldor.Add<peldor::f_Entry_LoadDoc_, &DocumentExchange::LoadDoc>();
+    peldor.Add<peldor::f_Entry_UnloadDoc_, &DocumentExchange::UnloadDoc>();
+    peldor.Add<peldor::f_Entry_Delete_, &DocumentExchange::Delete>();
 }
 
 bool DocumentExchange::Refused(const std::string& procedure) {

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 Generation& Current() { return Host::Current()->postings().generation(); }
 
@@ -36,12 +36,12 @@ std::string DocumentText(int16_t docCode, int32_t row) {
 
 Generation::Generation(Host& host) : host_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
-    peldor.Add<p::f_Entry_Link_, &Generation::Link>();
-    peldor.Add<p::f_Entry_Trans_, &Generation::Trans>();
-    peldor.Add<p::f_Entry_GenPrw_, &Generation::GenPrw>();
-    peldor.Add<p::f_Entry_EndUse_, &Generation::EndUse>();
-    peldor.Add<p::f_Entry_Collapse_, &Generation::Collapse>();
-    peldor.Add<p::f_Entry_ClearPrwFull_, &Generation::ClearPrwFull>();
+    peldor.Add<peldor::f_Entry_Link_, &Generation::Link>();
+    peldor.Add<peldor::f_Entry_Trans_, &Generation::Trans>();
+    peldor.Add<peldor::f_Entry_GenPrw_, &Generation::GenPrw>();
+    peldor.Add<peldor::f_Entry_EndUse_, &Generation::EndUse>();
+    peldor.Add<peldor::f_Entry_Collapse_, &Generation::Collapse>();
+    peldor.Add<peldor::f_Entry_ClearPrwFull_, &Generation::ClearPrwFull>();
 }
 
 const std::vector<Generation::Set>& Generation::Sets(uint16_t kind, int32_t row) const {

@@ -8,15 +8,15 @@ namespace velta::host {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 }  // namespace
 
 PostingPane::PostingPane(Host& host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
-    peldor.Add<p::f_EntryBuildXMLSrdStt_, &PostingPane::BuildXMLSrdStt>();
-    peldor.Add<p::f_Entry_ProcPnl_, &PostingPane::ProcPnl>();
-    peldor.Add<p::f_Entry_RstPrwEx_, &PostingPane::RstPrwEx>();
+    peldor.Add<peldor::f_EntryBuildXMLSrdStt_, &PostingPane::BuildXMLSrdStt>();
+    peldor.Add<peldor::f_Entry_ProcPnl_, &PostingPane::ProcPnl>();
+    peldor.Add<peldor::f_Entry_RstPrwEx_, &PostingPane::RstPrwEx>();
 }
 
 int PostingPane::BuildXMLSrdStt(const char* file, const char* table, const char* kindColumn, const char* recordColumn,

@@ -14,7 +14,7 @@ namespace velta::host {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 Postings& Current() { return Host::Current()->postings(); }
 
@@ -32,22 +32,22 @@ int StatementDocState(int documentCode, long long record) {
 Postings::Postings(Host& host, Teller tell)
     : host_(host), tell_(std::move(tell)), generation_(host), exchange_(host), pane_(host) {
     ProcedureTable& peldor = host.linker().HostModule("PELDOR");
-    peldor.Add<p::f_StartEntTrans_, &Postings::StartEntTrans>();
-    peldor.Add<p::f_CommitEntTrans_, &Postings::CommitEntTrans>();
-    peldor.Add<p::f_RollbackEntTrans_, &Postings::RollbackEntTrans>();
-    peldor.Add<p::f_ReleaseEntTrans_, &Postings::ReleaseEntTrans>();
-    peldor.Add<p::f_Entry_LoadDocTail_, &Postings::LoadDocTail>();
-    peldor.Add<p::f_Entry_UnloadDocTail_, &Postings::UnloadDocTail>();
-    peldor.Add<p::f_Entry_ShowTransHint_, &Postings::ShowTransHint>();
-    peldor.Add<p::f_Entry_DocState_, &Postings::EntryDocState>();
-    peldor.Add<p::f_Entry_GetDocStt_, &Postings::EntryGetDocStt>();
-    peldor.Add<p::f_Entry_GetDocSttEx_, &Postings::EntryGetDocSttEx>();
-    peldor.Add<p::f_Entry_Load_, &Postings::EntryLoad>();
-    peldor.Add<p::f_Entry_LoadMode_, &Postings::LoadMode>();
-    peldor.Add<p::f_Entry_DelAllTO_, &Postings::DelAllTO>();
-    peldor.Add<p::f_Entry_ChangeDoc_, &Postings::ChangeDoc>();
-    peldor.Add<p::f_Entry_SaveParm_, &Postings::SaveParm>();
-    peldor.Add<p::f_Entry_EditOpr_, &Postings::EditOpr>();
+    peldor.Add<peldor::f_StartEntTrans_, &Postings::StartEntTrans>();
+    peldor.Add<peldor::f_CommitEntTrans_, &Postings::CommitEntTrans>();
+    peldor.Add<peldor::f_RollbackEntTrans_, &Postings::RollbackEntTrans>();
+    peldor.Add<peldor::f_ReleaseEntTrans_, &Postings::ReleaseEntTrans>();
+    peldor.Add<peldor::f_Entry_LoadDocTail_, &Postings::LoadDocTail>();
+    peldor.Add<peldor::f_Entry_UnloadDocTail_, &Postings::UnloadDocTail>();
+    peldor.Add<peldor::f_Entry_ShowTransHint_, &Postings::ShowTransHint>();
+    peldor.Add<peldor::f_Entry_DocState_, &Postings::EntryDocState>();
+    peldor.Add<peldor::f_Entry_GetDocStt_, &Postings::EntryGetDocStt>();
+    peldor.Add<peldor::f_Entry_GetDocSttEx_, &Postings::EntryGetDocSttEx>();
+    peldor.Add<peldor::f_Entry_Load_, &Postings::EntryLoad>();
+    peldor.Add<peldor::f_Entry_LoadMode_, &Postings::LoadMode>();
+    peldor.Add<peldor::f_Entry_DelAllTO_, &Postings::DelAllTO>();
+    peldor.Add<peldor::f_Entry_ChangeDoc_, &Postings::ChangeDoc>();
+    peldor.Add<peldor::f_Entry_SaveParm_, &Postings::SaveParm>();
+    peldor.Add<peldor::f_Entry_EditOpr_, &Postings::EditOpr>();
     sql::SetDocumentStateReader(StatementDocState);
 }
 

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace p = decl::porvek6;
+namespace porvek6 = decl::porvek6;
 
 constexpr size_t kJournalNameChars = 50;
 
@@ -35,7 +35,7 @@ int GetAccess(int, int16_t journal, int, int action) {
 }
 
 // The journals of the block's kind in the order of the combo: by record.
-storage::Statement Journals(Host& host, const p::JournalComboBlock& block) {
+storage::Statement Journals(Host& host, const porvek6::JournalComboBlock& block) {
     storage::Statement rows =
         Database(host).Prepare("SELECT JR_Rcd, JR_Nm FROM JR WHERE JR_CdBpr = ?1 AND JR_CdDoc = ?2 ORDER BY JR_Rcd");
     rows.Bind(1, int64_t{block.process}).Bind(2, int64_t{*block.docCode});
@@ -47,14 +47,14 @@ MeroFD* NameField(Host& host, uint32_t codeControl, uint32_t nameControl) {
     return host.windows().ControlFD(nullptr, nameControl != 0 ? nameControl : codeControl);
 }
 
-int Offer(Host& host, const p::JournalComboBlock& block, uint32_t control) {
+int Offer(Host& host, const porvek6::JournalComboBlock& block, uint32_t control) {
     storage::Statement rows = Journals(host, block);
     while (rows.Step())
         if (!host.windows().AddComboItem(control, storage::TextOf(rows.Column(1)).c_str(), nullptr)) return 0;
     return 1;
 }
 
-int Show(Host& host, const p::JournalComboBlock& block, MeroFD* name) {
+int Show(Host& host, const porvek6::JournalComboBlock& block, MeroFD* name) {
     std::string shown;
     storage::Statement rows = Journals(host, block);
     while (shown.empty() && rows.Step())
@@ -63,7 +63,7 @@ int Show(Host& host, const p::JournalComboBlock& block, MeroFD* name) {
     return shown.empty() ? 0 : 1;
 }
 
-int Choose(Host& host, const p::JournalComboBlock& block, const MeroFD* name) {
+int Choose(Host& host, const porvek6::JournalComboBlock& block, const MeroFD* name) {
     if (name == nullptr) return 0;
     const std::string shown = static_cast<const char*>(name->storage);
     storage::Statement rows = Journals(host, block);
@@ -75,20 +75,20 @@ int Choose(Host& host, const p::JournalComboBlock& block, const MeroFD* name) {
     return 0;
 }
 
-int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, p::JournalComboBlock* block) {
-    namespace k = decl::kavune;
+int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, porvek6::JournalComboBlock* block) {
+    namespace kavune = decl::kavune;
     if (block == nullptr || block->docCode == nullptr || block->journal == nullptr) return 0;
     Host& host = *Host::Current();
     MeroFD* name = NameField(host, codeControl, nameControl);
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(host, *block, nameControl != 0 ? nameControl : codeControl);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return Show(host, *block, name);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return Choose(host, *block, name);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->journal = 0;
                 Show(host, *block, name);
                 return 1;
@@ -105,9 +105,9 @@ int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, p::JournalC
 
 void RegisterJournals(Host& host) {
     ProcedureTable& porvek6 = host.linker().HostModule("PORVEK6");
-    porvek6.Add<p::s_JR_GetAccess_, &GetAccess>();
-    porvek6.Add<p::s_JR_ProcCmb_, &ProcCmb>();
-    porvek6.Add<p::s_JR_ProcAdvCmb_, &ProcCmb>();
+    porvek6.Add<porvek6::s_JR_GetAccess_, &GetAccess>();
+    porvek6.Add<porvek6::s_JR_ProcCmb_, &ProcCmb>();
+    porvek6.Add<porvek6::s_JR_ProcAdvCmb_, &ProcCmb>();
 }
 
 }  // namespace velta::host

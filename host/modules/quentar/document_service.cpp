@@ -13,34 +13,34 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr const char* kSaveQuestionTitle = "Внимание";
 constexpr const char* kSaveQuestion = "Сохранить изменения?";
 
 DocumentService& Current() { return Host::Current()->documents(); }
 
-const char* PhaseName(q::DocPhase phase) {
+const char* PhaseName(quentar::DocPhase phase) {
     switch (phase) {
-        case q::kPhaseLocate:
+        case quentar::kPhaseLocate:
             return "locate";
-        case q::kPhaseLoad:
+        case quentar::kPhaseLoad:
             return "load";
-        case q::kPhaseSave:
+        case quentar::kPhaseSave:
             return "save";
-        case q::kPhaseDelete:
+        case quentar::kPhaseDelete:
             return "delete";
-        case q::kPhaseCopy:
+        case quentar::kPhaseCopy:
             return "copy";
-        case q::kPhasePrepare:
+        case quentar::kPhasePrepare:
             return "prepare";
-        case q::kPhaseDiscard:
+        case quentar::kPhaseDiscard:
             return "discard";
-        case q::kPhaseAfterSave:
+        case quentar::kPhaseAfterSave:
             return "after-save";
-        case q::kPhaseValidate:
+        case quentar::kPhaseValidate:
             return "validate";
-        case q::kPhaseFollow:
+        case quentar::kPhaseFollow:
             return "follow";
     }
     return "?";
@@ -58,11 +58,11 @@ int Ask(const char* title, const char* format, ...) {
 
 DocumentService::DocumentService(Host& host) : host_(host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_InitDoc_, &DocumentService::InitDoc>();
-    quentar.Add<q::s_ProcessDoc_, &DocumentService::ProcessDoc>();
-    quentar.Add<q::s_TermDoc_, &DocumentService::TermDoc>();
-    quentar.Add<q::s_DocCurSave_, &DocumentService::DocCurSave>();
-    quentar.Add<q::s_DocLocalizator_, &DocumentService::DocLocalizator>();
+    quentar.Add<quentar::s_InitDoc_, &DocumentService::InitDoc>();
+    quentar.Add<quentar::s_ProcessDoc_, &DocumentService::ProcessDoc>();
+    quentar.Add<quentar::s_TermDoc_, &DocumentService::TermDoc>();
+    quentar.Add<quentar::s_DocCurSave_, &DocumentService::DocCurSave>();
+    quentar.Add<quentar::s_DocLocalizator_, &DocumentService::DocLocalizator>();
 }
 
 int DocumentService::DocLocalizator(int32_t record, int kind, void* storage) {
@@ -71,7 +71,7 @@ int DocumentService::DocLocalizator(int32_t record, int kind, void* storage) {
     return record != 0 ? 1 : 0;
 }
 
-int DocumentService::InitDoc(q::DocRequest* request, int* saved, q::DocCallback callback, MeroBFrame* frame,
+int DocumentService::InitDoc(quentar::DocRequest* request, int* saved, quentar::DocCallback callback, MeroBFrame* frame,
                              FormHandler handler, uint32_t record, MeroFD* callerKey, TableDescr* data,
                              TableDescr* own) {
     DocumentService& self = Current();
@@ -116,20 +116,20 @@ int DocumentService::DocCurSave() {
     DocumentService& self = Current();
     Session* session = self.Running();
     if (session == nullptr) return 0;
-    if (session->request.mode == q::kDocView) return 1;
-    if (!self.Phase(*session, q::kPhaseValidate) || !self.Phase(*session, q::kPhaseSave)) return 0;
+    if (session->request.mode == quentar::kDocView) return 1;
+    if (!self.Phase(*session, quentar::kPhaseValidate) || !self.Phase(*session, quentar::kPhaseSave)) return 0;
     SetSaved(*session);
     session->modified = false;
     return 1;
 }
 
-bool DocumentService::Phase(const Session& session, q::DocPhase phase) {
+bool DocumentService::Phase(const Session& session, quentar::DocPhase phase) {
     const int answer = session.callback(phase, session.record);
     const std::string document = session.depth == 1 ? "document: " : "document " + std::to_string(session.depth) + ": ";
     const std::string text = document + PhaseName(phase) + " -> " + std::to_string(answer);
     // The story tells what the stored document became, and every phase refused.
-    const bool told = answer == 0 || phase == q::kPhaseSave || phase == q::kPhaseDelete || phase == q::kPhaseCopy ||
-                      phase == q::kPhaseDiscard;
+    const bool told = answer == 0 || phase == quentar::kPhaseSave || phase == quentar::kPhaseDelete ||
+                      phase == quentar::kPhaseCopy || phase == quentar::kPhaseDiscard;
     if (told)
         host_.transcript().Note(text);
     else
@@ -141,22 +141,23 @@ int DocumentService::Process(Session& session) {
     const int32_t mode = session.request.mode;
     // Shown in the caller's data set: the document follows the caller's current record first.
     const bool follows = session.own != nullptr && session.data != nullptr && session.callerKey != nullptr;
-    if (follows && mode != q::kDocNew && mode != q::kDocDelete && !Phase(session, q::kPhaseFollow)) return 0;
-    if (mode != q::kDocNew && !Phase(session, q::kPhaseLocate)) return 0;
-    if (mode == q::kDocDelete) {
-        if (!Phase(session, q::kPhaseDelete)) return 0;
+    if (follows && mode != quentar::kDocNew && mode != quentar::kDocDelete && !Phase(session, quentar::kPhaseFollow))
+        return 0;
+    if (mode != quentar::kDocNew && !Phase(session, quentar::kPhaseLocate)) return 0;
+    if (mode == quentar::kDocDelete) {
+        if (!Phase(session, quentar::kPhaseDelete)) return 0;
         SetSaved(session);
         return 1;
     }
     // A module may decline to start a copy of its own; the copy runs all the same.
-    if (mode == q::kDocCopy) Phase(session, q::kPhaseCopy);
-    if (!Phase(session, q::kPhasePrepare) || !Phase(session, q::kPhaseLoad)) return 0;
+    if (mode == quentar::kDocCopy) Phase(session, quentar::kPhaseCopy);
+    if (!Phase(session, quentar::kPhasePrepare) || !Phase(session, quentar::kPhaseLoad)) return 0;
     const CFormCallback callback(&DocumentService::FormEvent);
     session.running = true;
     host_.windows().RunForm(session.frame, &callback, session.frame ? session.frame->module : nullptr);
     session.running = false;
     const bool saved = session.saved != nullptr && *session.saved != 0;
-    if (!saved) Phase(session, q::kPhaseDiscard);
+    if (!saved) Phase(session, quentar::kPhaseDiscard);
     return saved ? 1 : 0;
 }
 
@@ -179,7 +180,7 @@ int DocumentService::FormEvent(int event, intptr_t argument) {
 }
 
 void DocumentService::OnFormEvent(Session& session, int event) {
-    const bool editable = session.request.mode != q::kDocView;
+    const bool editable = session.request.mode != quentar::kDocView;
     if (event == kEventFieldChanged) session.modified = true;
     if (event == kEventOk) {
         if (editable) return SaveAndClose(session);
@@ -200,9 +201,9 @@ void DocumentService::OnFormEvent(Session& session, int event) {
 }
 
 void DocumentService::SaveAndClose(Session& session) {
-    if (!Phase(session, q::kPhaseValidate) || !Phase(session, q::kPhaseSave)) return;
+    if (!Phase(session, quentar::kPhaseValidate) || !Phase(session, quentar::kPhaseSave)) return;
     SetSaved(session);
-    Phase(session, q::kPhaseAfterSave);
+    Phase(session, quentar::kPhaseAfterSave);
     host_.windows().EndForm(kEventOk);
 }
 

@@ -18,7 +18,7 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 // One host runs at a time; its registration empties the queue.
 std::deque<std::string>& Choices() {
@@ -36,7 +36,7 @@ bool TakeChoice(std::string& path) {
     return true;
 }
 
-class OpenFile final : public q::IQuentarFile {
+class OpenFile final : public quentar::IQuentarFile {
 public:
     explicit OpenFile(std::FILE* file) : file_(file) {}
     int64_t Size() override {
@@ -67,7 +67,7 @@ int Select(char* path, int, int length, int, int) {
     return 1;
 }
 
-q::IQuentarFile* OpenCreate(const char* path, uint32_t, int) {
+quentar::IQuentarFile* OpenCreate(const char* path, uint32_t, int) {
     std::FILE* file = path != nullptr ? std::fopen(path, "r+b") : nullptr;
     if (file == nullptr) {
         Host::Current()->transcript().Note(std::string("QUENTAR s_File_OpenCreate_: ") + (path ? path : "") +
@@ -77,16 +77,16 @@ q::IQuentarFile* OpenCreate(const char* path, uint32_t, int) {
     return new OpenFile(file);
 }
 
-int64_t Proc(q::IQuentarFile* file, int operation, void* buffer, int64_t length) {
+int64_t Proc(quentar::IQuentarFile* file, int operation, void* buffer, int64_t length) {
     if (file == nullptr || length < 0) return 0;
     std::FILE* stream = static_cast<OpenFile*>(file)->file();
     const auto size = static_cast<size_t>(length);
     switch (operation) {
-        case q::kFileRead:
+        case quentar::kFileRead:
             return buffer != nullptr ? static_cast<int64_t>(std::fread(buffer, 1, size, stream)) : 0;
-        case q::kFileWrite:
+        case quentar::kFileWrite:
             return buffer != nullptr ? static_cast<int64_t>(std::fwrite(buffer, 1, size, stream)) : 0;
-        case q::kFileSetEnd:
+        case quentar::kFileSetEnd:
             return std::fflush(stream) == 0 && ::ftruncate(::fileno(stream), static_cast<off_t>(length)) == 0 ? 1 : 0;
         default:
             return 0;
@@ -100,10 +100,10 @@ int PathSplit(const char* path, char* directory, char* name, char* extension) {
     const std::filesystem::path split(text);
     const std::string stem = split.stem().string();
     const std::string dotted = split.extension().string();
-    if (directory != nullptr) values::CopyToBuffer(directory, q::kPathPartBytes, split.parent_path().string());
-    if (name != nullptr) values::CopyToBuffer(name, q::kPathPartBytes, stem);
+    if (directory != nullptr) values::CopyToBuffer(directory, quentar::kPathPartBytes, split.parent_path().string());
+    if (name != nullptr) values::CopyToBuffer(name, quentar::kPathPartBytes, stem);
     if (extension != nullptr)
-        values::CopyToBuffer(extension, q::kPathPartBytes, dotted.empty() ? "" : dotted.substr(1));
+        values::CopyToBuffer(extension, quentar::kPathPartBytes, dotted.empty() ? "" : dotted.substr(1));
     return 1;
 }
 
@@ -114,7 +114,7 @@ int PathMerge(char* path, const char* directory, const char* name, const char* e
     if (!merged.empty() && merged.back() != '/') merged += '/';
     merged += name != nullptr ? name : "";
     if (extension != nullptr && *extension != '\0') merged += std::string(".") + extension;
-    values::CopyToBuffer(path, q::kPathPartBytes, merged);
+    values::CopyToBuffer(path, quentar::kPathPartBytes, merged);
     return 1;
 }
 
@@ -131,13 +131,13 @@ int DirCreate(const char* path) { return path != nullptr && ::mkdir(path, 0770) 
 void RegisterFileService(Host& host) {
     Choices().clear();
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_File_Select_, &Select>();
-    quentar.Add<q::s_File_OpenCreate_, &OpenCreate>();
-    quentar.Add<q::s_File_Proc_, &Proc>();
-    quentar.Add<q::s_File_PathSplit_, &PathSplit>();
-    quentar.Add<q::s_File_PathMerge_, &PathMerge>();
-    quentar.Add<q::s_Dir_Exist_, &DirExist>();
-    quentar.Add<q::s_Dir_Create_, &DirCreate>();
+    quentar.Add<quentar::s_File_Select_, &Select>();
+    quentar.Add<quentar::s_File_OpenCreate_, &OpenCreate>();
+    quentar.Add<quentar::s_File_Proc_, &Proc>();
+    quentar.Add<quentar::s_File_PathSplit_, &PathSplit>();
+    quentar.Add<quentar::s_File_PathMerge_, &PathMerge>();
+    quentar.Add<quentar::s_Dir_Exist_, &DirExist>();
+    quentar.Add<quentar::s_Dir_Create_, &DirCreate>();
 }
 
 void QueueFileChoice(std::string path) { Choices().push_back(std::move(path)); }

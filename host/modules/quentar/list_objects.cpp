@@ -10,23 +10,23 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 }  // namespace
 
 ListObjects::ListObjects(Host& host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_ListObject_CreateGroup_, &ListObjects::CreateGroup>();
-    quentar.Add<q::s_ListObject_Add_, &ListObjects::Add>();
-    quentar.Add<q::s_ListObject_AddSort_, &ListObjects::AddSort>();
-    quentar.Add<q::s_ListObject_Sort_, &ListObjects::Sort>();
-    quentar.Add<q::s_ListObject_Item_, &ListObjects::Item>();
-    quentar.Add<q::s_ListObject_Delete_, &ListObjects::Delete>();
-    quentar.Add<q::s_ListObject_Repack_, &ListObjects::Repack>();
-    quentar.Add<q::s_ListObject_Destroy_, &ListObjects::Destroy>();
+    quentar.Add<quentar::s_ListObject_CreateGroup_, &ListObjects::CreateGroup>();
+    quentar.Add<quentar::s_ListObject_Add_, &ListObjects::Add>();
+    quentar.Add<quentar::s_ListObject_AddSort_, &ListObjects::AddSort>();
+    quentar.Add<quentar::s_ListObject_Sort_, &ListObjects::Sort>();
+    quentar.Add<quentar::s_ListObject_Item_, &ListObjects::Item>();
+    quentar.Add<quentar::s_ListObject_Delete_, &ListObjects::Delete>();
+    quentar.Add<quentar::s_ListObject_Repack_, &ListObjects::Repack>();
+    quentar.Add<quentar::s_ListObject_Destroy_, &ListObjects::Destroy>();
 }
 
-ListObjects::List* ListObjects::Find(q::ListObject* list) {
+ListObjects::List* ListObjects::Find(quentar::ListObject* list) {
     if (list == nullptr || list->elements == nullptr) return nullptr;
     auto& lists = Host::Current()->listObjects().lists_;
     auto it = lists.find(list->elements);
@@ -34,7 +34,7 @@ ListObjects::List* ListObjects::Find(q::ListObject* list) {
 }
 
 // The group size only tunes the original's allocation.
-int ListObjects::CreateGroup(q::ListObject* list, int, uint32_t elementSize) {
+int ListObjects::CreateGroup(quentar::ListObject* list, int, uint32_t elementSize) {
     if (list == nullptr || elementSize == 0 || Find(list) != nullptr) return 0;
     auto created = std::make_unique<List>(List{elementSize, {}});
     list->elements = created.get();
@@ -43,7 +43,7 @@ int ListObjects::CreateGroup(q::ListObject* list, int, uint32_t elementSize) {
     return 1;
 }
 
-int ListObjects::Insert(q::ListObject* list, const void* element, q::ListCompare compare) {
+int ListObjects::Insert(quentar::ListObject* list, const void* element, quentar::ListCompare compare) {
     List* found = Find(list);
     if (found == nullptr || element == nullptr || found->elements.size() >= UINT16_MAX) return 0;
     auto copy = std::make_unique<char[]>(found->elementSize);
@@ -57,13 +57,13 @@ int ListObjects::Insert(q::ListObject* list, const void* element, q::ListCompare
     return 1;
 }
 
-int ListObjects::Add(q::ListObject* list, const void* element) { return Insert(list, element, nullptr); }
+int ListObjects::Add(quentar::ListObject* list, const void* element) { return Insert(list, element, nullptr); }
 
-int ListObjects::AddSort(q::ListObject* list, const void* element, q::ListCompare compare) {
+int ListObjects::AddSort(quentar::ListObject* list, const void* element, quentar::ListCompare compare) {
     return compare != nullptr ? Insert(list, element, compare) : 0;
 }
 
-int ListObjects::Sort(q::ListObject* list, q::ListCompare compare) {
+int ListObjects::Sort(quentar::ListObject* list, quentar::ListCompare compare) {
     List* found = Find(list);
     if (found == nullptr || compare == nullptr) return 0;
     std::stable_sort(found->elements.begin(), found->elements.end(),
@@ -71,12 +71,12 @@ int ListObjects::Sort(q::ListObject* list, q::ListCompare compare) {
     return 1;
 }
 
-void* ListObjects::Item(q::ListObject* list, uint32_t index) {
+void* ListObjects::Item(quentar::ListObject* list, uint32_t index) {
     List* found = Find(list);
     return found != nullptr && index < found->elements.size() ? found->elements[index].get() : nullptr;
 }
 
-int ListObjects::Delete(q::ListObject* list, void* element) {
+int ListObjects::Delete(quentar::ListObject* list, void* element) {
     List* found = Find(list);
     if (found == nullptr) return 0;
     auto it = std::find_if(found->elements.begin(), found->elements.end(),
@@ -88,12 +88,12 @@ int ListObjects::Delete(q::ListObject* list, void* element) {
 }
 
 // Elements are kept packed already.
-int ListObjects::Repack(q::ListObject* list) { return Find(list) != nullptr ? 1 : 0; }
+int ListObjects::Repack(quentar::ListObject* list) { return Find(list) != nullptr ? 1 : 0; }
 
-int ListObjects::Destroy(q::ListObject* list) {
+int ListObjects::Destroy(quentar::ListObject* list) {
     if (Find(list) == nullptr) return 0;
     Host::Current()->listObjects().lists_.erase(list->elements);
-    *list = q::ListObject{};
+    *list = quentar::ListObject{};
     return 1;
 }
 

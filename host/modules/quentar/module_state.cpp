@@ -10,7 +10,7 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 ModuleState& Self() { return Host::Current()->moduleState(); }
 
@@ -21,11 +21,11 @@ int SetScreenForm(int) { return 1; }
 
 ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().HostModule("QUENTAR")) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_InitModule_, &ModuleState::InitModule>();
-    quentar.Add<q::s_TermModule_, &ModuleState::TermModule>();
-    quentar.Add<q::s_LoadSaveTaskStt_, &ModuleState::LoadSaveTaskStt>();
-    quentar.Add<q::s_GetRepCargo_, &ModuleState::GetRepCargo>();
-    quentar.Add<q::s_SetScreenForm_, &SetScreenForm>();
+    quentar.Add<quentar::s_InitModule_, &ModuleState::InitModule>();
+    quentar.Add<quentar::s_TermModule_, &ModuleState::TermModule>();
+    quentar.Add<quentar::s_LoadSaveTaskStt_, &ModuleState::LoadSaveTaskStt>();
+    quentar.Add<quentar::s_GetRepCargo_, &ModuleState::GetRepCargo>();
+    quentar.Add<quentar::s_SetScreenForm_, &SetScreenForm>();
 }
 
 ModuleState::Key ModuleState::Current() const { return {host_.systemInfo().user, host_.systemInfo().taskCode}; }

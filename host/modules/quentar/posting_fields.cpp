@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 PostingFields& Current() { return Host::Current()->postingFields(); }
 
@@ -26,8 +26,8 @@ bool IsFieldName(const std::string& name) {
 
 PostingFields::PostingFields(Host& host) : host_(host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_PrgSet_AddFldSectionSpr_, &PostingFields::AddFldSectionSpr>();
-    quentar.Add<q::s_PrgSet_LoadFldPic_, &PostingFields::LoadFldPic>();
+    quentar.Add<quentar::s_PrgSet_AddFldSectionSpr_, &PostingFields::AddFldSectionSpr>();
+    quentar.Add<quentar::s_PrgSet_LoadFldPic_, &PostingFields::LoadFldPic>();
 }
 
 int PostingFields::AddFldSectionSpr(int, int) {

@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 RecordMarks& Current() { return Host::Current()->recordMarks(); }
 
@@ -22,18 +22,18 @@ constexpr int kToggleMark = 2;
 
 RecordMarks::RecordMarks(Host& host) : host_(host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
-    quentar.Add<q::s_MarkRecord_, &RecordMarks::MarkRecord>();
-    quentar.Add<q::s_SizeMarker_, &RecordMarks::SizeMarker>();
-    quentar.Add<q::s_ClearMarks_, &RecordMarks::ClearMarks>();
-    quentar.Add<q::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
-    quentar.Add<q::s_GetNextMark_, &RecordMarks::GetNextMark>();
-    quentar.Add<q::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
-    quentar.Add<q::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
-    quentar.Add<q::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
-    quentar.Add<q::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
-    quentar.Add<q::s_GetNextMarkRcd_, &RecordMarks::GetNextMarkRcd>();
-    quentar.Add<q::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
-    quentar.Add<q::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
+    quentar.Add<quentar::s_MarkRecord_, &RecordMarks::MarkRecord>();
+    quentar.Add<quentar::s_SizeMarker_, &RecordMarks::SizeMarker>();
+    quentar.Add<quentar::s_ClearMarks_, &RecordMarks::ClearMarks>();
+    quentar.Add<quentar::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
+    quentar.Add<quentar::s_GetNextMark_, &RecordMarks::GetNextMark>();
+    quentar.Add<quentar::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<quentar::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
+    quentar.Add<quentar::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
+    quentar.Add<quentar::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
+    quentar.Add<quentar::s_GetNextMarkRcd_, &RecordMarks::GetNextMarkRcd>();
+    quentar.Add<quentar::s_PutMarkedRecordsToServer_, &RecordMarks::PutMarkedRecordsToServer>();
+    quentar.Add<quentar::s_DeleteMarkedRecordsFromServer_, &RecordMarks::DeleteMarkedRecordsFromServer>();
 }
 
 int RecordMarks::MarkRecord(uint32_t markers, TableDescr* table, int mark, int) {

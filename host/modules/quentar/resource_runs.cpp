@@ -12,7 +12,7 @@ namespace velta::host {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 std::string Set(const uint32_t* set) {
     if (set == nullptr) return "null";
@@ -24,8 +24,8 @@ std::string Set(const uint32_t* set) {
 }  // namespace
 
 ResourceRuns::ResourceRuns(ProcedureTable& quentar) {
-    quentar.Add<q::s_PrgResSTS_RunInit_, &ResourceRuns::RunInit>();
-    quentar.Add<q::s_PrgResSTS_RunTerm_, &ResourceRuns::RunTerm>();
+    quentar.Add<quentar::s_PrgResSTS_RunInit_, &ResourceRuns::RunInit>();
+    quentar.Add<quentar::s_PrgResSTS_RunTerm_, &ResourceRuns::RunTerm>();
 }
 
 int ResourceRuns::RunInit(uint32_t* first, uint32_t* second) {

@@ -20,7 +20,7 @@ namespace velta::host {
 
 namespace {
 
-namespace t = decl::tembarok;
+namespace tembarok = decl::tembarok;
 
 UniversalImport& Current() { return Host::Current()->universalImport(); }
 
@@ -43,12 +43,12 @@ constexpr char kArenaModule[] = "Quilmar";
 constexpr uint16_t kDataSet = 1;
 
 // The arena's entry, when it has one of the entry's signature.
-t::ArenaImportEntry* ArenaEntry(const ModuleExports* arena) {
+tembarok::ArenaImportEntry* ArenaEntry(const ModuleExports* arena) {
     if (arena == nullptr) return nullptr;
     for (const ExportEntry* entry = arena->list; entry != nullptr && entry->name != nullptr; ++entry)
-        if (std::string_view(entry->name) == t::kImportArenaEntry &&
-            entry->signature == kSignatureOf<t::ArenaImportEntry>)
-            return reinterpret_cast<t::ArenaImportEntry*>(entry->procedure);
+        if (std::string_view(entry->name) == tembarok::kImportArenaEntry &&
+            entry->signature == kSignatureOf<tembarok::ArenaImportEntry>)
+            return reinterpret_cast<tembarok::ArenaImportEntry*>(entry->procedure);
     return nullptr;
 }
 
@@ -85,11 +85,11 @@ UniversalImport::UniversalImport(Host& host, ArenaLookup arenaOf) : host_(host),
     targets_[118] = {"Tervane", ""};
     targets_[119] = {"Molvex", ""};
     ProcedureTable& tembarok = host.linker().HostModule("TEMBAROK");
-    tembarok.Add<t::s_SysImp_FileHook_, &FileHook>();
-    tembarok.Add<t::s_SysImp_RecordHook_, &RecordHook>();
-    tembarok.Add<t::s_SysImp_IsRecSkiped_, &IsRecordSkipped>();
-    tembarok.Add<t::s_SysImp_WriteRecProtocol_, &WriteRecordProtocol>();
-    tembarok.Add<t::s_SysImp_WriteTotProtocol_, &WriteTotalProtocol>();
+    tembarok.Add<tembarok::s_SysImp_FileHook_, &FileHook>();
+    tembarok.Add<tembarok::s_SysImp_RecordHook_, &RecordHook>();
+    tembarok.Add<tembarok::s_SysImp_IsRecSkiped_, &IsRecordSkipped>();
+    tembarok.Add<tembarok::s_SysImp_WriteRecProtocol_, &WriteRecordProtocol>();
+    tembarok.Add<tembarok::s_SysImp_WriteTotProtocol_, &WriteTotalProtocol>();
     AddImportScripts(host.linker().HostModule("BRISEL"));
 }
 
@@ -130,12 +130,12 @@ std::optional<int> UniversalImport::RunArena(int database, const std::string& fi
     }
     std::optional<int> answer;
     if (ArenaWord("LinkArena")) {
-        if (t::ArenaImportEntry* entry = ArenaEntry(arenaOf_(t::kImportArena))) {
+        if (tembarok::ArenaImportEntry* entry = ArenaEntry(arenaOf_(tembarok::kImportArena))) {
             answer = WithOpenFile(file, layout,
                                   [&] { return entry(static_cast<uint32_t>(database), kDataSet, script_, mode); });
         } else {
-            host_.transcript().Note(std::string("import: no arena ") + t::kImportArena + " with its entry " +
-                                    t::kImportArenaEntry);
+            host_.transcript().Note(std::string("import: no arena ") + tembarok::kImportArena + " with its entry " +
+                                    tembarok::kImportArenaEntry);
         }
         ArenaWord("UnlinkArena");
     }
@@ -160,13 +160,14 @@ bool UniversalImport::ArenaWord(const char* word) {
 std::optional<int> UniversalImport::RunHook(const Target& target, const std::string& file, const std::string& layout,
                                             uint8_t mode) {
     const Procedure procedure = host_.linker().FindProcedure(target.serving, target.hook);
-    if (procedure.address == nullptr || procedure.signature != kSignatureOf<t::ImportHook>) {
+    if (procedure.address == nullptr || procedure.signature != kSignatureOf<tembarok::ImportHook>) {
         host_.transcript().Note("import: " + target.serving + " has no hook " + target.hook);
         return std::nullopt;
     }
     int32_t count = 0;
-    const std::optional<int> answer = WithOpenFile(
-        file, layout, [&] { return reinterpret_cast<t::ImportHook*>(procedure.address)(script_, &count, mode); });
+    const std::optional<int> answer = WithOpenFile(file, layout, [&] {
+        return reinterpret_cast<tembarok::ImportHook*>(procedure.address)(script_, &count, mode);
+    });
     if (answer) WriteTotalProtocol(count);
     return answer;
 }

@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace t = decl::tuvelo;
+namespace tuvelo = decl::tuvelo;
 
 storage::Connection& Store() { return Host::Current()->tables().Catalogue().WorkConnection(); }
 
@@ -71,19 +71,19 @@ int TakeShownCode(uint32_t codeControl, uint32_t nameControl, int32_t& source) {
     return Show(codeControl, nameControl, source);
 }
 
-int SourceCombo(int message, uint32_t codeControl, uint32_t nameControl, t::SourceComboBlock* block) {
-    namespace k = decl::kavune;
+int SourceCombo(int message, uint32_t codeControl, uint32_t nameControl, tuvelo::SourceComboBlock* block) {
+    namespace kavune = decl::kavune;
     Host& host = *Host::Current();
     if (block == nullptr || block->source == nullptr) return 0;
     try {
         switch (message) {
-            case k::kComboSelect:
+            case kavune::kComboSelect:
                 return Offer(host, codeControl != 0 ? codeControl : nameControl);
-            case k::kComboEdited:
+            case kavune::kComboEdited:
                 return TakeShownCode(codeControl, nameControl, *block->source);
-            case k::kComboShow:
+            case kavune::kComboShow:
                 return Show(codeControl, nameControl, *block->source);
-            case k::kComboClear:
+            case kavune::kComboClear:
                 *block->source = 0;
                 Show(codeControl, nameControl, 0);
                 return 1;
@@ -100,8 +100,8 @@ int SourceCombo(int message, uint32_t codeControl, uint32_t nameControl, t::Sour
 
 void RegisterFinancingSources(Host& host) {
     ProcedureTable& tuvelo = host.linker().HostModule("TUVELO");
-    tuvelo.Add<t::f_TuveloS_Get_Cd_Nm_, &ReadCodeName>();
-    tuvelo.Add<t::f_ProcCmb_SprSF_, &SourceCombo>();
+    tuvelo.Add<tuvelo::f_TuveloS_Get_Cd_Nm_, &ReadCodeName>();
+    tuvelo.Add<tuvelo::f_ProcCmb_SprSF_, &SourceCombo>();
 }
 
 }  // namespace velta::host

@@ -17,7 +17,7 @@ namespace velta::host {
 
 namespace {
 
-namespace w = decl::weskas;
+namespace weskas = decl::weskas;
 
 storage::Connection& Database(Host& host) { return host.tables().Catalogue().WorkConnection(); }
 
@@ -36,7 +36,7 @@ int64_t NextPaymentNumber(Host& host) {
     return table != nullptr ? storage::NextRecordNumber(*table) : 0;
 }
 
-int32_t BankDocCreate(const w::RfoPaymentRequest* request) {
+int32_t BankDocCreate(const weskas::RfoPaymentRequest* request) {
     const std::optional<double> amount = request != nullptr ? AmountOf(request->amount) : std::nullopt;
     if (!amount) return 0;
     Host& host = *Host::Current();
@@ -82,8 +82,8 @@ int DelBankDoc(int32_t payment) {
 
 void RegisterBankDocumentCreation(Host& host) {
     ProcedureTable& weskas = host.linker().HostModule("WESKAS");
-    weskas.Add<w::f_BankDocCreate_, &BankDocCreate>();
-    weskas.Add<w::f_DelBankDoc_, &DelBankDoc>();
+    weskas.Add<weskas::f_BankDocCreate_, &BankDocCreate>();
+    weskas.Add<weskas::f_DelBankDoc_, &DelBankDoc>();
 }
 
 }  // namespace velta::host

@@ -13,7 +13,7 @@ namespace velta::host {
 
 namespace {
 
-namespace w = decl::weskan;
+namespace weskan = decl::weskan;
 
 // BnkDoc_Sm := the sum of the payment's kind-1 rows of FDocSPay (mode 0) or FinAnl (mode 1), in the
 // caller's transaction when one is open; 0 after a note when the store refuses.
@@ -42,7 +42,7 @@ int ChangeAmount(int32_t payment, int mode) {
 }  // namespace
 
 void RegisterBankDocuments(Host& host) {
-    host.linker().HostModule("WESKAN").Add<w::f_BankDocChangeSm_, &ChangeAmount>();
+    host.linker().HostModule("WESKAN").Add<weskan::f_BankDocChangeSm_, &ChangeAmount>();
 }
 
 }  // namespace velta::host

@@ -14,7 +14,7 @@ namespace velta::host {
 
 namespace {
 
-namespace w = decl::weskas;
+namespace weskas = decl::weskas;
 
 int FindDoc(int16_t docKind, int32_t, char* name) {
     if (name == nullptr) return 0;
@@ -26,7 +26,7 @@ int FindDoc(int16_t docKind, int32_t, char* name) {
         if (!row.Bind(1, int64_t{docKind}).Step()) return 0;
         const storage::SqlValue value = row.Column(0);
         const auto* text = std::get_if<std::string>(&value);
-        values::CopyStr(name, text != nullptr ? text->c_str() : "", w::kDocNameChars);
+        values::CopyStr(name, text != nullptr ? text->c_str() : "", weskas::kDocNameChars);
         return 1;
     } catch (const std::exception& error) {
         host.transcript().Note(std::string("WESKAS f_FindDoc_: ") + error.what());
@@ -36,6 +36,6 @@ int FindDoc(int16_t docKind, int32_t, char* name) {
 
 }  // namespace
 
-void RegisterDocumentKinds(Host& host) { host.linker().HostModule("WESKAS").Add<w::f_FindDoc_, &FindDoc>(); }
+void RegisterDocumentKinds(Host& host) { host.linker().HostModule("WESKAS").Add<weskas::f_FindDoc_, &FindDoc>(); }
 
 }  // namespace velta::host

@@ -13,7 +13,7 @@ namespace velta::host {
 
 namespace {
 
-namespace w = decl::weskas;
+namespace weskas = decl::weskas;
 
 int VisualDocumentsLinks(int32_t record, int16_t docKind) {
     Host& host = *Host::Current();
@@ -34,7 +34,7 @@ int VisualDocumentsLinks(int32_t record, int16_t docKind) {
 }  // namespace
 
 void RegisterDocumentLinks(Host& host) {
-    host.linker().HostModule("WESKAS").Add<w::f_VisualDocumentsLinks_, &VisualDocumentsLinks>();
+    host.linker().HostModule("WESKAS").Add<weskas::f_VisualDocumentsLinks_, &VisualDocumentsLinks>();
     // WESKAN shows the same links to the registers that ask it.
     host.linker().HostModule("WESKAN").Add<decl::weskan::f_VisualDocumentsLinks_, &VisualDocumentsLinks>();
 }

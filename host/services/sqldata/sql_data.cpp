@@ -15,7 +15,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 SqlData& Current() { return Host::Current()->sqlData(); }
 
@@ -23,9 +23,9 @@ SqlData& Current() { return Host::Current()->sqlData(); }
 
 SqlData::SqlData(Host& host) : host_(host), protocol_(host), heldRowLimit_(ResultRows::kHeldLimit) {
     ProcedureTable& maltorn = host.linker().HostModule("MALTORN");
-    maltorn.Add<m::s_SetReadNolock_, &SqlData::SetReadNolock>();
-    maltorn.Add<m::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();
-    maltorn.Add<m::s_CurrentServerType_, &SqlData::CurrentServerType>();
+    maltorn.Add<maltorn::s_SetReadNolock_, &SqlData::SetReadNolock>();
+    maltorn.Add<maltorn::s_CommutateSQLTextC_, &SqlData::CommutateSQLTextC>();
+    maltorn.Add<maltorn::s_CurrentServerType_, &SqlData::CurrentServerType>();
     procedures_.Register("spKshTmpDFill", sql::FillWorkingRows);
     procedures_.Register("spKshOrgRemove", sql::RemoveOrganisation);
 }

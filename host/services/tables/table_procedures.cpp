@@ -19,7 +19,7 @@ namespace velta::host {
 
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 BaseServiceObject& Service() { return Host::Current()->tables(); }
 
@@ -132,19 +132,19 @@ int RestoreRkBlk(const MeroFD* block, MeroFD* const* fields) {
 }  // namespace
 
 void AddTableProcedures(ProcedureTable& maltorn) {
-    maltorn.Add<m::s_OpenBase_, &OpenBase>();
-    maltorn.Add<m::s_CloseBase_, &CloseBase>();
-    maltorn.Add<m::s_DelayOpenBase_, &DelayOpenBase>();
-    maltorn.Add<m::s_DelayCloseBase_, &CloseBase>();
-    maltorn.Add<m::s_InsertRecordPrm_, &InsertRecord>();
-    maltorn.Add<m::s_LockRecordPrm_, &LockRecord>();
-    maltorn.Add<m::s_UnlockRecordPrm_, &UnlockRecord>();
-    maltorn.Add<m::s_UnlockDeletePrm_, &UnlockDelete>();
-    maltorn.Add<m::s_LockRecordAbsPrm_, &LockRecordAbs>();
-    maltorn.Add<m::s_UnlockRecordAbsPrm_, &UnlockRecordAbs>();
-    maltorn.Add<m::s_TestLockRecordAbsPrm_, &TestLockRecordAbs>();
-    maltorn.Add<m::s_SaveRkBlk_, &SaveRkBlk>();
-    maltorn.Add<m::s_RestoreRkBlk_, &RestoreRkBlk>();
+    maltorn.Add<maltorn::s_OpenBase_, &OpenBase>();
+    maltorn.Add<maltorn::s_CloseBase_, &CloseBase>();
+    maltorn.Add<maltorn::s_DelayOpenBase_, &DelayOpenBase>();
+    maltorn.Add<maltorn::s_DelayCloseBase_, &CloseBase>();
+    maltorn.Add<maltorn::s_InsertRecordPrm_, &InsertRecord>();
+    maltorn.Add<maltorn::s_LockRecordPrm_, &LockRecord>();
+    maltorn.Add<maltorn::s_UnlockRecordPrm_, &UnlockRecord>();
+    maltorn.Add<maltorn::s_UnlockDeletePrm_, &UnlockDelete>();
+    maltorn.Add<maltorn::s_LockRecordAbsPrm_, &LockRecordAbs>();
+    maltorn.Add<maltorn::s_UnlockRecordAbsPrm_, &UnlockRecordAbs>();
+    maltorn.Add<maltorn::s_TestLockRecordAbsPrm_, &TestLockRecordAbs>();
+    maltorn.Add<maltorn::s_SaveRkBlk_, &SaveRkBlk>();
+    maltorn.Add<maltorn::s_RestoreRkBlk_, &RestoreRkBlk>();
 }
 
 }  // namespace velta::host

@@ -9,7 +9,7 @@ namespace velta::budget::FT {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr unsigned kNumberBytes = sizeof(uint64_t);
 
@@ -95,7 +95,7 @@ int32_t CBaseTree::BackToDepth(uint8_t depth) {
 }
 
 // The current parent's number, the element's record number and the depth, 8 bytes each.
-int32_t CBaseTree::SavePosition(k::OutlineNode* message) {
+int32_t CBaseTree::SavePosition(kavune::OutlineNode* message) {
     if (!Positioned()) return 0;
     const uint64_t depth = depth_;
     rt::OtlMsgBuf_Put(message, &parent_->first, 0, kNumberBytes);
@@ -104,7 +104,7 @@ int32_t CBaseTree::SavePosition(k::OutlineNode* message) {
     return static_cast<int32_t>(3 * kNumberBytes);
 }
 
-int32_t CBaseTree::RestorePosition(k::OutlineNode* message) {
+int32_t CBaseTree::RestorePosition(kavune::OutlineNode* message) {
     if (message->keyLength < 3 * kNumberBytes) return 0;
     uint64_t parentRcd = 0;
     uint64_t elementRcd = 0;
@@ -123,12 +123,12 @@ int32_t CBaseTree::RestorePosition(k::OutlineNode* message) {
     return 1;
 }
 
-int32_t CBaseTree::ProcessMessage(int32_t code, k::OutlineNode* message) {
+int32_t CBaseTree::ProcessMessage(int32_t code, kavune::OutlineNode* message) {
     if (!open_ || code > kOtlRestorePosition) return 0;
     return Answer(code, message);
 }
 
-int32_t CBaseTree::Answer(int32_t code, k::OutlineNode* message) {
+int32_t CBaseTree::Answer(int32_t code, kavune::OutlineNode* message) {
     switch (code) {
         case kOtlOpenFirst:
         case kOtlOpenLast: {

@@ -9,7 +9,7 @@ namespace velta::budget::FT {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr unsigned kIdBytes = sizeof(uint32_t);
 
@@ -37,7 +37,7 @@ bool CFullTree::HasNoChildren(std::size_t depth) const {
 }
 
 // The path length, then the id of every entry in path order (0 for an entry past its level).
-int32_t CFullTree::SavePath(k::OutlineNode* message) const {
+int32_t CFullTree::SavePath(kavune::OutlineNode* message) const {
     const auto count = static_cast<uint32_t>(path_.size());
     rt::OtlMsgBuf_Put(message, &count, 0, kIdBytes);
     for (const PathEntry& entry : path_) {
@@ -49,7 +49,7 @@ int32_t CFullTree::SavePath(k::OutlineNode* message) const {
 
 // Reads no more ids than the buffer holds and the tree has levels; an id its level lacks stands at
 // the level's end.
-void CFullTree::RestorePath(k::OutlineNode* message) {
+void CFullTree::RestorePath(kavune::OutlineNode* message) {
     path_.clear();
     if (message->keyLength < kIdBytes) return;
     uint32_t count = 0;
@@ -67,7 +67,7 @@ void CFullTree::RestorePath(k::OutlineNode* message) {
     }
 }
 
-int32_t CFullTree::ProcessOutlineMessage(int32_t code, k::OutlineNode* message) {
+int32_t CFullTree::ProcessOutlineMessage(int32_t code, kavune::OutlineNode* message) {
     const std::size_t depth = message->level;
     switch (code) {
         case kOtlOpenFirst:

@@ -23,7 +23,7 @@ namespace velta::budget {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kGridWindowId = 0x6000001;
 constexpr uint8_t kGridStyle = 0x8a;
@@ -177,25 +177,25 @@ void TBdjData::ReleaseGrid() {
     gridCreated_ = false;
 }
 
-const k::DsrFieldRecord* TBdjData::GridField(uint32_t columnId) {
-    static rt::Proxy<k::s_DSR_FindFldId_> s_DSR_FindFldId_;
+const kavune::DsrFieldRecord* TBdjData::GridField(uint32_t columnId) {
+    static rt::Proxy<kavune::s_DSR_FindFldId_> s_DSR_FindFldId_;
     if (!gridCreated_) return nullptr;
-    return static_cast<const k::DsrFieldRecord*>(s_DSR_FindFldId_(&grid_, columnId));
+    return static_cast<const kavune::DsrFieldRecord*>(s_DSR_FindFldId_(&grid_, columnId));
 }
 
 bool TBdjData::AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown) {
-    static rt::Proxy<k::s_DSR_AddFld_> s_DSR_AddFld_;
+    static rt::Proxy<kavune::s_DSR_AddFld_> s_DSR_AddFld_;
     ++counter;
     const std::string number = std::to_string(counter);
     auto& field = columnFields_.emplace_back(std::make_unique<LocFDSum>("Bdj_Sm" + number, kSumDecimals));
     TakeCurrency(currency_, *field);
-    k::DsrFieldRecord record{};
+    kavune::DsrFieldRecord record{};
     record.field = field->GetFD();
-    rt::XStrCopy(record.caption, caption.c_str(), k::kDsrCaptionChars);
-    rt::XStrCopy(record.title, caption.c_str(), k::kDsrCaptionChars);
+    rt::XStrCopy(record.caption, caption.c_str(), kavune::kDsrCaptionChars);
+    rt::XStrCopy(record.title, caption.c_str(), kavune::kDsrCaptionChars);
     record.width = kColumnWidth;
     record.titleWidth = kColumnWidth;
-    record.flags = shown ? k::kDsrFieldShown : k::kDsrFieldHidden;
+    record.flags = shown ? kavune::kDsrFieldShown : kavune::kDsrFieldHidden;
     record.titleFlags = record.flags;
     record.column = nextColId_;
     record.counter = counter;

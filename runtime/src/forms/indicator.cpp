@@ -12,7 +12,7 @@ namespace velta {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 constexpr const char* kIndicatorCreator = "s_InitIndic_";
 constexpr size_t kDfmCaptionBytes = 1024;
@@ -24,7 +24,7 @@ void CountOpened() {
 }  // namespace
 
 CIndic::CIndic(uint32_t messageCode, int32_t first, int32_t second, ...) {
-    static rt::Proxy<k::s_SprInitIndic2_> s_SprInitIndic2_;
+    static rt::Proxy<kavune::s_SprInitIndic2_> s_SprInitIndic2_;
     CountOpened();
     uint8_t byte = 0;
     va_list args;
@@ -34,7 +34,7 @@ CIndic::CIndic(uint32_t messageCode, int32_t first, int32_t second, ...) {
 }
 
 CIndic::CIndic(const char* title, int32_t count, ...) {
-    static rt::Proxy<k::s_InitIndic2_> s_InitIndic2_;
+    static rt::Proxy<kavune::s_InitIndic2_> s_InitIndic2_;
     CountOpened();
     uint8_t byte = 0;
     va_list args;
@@ -54,12 +54,12 @@ void XInitIndicDfm(const char* caption, int32_t count) {
 }  // namespace rt
 
 void CIndic::Redraw(int32_t position) {
-    static rt::Proxy<k::s_RedrawIndic_> s_RedrawIndic_;
+    static rt::Proxy<kavune::s_RedrawIndic_> s_RedrawIndic_;
     s_RedrawIndic_(position, nullptr);
 }
 
 void CIndic::Close() {
-    static rt::Proxy<k::s_TermIndic_> s_TermIndic_;
+    static rt::Proxy<kavune::s_TermIndic_> s_TermIndic_;
     s_TermIndic_();  // the proxy lets no exception through
     if (rt::DebugMode()) rt::s_Cnt_RegisterDestructor(kIndicatorCreator, "s_TermIndic_");
 }

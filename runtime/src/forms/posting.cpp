@@ -9,12 +9,12 @@ namespace velta {
 
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
-rt::Proxy<p::f_StartEntTrans_> f_StartEntTrans_;
-rt::Proxy<p::f_CommitEntTrans_> f_CommitEntTrans_;
-rt::Proxy<p::f_RollbackEntTrans_> f_RollbackEntTrans_;
-rt::Proxy<p::f_ReleaseEntTrans_> f_ReleaseEntTrans_;
+rt::Proxy<peldor::f_StartEntTrans_> f_StartEntTrans_;
+rt::Proxy<peldor::f_CommitEntTrans_> f_CommitEntTrans_;
+rt::Proxy<peldor::f_RollbackEntTrans_> f_RollbackEntTrans_;
+rt::Proxy<peldor::f_ReleaseEntTrans_> f_ReleaseEntTrans_;
 
 constexpr int32_t kAnyBook = -1;
 

@@ -6,10 +6,11 @@
 namespace velta {
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
-rt::ConstructorProxy<q::s_PrgResSTS_RunInit_, rt::CountAt::After> s_PrgResSTS_RunInit_;
-rt::DestructorProxy<q::s_PrgResSTS_RunTerm_, q::s_PrgResSTS_RunInit_, rt::CountAt::After> s_PrgResSTS_RunTerm_;
+rt::ConstructorProxy<quentar::s_PrgResSTS_RunInit_, rt::CountAt::After> s_PrgResSTS_RunInit_;
+rt::DestructorProxy<quentar::s_PrgResSTS_RunTerm_, quentar::s_PrgResSTS_RunInit_, rt::CountAt::After>
+    s_PrgResSTS_RunTerm_;
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace velta::rt {
 
 namespace {
 
-namespace q = decl::quentar;
+namespace quentar = decl::quentar;
 
 constexpr size_t kNameChars = 33;
 constexpr int kSlots = 32;
@@ -41,21 +41,21 @@ struct FieldSlot {
 // A table's element of the field cache, with the list of its spilled saves.
 struct CachedTable {
     char table[kNameChars + 1] = {};
-    q::ListObject saves;
+    quentar::ListObject saves;
 };
 
 FieldSlot g_slots[kSlots];
 uint32_t g_mask;
-q::ListObject g_cache;
+quentar::ListObject g_cache;
 
-Proxy<q::s_ListObject_CreateGroup_> g_createList;
-Proxy<q::s_ListObject_Add_> g_add;
-Proxy<q::s_ListObject_AddSort_> g_addSorted;
-Proxy<q::s_ListObject_Sort_> g_sort;
-Proxy<q::s_ListObject_Item_> g_item;
-Proxy<q::s_ListObject_Delete_> g_delete;
-Proxy<q::s_ListObject_Repack_> g_repack;
-Proxy<q::s_ListObject_Destroy_> g_destroy;
+Proxy<quentar::s_ListObject_CreateGroup_> g_createList;
+Proxy<quentar::s_ListObject_Add_> g_add;
+Proxy<quentar::s_ListObject_AddSort_> g_addSorted;
+Proxy<quentar::s_ListObject_Sort_> g_sort;
+Proxy<quentar::s_ListObject_Item_> g_item;
+Proxy<quentar::s_ListObject_Delete_> g_delete;
+Proxy<quentar::s_ListObject_Repack_> g_repack;
+Proxy<quentar::s_ListObject_Destroy_> g_destroy;
 
 bool Occupied(int slot) { return (g_mask & (1u << slot)) != 0; }
 
@@ -73,7 +73,7 @@ int BySequence(const void* a, const void* b) {
 }
 
 template <class T>
-T* Item(q::ListObject& list, uint32_t index) {
+T* Item(quentar::ListObject& list, uint32_t index) {
     return static_cast<T*>(g_item(&list, index));
 }
 

@@ -8,7 +8,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
 
 constexpr int32_t kAllRights = 7;  // insert 1, edit 2, delete 4
 constexpr int kChangeOfSite = 994;
@@ -41,7 +41,7 @@ TEST_F(ArdelinRoutinesTest, EachRestrictionBitTakesOneRight) {
     } cases[] = {{0, kAllRights}, {1, 6}, {2, 5}, {4, 3}, {7, 0}, {8, kAllRights}};
     for (const auto& c : cases) {
         g_refused = c.refused;
-        EXPECT_EQ(Call<r::f_LoadAccess_>(int16_t{5}), c.rights) << "restrictions " << c.refused;
+        EXPECT_EQ(Call<test_ardelin_routines::f_LoadAccess_>(int16_t{5}), c.rights) << "restrictions " << c.refused;
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(ArdelinRoutinesTest, MenuStatesInMultiSiteModeTakeEveryRightFromASiteOfCo
     };
     for (const auto& c : cases) {
         SetSystem(c.multiSite, c.site, c.siteFlag);
-        EXPECT_EQ(Call<r::f_CommonEvent_>(kEventMenuStates, uint8_t{1}, int16_t{5}), c.rights)
+        EXPECT_EQ(Call<test_ardelin_routines::f_CommonEvent_>(kEventMenuStates, uint8_t{1}, int16_t{5}), c.rights)
             << "multi-site " << c.multiSite << ", site " << c.site << ", flag " << c.siteFlag;
     }
 }
@@ -77,9 +77,9 @@ TEST_F(ArdelinRoutinesTest, AChangeOfSiteCopiesTheSystemValuesOnlyWhenASiteWasCh
     for (const auto& c : cases) {
         SetSystem(c.multiSite, 3, 0);
         g_siteChosen = c.chosen;
-        ardelin::RegisterValues* values = Call<r::f_Register_>();
+        ardelin::RegisterValues* values = Call<test_ardelin_routines::f_Register_>();
         values->multiSite = values->site = values->user = values->firm = -1;
-        Call<r::f_CommonEvent_>(kChangeOfSite, c.flag, int16_t{5});
+        Call<test_ardelin_routines::f_CommonEvent_>(kChangeOfSite, c.flag, int16_t{5});
         const std::vector<int32_t> expected =
             c.copied ? std::vector<int32_t>{1, 3, 9, 7} : std::vector<int32_t>{-1, -1, -1, -1};
         EXPECT_EQ((std::vector<int32_t>{values->multiSite, values->site, values->user, values->firm}), expected)

@@ -20,7 +20,7 @@ namespace velta::test {
 namespace {
 
 namespace ob = obligations;
-namespace s = decl::savrel;
+namespace savrel = decl::savrel;
 
 constexpr int kOpenRegister = 1917;
 constexpr int kEdit = 318;
@@ -71,9 +71,9 @@ protected:
         Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_GetSrvDateTime_>(&ServerDate);
         Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
-        Host().linker().HostModule("Savrel").Override<s::f_FinUob_InsDoc_>(&Insert);
-        Host().linker().HostModule("Savrel").Override<s::f_FinUob_EditDoc_>(&Edit);
-        Host().linker().HostModule("Savrel").Override<s::f_FinUob_CopyDoc_>(&Copy);
+        Host().linker().HostModule("Savrel").Override<savrel::f_FinUob_InsDoc_>(&Insert);
+        Host().linker().HostModule("Savrel").Override<savrel::f_FinUob_EditDoc_>(&Edit);
+        Host().linker().HostModule("Savrel").Override<savrel::f_FinUob_CopyDoc_>(&Copy);
         g_refused = 0;
         g_postedRecord = 0;
         g_editorCalls.clear();

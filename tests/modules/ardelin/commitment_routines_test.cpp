@@ -14,8 +14,8 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
-namespace c = decl::caspin;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
+namespace caspin = decl::caspin;
 
 int Posted(int16_t, int32_t, int) { return 2; }
 
@@ -52,7 +52,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, ACommitmentGoesWithItsLinesOnlyWhenNothing
          0},
         {"refusing script",
          [this] {
-             Host().prePostingScripts().Write(35, [](c::DocCard& card) {
+             Host().prePostingScripts().Write(35, [](caspin::DocCard& card) {
                  *card.refuse = card.stage == 4 ? 1 : 0;
                  return true;
              });
@@ -81,7 +81,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, ACommitmentGoesWithItsLinesOnlyWhenNothing
         SeedCommitment();
         test.setup();
         Host().transcript().Clear();
-        EXPECT_EQ(Call<r::f_Delete_>(100, uint8_t{1}), test.result);
+        EXPECT_EQ(Call<test_ardelin_routines::f_Delete_>(100, uint8_t{1}), test.result);
         EXPECT_EQ(BoxTexts(), test.boxes);
         EXPECT_EQ(ScriptRuns(), test.scriptRuns);
         using Texts = std::vector<std::string>;
@@ -106,7 +106,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, ARowIsDrawnByItsErrorGroupAndTheRemainderT
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.style) + " control " + std::to_string(test.control));
-        EXPECT_EQ(Call<r::f_RowStyle_>(&test.row, test.control), test.style);
+        EXPECT_EQ(Call<test_ardelin_routines::f_RowStyle_>(&test.row, test.control), test.style);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, TheBreakdownTextListsTheLinesAndStopsWithi
         "INSERT INTO RubKEKV (RubKEK_Rcd, RubKEK_RecRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, RubKEK_KEKSm) VALUES "
         "(900, 100, 40, 3, 1250.50), (901, 100, 41, 4, 80.00)");
     char text[300] = {};
-    Call<r::f_KekvText_>(100, text, static_cast<int>(sizeof text));
+    Call<test_ardelin_routines::f_KekvText_>(100, text, static_cast<int>(sizeof text));
     EXPECT_STREQ(text, "3/2282=1250.50 4/2730=80.00 ");
 
     // Forty lines of a KEKV each: 10 characters a piece.
@@ -131,7 +131,7 @@ TEST_F(ArdelinCommitmentRoutinesTest, TheBreakdownTextListsTheLinesAndStopsWithi
         many += (i ? ", (" : "(") + std::to_string(1000 + i) + ", 200, " + kekv + ", " + std::to_string(i + 1) + ", 1)";
     }
     Database().Execute(codes + ";" + many);
-    Call<r::f_KekvText_>(200, text, static_cast<int>(sizeof text));
+    Call<test_ardelin_routines::f_KekvText_>(200, text, static_cast<int>(sizeof text));
     const std::string cut = text;
     EXPECT_EQ(cut.size(), 255u);
     EXPECT_TRUE(cut.starts_with("1/3000=1.00 2/3001=1.00 ")) << cut;
@@ -167,7 +167,8 @@ protected:
     }
     int Move(int32_t commitment, int32_t number, uint8_t lookUp = 1) {
         Host().transcript().Clear();
-        return Call<r::f_Move_>(commitment, int16_t{3}, Day(20, 2, 2026), number, lookUp, uint8_t{1}, int8_t{5});
+        return Call<test_ardelin_routines::f_Move_>(commitment, int16_t{3}, Day(20, 2, 2026), number, lookUp,
+                                                    uint8_t{1}, int8_t{5});
     }
     using Texts = std::vector<std::string>;
 };
@@ -234,7 +235,8 @@ TEST_F(ArdelinMoveTest, TheCommandAsksTheDateAndMovesTheMarkedOrTheCurrentCommit
         "INSERT INTO RubRec (RubRec_Rcd, RubRec_DRcd, RubRec_DtRub, RubRec_CdDoc) VALUES (101, 10, '2026-02-10', 35)");
     const auto move = [this](int32_t current, const std::vector<int32_t>& marked) {
         Host().transcript().Clear();
-        Call<r::f_MoveCommand_>(int16_t{3}, current, marked.data(), static_cast<int>(marked.size()));
+        Call<test_ardelin_routines::f_MoveCommand_>(int16_t{3}, current, marked.data(),
+                                                    static_cast<int>(marked.size()));
     };
     const auto days = [this] { return Rows("SELECT RubRec_Rcd, RubRec_DRcd FROM RubRec ORDER BY 1", 2); };
     // An empty date is asked again; cancelling moves nothing.

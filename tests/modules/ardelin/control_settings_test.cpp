@@ -9,7 +9,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
 using obligations::ObligationCargo;
 using Texts = std::vector<std::string>;
 
@@ -24,7 +24,7 @@ protected:
     ObligationCargo RunDialog() {
         Host().transcript().Clear();
         ObligationCargo stored{};
-        Call<r::f_ControlSettings_>(int32_t{5}, uint8_t{1}, &stored);
+        Call<test_ardelin_routines::f_ControlSettings_>(int32_t{5}, uint8_t{1}, &stored);
         return stored;
     }
 };
@@ -89,11 +89,11 @@ TEST_F(ControlSettingsTest, TheRepairsFillCounterpartiesAndOpenNoteDates) {
         "'1876-12-31'), (4, 1, 10, 'OLD', '', '2026-01-20');"
         "INSERT INTO RubFKEK (RubFKEK_Rcd, RubFKEK_FinRcd, RubFKEK_Date) VALUES "
         "(1, 1, '2026-02-01'), (2, 1, '2026-02-09'), (3, 2, '2026-02-05'), (4, 4, '2026-02-07')");
-    Call<r::f_Repair_>(1);
+    Call<test_ardelin_routines::f_Repair_>(1);
     EXPECT_EQ(
         Rows("SELECT RubFin_Rcd, RubFin_PtnEg, RubFin_PtnCd, RubFin_PtnNm, RubFin_PtnAcc FROM RubFin ORDER BY 1", 5),
         (Texts{"1|12345678|K1|Контрагент|UA001", "2|12345678|K1|Контрагент|", "3|||как было|", "4||OLD||"}));
-    Call<r::f_Repair_>(2);
+    Call<test_ardelin_routines::f_Repair_>(2);
     EXPECT_EQ(Rows("SELECT RubFin_Rcd, RubFin_Date FROM RubFin ORDER BY 1", 2),
               (Texts{"1|2026-02-09", "2|2026-02-05", "3|1876-12-31", "4|2026-01-20"}));
     EXPECT_EQ(BoxTexts(), Texts{});

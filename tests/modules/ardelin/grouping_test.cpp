@@ -14,7 +14,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
 using Texts = std::vector<std::string>;
 
 constexpr int32_t kHead = 100, kP = 200, kQ = 300;
@@ -49,7 +49,7 @@ protected:
     }
     int Group(const std::vector<int32_t>& marked, int32_t head = kHead) {
         Host().transcript().Clear();
-        return Call<r::f_Group_>(head, marked.data(), static_cast<int>(marked.size()));
+        return Call<test_ardelin_routines::f_Group_>(head, marked.data(), static_cast<int>(marked.size()));
     }
     int Marks() { return Call<decl::quentar::s_SizeMarker_>(uint32_t{1704}, 1); }
     // Everything a grouping writes, for comparing before and after.

@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 using HostStandIns = HostTest;
 
@@ -28,15 +28,16 @@ TEST_F(HostStandIns, ThePeriodComboAcceptsAWholePeriodAtWhateverAddressTheCaller
         int message;
         uint16_t first, last;
         int answer;
-    } cases[] = {{k::kComboShow, 100, 200, 1}, {k::kComboEdited, 100, 100, 1}, {k::kComboShow, 200, 100, 0},
-                 {k::kComboShow, 0, 100, 0},   {k::kComboEdited, 100, 0, 0},   {k::kComboSelect, 100, 200, 0}};
+    } cases[] = {{kavune::kComboShow, 100, 200, 1}, {kavune::kComboEdited, 100, 100, 1},
+                 {kavune::kComboShow, 200, 100, 0}, {kavune::kComboShow, 0, 100, 0},
+                 {kavune::kComboEdited, 100, 0, 0}, {kavune::kComboSelect, 100, 200, 0}};
     for (const auto& c : cases) {
         std::memcpy(state + 1, &c.first, sizeof c.first);
         std::memcpy(state + 3, &c.last, sizeof c.last);
         EXPECT_EQ(Call<decl::brisel::b_SelPerSsuProc_>(c.message, 0x6000002u, 0u, &block), c.answer)
             << c.message << ": " << c.first << " to " << c.last;
     }
-    EXPECT_EQ(Call<decl::brisel::b_SelPerSsuProc_>(k::kComboShow, 0x6000002u, 0u, nullptr), 0);
+    EXPECT_EQ(Call<decl::brisel::b_SelPerSsuProc_>(kavune::kComboShow, 0x6000002u, 0u, nullptr), 0);
 }
 
 TEST_F(HostStandIns, TheSiteDictionaryKeepsTheSiteTheHostRunsUnder) {

@@ -20,7 +20,7 @@
 namespace velta::test {
 namespace {
 
-namespace b = decl::brasko;
+namespace brasko = decl::brasko;
 
 constexpr int kEdit = 318;
 constexpr int kLinks = 300;
@@ -64,9 +64,9 @@ protected:
         Host().linker().HostModule("LANTEM").Replace<decl::lantem::s_GetAccOuAct_>(&Refused);
         Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(&PostingState);
         Host().linker().HostModule("NORGAI").Replace<decl::norgai::f_LoadBankDoc_>(&LoadBankDoc);
-        Host().linker().HostModule("Brasko").Override<b::f_RubFinEdtDoc_>(&EditObligation);
-        Host().linker().HostModule("Brasko").Override<b::f_IsBnkInGrp_>(&InGroup);
-        Host().linker().HostModule("Brasko").Override<b::f_UpdateRfoGrpEdit_>(&UpdateGroup);
+        Host().linker().HostModule("Brasko").Override<brasko::f_RubFinEdtDoc_>(&EditObligation);
+        Host().linker().HostModule("Brasko").Override<brasko::f_IsBnkInGrp_>(&InGroup);
+        Host().linker().HostModule("Brasko").Override<brasko::f_UpdateRfoGrpEdit_>(&UpdateGroup);
         g_calls.clear();
         g_editorAnswer = 1;
         g_postedRecord = 0;
@@ -297,7 +297,7 @@ TEST_F(ArdelinPagesTest, PrintingConvertsTheMarksToPaymentOrdersAndRestoresTheRo
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
 
 int g_selectionAnswer;
 std::vector<std::string> g_selections;
@@ -340,7 +340,8 @@ TEST_F(ObligationsPrintTest, TheRegisterReportsSelectionStartsEmptyAndACancelEnd
         auto& cargo = Host().moduleState().reportCargo();
         cargo.fill(0);
         cargo[67] = c.byte67;
-        EXPECT_EQ(Call<r::f_ObligationsPageEvent_>(int32_t{1947}, intptr_t{1330}, int16_t{5}), c.expected);
+        EXPECT_EQ(Call<test_ardelin_routines::f_ObligationsPageEvent_>(int32_t{1947}, intptr_t{1330}, int16_t{5}),
+                  c.expected);
         EXPECT_EQ(g_selections, c.selections);
         int32_t object = 0;
         uint16_t last = 0;

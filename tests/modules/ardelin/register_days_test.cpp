@@ -13,7 +13,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_ardelin_routines;
+namespace test_ardelin_routines = decl::test_ardelin_routines;
 using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
@@ -39,7 +39,7 @@ protected:
     }
     int Command(int event, int32_t current, int32_t rights = kAllRights, uint8_t cross = 0) {
         Host().transcript().Clear();
-        return Call<r::f_RegisterDay_>(event, int16_t{3}, uint16_t{2026}, current, rights, cross);
+        return Call<test_ardelin_routines::f_RegisterDay_>(event, int16_t{3}, uint16_t{2026}, current, rights, cross);
     }
     std::vector<std::string> Registers() {
         return Rows("SELECT RubD_Rcd, RubD_Date, RubD_Nmr FROM RubD2 WHERE RubD_OuRcd = 3 ORDER BY 1", 3);
@@ -64,7 +64,8 @@ TEST_F(RegisterDaysTest, ANewRegisterTakesTheNextNumberOfItsObjectOrOfItsSite) {
         SCOPED_TRACE(test.name);
         Host().systemInfo().multiSite = test.multiSite;
         Host().systemInfo().site = 2;
-        EXPECT_EQ(Call<r::f_NextRegisterNumber_>(test.orgUnit, int16_t{2026}, test.cross), test.number);
+        EXPECT_EQ(Call<test_ardelin_routines::f_NextRegisterNumber_>(test.orgUnit, int16_t{2026}, test.cross),
+                  test.number);
     }
 }
 

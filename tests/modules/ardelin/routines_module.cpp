@@ -28,7 +28,7 @@ VELTA_MODULE_RECORD("TestArdelinRoutines", "TEST ARDELIN ROUTINES", "TST", Direc
 
 namespace {
 
-namespace r = velta::decl::test_ardelin_routines;
+namespace test_ardelin_routines = velta::decl::test_ardelin_routines;
 namespace ar = velta::ardelin;
 
 int32_t Flags() { return ar::g_access.canInsert | ar::g_access.canEdit << 1 | ar::g_access.canDelete << 2; }
@@ -134,20 +134,20 @@ void KekvText(int32_t commitment, char* text, int size) {
 }
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_LoadAccess_>(LoadAccess),
-    velta::ExportOf<r::f_CommonEvent_>(CommonEvent),
-    velta::ExportOf<r::f_Register_>(Register),
-    velta::ExportOf<r::f_Delete_>(ar::DeleteRubRec),
-    velta::ExportOf<r::f_RowStyle_>(RowStyle),
-    velta::ExportOf<r::f_KekvText_>(KekvText),
-    velta::ExportOf<r::f_Move_>(Move),
-    velta::ExportOf<r::f_MoveCommand_>(MoveCommand),
-    velta::ExportOf<r::f_RegisterDay_>(RegisterDay),
-    velta::ExportOf<r::f_Group_>(Group),
-    velta::ExportOf<r::f_ControlSettings_>(ControlSettings),
-    velta::ExportOf<r::f_Repair_>(Repair),
-    velta::ExportOf<r::f_NextRegisterNumber_>(NextRegisterNumber),
-    velta::ExportOf<r::f_ObligationsPageEvent_>(ObligationsPageEvent),
+    velta::ExportOf<test_ardelin_routines::f_LoadAccess_>(LoadAccess),
+    velta::ExportOf<test_ardelin_routines::f_CommonEvent_>(CommonEvent),
+    velta::ExportOf<test_ardelin_routines::f_Register_>(Register),
+    velta::ExportOf<test_ardelin_routines::f_Delete_>(ar::DeleteRubRec),
+    velta::ExportOf<test_ardelin_routines::f_RowStyle_>(RowStyle),
+    velta::ExportOf<test_ardelin_routines::f_KekvText_>(KekvText),
+    velta::ExportOf<test_ardelin_routines::f_Move_>(Move),
+    velta::ExportOf<test_ardelin_routines::f_MoveCommand_>(MoveCommand),
+    velta::ExportOf<test_ardelin_routines::f_RegisterDay_>(RegisterDay),
+    velta::ExportOf<test_ardelin_routines::f_Group_>(Group),
+    velta::ExportOf<test_ardelin_routines::f_ControlSettings_>(ControlSettings),
+    velta::ExportOf<test_ardelin_routines::f_Repair_>(Repair),
+    velta::ExportOf<test_ardelin_routines::f_NextRegisterNumber_>(NextRegisterNumber),
+    velta::ExportOf<test_ardelin_routines::f_ObligationsPageEvent_>(ObligationsPageEvent),
     {},
 };
 

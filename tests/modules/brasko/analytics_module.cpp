@@ -12,17 +12,17 @@ VELTA_MODULE_RECORD("TestObligationAnalytics", "TEST OBLIGATION ANALYTICS", "TSA
 
 namespace {
 
-namespace a = velta::decl::test_obligation_analytics;
+namespace test_obligation_analytics = velta::decl::test_obligation_analytics;
 namespace ob = velta::obligations;
 namespace brasko = velta::brasko;
 
 std::optional<brasko::AnalyticsTables> g_tables;
 
-a::AnalyticsData g_data = {&brasko::g_anlEdit, &brasko::g_rfoAnl,   &brasko::g_named, &brasko::g_anlTreeTable,
-                           &brasko::g_anlTree, &ob::g_tFinAnlTable, &ob::g_finAnl,    &ob::g_rubAnlTable,
-                           &ob::g_rubAnl,      &ob::g_rubFin};
+test_obligation_analytics::AnalyticsData g_data = {
+    &brasko::g_anlEdit,  &brasko::g_rfoAnl, &brasko::g_named,   &brasko::g_anlTreeTable, &brasko::g_anlTree,
+    &ob::g_tFinAnlTable, &ob::g_finAnl,     &ob::g_rubAnlTable, &ob::g_rubAnl,           &ob::g_rubFin};
 
-a::AnalyticsData* Data() { return &g_data; }
+test_obligation_analytics::AnalyticsData* Data() { return &g_data; }
 void LoadRfoAnl() {
     brasko::LoadRfoAnlPaid();
     brasko::RebuildRfoAnlTree();
@@ -32,12 +32,12 @@ void Init() { g_tables.emplace(); }
 void Term() { g_tables.reset(); }
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<a::f_Data_>(Data),
-    velta::ExportOf<a::f_CalcFinAnlRest_>(ob::CalcFinAnlRest),
-    velta::ExportOf<a::f_LimitFinAnlEdit_>(ob::LimitFinAnlEdit),
-    velta::ExportOf<a::f_LoadRfoAnl_>(LoadRfoAnl),
-    velta::ExportOf<a::f_LimitAnlTreeByKEKV_>(brasko::LimitAnlTreeByKEKV),
-    velta::ExportOf<a::f_CopyFieldsByName_>(brasko::CopyFieldsByName),
+    velta::ExportOf<test_obligation_analytics::f_Data_>(Data),
+    velta::ExportOf<test_obligation_analytics::f_CalcFinAnlRest_>(ob::CalcFinAnlRest),
+    velta::ExportOf<test_obligation_analytics::f_LimitFinAnlEdit_>(ob::LimitFinAnlEdit),
+    velta::ExportOf<test_obligation_analytics::f_LoadRfoAnl_>(LoadRfoAnl),
+    velta::ExportOf<test_obligation_analytics::f_LimitAnlTreeByKEKV_>(brasko::LimitAnlTreeByKEKV),
+    velta::ExportOf<test_obligation_analytics::f_CopyFieldsByName_>(brasko::CopyFieldsByName),
     {},
 };
 

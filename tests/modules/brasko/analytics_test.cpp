@@ -8,7 +8,7 @@
 namespace velta::test {
 namespace {
 
-namespace a = decl::test_obligation_analytics;
+namespace test_obligation_analytics = decl::test_obligation_analytics;
 
 struct Node {
     int64_t rcd;
@@ -23,7 +23,7 @@ class AnalyticsTest : public BraskoTest {
 protected:
     void SetUp() override {
         Start(1, "TestObligationAnalytics");
-        data_ = Call<a::f_Data_>();
+        data_ = Call<test_obligation_analytics::f_Data_>();
     }
 
     void AddLine(int64_t card, int64_t sum) {
@@ -62,7 +62,7 @@ protected:
         return text;
     }
 
-    a::AnalyticsData* data_ = nullptr;
+    test_obligation_analytics::AnalyticsData* data_ = nullptr;
 };
 
 struct RestCase {
@@ -99,7 +99,7 @@ TEST_F(AnalyticsTest, CalcFinAnlRestRefusesAnOverDistributionAndAlwaysComputesTh
         data_->line->rcdAnl = 77;  // the caller's record buffer survives the sum
         const size_t boxesBefore = Boxes().size();
 
-        EXPECT_EQ(Call<a::f_CalcFinAnlRest_>(c.treeMode), c.answer);
+        EXPECT_EQ(Call<test_obligation_analytics::f_CalcFinAnlRest_>(c.treeMode), c.answer);
         EXPECT_EQ(data_->edit->smOst, c.rest * kMicro);
         EXPECT_EQ(data_->edit->smAnl, (c.amount - c.rest) * kMicro);
         EXPECT_EQ(data_->line->rcdAnl, 77);
@@ -121,7 +121,7 @@ TEST_F(AnalyticsTest, TheLimitPerCardCapsOnlyAnAmountOfItsOwnSign) {
         data_->edit->flg = c.inForce;
         data_->edit->sumMP = 250 * kMicro;
         data_->edit->smE = c.entered * kMicro;
-        Call<a::f_LimitFinAnlEdit_>();
+        Call<test_obligation_analytics::f_LimitFinAnlEdit_>();
         EXPECT_EQ(data_->edit->smE, c.kept * kMicro);
     }
 }
@@ -148,7 +148,7 @@ TEST_F(AnalyticsTest, PaidSumsOfTheCardsAreCarriedUpAThreeLevelTree) {
     }
     data_->obligation->rcd = 7;
 
-    Call<a::f_LoadRfoAnl_>();
+    Call<test_obligation_analytics::f_LoadRfoAnl_>();
 
     EXPECT_EQ(NodeSums(31), "60.00 12.40 47.60");
     EXPECT_EQ(NodeSums(32), "40.00 7.60 32.40");
@@ -173,10 +173,11 @@ TEST_F(AnalyticsTest, TheKekvCapLowersOnlyCardsAboveItAndTheirAncestors) {
         AddNode(n);
     for (int64_t card : {3, 4, 7}) AddLine(card, card == 3 ? 200 * kMicro : card == 4 ? 100 * kMicro : 500 * kMicro);
 
-    Call<a::f_LimitAnlTreeByKEKV_>("2210", uint8_t{4}, uint8_t{3}, 150 * kMicro, int64_t{0});  // above the target
+    Call<test_obligation_analytics::f_LimitAnlTreeByKEKV_>("2210", uint8_t{4}, uint8_t{3}, 150 * kMicro,
+                                                           int64_t{0});  // above the target
     EXPECT_EQ(NodeSums(3), "200.00 0.00 200.00");
 
-    Call<a::f_LimitAnlTreeByKEKV_>("2210 ", uint8_t{1}, uint8_t{3}, 150 * kMicro, int64_t{0});
+    Call<test_obligation_analytics::f_LimitAnlTreeByKEKV_>("2210 ", uint8_t{1}, uint8_t{3}, 150 * kMicro, int64_t{0});
     EXPECT_EQ(NodeSums(3), "150.00 0.00 150.00");
     EXPECT_EQ(NodeSums(4), "100.00 0.00 100.00");
     EXPECT_EQ(NodeSums(2), "250.00 0.00 250.00");
@@ -216,7 +217,7 @@ TEST_F(AnalyticsTest, CopyFieldsByNameCopiesValuesAndTexts) {
     TableDescr source = TableDefinition("Source", nullptr, kTableArray, sourceList, nullptr, nullptr);
     TableDescr target = TableDefinition("Target", nullptr, kTableArray, targetList, nullptr, nullptr);
 
-    EXPECT_EQ(Call<a::f_CopyFieldsByName_>(&target, &source), 1);
+    EXPECT_EQ(Call<test_obligation_analytics::f_CopyFieldsByName_>(&target, &source), 1);
     EXPECT_EQ(targetRcd, 7);
     EXPECT_EQ(targetSum, 1250000);
     EXPECT_EQ(onlyTarget, 9);

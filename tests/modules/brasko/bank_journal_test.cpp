@@ -7,7 +7,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_obligation_routines;
+namespace test_obligation_routines = decl::test_obligation_routines;
 
 class BankJournalTest : public BraskoTest {
 protected:
@@ -36,7 +36,8 @@ TEST_F(BankJournalTest, PreferredJournalWhenItQualifiesElseTheFirstOfTheKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Call<r::f_FindBnkJournal_>(c.process, c.docCode, c.organisation, c.preferred), c.journal);
+        EXPECT_EQ(Call<test_obligation_routines::f_FindBnkJournal_>(c.process, c.docCode, c.organisation, c.preferred),
+                  c.journal);
     }
 }
 

@@ -6,7 +6,7 @@
 namespace velta::test {
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 constexpr int kCommandPost = 1947;
 constexpr int kStageDelete = 4;
@@ -23,7 +23,7 @@ protected:
     void WriteScript(host::PrePostingScript script) {
         Host().prePostingScripts().Write(ob::kObligationDocCode, std::move(script));
     }
-    static MeroFD* Exchange(c::DocCard& card, const char* entry) {
+    static MeroFD* Exchange(caspin::DocCard& card, const char* entry) {
         return host::PrePostingScripts::Entry(card, entry)->exchange;
     }
     // What the form was told: the commands sent to it and its refreshes.
@@ -45,13 +45,13 @@ std::string Name(const MeroFD* field) { return field != nullptr ? field->name : 
 
 TEST_F(DocumentCardTest, TheCardNamesItsHeaderAndTwentySixEntries) {
     std::vector<std::string> entries;
-    c::DocCard seen;
+    caspin::DocCard seen;
     std::string primed;
-    WriteScript([&](c::DocCard& card) {
+    WriteScript([&](caspin::DocCard& card) {
         seen = card;
         entries.clear();
         for (int i = 0; i < card.capacity; ++i) {
-            const c::DocCardEntry& entry = card.entries[i];
+            const caspin::DocCardEntry& entry = card.entries[i];
             if (entry.name[0] == '\0' && entry.value == nullptr && entry.exchange == nullptr) continue;
             entries.push_back(std::string(entry.name) + "|" + Name(entry.value) + "|" + Name(entry.exchange));
         }
@@ -128,7 +128,7 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStage) {
         SCOPED_TRACE(test.name);
         TearDown();
         SetUp();
-        WriteScript([&](c::DocCard& card) {
+        WriteScript([&](caspin::DocCard& card) {
             if (card.stage != test.stage) return true;
             if (test.date) *static_cast<uint16_t*>(Exchange(card, "DC_DocDate")->storage) = Day(5, 3, 2026);
             if (test.number) std::strcpy(static_cast<char*>(Exchange(card, "DC_RegNum")->storage), "СКРИПТ");
@@ -150,7 +150,7 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStage) {
 }
 
 TEST_F(DocumentCardTest, AFailingScriptIsToldAndSends1910ButAtACommandRefusesInstead) {
-    WriteScript([](c::DocCard&) { return false; });
+    WriteScript([](caspin::DocCard&) { return false; });
     Script().Type("registration", "Х-1").Press(kCommandPost).Answer(kEventNo).Press(kEventEsc);
     EXPECT_EQ(Edit(), 0);
     std::vector<std::string> told;  // the field change's run only, then the question on leaving

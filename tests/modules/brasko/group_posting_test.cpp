@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_obligation_routines;
+namespace test_obligation_routines = decl::test_obligation_routines;
 
 constexpr uint32_t kMarkSet = 1705;
 
@@ -23,7 +23,8 @@ protected:
     }
     int32_t Post(int32_t current, const std::vector<int32_t>& marked, uint8_t direction = 1) {
         Host().transcript().Clear();
-        return Call<r::f_PostRfo_>(current, marked.data(), static_cast<int>(marked.size()), direction);
+        return Call<test_obligation_routines::f_PostRfo_>(current, marked.data(), static_cast<int>(marked.size()),
+                                                          direction);
     }
     std::vector<int> States() {
         std::vector<int> states;
@@ -94,8 +95,8 @@ TEST_F(GroupPostingTest, AFailedCommitIsRetriedOnlyOnYes) {
             boxes.emplace_back("Проведение в главную книгу | Проводки не сохранены: ни один документ не проведен.");
         EXPECT_EQ(BoxTexts(), boxes);
         EXPECT_EQ(Marks(), 0);
-        Call<r::f_PostRfo_>(8, nullptr, 0, uint8_t{0});  // back to unposted for the next case
-        Call<r::f_PostRfo_>(10, nullptr, 0, uint8_t{0});
+        Call<test_obligation_routines::f_PostRfo_>(8, nullptr, 0, uint8_t{0});  // back to unposted for the next case
+        Call<test_obligation_routines::f_PostRfo_>(10, nullptr, 0, uint8_t{0});
     }
 }
 
@@ -142,7 +143,7 @@ TEST_F(GroupPostingTest, TheUndoRecordPutsBackOrReversesThePostedMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + (c.redo ? " redo" : " undo") + (c.gone ? " gone" : ""));
         uint8_t mark = 0;
-        EXPECT_EQ(Call<r::f_UndoMark_>(c.state, c.redo, c.gone, &mark), c.answer);
+        EXPECT_EQ(Call<test_obligation_routines::f_UndoMark_>(c.state, c.redo, c.gone, &mark), c.answer);
         EXPECT_EQ(mark, c.mark);
     }
 }

@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 constexpr int kStageFieldChanged = 2;
 constexpr int kStageDelete = 4;
@@ -72,7 +72,7 @@ protected:
         return shown;
     }
     // The values of the card's entries, "entry=value".
-    static std::vector<std::string> Entries(c::DocCard& card, std::initializer_list<const char*> names) {
+    static std::vector<std::string> Entries(caspin::DocCard& card, std::initializer_list<const char*> names) {
         std::vector<std::string> shown;
         for (const char* name : names)
             shown.push_back(std::string(name) + "=" + Shown(host::PrePostingScripts::Entry(card, name)->value));
@@ -129,7 +129,7 @@ TEST_F(HeaderFieldsTest, TheEditorShowsTheRegisterDayBaseDocumentStateAndCounter
         SetObligation("RubFin_Stt = " + std::to_string(test.state) +
                       ", RubFin_PtnRcd = " + std::to_string(test.counterparty));
         std::vector<std::string> header, counterparty;
-        WriteScript([&](c::DocCard& card) {
+        WriteScript([&](caspin::DocCard& card) {
             if (card.stage != kStageFieldChanged) return true;
             header = Fields({"sRubD_OuNm", "sRubD_Date", "sRub_DcTpNm", "sRub_DcCd", "sRub_DcDate", "sRub_FinStt"});
             counterparty = Fields({"sRub_KAgRcdF", "sRub_KAgCdF", "sRub_KAgNm", "sRub_KAgEg"});
@@ -190,7 +190,7 @@ TEST_F(HeaderFieldsTest, TheDeleteShowsItsScriptTheHeaderAndNamesTheDocumentKind
         Begin(test.language);
         SetObligation("RubFin_PtnRcd = 78");
         std::vector<std::string> card, header;
-        WriteScript([&](c::DocCard& seen) {
+        WriteScript([&](caspin::DocCard& seen) {
             if (seen.stage != kStageDelete) return true;
             card =
                 Entries(seen, {"DC_NmOu", "DC_BnkAccOu", "DC_AnlOU", "DC_RecDt", "DC_KAgCD", "DC_KAgNm", "DC_KAgEG"});

@@ -11,7 +11,7 @@ VELTA_MODULE_RECORD("TestSettlementsJournal", "TEST SETTLEMENTS JOURNAL", "TSJ",
 
 namespace {
 
-namespace j = velta::decl::test_settlements_journal;
+namespace test_settlements_journal = velta::decl::test_settlements_journal;
 namespace brasko = velta::brasko;
 
 int Build(const brasko::JournalRequest* request, const velta::MeroFD* lower, const velta::MeroFD* upper,
@@ -39,11 +39,11 @@ velta::PIC* Dictionary(int which) {
 velta::TableDescr* const g_lifetimeTables[] = {&velta::obligations::g_rubFinTable};
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<j::f_BuildJrnCnt_>(Build),
-    velta::ExportOf<j::f_FillObrAccPltCnt_>(brasko::FILL_OBR_ACCPLTCNT),
-    velta::ExportOf<j::f_JournalRows_>(Rows),
-    velta::ExportOf<j::f_JournalTotals_>(Totals),
-    velta::ExportOf<j::f_JournalDictionary_>(Dictionary),
+    velta::ExportOf<test_settlements_journal::f_BuildJrnCnt_>(Build),
+    velta::ExportOf<test_settlements_journal::f_FillObrAccPltCnt_>(brasko::FILL_OBR_ACCPLTCNT),
+    velta::ExportOf<test_settlements_journal::f_JournalRows_>(Rows),
+    velta::ExportOf<test_settlements_journal::f_JournalTotals_>(Totals),
+    velta::ExportOf<test_settlements_journal::f_JournalDictionary_>(Dictionary),
     {},
 };
 

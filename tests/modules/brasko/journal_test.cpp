@@ -15,7 +15,7 @@
 namespace velta::test {
 namespace {
 
-namespace j = decl::test_settlements_journal;
+namespace test_settlements_journal = decl::test_settlements_journal;
 using JournalRequest = ::velta::brasko::JournalRequest;
 using JournalRow = ::velta::brasko::JournalRow;
 
@@ -88,12 +88,13 @@ protected:
     }
 
     int Build(const JournalRequest& request, const MeroFD* lower = nullptr, const MeroFD* upper = nullptr) {
-        return Call<j::f_BuildJrnCnt_>(&request, lower, upper, int16_t{0});
+        return Call<test_settlements_journal::f_BuildJrnCnt_>(&request, lower, upper, int16_t{0});
     }
 
     std::vector<JournalRow> Rows() {
         std::vector<JournalRow> rows(64);
-        rows.resize(static_cast<size_t>(Call<j::f_JournalRows_>(rows.data(), static_cast<int>(rows.size()))));
+        rows.resize(static_cast<size_t>(
+            Call<test_settlements_journal::f_JournalRows_>(rows.data(), static_cast<int>(rows.size()))));
         return rows;
     }
 
@@ -228,7 +229,7 @@ TEST_F(JournalTest, FiltersGroupsSitesAndLimitsChooseTheCounterparties) {
 }
 
 TEST_F(JournalTest, TotalsAddTheRowsRounded) {
-    ::velta::brasko::JournalTotals& totals = *Call<j::f_JournalTotals_>();
+    ::velta::brasko::JournalTotals& totals = *Call<test_settlements_journal::f_JournalTotals_>();
     totals = {};
     ASSERT_EQ(Build(March()), 1);
     EXPECT_EQ(totals.balDt, (1850 + 90 + 10 + 20) * kMicro);
@@ -293,17 +294,23 @@ TEST_F(JournalTest, ScriptProcedureReplacesTheStationsRowsOfType71) {
         "INSERT INTO TempDocS (TDocS_Station, TDocS_TypHdr, TDocS_Rcd) VALUES (3, 71, 999), (3, 70, 998),"
         " (4, 71, 997)");
     const char national = 1;
-    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(
+        Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}),
+        0);
     EXPECT_EQ(TempRows(), (std::vector<std::string>{
                               "3 70 998", "4 71 997", "3 71 41 К41 Альфа 2400.00 900.00 350.00 1850.00",
                               "3 71 42 К42 Бета 0.00 500.00 0.00 -500.00", "3 71 45 К45 Эпсилон 0.00 0.00 90.00 90.00",
                               "3 71 46 К46 Дзета 0.00 0.00 10.00 10.00", "3 71 47 К47 Эта 0.00 0.00 20.00 20.00"}));
     // Another period replaces the station's rows.
-    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 2, 2026), Day(28, 2, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(
+        Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 2, 2026), Day(28, 2, 2026), &national, int16_t{0}),
+        0);
     EXPECT_EQ(TempRows(),
               (std::vector<std::string>{"3 70 998", "4 71 997", "3 71 41 К41 Альфа 0.00 0.00 2400.00 2400.00"}));
     // A period without movements leaves the station none.
-    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 1, 2026), Day(31, 1, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(
+        Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 1, 2026), Day(31, 1, 2026), &national, int16_t{0}),
+        0);
     EXPECT_EQ(TempRows(), (std::vector<std::string>{"3 70 998", "4 71 997"}));
 }
 
@@ -318,18 +325,20 @@ TEST_F(JournalTest, StoppedBuildAnswers0AndLeavesNoRows) {
     g_stop = false;
     Host().linker().HostModule("KAVUNE").Replace<decl::kavune::s_CheckUserBreak_>(StopWhenTold);
     const char national = 1;
-    Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0});
+    Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0});
     ASSERT_EQ(TempRows().size(), 17u);
     g_stop = true;
     EXPECT_EQ(Build(March()), 0);
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(
+        Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}),
+        0);
     EXPECT_TRUE(TempRows().empty());
 }
 
 TEST_F(JournalTest, FailedBuildAnswers0AndLeavesNoRows) {
     const char national = 1;
-    Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0});
+    Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0});
     ASSERT_EQ(TempRows().size(), 5u);
     Database().Execute("ALTER TABLE PtnFilK RENAME TO PtnFilKGone");
     EXPECT_EQ(Build(March()), 0);
@@ -337,7 +346,9 @@ TEST_F(JournalTest, FailedBuildAnswers0AndLeavesNoRows) {
     EXPECT_EQ(Boxes()[0].text.substr(0, Boxes()[0].text.find("\n\n")),
               "SQL statement JrnCntSQL failed:\nno such table: PtnFilK");
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(Call<j::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}), 0);
+    EXPECT_EQ(
+        Call<test_settlements_journal::f_FillObrAccPltCnt_>(Day(1, 3, 2026), Day(31, 3, 2026), &national, int16_t{0}),
+        0);
     EXPECT_TRUE(TempRows().empty());
 }
 
@@ -358,7 +369,7 @@ TEST_F(JournalTest, DictionariesPublishTheJournalsFields) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        PIC* dictionary = Call<j::f_JournalDictionary_>(c.which);
+        PIC* dictionary = Call<test_settlements_journal::f_JournalDictionary_>(c.which);
         ASSERT_NE(dictionary, nullptr);
         EXPECT_STREQ(dictionary[1]->name, c.name);
         size_t entries = 0;

@@ -8,8 +8,8 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_forms;
-namespace q = decl::quentar;
+namespace test_forms = decl::test_forms;
+namespace quentar = decl::quentar;
 
 constexpr int kInsertObligation = 321;  // the order form's command that runs Brasko's insert
 
@@ -33,7 +33,7 @@ protected:
 
     std::string Inner() {
         char out[64] = "";
-        Call<f::f_Inner_>(out, sizeof out);
+        Call<test_forms::f_Inner_>(out, sizeof out);
         return out;
     }
     std::vector<std::string> Obligations() {
@@ -55,11 +55,11 @@ TEST_F(NestedDocumentTest, AnObligationRefusedThenAcceptedInsideTheOrderLeavesTh
     Script().Press(kEventInsertRequest).Type("line", "2210").Type("sum", "250.50").Press(kEventOk);
     Script().Press(kEventOk);
     Script().Press(kEventOk);  // the order
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Inner(), "1:1");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Внимание! | Не выполнена разноска по КЭКРам!"});
-    EXPECT_EQ(Call<f::f_SavedAmount_>(), 500);
+    EXPECT_EQ(Call<test_forms::f_SavedAmount_>(), 500);
     EXPECT_EQ(Obligations(), std::vector<std::string>{"1|100|ДР-1"});
     EXPECT_EQ(Phases(), (std::vector<std::string>{
                             "document: locate -> 1", "document: prepare -> 1", "document: load -> 1",
@@ -73,15 +73,15 @@ TEST_F(NestedDocumentTest, AnObligationCancelledInsideTheOrderLeavesTheOrderAsIt
     Script().Press(kInsertObligation);
     Script().Type("registration", "ДР-1").Answer(kEventNo).Press(kEventEsc);
     Script().Press(kEventEsc);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 0);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Inner(), "0:0");
     ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Внимание | Сохранить изменения?"});
     EXPECT_TRUE(Obligations().empty());
     // And it saves afterwards with what was typed in it.
     Script().Type("amount", "7").Press(kInsertObligation).Press(kEventEsc).Press(kEventOk);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
-    EXPECT_EQ(Call<f::f_SavedAmount_>(), 700);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_SavedAmount_>(), 700);
 }
 
 }  // namespace

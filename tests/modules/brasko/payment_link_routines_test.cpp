@@ -11,7 +11,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_obligation_routines;
+namespace test_obligation_routines = decl::test_obligation_routines;
 
 class PaymentLinkRoutinesTest : public BraskoTest {
 protected:
@@ -62,7 +62,7 @@ TEST_F(PaymentLinkRoutinesTest, InsBnkDocSPayGivesThePaymentTheArticlesItLacks) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Database().Execute("DELETE FROM FDocSPay WHERE FDocSPay_Rcd = 2 AND FDocSPay_Art IN (40, 43)");
-        EXPECT_TRUE(Call<r::f_InsBnkDocSPay_>(2, 7, c.amount));
+        EXPECT_TRUE(Call<test_obligation_routines::f_InsBnkDocSPay_>(2, 7, c.amount));
         EXPECT_EQ(Kekv(2), c.rows);
     }
 }
@@ -89,34 +89,35 @@ TEST_F(PaymentLinkRoutinesTest, GroupRowsOfAPairTakeTheRestsOrShareTheAmount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Database().Execute("DELETE FROM RfoGrp WHERE RfoGrp_FinRcd = 7 AND RfoGrp_BnkRcd = 5");
-        EXPECT_TRUE(c.cards ? Call<r::f_InsRfoGrpAnl_>(5, 7, c.amount) : Call<r::f_InsRfoGrpSPay_>(5, 7, c.amount));
+        EXPECT_TRUE(c.cards ? Call<test_obligation_routines::f_InsRfoGrpAnl_>(5, 7, c.amount)
+                            : Call<test_obligation_routines::f_InsRfoGrpSPay_>(5, 7, c.amount));
         EXPECT_EQ(Groups(7), c.rows);
     }
 }
 
 TEST_F(PaymentLinkRoutinesTest, CopiesOfThePaymentsOwnRowsBecomeGroupRows) {
-    EXPECT_TRUE(Call<r::f_CopyBnkDocSPayToGrp_>(2, 8));
-    EXPECT_TRUE(Call<r::f_CopyBnkDocAnlToGrp_>(2, 8));
+    EXPECT_TRUE(Call<test_obligation_routines::f_CopyBnkDocSPayToGrp_>(2, 8));
+    EXPECT_TRUE(Call<test_obligation_routines::f_CopyBnkDocAnlToGrp_>(2, 8));
     EXPECT_EQ(Groups(8), (std::vector<std::string>{"2|0|999|7.00", "2|99|0|7.00", "5|0|905|50.00", "5|40|0|60.00"}));
 }
 
 TEST_F(PaymentLinkRoutinesTest, LinkColumnsAndThePaymentsRows) {
     int16_t kind = 0;
     int32_t linked = 0;
-    EXPECT_EQ(Call<r::f_ReadBnkDocLnks_>(9, &kind, &linked), 1);
+    EXPECT_EQ(Call<test_obligation_routines::f_ReadBnkDocLnks_>(9, &kind, &linked), 1);
     EXPECT_EQ(std::pair(kind, linked), std::pair(int16_t{311}, int32_t{7}));
-    EXPECT_EQ(Call<r::f_ReadBnkDocLnks_>(4, &kind, &linked), 0);
-    EXPECT_TRUE(Call<r::f_SetBnkDocLnks_>(9, 0, int16_t{525}));
+    EXPECT_EQ(Call<test_obligation_routines::f_ReadBnkDocLnks_>(4, &kind, &linked), 0);
+    EXPECT_TRUE(Call<test_obligation_routines::f_SetBnkDocLnks_>(9, 0, int16_t{525}));
     EXPECT_EQ(Rows("SELECT BnkDoc_Rcd, BnkDoc_DocLnk2, BnkDoc_RcdLnk2 FROM BnkDocR ORDER BY 1", 3),
               (std::vector<std::string>{"2|0|0", "5|525|0", "9|525|0"}));
 
-    EXPECT_EQ(Call<r::f_CountBnkDocAnl_>(2), 1);
-    EXPECT_EQ(Call<r::f_CountBnkDocAnl_>(5), 0);
+    EXPECT_EQ(Call<test_obligation_routines::f_CountBnkDocAnl_>(2), 1);
+    EXPECT_EQ(Call<test_obligation_routines::f_CountBnkDocAnl_>(5), 0);
     Database().Execute(
         "INSERT INTO FDocSPay (FDocSPay_CdDoc, FDocSPay_Rcd, FDocSPay_Art, FDocSPay_Sm) VALUES (1, 2, 40, 1)");
-    EXPECT_TRUE(Call<r::f_DeleteFDocSPay_>(int16_t{1}, 2, 40));
+    EXPECT_TRUE(Call<test_obligation_routines::f_DeleteFDocSPay_>(int16_t{1}, 2, 40));
     EXPECT_EQ(Kekv(2), (std::vector<std::string>{"1|99|0|7.00", "311|42|0|5.00"}));
-    EXPECT_TRUE(Call<r::f_DeleteFDocSPay_>(int16_t{1}, 2, 0));
+    EXPECT_TRUE(Call<test_obligation_routines::f_DeleteFDocSPay_>(int16_t{1}, 2, 0));
     EXPECT_EQ(Kekv(2), (std::vector<std::string>{"311|42|0|5.00"}));
 }
 
@@ -128,7 +129,7 @@ TEST_F(PaymentLinkRoutinesTest, CreateRubFinLnkWritesGroupAndCardRowsOrNone) {
         TearDown();
         SetUp();
         if (refused) RefuseWrites(Database(), "FinAnl", "INSERT");
-        Call<r::f_CreateRubFinLnk_>(2, 7);
+        Call<test_obligation_routines::f_CreateRubFinLnk_>(2, 7);
         const std::vector<std::string> groups =
             refused ? std::vector<std::string>{"3|41|0|50.00"}
                     : std::vector<std::string>{"2|40|0|70.00", "2|41|0|0.00", "2|42|0|30.00", "2|43|0|20.00",
@@ -150,15 +151,15 @@ TEST_F(PaymentLinkRoutinesTest, ARefusedWriteAnswersFalse) {
         const char* name;
         std::function<bool()> write;
     } cases[] = {
-        {"SetBnkDocLnks", [&] { return Call<r::f_SetBnkDocLnks_>(2, 0, int16_t{525}); }},
-        {"DeleteFDocSPay", [&] { return Call<r::f_DeleteFDocSPay_>(int16_t{1}, 2, 0); }},
-        {"DelRfoGrp", [&] { return Call<r::f_DelRfoGrp_>(5, 0); }},
-        {"InsBnkDocSPay", [&] { return Call<r::f_InsBnkDocSPay_>(2, 7, nullptr); }},
-        {"InsBnkDocAnl", [&] { return Call<r::f_InsBnkDocAnl_>(2, 7, nullptr); }},
-        {"InsRfoGrpSPay", [&] { return Call<r::f_InsRfoGrpSPay_>(2, 7, nullptr); }},
-        {"InsRfoGrpAnl", [&] { return Call<r::f_InsRfoGrpAnl_>(2, 7, nullptr); }},
-        {"CopyBnkDocSPayToGrp", [&] { return Call<r::f_CopyBnkDocSPayToGrp_>(2, 8); }},
-        {"CopyBnkDocAnlToGrp", [&] { return Call<r::f_CopyBnkDocAnlToGrp_>(2, 8); }},
+        {"SetBnkDocLnks", [&] { return Call<test_obligation_routines::f_SetBnkDocLnks_>(2, 0, int16_t{525}); }},
+        {"DeleteFDocSPay", [&] { return Call<test_obligation_routines::f_DeleteFDocSPay_>(int16_t{1}, 2, 0); }},
+        {"DelRfoGrp", [&] { return Call<test_obligation_routines::f_DelRfoGrp_>(5, 0); }},
+        {"InsBnkDocSPay", [&] { return Call<test_obligation_routines::f_InsBnkDocSPay_>(2, 7, nullptr); }},
+        {"InsBnkDocAnl", [&] { return Call<test_obligation_routines::f_InsBnkDocAnl_>(2, 7, nullptr); }},
+        {"InsRfoGrpSPay", [&] { return Call<test_obligation_routines::f_InsRfoGrpSPay_>(2, 7, nullptr); }},
+        {"InsRfoGrpAnl", [&] { return Call<test_obligation_routines::f_InsRfoGrpAnl_>(2, 7, nullptr); }},
+        {"CopyBnkDocSPayToGrp", [&] { return Call<test_obligation_routines::f_CopyBnkDocSPayToGrp_>(2, 8); }},
+        {"CopyBnkDocAnlToGrp", [&] { return Call<test_obligation_routines::f_CopyBnkDocAnlToGrp_>(2, 8); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

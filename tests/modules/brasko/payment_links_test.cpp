@@ -6,7 +6,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_obligation_routines;
+namespace test_obligation_routines = decl::test_obligation_routines;
 
 class PaymentLinksTest : public BraskoTest {
 protected:
@@ -30,9 +30,9 @@ protected:
     // UpdBnkDocAnl or UpdBnkDocSPay on the pair of payment 1 and obligation 7.
     void Update(bool cards, uint8_t sign) {
         if (cards)
-            Call<r::f_UpdBnkDocAnl_>(1, 7, sign);
+            Call<test_obligation_routines::f_UpdBnkDocAnl_>(1, 7, sign);
         else
-            Call<r::f_UpdBnkDocSPay_>(1, 7, sign);
+            Call<test_obligation_routines::f_UpdBnkDocSPay_>(1, 7, sign);
     }
     std::vector<std::string> Groups() {
         return Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_Sm FROM RfoGrp ORDER BY bookmark", 3);
@@ -56,7 +56,7 @@ TEST_F(PaymentLinksTest, DelRfoGrpDeletesThePairThePaymentOrTheObligation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.payment << ", " << c.obligation);
         SeedGroups();
-        Call<r::f_DelRfoGrp_>(c.payment, c.obligation);
+        Call<test_obligation_routines::f_DelRfoGrp_>(c.payment, c.obligation);
         EXPECT_EQ(Groups(), c.left);
     }
 }
@@ -73,8 +73,8 @@ TEST_F(PaymentLinksTest, GroupMembershipOfAPayment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.payment << ", " << c.obligation);
-        EXPECT_EQ(Call<r::f_IsBnkInGrp_>(c.payment), c.inGroup);
-        EXPECT_EQ(Call<r::f_IsBnkInOtherGrp_>(c.payment, c.obligation), c.inOtherGroup);
+        EXPECT_EQ(Call<test_obligation_routines::f_IsBnkInGrp_>(c.payment), c.inGroup);
+        EXPECT_EQ(Call<test_obligation_routines::f_IsBnkInOtherGrp_>(c.payment, c.obligation), c.inOtherGroup);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(PaymentLinksTest, CheckSumAfterConnectFlagsAnOverdrawnOrMissingArticle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.payment << ", " << c.obligation);
-        EXPECT_EQ(Call<r::f_CheckSumAfterConnect_>(c.payment, c.obligation), c.overdrawn);
+        EXPECT_EQ(Call<test_obligation_routines::f_CheckSumAfterConnect_>(c.payment, c.obligation), c.overdrawn);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(PaymentLinksTest, InsBnkDocAnlGivesThePaymentTheUnpaidRestOfEachCardButNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount != nullptr ? "with an amount" : "without an amount");
         Database().Execute("DELETE FROM FinAnl WHERE FinAnl_CdDoc = 1 AND FinAnl_DocRcd = 2 AND FinAnl_RcdAnl <> 903");
-        Call<r::f_InsBnkDocAnl_>(2, 7, c.amount);
+        Call<test_obligation_routines::f_InsBnkDocAnl_>(2, 7, c.amount);
         EXPECT_EQ(Rows("SELECT FinAnl_RcdAnl, FinAnl_Sm FROM FinAnl WHERE FinAnl_CdDoc = 1 AND FinAnl_DocRcd = 2 "
                        "AND FinAnl_FlowRcd = 0 AND FinAnl_RcdAnl <> 903 ORDER BY FinAnl_RcdAnl",
                        2),
@@ -155,7 +155,7 @@ TEST_F(PaymentLinksTest, InsBnkDocAnlGivesThePaymentTheUnpaidRestOfEachCardButNo
 TEST_F(PaymentLinksTest, UpdateRfoGrpEditChangesNothing) {
     const std::vector<std::string> groups = Groups();
     const std::vector<std::string> breakdowns = Breakdowns();
-    for (int32_t phase : {0, 1}) Call<r::f_UpdateRfoGrpEdit_>(1, 7, phase);
+    for (int32_t phase : {0, 1}) Call<test_obligation_routines::f_UpdateRfoGrpEdit_>(1, 7, phase);
     EXPECT_EQ(Groups(), groups);
     EXPECT_EQ(Breakdowns(), breakdowns);
 }

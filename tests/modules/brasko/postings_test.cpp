@@ -184,16 +184,16 @@ TEST_F(PostingsTest, TheAccountsAreTheObligationsOrganisations) {
 // The posting templates' fields come from the field dictionary file; a file that cannot be read
 // is noted, answered 0 and leaves the section empty.
 TEST_F(PostingsTest, TheFieldDictionaryIsLoadedIntoItsSection) {
-    namespace q = decl::quentar;
-    const int section = Call<q::s_PrgSet_AddFldSectionSpr_>(9986, 1);
-    ASSERT_EQ(Call<q::s_PrgSet_LoadFldPic_>(section, "FIN\\_FNO_PRFD.PIC", 0, 1), 1);
+    namespace quentar = decl::quentar;
+    const int section = Call<quentar::s_PrgSet_AddFldSectionSpr_>(9986, 1);
+    ASSERT_EQ(Call<quentar::s_PrgSet_LoadFldPic_>(section, "FIN\\_FNO_PRFD.PIC", 0, 1), 1);
     const std::vector<std::string>& fields = Host().postingFields().Section(section);
     ASSERT_EQ(fields.size(), 17u);
     EXPECT_EQ(fields.front(), "FINOB_RCD");
     EXPECT_EQ(fields.back(), "SCH_ZBL");
 
-    const int other = Call<q::s_PrgSet_AddFldSectionSpr_>(9986, 1);
-    EXPECT_EQ(Call<q::s_PrgSet_LoadFldPic_>(other, "FIN\\_NONE.PIC", 0, 1), 0);
+    const int other = Call<quentar::s_PrgSet_AddFldSectionSpr_>(9986, 1);
+    EXPECT_EQ(Call<quentar::s_PrgSet_LoadFldPic_>(other, "FIN\\_NONE.PIC", 0, 1), 0);
     EXPECT_TRUE(Host().postingFields().Section(other).empty());
     const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
     EXPECT_NE(std::find(notes.begin(), notes.end(), "field dictionary FIN\\_NONE.PIC cannot be read"), notes.end());

@@ -20,7 +20,7 @@ VELTA_MODULE_RECORD("TestObligationRoutines", "TEST OBLIGATION ROUTINES", "TST",
 
 namespace {
 
-namespace r = velta::decl::test_obligation_routines;
+namespace test_obligation_routines = velta::decl::test_obligation_routines;
 namespace ob = velta::obligations;
 namespace sql = velta::brasko::sql;
 
@@ -113,33 +113,33 @@ uint8_t CheckSumAfterConnect(int32_t payment, int32_t obligation) {
 }
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_LoadSettings_>(LoadSettings),
-    velta::ExportOf<r::f_SaveSettings_>(SaveSettings),
-    velta::ExportOf<r::f_Cargo_>(Cargo),
-    velta::ExportOf<r::f_SettingFields_>(SettingFields),
-    velta::ExportOf<r::f_UpdRfoSm_>(UpdRfoSm),
-    velta::ExportOf<r::f_ScrkSums_>(ScrkSums),
-    velta::ExportOf<r::f_PostRfo_>(PostRfo),
-    velta::ExportOf<r::f_UndoMark_>(UndoMark),
-    velta::ExportOf<r::f_IsBnkInGrp_>(velta::brasko::f_IsBnkInGrp_),
-    velta::ExportOf<r::f_IsBnkInOtherGrp_>(velta::brasko::IsBnkInOtherGrp),
-    velta::ExportOf<r::f_DelRfoGrp_>(velta::brasko::DelRfoGrp),
-    velta::ExportOf<r::f_UpdBnkDocSPay_>(velta::brasko::UpdBnkDocSPay),
-    velta::ExportOf<r::f_UpdBnkDocAnl_>(velta::brasko::UpdBnkDocAnl),
-    velta::ExportOf<r::f_InsBnkDocAnl_>(WithAmount<velta::brasko::InsBnkDocAnl>),
-    velta::ExportOf<r::f_InsBnkDocSPay_>(WithAmount<velta::brasko::InsBnkDocSPay>),
-    velta::ExportOf<r::f_InsRfoGrpSPay_>(WithAmount<velta::brasko::InsRfoGrpSPay>),
-    velta::ExportOf<r::f_InsRfoGrpAnl_>(WithAmount<velta::brasko::InsRfoGrpAnl>),
-    velta::ExportOf<r::f_CopyBnkDocSPayToGrp_>(velta::brasko::CopyBnkDocSPayToGrp),
-    velta::ExportOf<r::f_CopyBnkDocAnlToGrp_>(velta::brasko::CopyBnkDocAnlToGrp),
-    velta::ExportOf<r::f_ReadBnkDocLnks_>(ReadBnkDocLnks),
-    velta::ExportOf<r::f_SetBnkDocLnks_>(velta::brasko::SetBnkDocLnks),
-    velta::ExportOf<r::f_DeleteFDocSPay_>(velta::brasko::DeleteFDocSPay),
-    velta::ExportOf<r::f_CountBnkDocAnl_>(velta::brasko::CountBnkDocAnl),
-    velta::ExportOf<r::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
-    velta::ExportOf<r::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
-    velta::ExportOf<r::f_CreateRubFinLnk_>(velta::brasko::f_CreateRubFinLnk_),
-    velta::ExportOf<r::f_FindBnkJournal_>(velta::brasko::FindBnkJournal),
+    velta::ExportOf<test_obligation_routines::f_LoadSettings_>(LoadSettings),
+    velta::ExportOf<test_obligation_routines::f_SaveSettings_>(SaveSettings),
+    velta::ExportOf<test_obligation_routines::f_Cargo_>(Cargo),
+    velta::ExportOf<test_obligation_routines::f_SettingFields_>(SettingFields),
+    velta::ExportOf<test_obligation_routines::f_UpdRfoSm_>(UpdRfoSm),
+    velta::ExportOf<test_obligation_routines::f_ScrkSums_>(ScrkSums),
+    velta::ExportOf<test_obligation_routines::f_PostRfo_>(PostRfo),
+    velta::ExportOf<test_obligation_routines::f_UndoMark_>(UndoMark),
+    velta::ExportOf<test_obligation_routines::f_IsBnkInGrp_>(velta::brasko::f_IsBnkInGrp_),
+    velta::ExportOf<test_obligation_routines::f_IsBnkInOtherGrp_>(velta::brasko::IsBnkInOtherGrp),
+    velta::ExportOf<test_obligation_routines::f_DelRfoGrp_>(velta::brasko::DelRfoGrp),
+    velta::ExportOf<test_obligation_routines::f_UpdBnkDocSPay_>(velta::brasko::UpdBnkDocSPay),
+    velta::ExportOf<test_obligation_routines::f_UpdBnkDocAnl_>(velta::brasko::UpdBnkDocAnl),
+    velta::ExportOf<test_obligation_routines::f_InsBnkDocAnl_>(WithAmount<velta::brasko::InsBnkDocAnl>),
+    velta::ExportOf<test_obligation_routines::f_InsBnkDocSPay_>(WithAmount<velta::brasko::InsBnkDocSPay>),
+    velta::ExportOf<test_obligation_routines::f_InsRfoGrpSPay_>(WithAmount<velta::brasko::InsRfoGrpSPay>),
+    velta::ExportOf<test_obligation_routines::f_InsRfoGrpAnl_>(WithAmount<velta::brasko::InsRfoGrpAnl>),
+    velta::ExportOf<test_obligation_routines::f_CopyBnkDocSPayToGrp_>(velta::brasko::CopyBnkDocSPayToGrp),
+    velta::ExportOf<test_obligation_routines::f_CopyBnkDocAnlToGrp_>(velta::brasko::CopyBnkDocAnlToGrp),
+    velta::ExportOf<test_obligation_routines::f_ReadBnkDocLnks_>(ReadBnkDocLnks),
+    velta::ExportOf<test_obligation_routines::f_SetBnkDocLnks_>(velta::brasko::SetBnkDocLnks),
+    velta::ExportOf<test_obligation_routines::f_DeleteFDocSPay_>(velta::brasko::DeleteFDocSPay),
+    velta::ExportOf<test_obligation_routines::f_CountBnkDocAnl_>(velta::brasko::CountBnkDocAnl),
+    velta::ExportOf<test_obligation_routines::f_CheckSumAfterConnect_>(CheckSumAfterConnect),
+    velta::ExportOf<test_obligation_routines::f_UpdateRfoGrpEdit_>(velta::brasko::f_UpdateRfoGrpEdit_),
+    velta::ExportOf<test_obligation_routines::f_CreateRubFinLnk_>(velta::brasko::f_CreateRubFinLnk_),
+    velta::ExportOf<test_obligation_routines::f_FindBnkJournal_>(velta::brasko::FindBnkJournal),
     {},
 };
 

@@ -5,14 +5,14 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_obligation_routines;
+namespace test_obligation_routines = decl::test_obligation_routines;
 
 class RoutinesTest : public BraskoTest {
 protected:
     void SetUp() override { Start(1, "TestObligationRoutines"); }
 
     MeroFD* Setting(const std::string& name) {
-        for (MeroFD* const* field = Call<r::f_SettingFields_>(); *field != nullptr; ++field)
+        for (MeroFD* const* field = Call<test_obligation_routines::f_SettingFields_>(); *field != nullptr; ++field)
             if (name == (*field)->name) return *field;
         ADD_FAILURE() << name;
         return nullptr;
@@ -27,19 +27,19 @@ protected:
 TEST_F(RoutinesTest, SavingSettingsWritesOnlyTheFieldsThisModuleChanged) {
     SaveSettings({{"sRub_DcJrnRcd", 0x13, 5}, {"sRubCrossNum", 0x11, 0}, {"sRubNstRdCont", 0x11, 2}});
     ob::ObligationCargo cargo{};
-    ASSERT_EQ(Call<r::f_LoadSettings_>(&cargo), 1);
+    ASSERT_EQ(Call<test_obligation_routines::f_LoadSettings_>(&cargo), 1);
     // Meanwhile another user turns cross numbering on and the distribution control to 3.
     RewriteSettings({{"sRub_DcJrnRcd", 0x13, 5}, {"sRubCrossNum", 0x11, 1}, {"sRubNstRdCont", 0x11, 3}});
     *static_cast<int32_t*>(Setting("sRub_DcJrnRcd")->storage) = 9;
     *static_cast<int32_t*>(Setting("sRub_DcJrnRcdLV")->storage) = 0x01020304;
-    EXPECT_EQ(Call<r::f_SaveSettings_>(), 0);
+    EXPECT_EQ(Call<test_obligation_routines::f_SaveSettings_>(), 0);
 
-    const ob::ObligationCargo* own = Call<r::f_Cargo_>();
+    const ob::ObligationCargo* own = Call<test_obligation_routines::f_Cargo_>();
     const auto* bytes = reinterpret_cast<const uint8_t*>(own);
     EXPECT_EQ(bytes[8], 9);
     EXPECT_EQ(bytes[22], 0x04);
     EXPECT_EQ(bytes[25], 0x01);
-    ASSERT_EQ(Call<r::f_LoadSettings_>(&cargo), 1);
+    ASSERT_EQ(Call<test_obligation_routines::f_LoadSettings_>(&cargo), 1);
     EXPECT_EQ(uint16_t{cargo.journal}, 9);  // copies: the record is packed
     EXPECT_EQ(int32_t{cargo.lastJournal}, 0x01020304);
     EXPECT_EQ(cargo.crossNumbering, 1);
@@ -48,10 +48,10 @@ TEST_F(RoutinesTest, SavingSettingsWritesOnlyTheFieldsThisModuleChanged) {
 
 TEST_F(RoutinesTest, SavingWithoutARowCreatesIt) {
     ob::ObligationCargo cargo{};
-    ASSERT_EQ(Call<r::f_LoadSettings_>(&cargo), 0);
+    ASSERT_EQ(Call<test_obligation_routines::f_LoadSettings_>(&cargo), 0);
     *static_cast<uint8_t*>(Setting("sRubCtrlSumSmt")->storage) = 1;
-    Call<r::f_SaveSettings_>();
-    ASSERT_EQ(Call<r::f_LoadSettings_>(&cargo), 1);
+    Call<test_obligation_routines::f_SaveSettings_>();
+    ASSERT_EQ(Call<test_obligation_routines::f_LoadSettings_>(&cargo), 1);
     EXPECT_EQ(cargo.controlByEstimate, 1);
     EXPECT_EQ(cargo.distributionControl, 1);
 }
@@ -72,7 +72,7 @@ TEST_F(RoutinesTest, UpdRfoSmAlignsGroupSumsAndDropsStaleAndDuplicateRows) {
         " (7, 2, 40, 0, 11),"   // differs in its sum only: stays
         " (7, 1, 0, 900, 3),"   // takes the card's 12.00
         " (7, 1, 0, 901, 3)");  // the payment has no such card: goes
-    Call<r::f_UpdRfoSm_>(0);
+    Call<test_obligation_routines::f_UpdRfoSm_>(0);
     EXPECT_EQ(Rows("SELECT RfoGrp_FinRcd, RfoGrp_BnkRcd, RfoGrp_ArtRcd, RfoGrp_AnlRcd, RfoGrp_Sm FROM RfoGrp "
                    "ORDER BY bookmark",
                    5),
@@ -92,7 +92,7 @@ TEST_F(RoutinesTest, FillScrkSumsGivesEachLineItsOwnGroupsTotal) {
     const int32_t kekv[] = {40, 41, 42, 43, 44};
     const int64_t sums[] = {70 * kMicro, 30 * kMicro, 45 * kMicro, 5 * kMicro, 25 * kMicro};
     int64_t groupSums[5] = {};
-    ASSERT_EQ(Call<r::f_ScrkSums_>(kekv, sums, 5, groupSums), 5);
+    ASSERT_EQ(Call<test_obligation_routines::f_ScrkSums_>(kekv, sums, 5, groupSums), 5);
     EXPECT_EQ(std::vector<int64_t>(std::begin(groupSums), std::end(groupSums)),
               (std::vector<int64_t>{100 * kMicro, 100 * kMicro, 50 * kMicro, 50 * kMicro, 25 * kMicro}));
 }

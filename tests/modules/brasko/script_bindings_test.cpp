@@ -30,22 +30,22 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 // The module manager of these tests: every module loads unless told otherwise; loads and
 // unloads, by name or by descriptor, are counted.
 struct ModuleLoads {
     static inline bool loadable = true;
     static inline int loaded = 0;
-    static m::ModuleDescr* Descriptor() {
+    static maltorn::ModuleDescr* Descriptor() {
         static int token;
-        return reinterpret_cast<m::ModuleDescr*>(&token);
+        return reinterpret_cast<maltorn::ModuleDescr*>(&token);
     }
     static int Load(const char*) { return loadable ? ++loaded, 1 : 0; }
     static int Unload(const char*) { return --loaded, 1; }
-    static m::ModuleDescr* Find(const char*) { return Descriptor(); }
-    static int LoadDescriptor(m::ModuleDescr*) { return Load(nullptr); }
-    static int UnloadDescriptor(m::ModuleDescr*) { return Unload(nullptr); }
+    static maltorn::ModuleDescr* Find(const char*) { return Descriptor(); }
+    static int LoadDescriptor(maltorn::ModuleDescr*) { return Load(nullptr); }
+    static int UnloadDescriptor(maltorn::ModuleDescr*) { return Unload(nullptr); }
 };
 
 class ScriptBindingsTest : public BraskoTest {
@@ -57,11 +57,11 @@ protected:
         // No bound module is there, Keltrin included: each binding only asks the linker.
         ASSERT_EQ(Host().loader().Unload("Keltrin"), 1);
         host::ProcedureTable& maltorn = Host().linker().HostModule("MALTORN");
-        maltorn.Replace<m::s_MM_LoadModule_>(&ModuleLoads::Load);
-        maltorn.Replace<m::s_MM_UnloadModule_>(&ModuleLoads::Unload);
-        maltorn.Replace<m::s_MM_GetModuleDescr_>(&ModuleLoads::Find);
-        maltorn.Replace<m::s_MM_LoadModuleDescr_>(&ModuleLoads::LoadDescriptor);
-        maltorn.Replace<m::s_MM_UnloadModuleDescr_>(&ModuleLoads::UnloadDescriptor);
+        maltorn.Replace<maltorn::s_MM_LoadModule_>(&ModuleLoads::Load);
+        maltorn.Replace<maltorn::s_MM_UnloadModule_>(&ModuleLoads::Unload);
+        maltorn.Replace<maltorn::s_MM_GetModuleDescr_>(&ModuleLoads::Find);
+        maltorn.Replace<maltorn::s_MM_LoadModuleDescr_>(&ModuleLoads::LoadDescriptor);
+        maltorn.Replace<maltorn::s_MM_UnloadModuleDescr_>(&ModuleLoads::UnloadDescriptor);
     }
 
     // The script's call of a dictionary procedure with its argument cells.

@@ -19,7 +19,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 using dobrant::FlowRecord;
 
 constexpr int32_t kBeforePosting = 13;
@@ -128,7 +128,7 @@ protected:
 
     int32_t Run(FlowRecord& flow) {
         host::ModuleCall call(Host());
-        return Call<r::f_RunFlowCard_>(&flow, flow.cdTou, kBeforePosting);
+        return Call<test_dobrant_routines::f_RunFlowCard_>(&flow, flow.cdTou, kBeforePosting);
     }
 };
 

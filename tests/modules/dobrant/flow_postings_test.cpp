@@ -17,7 +17,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 namespace dob = dobrant;
 
 constexpr int32_t kOperation = 77;
@@ -49,7 +49,7 @@ TEST_F(FlowPostingsTest, OperationCodesAndKindsComeFromOneTable) {
     };
     for (const CodeCase& c : std::vector<CodeCase>{
              {8, 3, 588}, {2, 7, 583}, {25, 1, 509}, {1, 7, 0}, {4, 2, 501}, {3, 2, 585}, {11, 3, 591}})
-        EXPECT_EQ(Call<r::f_FlowOperationCode_>(c.objectKind, c.operation), c.code)
+        EXPECT_EQ(Call<test_dobrant_routines::f_FlowOperationCode_>(c.objectKind, c.operation), c.code)
             << int(c.objectKind) << "," << int(c.operation);
 
     struct KindCase {
@@ -64,7 +64,7 @@ TEST_F(FlowPostingsTest, OperationCodesAndKindsComeFromOneTable) {
                                                    {2, 1, 8, 9},
                                                    {3, 0, 10, 10},
                                                    {2, 0, 11, 10}})
-        EXPECT_EQ(Call<r::f_FlowOperationKind_>(c.flags, c.side, c.objectKind), c.kind)
+        EXPECT_EQ(Call<test_dobrant_routines::f_FlowOperationKind_>(c.flags, c.side, c.objectKind), c.kind)
             << int(c.flags) << "," << int(c.side) << "," << int(c.objectKind);
 }
 
@@ -81,7 +81,7 @@ TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
     exchange.smCom = 1200 * kCents;
     // The template's own namesake of the operation code keeps its value.
     *static_cast<int16_t*>(NamesakeField("FIN_OPR_CD")->storage) = 7;
-    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&exchange, kOperation), 1);
+    ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&exchange, kOperation), 1);
     EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=35.500000", "S_KRP=0.000000", "S_KOM=12.000000",
                                                         "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
     EXPECT_EQ(values::FieldText(NamesakeField("SNM_DOC")), "SNM_DOC=ВБВ");
@@ -90,7 +90,7 @@ TEST_F(FlowPostingsTest, TheFieldsOfOneFlowDoNotReachTheNextFlowOfTheRun) {
     dob::FlowRecord payment = exchange;
     payment.rcd = 42;
     payment.cdTpl = 1;
-    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&payment, kOperation), 1);
+    ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&payment, kOperation), 1);
     EXPECT_EQ(LastFields(11), (std::vector<std::string>{"S_KRM=0.000000", "S_KRP=0.000000", "S_KOM=0.000000",
                                                         "FIN_OPR_CD=588", "SNM_DOC=ВБВ"}));
 }
@@ -132,7 +132,7 @@ TEST_F(FlowPostingsTest, TheBreakdownByCashFlowItemsIsLoadedAndSavedForEachFlow)
         flow.cdDoc = 11;
         flow.cdTpl = 1;
         flow.oprDat = 54643;
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1) << c.what;
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1) << c.what;
         std::vector<std::string> items;
         for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
             if (note.starts_with("WESKAF item")) items.push_back(note);
@@ -157,7 +157,8 @@ TEST_F(FlowPostingsTest, TheGeneratorOfAFlowFollowsItsKindAndBaseDocument) {
         {"none", {1, 1, 1, 0, 0, false, true}, dob::FlowGenerator::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Call<r::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator)) << c.what;
+        EXPECT_EQ(Call<test_dobrant_routines::f_ChooseFlowGenerator_>(&c.inputs), static_cast<int32_t>(c.generator))
+            << c.what;
 }
 
 // Host modules answer the responsible's code, the department, the tax sums, the journal and the
@@ -206,7 +207,7 @@ TEST_F(FlowPostingsTest, FieldsTheHostModulesAnswerAreEmptyWithoutAnAnswer) {
         flow.cdTpl = 1;
         flow.ptnTyp = c.partyKind;
         flow.ptnRcd = 700;
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(11), c.fields);
     }
 }
@@ -238,7 +239,7 @@ TEST_F(FlowPostingsTest, ASettlementDocumentGivesItsOwnDocumentFields) {
         flow.stt = 1;
         flow.docDat = values::MakeDate(14, 8, 2026);
         std::snprintf(flow.docNmr, sizeof flow.docNmr, "%s", "Ф-1");
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(c.kind), c.fields);
     }
 }
@@ -284,7 +285,7 @@ TEST_F(FlowPostingsTest, TheBankAccountAndTheCounterpartysCodesComeFromDezorav) 
         flow.cdOu = c.object;
         flow.ptnTyp = c.partyKind;
         flow.ptnRcd = 700;
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(11), c.fields);
     }
 }
@@ -330,8 +331,8 @@ TEST_F(FlowPostingsTest, ThePaidDocumentsSumsAddUpOverTheDocuments) {
         dob::FlowRecord flow{};
         flow.rcd = 45;
         flow.cdDoc = 11;
-        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, c.documents.data(), static_cast<int32_t>(c.documents.size()),
-                                                    kOperation),
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostingsPaying_>(
+                      &flow, c.documents.data(), static_cast<int32_t>(c.documents.size()), kOperation),
                   1);
         EXPECT_EQ(LastFields(11), c.fields);
     }
@@ -372,7 +373,7 @@ TEST_F(FlowPostingsTest, TaxPaymentDetailsFollowTheCountryRules) {
         flow.rcd = 46;
         flow.cdDoc = c.kind;
         flow.docRcd = c.document;
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
         EXPECT_EQ(LastFields(c.kind), c.fields);
     }
 }
@@ -412,7 +413,7 @@ TEST_F(FlowPostingsTest, SettlementBalancesFollowTheCountryRules) {
         flow.cdTpl = c.templateCode;
         flow.ptnTyp = c.partyKind;
         flow.ptnRcd = 700;
-        ASSERT_EQ(Call<r::f_GenFlowPostingsPaying_>(&flow, &account, 1, kOperation), 1);
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostingsPaying_>(&flow, &account, 1, kOperation), 1);
         EXPECT_EQ(LastFields(1), c.fields);
     }
 }
@@ -436,7 +437,7 @@ TEST_F(FlowPostingsTest, TheEditorOfAFlowStoresItsParametersOnlyWhenKept) {
         SCOPED_TRACE(c.record);
         Host().postings().SetDocState(20, static_cast<uint32_t>(c.record), c.docState);
         Host().postings().ScriptEditorRun({c.answer, std::nullopt});
-        EXPECT_EQ(Call<r::f_EditFlowPostings_>(c.record), c.answer);
+        EXPECT_EQ(Call<test_dobrant_routines::f_EditFlowPostings_>(c.record), c.answer);
         ASSERT_TRUE(Host().postings().lastEditorCall().has_value());
         EXPECT_EQ(Host().postings().lastEditorCall()->mode, c.mode);
         EXPECT_EQ(Host().postings().lastEditorCall()->operationKind, c.kind);

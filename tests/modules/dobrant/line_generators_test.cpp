@@ -14,7 +14,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 namespace dob = dobrant;
 
 constexpr int32_t kOperation = 77;
@@ -67,7 +67,7 @@ TEST_F(LineGeneratorsTest, AnAdvanceReportsOrdersAreAllocatedToItsLinesInTurn) {
     Execute(
         "INSERT INTO AvnOpr (Avn_Rcd, AvnOpr_Rcd, AvnOpr_Sm) VALUES (900, 3, 45), (900, 1, 35), (901, 5, 99), "
         "(900, 2, 60), (900, 4, 5)");
-    ASSERT_EQ(Call<r::f_GenAdvanceReport_>(&report, kOperation), 1);
+    ASSERT_EQ(Call<test_dobrant_routines::f_GenAdvanceReport_>(&report, kOperation), 1);
     const std::string flowOrder = " AVN_ORD_SMR=70.000000 AVN_ORD_SMV=68.500000 AVN_ORD_DAT=03.08.2026";
     const std::string noFlow = " AVN_ORD_SMR=0.000000 AVN_ORD_SMV=0.000000 AVN_ORD_DAT=";
     EXPECT_EQ(Generated(12), (std::vector<std::string>{
@@ -94,7 +94,7 @@ TEST_F(LineGeneratorsTest, RegeneratingAnAdvanceReportInTheEditorRewritesOnlyIts
         "0)");
     Host().postings().ScriptEditorRun({1, 88});
     Execute("INSERT INTO AvnOpr (Avn_Rcd, AvnOpr_Rcd, AvnOpr_Sm) VALUES (900, 1, 35)");
-    EXPECT_EQ(Call<r::f_EditFlowPostings_>(60), 1);
+    EXPECT_EQ(Call<test_dobrant_routines::f_EditFlowPostings_>(60), 1);
     EXPECT_EQ(Generated(12).size(), 1U);
     EXPECT_EQ(QueryRows(Service().Catalogue().WorkConnection(),
                         "SELECT Flow_Rcd, Flow_CdDoc, Flow_RcdTo, Flow_CdUsr <> 0, Flow_Sm FROM FinFlow ORDER BY "
@@ -118,7 +118,7 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
     flow.cdTpl = 5;
     flow.ptnTyp = 3;
     flow.docRcd = 810;
-    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+    ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
     EXPECT_EQ(Generated(11), (std::vector<std::string>{"FinRTrW_SmV=10.000000 PTN=21 PDR=Склад",
                                                        "FinRTrW_SmV=20.250000 PTN=22 PDR=Склад",
                                                        "FinRTrW_SmV=30.000000 PTN=23 PDR=Склад",
@@ -128,7 +128,7 @@ TEST_F(LineGeneratorsTest, AStatementFlowIsPostedByTheLinesOfItsStatement) {
 
     // Without its statement the flow is posted from its one sum.
     host::SetFlowDocument(810, {211, 702, 0, 0, 0});
-    ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+    ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
     ASSERT_EQ(Generated(11).size(), 5U);
     EXPECT_TRUE(Generated(11).back().starts_with("Flow_Sm=")) << Generated(11).back();
 }
@@ -162,7 +162,7 @@ TEST_F(LineGeneratorsTest, APayrollListIsPostedRowByRowFromTheEditor) {
         SCOPED_TRACE(c.refused);
         if (c.refused) Generation().RefuseOperation(kOperation);
         Host().transcript().Clear();
-        EXPECT_EQ(Call<r::f_RunEditorGenerator_>(&flow, kOperation),
+        EXPECT_EQ(Call<test_dobrant_routines::f_RunEditorGenerator_>(&flow, kOperation),
                   static_cast<int32_t>(dob::FlowGenerator::PayrollList));
         EXPECT_EQ(Generated(1), c.generated);
         std::vector<std::string> peldor = Peldor();
@@ -209,8 +209,9 @@ TEST_F(LineGeneratorsTest, TheFlowsObjectsAndDocumentsGiveItsFieldsAndBaseDocume
         flow.cdOuTrn = 7;
         flow.cdDoc = c.kind;
         flow.docRcd = 820;
-        EXPECT_EQ(Call<r::f_RunEditorGenerator_>(&flow, kOperation), static_cast<int32_t>(c.editorGenerator));
-        ASSERT_EQ(Call<r::f_GenFlowPostings_>(&flow, kOperation), 1);
+        EXPECT_EQ(Call<test_dobrant_routines::f_RunEditorGenerator_>(&flow, kOperation),
+                  static_cast<int32_t>(c.editorGenerator));
+        ASSERT_EQ(Call<test_dobrant_routines::f_GenFlowPostings_>(&flow, kOperation), 1);
         ASSERT_FALSE(Generated(c.kind).empty());
         EXPECT_EQ(Generated(c.kind).back(), "Flow_Sm=0.000000 " + c.fields);
     }

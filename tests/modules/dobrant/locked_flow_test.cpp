@@ -21,7 +21,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 namespace testing = storage::testing;
 
 constexpr int32_t kLockedFlow = 5;
@@ -75,7 +75,7 @@ TEST_F(LockedFlowTest, TheEditorOfAFlowLockedByAnotherStationDoesNotOpen) {
     station2.channel().Send(1);
     ASSERT_EQ(station2.channel().Receive(), 1);
     Host().postings().ScriptEditorRun({1, std::nullopt});
-    EXPECT_EQ(Call<r::f_EditFlowPostings_>(kLockedFlow), 0);
+    EXPECT_EQ(Call<test_dobrant_routines::f_EditFlowPostings_>(kLockedFlow), 0);
     EXPECT_FALSE(Host().postings().lastEditorCall().has_value());
     for (const std::string& call : Calls()) EXPECT_FALSE(call.starts_with("PELDOR.")) << call;
     EXPECT_EQ(QueryRows(Service().Catalogue().WorkConnection(), "SELECT Flow_CdUsr FROM FinFlow WHERE Flow_Rcd = 5", 1),

@@ -14,7 +14,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 
 constexpr int64_t kRateScale = 100'000'000;
 
@@ -51,7 +51,7 @@ protected:
             1, flow, values::MakeDate(14, 8, 2026), currency, &rateField, quotationKind, isReturn};
         Loaded loaded{};
         host::ModuleCall call(Host());
-        loaded.result = Call<r::f_LoadFlowAccounts_>(&paid, &loaded.rows);
+        loaded.result = Call<test_dobrant_routines::f_LoadFlowAccounts_>(&paid, &loaded.rows);
         return loaded;
     }
 

@@ -20,7 +20,7 @@ VELTA_MODULE_RECORD("TestDobrantRoutines", "TEST DOBRANT ROUTINES", "TST", Direc
 
 namespace {
 
-namespace r = velta::decl::test_dobrant_routines;
+namespace test_dobrant_routines = velta::decl::test_dobrant_routines;
 namespace dob = velta::dobrant;
 
 int32_t TermXAnl() {
@@ -168,20 +168,20 @@ void Init() {
 }
 
 const velta::ExportEntry g_exports[] = {
-    velta::ExportOf<r::f_TermXAnl_>(TermXAnl),
-    velta::ExportOf<r::f_CheckWorkingDates_>(CheckWorkingDates),
-    velta::ExportOf<r::f_CommandStates_>(CommandStates),
-    velta::ExportOf<r::f_FlowClosed_>(FlowClosed),
-    velta::ExportOf<r::f_LoadFlowAccounts_>(LoadFlowAccounts),
-    velta::ExportOf<r::f_RunFlowCard_>(RunFlowCard),
-    velta::ExportOf<r::f_FlowOperationCode_>(FlowOperationCode),
-    velta::ExportOf<r::f_FlowOperationKind_>(FlowOperationKind),
-    velta::ExportOf<r::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
-    velta::ExportOf<r::f_GenFlowPostings_>(GenFlowPostings),
-    velta::ExportOf<r::f_GenAdvanceReport_>(GenAdvanceReport),
-    velta::ExportOf<r::f_GenFlowPostingsPaying_>(GenFlowPostingsPaying),
-    velta::ExportOf<r::f_RunEditorGenerator_>(RunEditorGenerator),
-    velta::ExportOf<r::f_EditFlowPostings_>(EditFlowPostings),
+    velta::ExportOf<test_dobrant_routines::f_TermXAnl_>(TermXAnl),
+    velta::ExportOf<test_dobrant_routines::f_CheckWorkingDates_>(CheckWorkingDates),
+    velta::ExportOf<test_dobrant_routines::f_CommandStates_>(CommandStates),
+    velta::ExportOf<test_dobrant_routines::f_FlowClosed_>(FlowClosed),
+    velta::ExportOf<test_dobrant_routines::f_LoadFlowAccounts_>(LoadFlowAccounts),
+    velta::ExportOf<test_dobrant_routines::f_RunFlowCard_>(RunFlowCard),
+    velta::ExportOf<test_dobrant_routines::f_FlowOperationCode_>(FlowOperationCode),
+    velta::ExportOf<test_dobrant_routines::f_FlowOperationKind_>(FlowOperationKind),
+    velta::ExportOf<test_dobrant_routines::f_ChooseFlowGenerator_>(ChooseFlowGenerator),
+    velta::ExportOf<test_dobrant_routines::f_GenFlowPostings_>(GenFlowPostings),
+    velta::ExportOf<test_dobrant_routines::f_GenAdvanceReport_>(GenAdvanceReport),
+    velta::ExportOf<test_dobrant_routines::f_GenFlowPostingsPaying_>(GenFlowPostingsPaying),
+    velta::ExportOf<test_dobrant_routines::f_RunEditorGenerator_>(RunEditorGenerator),
+    velta::ExportOf<test_dobrant_routines::f_EditFlowPostings_>(EditFlowPostings),
     {},
 };
 

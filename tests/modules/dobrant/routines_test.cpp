@@ -9,7 +9,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_dobrant_routines;
+namespace test_dobrant_routines = decl::test_dobrant_routines;
 using dobrant::FlowTaskState;
 
 uint16_t Day(int day, int month, int year) { return values::MakeDate(day, month, year); }
@@ -18,7 +18,7 @@ TEST_F(DobrantTest, AnExtraEndOfTheAnalyticsContextIsReportedAndChangesNothing) 
     Start("TestDobrantRoutines");
     Host().transcript().Clear();
     host::ModuleCall call(Host());
-    EXPECT_EQ(Call<r::f_TermXAnl_>(), 1);
+    EXPECT_EQ(Call<test_dobrant_routines::f_TermXAnl_>(), 1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].title, "Error");
     const std::string text = Boxes()[0].text;
@@ -52,7 +52,7 @@ TEST_F(DobrantTest, WorkingDatesOutsideTheirRangeBecomeTheServerMonthAndAnEmptyP
         state.periodLast = c.last;
         state.reserved0[1] = 7;
         state.reserved31 = 9;
-        EXPECT_EQ(Call<r::f_CheckWorkingDates_>(&state, server), 1);
+        EXPECT_EQ(Call<test_dobrant_routines::f_CheckWorkingDates_>(&state, server), 1);
         // Copied out of the packed record before they are compared.
         const uint16_t date = state.workingDate, first = state.periodFirst, last = state.periodLast;
         EXPECT_EQ(date, c.expectedDate);
@@ -90,7 +90,7 @@ TEST_F(DobrantTest, CommandStatesFollowTheSiteTheMarksThePostingMarkTheClosedFlo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CommandStates states{};
-        EXPECT_EQ(Call<r::f_CommandStates_>(&c.in, &states), 1);
+        EXPECT_EQ(Call<test_dobrant_routines::f_CommandStates_>(&c.in, &states), 1);
         EXPECT_EQ(states.editPostings, c.expected.editPostings);
         EXPECT_EQ(states.groupOperation, c.expected.groupOperation);
         EXPECT_EQ(states.documentCommands, c.expected.documentCommands);
@@ -103,7 +103,7 @@ TEST_F(DobrantTest, CommandStatesFollowTheSiteTheMarksThePostingMarkTheClosedFlo
         int closed;
     } flows[] = {{1, 3, 0, 1}, {1, 6, 0, 0}, {1, 6, 1, 1}, {0, 3, 0, 0}, {2, 3, 0, 0}, {3, 6, 0, 0}};
     for (const auto& f : flows)
-        EXPECT_EQ(Call<r::f_FlowClosed_>(f.type, f.templateCode, f.side), f.closed)
+        EXPECT_EQ(Call<test_dobrant_routines::f_FlowClosed_>(f.type, f.templateCode, f.side), f.closed)
             << int{f.type} << " " << int{f.templateCode} << " " << int{f.side};
 }
 

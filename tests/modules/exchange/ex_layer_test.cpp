@@ -8,7 +8,7 @@
 namespace velta::test {
 namespace {
 
-namespace x = decl::test_exchange;
+namespace test_exchange = decl::test_exchange;
 
 constexpr const char* kFileHook = "TEMBAROK.s_SysImp_FileHook_";
 constexpr const char* kRecordHook = "TEMBAROK.s_SysImp_RecordHook_";
@@ -22,19 +22,19 @@ struct Step {
 
 class ExLayerTest : public ExchangeTest {
 public:
-    int LoadLayout() { return Call<x::f_ExLoadLayout_>(kDbfLayout); }
-    int SetFile(const char* name) { return Call<x::f_ExSetFile_>(PathOf(name).c_str()); }
+    int LoadLayout() { return Call<test_exchange::f_ExLoadLayout_>(kDbfLayout); }
+    int SetFile(const char* name) { return Call<test_exchange::f_ExSetFile_>(PathOf(name).c_str()); }
     int GetFile() {
         char buffer[1024];
-        return Call<x::f_ExGetFile_>(buffer, sizeof buffer);
+        return Call<test_exchange::f_ExGetFile_>(buffer, sizeof buffer);
     }
-    int Create() { return Call<x::f_ExCreate_>(0); }
-    int Open() { return Call<x::f_ExOpen_>(0); }
-    int Write() { return Call<x::f_ExWrite_>(0); }
-    int Fetch() { return Call<x::f_ExFetch_>(); }
-    int ReadNext() { return Call<x::f_ExReadNext_>(); }
-    int Close() { return Call<x::f_ExClose_>(); }
-    int BindShared() { return Call<x::f_ExBindShared_>(); }
+    int Create() { return Call<test_exchange::f_ExCreate_>(0); }
+    int Open() { return Call<test_exchange::f_ExOpen_>(0); }
+    int Write() { return Call<test_exchange::f_ExWrite_>(0); }
+    int Fetch() { return Call<test_exchange::f_ExFetch_>(); }
+    int ReadNext() { return Call<test_exchange::f_ExReadNext_>(); }
+    int Close() { return Call<test_exchange::f_ExClose_>(); }
+    int BindShared() { return Call<test_exchange::f_ExBindShared_>(); }
 
 protected:
     void Play(const std::vector<Step>& steps) {
@@ -79,7 +79,8 @@ TEST_F(ExLayerTest, StatesOfAWriterAndAReader) {
 TEST_F(ExLayerTest, FailedLayoutOrOpenForgetsTheObjectAndTheNextLayoutStartsAfresh) {
     Start();
     Play({
-        {"missing layout", [this] { return Call<x::f_ExLoadLayout_>("QZSYS:EXT\\TST\\NONE.EXT"); }, 0, false},
+        {"missing layout", [this] { return Call<test_exchange::f_ExLoadLayout_>("QZSYS:EXT\\TST\\NONE.EXT"); }, 0,
+         false},
         {"layout", [this] { return LoadLayout(); }, 1, true},
         {"missing file", [this] { return SetFile("NONE.DBF") + Open(); }, 1, false},
         {"layout again", [this] { return LoadLayout(); }, 1, true},

@@ -15,7 +15,7 @@
 namespace velta::test {
 namespace {
 
-namespace x = decl::test_exchange;
+namespace test_exchange = decl::test_exchange;
 
 const FileRecord kEstimate{"Смета на 2026 год", -307145, "31.01.2026", 7};
 
@@ -150,15 +150,15 @@ TEST_F(ExchangeTest, BadRecordsAreRefusedWithTheirRecordColumnAndReason) {
         std::string bytes;
         ASSERT_TRUE(exchange::ToCodePage(c.bytes, exchange::CodePage::kCp1251, bytes));
         WriteBytes(path, bytes);
-        ASSERT_EQ(Call<x::f_ExLoadLayout_>(c.layout), 1);
-        ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
+        ASSERT_EQ(Call<test_exchange::f_ExLoadLayout_>(c.layout), 1);
+        ASSERT_EQ(Call<test_exchange::f_ExSetFile_>(path.c_str()), 1);
         int records = 0;
         char column[16] = "old";
         int64_t failed = 0;
-        if (Call<x::f_ExOpen_>(0) == 1) {
-            while (Call<x::f_ExReadNext_>() == 1) ++records;
-            failed = Call<x::f_ExFailedRecord_>(column, sizeof column);
-            Call<x::f_ExClose_>();
+        if (Call<test_exchange::f_ExOpen_>(0) == 1) {
+            while (Call<test_exchange::f_ExReadNext_>() == 1) ++records;
+            failed = Call<test_exchange::f_ExFailedRecord_>(column, sizeof column);
+            Call<test_exchange::f_ExClose_>();
         }
         EXPECT_EQ(records, c.record == 0 ? 0 : 1);
         EXPECT_EQ(failed, c.record);
@@ -171,15 +171,15 @@ TEST_F(ExchangeTest, TheEndOfAFileIsNoFailedRecord) {
     Start();
     const std::string path = PathOf("GOOD.DBF");
     ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
-    ASSERT_EQ(Call<x::f_ExLoadLayout_>(kDbfLayout), 1);
-    ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
-    ASSERT_EQ(Call<x::f_ExOpen_>(0), 1);
-    EXPECT_EQ(Call<x::f_ExReadNext_>(), 1);
-    EXPECT_EQ(Call<x::f_ExReadNext_>(), 0);
+    ASSERT_EQ(Call<test_exchange::f_ExLoadLayout_>(kDbfLayout), 1);
+    ASSERT_EQ(Call<test_exchange::f_ExSetFile_>(path.c_str()), 1);
+    ASSERT_EQ(Call<test_exchange::f_ExOpen_>(0), 1);
+    EXPECT_EQ(Call<test_exchange::f_ExReadNext_>(), 1);
+    EXPECT_EQ(Call<test_exchange::f_ExReadNext_>(), 0);
     char column[16] = "old";
-    EXPECT_EQ(Call<x::f_ExFailedRecord_>(column, sizeof column), 0);
+    EXPECT_EQ(Call<test_exchange::f_ExFailedRecord_>(column, sizeof column), 0);
     EXPECT_STREQ(column, "");
-    EXPECT_EQ(Call<x::f_ExClose_>(), 1);
+    EXPECT_EQ(Call<test_exchange::f_ExClose_>(), 1);
 }
 
 // A folder, a pipe with no writer and an endless device: refused at once, none read.
@@ -276,14 +276,14 @@ TEST_F(ExchangeTest, DbfWithoutAColumnOfTheLayoutIsRefused) {
 TEST_F(ExchangeTest, ValueTheFileCannotHoldFailsTheWriteAndWritesNothingOfIt) {
     Start();
     const std::string path = PathOf("OUT.DBF");
-    ASSERT_EQ(Call<x::f_ExLoadLayout_>(kDbfLayout), 1);
-    ASSERT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
-    ASSERT_EQ(Call<x::f_ExCreate_>(0), 1);
+    ASSERT_EQ(Call<test_exchange::f_ExLoadLayout_>(kDbfLayout), 1);
+    ASSERT_EQ(Call<test_exchange::f_ExSetFile_>(path.c_str()), 1);
+    ASSERT_EQ(Call<test_exchange::f_ExCreate_>(0), 1);
     SetFields({"імпорт", 100, "", 0});
-    EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
+    EXPECT_EQ(Call<test_exchange::f_ExWrite_>(0), 0);
     SetFields({"Итог", 1000000000000000000, "", 0});
-    EXPECT_EQ(Call<x::f_ExWrite_>(0), 0);
-    EXPECT_EQ(Call<x::f_ExClose_>(), 0) << "a file short of a record is no file";
+    EXPECT_EQ(Call<test_exchange::f_ExWrite_>(0), 0);
+    EXPECT_EQ(Call<test_exchange::f_ExClose_>(), 0) << "a file short of a record is no file";
     const std::string refused = "exchange: " + path + ": column NAME: \"імпорт\" has a character outside code page 866";
     EXPECT_EQ(Notes(), (std::vector<std::string>{
                            refused, "exchange: " + path + ": column SUMA: \"10000000000000000.00\" is longer than 15",

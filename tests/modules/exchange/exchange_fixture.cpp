@@ -9,7 +9,7 @@
 
 namespace velta::test {
 
-namespace x = decl::test_exchange;
+namespace test_exchange = decl::test_exchange;
 
 namespace {
 
@@ -51,24 +51,25 @@ FileRecord ExchangeTest::Fields() {
 
 bool ExchangeTest::WriteFile(const std::string& layout, const std::string& path,
                              const std::vector<FileRecord>& records) {
-    if (!Call<x::f_ExLoadLayout_>(layout.c_str()) || !Call<x::f_ExSetFile_>(path.c_str()) || !Call<x::f_ExCreate_>(0))
+    if (!Call<test_exchange::f_ExLoadLayout_>(layout.c_str()) || !Call<test_exchange::f_ExSetFile_>(path.c_str()) ||
+        !Call<test_exchange::f_ExCreate_>(0))
         return false;
     bool written = true;
     for (const FileRecord& record : records) {
         SetFields(record);
-        written = Call<x::f_ExWrite_>(0) == 1 && written;
+        written = Call<test_exchange::f_ExWrite_>(0) == 1 && written;
     }
-    return Call<x::f_ExClose_>() == 1 && written;
+    return Call<test_exchange::f_ExClose_>() == 1 && written;
 }
 
 std::vector<FileRecord> ExchangeTest::ReadFile(const std::string& layout, const std::string& path) {
     std::vector<FileRecord> records;
-    EXPECT_EQ(Call<x::f_ExLoadLayout_>(layout.c_str()), 1);
-    EXPECT_EQ(Call<x::f_ExSetFile_>(path.c_str()), 1);
-    if (Call<x::f_ExOpen_>(0) != 1) return records;
+    EXPECT_EQ(Call<test_exchange::f_ExLoadLayout_>(layout.c_str()), 1);
+    EXPECT_EQ(Call<test_exchange::f_ExSetFile_>(path.c_str()), 1);
+    if (Call<test_exchange::f_ExOpen_>(0) != 1) return records;
     SetFields({});
-    while (Call<x::f_ExReadNext_>()) records.push_back(Fields());
-    EXPECT_EQ(Call<x::f_ExClose_>(), 1);
+    while (Call<test_exchange::f_ExReadNext_>()) records.push_back(Fields());
+    EXPECT_EQ(Call<test_exchange::f_ExClose_>(), 1);
     return records;
 }
 

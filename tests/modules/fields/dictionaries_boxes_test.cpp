@@ -11,7 +11,7 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_fields;
+namespace test_fields = decl::test_fields;
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
@@ -53,7 +53,7 @@ TEST_F(DictionariesAndBoxes, StartUpLinksTheFramesDictionariesInOrder) {
     EXPECT_EQ(links, (std::vector<std::string>{"env.LinkDictionary TestFields _TF_BAS 2",
                                                "env.LinkDictionary TestFields _TF_FUN 2",
                                                "env.LinkDictionary TestFields _TF_COPY 2"}));
-    const FdHead* amount = Call<f::FindFDT>("Amount", "a.cpp", 1);
+    const FdHead* amount = Call<test_fields::FindFDT>("Amount", "a.cpp", 1);
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(static_cast<const MeroFD*>(amount)->decimals, 2);  // _TF_BAS's, linked first
 }
@@ -64,7 +64,7 @@ TEST_F(DictionariesAndBoxes, DuplicateDictionaryStopsTheLinkWithTheMessageInTheU
         SCOPED_TRACE(int{language});
         Restart(language);
         Host().transcript().Clear();
-        Call<f::f_LinkDuplicate_>();
+        Call<test_fields::f_LinkDuplicate_>();
         EXPECT_EQ(CountCalls("env.LinkDictionary TestFields _TF_BAS 2"), 1u);
         EXPECT_EQ(CountCalls("env.LinkDictionary TestFields _TF_FUN 2"), 1u);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -75,8 +75,8 @@ TEST_F(DictionariesAndBoxes, DuplicateDictionaryStopsTheLinkWithTheMessageInTheU
 }
 
 TEST_F(DictionariesAndBoxes, FillSkipsAFieldThatResolvesToItselfAndGoesOn) {
-    Call<f::f_FillCopy_>();
-    FdHead* const* copy = Call<f::f_CopyDictionary_>();
+    Call<test_fields::f_FillCopy_>();
+    FdHead* const* copy = Call<test_fields::f_CopyDictionary_>();
     const auto* only = static_cast<const MeroFD*>(copy[0]);
     const auto* amount = static_cast<const MeroFD*>(copy[1]);
     EXPECT_EQ(*static_cast<const int32_t*>(only->storage), 5);
@@ -84,15 +84,15 @@ TEST_F(DictionariesAndBoxes, FillSkipsAFieldThatResolvesToItselfAndGoesOn) {
     EXPECT_EQ(*static_cast<const int64_t*>(amount->storage), 150);
     EXPECT_EQ(Depth(), 0);
 
-    Call<f::f_FillNotDictionary_>();
+    Call<test_fields::f_FillNotDictionary_>();
     EXPECT_EQ(Messages(), std::vector<std::string>{"s_FillPicFieldsFromMem\nПередана ссылка не на PIC\n"
                                                    "(Возможно, отсутствует NULL)\nВызов в модуле TestFields"});
 }
 
 TEST_F(DictionariesAndBoxes, ClearEmptiesTheDataFields) {
-    Call<f::f_ClearBas_>();
-    const auto* amount = static_cast<const MeroFD*>(Call<f::FindFDT>("Amount", "a.cpp", 1));
-    const auto* name = static_cast<const MeroFD*>(Call<f::FindFDT>("Name", "a.cpp", 2));
+    Call<test_fields::f_ClearBas_>();
+    const auto* amount = static_cast<const MeroFD*>(Call<test_fields::FindFDT>("Amount", "a.cpp", 1));
+    const auto* name = static_cast<const MeroFD*>(Call<test_fields::FindFDT>("Name", "a.cpp", 2));
     EXPECT_EQ(*static_cast<const int64_t*>(amount->storage), 0);
     EXPECT_STREQ(static_cast<const char*>(name->storage), "");
 }
@@ -115,10 +115,10 @@ TEST_F(DictionariesAndBoxes, FixNewLinesFromTheThirdCharacterOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string text = c.text;
-        Call<f::XFixNewLines>(text.data());
+        Call<test_fields::XFixNewLines>(text.data());
         EXPECT_EQ(text, c.expected);
     }
-    Call<f::XFixNewLines>(static_cast<char*>(nullptr));
+    Call<test_fields::XFixNewLines>(static_cast<char*>(nullptr));
 }
 
 TEST_F(DictionariesAndBoxes, BoxTextsAreTranslatedAndBrokenIntoLines) {
@@ -130,12 +130,12 @@ TEST_F(DictionariesAndBoxes, BoxTextsAreTranslatedAndBrokenIntoLines) {
     for (const Case& c : {Case{1, "Внимание!", "Сумма 7\r\nзаписана"}, Case{2, "Увага!", "Сума 7\r\nзаписана"}}) {
         SCOPED_TRACE(int{c.language});
         Restart(c.language);
-        EXPECT_EQ(Call<f::f_Message_>(7), 1);
+        EXPECT_EQ(Call<test_fields::f_Message_>(7), 1);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].title, c.title);
         EXPECT_EQ(Boxes()[0].text, c.text);
         char buffer[64];
-        Call<f::f_PrintNL_>(buffer, sizeof buffer, 3);
+        Call<test_fields::f_PrintNL_>(buffer, sizeof buffer, 3);
         EXPECT_STREQ(buffer, c.language == 2 ? "Позначити 3 записів?\r\n" : "Отметить 3 записей?\r\n");
     }
 }
@@ -143,16 +143,16 @@ TEST_F(DictionariesAndBoxes, BoxTextsAreTranslatedAndBrokenIntoLines) {
 TEST_F(DictionariesAndBoxes, QuestionsTakeQueuedAnswersAndNeverWait) {
     Host().transcript().Clear();
     Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
-    EXPECT_EQ(Call<f::f_Ask_>(), decl::maltorn::kAnswerYes);
+    EXPECT_EQ(Call<test_fields::f_Ask_>(), decl::maltorn::kAnswerYes);
     EXPECT_FALSE(Host().boxes().TakeUnanswered());
-    EXPECT_EQ(Call<f::f_Ask_>(), decl::maltorn::kAnswerCancel);
+    EXPECT_EQ(Call<test_fields::f_Ask_>(), decl::maltorn::kAnswerCancel);
     EXPECT_TRUE(Host().boxes().TakeUnanswered());
     EXPECT_EQ(Notes(), std::vector<std::string>{"question unanswered: 60423"});
 
     Host().boxes().PushAnswer(decl::maltorn::kAnswerNo);
-    EXPECT_EQ(Call<f::f_AskCoded_>(9, 4), decl::maltorn::kAnswerNo);
+    EXPECT_EQ(Call<test_fields::f_AskCoded_>(9, 4), decl::maltorn::kAnswerNo);
     EXPECT_EQ(Boxes().back().text, "Отметить 4 записей?");
-    EXPECT_EQ(Call<f::f_AskCoded_>(99, 0), decl::maltorn::kAnswerCancel);
+    EXPECT_EQ(Call<test_fields::f_AskCoded_>(99, 0), decl::maltorn::kAnswerCancel);
     EXPECT_EQ(Notes().back(), "question unanswered: 60423");
     EXPECT_EQ(Notes()[Notes().size() - 2], "message 0x90303/99 is not in the message file");
 }
@@ -171,7 +171,7 @@ TEST_F(FieldsTest, CodedQuestionsAreAskedInTheUsersLanguage) {
         config.language = c.language;
         StartWith(std::move(config));
         Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
-        EXPECT_EQ(Call<f::f_AskCoded_>(2, 0), decl::maltorn::kAnswerYes);
+        EXPECT_EQ(Call<test_fields::f_AskCoded_>(2, 0), decl::maltorn::kAnswerYes);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].title, c.title);
         EXPECT_EQ(Boxes()[0].text, c.text);
@@ -204,15 +204,15 @@ TEST_F(DictionariesAndBoxes, SystemNamesAreCutByCharacters) {
 
 TEST_F(DictionariesAndBoxes, FormatsFromNameLists) {
     Field text(kTypeText, 8);
-    EXPECT_EQ(Call<f::f_FormSpr_>(3, &text.fd, 12), 13);  // bytes
-    EXPECT_EQ(text.Text(), "Строк: 1");                   // cut to the field's 8 characters
+    EXPECT_EQ(Call<test_fields::f_FormSpr_>(3, &text.fd, 12), 13);  // bytes
+    EXPECT_EQ(text.Text(), "Строк: 1");                             // cut to the field's 8 characters
     char buffer[32];
-    EXPECT_EQ(Call<f::f_FormSprBuffer_>(3, buffer, sizeof buffer, 12), 14);
+    EXPECT_EQ(Call<test_fields::f_FormSprBuffer_>(3, buffer, sizeof buffer, 12), 14);
     EXPECT_STREQ(buffer, "Строк: 12");
     Field number(kTypeInt32);
-    EXPECT_EQ(Call<f::f_FormSpr_>(3, &number.fd, 1), 0);
-    EXPECT_EQ(Call<f::f_FormSpr_>(3, static_cast<MeroFD*>(nullptr), 1), 0);
-    EXPECT_EQ(Call<f::f_FormSprBuffer_>(3, static_cast<char*>(nullptr), size_t{8}, 1), 0);
+    EXPECT_EQ(Call<test_fields::f_FormSpr_>(3, &number.fd, 1), 0);
+    EXPECT_EQ(Call<test_fields::f_FormSpr_>(3, static_cast<MeroFD*>(nullptr), 1), 0);
+    EXPECT_EQ(Call<test_fields::f_FormSprBuffer_>(3, static_cast<char*>(nullptr), size_t{8}, 1), 0);
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"StrDFormSpr\nПоле Field не строковое\nВызвана в модуле TestFields (TST)",
                                         "StrDFormSpr\npStrFD == NULL\nВызвана в модуле TestFields (TST)",

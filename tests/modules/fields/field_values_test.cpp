@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_fields;
+namespace test_fields = decl::test_fields;
 
 TEST_F(FieldsTest, SizesAndClassesOfEveryType) {
     const std::map<uint32_t, size_t> listedSizes = {
@@ -32,15 +32,15 @@ TEST_F(FieldsTest, SizesAndClassesOfEveryType) {
         SCOPED_TRACE(type);
         Field field(type);
         const size_t expected = type > 0x87 ? 0 : (listedSizes.contains(type) ? listedSizes.at(type) : 1);
-        EXPECT_EQ(Call<f::XFldSize>(&field.fd, size_t{1}), expected);
-        EXPECT_EQ(Call<f::XFldTypeClass>(type), expectedClass(type));
+        EXPECT_EQ(Call<test_fields::XFldSize>(&field.fd, size_t{1}), expected);
+        EXPECT_EQ(Call<test_fields::XFldTypeClass>(type), expectedClass(type));
     }
     Field text(kTypeText, 50);
     Field raw(kTypeBytes, 16);
-    EXPECT_EQ(Call<f::XFldSize>(&text.fd, size_t{1}), 4u * 50 + 1);  // UTF-8: 4 bytes a character
-    EXPECT_EQ(Call<f::XFldSize>(&raw.fd, size_t{1}), 16u);
-    EXPECT_EQ(Call<f::XFldTypeClass>(uint32_t{kTypeText}), 1);
-    EXPECT_EQ(Call<f::XFldTypeClass>(uint32_t{kTypeBytes}), 1);
+    EXPECT_EQ(Call<test_fields::XFldSize>(&text.fd, size_t{1}), 4u * 50 + 1);  // UTF-8: 4 bytes a character
+    EXPECT_EQ(Call<test_fields::XFldSize>(&raw.fd, size_t{1}), 16u);
+    EXPECT_EQ(Call<test_fields::XFldTypeClass>(uint32_t{kTypeText}), 1);
+    EXPECT_EQ(Call<test_fields::XFldTypeClass>(uint32_t{kTypeBytes}), 1);
 }
 
 // What a destination holds: its text for texts, its bytes in hex for raw values, else the stored integer.
@@ -106,7 +106,7 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
         Field to(c.toType, c.toLength, c.toDecimals);
         Field from(c.fromType, c.fromLength, c.fromDecimals);
         c.fill(from);
-        EXPECT_TRUE(Call<f::XFldAssign>(&to.fd, static_cast<const MeroFD*>(&from.fd)));
+        EXPECT_TRUE(Call<test_fields::XFldAssign>(&to.fd, static_cast<const MeroFD*>(&from.fd)));
         if (values::TypeSize(c.toType) == 1 && c.toType != kTypeText && c.toType != kTypeBytes)
             EXPECT_EQ(std::to_string(to.Get<uint8_t>()), c.expected);
         else
@@ -116,8 +116,8 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
     Field table(kTypeSum);
     table.fd.kind = kFdProcedure;
     Field sum(kTypeSum);
-    EXPECT_FALSE(Call<f::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(nullptr)));
-    EXPECT_FALSE(Call<f::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(&table.fd)));
+    EXPECT_FALSE(Call<test_fields::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(nullptr)));
+    EXPECT_FALSE(Call<test_fields::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(&table.fd)));
 }
 
 TEST_F(FieldsTest, AdditionIsExactInTheFieldsOwnType) {
@@ -140,14 +140,14 @@ TEST_F(FieldsTest, AdditionIsExactInTheFieldsOwnType) {
         Field b(kTypeSum, 0, c.decimals);
         a.Set(c.a);
         b.Set(c.b);
-        EXPECT_TRUE(Call<f::XFldAdd>(&a.fd, static_cast<const MeroFD*>(&b.fd)));
+        EXPECT_TRUE(Call<test_fields::XFldAdd>(&a.fd, static_cast<const MeroFD*>(&b.fd)));
         EXPECT_EQ(a.Get<int64_t>(), c.sum);
         EXPECT_EQ(b.Get<int64_t>(), c.b);
         EXPECT_EQ(Depth(), 0);
     }
     Field narrow(kTypeInt16);
     narrow.Set(int16_t{30000});
-    EXPECT_FALSE(Call<f::XFldAdd>(&narrow.fd, static_cast<const MeroFD*>(&narrow.fd)));
+    EXPECT_FALSE(Call<test_fields::XFldAdd>(&narrow.fd, static_cast<const MeroFD*>(&narrow.fd)));
     EXPECT_EQ(narrow.Get<int16_t>(), 30000);
     EXPECT_EQ(Depth(), 0);
 }
@@ -164,7 +164,7 @@ TEST_F(FieldsTest, DivisionByZeroLeavesZero) {
         Field b(kTypeSum, 0, 2);
         a.Set(c.a);
         b.Set(c.b);
-        EXPECT_EQ(Call<f::f_DivOrZero_>(&a.fd, static_cast<const MeroFD*>(&b.fd)), kStackOk);
+        EXPECT_EQ(Call<test_fields::f_DivOrZero_>(&a.fd, static_cast<const MeroFD*>(&b.fd)), kStackOk);
         EXPECT_EQ(a.Get<int64_t>(), c.quotient);
         EXPECT_EQ(Depth(), 0);
     }
@@ -191,31 +191,31 @@ TEST_F(FieldsTest, SetTest) {
                  {"null", nullptr, -2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Call<f::XFldIsSet>(c.fd), c.expected);
+        EXPECT_EQ(Call<test_fields::XFldIsSet>(c.fd), c.expected);
     }
     EXPECT_EQ(Depth(), 0);
 }
 
 TEST_F(FieldsTest, ValuesLeftOnTheStackAreReportedOnceAtShutDown) {
-    Call<f::f_LeaveTwo_>();
+    Call<test_fields::f_LeaveTwo_>();
     ASSERT_EQ(Host().loader().Unload("TestFields"), 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"TestFields\nИз стека не извлечено 7.25"});
 }
 
 TEST_F(FieldsTest, DataManagerDescriptorsHaveTheirOwnStorageUntilFreed) {
-    MeroFD* fd = Call<f::DmCreateFD>(uint32_t{kTypeText}, uint16_t{10}, uint8_t{0}, "tmpName", 0, 0);
+    MeroFD* fd = Call<test_fields::DmCreateFD>(uint32_t{kTypeText}, uint16_t{10}, uint8_t{0}, "tmpName", 0, 0);
     ASSERT_NE(fd, nullptr);
     EXPECT_STREQ(fd->name, "tmpName");
     EXPECT_EQ(fd->flags & 0xC0000000u, 0u);
     std::memset(fd->storage, 'x', kBytesPerChar * 10);  // room for 10 characters
     EXPECT_EQ(static_cast<char*>(fd->storage)[kBytesPerChar * 10], '\0');
-    EXPECT_EQ(Call<f::DmFreeFD>(fd), 1);
+    EXPECT_EQ(Call<test_fields::DmFreeFD>(fd), 1);
     Field own(kTypeSum);
-    EXPECT_EQ(Call<f::DmFreeFD>(&own.fd), 0);
+    EXPECT_EQ(Call<test_fields::DmFreeFD>(&own.fd), 0);
 }
 
 TEST_F(FieldsTest, FieldValuesLeftAreReportedAndTheListDestroyed) {
-    EXPECT_EQ(Call<f::f_FieldValues_>(3), 3);
+    EXPECT_EQ(Call<test_fields::f_FieldValues_>(3), 3);
     ASSERT_EQ(Host().loader().Unload("TestFields"), 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"TestFields \nНе вызван s_FldVal_Clear 3 раз"});
     EXPECT_EQ(CountCalls("QUENTAR.s_ListObject_Destroy_(ptr)"), 1u);

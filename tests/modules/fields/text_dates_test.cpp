@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_fields;
+namespace test_fields = decl::test_fields;
 
 TEST_F(FieldsTest, JustifyModes) {
     struct Case {
@@ -28,12 +28,12 @@ TEST_F(FieldsTest, JustifyModes) {
         SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));
         char buffer[4 * 255 + 1] = {};
         std::strcpy(buffer, c.text);
-        EXPECT_EQ(Call<f::XJustStr>(buffer, c.width, c.mode), buffer);
+        EXPECT_EQ(Call<test_fields::XJustStr>(buffer, c.width, c.mode), buffer);
         EXPECT_STREQ(buffer, c.expected);
     }
     Field sum(kTypeSum);
-    EXPECT_EQ(Call<f::XJustD>(&sum.fd, 1), nullptr);
-    EXPECT_EQ(Call<f::XJustD>(static_cast<MeroFD*>(nullptr), 1), nullptr);
+    EXPECT_EQ(Call<test_fields::XJustD>(&sum.fd, 1), nullptr);
+    EXPECT_EQ(Call<test_fields::XJustD>(static_cast<MeroFD*>(nullptr), 1), nullptr);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"pFD - не строка", "!pFD"}));
 }
 
@@ -69,7 +69,7 @@ TEST_F(FieldsTest, StrDFormChecksItsArguments) {
         SCOPED_TRACE(c.name);
         Host().transcript().Clear();
         target.SetText("old");
-        EXPECT_EQ(Call<f::f_StrDForm1_>(c.fd, c.format, c.argument), c.answer);
+        EXPECT_EQ(Call<test_fields::f_StrDForm1_>(c.fd, c.format, c.argument), c.answer);
         if (c.fd == &target.fd) {
             EXPECT_EQ(target.Text(), c.text);
         }
@@ -104,9 +104,10 @@ TEST_F(FieldsTest, RawBytesFieldsTakeExactlyTheirLength) {
         Field raw(kTypeBytes, c.length);
         std::memcpy(raw.storage.data(), c.old.data(), c.old.size());
         if (c.mode < 0) {
-            EXPECT_EQ(Call<f::f_StrDForm1_>(&raw.fd, "%s", c.text), static_cast<int>(std::strlen(c.expected.c_str())));
+            EXPECT_EQ(Call<test_fields::f_StrDForm1_>(&raw.fd, "%s", c.text),
+                      static_cast<int>(std::strlen(c.expected.c_str())));
         } else {
-            EXPECT_EQ(Call<f::XJustD>(&raw.fd, c.mode), raw.storage.data());
+            EXPECT_EQ(Call<test_fields::XJustD>(&raw.fd, c.mode), raw.storage.data());
         }
         EXPECT_EQ(std::string(raw.storage.data(), raw.storage.size()), c.expected);
     }
@@ -114,7 +115,7 @@ TEST_F(FieldsTest, RawBytesFieldsTakeExactlyTheirLength) {
 }
 
 TEST_F(FieldsTest, ReportsOfMacroCallsNameTheSourceFileByItsBaseName) {
-    EXPECT_EQ(Call<f::f_MisuseByMacro_>(), 1);
+    EXPECT_EQ(Call<test_fields::f_MisuseByMacro_>(), 1);
     ASSERT_EQ(Boxes().size(), 6u);
     for (const auto& box : Boxes()) {
         SCOPED_TRACE(box.text);
@@ -144,7 +145,7 @@ TEST_F(FieldsTest, DatePartsAndTheirMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.date) + " part " + std::to_string(c.part));
         Host().transcript().Clear();
-        EXPECT_EQ(Call<f::x_Date>(c.date, c.part, "caller.cpp", 7u), c.expected);
+        EXPECT_EQ(Call<test_fields::x_Date>(c.date, c.part, "caller.cpp", 7u), c.expected);
         EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
@@ -175,12 +176,12 @@ TEST_F(FieldsTest, MemoAsOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<char> output(c.outputSize, 'x');
-        EXPECT_EQ(Call<f::s_MemoToLine>(static_cast<const void*>(c.memo.data()), output.data(), c.outputSize),
+        EXPECT_EQ(Call<test_fields::s_MemoToLine>(static_cast<const void*>(c.memo.data()), output.data(), c.outputSize),
                   output.data());
         EXPECT_EQ(std::string(output.data()), c.expected);
     }
     const std::string memo = Memo("text");
-    Call<f::s_MemoToLine>(static_cast<const void*>(memo.data()), std::vector<char>(255).data(), size_t{255});
+    Call<test_fields::s_MemoToLine>(static_cast<const void*>(memo.data()), std::vector<char>(255).data(), size_t{255});
     EXPECT_EQ(std::string(Host().systemInfo().sharedText, memo.size()), memo);
 }
 
@@ -203,7 +204,8 @@ TEST_F(FieldsTest, MemoAssignCopiesStoredTexts) {
         return std::string(shared, std::max<uint16_t>(length, 2));
     };
     auto assign = [this](TextBlock* destination, TextBlock* source) {
-        return Call<f::XMemoAssign>(destination ? &destination->table : nullptr, source ? &source->table : nullptr);
+        return Call<test_fields::XMemoAssign>(destination ? &destination->table : nullptr,
+                                              source ? &source->table : nullptr);
     };
     const std::string first = Memo("первый\r\nтекст");
     TextBlock a, b;
@@ -239,17 +241,20 @@ TEST_F(FieldsTest, MemoAssignCopiesStoredTexts) {
 
 TEST_F(FieldsTest, MisuseMessagesOfCopiesAndLookups) {
     char buffer[4];
-    EXPECT_EQ(Call<f::MemCpyT>(static_cast<void*>(buffer), static_cast<const void*>(nullptr), size_t{4}, "a.cpp", 5),
+    EXPECT_EQ(Call<test_fields::MemCpyT>(static_cast<void*>(buffer), static_cast<const void*>(nullptr), size_t{4},
+                                         "a.cpp", 5),
               nullptr);
-    EXPECT_EQ(Call<f::MemCpyT>(static_cast<void*>(nullptr), static_cast<const void*>(nullptr), size_t{4}, "a.cpp", 6),
+    EXPECT_EQ(Call<test_fields::MemCpyT>(static_cast<void*>(nullptr), static_cast<const void*>(nullptr), size_t{4},
+                                         "a.cpp", 6),
               nullptr);
-    EXPECT_EQ(Call<f::FindFDT>(static_cast<const char*>(nullptr), "a.cpp", 7), nullptr);
-    EXPECT_EQ(Call<f::FindFDT>("NoSuchField", "a.cpp", 8), nullptr);
+    EXPECT_EQ(Call<test_fields::FindFDT>(static_cast<const char*>(nullptr), "a.cpp", 7), nullptr);
+    EXPECT_EQ(Call<test_fields::FindFDT>("NoSuchField", "a.cpp", 8), nullptr);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"MemCpy\npSrc == NULL\nВызов в модуле TestFields (TST) a.cpp 5",
                                                     "MemCpy\npDst == NULL\nВызов в модуле TestFields (TST) a.cpp 6",
                                                     "pNm == NULL\nВызов в модуле TestFields (TST) a.cpp 7"}));
-    EXPECT_EQ(Call<f::MemCpyT>(static_cast<void*>(buffer), static_cast<const void*>("abc"), size_t{4}, "a.cpp", 9),
-              buffer + 4);
+    EXPECT_EQ(
+        Call<test_fields::MemCpyT>(static_cast<void*>(buffer), static_cast<const void*>("abc"), size_t{4}, "a.cpp", 9),
+        buffer + 4);
     EXPECT_STREQ(buffer, "abc");
 }
 

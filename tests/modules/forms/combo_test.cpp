@@ -10,8 +10,8 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_forms;
-namespace k = decl::kavune;
+namespace test_forms = decl::test_forms;
+namespace kavune = decl::kavune;
 
 constexpr uint32_t kAmount = 0x6000001;    // the code control
 constexpr uint32_t kCurrency = 0x6000004;  // the name control
@@ -36,7 +36,7 @@ std::vector<Seen> g_seen;
 int ProbeProc(int message, uint32_t codeControl, uint32_t nameControl, ProbeBlock* block) {
     g_seen.push_back({message, codeControl, nameControl, block ? block->tag : "", block != &g_callerBlock});
     std::snprintf(g_callerBlock.tag, sizeof g_callerBlock.tag, "changed");
-    if (message == k::kComboSelect)
+    if (message == kavune::kComboSelect)
         for (const char* item : {"A", "B"}) host::Host::Current()->windows().AddComboItem(nameControl, item, nullptr);
     return 1;
 }
@@ -48,11 +48,12 @@ protected:
     std::vector<int> Run(const std::function<void(host::UiScript&)>& script) {
         std::snprintf(g_callerBlock.tag, sizeof g_callerBlock.tag, "kept");
         g_seen.clear();
-        Call<f::f_AttachCombo_>(kAmount, kCurrency, k::AsComboProc(ProbeProc), static_cast<const void*>(&g_callerBlock),
-                                static_cast<int>(sizeof g_callerBlock));
+        Call<test_forms::f_AttachCombo_>(kAmount, kCurrency, kavune::AsComboProc(ProbeProc),
+                                         static_cast<const void*>(&g_callerBlock),
+                                         static_cast<int>(sizeof g_callerBlock));
         script(Script());
         Script().Press(kEventOk);
-        EXPECT_EQ(Call<f::f_RunOrder_>(1), kEventOk);
+        EXPECT_EQ(Call<test_forms::f_RunOrder_>(1), kEventOk);
         std::vector<int> messages;
         for (const Seen& seen : g_seen) {
             EXPECT_EQ(seen, (Seen{seen.message, kAmount, kCurrency, "kept", true}));
@@ -76,20 +77,26 @@ TEST_F(ComboTest, TheItemProcedureGetsTheMessagesOfWhatTheUserDoesWithACopyOfThe
     const Case cases[] = {
         {"a pick offers the items, then tells the edit",
          [](host::UiScript& s) { s.Pick("currency", "B"); },
-         {k::kComboSelect, k::kComboEdited},
+         {kavune::kComboSelect, kavune::kComboEdited},
          ""},
         {"an item not offered is not picked",
          [](host::UiScript& s) { s.Pick("currency", "C"); },
-         {k::kComboSelect},
+         {kavune::kComboSelect},
          "UI script: combo currency has no item C"},
         {"typing into the code control tells the edit and shows the item",
          [](host::UiScript& s) { s.Type("amount", "5"); },
-         {k::kComboEdited, k::kComboShow},
+         {kavune::kComboEdited, kavune::kComboShow},
          ""},
-        {"reading the items shows them", [](host::UiScript& s) { s.Press(f::kReadItems); }, {k::kComboShow}, ""},
-        {"reading the combo of a control", [](host::UiScript& s) { s.Press(f::kReadItemID); }, {k::kComboShow}, ""},
+        {"reading the items shows them",
+         [](host::UiScript& s) { s.Press(test_forms::kReadItems); },
+         {kavune::kComboShow},
+         ""},
+        {"reading the combo of a control",
+         [](host::UiScript& s) { s.Press(test_forms::kReadItemID); },
+         {kavune::kComboShow},
+         ""},
         {"a removed combo is told nothing more",
-         [](host::UiScript& s) { s.Press(f::kRemoveCombo).Type("amount", "5").Pick("currency", "B"); },
+         [](host::UiScript& s) { s.Press(test_forms::kRemoveCombo).Type("amount", "5").Pick("currency", "B"); },
          {},
          "UI script: control currency is not a combo box"},
     };
@@ -113,12 +120,12 @@ TEST_F(ComboTest, APickedItemIsShownAndTheFormToldAfterTheProcedure) {
 
 TEST_F(ComboTest, AnAttachmentWithoutProcedureBlockOrControlsIsRefused) {
     struct Case {
-        k::ComboProc proc;
+        kavune::ComboProc proc;
         const void* block;
         int size;
         std::string note;
     };
-    const k::ComboProc probe = k::AsComboProc(ProbeProc);
+    const kavune::ComboProc probe = kavune::AsComboProc(ProbeProc);
     const Case cases[] = {
         {nullptr, &g_callerBlock, 8, "combo refused: no item procedure"},
         {probe, &g_callerBlock, -1, "combo refused: no block of -1 bytes"},
@@ -128,10 +135,10 @@ TEST_F(ComboTest, AnAttachmentWithoutProcedureBlockOrControlsIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
         Host().transcript().Clear();
-        EXPECT_EQ(Call<k::f_cmbAddUsrCombo_>(kAmount, kCurrency, c.proc, c.block, c.size), 0);
+        EXPECT_EQ(Call<kavune::f_cmbAddUsrCombo_>(kAmount, kCurrency, c.proc, c.block, c.size), 0);
         EXPECT_EQ(Notes(), std::vector<std::string>{c.note});
     }
-    EXPECT_EQ(Call<k::f_cmbRemoveItem_>(0, kCurrency), 0);
+    EXPECT_EQ(Call<kavune::f_cmbRemoveItem_>(0, kCurrency), 0);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_forms;
-namespace q = decl::quentar;
+namespace test_forms = decl::test_forms;
+namespace quentar = decl::quentar;
 
 class DocumentServiceTest : public FormsTest {
 protected:
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(DocumentServiceTest, OkValidatesSavesThenRunsAfterSave) {
     Script().Type("amount", "5").Press(kEventOk);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 1);
     EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1",
                                                   "save -> 1", "after-save -> 1"}));
 }
@@ -29,27 +29,27 @@ TEST_F(DocumentServiceTest, ModesChooseTheirPhases) {
         std::vector<std::string> phases;
     };
     const Case cases[] = {
-        {q::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocCopy,
+        {quentar::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {quentar::kDocCopy,
          {"locate -> 1", "copy -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocView, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 1"}},
+        {quentar::kDocView, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Host().transcript().Clear();
         Script().Press(kEventOk);
-        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, 1), c.mode == q::kDocView ? 0 : 1);
+        EXPECT_EQ(Call<test_forms::f_EditOrder_>(c.mode, 1), c.mode == quentar::kDocView ? 0 : 1);
         EXPECT_EQ(Phases(), c.phases);
     }
     Host().transcript().Clear();
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocDelete, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocDelete, 1), 1);
     EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "delete -> 1"}));
     EXPECT_TRUE(WindowCalls().empty());
 }
 
 TEST_F(DocumentServiceTest, RefusedValidationKeepsTheEditorOpen) {
     Script().Type("amount", "5").Press(kEventOk).Press(kEventOk).Answer(kEventNo).Press(kEventEsc);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 0), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 0), 0);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Phases(), (std::vector<std::string>{"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 0",
                                                   "validate -> 0", "discard -> 1"}));
@@ -63,20 +63,20 @@ TEST_F(DocumentServiceTest, OnlyTheCopyAndDiscardAnswersLeaveTheRunGoing) {
         std::vector<std::string> phases;
     };
     const Case cases[] = {
-        {q::kDocCopy,
-         q::kPhaseCopy,
+        {quentar::kDocCopy,
+         quentar::kPhaseCopy,
          1,
          {"locate -> 1", "copy -> 0", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocView, q::kPhaseDiscard, 0, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 0"}},
-        {q::kDocNew, q::kPhasePrepare, 0, {"prepare -> 0"}},
-        {q::kDocEdit, q::kPhasePrepare, 0, {"locate -> 1", "prepare -> 0"}},
+        {quentar::kDocView, quentar::kPhaseDiscard, 0, {"locate -> 1", "prepare -> 1", "load -> 1", "discard -> 0"}},
+        {quentar::kDocNew, quentar::kPhasePrepare, 0, {"prepare -> 0"}},
+        {quentar::kDocEdit, quentar::kPhasePrepare, 0, {"locate -> 1", "prepare -> 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         Host().transcript().Clear();
-        const bool opens = c.refused != q::kPhasePrepare;
+        const bool opens = c.refused != quentar::kPhasePrepare;
         if (opens) Script().Press(kEventOk);
-        EXPECT_EQ(Call<f::f_EditOrderRefusing_>(c.mode, c.refused), c.result);
+        EXPECT_EQ(Call<test_forms::f_EditOrderRefusing_>(c.mode, c.refused), c.result);
         EXPECT_EQ(Phases(), c.phases);
         EXPECT_EQ(WindowCalls().empty(), !opens);
     }
@@ -96,7 +96,7 @@ TEST_F(DocumentServiceTest, EscOnAModifiedDocumentAsksAndFollowsTheAnswer) {
         SCOPED_TRACE(c.answer);
         Host().transcript().Clear();
         Script().Type("amount", "5").Answer(c.answer).Press(kEventEsc);
-        EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), c.result);
+        EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), c.result);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].title, "Внимание");
         EXPECT_EQ(Boxes()[0].text, "Сохранить изменения?");
@@ -112,7 +112,7 @@ TEST_F(DocumentServiceTest, TheSaveQuestionIsAskedInUkrainianForLanguageTwo) {
     config.language = 2;
     Start(std::move(config));
     Script().Type("amount", "5").Answer(kEventNo).Press(kEventEsc);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].title, "Увага");
     EXPECT_EQ(Boxes()[0].text, "Зберегти зміни?");
@@ -120,13 +120,13 @@ TEST_F(DocumentServiceTest, TheSaveQuestionIsAskedInUkrainianForLanguageTwo) {
 
 TEST_F(DocumentServiceTest, CancelledQuestionKeepsTheEditorOpen) {
     Script().Type("amount", "5").Answer(kEventCancel).Press(kEventEsc).Press(kEventOk);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 1);
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(DocumentServiceTest, EscOnAnUnchangedDocumentClosesWithoutAsking) {
     Script().Press(kEventEsc);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 0);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -141,17 +141,23 @@ TEST_F(DocumentServiceTest, ASaveFromTheFormKeepsItOpen) {
         size_t questions;
     };
     const Case cases[] = {
-        {"edited", q::kDocEdit, 1, 1, 1, {"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
-        {"new", q::kDocNew, 1, 1, 1, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
+        {"edited",
+         quentar::kDocEdit,
+         1,
+         1,
+         1,
+         {"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"},
+         0},
+        {"new", quentar::kDocNew, 1, 1, 1, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1"}, 0},
         {"refused",
-         q::kDocEdit,
+         quentar::kDocEdit,
          0,
          0,
          0,
          {"locate -> 1", "prepare -> 1", "load -> 1", "validate -> 0", "discard -> 1"},
          1},
         {"viewed: stored already",
-         q::kDocView,
+         quentar::kDocView,
          1,
          1,
          0,
@@ -163,8 +169,8 @@ TEST_F(DocumentServiceTest, ASaveFromTheFormKeepsItOpen) {
         Host().transcript().Clear();
         Script().Type("amount", "5").Press(322).Press(kEventEsc);
         if (c.questions != 0) Script().Answer(kEventNo);
-        EXPECT_EQ(Call<f::f_EditOrder_>(c.mode, c.valid), c.result);
-        EXPECT_EQ(Call<f::f_CurSave_>(), c.answer);
+        EXPECT_EQ(Call<test_forms::f_EditOrder_>(c.mode, c.valid), c.result);
+        EXPECT_EQ(Call<test_forms::f_CurSave_>(), c.answer);
         EXPECT_EQ(Phases(), c.phases);
         EXPECT_EQ(Boxes().size(), c.questions);
     }
@@ -172,15 +178,15 @@ TEST_F(DocumentServiceTest, ASaveFromTheFormKeepsItOpen) {
 
 TEST_F(DocumentServiceTest, TheOpenDocumentIsNeitherOpenedAgainNorEndedFromItsOwnForm) {
     Script().Press(kEventOk);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 1);
-    EXPECT_EQ(Call<f::f_NestedInit_>(), 0);
-    EXPECT_EQ(Call<f::f_NestedTerm_>(), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 1);
+    EXPECT_EQ(Call<test_forms::f_NestedInit_>(), 0);
+    EXPECT_EQ(Call<test_forms::f_NestedTerm_>(), 0);
     const std::vector<std::string> notes = Notes();
     EXPECT_NE(std::find(notes.begin(), notes.end(), "the document is already open"), notes.end());
     EXPECT_NE(std::find(notes.begin(), notes.end(), "the document's form is still open"), notes.end());
     Script().Press(kEventEsc);
-    EXPECT_EQ(Call<f::f_EditOrder_>(q::kDocEdit, 1), 0);  // the first session was ended
-    EXPECT_EQ(Call<f::f_NestedInit_>(), 0);
+    EXPECT_EQ(Call<test_forms::f_EditOrder_>(quentar::kDocEdit, 1), 0);  // the first session was ended
+    EXPECT_EQ(Call<test_forms::f_NestedInit_>(), 0);
 }
 
 TEST_F(DocumentServiceTest, ADocumentShownInTheCallersDataSetFollowsItsRecordFirst) {
@@ -189,18 +195,18 @@ TEST_F(DocumentServiceTest, ADocumentShownInTheCallersDataSetFollowsItsRecordFir
         std::vector<std::string> phases;
     };
     const Case cases[] = {
-        {q::kDocEdit,
+        {quentar::kDocEdit,
          {"follow -> 1", "locate -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
-        {q::kDocCopy,
+        {quentar::kDocCopy,
          {"follow -> 1", "locate -> 1", "copy -> 1", "prepare -> 1", "load -> 1", "validate -> 1", "save -> 1",
           "after-save -> 1"}},
-        {q::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
+        {quentar::kDocNew, {"prepare -> 1", "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Host().transcript().Clear();
         Script().Press(kEventOk);
-        EXPECT_EQ(Call<f::f_EditOrderInLines_>(c.mode), 1);
+        EXPECT_EQ(Call<test_forms::f_EditOrderInLines_>(c.mode), 1);
         EXPECT_EQ(Phases(), c.phases);
     }
 }

@@ -13,8 +13,8 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_forms;
-namespace q = decl::quentar;
+namespace test_forms = decl::test_forms;
+namespace quentar = decl::quentar;
 
 // A record handed in where a text is declared shows its bytes in the call log, not raw control bytes.
 TEST(CallLogTest, ATextShowsItsControlBytesAsHex) {
@@ -32,17 +32,17 @@ TEST(CallLogTest, ATextShowsItsControlBytesAsHex) {
 
 TEST_F(FormsTest, PickedComboItemFillsValueFieldsAndIsReadBack) {
     Script().Pick("currency", "EUR").Press(kEventOk);
-    EXPECT_EQ(Call<f::f_RunOrder_>(1), kEventOk);
+    EXPECT_EQ(Call<test_forms::f_RunOrder_>(1), kEventOk);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     char out[64];
-    EXPECT_EQ(Call<f::f_Currency_>(out, sizeof out), 1);
+    EXPECT_EQ(Call<test_forms::f_Currency_>(out, sizeof out), 1);
     EXPECT_STREQ(out, "EUR|EUR");
     EXPECT_EQ(CountCalls("KAVUNE.s_Cmb_AddItem_(0, 100663300, 0, \"EUR\", OrdNote, 0)"), 1u);
 }
 
 TEST_F(FormsTest, PickingAnItemTheComboLacksFailsTheScript) {
     Script().Pick("currency", "USD").Pick("amount", "1").Press(kEventOk);
-    Call<f::f_RunOrder_>(1);
+    Call<test_forms::f_RunOrder_>(1);
     EXPECT_TRUE(Host().windows().TakeScriptFailure());
     const auto notes = Notes();
     EXPECT_NE(std::find(notes.begin(), notes.end(), "UI script: combo currency has no item USD"), notes.end());
@@ -84,15 +84,15 @@ TEST_F(FormsTest, AuditProtocolIsReachedThroughTheWindowLibraryExport) {
 }
 
 TEST_F(FormsTest, NamedDataSetsAreGeneratedAndDestroyedOnce) {
-    namespace b = decl::brisel;
+    namespace brisel = decl::brisel;
     TableDescr table;
     table.name = "RubFin";
-    EXPECT_EQ(Call<b::s_UF_Present_>(&table), 0);
-    EXPECT_EQ(Call<b::s_UF_GenerateFD_>(nullptr, "RubFin", 0), 1);
-    EXPECT_EQ(Call<b::s_UF_GenerateFD_>(nullptr, "rubfin", 0), 0);
-    EXPECT_EQ(Call<b::s_UF_Present_>(&table), 1);
-    EXPECT_EQ(Call<b::s_UF_DestroyFD_>(nullptr, "RubFin"), 1);
-    EXPECT_EQ(Call<b::s_UF_DestroyFD_>(&table, nullptr), 0);
+    EXPECT_EQ(Call<brisel::s_UF_Present_>(&table), 0);
+    EXPECT_EQ(Call<brisel::s_UF_GenerateFD_>(nullptr, "RubFin", 0), 1);
+    EXPECT_EQ(Call<brisel::s_UF_GenerateFD_>(nullptr, "rubfin", 0), 0);
+    EXPECT_EQ(Call<brisel::s_UF_Present_>(&table), 1);
+    EXPECT_EQ(Call<brisel::s_UF_DestroyFD_>(nullptr, "RubFin"), 1);
+    EXPECT_EQ(Call<brisel::s_UF_DestroyFD_>(&table, nullptr), 0);
     EXPECT_EQ(Notes(), (std::vector<std::string>{"data set rubfin generated twice",
                                                  "data set RubFin destroyed but not generated"}));
 }
@@ -100,21 +100,21 @@ TEST_F(FormsTest, NamedDataSetsAreGeneratedAndDestroyedOnce) {
 TEST_F(FormsTest, TaskStatesAreKeptPerUserAndTask) {
     Host().systemInfo().taskCode = 401;
     uint8_t saved[4] = {1, 2, 3, 4};
-    Call<q::s_TermModule_>(saved, 4u, 0);
+    Call<quentar::s_TermModule_>(saved, 4u, 0);
     uint8_t read[4] = {};
-    EXPECT_EQ(Call<q::s_LoadSaveTaskStt_>(0, 0, Host().systemInfo().user, 401u, read, 4u), 1);
+    EXPECT_EQ(Call<quentar::s_LoadSaveTaskStt_>(0, 0, Host().systemInfo().user, 401u, read, 4u), 1);
     EXPECT_EQ(std::vector<uint8_t>(read, read + 4), std::vector<uint8_t>(saved, saved + 4));
     uint8_t other[4] = {9, 9, 9, 9};
-    Call<q::s_LoadSaveTaskStt_>(0, 0, Host().systemInfo().user, 301u, other, 4u);
+    Call<quentar::s_LoadSaveTaskStt_>(0, 0, Host().systemInfo().user, 301u, other, 4u);
     EXPECT_EQ(other[0], 9);  // never saved: left as given
     uint8_t longer[6] = {};
-    EXPECT_EQ(Call<q::s_InitModule_>(longer, 6u, 0, 0), 1);
+    EXPECT_EQ(Call<quentar::s_InitModule_>(longer, 6u, 0, 0), 1);
     EXPECT_EQ(std::vector<uint8_t>(longer, longer + 6), (std::vector<uint8_t>{1, 2, 3, 4, 0, 0}));
 }
 
 TEST_F(FormsTest, ReportCargoIsTheHostsRecord) {
     Host().moduleState().reportCargo()[0] = 2;
-    EXPECT_EQ(Call<q::s_GetRepCargo_>()[0], 2);
+    EXPECT_EQ(Call<quentar::s_GetRepCargo_>()[0], 2);
 }
 
 }  // namespace

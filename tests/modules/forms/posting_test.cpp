@@ -8,7 +8,7 @@
 namespace velta::test {
 namespace {
 
-namespace f = decl::test_forms;
+namespace test_forms = decl::test_forms;
 
 constexpr uint16_t kKind = 311;
 constexpr uint32_t kRecord = 7;
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(PostingTest, GuardLeftOpenCommitsAndReleases) {
-    EXPECT_EQ(Call<f::f_Post_>(0), 0);
+    EXPECT_EQ(Call<test_forms::f_Post_>(0), 0);
     EXPECT_EQ(PeldorCalls(),
               (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_CommitEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
@@ -34,7 +34,7 @@ TEST_F(PostingTest, GuardLeftOpenCommitsAndReleases) {
 }
 
 TEST_F(PostingTest, RolledBackGuardOnlyReleases) {
-    Call<f::f_Post_>(1);
+    Call<test_forms::f_Post_>(1);
     EXPECT_EQ(PeldorCalls(),
               (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_RollbackEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
@@ -42,12 +42,12 @@ TEST_F(PostingTest, RolledBackGuardOnlyReleases) {
 }
 
 TEST_F(PostingTest, SecondCommitAnswersFalseWithoutACall) {
-    EXPECT_EQ(Call<f::f_Post_>(2), 0);
+    EXPECT_EQ(Call<test_forms::f_Post_>(2), 0);
     EXPECT_EQ(CountCalls("PELDOR.f_CommitEntTrans_(1)"), 1u);
 }
 
 TEST_F(PostingTest, ExceptionInsideRollsBackAndReleases) {
-    EXPECT_EQ(Call<f::f_Post_>(3), -1);
+    EXPECT_EQ(Call<test_forms::f_Post_>(3), -1);
     EXPECT_EQ(PeldorCalls(),
               (std::vector<std::string>{"f_StartEntTrans_(lPlsBook)", "f_Entry_LoadDocTail_(1, tail 311/7, null)",
                                         "f_RollbackEntTrans_(1)", "f_ReleaseEntTrans_(1)"}));
@@ -56,7 +56,7 @@ TEST_F(PostingTest, ExceptionInsideRollsBackAndReleases) {
 
 TEST_F(PostingTest, FailedCommitLeavesTheDocumentUnpostedAndTheReleaseDiscardsIt) {
     Host().postings().FailCommits(1);
-    Call<f::f_Post_>(0);
+    Call<test_forms::f_Post_>(0);
     EXPECT_EQ(CountCalls("PELDOR.f_CommitEntTrans_(1)"), 1u);
     EXPECT_EQ(Host().postings().DocState(kKind, kRecord), 0);
     const auto notes = Notes();
@@ -68,8 +68,8 @@ TEST_F(PostingTest, FailedCommitLeavesTheDocumentUnpostedAndTheReleaseDiscardsIt
 
 TEST_F(PostingTest, NoTransactionMeansNoCommitOrRollback) {
     Host().linker().HostModule("PELDOR").Remove("f_StartEntTrans_");
-    EXPECT_EQ(Call<f::f_Post_>(2), 0);
-    EXPECT_EQ(Call<f::f_Post_>(1), 0);
+    EXPECT_EQ(Call<test_forms::f_Post_>(2), 0);
+    EXPECT_EQ(Call<test_forms::f_Post_>(1), 0);
     EXPECT_EQ(CountCalls("PELDOR.f_CommitEntTrans_(0)"), 0u);
     EXPECT_EQ(CountCalls("PELDOR.f_RollbackEntTrans_(0)"), 0u);
     EXPECT_EQ(CountCalls("PELDOR.f_ReleaseEntTrans_(0)"), 2u);

@@ -8,7 +8,7 @@
 namespace velta::test {
 namespace {
 
-namespace w = decl::test_windows;
+namespace test_windows = decl::test_windows;
 
 class WindowHelpers : public FormsTest {
 protected:
@@ -21,7 +21,7 @@ protected:
 
     std::string RunGrids() {
         char probe[512] = {};
-        EXPECT_EQ(Call<w::f_RunGrids_>(probe, sizeof probe), kEventOk);
+        EXPECT_EQ(Call<test_windows::f_RunGrids_>(probe, sizeof probe), kEventOk);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         return probe;
     }
@@ -34,7 +34,12 @@ protected:
 };
 
 TEST_F(WindowHelpers, ActiveControlFollowsTheUserAndOnlyKnownControlsUpdate) {
-    Script().Type("sum", "12").Press(w::kActive).Select("rows", 1).Press(w::kActive).Press(kEventOk);
+    Script()
+        .Type("sum", "12")
+        .Press(test_windows::kActive)
+        .Select("rows", 1)
+        .Press(test_windows::kActive)
+        .Press(kEventOk);
     EXPECT_EQ(RunGrids(),
               "active=0x6000001 framed=0x6000001 set=1 missing=0 "
               "active=0x9000001 framed=0x9000001 set=1 missing=0 after=|0");
@@ -49,7 +54,7 @@ TEST_F(WindowHelpers, ActiveControlFollowsTheUserAndOnlyKnownControlsUpdate) {
 // Keys are drawn in the form's order: the form itself 1, "sum" 2, "rows" 3 and its two columns. A
 // grid offers E and not F, the form F and not E; once the form closed, its pairs resolve to nothing.
 TEST_F(WindowHelpers, WidgetsFromReferencePairsReachTheInterfacesTheirObjectsOffer) {
-    Script().Type("sum", "12.50").Press(w::kWidgets).Press(kEventOk);
+    Script().Type("sum", "12.50").Press(test_windows::kWidgets).Press(kEventOk);
     EXPECT_EQ(RunGrids(), "text=12.50 form=1 grid=0 after=|0");
     EXPECT_EQ(WindowCalls(),
               (std::vector<std::string>{"RunForm(\"TST\\wGrids\", TestWindows)", "ResolveReference(2, 0)",
@@ -60,7 +65,7 @@ TEST_F(WindowHelpers, WidgetsFromReferencePairsReachTheInterfacesTheirObjectsOff
 
 // A grid offers A and B, a column D; the form offers neither A nor B, the grid no D.
 TEST_F(WindowHelpers, TotalsAndColumnCaptionsReachTheGridAndItsColumns) {
-    Script().Press(w::kTotals).Press(kEventOk);
+    Script().Press(test_windows::kTotals).Press(kEventOk);
     EXPECT_EQ(RunGrids(), "a=1 b=1 forma=0 formb=0 caption=январь|100.00 rowsd=0 after=|0");
     EXPECT_EQ(WindowCalls(),
               (std::vector<std::string>{"RunForm(\"TST\\wGrids\", TestWindows)", "RedrawTotalRow(0x9000001, 1)",
@@ -69,7 +74,7 @@ TEST_F(WindowHelpers, TotalsAndColumnCaptionsReachTheGridAndItsColumns) {
 }
 
 TEST_F(WindowHelpers, MessagesAndCommandsReachOnlyControlsOfARunningForm) {
-    Script().Press(w::kControls).Expect("rows", "shown").Press(kEventOk);
+    Script().Press(test_windows::kControls).Expect("rows", "shown").Press(kEventOk);
     EXPECT_EQ(RunGrids(), "echo=5 error=1 lost=0 sent=1 away=0 after=|0");
     EXPECT_EQ(WindowCalls(),
               (std::vector<std::string>{
@@ -84,7 +89,7 @@ TEST_F(WindowHelpers, LastKeyIsTheEscAUiScriptPressedAndIsReadOnce) {
     host::ScenarioRunner scenario(Host());
     ASSERT_TRUE(scenario.RunStep("ui key esc"));
     EXPECT_FALSE(scenario.RunStep("ui key x"));
-    Script().Press(w::kKey).Press(w::kKey).Press(kEventOk);
+    Script().Press(test_windows::kKey).Press(test_windows::kKey).Press(kEventOk);
     EXPECT_EQ(RunGrids(), "key=27 then=0 key=0 then=0 after=|0");
     EXPECT_EQ(Notes().front(), "step failed: not a key: x");
 }
@@ -103,7 +108,7 @@ class ColumnFields : public WindowHelpers, public ::testing::WithParamInterface<
 // The grid's columns show WinSum and WinNote as the form opens.
 TEST_P(ColumnFields, AColumnTakesTheFieldWhereTheWindowSystemFindsTheGrid) {
     const ColumnCase& c = GetParam();
-    Call<w::f_SetColumnAtOpening_>(c.frame, c.control, c.column, c.field);
+    Call<test_windows::f_SetColumnAtOpening_>(c.frame, c.control, c.column, c.field);
     Script().Press(kEventOk);
     EXPECT_EQ(RunGrids(), std::string(c.probe) + " after=|0");
 }
@@ -127,11 +132,11 @@ protected:
     // The helper's answer and the text it left.
     std::string Helper(int helper) {
         char out[64] = {};
-        const int answer = Call<w::f_Helper_>(helper, out, sizeof out);
+        const int answer = Call<test_windows::f_Helper_>(helper, out, sizeof out);
         return std::to_string(answer) + " " + out;
     }
     std::string ColumnOfNoForm() {
-        Call<w::f_SetColumnAtOpening_>(0, kFirstGridControl + 0x76, 1, 1);
+        Call<test_windows::f_SetColumnAtOpening_>(0, kFirstGridControl + 0x76, 1, 1);
         Script().Press(kEventOk);
         return RunGrids();
     }
@@ -145,29 +150,30 @@ TEST_P(Helpers, AnswerAndReportAsTheRunTimesHelpersDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Helpers,
-    ::testing::Values(HelperCase{"StrFormSprNullBuffer",
-                                 w::kStrFormSprNull,
-                                 "0 ",
-                                 {"StrFormSpr\npBuf == NULL\nВызвана в модуле TestWindows (TST)"}},
-                      HelperCase{"FldCopySumIntoText", w::kFldCopySumToText, "1 860.25", {}},
-                      HelperCase{"StkAddFld", w::kStkAddFld, "0 1139.75 depth 1", {}},
-                      HelperCase{"StkSubFld", w::kStkSubFld, "0 860.25 depth 1", {}},
-                      HelperCase{"SetColumnFDOnAControlNoFormHas", 0, "set=0 columns=WinSum,WinNote after=|0", {}},
-                      HelperCase{"YearBegin", w::kYearBegin, "1 01.01.2026 0", {}},
-                      HelperCase{"RTrimNull", w::kRTrimNull, "0 ", {"RTrim\ns == NULL\nВызвана в модуле TestWindows"}},
-                      HelperCase{"RTrimBlanksOnly", w::kRTrimBlanks, "1 []", {}},
-                      HelperCase{"StrChrReplaceNullText",
-                                 w::kStrChrReplaceNull,
-                                 "1 ",
-                                 {"StrChrReplace\npStr == NULL\nВызвана в модуле TestWindows (TST)"}},
-                      HelperCase{"StrChrReplaceZeroCharacter",
-                                 w::kStrChrReplaceZero,
-                                 "1 a-b",
-                                 {"StrChrReplace\npOldChar == NULL\nВызвана в модуле TestWindows (TST)"}},
-                      HelperCase{"GetMemZero",
-                                 w::kGetMemZero,
-                                 "0 ",
-                                 {"XGetMem( 0 )\nВызов в модуле TestWindows\nFile: estimate.cpp, Line: 12"}}),
+    ::testing::Values(
+        HelperCase{"StrFormSprNullBuffer",
+                   test_windows::kStrFormSprNull,
+                   "0 ",
+                   {"StrFormSpr\npBuf == NULL\nВызвана в модуле TestWindows (TST)"}},
+        HelperCase{"FldCopySumIntoText", test_windows::kFldCopySumToText, "1 860.25", {}},
+        HelperCase{"StkAddFld", test_windows::kStkAddFld, "0 1139.75 depth 1", {}},
+        HelperCase{"StkSubFld", test_windows::kStkSubFld, "0 860.25 depth 1", {}},
+        HelperCase{"SetColumnFDOnAControlNoFormHas", 0, "set=0 columns=WinSum,WinNote after=|0", {}},
+        HelperCase{"YearBegin", test_windows::kYearBegin, "1 01.01.2026 0", {}},
+        HelperCase{"RTrimNull", test_windows::kRTrimNull, "0 ", {"RTrim\ns == NULL\nВызвана в модуле TestWindows"}},
+        HelperCase{"RTrimBlanksOnly", test_windows::kRTrimBlanks, "1 []", {}},
+        HelperCase{"StrChrReplaceNullText",
+                   test_windows::kStrChrReplaceNull,
+                   "1 ",
+                   {"StrChrReplace\npStr == NULL\nВызвана в модуле TestWindows (TST)"}},
+        HelperCase{"StrChrReplaceZeroCharacter",
+                   test_windows::kStrChrReplaceZero,
+                   "1 a-b",
+                   {"StrChrReplace\npOldChar == NULL\nВызвана в модуле TestWindows (TST)"}},
+        HelperCase{"GetMemZero",
+                   test_windows::kGetMemZero,
+                   "0 ",
+                   {"XGetMem( 0 )\nВызов в модуле TestWindows\nFile: estimate.cpp, Line: 12"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class UkrainianWindowHelpers : public WindowHelpers {
@@ -182,7 +188,7 @@ protected:
 // The caption goes through the form dictionary of the interface language.
 TEST_F(UkrainianWindowHelpers, IndicatorCaptionIsInTheInterfaceLanguage) {
     char out[8];
-    EXPECT_EQ(Call<w::f_Helper_>(w::kIndicatorDfm, out, sizeof out), 1);
+    EXPECT_EQ(Call<test_windows::f_Helper_>(test_windows::kIndicatorDfm, out, sizeof out), 1);
     EXPECT_EQ(Notes(), (std::vector<std::string>{"indicator opened: Повідомлення (12)", "indicator closed"}));
 }
 

@@ -18,7 +18,7 @@ namespace velta::test {
 namespace {
 
 namespace routines = decl::test_molvex_routines;
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 constexpr int32_t kOwnNetCode = 63;
 constexpr int32_t kDistribution = 1;
@@ -107,7 +107,7 @@ TEST_F(DistributionPostingTest, TheBatchPostsEachUnpostedRowOfTheFilterAsItsOwnD
         SCOPED_TRACE(c.what);
         UnpostAll();
         host::QueueOperationChoice(kPlace);
-        Answer({m::kAnswerYes});
+        Answer({maltorn::kAnswerYes});
         network::DistrRowFilter filter = c.filter;
         const size_t shown = BoxTexts().size();
         EXPECT_EQ(Call<routines::f_PostDistrRows_>(kDistribution, kOwnNetCode, &filter, c.all), 1);
@@ -133,11 +133,11 @@ TEST_F(DistributionPostingTest, TheBatchPostsEachUnpostedRowOfTheFilterAsItsOwnD
 }
 
 TEST_F(DistributionPostingTest, ARefusalOrACancelledPlaceEndsWithoutAMessage) {
-    Answer({m::kAnswerNo});
+    Answer({maltorn::kAnswerNo});
     network::DistrRowFilter filter{};
     EXPECT_EQ(PostRows(filter, 0), 0);
     host::QueueOperationChoice(0);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(PostRows(filter, 0), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                               std::string(kTitle) + " | Провести выбранные строки документа в главную книгу?",
@@ -181,9 +181,9 @@ TEST_F(DistributionPostingTest, TheSiteStateByteAndLinkCountComeBackOnEveryWayOu
         host::QueueOperationChoice(kPlace);
         if (c.stop) {
             Host().windows().PressKey(27);
-            Answer({m::kAnswerYes, m::kAnswerYes});
+            Answer({maltorn::kAnswerYes, maltorn::kAnswerYes});
         } else {
-            Answer({m::kAnswerYes});
+            Answer({maltorn::kAnswerYes});
         }
         EXPECT_EQ(PostRows({}, 0), 1);
         EXPECT_EQ(g_seen, c.seen);
@@ -201,7 +201,7 @@ TEST_F(DistributionPostingTest, TheWithdrawalRemovesTheFilteredRowsDocumentsUnde
     Host().linker().HostModule("PELDOR").Replace<decl::peldor::f_Entry_GetDocStt_>(RecordState);
     Postings().SetDocState(335, kDistribution, 2, 11);
     network::DistrRowFilter filter{0, 0, 7, 0};
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_UnpostDistrRows_>(kDistribution, kOwnNetCode, &filter, 0), 0);
     EXPECT_EQ(Posted(), std::vector<std::string>{});
     EXPECT_EQ(g_seen, (std::vector<std::string>{"11 site 1 state 0", "13 site 1 state 0"}));
@@ -210,7 +210,7 @@ TEST_F(DistributionPostingTest, TheWithdrawalRemovesTheFilteredRowsDocumentsUnde
                               std::string(kTitle) + " | Отозвать выбранные строки документа из главной книги?",
                               std::string(kTitle) + " | Операция завершена."}));
     g_seen.clear();
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_UnpostDistrRows_>(kDistribution, kOwnNetCode, &filter, 1), 0);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"11 site 1 state 0", "12 site 5 state 0", "13 site 1 state 0",
                                                 "14 site 5 state 0"}));
@@ -243,7 +243,7 @@ TEST_F(DistributionPostingTest, TheWithdrawalDropsARowOnlyAfterPeldorRecalledIt)
         SetUp();
         Postings().exchange().Refuse(c.refused);
         network::DistrRowFilter filter{};
-        Answer({m::kAnswerYes});
+        Answer({maltorn::kAnswerYes});
         EXPECT_EQ(Call<routines::f_UnpostDistrRows_>(kDistribution, kOwnNetCode, &filter, 0), 0);
         EXPECT_EQ(Posted(), std::vector<std::string>{"13"});
         std::vector<std::string> deleted;
@@ -261,13 +261,13 @@ TEST_F(DistributionPostingTest, OneRowPostsItsSavedSumOnTheFirstOfJanuary) {
         "INSERT INTO SrdPrw (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr, Srd_Stt, Srd_CdSte, Prw_Sm, Prw_Note) VALUES"
         " (335, 1, 13, 0, 1, 30, 'KSH_SUMRSP')");
     int64_t posted = 0;
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostDistrRow_>(kDistribution, int64_t{0}, 7, int64_t{5'000'000}, 0, &posted), 0);
     EXPECT_EQ(BoxTexts().back(),
               std::string(kTitle) + " | Проведение строки с нулевой суммой не может быть выполнено!");
 
     Postings().ScriptEditor({1});
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostDistrRow_>(kDistribution, int64_t{13}, 7, int64_t{999'000'000}, 0, &posted), 1);
     EXPECT_EQ(posted, 30'000'000) << "the typed sum the user did not save is not posted";
     ASSERT_TRUE(Postings().lastEditorCall().has_value());

@@ -14,7 +14,7 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::molvex;
+namespace molvex = decl::molvex;
 
 struct Answer {
     std::string sum;  // 2 decimals
@@ -55,8 +55,8 @@ protected:
         uint16_t dated = values::MakeDate(day, month, year);
         int32_t netCode = 12345;
         uint8_t found = 7, shortFlags = 7;
-        const MeroFD* sum =
-            Call<m::KshSumYearOnParams_>(&dated, "0611010", kekv, &netCode, &fund, &mode, &found, &shortFlags, kdb);
+        const MeroFD* sum = Call<molvex::KshSumYearOnParams_>(&dated, "0611010", kekv, &netCode, &fund, &mode, &found,
+                                                              &shortFlags, kdb);
         if (sum == nullptr) return {"none", found, shortFlags};
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(*static_cast<int64_t*>(sum->storage)) / 1e6);

@@ -11,7 +11,7 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::molvex;
+namespace molvex = decl::molvex;
 
 class MolvexLookupsTest : public MolvexTest {
 protected:
@@ -61,21 +61,21 @@ TEST_F(MolvexLookupsTest, TheSitesOrganisationByDegreeYearAndMode) {
         Host().systemInfo().multiSite = c.multiSite;
         if (!c.withAddition) Execute("DELETE FROM KshOrgEdt");
         if (c.year == 0 && c.anyDay == 0) {
-            EXPECT_EQ(Call<m::KshGetNetCdByCdSte_>(c.site), c.netCode);
+            EXPECT_EQ(Call<molvex::KshGetNetCdByCdSte_>(c.site), c.netCode);
         }
-        EXPECT_EQ(Call<m::KshGetNetCdByCdSteAndYear_>(c.site, c.year, c.anyDay), c.netCode);
-        EXPECT_EQ(Call<m::KshGetNetCdByCdSteAndYearTopLevel_>(c.site, c.year, c.anyDay), c.topLevel);
+        EXPECT_EQ(Call<molvex::KshGetNetCdByCdSteAndYear_>(c.site, c.year, c.anyDay), c.netCode);
+        EXPECT_EQ(Call<molvex::KshGetNetCdByCdSteAndYearTopLevel_>(c.site, c.year, c.anyDay), c.topLevel);
         if (!c.withAddition) SetUpAddition();
     }
 }
 
 TEST_F(MolvexLookupsTest, LevelDegreeAndRecordOfAcceptedOrganisations) {
-    EXPECT_EQ(Call<m::KshGetLevByNetCd_>(120), 2);
-    EXPECT_EQ(Call<m::KshGetLevByNetCd_>(140), 0) << "pending organisations have no level";
-    EXPECT_EQ(Call<m::KshGetRMByCdSte_>(3), 2) << "only accepted organisations count";
-    EXPECT_EQ(Call<m::KshGetRMByCdSte_>(9), 0) << "no site row for the enterprise card's organisation";
-    EXPECT_EQ(Call<m::KshGetOrgRcd_>("11111111"), 1);
-    EXPECT_EQ(Call<m::KshGetOrgRcd_>("33333333"), 0);
+    EXPECT_EQ(Call<molvex::KshGetLevByNetCd_>(120), 2);
+    EXPECT_EQ(Call<molvex::KshGetLevByNetCd_>(140), 0) << "pending organisations have no level";
+    EXPECT_EQ(Call<molvex::KshGetRMByCdSte_>(3), 2) << "only accepted organisations count";
+    EXPECT_EQ(Call<molvex::KshGetRMByCdSte_>(9), 0) << "no site row for the enterprise card's organisation";
+    EXPECT_EQ(Call<molvex::KshGetOrgRcd_>("11111111"), 1);
+    EXPECT_EQ(Call<molvex::KshGetOrgRcd_>("33333333"), 0);
 }
 
 TEST_F(MolvexLookupsTest, FillingTheListOnlyEmptiesTheStationsOrganisations) {
@@ -84,7 +84,7 @@ TEST_F(MolvexLookupsTest, FillingTheListOnlyEmptiesTheStationsOrganisations) {
         Execute(
             "DELETE FROM KshTmpS; INSERT INTO KshTmpS (KshTmpS_Rcd, KshTmpS_Station, KshTmpS_Part, KshTmpS_IDKls)"
             " VALUES (1, 1, 20, 1), (2, 1, 2, 8), (3, 2, 20, 1)");
-        Call<m::fillKshTmpS_>(flag);
+        Call<molvex::fillKshTmpS_>(flag);
         EXPECT_EQ(Rows("SELECT KshTmpS_Rcd FROM KshTmpS ORDER BY KshTmpS_Rcd", 1),
                   (std::vector<std::string>{"2", "3"}));
     }
@@ -94,9 +94,9 @@ TEST_F(MolvexLookupsTest, DeletingTheFlowLinksAnswersOneAlsoWithoutALink) {
     Execute(
         "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 10, 77),"
         " (2, 11, 77), (3, 10, 78)");
-    EXPECT_EQ(Call<m::DeleteFromKshDistrInFlow_>(77), 1);
+    EXPECT_EQ(Call<molvex::DeleteFromKshDistrInFlow_>(77), 1);
     EXPECT_EQ(Rows("SELECT FlwDstr_Rcd FROM KshDistrInFlow", 1), std::vector<std::string>{"3"});
-    EXPECT_EQ(Call<m::DeleteFromKshDistrInFlow_>(77), 1);
+    EXPECT_EQ(Call<molvex::DeleteFromKshDistrInFlow_>(77), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::molvex;
+namespace molvex = decl::molvex;
 
 const std::vector<std::string> kOpenOrder = {
     "KshOrg",     "KshOrgEdt", "KshKVV",     "KshOrgKVV",      "KshOrgKVVEdt", "KshOrgKPKEdt", "KshOrgKPK",
@@ -92,7 +92,7 @@ TEST_F(MolvexModuleTest, TheTablesItsStatementsReachExistWithoutTheDeveloperByte
     Execute(
         "INSERT INTO KshDistrInFlow (FlwDstr_Rcd, FlwDstr_DstrDetRcd, FlwDstr_FlowRcd) VALUES (1, 10, 77), (2, 11, "
         "78)");
-    EXPECT_EQ(Call<m::DeleteFromKshDistrInFlow_>(77), 1);
+    EXPECT_EQ(Call<molvex::DeleteFromKshDistrInFlow_>(77), 1);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Rows("SELECT FlwDstr_Rcd FROM KshDistrInFlow", 1), std::vector<std::string>{"2"});
     EXPECT_EQ(OpenTables(), Without(kOpenOrder, "KshDistrInFlow"));

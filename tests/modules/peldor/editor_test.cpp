@@ -9,14 +9,14 @@
 namespace velta::test {
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr int16_t kKind = 338;
 constexpr int32_t kRecord = 40;
 
 // Generators the editor is handed: they generate through PELDOR, as a module's would.
 int Regenerate(int32_t operation) {
-    auto* generate = reinterpret_cast<p::f_Entry_GenPrw_::Signature*>(
+    auto* generate = reinterpret_cast<peldor::f_Entry_GenPrw_::Signature*>(
         host::Host::Current()->linker().Find("PELDOR", "f_Entry_GenPrw_"));
     return generate(operation, nullptr, 0, 0, nullptr, 0, kKind, 1, kRecord, 0, 0);
 }
@@ -26,9 +26,9 @@ int ThrowWhileRegenerating(int32_t) { throw std::runtime_error("no template"); }
 class EditorTest : public PeldorTest {
 protected:
     int Edit(PostingGenerator generator) {
-        return Call<p::f_Entry_EditOpr_>(3u, kKind, number_, uint16_t{54400}, uint8_t{4}, uint8_t{1},
-                                         static_cast<MeroFD*>(nullptr), &sum_.field, "Кошторис", 2, &operation_,
-                                         generator, kRecord, 0);
+        return Call<peldor::f_Entry_EditOpr_>(3u, kKind, number_, uint16_t{54400}, uint8_t{4}, uint8_t{1},
+                                              static_cast<MeroFD*>(nullptr), &sum_.field, "Кошторис", 2, &operation_,
+                                              generator, kRecord, 0);
     }
     std::vector<int32_t> GeneratedOperations() {
         std::vector<int32_t> operations;
@@ -92,7 +92,7 @@ TEST_F(EditorTest, ASavedBlockKeepsTheValuesItRefersTo) {
     block.operation = 7;
     block.rate = &rate.field;
     block.note = note.c_str();
-    ASSERT_EQ(Call<p::f_Entry_SaveParm_>(static_cast<const PostingParams*>(&block)), 1);
+    ASSERT_EQ(Call<peldor::f_Entry_SaveParm_>(static_cast<const PostingParams*>(&block)), 1);
     std::strcpy(number_, "X");
     sum_.value = 0;
     rate.value = 0;
@@ -114,9 +114,9 @@ TEST_F(EditorTest, ASavedBlockReadsOnlyASumFieldAsASum) {
     PostingParams block{};
     block.docCode = kKind;
     block.sum = &field;
-    ASSERT_EQ(Call<p::f_Entry_SaveParm_>(static_cast<const PostingParams*>(&block)), 1);
+    ASSERT_EQ(Call<peldor::f_Entry_SaveParm_>(static_cast<const PostingParams*>(&block)), 1);
     EXPECT_EQ(Postings().savedParams()->sumField + "=" + std::to_string(Postings().savedParams()->sum), "=0");
-    EXPECT_EQ(Call<p::f_Entry_SaveParm_>(static_cast<const PostingParams*>(nullptr)), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_SaveParm_>(static_cast<const PostingParams*>(nullptr)), 0);
 }
 
 }  // namespace

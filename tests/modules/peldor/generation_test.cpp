@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr int32_t kOperation = 7;
 constexpr int16_t kKind = 335;
@@ -26,8 +26,8 @@ protected:
         Host().platform().dictionaries().Link(header_.flags);
     }
     int Generate(int32_t operation, int32_t row) {
-        return Call<p::f_Entry_GenPrw_>(operation, &sum_.field, uint8_t{4}, uint16_t{54400}, &rate_.field, 1, kKind, 0,
-                                        row, 0, 0);
+        return Call<peldor::f_Entry_GenPrw_>(operation, &sum_.field, uint8_t{4}, uint16_t{54400}, &rate_.field, 1,
+                                             kKind, 0, row, 0, 0);
     }
     // Each kept set of the row: its operation, sum, rate and the template's fields.
     std::vector<std::string> Kept(int32_t row) {
@@ -74,8 +74,8 @@ TEST_F(GenerationTest, ASetReadsTheTemplatesFieldsOfThePostingModule) {
     Host().platform().dictionaries().Link(ownHeader.flags);
     Postings().generation().SetTemplate(kOperation, {"NAZN", "S_OSN_PAY"});
 
-    ASSERT_EQ(Call<p::f_Entry_GenPrw_>(kOperation, &ownSum.field, uint8_t{4}, uint16_t{54400}, &rate_.field, 1, kKind,
-                                       0, 6, 0, 0),
+    ASSERT_EQ(Call<peldor::f_Entry_GenPrw_>(kOperation, &ownSum.field, uint8_t{4}, uint16_t{54400}, &rate_.field, 1,
+                                            kKind, 0, 6, 0, 0),
               1);
     EXPECT_EQ(Kept(6), std::vector<std::string>{"7 pSmOwn=3.00 pCurs=1.00 NAZN=Своё S_OSN_PAY=5.00"});
 }
@@ -100,7 +100,7 @@ TEST_F(GenerationTest, SetsAreKeptPerDocumentUntilTheirPostingsAreDropped) {
         SetUp();
         Generate(kOperation, 5);
         Generate(kOperation, 6);
-        EXPECT_EQ(Call<p::f_Entry_ClearPrwFull_>(kOperation, c.kind, 0, 1, 0, c.row), 1);
+        EXPECT_EQ(Call<peldor::f_Entry_ClearPrwFull_>(kOperation, c.kind, 0, 1, 0, c.row), 1);
         EXPECT_EQ(Kept(5).size(), c.row5);
         EXPECT_EQ(Kept(6).size(), c.row6);
     }
@@ -112,30 +112,30 @@ TEST_F(GenerationTest, TransRefusesTheOperationsATestNamesAndTheRestOfTheSequenc
         int32_t operation;
         int answer;
     } cases[] = {{9, 0}, {kOperation, 1}, {0, 1}};
-    for (const auto& c : cases) EXPECT_EQ(Call<p::f_Entry_Trans_>(c.operation, 0), c.answer) << c.operation;
-    EXPECT_EQ(Call<p::f_Entry_Link_>(0), 1);
-    EXPECT_EQ(Call<p::f_Entry_EndUse_>(9), 1);
-    EXPECT_EQ(Call<p::f_Entry_Collapse_>(kKind, 0), 1);
-    EXPECT_EQ(Call<p::f_Entry_LoadMode_>(kKind, 4, 9, 1, 0, 0), 1);
+    for (const auto& c : cases) EXPECT_EQ(Call<peldor::f_Entry_Trans_>(c.operation, 0), c.answer) << c.operation;
+    EXPECT_EQ(Call<peldor::f_Entry_Link_>(0), 1);
+    EXPECT_EQ(Call<peldor::f_Entry_EndUse_>(9), 1);
+    EXPECT_EQ(Call<peldor::f_Entry_Collapse_>(kKind, 0), 1);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadMode_>(kKind, 4, 9, 1, 0, 0), 1);
 }
 
 TEST_F(GenerationTest, ThePaneConsumesTheEventsATestNamesAndItsCallsAreRecorded) {
     Postings().pane().ConsumeEvents({60108});
     MeroFD* noField = nullptr;
-    EXPECT_EQ(Call<p::f_Entry_ProcPnl_>(static_cast<MeroBFrame*>(nullptr), 60108, intptr_t{0}, noField, noField,
-                                        0x200000cu, 0),
+    EXPECT_EQ(Call<peldor::f_Entry_ProcPnl_>(static_cast<MeroBFrame*>(nullptr), 60108, intptr_t{0}, noField, noField,
+                                             0x200000cu, 0),
               1);
-    EXPECT_EQ(Call<p::f_Entry_ProcPnl_>(static_cast<MeroBFrame*>(nullptr), 60467, intptr_t{0}, noField, noField,
-                                        0x200000cu, 0),
+    EXPECT_EQ(Call<peldor::f_Entry_ProcPnl_>(static_cast<MeroBFrame*>(nullptr), 60467, intptr_t{0}, noField, noField,
+                                             0x200000cu, 0),
               0);
-    EXPECT_EQ(Call<p::f_EntryBuildXMLSrdStt_>("XRubFinStt.xml", "RubFin", "RubFin_CdDoc", "RubFin_Rcd", 0), 1);
-    EXPECT_EQ(Call<p::f_EntryBuildXMLSrdStt_>("XRubFinStt.xml", static_cast<const char*>(nullptr), "RubFin_CdDoc",
-                                              "RubFin_Rcd", 0),
+    EXPECT_EQ(Call<peldor::f_EntryBuildXMLSrdStt_>("XRubFinStt.xml", "RubFin", "RubFin_CdDoc", "RubFin_Rcd", 0), 1);
+    EXPECT_EQ(Call<peldor::f_EntryBuildXMLSrdStt_>("XRubFinStt.xml", static_cast<const char*>(nullptr), "RubFin_CdDoc",
+                                                   "RubFin_Rcd", 0),
               0);
     uint16_t first = 54300, last = 54665;
     uint32_t setting = 3;
-    EXPECT_EQ(Call<p::f_Entry_RstPrwEx_>(6, &first, &last, &setting, 0, 0, static_cast<MeroBFrame*>(nullptr),
-                                         0x1000001u, 0x2000002u, 0x2000001u, 0, 0, 0, 0),
+    EXPECT_EQ(Call<peldor::f_Entry_RstPrwEx_>(6, &first, &last, &setting, 0, 0, static_cast<MeroBFrame*>(nullptr),
+                                              0x1000001u, 0x2000002u, 0x2000001u, 0, 0, 0, 0),
               1);
     EXPECT_EQ(CountCalls("PELDOR.f_EntryBuildXMLSrdStt_(\"XRubFinStt.xml\", \"RubFin\", \"RubFin_CdDoc\", "
                          "\"RubFin_Rcd\", 0)"),

@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace p = decl::peldor;
+namespace peldor = decl::peldor;
 
 constexpr int16_t kKind = 335;
 constexpr int32_t kRecord = 9;
@@ -21,12 +21,12 @@ class StatesTest : public PeldorTest {
 protected:
     // Opens an exchange on the header of kKind/kRecord; the row is read at each store or recall.
     int Open() {
-        return Call<p::f_Entry_InitTermExchange_>(static_cast<const TableDescr*>(nullptr), &record_, &kind_, "", &date_,
-                                                  static_cast<uint32_t*>(nullptr), 0,
-                                                  static_cast<const ExchangeBlock*>(nullptr), 1, 1, &row_);
+        return Call<peldor::f_Entry_InitTermExchange_>(static_cast<const TableDescr*>(nullptr), &record_, &kind_, "",
+                                                       &date_, static_cast<uint32_t*>(nullptr), 0,
+                                                       static_cast<const ExchangeBlock*>(nullptr), 1, 1, &row_);
     }
     int End() {
-        return Call<p::f_Entry_InitTermExchange_>(
+        return Call<peldor::f_Entry_InitTermExchange_>(
             static_cast<const TableDescr*>(nullptr), static_cast<int32_t*>(nullptr), static_cast<int16_t*>(nullptr),
             static_cast<const char*>(nullptr), static_cast<uint16_t*>(nullptr), static_cast<uint32_t*>(nullptr), 0,
             static_cast<const ExchangeBlock*>(nullptr), 0, 0, static_cast<int32_t*>(nullptr));
@@ -36,21 +36,21 @@ protected:
         ASSERT_EQ(Open(), 1);
         for (int32_t row : rows) {
             row_ = row;
-            ASSERT_EQ(Call<p::f_Entry_LoadDoc_>(), 1);
+            ASSERT_EQ(Call<peldor::f_Entry_LoadDoc_>(), 1);
         }
         ASSERT_EQ(End(), 1);
     }
     int Commit(int16_t kind, int32_t record, bool unload) {
         int64_t bookValue = 1;
         MeroFD book = DataField("lPlsBook", &bookValue, kTypeSum, 8);
-        const uint32_t handle = Call<p::f_StartEntTrans_>(&book);
+        const uint32_t handle = Call<peldor::f_StartEntTrans_>(&book);
         const CEntDocTail tail(static_cast<uint32_t>(record), static_cast<uint16_t>(kind));
         if (unload)
-            Call<p::f_Entry_UnloadDocTail_>(handle, tail, static_cast<UndoList*>(nullptr));
+            Call<peldor::f_Entry_UnloadDocTail_>(handle, tail, static_cast<UndoList*>(nullptr));
         else
-            Call<p::f_Entry_LoadDocTail_>(handle, tail, static_cast<UndoList*>(nullptr));
-        const int done = Call<p::f_CommitEntTrans_>(handle);
-        Call<p::f_ReleaseEntTrans_>(handle);
+            Call<peldor::f_Entry_LoadDocTail_>(handle, tail, static_cast<UndoList*>(nullptr));
+        const int done = Call<peldor::f_CommitEntTrans_>(handle);
+        Call<peldor::f_ReleaseEntTrans_>(handle);
         return done;
     }
     bool Step(const std::string& text) {
@@ -61,8 +61,8 @@ protected:
     std::vector<int> States() {
         std::vector<int> states;
         for (int32_t row : {0, 5, 6}) {
-            states.push_back(Call<p::f_Entry_GetDocStt_>(kKind, kRecord, row));
-            states.push_back(Call<p::f_Entry_GetDocSttEx_>(kKind, kRecord, 30, 7, row));
+            states.push_back(Call<peldor::f_Entry_GetDocStt_>(kKind, kRecord, row));
+            states.push_back(Call<peldor::f_Entry_GetDocSttEx_>(kKind, kRecord, 30, 7, row));
         }
         return states;
     }
@@ -104,14 +104,14 @@ TEST_F(StatesTest, CommitsExchangesAndTheStepLeaveTheStatesTheQueriesAnswer) {
          [this] {
              StoreRows({5, 6});
              ASSERT_EQ(Open(), 1);
-             ASSERT_EQ(Call<p::f_Entry_UnloadDoc_>(), 1);  // row 6, the one the exchange reads
+             ASSERT_EQ(Call<peldor::f_Entry_UnloadDoc_>(), 1);  // row 6, the one the exchange reads
              ASSERT_EQ(End(), 1);
          },
          {0, 0, 2, 2, 0, 0}},
         {"a row deleted",
          [this] {
              StoreRows({5, 6});
-             ASSERT_EQ(Call<p::f_Entry_Delete_>(kKind, kRecord, 5), 1);
+             ASSERT_EQ(Call<peldor::f_Entry_Delete_>(kKind, kRecord, 5), 1);
          },
          {0, 0, 0, 0, 2, 2}},
         {"the step", [this] { ASSERT_TRUE(Step("peldor state 335 9 1\n")); }, {1, 1, 0, 0, 0, 0}},
@@ -130,15 +130,15 @@ TEST_F(StatesTest, CommitsExchangesAndTheStepLeaveTheStatesTheQueriesAnswer) {
 TEST_F(StatesTest, ADocumentWhoseWriteFailsIsLeftOutAndTold) {
     int64_t bookValue = 1;
     MeroFD book = DataField("lPlsBook", &bookValue, kTypeSum, 8);
-    const uint32_t handle = Call<p::f_StartEntTrans_>(&book);
+    const uint32_t handle = Call<peldor::f_StartEntTrans_>(&book);
     const CEntDocTail kept(8, kKind);
     const CEntDocTail refused(kRecord, kKind);
-    EXPECT_EQ(Call<p::f_Entry_LoadDocTail_>(handle, kept, static_cast<UndoList*>(nullptr)), 1);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadDocTail_>(handle, kept, static_cast<UndoList*>(nullptr)), 1);
     storage::FailWriteAt(Host().tables().Catalogue().WorkConnection().Handle(), 1);
-    EXPECT_EQ(Call<p::f_Entry_LoadDocTail_>(handle, refused, static_cast<UndoList*>(nullptr)), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadDocTail_>(handle, refused, static_cast<UndoList*>(nullptr)), 0);
     storage::FailWriteAt(nullptr, 0);
-    EXPECT_EQ(Call<p::f_CommitEntTrans_>(handle), 1);
-    Call<p::f_ReleaseEntTrans_>(handle);
+    EXPECT_EQ(Call<peldor::f_CommitEntTrans_>(handle), 1);
+    Call<peldor::f_ReleaseEntTrans_>(handle);
     EXPECT_EQ(Postings().DocState(kKind, 8), 2);
     EXPECT_EQ(Postings().DocState(kKind, kRecord), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
@@ -152,25 +152,25 @@ TEST_F(StatesTest, RefusedExchangeCallsAnswerZeroAndChangeNothing) {
     Postings().exchange().Refuse("f_Entry_UnloadDoc_", 1);
     ASSERT_EQ(Open(), 1);
     row_ = 5;
-    EXPECT_EQ(Call<p::f_Entry_UnloadDoc_>(), 1);
+    EXPECT_EQ(Call<peldor::f_Entry_UnloadDoc_>(), 1);
     row_ = 6;
-    EXPECT_EQ(Call<p::f_Entry_UnloadDoc_>(), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_UnloadDoc_>(), 0);
     EXPECT_EQ(End(), 1);
     Postings().exchange().Refuse("f_Entry_Delete_");
-    EXPECT_EQ(Call<p::f_Entry_Delete_>(kKind, kRecord, 6), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_Delete_>(kKind, kRecord, 6), 0);
     Postings().exchange().Refuse("f_Entry_InitTermExchange_");
     EXPECT_EQ(Open(), 0);
-    EXPECT_EQ(Call<p::f_Entry_LoadDoc_>(), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadDoc_>(), 0);
     EXPECT_EQ(States(), (std::vector<int>{0, 0, 0, 0, 2, 2}));
 }
 
 // Without an open exchange there is no document to store or recall.
 TEST_F(StatesTest, StoreAndRecallOutsideAnExchangeAnswerZero) {
-    EXPECT_EQ(Call<p::f_Entry_LoadDoc_>(), 0);
-    EXPECT_EQ(Call<p::f_Entry_UnloadDoc_>(), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadDoc_>(), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_UnloadDoc_>(), 0);
     EXPECT_EQ(End(), 0);
     StoreRows({5});
-    EXPECT_EQ(Call<p::f_Entry_LoadDoc_>(), 0);
+    EXPECT_EQ(Call<peldor::f_Entry_LoadDoc_>(), 0);
     EXPECT_EQ(States(), (std::vector<int>{0, 0, 2, 2, 0, 0}));
 }
 

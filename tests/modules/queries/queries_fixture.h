@@ -14,7 +14,7 @@
 
 namespace velta::test {
 
-namespace q = decl::test_queries;
+namespace test_queries = decl::test_queries;
 
 constexpr const char* kSelect =
     "SELECT /*NOLOCK*/ Id AS Item_Id, Name AS item_name, :SQL_STATION AS ITEM_STATION FROM Items "
@@ -31,22 +31,22 @@ protected:
         Sql("CREATE TABLE Items (bookmark INTEGER PRIMARY KEY, Id INTEGER, Name TEXT COLLATE VNOCASE, "
             "Dt TEXT DEFAULT '1876-12-31')");
         Sql("INSERT INTO Items (Id, Name) VALUES (1, 'Перший'), (2, 'Другий  '), (3, 'third')");
-        Call<q::q_Fill_>();
+        Call<test_queries::q_Fill_>();
     }
     void Sql(const std::string& text) { Host().platform().baseService().Catalogue().WorkConnection().Execute(text); }
 
     std::string Rows() {
         char out[1024];
-        Call<q::q_Rows_>(out, static_cast<int>(sizeof out));
+        Call<test_queries::q_Rows_>(out, static_cast<int>(sizeof out));
         return out;
     }
     std::string ExecAndRead(const char* text, int32_t min = 0) {
-        *Call<q::q_Min_>() = min;
-        EXPECT_EQ(Call<q::q_Prepare_>("QItems", text), 1);
-        EXPECT_EQ(Call<q::q_Execute_>(), 1);
+        *Call<test_queries::q_Min_>() = min;
+        EXPECT_EQ(Call<test_queries::q_Prepare_>("QItems", text), 1);
+        EXPECT_EQ(Call<test_queries::q_Execute_>(), 1);
         const std::string rows = Rows();
-        Call<q::q_Close_>();
-        Call<q::q_Fill_>();
+        Call<test_queries::q_Close_>();
+        Call<test_queries::q_Fill_>();
         return rows;
     }
     std::vector<std::string> BoxTexts() const {

@@ -18,21 +18,21 @@ namespace {
 class ResultRowsTest : public QueriesTest {
 protected:
     host::BaseServiceObject& Service() { return Host().platform().baseService(); }
-    TableDescr* DataSet() { return Call<q::q_DataSet_>(); }
+    TableDescr* DataSet() { return Call<test_queries::q_DataSet_>(); }
     // "answer:id " of a move.
     std::string Read(int answer) {
-        return std::to_string(answer) + ":" + std::to_string(Call<q::q_Record_>()->id) + " ";
+        return std::to_string(answer) + ":" + std::to_string(Call<test_queries::q_Record_>()->id) + " ";
     }
     // Rows in the result table itself.
     int64_t Written() { return Service().TableOf(DataSet())->CountAll(); }
 
     // Executes kSelect from a new data set with results of at most `heldLimit` rows held.
     void Execute(size_t heldLimit) {
-        Call<q::q_Close_>();
-        Call<q::q_Fill_>();
+        Call<test_queries::q_Close_>();
+        Call<test_queries::q_Fill_>();
         Host().sqlData().setHeldRowLimit(heldLimit);
-        ASSERT_EQ(Call<q::q_Prepare_>("QItems", kSelect), 1);
-        ASSERT_EQ(Call<q::q_Execute_>(), 1);
+        ASSERT_EQ(Call<test_queries::q_Prepare_>("QItems", kSelect), 1);
+        ASSERT_EQ(Call<test_queries::q_Execute_>(), 1);
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(ResultRowsTest, AHeldResultReadsAsTheWrittenOne) {
         const char* trace;
     };
     auto& s = Service();
-    auto* record = Call<q::q_Record_>();
+    auto* record = Call<test_queries::q_Record_>();
     auto ds = [this] { return DataSet(); };
     const Case cases[] = {
         {"count, then to the end and back",
@@ -108,7 +108,7 @@ TEST_F(ResultRowsTest, AHeldResultReadsAsTheWrittenOne) {
          "1:1 1:2 1 77 2 1:3 0:3 1:3 "},
         {"a second execution draws new bookmarks",
          [&](std::ostream& t) {
-             Call<q::q_Execute_>();
+             Call<test_queries::q_Execute_>();
              t << Read(s.Next(ds())) << s.Bookmark(ds()) << " " << Read(s.GotoBookmark(ds(), 1));
          },
          "1:1 4 0:1 "},
@@ -128,8 +128,10 @@ TEST_F(ResultRowsTest, AHeldResultReadsAsTheWrittenOne) {
 // Rows that only the table can convert (a number into a text column) are written at once.
 TEST_F(ResultRowsTest, ValuesOfAnotherTypeThanTheirColumnGoToTheTable) {
     Start();
-    ASSERT_EQ(Call<q::q_Prepare_>("QItems", "SELECT Id AS Item_Name, '7' AS Item_Station FROM Items WHERE Id = 2"), 1);
-    ASSERT_EQ(Call<q::q_Execute_>(), 1);
+    ASSERT_EQ(
+        Call<test_queries::q_Prepare_>("QItems", "SELECT Id AS Item_Name, '7' AS Item_Station FROM Items WHERE Id = 2"),
+        1);
+    ASSERT_EQ(Call<test_queries::q_Execute_>(), 1);
     EXPECT_EQ(Written(), 1);
     EXPECT_EQ(Rows(), "0 2 7\n");
 }
@@ -148,7 +150,7 @@ TEST_F(ResultRowsTest, TheTableIsMadeOnlyWhenAnOperationNeedsIt) {
     EXPECT_EQ(s.DefineIndex(DataSet(), 1, "Item_Name"), 1);
     EXPECT_TRUE(exists());
     EXPECT_EQ(Written(), 3);
-    Call<q::q_Close_>();
+    Call<test_queries::q_Close_>();
     EXPECT_FALSE(exists());
 }
 

@@ -12,13 +12,13 @@
 namespace velta::budget {
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 
 // A message record over a key buffer of the window library's size.
 struct Message {
-    std::array<uint8_t, k::kOutlineKeyBytes> key{};
-    k::OutlineNode node{key.data(), 0, 1, nullptr};
-    k::OutlineNode* At(uint16_t depth) {
+    std::array<uint8_t, kavune::kOutlineKeyBytes> key{};
+    kavune::OutlineNode node{key.data(), 0, 1, nullptr};
+    kavune::OutlineNode* At(uint16_t depth) {
         node.level = depth;
         return &node;
     }

@@ -10,7 +10,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
 
 struct Date {
     uint16_t day, month, year;
@@ -20,18 +20,18 @@ class QuilmarDatesTest : public QuilmarTest {
 protected:
     void SetUp() override { Start("TestQuilmarRoutines"); }
     uint16_t Number(Date date) {
-        r::DateParts parts;
-        Call<r::f_DateFromDMY_>(int32_t{date.day}, int32_t{date.month}, int32_t{date.year}, &parts);
+        test_quilmar_routines::DateParts parts;
+        Call<test_quilmar_routines::f_DateFromDMY_>(int32_t{date.day}, int32_t{date.month}, int32_t{date.year}, &parts);
         return parts.number;
     }
     std::string Text(Date date, int32_t kind) {
         char text[128] = {};
-        Call<r::f_DateText_>(Number(date), kind, text, sizeof text);
+        Call<test_quilmar_routines::f_DateText_>(Number(date), kind, text, sizeof text);
         return text;
     }
 };
 
-std::string Shown(const r::DateParts& parts) {
+std::string Shown(const test_quilmar_routines::DateParts& parts) {
     return std::to_string(parts.day) + "." + std::to_string(parts.month) + "." + std::to_string(parts.year) +
            (parts.number == 0 ? " no date" : "");
 }
@@ -45,21 +45,21 @@ TEST_F(QuilmarDatesTest, AnEmptyOrImpossibleDateGivesTheEmptyRecord) {
         {"zeros", 0, 0, 0}, {"day 0", 0, 3, 2024}, {"month 13", 5, 13, 2024}, {"30 February", 30, 2, 2024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r::DateParts parts{1, 1, 1, 1};
-        Call<r::f_DateFromDMY_>(c.day, c.month, c.year, &parts);
+        test_quilmar_routines::DateParts parts{1, 1, 1, 1};
+        Call<test_quilmar_routines::f_DateFromDMY_>(c.day, c.month, c.year, &parts);
         EXPECT_EQ(Shown(parts), "0.0.0 no date");
     }
-    r::DateParts parts{1, 1, 1, 1};
-    Call<r::f_DateFromNum_>(0u, &parts);
+    test_quilmar_routines::DateParts parts{1, 1, 1, 1};
+    Call<test_quilmar_routines::f_DateFromNum_>(0u, &parts);
     EXPECT_EQ(Shown(parts), "0.0.0 no date");
     EXPECT_EQ(Text({0, 0, 0}, 1), "00 ");
 }
 
 TEST_F(QuilmarDatesTest, ANumberAboveSixteenBitsUsesItsLowSixteen) {
-    r::DateParts parts;
-    Call<r::f_DateFromNum_>(0x10000u + Number({5, 3, 2024}), &parts);
+    test_quilmar_routines::DateParts parts;
+    Call<test_quilmar_routines::f_DateFromNum_>(0x10000u + Number({5, 3, 2024}), &parts);
     EXPECT_EQ(Shown(parts), "5.3.2024");
-    Call<r::f_DateFromNum_>(0x10000u, &parts);
+    Call<test_quilmar_routines::f_DateFromNum_>(0x10000u, &parts);
     EXPECT_EQ(Shown(parts), "0.0.0 no date");
 }
 
@@ -87,8 +87,8 @@ TEST_F(QuilmarDatesTest, StepsFollowThePlatformsCalendar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r::DateParts parts;
-        Call<r::f_DateStep_>(Number(c.from), c.step, c.count, c.keepWeekday, &parts);
+        test_quilmar_routines::DateParts parts;
+        Call<test_quilmar_routines::f_DateStep_>(Number(c.from), c.step, c.count, c.keepWeekday, &parts);
         EXPECT_EQ(Shown(parts), c.to);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(QuilmarDatesTest, WeeksCountFromTheFirstFullWeekOrThePartialOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.date.day) + "." + std::to_string(c.date.month) + "." +
                      std::to_string(c.date.year));
-        EXPECT_EQ(Call<r::f_WeekOfYear_>(Number(c.date)), c.week);
+        EXPECT_EQ(Call<test_quilmar_routines::f_WeekOfYear_>(Number(c.date)), c.week);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
 
 class QuilmarExtrasTest : public QuilmarTest {
 protected:
@@ -53,7 +53,7 @@ TEST_F(QuilmarExtrasTest, AFieldTakesTheScaledTypeAndTheDecimalsButATextIsRefuse
         Host().transcript().Clear();
         int64_t storage = 0;
         MeroFD field = DataField("sFld", &storage, c.type, 8, c.decimals);
-        EXPECT_EQ(Call<r::f_SetFieldScale_>(&field, 2), &field);
+        EXPECT_EQ(Call<test_quilmar_routines::f_SetFieldScale_>(&field, 2), &field);
         EXPECT_EQ(field.type, c.typeAfter);
         EXPECT_EQ(int{field.decimals}, int{c.decimalsAfter});
         EXPECT_EQ(BoxTexts(), c.boxes);
@@ -70,12 +70,14 @@ TEST_F(QuilmarExtrasTest, TheColumnListNamesTheBasesFieldsAndBindsThemInOrder) {
     base.fields = list;
     char text[64] = {};
     MeroFD* bound[4] = {};
-    EXPECT_EQ(Call<r::f_CopyPicFields_>(&base, text, sizeof text, bound, size_t{4}), 3);
+    EXPECT_EQ(Call<test_quilmar_routines::f_CopyPicFields_>(&base, text, sizeof text, bound, size_t{4}), 3);
     EXPECT_STREQ(text, "a, b, c");
     EXPECT_EQ(std::vector<MeroFD*>(bound, bound + 3), (std::vector<MeroFD*>{&fields[0], &fields[1], &fields[2]}));
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_EQ(Call<r::f_CopyPicFields_>(static_cast<TableDescr*>(nullptr), text, sizeof text, bound, size_t{4}), 0);
+    EXPECT_EQ(Call<test_quilmar_routines::f_CopyPicFields_>(static_cast<TableDescr*>(nullptr), text, sizeof text, bound,
+                                                            size_t{4}),
+              0);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Не задана база данных, для копирования полей!"});
 }
@@ -94,7 +96,7 @@ TEST_F(QuilmarExtrasTest, TheWaitMessageWithoutATextSaysWaitInTheUsersLanguage) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         StartRoutines(c.language);
-        Call<r::f_WaitMsgStart_>(c.text);
+        Call<test_quilmar_routines::f_WaitMsgStart_>(c.text);
         EXPECT_EQ(CallsOf("KAVUNE.s_StartCoffee_("), std::vector<std::string>{c.shown});
         TearDown();
     }
@@ -105,8 +107,8 @@ TEST_F(QuilmarExtrasTest, TheFormattedBoxIsCutAtAWholeCharacterWithin1024Bytes) 
     StartRoutines();
     std::string longText;
     for (int i = 0; i < 600; ++i) longText += "я";
-    EXPECT_EQ(Call<r::f_MessBoxFmt_>("Итог", "строка"), 1);
-    Call<r::f_MessBoxFmt_>("Итог", longText.c_str());
+    EXPECT_EQ(Call<test_quilmar_routines::f_MessBoxFmt_>("Итог", "строка"), 1);
+    Call<test_quilmar_routines::f_MessBoxFmt_>("Итог", longText.c_str());
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title + " | " + boxes[0].text, "Итог | строка");
@@ -118,7 +120,7 @@ TEST_F(QuilmarExtrasTest, AnEmptyOrClosedWorkBaseLoadsNothingAndRunsNoStatement)
     for (int32_t open : {1, 0}) {
         SCOPED_TRACE(open);
         Host().transcript().Clear();
-        EXPECT_EQ(Call<r::f_BulkLoadSums_>(static_cast<const int64_t*>(nullptr), 0, open), 1);
+        EXPECT_EQ(Call<test_quilmar_routines::f_BulkLoadSums_>(static_cast<const int64_t*>(nullptr), 0, open), 1);
         EXPECT_TRUE(CallsOfAny({"MALTORN.s_CommutateSQLTextC_(", "MALTORN.s_SQLAppendDatasetColumnsSTL_("}).empty());
         EXPECT_EQ(Count("select count(*) from BdjParam"), 0);
     }
@@ -128,7 +130,7 @@ TEST_F(QuilmarExtrasTest, TheRowsGoOverInOneInsertSelectFromTheStationsTemporary
     StartRoutines(1, 255);
     const int64_t sums[] = {1'500'000, -1, 12'345'678'901'234'567};
     Host().transcript().Clear();
-    EXPECT_EQ(Call<r::f_BulkLoadSums_>(sums, 3, 1), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_BulkLoadSums_>(sums, 3, 1), 1);
     const auto statements = CallsOf("MALTORN.s_CommutateSQLTextC_(");
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_NE(statements[0].find("insert into BdjParam(Bdj_Rcd,BdjP_DateB,"), std::string::npos) << statements[0];
@@ -144,7 +146,7 @@ TEST_F(QuilmarExtrasTest, TheRowsGoOverInOneInsertSelectFromTheStationsTemporary
 
 TEST_F(QuilmarExtrasTest, AFailingInsertAnswersFalseAndLeavesNoTemporaryTable) {
     StartRoutines(1, 255);
-    EXPECT_EQ(Call<r::f_BulkLoadInto_>("NoSuchTable", int64_t{5}), 0);
+    EXPECT_EQ(Call<test_quilmar_routines::f_BulkLoadInto_>("NoSuchTable", int64_t{5}), 0);
     EXPECT_EQ(TemporaryTables(), 0);
     EXPECT_EQ(Count("select count(*) from sqlite_master where name = 't000000FF'"), 0);
 }
@@ -159,15 +161,15 @@ TEST_F(QuilmarExtrasTest, AnotherCopysTableOfTheSameNameIsNeitherReadNorChanged)
     Service().Catalogue().WorkConnection().Execute(
         "insert into t000000FF (Bdj_Rcd, BdjCh_Rcd, BdjP_Sm) values (99, 1, 5)");
     const int64_t sums[] = {1, 2};
-    EXPECT_EQ(Call<r::f_BulkLoadSums_>(sums, 2, 1), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_BulkLoadSums_>(sums, 2, 1), 1);
     EXPECT_EQ(Count("select count(*) from BdjParam"), 2);
     EXPECT_EQ(Count("select count(*) from main.t000000FF"), 1);
 }
 
 TEST_F(QuilmarExtrasTest, TheGridListRefreshesPassTheirSecondArgument) {
     StartRoutines();
-    Call<r::f_DsrxRefresh_>(0);
-    Call<r::f_DsrxRefresh_>(1);
+    Call<test_quilmar_routines::f_DsrxRefresh_>(0);
+    Call<test_quilmar_routines::f_DsrxRefresh_>(1);
     EXPECT_EQ(CallsOf("KAVUNE.s_DSRX_Refresh_("),
               (std::vector<std::string>{"KAVUNE.s_DSRX_Refresh_(ptr, 0)", "KAVUNE.s_DSRX_Refresh_(ptr, 1)"}));
 }

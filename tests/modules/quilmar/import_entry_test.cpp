@@ -15,18 +15,18 @@
 namespace velta::test {
 namespace {
 
-namespace t = decl::tembarok;
+namespace tembarok = decl::tembarok;
 
 class BudgetImportEntry : public QuilmarTest {
 protected:
     void SetUp() override {
         Start();
         ASSERT_EQ(Main("LinkArena"), 1);
-        const ModuleExports* arena = Host().kernel().Arena(t::kImportArena);
+        const ModuleExports* arena = Host().kernel().Arena(tembarok::kImportArena);
         ASSERT_NE(arena, nullptr);
-        ASSERT_STREQ(arena->list[0].name, t::kImportArenaEntry);
-        ASSERT_EQ(arena->list[0].signature, kSignatureOf<t::ArenaImportEntry>);
-        entry_ = reinterpret_cast<t::ArenaImportEntry*>(arena->list[0].procedure);
+        ASSERT_STREQ(arena->list[0].name, tembarok::kImportArenaEntry);
+        ASSERT_EQ(arena->list[0].signature, kSignatureOf<tembarok::ArenaImportEntry>);
+        entry_ = reinterpret_cast<tembarok::ArenaImportEntry*>(arena->list[0].procedure);
     }
     void TearDown() override {
         Main("UnlinkArena");
@@ -45,7 +45,7 @@ protected:
     }
 
 private:
-    t::ArenaImportEntry* entry_ = nullptr;
+    tembarok::ArenaImportEntry* entry_ = nullptr;
 };
 
 const std::vector<std::string> kTotalZero = {"import total: 0 records imported"};

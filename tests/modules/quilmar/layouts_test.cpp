@@ -15,7 +15,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
 
 // The order start-up links them in.
 const char* const kLayouts[] = {"_BDJIMP", "_KSH_IMP", "_KSHSIMP", "_KSHCIMP", "_KSHFIMP", "_RUBFD07", "_RUBFD08"};
@@ -76,7 +76,7 @@ TEST_F(BudgetLayouts, HoldTheirTablesFieldsInOrder) {
                                                    {"_KSH_IMP", 127}};
     for (int i = 0; i < static_cast<int>(std::size(kLayouts)); ++i) {
         SCOPED_TRACE(kLayouts[i]);
-        PIC* layout = Call<r::f_ImportLayout_>(i);
+        PIC* layout = Call<test_quilmar_routines::f_ImportLayout_>(i);
         ASSERT_NE(layout, nullptr);
         EXPECT_STREQ(layout[1]->name, kLayouts[i]);
         std::vector<std::string> described;
@@ -84,21 +84,21 @@ TEST_F(BudgetLayouts, HoldTheirTablesFieldsInOrder) {
         EXPECT_EQ(described, transcription.at(kLayouts[i]));
         EXPECT_EQ(described.size(), kCounts.at(kLayouts[i]));
     }
-    EXPECT_EQ(Call<r::f_ImportLayout_>(7), nullptr);
+    EXPECT_EQ(Call<test_quilmar_routines::f_ImportLayout_>(7), nullptr);
 }
 
 TEST_F(BudgetLayouts, AreEmptyAfterClearing) {
     Start("TestQuilmarRoutines");
     for (int i = 0; i < static_cast<int>(std::size(kLayouts)); ++i) {
         SCOPED_TRACE(kLayouts[i]);
-        PIC* layout = Call<r::f_ImportLayout_>(i);
+        PIC* layout = Call<test_quilmar_routines::f_ImportLayout_>(i);
         ASSERT_NE(layout, nullptr);
         for (const FdHead* entry : Entries(layout))
             if (entry->kind != kFdTable) {
                 const auto* field = static_cast<const MeroFD*>(entry);
                 std::memset(field->storage, 'x', ValueBytes(*field));
             }
-        ASSERT_EQ(Call<r::f_ClearImportLayout_>(layout), 1);
+        ASSERT_EQ(Call<test_quilmar_routines::f_ClearImportLayout_>(layout), 1);
         for (const FdHead* entry : Entries(layout)) {
             if (entry->kind == kFdTable) continue;
             const auto* field = static_cast<const MeroFD*>(entry);

@@ -15,7 +15,7 @@ namespace velta::test_quilmar {
 
 namespace {
 
-namespace w = decl::test_quilmar_windows;
+namespace test_quilmar_windows = decl::test_quilmar_windows;
 namespace bdj = budget;
 
 constexpr int32_t kNoEntry = -2;
@@ -24,7 +24,7 @@ constexpr uint32_t kGridControl = 0x6000001;
 // The budget window's frame, which only names the grid's form here.
 rt::FormFrame<> g_budgetFrame("FIN\\wSelvanC");
 
-std::unique_ptr<bdj::TBdjData> Build(const w::ColumnsRequest& request, int32_t& built) {
+std::unique_ptr<bdj::TBdjData> Build(const test_quilmar_windows::ColumnsRequest& request, int32_t& built) {
     auto model = std::make_unique<bdj::TBdjData>(0, 0);
     model->SetPeriodSetup(request.horizon, request.columnPeriod, request.start);
     model->SetCurrency(1);
@@ -50,7 +50,7 @@ int32_t SourceOf(uint32_t id, uint8_t& hide) {
 
 }  // namespace
 
-int32_t BudgetColumns(const w::ColumnsRequest* request, w::ColumnsView* out) {
+int32_t BudgetColumns(const test_quilmar_windows::ColumnsRequest* request, test_quilmar_windows::ColumnsView* out) {
     *out = {};
     std::unique_ptr<bdj::TBdjData> model = Build(*request, out->built);
     out->colIdEnd = model->ColIdEnd();
@@ -58,7 +58,7 @@ int32_t BudgetColumns(const w::ColumnsRequest* request, w::ColumnsView* out) {
     for (size_t i = 0; i < std::size(request->probes); ++i) out->found[i] = model->FindPeriodByDate(request->probes[i]);
     out->tableEntries = static_cast<int32_t>(bdj::ModuleColumnTables().info.size());
     for (uint32_t id = bdj::TBdjData::kFirstColumnId; id < model->ColIdEnd() && out->count < 96; ++id) {
-        w::ColumnView& view = out->columns[out->count++];
+        test_quilmar_windows::ColumnView& view = out->columns[out->count++];
         view.id = id;
         view.kind = model->First().GetColumnKind(id);
         const bdj::TPeriod period = model->GetPeriodRange(id);
@@ -75,7 +75,7 @@ int32_t BudgetColumns(const w::ColumnsRequest* request, w::ColumnsView* out) {
     return 1;
 }
 
-int32_t BudgetRows(w::RowsRequest* request, w::RowsView* out) {
+int32_t BudgetRows(test_quilmar_windows::RowsRequest* request, test_quilmar_windows::RowsView* out) {
     *out = {};
     int32_t built = 0;
     std::unique_ptr<bdj::TBdjData> model = Build(request->columns, built);
@@ -95,16 +95,16 @@ int32_t BudgetRows(w::RowsRequest* request, w::RowsView* out) {
         }
     for (const uint32_t key : adjusted)
         if (out->adjustedCount < 8) out->adjusted[out->adjustedCount++] = key;
-    for (w::RowsRequest::Probe& probe : request->probes)
+    for (test_quilmar_windows::RowsRequest::Probe& probe : request->probes)
         if (probe.column != 0) probe.value = model->GetSum1(probe.column, probe.row);
     out->hasLine77 = model->HasKey(77) ? 1 : 0;
     return 1;
 }
 
-int32_t PlanCommit(const w::PlanEditStep* edits, int32_t n, int32_t* pending) {
+int32_t PlanCommit(const test_quilmar_windows::PlanEditStep* edits, int32_t n, int32_t* pending) {
     bdj::PlanEditRegistry& registry = bdj::ThePlanEditRegistry();
     for (int32_t i = 0; i < n; ++i) {
-        const w::PlanEditStep& step = edits[i];
+        const test_quilmar_windows::PlanEditStep& step = edits[i];
         registry.Queue(step.commitKind, step.budget,
                        {bdj::TDateRec::FromNum(step.begin), bdj::TDateRec::FromNum(step.end), step.line,
                         step.note != nullptr ? step.note : "", step.sum});

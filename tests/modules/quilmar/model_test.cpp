@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace w = decl::test_quilmar_windows;
+namespace test_quilmar_windows = decl::test_quilmar_windows;
 
 // Day numbers of 2024.
 constexpr uint16_t kJan1 = 53691, kJan31 = 53721, kFeb1 = 53722, kFeb15 = 53736, kMar1 = 53751, kMar15 = 53765,
@@ -37,15 +37,15 @@ protected:
         return notes;
     }
 
-    static w::ColumnsRequest Year(uint8_t showFact = 1) {
+    static test_quilmar_windows::ColumnsRequest Year(uint8_t showFact = 1) {
         return {104, 101, kMar15, 10, showFact, 1, 0, {kMay1, kMay15, 0, 0}};
     }
-    w::ColumnsView Columns(const w::ColumnsRequest& request) {
-        w::ColumnsView view{};
-        EXPECT_EQ(Call<w::f_BudgetColumns_>(&request, &view), 1);
+    test_quilmar_windows::ColumnsView Columns(const test_quilmar_windows::ColumnsRequest& request) {
+        test_quilmar_windows::ColumnsView view{};
+        EXPECT_EQ(Call<test_quilmar_windows::f_BudgetColumns_>(&request, &view), 1);
         return view;
     }
-    static const w::ColumnView* Column(const w::ColumnsView& view, uint32_t id) {
+    static const test_quilmar_windows::ColumnView* Column(const test_quilmar_windows::ColumnsView& view, uint32_t id) {
         for (int32_t i = 0; i < view.count; ++i)
             if (view.columns[i].id == id) return &view.columns[i];
         return nullptr;
@@ -75,7 +75,7 @@ TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
         {0x60001CF, 0, 0, 0, -2, 0, "Итог Отклонение"},
     };
     Host().transcript().Clear();
-    const w::ColumnsView view = Columns(Year());
+    const test_quilmar_windows::ColumnsView view = Columns(Year());
     EXPECT_EQ(view.built, 1);
     EXPECT_EQ(view.gridCreated, 1);
     EXPECT_EQ(view.colIdEnd, 0x60001D0u);
@@ -83,7 +83,7 @@ TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
     EXPECT_EQ(view.found[1], 0u);
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.id);
-        const w::ColumnView* column = Column(view, e.id);
+        const test_quilmar_windows::ColumnView* column = Column(view, e.id);
         ASSERT_NE(column, nullptr);
         EXPECT_EQ(column->kind, e.kind);
         EXPECT_EQ(column->from, e.from);
@@ -103,7 +103,7 @@ TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
 }
 
 TEST_F(BudgetColumns, WithoutShowFactOnlyPlanColumnsAreInTheGrid) {
-    const w::ColumnsView view = Columns(Year(0));
+    const test_quilmar_windows::ColumnsView view = Columns(Year(0));
     EXPECT_STREQ(Column(view, 0x6000191)->caption, "Январь План");
     EXPECT_EQ(Column(view, 0x6000192)->kind, 2);
     EXPECT_STREQ(Column(view, 0x6000192)->caption, "");
@@ -112,7 +112,7 @@ TEST_F(BudgetColumns, WithoutShowFactOnlyPlanColumnsAreInTheGrid) {
 }
 
 TEST_F(BudgetColumns, WeeksOfAMonthAreCutAtTheMonthEndOnlyInsideTheHorizon) {
-    const w::ColumnsView view = Columns({101, 100, kMay15, 20, 1, 1, 0, {kMay1, kMay27, 0, 0}});
+    const test_quilmar_windows::ColumnsView view = Columns({101, 100, kMay15, 20, 1, 1, 0, {kMay1, kMay27, 0, 0}});
     ASSERT_EQ(view.built, 1);
     // The balance, five weeks with a plan each, three totals.
     EXPECT_EQ(view.colIdEnd, kBalance + 9);
@@ -125,10 +125,10 @@ TEST_F(BudgetColumns, WeeksOfAMonthAreCutAtTheMonthEndOnlyInsideTheHorizon) {
 }
 
 TEST_F(BudgetColumns, AWeekCrossingAMonthInsideTheHorizonIsSplitAndKeepsItsNumber) {
-    const w::ColumnsView view = Columns({102, 100, kJan1, 20, 1, 1, 0, {kFeb1, 0, 0, 0}});
+    const test_quilmar_windows::ColumnsView view = Columns({102, 100, kJan1, 20, 1, 1, 0, {kFeb1, 0, 0, 0}});
     ASSERT_EQ(view.built, 1);
     // Week 5 (29.01-04.02) becomes 29.01-31.01 and 01.02-04.02.
-    const w::ColumnView* february = Column(view, view.found[0]);
+    const test_quilmar_windows::ColumnView* february = Column(view, view.found[0]);
     ASSERT_NE(february, nullptr);
     EXPECT_STREQ(february->caption, "5 Неделя 01 февраля:04 февраля План");
     EXPECT_STREQ(Column(view, view.found[0] - 1)->caption, "5 Неделя 29 января:31 января План");
@@ -141,7 +141,7 @@ TEST_F(BudgetColumns, APeriodSetUpThatCannotBeLaidOutMakesNothing) {
     for (const Case c : {Case{101, 102}, Case{0, 101}, Case{104, 0}}) {
         SCOPED_TRACE(c.horizon * 1000 + c.columnPeriod);
         Host().transcript().Clear();
-        const w::ColumnsView view = Columns({c.horizon, c.columnPeriod, kMar15, 10, 1, 1, 0, {}});
+        const test_quilmar_windows::ColumnsView view = Columns({c.horizon, c.columnPeriod, kMar15, 10, 1, 1, 0, {}});
         EXPECT_EQ(view.built, 0);
         EXPECT_EQ(view.gridCreated, 0);
         EXPECT_EQ(view.colIdEnd, kBalance);
@@ -152,10 +152,10 @@ TEST_F(BudgetColumns, APeriodSetUpThatCannotBeLaidOutMakesNothing) {
 // A temporary model (a view change, a nested window) takes the set-up and dies: the module-wide
 // column tables of the open window stay.
 TEST_F(BudgetColumns, DestroyingASecondModelLeavesTheColumnTables) {
-    w::ColumnsRequest request = Year();
+    test_quilmar_windows::ColumnsRequest request = Year();
     const size_t entries = static_cast<size_t>(Columns(request).tableEntries);
     request.secondModel = 1;
-    const w::ColumnsView view = Columns(request);
+    const test_quilmar_windows::ColumnsView view = Columns(request);
     EXPECT_EQ(view.tableEntries, static_cast<int32_t>(entries));
     EXPECT_EQ(view.found[0], 0x60001A5u);
     EXPECT_GT(entries, 60u);
@@ -179,12 +179,12 @@ protected:
             "INSERT INTO BdjResult (Bdj_Rcd, BdjP_DateB, BdjCh_Rcd, BdjR_Sm) VALUES (700, '2024-03-01', 77, "
             "30000000);");
     }
-    w::RowsView Read(w::RowsRequest& request) {
-        w::RowsView view{};
-        EXPECT_EQ(Call<w::f_BudgetRows_>(&request, &view), 1);
+    test_quilmar_windows::RowsView Read(test_quilmar_windows::RowsRequest& request) {
+        test_quilmar_windows::RowsView view{};
+        EXPECT_EQ(Call<test_quilmar_windows::f_BudgetRows_>(&request, &view), 1);
         return view;
     }
-    static w::RowsRequest Request(int32_t budget, uint8_t noPlan, int32_t withSums) {
+    static test_quilmar_windows::RowsRequest Request(int32_t budget, uint8_t noPlan, int32_t withSums) {
         return {Year(),
                 budget,
                 noPlan,
@@ -199,8 +199,8 @@ protected:
 };
 
 TEST_F(BudgetRows, RowsGoIntoTheirPeriodsColumnsInSmallestUnits) {
-    w::RowsRequest request = Request(700, 0, 0);
-    const w::RowsView view = Read(request);
+    test_quilmar_windows::RowsRequest request = Request(700, 0, 0);
+    const test_quilmar_windows::RowsView view = Read(request);
     EXPECT_EQ(view.answer, 1);
     EXPECT_EQ(request.probes[0].value, 123456) << "1234.567890 at 2 decimals, truncated";
     EXPECT_EQ(request.probes[1].value, 500) << "the balance under the empty date";
@@ -225,8 +225,8 @@ TEST_F(BudgetRows, TheAggregationKeepsEachRowKindApart) {
         int64_t value;
         bool operator==(const Sum&) const = default;
     };
-    w::RowsRequest request = Request(700, 0, 1);
-    const w::RowsView view = Read(request);
+    test_quilmar_windows::RowsRequest request = Request(700, 0, 1);
+    const test_quilmar_windows::RowsView view = Read(request);
     std::vector<Sum> sums;
     for (int32_t i = 0; i < view.sumCount; ++i)
         sums.push_back({view.sums[i].line, view.sums[i].date, view.sums[i].kind, view.sums[i].value});
@@ -239,12 +239,12 @@ TEST_F(BudgetRows, TheAggregationKeepsEachRowKindApart) {
 }
 
 TEST_F(BudgetRows, WithoutPlanRowsOrBudgetLittleIsRead) {
-    w::RowsRequest withoutPlan = Request(700, 1, 0);
+    test_quilmar_windows::RowsRequest withoutPlan = Request(700, 1, 0);
     EXPECT_EQ(Read(withoutPlan).answer, 1);
     EXPECT_EQ(withoutPlan.probes[0].value, 0);
     EXPECT_EQ(withoutPlan.probes[1].value, 500);
     EXPECT_EQ(withoutPlan.probes[3].value, 3000);
-    w::RowsRequest none = Request(0, 0, 0);
+    test_quilmar_windows::RowsRequest none = Request(0, 0, 0);
     EXPECT_EQ(Read(none).answer, 0);
     EXPECT_EQ(none.probes[1].value, 0);
 }
@@ -258,7 +258,7 @@ TEST_F(BudgetRows, TheScaleFollowsTheAccountingDecimalsUpToSix) {
         SCOPED_TRACE(c.decimals);
         Database().Execute("DELETE FROM SVal; INSERT INTO SVal (Val_Cd, Val_Nm, Val_Mn) VALUES (0, 'грн', " +
                            std::to_string(c.decimals) + ")");
-        w::RowsRequest request = Request(700, 0, 0);
+        test_quilmar_windows::RowsRequest request = Request(700, 0, 0);
         Read(request);
         EXPECT_EQ(request.probes[0].value, c.february);
     }

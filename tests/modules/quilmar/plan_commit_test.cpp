@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace w = decl::test_quilmar_windows;
+namespace test_quilmar_windows = decl::test_quilmar_windows;
 
 // April 2024.
 constexpr uint16_t kApr1 = 53782, kApr30 = 53811;
@@ -26,12 +26,15 @@ protected:
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
 
-    static w::PlanEditStep Plan(int64_t sum, const char* note = "") { return {1, 700, kApr1, kApr30, 77, sum, note}; }
-    static w::PlanEditStep Balance(int64_t sum) { return {4, 700, kApr1, kApr30, 77, sum, ""}; }
+    static test_quilmar_windows::PlanEditStep Plan(int64_t sum, const char* note = "") {
+        return {1, 700, kApr1, kApr30, 77, sum, note};
+    }
+    static test_quilmar_windows::PlanEditStep Balance(int64_t sum) { return {4, 700, kApr1, kApr30, 77, sum, ""}; }
     // Saves the edits: what the save answered, and that nothing stays queued.
-    int32_t Save(const std::vector<w::PlanEditStep>& edits) {
+    int32_t Save(const std::vector<test_quilmar_windows::PlanEditStep>& edits) {
         int32_t pending = -1;
-        const int32_t saved = Call<w::f_PlanCommit_>(edits.data(), static_cast<int32_t>(edits.size()), &pending);
+        const int32_t saved =
+            Call<test_quilmar_windows::f_PlanCommit_>(edits.data(), static_cast<int32_t>(edits.size()), &pending);
         EXPECT_EQ(pending, 0);
         return saved;
     }
@@ -51,7 +54,7 @@ protected:
 
 TEST_F(BudgetPlanCommit, ACellKeepsOneOwnRowBesideItsAdjustments) {
     struct Saving {
-        std::vector<w::PlanEditStep> edits;
+        std::vector<test_quilmar_windows::PlanEditStep> edits;
         std::vector<std::string> rows;
     };
     struct Case {

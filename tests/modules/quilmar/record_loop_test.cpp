@@ -16,7 +16,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
 
 constexpr const char* kLayout = "QZSYS:EXT\\TST\\IMP_REC.EXT";
 constexpr int kPlanned = 0;
@@ -31,7 +31,7 @@ protected:
     }
     // Columns: DCCD;PTN;FDCCD;NUM
     int Import(int kind, const std::vector<std::string>& lines, const std::string& name = "REC.TXT") {
-        Call<r::f_SetRecordLoop_>(kind);
+        Call<test_quilmar_routines::f_SetRecordLoop_>(kind);
         const auto path = Host().config().dataRoot / name;
         std::ofstream file(path, std::ios::binary);
         for (const std::string& line : lines) file << line << "\r\n";

@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
 
 constexpr uint32_t kStructure = 7;
 constexpr int32_t kNormal = 2;
@@ -38,7 +38,8 @@ protected:
     // The level's "pTyp pRcd" pairs; "failed" when its query failed.
     std::vector<std::string> Level(uint16_t kind, int32_t viewMode) {
         char rows[4096] = {};
-        const int32_t count = Call<r::f_LevelRows_>(kind, kStructure, viewMode, rows, uint32_t{sizeof rows});
+        const int32_t count =
+            Call<test_quilmar_routines::f_LevelRows_>(kind, kStructure, viewMode, rows, uint32_t{sizeof rows});
         if (count < 0) return {"failed"};
         std::vector<std::string> pairs;
         std::string text = rows;
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(BudgetReferenceSources, AUserWithoutAccessObjectsReadsTheWholeReference) {
-    EXPECT_EQ(Call<r::f_HasAccessObjects_>(4, uint16_t{10}), 0);
+    EXPECT_EQ(Call<test_quilmar_routines::f_HasAccessObjects_>(4, uint16_t{10}), 0);
     const std::vector<std::string> all = {"1 11", "1 12", "1 20", "2 1"};
     EXPECT_EQ(Level(10, kNormal), all);
     EXPECT_EQ(Level(11, kNormal), all) << "kinds 10 and 11 load the same rows";
@@ -68,7 +69,7 @@ TEST_F(BudgetReferenceSources, AUserWithoutAccessObjectsReadsTheWholeReference) 
 TEST_F(BudgetReferenceSources, OneGrantedObjectLimitsTheElementsButNotTheGroups) {
     Grant(4, 11);
     Grant(3, 11);  // another type limits nothing here
-    EXPECT_EQ(Call<r::f_HasAccessObjects_>(4, uint16_t{10}), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_HasAccessObjects_>(4, uint16_t{10}), 1);
     EXPECT_EQ(Level(10, kNormal), (std::vector<std::string>{"1 11", "2 1"}));
     EXPECT_EQ(Level(10, kReadOnly), (std::vector<std::string>{"1 11", "1 12", "1 20", "2 1"}))
         << "the read-only opening checks type 14";
@@ -79,9 +80,9 @@ TEST_F(BudgetReferenceSources, UsedAnalyticsKeepTheCardsElementsAndEveryGroup) {
     Execute("INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv) VALUES (7, 1, 10)");
     Execute("INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Type, AnlCrdR_Nmr) VALUES (50, 10, 1)");
     Execute("INSERT INTO XANL (XAnl_CdCrd, XAnl_Lvl, XAnl_RcdR) VALUES (50, 1, 12), (50, 2, 20), (51, 1, 11)");
-    EXPECT_EQ(Call<r::f_UsedAnalyticsOnly_>(), 0);
+    EXPECT_EQ(Call<test_quilmar_routines::f_UsedAnalyticsOnly_>(), 0);
     SaveUsedAnalytics(1);
-    EXPECT_EQ(Call<r::f_UsedAnalyticsOnly_>(), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_UsedAnalyticsOnly_>(), 1);
     EXPECT_EQ(Level(10, kNormal), (std::vector<std::string>{"1 12", "2 1"}));
     SaveUsedAnalytics(0);
     EXPECT_EQ(Level(10, kNormal).size(), 4U);
@@ -113,8 +114,9 @@ TEST_F(BudgetReferenceSources, CustomDictionariesCountTheirOwnObjects) {
         "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own, SprF_Cd, SprF_Nm1) VALUES "
         "(100001, 1, 0, 'G', 'Group'), (100001, 2, 1, 'E', 'Element'), (100002, 3, 0, 'X', 'Other')");
     Grant(5, 3);
-    EXPECT_EQ(Call<r::f_HasAccessObjects_>(5, uint16_t{1001}), 0) << "the object is another dictionary's";
-    EXPECT_EQ(Call<r::f_HasAccessObjects_>(5, uint16_t{0}), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_HasAccessObjects_>(5, uint16_t{1001}), 0)
+        << "the object is another dictionary's";
+    EXPECT_EQ(Call<test_quilmar_routines::f_HasAccessObjects_>(5, uint16_t{0}), 1);
     EXPECT_EQ(Level(1001, kNormal), (std::vector<std::string>{"1 2", "2 1"}));
     Grant(5, 1);
     EXPECT_EQ(Level(1001, kNormal), (std::vector<std::string>{"2 1"}));
@@ -122,7 +124,7 @@ TEST_F(BudgetReferenceSources, CustomDictionariesCountTheirOwnObjects) {
 
 TEST_F(BudgetReferenceSources, AnAccessCheckThatCannotRunLimitsTheReference) {
     Execute("DROP TABLE UserOuObj");
-    EXPECT_EQ(Call<r::f_HasAccessObjects_>(4, uint16_t{10}), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_HasAccessObjects_>(4, uint16_t{10}), 1);
     EXPECT_EQ(Level(10, kNormal), (std::vector<std::string>{"failed"})) << "never the whole reference";
     const std::string checkFailed = "Error | SQL statement qSprAcc failed:\nno such table: UserOuObj";
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{checkFailed, checkFailed,
@@ -135,7 +137,8 @@ class BudgetLevelLoaders : public BudgetReferenceSources {
 protected:
     std::vector<std::string> Lines(uint16_t kind, int32_t viewMode = kNormal) {
         char rows[4096] = {};
-        if (Call<r::f_LevelRows_>(kind, kStructure, viewMode, rows, uint32_t{sizeof rows}) < 0) return {"failed"};
+        if (Call<test_quilmar_routines::f_LevelRows_>(kind, kStructure, viewMode, rows, uint32_t{sizeof rows}) < 0)
+            return {"failed"};
         return Split(rows);
     }
     static std::vector<std::string> Split(const std::string& text) {
@@ -212,20 +215,20 @@ TEST_F(BudgetLevelLoaders, JustifiedCodesOrderTheLevel) {
         "(3, 0, 'ЯЯ', 'a'), (4, 0, 'Я', 'd'), (5, 0, '9', 'e')");
     // Built() sorts its lines; the order is checked through the ids' position instead.
     char ids[256] = {};
-    ASSERT_EQ(Call<r::f_BuiltLevel_>(uint16_t{10}, 0, ids, uint32_t{sizeof ids}), 5);
+    ASSERT_EQ(Call<test_quilmar_routines::f_BuiltLevel_>(uint16_t{10}, 0, ids, uint32_t{sizeof ids}), 5);
     // Padded by characters: one character before two, and a digit before a Cyrillic letter.
     EXPECT_STREQ(ids, "5\n4\n2\n3\n1\n") << "9, Я, 10, ЯЯ, 100";
-    ASSERT_EQ(Call<r::f_BuiltLevel_>(uint16_t{10}, 1, ids, uint32_t{sizeof ids}), 5);
+    ASSERT_EQ(Call<test_quilmar_routines::f_BuiltLevel_>(uint16_t{10}, 1, ids, uint32_t{sizeof ids}), 5);
     EXPECT_STREQ(ids, "3\n1\n2\n4\n5\n") << "by name";
 }
 
 TEST_F(BudgetReferenceSources, TheCurrentCodeAndNameGoToTheFieldsOrClearThem) {
     char code[241] = "stale";
     char name[241] = "stale";
-    Call<r::f_CurrentCdNm_>(1, code, name);
+    Call<test_quilmar_routines::f_CurrentCdNm_>(1, code, name);
     EXPECT_STREQ(code, "7");
     EXPECT_STREQ(name, "Seven");
-    Call<r::f_CurrentCdNm_>(0, code, name);
+    Call<test_quilmar_routines::f_CurrentCdNm_>(0, code, name);
     EXPECT_STREQ(code, "");
     EXPECT_STREQ(name, "");
 }

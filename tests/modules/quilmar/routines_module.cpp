@@ -42,7 +42,7 @@ VELTA_MODULE_RECORD("TestQuilmarRoutines", "TEST QUILMAR ROUTINES", "TST", Direc
 
 namespace {
 
-namespace r = velta::decl::test_quilmar_routines;
+namespace test_quilmar_routines = velta::decl::test_quilmar_routines;
 namespace bdj = velta::budget;
 
 velta::MeroFD* ModuleField(int32_t index) {
@@ -117,19 +117,21 @@ velta::PIC* ImportLayout(int32_t index) {
         if (i == index) return bdj::g_importLayouts[i];
     return nullptr;
 }
-r::DateParts PartsOf(bdj::TDateRec date) { return {date.GetDay(), date.Month(), date.Year(), *date.DateNum()}; }
+test_quilmar_routines::DateParts PartsOf(bdj::TDateRec date) {
+    return {date.GetDay(), date.Month(), date.Year(), *date.DateNum()};
+}
 
-int32_t DateFromNum(uint32_t number, r::DateParts* out) {
+int32_t DateFromNum(uint32_t number, test_quilmar_routines::DateParts* out) {
     *out = PartsOf(bdj::TDateRec::FromNum(number));
     return 1;
 }
 
-int32_t DateFromDMY(int32_t day, int32_t month, int32_t year, r::DateParts* out) {
+int32_t DateFromDMY(int32_t day, int32_t month, int32_t year, test_quilmar_routines::DateParts* out) {
     *out = PartsOf(bdj::TDateRec::FromDMY(day, month, year));
     return 1;
 }
 
-int32_t DateStep(uint16_t number, int32_t step, int32_t count, uint8_t flag, r::DateParts* out) {
+int32_t DateStep(uint16_t number, int32_t step, int32_t count, uint8_t flag, test_quilmar_routines::DateParts* out) {
     bdj::TDateRec date = bdj::TDateRec::FromNum(number);
     if (step == 0) date.AddDays(count);
     if (step == 1) date.AddMonths(count);
@@ -347,38 +349,38 @@ int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
 }
 
 const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
-    velta::ExportOf<r::f_ModuleField_>(ModuleField),
-    velta::ExportOf<r::f_DsrCreate_>(DsrCreate),
-    velta::ExportOf<r::f_DsrDestroy_>(DsrDestroy),
-    velta::ExportOf<r::f_StartCoffee_>(StartCoffee),
-    velta::ExportOf<r::f_FinishCoffee_>(FinishCoffee),
-    velta::ExportOf<r::f_MenuItem_>(MenuItem),
-    velta::ExportOf<r::f_AmountRoundTrip_>(AmountRoundTrip),
-    velta::ExportOf<r::f_ImportLayout_>(ImportLayout),
-    velta::ExportOf<r::f_ClearImportLayout_>(ClearImportLayout),
-    velta::ExportOf<r::f_SetRecordLoop_>(SetRecordLoop),
-    velta::ExportOf<r::_Import_Smt_>(ImportThroughLoop),
-    velta::ExportOf<r::f_UsedAnalyticsOnly_>(UsedAnalyticsOnly),
-    velta::ExportOf<r::f_HasAccessObjects_>(HasAccessObjects),
-    velta::ExportOf<r::f_LevelRows_>(LevelRows),
-    velta::ExportOf<r::f_BuiltLevel_>(BuiltLevel),
-    velta::ExportOf<r::f_CurrentCdNm_>(CurrentCdNm),
-    velta::ExportOf<r::f_DateFromNum_>(DateFromNum),
-    velta::ExportOf<r::f_DateFromDMY_>(DateFromDMY),
-    velta::ExportOf<r::f_DateStep_>(DateStep),
-    velta::ExportOf<r::f_WeekOfYear_>(WeekOfYear),
-    velta::ExportOf<r::f_DateText_>(DateText),
-    velta::ExportOf<r::f_SetFieldScale_>(SetFieldScale),
-    velta::ExportOf<r::f_CopyPicFields_>(CopyPicFields),
-    velta::ExportOf<r::f_WaitMsgStart_>(WaitMsgStart),
-    velta::ExportOf<r::f_MessBoxFmt_>(MessBoxFmt),
-    velta::ExportOf<r::f_BulkLoadSums_>(BulkLoadSums),
-    velta::ExportOf<r::f_BulkLoadInto_>(BulkLoadInto),
-    velta::ExportOf<r::f_DsrxRefresh_>(DsrxRefresh),
-    velta::ExportOf<r::f_RunClosingForm_>(RunClosingForm),
-    velta::ExportOf<r::f_JoinNumbers_>(JoinNumbers),
-    velta::ExportOf<r::f_ZeroCodeClear_>(ZeroCodeClear),
-    velta::ExportOf<r::f_GuardedSum_>(GuardedSum),
+    velta::ExportOf<test_quilmar_routines::f_ModuleField_>(ModuleField),
+    velta::ExportOf<test_quilmar_routines::f_DsrCreate_>(DsrCreate),
+    velta::ExportOf<test_quilmar_routines::f_DsrDestroy_>(DsrDestroy),
+    velta::ExportOf<test_quilmar_routines::f_StartCoffee_>(StartCoffee),
+    velta::ExportOf<test_quilmar_routines::f_FinishCoffee_>(FinishCoffee),
+    velta::ExportOf<test_quilmar_routines::f_MenuItem_>(MenuItem),
+    velta::ExportOf<test_quilmar_routines::f_AmountRoundTrip_>(AmountRoundTrip),
+    velta::ExportOf<test_quilmar_routines::f_ImportLayout_>(ImportLayout),
+    velta::ExportOf<test_quilmar_routines::f_ClearImportLayout_>(ClearImportLayout),
+    velta::ExportOf<test_quilmar_routines::f_SetRecordLoop_>(SetRecordLoop),
+    velta::ExportOf<test_quilmar_routines::_Import_Smt_>(ImportThroughLoop),
+    velta::ExportOf<test_quilmar_routines::f_UsedAnalyticsOnly_>(UsedAnalyticsOnly),
+    velta::ExportOf<test_quilmar_routines::f_HasAccessObjects_>(HasAccessObjects),
+    velta::ExportOf<test_quilmar_routines::f_LevelRows_>(LevelRows),
+    velta::ExportOf<test_quilmar_routines::f_BuiltLevel_>(BuiltLevel),
+    velta::ExportOf<test_quilmar_routines::f_CurrentCdNm_>(CurrentCdNm),
+    velta::ExportOf<test_quilmar_routines::f_DateFromNum_>(DateFromNum),
+    velta::ExportOf<test_quilmar_routines::f_DateFromDMY_>(DateFromDMY),
+    velta::ExportOf<test_quilmar_routines::f_DateStep_>(DateStep),
+    velta::ExportOf<test_quilmar_routines::f_WeekOfYear_>(WeekOfYear),
+    velta::ExportOf<test_quilmar_routines::f_DateText_>(DateText),
+    velta::ExportOf<test_quilmar_routines::f_SetFieldScale_>(SetFieldScale),
+    velta::ExportOf<test_quilmar_routines::f_CopyPicFields_>(CopyPicFields),
+    velta::ExportOf<test_quilmar_routines::f_WaitMsgStart_>(WaitMsgStart),
+    velta::ExportOf<test_quilmar_routines::f_MessBoxFmt_>(MessBoxFmt),
+    velta::ExportOf<test_quilmar_routines::f_BulkLoadSums_>(BulkLoadSums),
+    velta::ExportOf<test_quilmar_routines::f_BulkLoadInto_>(BulkLoadInto),
+    velta::ExportOf<test_quilmar_routines::f_DsrxRefresh_>(DsrxRefresh),
+    velta::ExportOf<test_quilmar_routines::f_RunClosingForm_>(RunClosingForm),
+    velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
+    velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
+    velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

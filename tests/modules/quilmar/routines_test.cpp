@@ -15,8 +15,8 @@
 namespace velta::test {
 namespace {
 
-namespace r = decl::test_quilmar_routines;
-namespace k = decl::kavune;
+namespace test_quilmar_routines = decl::test_quilmar_routines;
+namespace kavune = decl::kavune;
 
 uint8_t CreateRecordSet(void*, uint16_t, int32_t, int32_t, int32_t, int32_t, uint8_t, int32_t, const char*) {
     return 1;
@@ -28,7 +28,7 @@ protected:
         host::HostConfig config = Config("TestQuilmarRoutines");
         config.debug = trace;
         Start("TestQuilmarRoutines", config);
-        Host().linker().HostModule("KAVUNE").Add<k::s_DSR_Create_, &CreateRecordSet>();
+        Host().linker().HostModule("KAVUNE").Add<kavune::s_DSR_Create_, &CreateRecordSet>();
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(QuilmarRoutinesTest, TheFourModuleFieldsHaveTheirNamesAndTypes) {
         {"TypImp_Cd", 80, 0}, {"TypImp_Nm", 129, 20}, {"BdjP_Imp", 80, 0}, {"BdjP_Bmrk", 82, 0}};
     StartRoutines();
     for (int i = 0; i < 4; ++i) {
-        const MeroFD* field = Call<r::f_ModuleField_>(i);
+        const MeroFD* field = Call<test_quilmar_routines::f_ModuleField_>(i);
         ASSERT_NE(field, nullptr) << i;
         EXPECT_STREQ(field->name, expected[i].name);
         EXPECT_EQ(field->type, expected[i].type) << expected[i].name;
@@ -50,7 +50,7 @@ TEST_F(QuilmarRoutinesTest, TheFourModuleFieldsHaveTheirNamesAndTypes) {
         EXPECT_EQ(field->kind, kFdData) << expected[i].name;
         EXPECT_NE(field->storage, nullptr) << expected[i].name;
     }
-    EXPECT_EQ(Call<r::f_ModuleField_>(4), nullptr);
+    EXPECT_EQ(Call<test_quilmar_routines::f_ModuleField_>(4), nullptr);
 }
 
 TEST_F(QuilmarRoutinesTest, TheMenuWrappersPassTheFlagAndTheSetByte) {
@@ -69,7 +69,7 @@ TEST_F(QuilmarRoutinesTest, TheMenuWrappersPassTheFlagAndTheSetByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         Host().transcript().Clear();
-        ASSERT_EQ(Call<r::f_MenuItem_>(c.kind, 0, 12, c.flag), 1);
+        ASSERT_EQ(Call<test_quilmar_routines::f_MenuItem_>(c.kind, 0, 12, c.flag), 1);
         EXPECT_EQ(CallsOf("KAVUNE.s_Mnu_ItemFlag_("), std::vector<std::string>{c.call});
     }
 }
@@ -78,7 +78,7 @@ TEST_F(QuilmarRoutinesTest, ARecordSetIsCreatedWithNineArgumentsInsideAnEnvironm
     StartRoutines();
     Host().transcript().Clear();
     int32_t recordSet = 0;
-    EXPECT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
     EXPECT_EQ(CallsOfAny({"KAVUNE.s_DSR_Create_(", "env.LinkModule"}),
               (std::vector<std::string>{"env.LinkModule TestQuilmarRoutines 1",
                                         "KAVUNE.s_DSR_Create_(ptr, 0, 3, 4, 5, 6, 7, 8, \"TestQuilmarRoutines\")",
@@ -91,8 +91,8 @@ TEST_F(QuilmarRoutinesTest, AnUnboundProcedureAnswersItsDefaultWithoutABox) {
     Host().linker().HostModule("KAVUNE").Remove("s_DSR_Create_");
     Host().linker().HostModule("KAVUNE").Remove("s_FinishCoffee_");
     int32_t recordSet = 0;
-    EXPECT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 0);
-    EXPECT_EQ(Call<r::f_FinishCoffee_>(), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 0);
+    EXPECT_EQ(Call<test_quilmar_routines::f_FinishCoffee_>(), 1);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -115,10 +115,10 @@ TEST_F(QuilmarRoutinesTest, InTraceModeWhatWasCreatedAndNotDestroyedIsReportedAt
         // The indicator is counted down even where the host lacks its end.
         Host().linker().HostModule("KAVUNE").Remove("s_FinishCoffee_");
         int32_t recordSet = 0;
-        ASSERT_EQ(Call<r::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
-        Call<r::f_StartCoffee_>("Ждите");
-        if (c.destroyGrid) Call<r::f_DsrDestroy_>(&recordSet);
-        if (c.finishCoffee) Call<r::f_FinishCoffee_>();
+        ASSERT_EQ(Call<test_quilmar_routines::f_DsrCreate_>(&recordSet, 3, 4, 5, 6, uint8_t{7}, 8), 1);
+        Call<test_quilmar_routines::f_StartCoffee_>("Ждите");
+        if (c.destroyGrid) Call<test_quilmar_routines::f_DsrDestroy_>(&recordSet);
+        if (c.finishCoffee) Call<test_quilmar_routines::f_FinishCoffee_>();
         Host().transcript().Clear();
         ASSERT_EQ(Host().loader().Unload("TestQuilmarRoutines"), 1);
         EXPECT_EQ(BoxTexts(), c.boxes);
@@ -134,7 +134,7 @@ TEST_F(QuilmarRoutinesTest, BudgetAmountsComeBackExactThroughTheTableServiceAndA
         SCOPED_TRACE(amount);
         int64_t viaTable = 0;
         int64_t viaStatement = 0;
-        ASSERT_EQ(Call<r::f_AmountRoundTrip_>(amount, &viaTable, &viaStatement), 1);
+        ASSERT_EQ(Call<test_quilmar_routines::f_AmountRoundTrip_>(amount, &viaTable, &viaStatement), 1);
         EXPECT_EQ(viaTable, amount);
         EXPECT_EQ(viaStatement, amount);
     }
@@ -152,7 +152,8 @@ TEST_F(QuilmarRoutinesTest, NumbersJoinIntoAnInListAndCodesOfZerosClearToEmpty) 
     for (const Join& c : joins) {
         SCOPED_TRACE(c.text);
         char text[64] = "x";
-        EXPECT_EQ(Call<r::f_JoinNumbers_>(c.numbers.data(), static_cast<int32_t>(c.numbers.size()), text, sizeof text),
+        EXPECT_EQ(Call<test_quilmar_routines::f_JoinNumbers_>(c.numbers.data(), static_cast<int32_t>(c.numbers.size()),
+                                                              text, sizeof text),
                   c.count);
         EXPECT_STREQ(text, c.text);
     }
@@ -166,15 +167,15 @@ TEST_F(QuilmarRoutinesTest, NumbersJoinIntoAnInListAndCodesOfZerosClearToEmpty) 
         SCOPED_TRACE(c.given);
         char text[16];
         std::snprintf(text, sizeof text, "%s", c.given);
-        Call<r::f_ZeroCodeClear_>(text);
+        Call<test_quilmar_routines::f_ZeroCodeClear_>(text);
         EXPECT_STREQ(text, c.cleared);
     }
 }
 
 TEST_F(QuilmarRoutinesTest, ARecordBufferGuardRestoresItsBaseAndWithoutABaseRestoresNothing) {
     StartRoutines();
-    EXPECT_EQ(Call<r::f_GuardedSum_>(1), 1);
-    EXPECT_EQ(Call<r::f_GuardedSum_>(0), 2);
+    EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(1), 1);
+    EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(0), 2);
 }
 
 // A form that answered 0 to its close stays open until it answers otherwise; its window handle is
@@ -195,7 +196,7 @@ TEST_F(QuilmarRoutinesTest, AFormThatBlocksItsCloseStaysOpenUntilItAllowsIt) {
         host::UiScript& script = Host().windows().script().Close();
         if (c.allowed == 0) script.Press(317).Close();
         uintptr_t handles[2] = {0, 1};
-        EXPECT_EQ(Call<r::f_RunClosingForm_>(c.allowed, handles), kEventCancel);
+        EXPECT_EQ(Call<test_quilmar_routines::f_RunClosingForm_>(c.allowed, handles), kEventCancel);
         std::vector<std::string> refusals;
         for (const std::string& note : Host().transcript().Texts(host::Transcript::Kind::Note))
             if (note.ends_with("refused to close")) refusals.push_back(note);

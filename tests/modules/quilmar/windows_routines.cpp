@@ -21,7 +21,7 @@ namespace velta::test_quilmar {
 
 namespace {
 
-namespace w = decl::test_quilmar_windows;
+namespace test_quilmar_windows = decl::test_quilmar_windows;
 namespace bdj = budget;
 
 void CopyOut(const std::string& text, char* out, int32_t width) {
@@ -152,7 +152,8 @@ void Guarded(Getter getter, int32_t& threw) {
     }
 }
 
-int32_t BudgetHeader(int32_t budget, int32_t structure, void (*between)(void*), void* context, w::HeaderView* out) {
+int32_t BudgetHeader(int32_t budget, int32_t structure, void (*between)(void*), void* context,
+                     test_quilmar_windows::HeaderView* out) {
     *out = {};
     bdj::g_bdj.rcd = 4242;
     bdj::TBdjHdr header(budget, structure);
@@ -175,27 +176,27 @@ int32_t BudgetHeader(int32_t budget, int32_t structure, void (*between)(void*), 
     return 1;
 }
 
-int64_t RunStep(bdj::TBdjData& model, w::CellStep& step) {
+int64_t RunStep(bdj::TBdjData& model, test_quilmar_windows::CellStep& step) {
     bdj::TBdjRows& first = model.First();
     switch (step.action) {
-        case w::CellStep::kRegister:
+        case test_quilmar_windows::CellStep::kRegister:
             return model.RegisterColumn(step.date, step.kind);
-        case w::CellStep::kAddSum:
+        case test_quilmar_windows::CellStep::kAddSum:
             model.AddSum(step.column, step.row, step.amount, step.operation);
             return 0;
-        case w::CellStep::kPut:
+        case test_quilmar_windows::CellStep::kPut:
             return first.PutCell(step.date, step.kind, step.column, step.row, step.amount, step.operation) ? 1 : 0;
-        case w::CellStep::kGetSum1:
+        case test_quilmar_windows::CellStep::kGetSum1:
             return model.GetSum1(step.column, step.row);
-        case w::CellStep::kClearFacts:
+        case test_quilmar_windows::CellStep::kClearFacts:
             model.ClearFacts();
             return 0;
-        case w::CellStep::kPush:
+        case test_quilmar_windows::CellStep::kPush:
             return first.PushSnapshot(nullptr) ? 1 : 0;
-        case w::CellStep::kPop:
+        case test_quilmar_windows::CellStep::kPop:
             first.PopSnapshot();
             return 0;
-        case w::CellStep::kCollect: {
+        case test_quilmar_windows::CellStep::kCollect: {
             int64_t count = 0;
             first.CollectCells(
                 [&](uint16_t, uint32_t, int64_t value) {
@@ -205,19 +206,19 @@ int64_t RunStep(bdj::TBdjData& model, w::CellStep& step) {
                 step.operation);
             return count;
         }
-        case w::CellStep::kReset:
+        case test_quilmar_windows::CellStep::kReset:
             model.ResetColumns(step.operation, static_cast<uint8_t>(step.row));
             return 0;
-        case w::CellStep::kAddSumLocked:
+        case test_quilmar_windows::CellStep::kAddSumLocked:
             model.AddSumLocked(step.column, step.amount, step.operation, static_cast<uint8_t>(step.row));
             return 0;
-        case w::CellStep::kGetSum2:
+        case test_quilmar_windows::CellStep::kGetSum2:
             return model.GetSum2(step.column, static_cast<uint8_t>(step.row));
     }
     return 0;
 }
 
-int32_t CellScript(w::CellStep* steps, int32_t n) {
+int32_t CellScript(test_quilmar_windows::CellStep* steps, int32_t n) {
     bdj::TBdjData model(104, 101);
     for (int32_t i = 0; i < n; ++i) steps[i].result = RunStep(model, steps[i]);
     return 1;
@@ -227,20 +228,20 @@ int32_t CellScript(w::CellStep* steps, int32_t n) {
 
 std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
     return {
-        ExportOf<w::f_HolderText_>(HolderText),
-        ExportOf<w::f_HolderFromField_>(HolderFromField),
-        ExportOf<w::f_SumArithmetic_>(SumArithmetic),
-        ExportOf<w::f_SumHolderCopy_>(SumHolderCopy),
-        ExportOf<w::f_UniqueFieldNames_>(UniqueFieldNames),
-        ExportOf<w::f_BoundHolder_>(BoundHolder),
-        ExportOf<w::f_BuildFields_>(BuildFields),
-        ExportOf<w::f_PtrList_>(PtrListOf),
-        ExportOf<w::f_CodeList_>(CodeListOf),
-        ExportOf<w::f_BudgetHeader_>(BudgetHeader),
-        ExportOf<w::f_CellScript_>(CellScript),
-        ExportOf<w::f_BudgetColumns_>(BudgetColumns),
-        ExportOf<w::f_BudgetRows_>(BudgetRows),
-        ExportOf<w::f_PlanCommit_>(PlanCommit),
+        ExportOf<test_quilmar_windows::f_HolderText_>(HolderText),
+        ExportOf<test_quilmar_windows::f_HolderFromField_>(HolderFromField),
+        ExportOf<test_quilmar_windows::f_SumArithmetic_>(SumArithmetic),
+        ExportOf<test_quilmar_windows::f_SumHolderCopy_>(SumHolderCopy),
+        ExportOf<test_quilmar_windows::f_UniqueFieldNames_>(UniqueFieldNames),
+        ExportOf<test_quilmar_windows::f_BoundHolder_>(BoundHolder),
+        ExportOf<test_quilmar_windows::f_BuildFields_>(BuildFields),
+        ExportOf<test_quilmar_windows::f_PtrList_>(PtrListOf),
+        ExportOf<test_quilmar_windows::f_CodeList_>(CodeListOf),
+        ExportOf<test_quilmar_windows::f_BudgetHeader_>(BudgetHeader),
+        ExportOf<test_quilmar_windows::f_CellScript_>(CellScript),
+        ExportOf<test_quilmar_windows::f_BudgetColumns_>(BudgetColumns),
+        ExportOf<test_quilmar_windows::f_BudgetRows_>(BudgetRows),
+        ExportOf<test_quilmar_windows::f_PlanCommit_>(PlanCommit),
     };
 }
 

@@ -13,7 +13,7 @@
 namespace velta::test {
 namespace {
 
-namespace w = decl::test_quilmar_windows;
+namespace test_quilmar_windows = decl::test_quilmar_windows;
 
 constexpr int32_t kWidth = 1024;
 
@@ -53,7 +53,7 @@ TEST_F(QuilmarWindowsTest, ATextHolderKeepsAtMostItsSizeInCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.runTime) + " " + std::to_string(c.size));
         char out[kWidth * 2] = {};
-        ASSERT_EQ(Call<w::f_HolderText_>(c.runTime, c.size, c.text.c_str(), out, kWidth * 2), 1);
+        ASSERT_EQ(Call<test_quilmar_windows::f_HolderText_>(c.runTime, c.size, c.text.c_str(), out, kWidth * 2), 1);
         EXPECT_EQ(std::string(out), c.kept);
     }
 }
@@ -64,18 +64,19 @@ TEST_F(QuilmarWindowsTest, ALocalHolderMadeFromADescriptorTakesItsShapeAndValue)
     const MeroFD account = DataField("Sch_Nm", text, kTypeText, 20, 0, "Счёт");
     char name[kWidth] = {};
     char value[kWidth] = {};
-    EXPECT_EQ(Call<w::f_HolderFromField_>(&account, name, value, kWidth), 20);
+    EXPECT_EQ(Call<test_quilmar_windows::f_HolderFromField_>(&account, name, value, kWidth), 20);
     EXPECT_STREQ(name, "Sch_Nm");
     EXPECT_STREQ(value, "Счёт 42");
 
-    EXPECT_EQ(Call<w::f_HolderFromField_>(static_cast<const MeroFD*>(nullptr), name, value, kWidth), 0);
+    EXPECT_EQ(Call<test_quilmar_windows::f_HolderFromField_>(static_cast<const MeroFD*>(nullptr), name, value, kWidth),
+              0);
     EXPECT_STREQ(name, "Generic");
     EXPECT_STREQ(value, "");
     EXPECT_TRUE(Boxes().empty());
 
     // A descriptor without a value: the copy is refused and reported; the holder stays empty.
     const MeroFD empty = DataField("Sch_Cd", nullptr, kTypeText, 8);
-    EXPECT_EQ(Call<w::f_HolderFromField_>(&empty, name, value, kWidth), 8);
+    EXPECT_EQ(Call<test_quilmar_windows::f_HolderFromField_>(&empty, name, value, kWidth), 8);
     EXPECT_STREQ(value, "");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
                               "Error | MemCpy\npSrc == NULL\nВызов в модуле TestQuilmarRoutines (TST) FinLocFD_ 724"});
@@ -110,8 +111,8 @@ TEST_F(QuilmarWindowsTest, SumsAreCopiedAddedAndSubtractedAcrossDecimals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t depth = -1;
-        EXPECT_EQ(Call<w::f_SumArithmetic_>(int32_t{c.operation}, c.target, c.targetDecimals, c.source,
-                                            c.sourceDecimals, &depth),
+        EXPECT_EQ(Call<test_quilmar_windows::f_SumArithmetic_>(int32_t{c.operation}, c.target, c.targetDecimals,
+                                                               c.source, c.sourceDecimals, &depth),
                   c.result);
         EXPECT_EQ(depth, 0);
     }
@@ -121,7 +122,7 @@ TEST_F(QuilmarWindowsTest, SumsAreCopiedAddedAndSubtractedAcrossDecimals) {
 TEST_F(QuilmarWindowsTest, ACopiedSumHolderHasTheValueAndNoDescriptor) {
     StartRoutines();
     int32_t withoutDescriptor = 0;
-    EXPECT_EQ(Call<w::f_SumHolderCopy_>(int64_t{-987654321}, &withoutDescriptor), -987654321);
+    EXPECT_EQ(Call<test_quilmar_windows::f_SumHolderCopy_>(int64_t{-987654321}, &withoutDescriptor), -987654321);
     EXPECT_EQ(withoutDescriptor, 1);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -132,7 +133,7 @@ TEST_F(QuilmarWindowsTest, TwoUniqueRunTimeHoldersOfOneNameRegisterTwoNames) {
         SCOPED_TRACE(kind);
         char first[kWidth] = {};
         char second[kWidth] = {};
-        ASSERT_EQ(Call<w::f_UniqueFieldNames_>(kind, "m_JrnCd", first, second, kWidth), 1);
+        ASSERT_EQ(Call<test_quilmar_windows::f_UniqueFieldNames_>(kind, "m_JrnCd", first, second, kWidth), 1);
         const std::string one = first;
         const std::string two = second;
         EXPECT_NE(one, two);
@@ -148,8 +149,8 @@ TEST_F(QuilmarWindowsTest, TwoUniqueRunTimeHoldersOfOneNameRegisterTwoNames) {
 // Freed once: a second free of the descriptor's storage would stop the sanitised build.
 TEST_F(QuilmarWindowsTest, ABoundLocalHolderDescribesItsOwnValue) {
     StartRoutines();
-    EXPECT_EQ(Call<w::f_BoundHolder_>(77), 77);
-    EXPECT_EQ(Call<w::f_BoundHolder_>(-5), -5);
+    EXPECT_EQ(Call<test_quilmar_windows::f_BoundHolder_>(77), 77);
+    EXPECT_EQ(Call<test_quilmar_windows::f_BoundHolder_>(-5), -5);
 }
 
 TEST_F(QuilmarWindowsTest, InTraceModeBuiltFieldsNotDestroyedAreReportedAtExit) {
@@ -165,7 +166,7 @@ TEST_F(QuilmarWindowsTest, InTraceModeBuiltFieldsNotDestroyedAreReportedAtExit) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destroyed);
         StartRoutines(true);
-        ASSERT_EQ(Call<w::f_BuildFields_>(c.built, c.destroyed), 1);
+        ASSERT_EQ(Call<test_quilmar_windows::f_BuildFields_>(c.built, c.destroyed), 1);
         Host().transcript().Clear();
         ASSERT_EQ(Host().loader().Unload("TestQuilmarRoutines"), 1);
         EXPECT_EQ(BoxTexts(), c.boxes);
@@ -180,16 +181,16 @@ TEST_F(QuilmarWindowsTest, APointerListKeepsItsTerminatorAndCodeListsJoinCodes) 
     MeroFD c;
     MeroFD* const items[] = {&a, &b, &c};
     MeroFD* out[4] = {&a, &a, &a, &a};
-    EXPECT_EQ(Call<w::f_PtrList_>(items, 3, out), 4);
+    EXPECT_EQ(Call<test_quilmar_windows::f_PtrList_>(items, 3, out), 4);
     EXPECT_EQ(std::vector<MeroFD*>(out, out + 4), (std::vector<MeroFD*>{&a, &b, &c, nullptr}));
-    EXPECT_EQ(Call<w::f_PtrList_>(items, 0, out), 1);
+    EXPECT_EQ(Call<test_quilmar_windows::f_PtrList_>(items, 0, out), 1);
     EXPECT_EQ(out[0], nullptr);
 
     const uint16_t codes[] = {5, 12, 7};
     char text[kWidth] = {};
-    EXPECT_EQ(Call<w::f_CodeList_>(codes, 3, text, kWidth), 3);
+    EXPECT_EQ(Call<test_quilmar_windows::f_CodeList_>(codes, 3, text, kWidth), 3);
     EXPECT_STREQ(text, "5,12,7");
-    EXPECT_EQ(Call<w::f_CodeList_>(codes, 0, text, kWidth), 0);
+    EXPECT_EQ(Call<test_quilmar_windows::f_CodeList_>(codes, 0, text, kWidth), 0);
     EXPECT_STREQ(text, "");
 }
 
@@ -209,9 +210,11 @@ protected:
             "Bdj_Stat) VALUES (1, 10, 5, '2024-03-15', 'Б-1', 'прим', 2, 3, 7, 1),"
             "(2, 10, 0, '2024-01-01', 'Свод', '', 0, 0, 0, 0), (3, 99, 0, '2024-01-01', 'Б-3', '', 0, 0, 0, 0);");
     }
-    w::HeaderView Read(int32_t budget, int32_t structure, void (*between)(void*) = nullptr) {
-        w::HeaderView view{};
-        EXPECT_EQ(Call<w::f_BudgetHeader_>(budget, structure, between, static_cast<void*>(this), &view), 1);
+    test_quilmar_windows::HeaderView Read(int32_t budget, int32_t structure, void (*between)(void*) = nullptr) {
+        test_quilmar_windows::HeaderView view{};
+        EXPECT_EQ(
+            Call<test_quilmar_windows::f_BudgetHeader_>(budget, structure, between, static_cast<void*>(this), &view),
+            1);
         return view;
     }
     static void ChangeTheRows(void* self) {
@@ -221,7 +224,7 @@ protected:
 };
 
 TEST_F(QuilmarHeaderTest, OneLoadFillsEveryValueAndLaterGettersReadNothing) {
-    const w::HeaderView view = Read(1, 10, ChangeTheRows);
+    const test_quilmar_windows::HeaderView view = Read(1, 10, ChangeTheRows);
     EXPECT_STREQ(view.nmr, "Б-1");
     EXPECT_STREQ(view.jrnCd, "07");
     EXPECT_STREQ(view.jrnNm, "Бюджетный");
@@ -240,7 +243,7 @@ TEST_F(QuilmarHeaderTest, OneLoadFillsEveryValueAndLaterGettersReadNothing) {
 }
 
 TEST_F(QuilmarHeaderTest, WithoutJournalSummaryOrKnownStructureTheDefaultsAreRead) {
-    const w::HeaderView view = Read(2, 0);
+    const test_quilmar_windows::HeaderView view = Read(2, 0);
     EXPECT_STREQ(view.jrnCd, "0");
     EXPECT_STREQ(view.jrnNm, "Документы без журнала");
     EXPECT_STREQ(view.summaryNmr, "Нет");
@@ -253,18 +256,18 @@ TEST_F(QuilmarHeaderTest, WithoutJournalSummaryOrKnownStructureTheDefaultsAreRea
 // The period set-up is read into holders of its own: the module's Bdj_Rcd keeps the current budget
 // (4242 here) and does not become the structure id that the report language would take for it.
 TEST_F(QuilmarHeaderTest, ThePeriodSetUpLeavesTheModuleBudgetAlone) {
-    const w::HeaderView view = Read(1, 10);
+    const test_quilmar_windows::HeaderView view = Read(1, 10);
     EXPECT_EQ(view.perTypG, 104);
     EXPECT_EQ(view.moduleBdjRcd, 4242);
 }
 
 TEST_F(QuilmarHeaderTest, AMissingStructureThrowsAtEveryGetterAndKeepsTheDefaults) {
-    const w::HeaderView none = Read(0, 0);
+    const test_quilmar_windows::HeaderView none = Read(0, 0);
     EXPECT_EQ(none.perTypPThrew, 0);
     EXPECT_EQ(none.currencyThrew, 0);
     EXPECT_EQ(none.perTypP, 0);
 
-    const w::HeaderView view = Read(3, 0);
+    const test_quilmar_windows::HeaderView view = Read(3, 0);
     EXPECT_STREQ(view.nmr, "Б-3");
     EXPECT_EQ(view.loadThrew, 1);
     EXPECT_EQ(view.perTypPThrew, 1);
@@ -275,7 +278,7 @@ TEST_F(QuilmarHeaderTest, AMissingStructureThrowsAtEveryGetterAndKeepsTheDefault
 }
 
 TEST_F(QuilmarHeaderTest, AnUnknownBudgetReadsEmptyValues) {
-    const w::HeaderView view = Read(50, 0);
+    const test_quilmar_windows::HeaderView view = Read(50, 0);
     EXPECT_STREQ(view.nmr, "");
     EXPECT_STREQ(view.jrnNm, "");
     EXPECT_EQ(view.stat, 0);
@@ -288,7 +291,7 @@ TEST_F(QuilmarHeaderTest, AnUnknownBudgetReadsEmptyValues) {
 // (0x6000194, 0x6000195). Row 7 is a budget line; each step's expected answer follows it.
 class BudgetCells : public QuilmarWindowsTest {
 protected:
-    using Step = w::CellStep;
+    using Step = test_quilmar_windows::CellStep;
     static constexpr uint16_t kJanuary = 53691;
     static constexpr uint16_t kFebruary = 53722;
     static constexpr uint32_t kBalance = 0x6000190, kPlan = 0x6000191, kFact = 0x6000192, kDeviation = 0x6000193,
@@ -318,7 +321,7 @@ protected:
             {Step::kRegister, kJanuary, 2, 0, 0, 0, 0, 0}, {Step::kRegister, kJanuary, 3, 0, 0, 0, 0, 0},
         };
         for (const Expected& e : script) steps.push_back(e.step);
-        ASSERT_EQ(Call<w::f_CellScript_>(steps.data(), static_cast<int32_t>(steps.size())), 1);
+        ASSERT_EQ(Call<test_quilmar_windows::f_CellScript_>(steps.data(), static_cast<int32_t>(steps.size())), 1);
         for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(steps[i].result, kBalance + i);
         for (size_t i = 0; i < script.size(); ++i) EXPECT_EQ(steps[6 + i].result, script[i].result) << "step " << i;
     }

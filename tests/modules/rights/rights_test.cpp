@@ -14,8 +14,8 @@
 namespace velta::test {
 namespace {
 
-namespace h = decl::holven;
-namespace l = decl::lantem;
+namespace holven = decl::holven;
+namespace lantem = decl::lantem;
 
 constexpr uint32_t kEveryRight = 0xFFFFFFFF;
 constexpr uint32_t kUser = 1;
@@ -31,12 +31,13 @@ protected:
     // The answer and flags of each of HOLVEN's calls, and LANTEM's refused actions on object 5.
     std::string Rights() {
         uint32_t group = 0;
-        const int visible = Call<h::s_GetAccessGOAdvFlg_>(30, static_cast<void*>(nullptr), kUser, int32_t{3}, &group);
+        const int visible =
+            Call<holven::s_GetAccessGOAdvFlg_>(30, static_cast<void*>(nullptr), kUser, int32_t{3}, &group);
         uint32_t object = 0;
         const uint32_t restricted =
-            Call<h::f_GetAccessObjectAdv_>(6, 30, static_cast<void*>(nullptr), kUser, int32_t{0}, &object);
+            Call<holven::f_GetAccessObjectAdv_>(6, 30, static_cast<void*>(nullptr), kUser, int32_t{0}, &object);
         return std::to_string(visible) + "/" + std::to_string(group) + " " + std::to_string(restricted) + "/" +
-               std::to_string(object) + " " + std::to_string(Call<l::s_GetAccOuAct_>(int16_t{5}));
+               std::to_string(object) + " " + std::to_string(Call<lantem::s_GetAccOuAct_>(int16_t{5}));
     }
 };
 

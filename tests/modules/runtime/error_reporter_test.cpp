@@ -5,7 +5,7 @@
 namespace velta::test {
 namespace {
 
-namespace b = decl::test_beta;
+namespace test_beta = decl::test_beta;
 
 const char kHelpRussian[] =
     "\nДля того, чтобы скопировать текст в буфер обмена,\n"
@@ -63,7 +63,7 @@ TEST_F(ErrorReports, ModeAndLanguageChooseWhatIsShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " language " + std::to_string(c.language));
         Start(c.language, c.debug, c.developer);
-        int answer = Call<b::f_Report_>(c.mode);
+        int answer = Call<test_beta::f_Report_>(c.mode);
         std::vector<host::Transcript::Entry> boxes = Boxes();
         if (!c.shown) {
             EXPECT_EQ(answer, 0);
@@ -83,20 +83,20 @@ TEST_F(ErrorReports, ModeAndLanguageChooseWhatIsShown) {
 
 TEST_F(ErrorReports, ModeOtherThanZeroOrOneGivesNoMessageFunction) {
     Start(1, true, false);
-    EXPECT_EQ(Call<b::f_Report_>(2), -1);
+    EXPECT_EQ(Call<test_beta::f_Report_>(2), -1);
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ErrorReports, ExtraUnlinkIsReportedAndTheCountStaysZero) {
     Start(1, false, false);
-    EXPECT_EQ(Call<b::f_Unlink_>(), 0);
+    EXPECT_EQ(Call<test_beta::f_Unlink_>(), 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].title, "Error");
     Report report = Split(Boxes()[0].text);
     EXPECT_EQ(report.head,
               "XEnvUnlink\nЛишний вызов\nВызов в модуле TestBeta\n\nOwner: XEnvUnlink, File: env_link.cpp, Line: ");
     EXPECT_EQ(report.tail, kHelpRussian);
-    EXPECT_EQ(Call<b::f_LinkCount_>(), 0);
+    EXPECT_EQ(Call<test_beta::f_LinkCount_>(), 0);
 }
 
 }  // namespace

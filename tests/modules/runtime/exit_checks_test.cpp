@@ -5,7 +5,7 @@
 namespace velta::test {
 namespace {
 
-namespace b = decl::test_beta;
+namespace test_beta = decl::test_beta;
 namespace brisel = decl::test_brisel;
 
 class ExitChecks : public HostTest {
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ExitChecks, CreationWithoutDestructionIsNamedAtShutDownInDebugMode) {
     Start(true);
-    Call<b::f_GenerateTwiceDestroyOnce_>();
+    Call<test_beta::f_GenerateTwiceDestroyOnce_>();
     EXPECT_TRUE(Boxes().empty());
     Host().loader().Unload("TestBeta");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
@@ -40,22 +40,22 @@ TEST_F(ExitChecks, CreationWithoutDestructionIsNamedAtShutDownInDebugMode) {
 
 TEST_F(ExitChecks, NothingIsCountedOutsideDebugMode) {
     Start(false);
-    Call<b::f_GenerateTwiceDestroyOnce_>();
-    Call<b::f_DestroyUncreated_>();
+    Call<test_beta::f_GenerateTwiceDestroyOnce_>();
+    Call<test_beta::f_DestroyUncreated_>();
     Host().loader().Unload("TestBeta");
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ExitChecks, DestructionWithoutCreationIsReportedUnderTheDestroyingName) {
     Start(true);
-    Call<b::f_DestroyUncreated_>();
+    Call<test_beta::f_DestroyUncreated_>();
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"s_UF_DestroyFD_ | Bызов без s_UF_GenerateFD_\nмодуль TestBeta"}));
 }
 
 TEST_F(ExitChecks, LinkCountLeftRaisedIsReportedWithTheCount) {
     Start(false);
-    EXPECT_EQ(Call<b::f_Link_>(), 1);
-    EXPECT_EQ(Call<b::f_Link_>(), 2);
+    EXPECT_EQ(Call<test_beta::f_Link_>(), 1);
+    EXPECT_EQ(Call<test_beta::f_Link_>(), 2);
     Host().loader().Unload("TestBeta");
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Выход из модуля | TestBeta\nНарушен баланс EnvLink/EnvUnlink: 2"}));
@@ -63,10 +63,10 @@ TEST_F(ExitChecks, LinkCountLeftRaisedIsReportedWithTheCount) {
 
 TEST_F(ExitChecks, EnvironmentSeesOneAttachAndOneDetachForNestedLinks) {
     Start(false);
-    Call<b::f_Link_>();
-    Call<b::f_Link_>();
-    Call<b::f_Unlink_>();
-    EXPECT_EQ(Call<b::f_Unlink_>(), 0);
+    Call<test_beta::f_Link_>();
+    Call<test_beta::f_Link_>();
+    Call<test_beta::f_Unlink_>();
+    EXPECT_EQ(Call<test_beta::f_Unlink_>(), 0);
     EXPECT_EQ(CountCalls("env.LinkModule TestBeta 1"), 1u);
     EXPECT_EQ(CountCalls("env.LinkModule TestBeta 0"), 1u);
     Host().loader().Unload("TestBeta");

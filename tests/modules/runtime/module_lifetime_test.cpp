@@ -6,7 +6,7 @@
 namespace velta::test {
 namespace {
 
-namespace b = decl::test_beta;
+namespace test_beta = decl::test_beta;
 
 class ModuleLifetime : public HostTest {
 protected:
@@ -19,10 +19,10 @@ protected:
 
 // The callee is loaded only around each call; its import stays resolved in the caller.
 TEST_F(ModuleLifetime, ExplicitLoadProxiesCallAgainAfterTheirLoadEnded) {
-    EXPECT_EQ(Call<b::f_LoadedAddViaAlpha_>(2, 3), 5);
-    EXPECT_EQ(Call<b::f_LoadedAddViaAlpha_>(40, 2), 42);
-    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(4, 5), 9);
-    EXPECT_EQ(Call<b::f_DescriptorAddViaAlpha_>(6, 7), 13);
+    EXPECT_EQ(Call<test_beta::f_LoadedAddViaAlpha_>(2, 3), 5);
+    EXPECT_EQ(Call<test_beta::f_LoadedAddViaAlpha_>(40, 2), 42);
+    EXPECT_EQ(Call<test_beta::f_DescriptorAddViaAlpha_>(4, 5), 9);
+    EXPECT_EQ(Call<test_beta::f_DescriptorAddViaAlpha_>(6, 7), 13);
     // Closed and opened again, the library may land elsewhere: it is attached once and kept.
     EXPECT_EQ(Host().loader().LoadCount("TestAlpha"), 0);
     EXPECT_NE(Host().loader().Find("TestAlpha"), nullptr);
@@ -33,10 +33,10 @@ TEST_F(ModuleLifetime, ExplicitLoadProxiesCallAgainAfterTheirLoadEnded) {
 
 TEST_F(ModuleLifetime, AModuleStaysLoadedUntilItsLastImporterIsClosed) {
     ASSERT_EQ(Host().loader().Load("TestAlpha"), 1);
-    EXPECT_EQ(Call<b::f_AddViaAlpha_>(2, 3), 5);
+    EXPECT_EQ(Call<test_beta::f_AddViaAlpha_>(2, 3), 5);
     EXPECT_EQ(Host().loader().Unload("TestAlpha"), 1);
     EXPECT_NE(Host().loader().Find("TestAlpha"), nullptr);
-    EXPECT_EQ(Call<b::f_AddViaAlpha_>(40, 2), 42);
+    EXPECT_EQ(Call<test_beta::f_AddViaAlpha_>(40, 2), 42);
     EXPECT_EQ(Host().loader().Unload("TestAlpha"), 0);
     Host().transcript().Clear();
     EXPECT_EQ(Host().loader().Unload("TestBeta"), 1);
@@ -44,7 +44,7 @@ TEST_F(ModuleLifetime, AModuleStaysLoadedUntilItsLastImporterIsClosed) {
 }
 
 TEST_F(ModuleLifetime, ShutDownClosesImportersBeforeWhatTheyImport) {
-    EXPECT_EQ(Call<b::f_LoadedAddViaAlpha_>(2, 3), 5);
+    EXPECT_EQ(Call<test_beta::f_LoadedAddViaAlpha_>(2, 3), 5);
     ASSERT_EQ(Host().loader().Load("TestAlpha"), 1);  // loaded last, still closed last
     Host().transcript().Clear();
     Host().loader().UnloadAll();

@@ -13,7 +13,7 @@
 namespace velta::test {
 namespace {
 
-namespace a = decl::test_alpha;
+namespace test_alpha = decl::test_alpha;
 
 using StartUp = HostTest;
 using StartUpDeathTest = HostTest;
@@ -137,7 +137,7 @@ TEST_F(StartUp, InterfacesComeFromTheSystemWhenThereIsNoPlatformDirectory) {
     config.platformDir = config.dataRoot / "no-platform";
     StartHost(config);
     EXPECT_EQ(Host().loader().Load("TestAlpha"), 1);
-    EXPECT_EQ(Call<a::f_Add_>(1, 2), 3);
+    EXPECT_EQ(Call<test_alpha::f_Add_>(1, 2), 3);
 }
 
 TEST_F(StartUp, MarkedInterfaceIsNeitherBoundNorReleased) {

@@ -20,7 +20,7 @@ namespace velta::test {
 namespace {
 
 namespace ob = obligations;
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
@@ -171,7 +171,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          100,
          kAnswerYes,
          [this] {
-             Host().prePostingScripts().Write(35, [](c::DocCard& card) {
+             Host().prePostingScripts().Write(35, [](caspin::DocCard& card) {
                  *card.refuse = 1;
                  return true;
              });
@@ -185,7 +185,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
          100,
          kAnswerYes,
          [this] {
-             Host().prePostingScripts().Write(35, [](c::DocCard&) { return true; });
+             Host().prePostingScripts().Write(35, [](caspin::DocCard&) { return true; });
              Host().linker().HostModule("MALTORN").Replace<decl::maltorn::s_UnlockDeletePrm_>(RefuseDelete);
          },
          0,
@@ -194,7 +194,7 @@ TEST_F(CommitmentRoutinesTest, ACommitmentGoesWithItsLinesAndAnalyticsOnlyWhenNo
         {"deleted",
          100,
          kAnswerYes,
-         [this] { Host().prePostingScripts().Write(35, [](c::DocCard& card) { return card.stage == 4; }); },
+         [this] { Host().prePostingScripts().Write(35, [](caspin::DocCard& card) { return card.stage == 4; }); },
          1,
          {question},
          1},  // A code without a script hands out no handle: nothing runs and nothing stands against.

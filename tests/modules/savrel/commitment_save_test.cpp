@@ -18,7 +18,7 @@ namespace velta::test {
 namespace {
 
 namespace ob = obligations;
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 int RefuseLock(TableDescr*, int32_t, const char*, int) { return 0; }
 uint8_t FailAnalytics(int16_t, int32_t, int32_t) { return 0; }
@@ -62,7 +62,7 @@ TEST_F(CommitmentSaveTest, ASaveStoresAllOrNothingAndOnlyTheDescriptionOnceOblig
         Texts boxes;
     };
     auto refusingScript = [this] {
-        Host().prePostingScripts().Write(35, [](c::DocCard& card) {
+        Host().prePostingScripts().Write(35, [](caspin::DocCard& card) {
             *card.refuse = card.stage == 3 ? 1 : 0;
             return true;
         });

@@ -12,7 +12,7 @@
 namespace velta::test {
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 
 constexpr int32_t kStageOpen = 1;
 constexpr int32_t kStageFieldChanged = 2;
@@ -38,7 +38,7 @@ protected:
         Call<sr::f_RunScript_>(&refuse, uint8_t{1}, stage);
         return refuse;
     }
-    static void* Exchange(c::DocCard& card, const char* entry) {
+    static void* Exchange(caspin::DocCard& card, const char* entry) {
         return host::PrePostingScripts::Entry(card, entry)->exchange->storage;
     }
     // What the form was told: commands, redraws and grid refreshes.
@@ -61,12 +61,12 @@ std::string Name(const MeroFD* field) { return field != nullptr ? field->name : 
 
 TEST_F(DocumentCardTest, TheCardNamesItsHeaderAndTwentySixEntries) {
     Edit();
-    c::DocCard seen;
+    caspin::DocCard seen;
     std::vector<std::string> entries;
-    WriteScript([&](c::DocCard& card) {
+    WriteScript([&](caspin::DocCard& card) {
         seen = card;
         for (int i = 0; i < card.capacity; ++i) {
-            const c::DocCardEntry& entry = card.entries[i];
+            const caspin::DocCardEntry& entry = card.entries[i];
             if (entry.name[0] == '\0' && entry.value == nullptr && entry.exchange == nullptr) continue;
             entries.push_back(std::string(entry.name) + "|" + Name(entry.value) + "|" + Name(entry.exchange));
         }
@@ -118,14 +118,16 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStageAndField) {
     struct Case {
         const char* name;
         int32_t stage;
-        std::function<void(c::DocCard&)> change;
+        std::function<void(caspin::DocCard&)> change;
         bool changedByte;
         std::string document;  // sum|operation|subject afterwards
         std::vector<std::string> told;
     };
-    auto sum = [](c::DocCard& card) { *static_cast<int64_t*>(Exchange(card, "DC_DcSm")) = 6000 * kMicro; };
-    auto operation = [](c::DocCard& card) { *static_cast<int32_t*>(Exchange(card, "DC_OpRcd")) = 77; };
-    auto subject = [](c::DocCard& card) { std::strcpy(static_cast<char*>(Exchange(card, "DC_Predm")), "БУМАГА "); };
+    auto sum = [](caspin::DocCard& card) { *static_cast<int64_t*>(Exchange(card, "DC_DcSm")) = 6000 * kMicro; };
+    auto operation = [](caspin::DocCard& card) { *static_cast<int32_t*>(Exchange(card, "DC_OpRcd")) = 77; };
+    auto subject = [](caspin::DocCard& card) {
+        std::strcpy(static_cast<char*>(Exchange(card, "DC_Predm")), "БУМАГА ");
+    };
     const Case cases[] = {
         {"sum at a field change", kStageFieldChanged, sum, true, "6000|0|бумага", announced},
         {"sum at the opening", kStageOpen, sum, true, "6000|0|бумага", announced},
@@ -141,7 +143,7 @@ TEST_F(DocumentCardTest, WhatTheScriptChangedIsCarriedBackByStageAndField) {
         SCOPED_TRACE(test.name);
         TearDown();
         Edit();
-        WriteScript([&](c::DocCard& card) {
+        WriteScript([&](caspin::DocCard& card) {
             test.change(card);
             if (test.changedByte) *card.changed = 1;
             return true;
@@ -169,7 +171,7 @@ TEST_F(DocumentCardTest, AFailingScriptIsToldAndSends1910ButRefusesAtTheFirstCom
         SCOPED_TRACE(test.stage);
         TearDown();
         Edit();
-        WriteScript([](c::DocCard&) { return false; });
+        WriteScript([](caspin::DocCard&) { return false; });
         Host().transcript().Clear();
         EXPECT_EQ(Run(test.stage), test.refuse);
         std::vector<std::string> boxes;
@@ -197,7 +199,7 @@ TEST_F(DocumentCardTest, TheFormsScriptAndPrintCommandsRunTheScriptAtTheirStages
         TearDown();
         Edit();
         int32_t stage = 0;
-        WriteScript([&](c::DocCard& card) {
+        WriteScript([&](caspin::DocCard& card) {
             stage = card.stage;
             return true;
         });
@@ -236,7 +238,7 @@ TEST_F(DocumentCardTest, ANewDocumentNobodyChangedThatDoesNotBalanceIsMarkedAndS
         editor = {};
         editor.isNew = test.isNew;
         editor.changed = test.changed;
-        WriteScript([&](c::DocCard& card) {
+        WriteScript([&](caspin::DocCard& card) {
             *static_cast<int64_t*>(Exchange(card, "DC_DcSm")) = test.sum * kMicro;
             *card.changed = 1;
             return true;

@@ -16,7 +16,7 @@
 namespace velta::test {
 namespace {
 
-namespace d = decl::savrel;
+namespace savrel = decl::savrel;
 
 constexpr uint32_t kNoChangeRight = 1u << 2;
 
@@ -54,10 +54,10 @@ public:
             "UPDATE RubD2 SET RubD_Nmr = 1");
     }
 
-    int Insert() { return Call<d::f_FinUob_InsDoc_>(nullptr, nullptr, nullptr, nullptr); }
-    int Edit(int32_t record) { return Call<d::f_FinUob_EditDoc_>(record, nullptr, nullptr, nullptr, nullptr); }
+    int Insert() { return Call<savrel::f_FinUob_InsDoc_>(nullptr, nullptr, nullptr, nullptr); }
+    int Edit(int32_t record) { return Call<savrel::f_FinUob_EditDoc_>(record, nullptr, nullptr, nullptr, nullptr); }
     int Copy(int32_t record) {
-        return Call<d::f_FinUob_CopyDoc_>(record, nullptr, nullptr, nullptr, nullptr, uint8_t{0});
+        return Call<savrel::f_FinUob_CopyDoc_>(record, nullptr, nullptr, nullptr, nullptr, uint8_t{0});
     }
 
     bool FormOpened() { return Noted("form FIN\\wRubForm opened"); }
@@ -283,7 +283,7 @@ TEST_F(DocumentRunTest, ACopyShownInTheCallersListWithoutAnIdKeepsItsRecordAndIs
     MeroFD key;
     key.storage = &callerId;
     Script().Type("basis-number", "К-1").Press(kEventOk);
-    EXPECT_EQ(Call<d::f_FinUob_CopyDoc_>(100, nullptr, &list, &key, nullptr, uint8_t{0}), 1);
+    EXPECT_EQ(Call<savrel::f_FinUob_CopyDoc_>(100, nullptr, &list, &key, nullptr, uint8_t{0}), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_EQ(Phases(), (std::vector<std::string>{"follow -> 1", "locate -> 1", "copy -> 0", "prepare -> 1",
                                                   "load -> 1", "validate -> 1", "save -> 1", "after-save -> 1"}));
@@ -300,7 +300,7 @@ TEST_F(DocumentRunTest, ACopyOnANewDayTakesTheOrganisationsNextRegisterNumberDat
         "INSERT INTO RubD2 (RubD_Rcd, RubD_Date, RubD_Year, RubD_OuRcd, RubD_Nmr) VALUES "
         "(71, '2026-03-02', 2026, 5, 4), (72, '2026-03-02', 2026, 6, 9)");
     Script().Type("basis-number", "К-1").Press(kEventOk);
-    EXPECT_EQ(Call<d::f_FinUob_CopyDoc_>(100, nullptr, nullptr, nullptr, nullptr, uint8_t{1}), 1);
+    EXPECT_EQ(Call<savrel::f_FinUob_CopyDoc_>(100, nullptr, nullptr, nullptr, nullptr, uint8_t{1}), 1);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     const std::string today = Rows("SELECT date('now')", 1)[0];
     EXPECT_EQ(Rows("SELECT RubD_OuRcd, RubD_Nmr, RubD_Date, RubD_Year FROM RubD2 JOIN RubRec ON RubRec_DRcd = RubD_Rcd "
@@ -374,7 +374,7 @@ TEST_F(DocumentRunTest, TheCallbackAnswersItsPhasesAndFollowsTheCallersRecord) {
         int32_t callerField = c.callerId;
         MeroFD key;
         key.storage = &callerField;
-        savrel::DocumentRun* run = Call<sr::f_Run_>();
+        velta::savrel::DocumentRun* run = Call<sr::f_Run_>();
         run->request.key = &key;
         run->isCopy = c.copy;
         run->docId = 0;
@@ -406,7 +406,7 @@ TEST_F(DocumentRunTest, TheDeletePhaseDeletesOnlyWhatTheUserConfirmsAndMarksTheD
         EXPECT_EQ(Call<sr::f_Callback_>(3, 0u), c.result);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(Commitments(), c.left);
-        EXPECT_EQ(Call<sr::f_Editor_>()->changed, savrel::kChangedDocument);
+        EXPECT_EQ(Call<sr::f_Editor_>()->changed, velta::savrel::kChangedDocument);
         TearDown();
     }
 }

@@ -20,7 +20,7 @@
 namespace velta::test {
 namespace {
 
-namespace c = decl::caspin;
+namespace caspin = decl::caspin;
 namespace sv = savrel;
 constexpr int kMark = 32;
 constexpr int kAttachAdd = 338;
@@ -38,8 +38,8 @@ protected:
         Call<sr::f_FillCard_>();
     }
     // The runs of the user's script as "stage/option", the script doing `also` besides.
-    void RecordRuns(std::function<void(c::DocCard&)> also = nullptr) {
-        Host().prePostingScripts().Write(35, [this, also](c::DocCard& card) {
+    void RecordRuns(std::function<void(caspin::DocCard&)> also = nullptr) {
+        Host().prePostingScripts().Write(35, [this, also](caspin::DocCard& card) {
             runs_.push_back(std::to_string(card.stage) + "/" + std::to_string(*card.option));
             if (also) also(card);
             return true;
@@ -86,7 +86,7 @@ TEST_F(FormLifecycleTest, TheBasisDateComesBackFromTheScriptsCopy) {
         ob::CommitmentHeader& h = *State().header;
         h.dcDate = Day(1, 2, 2026);
         const std::string name = field;
-        RecordRuns([&h, name](c::DocCard&) {
+        RecordRuns([&h, name](caspin::DocCard&) {
             EXPECT_EQ(h.dcDateTmp, Day(1, 2, 2026));
             (name == "sRub_DcDate" ? h.dcDate : h.dcDateTmp) = Day(9, 3, 2026);
         });
@@ -119,7 +119,7 @@ TEST_F(FormLifecycleTest, ABasisDocumentOfNoTypeOrSetByTheScriptOnlyRunsTheCommo
         h.dcSm = 10 * kMicro;
         h.dcSm0 = 25 * kMicro;
         // The window system hands the script's announcement to the handler while the script runs.
-        RecordRuns([this, &c](c::DocCard&) {
+        RecordRuns([this, &c](caspin::DocCard&) {
             if (c.byScript) {
                 EXPECT_EQ(Event(kEventFieldChanged, sv::kBasisControl), 0);
             }
@@ -223,7 +223,7 @@ TEST_F(NewCommitmentScriptTest, TheOpeningRunsTheScriptAtStageOne) {
         StartSavrel();
         SeedCommitment();
         std::vector<std::string> runs;
-        Host().prePostingScripts().Write(35, [&runs](c::DocCard& card) {
+        Host().prePostingScripts().Write(35, [&runs](caspin::DocCard& card) {
             runs.push_back(std::to_string(card.stage) + "/" + std::to_string(*card.option));
             return true;
         });

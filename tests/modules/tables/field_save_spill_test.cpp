@@ -12,11 +12,11 @@ TEST_F(TablesTest, ManySpilledFieldSavesOfOneTableComeBackInReverseOrder) {
     Start();
     for (int32_t i = 1; i <= kSaves; ++i) {
         record_->rcd = i;
-        ASSERT_EQ(Call<t::s_StoreBaseFldPrm>(rubFin_, "caller.cpp", 10u), 1) << i;
+        ASSERT_EQ(Call<test_tables::s_StoreBaseFldPrm>(rubFin_, "caller.cpp", 10u), 1) << i;
     }
     for (int32_t expected = kSaves; expected >= 1; --expected) {
         record_->rcd = 0;
-        ASSERT_EQ(Call<t::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 11u), 1) << expected;
+        ASSERT_EQ(Call<test_tables::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 11u), 1) << expected;
         ASSERT_EQ(record_->rcd, expected);
     }
     Host().loader().Unload("TestTables");

@@ -11,15 +11,15 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 using storage::testing::Channel;
 using storage::testing::ChildProcess;
 
 TEST_F(TablesTest, StartUpOpensTheWorkBlockAndTheTemporaryTableAndShutDownClosesThem) {
     Start();
     host::BaseServiceObject& service = Host().platform().baseService();
-    EXPECT_EQ(service.IsOpen(Call<t::f_Table_>("WrkBlock")), 1);
-    EXPECT_EQ(service.IsOpen(Call<t::f_Table_>("tRubAnl")), 1);
+    EXPECT_EQ(service.IsOpen(Call<test_tables::f_Table_>("WrkBlock")), 1);
+    EXPECT_EQ(service.IsOpen(Call<test_tables::f_Table_>("tRubAnl")), 1);
     Host().loader().Unload("TestTables");
     TableDescr temporary;
     temporary.name = "tRubAnl";
@@ -31,13 +31,13 @@ TEST_F(TablesTest, RecordNumbersAreWrittenWhenEmptyAndNeverReused) {
     Start();
     Seed();
     SetRecord(0, 40);
-    ASSERT_EQ(Call<t::XInsertRecord>(rubFin_), 1);
+    ASSERT_EQ(Call<test_tables::XInsertRecord>(rubFin_), 1);
     EXPECT_EQ(record_->rcd, 7);
-    Call<t::XSetIndex>(rubFin_, 1u, "f.cpp", 1u);
-    ASSERT_EQ(Call<t::XGetKey>(rubFin_, "f.cpp", 2u), 1);
-    ASSERT_EQ(Call<t::XDelete>(rubFin_), 1);
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "f.cpp", 1u);
+    ASSERT_EQ(Call<test_tables::XGetKey>(rubFin_, "f.cpp", 2u), 1);
+    ASSERT_EQ(Call<test_tables::XDelete>(rubFin_), 1);
     SetRecord(0, 40);
-    ASSERT_EQ(Call<t::XInsertRecord>(rubFin_), 1);
+    ASSERT_EQ(Call<test_tables::XInsertRecord>(rubFin_), 1);
     EXPECT_EQ(record_->rcd, 8);
 }
 
@@ -56,13 +56,13 @@ int Station2(host::HostConfig config, const Channel& parent) {
         auto entry = reinterpret_cast<typename Decl::Signature*>(host.linker().Find(Decl::kModule, Decl::kName));
         return entry(args...);
     };
-    TableDescr* rubFin = call(t::f_Table_{}, "RubFin");
+    TableDescr* rubFin = call(test_tables::f_Table_{}, "RubFin");
     parent.Receive();  // seeded
-    parent.Send(call(t::f_LockNumber_{}, rubFin, int32_t{4}));
+    parent.Send(call(test_tables::f_LockNumber_{}, rubFin, int32_t{4}));
     for (;;) {
         const int64_t command = parent.Receive();
-        parent.Send(command == kUnlock ? call(m::s_UnlockRecordAbsPrm_{}, rubFin, int32_t{4}, "g.cpp", 1)
-                                       : call(t::f_LockNumber_{}, rubFin, int32_t{4}));
+        parent.Send(command == kUnlock ? call(maltorn::s_UnlockRecordAbsPrm_{}, rubFin, int32_t{4}, "g.cpp", 1)
+                                       : call(test_tables::f_LockNumber_{}, rubFin, int32_t{4}));
     }
 }
 
@@ -74,29 +74,29 @@ TEST_F(TablesTest, ARecordLockedByStation2IsRefusedUntilItUnlocksOrDies) {
     station2.channel().Send(1);
     ASSERT_EQ(station2.channel().Receive(), 1);
 
-    EXPECT_EQ(Call<t::f_TestLockNumber_>(rubFin_, 4), 1);
-    EXPECT_EQ(Call<t::f_LockNumber_>(rubFin_, 4), 0);
-    Call<t::XSetIndex>(rubFin_, 1u, "g.cpp", 1u);
+    EXPECT_EQ(Call<test_tables::f_TestLockNumber_>(rubFin_, 4), 1);
+    EXPECT_EQ(Call<test_tables::f_LockNumber_>(rubFin_, 4), 0);
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "g.cpp", 1u);
     SetRecord(4);
-    ASSERT_EQ(Call<t::XGetKey>(rubFin_, "g.cpp", 2u), 1);
-    EXPECT_EQ(Call<t::f_LockCurrent_>(rubFin_), 0);
+    ASSERT_EQ(Call<test_tables::XGetKey>(rubFin_, "g.cpp", 2u), 1);
+    EXPECT_EQ(Call<test_tables::f_LockCurrent_>(rubFin_), 0);
     EXPECT_EQ(BoxTexts().back(), "Блокировка | Запись таблицы RubFin занята другим пользователем");
 
     station2.channel().Send(kUnlock);
     EXPECT_EQ(station2.channel().Receive(), 1);
-    EXPECT_EQ(Call<t::f_TestLockNumber_>(rubFin_, 4), 0);
-    EXPECT_EQ(Call<t::f_LockCurrent_>(rubFin_), 1);
+    EXPECT_EQ(Call<test_tables::f_TestLockNumber_>(rubFin_, 4), 0);
+    EXPECT_EQ(Call<test_tables::f_LockCurrent_>(rubFin_), 1);
     station2.channel().Send(kLock);
     EXPECT_EQ(station2.channel().Receive(), 0);
-    EXPECT_EQ(Call<t::f_UnlockCurrent_>(rubFin_), 1);
+    EXPECT_EQ(Call<test_tables::f_UnlockCurrent_>(rubFin_), 1);
 
     station2.channel().Send(kLock);
     EXPECT_EQ(station2.channel().Receive(), 1);
-    EXPECT_EQ(Call<t::f_LockNumber_>(rubFin_, 4), 0);
+    EXPECT_EQ(Call<test_tables::f_LockNumber_>(rubFin_, 4), 0);
     station2.Kill();
     station2.Wait();
-    EXPECT_EQ(Call<t::f_LockNumber_>(rubFin_, 4), 1);
-    EXPECT_EQ(Call<t::f_LockNumber_>(rubFin_, 99), 0);  // no such record
+    EXPECT_EQ(Call<test_tables::f_LockNumber_>(rubFin_, 4), 1);
+    EXPECT_EQ(Call<test_tables::f_LockNumber_>(rubFin_, 99), 0);  // no such record
 }
 
 TEST_F(HostTest, AParameterBlockGivesBackTheFieldsItSharesWithTheReader) {
@@ -118,7 +118,7 @@ TEST_F(HostTest, AParameterBlockGivesBackTheFieldsItSharesWithTheReader) {
     saved[1].type = kTypeText;
     saved[1].length = 5;
     MeroFD* const savedList[] = {&saved[0], &saved[1], nullptr};
-    ASSERT_EQ(Call<m::s_SaveRkBlk_>(&blockField, savedList), 1);
+    ASSERT_EQ(Call<maltorn::s_SaveRkBlk_>(&blockField, savedList), 1);
 
     char readName[4 * 5 + 1] = "xxxx";
     int16_t other = 77;
@@ -128,12 +128,12 @@ TEST_F(HostTest, AParameterBlockGivesBackTheFieldsItSharesWithTheReader) {
     read[1].storage = &other;
     read[1].type = kTypeInt16;
     MeroFD* const readList[] = {&read[0], &read[1], nullptr};
-    ASSERT_EQ(Call<m::s_RestoreRkBlk_>(&blockField, readList), 1);
+    ASSERT_EQ(Call<maltorn::s_RestoreRkBlk_>(&blockField, readList), 1);
     EXPECT_STREQ(readName, "Ключ");
     EXPECT_EQ(other, 0);
 
     blockField.length = 8;  // too small: nothing written
-    EXPECT_EQ(Call<m::s_SaveRkBlk_>(&blockField, savedList), 0);
+    EXPECT_EQ(Call<maltorn::s_SaveRkBlk_>(&blockField, savedList), 0);
 }
 
 // A text block keeps its text by the handle in its first field; the service refuses a descriptor

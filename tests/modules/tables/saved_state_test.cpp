@@ -9,17 +9,17 @@ TEST_F(TablesTest, ThirtyThreeFieldSavesComeBackInReverseOrder) {
     Start();
     for (int32_t i = 1; i <= 33; ++i) {
         record_->rcd = i;
-        ASSERT_EQ(Call<t::s_StoreBaseFldPrm>(rubFin_, "caller.cpp", 10u), 1) << i;
+        ASSERT_EQ(Call<test_tables::s_StoreBaseFldPrm>(rubFin_, "caller.cpp", 10u), 1) << i;
     }
     std::vector<int32_t> restored;
     for (int i = 0; i < 33; ++i) {
-        ASSERT_EQ(Call<t::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 11u), 1) << i;
+        ASSERT_EQ(Call<test_tables::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 11u), 1) << i;
         restored.push_back(record_->rcd);
     }
     std::vector<int32_t> expected;
     for (int32_t i = 33; i >= 1; --i) expected.push_back(i);
     EXPECT_EQ(restored, expected);
-    EXPECT_EQ(Call<t::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 12u), 0);
+    EXPECT_EQ(Call<test_tables::s_DropBaseFldPrm>(rubFin_, 1, "caller.cpp", 12u), 0);
     Host().loader().Unload("TestTables");
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"s_RestBaseFld | Вызов без s_StoreBaseFld(RubFin)\nМодуль TestTables "
@@ -28,26 +28,26 @@ TEST_F(TablesTest, ThirtyThreeFieldSavesComeBackInReverseOrder) {
 
 TEST_F(TablesTest, InterleavedFieldSavesAreDroppedPerTableNewestFirst) {
     Start();
-    TableDescr* kekv = Call<t::f_Table_>("RubKEKV");
-    ASSERT_EQ(Call<t::XOpen>(kekv, 2u), 1);
-    int32_t* code = Call<t::f_Kekv_>();
+    TableDescr* kekv = Call<test_tables::f_Table_>("RubKEKV");
+    ASSERT_EQ(Call<test_tables::XOpen>(kekv, 2u), 1);
+    int32_t* code = Call<test_tables::f_Kekv_>();
     for (int32_t i = 1; i <= 3; ++i) {
         record_->rcd = i;
         *code = 100 + i;
-        Call<t::s_StoreBaseFldPrm>(rubFin_, "a.cpp", 1u);
-        Call<t::s_StoreBaseFldPrm>(kekv, "a.cpp", 2u);
+        Call<test_tables::s_StoreBaseFldPrm>(rubFin_, "a.cpp", 1u);
+        Call<test_tables::s_StoreBaseFldPrm>(kekv, "a.cpp", 2u);
     }
-    Call<t::s_DropBaseFldPrm>(rubFin_, 1, "a.cpp", 3u);
-    Call<t::s_DropBaseFldPrm>(rubFin_, 1, "a.cpp", 4u);
+    Call<test_tables::s_DropBaseFldPrm>(rubFin_, 1, "a.cpp", 3u);
+    Call<test_tables::s_DropBaseFldPrm>(rubFin_, 1, "a.cpp", 4u);
     EXPECT_EQ(record_->rcd, 2);
-    Call<t::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 5u);
+    Call<test_tables::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 5u);
     EXPECT_EQ(*code, 103);
-    Call<t::s_DropBaseFldPrm>(rubFin_, 0, "a.cpp", 6u);
-    Call<t::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 7u);
-    Call<t::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 8u);
+    Call<test_tables::s_DropBaseFldPrm>(rubFin_, 0, "a.cpp", 6u);
+    Call<test_tables::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 7u);
+    Call<test_tables::s_DropBaseFldPrm>(kekv, 1, "a.cpp", 8u);
     EXPECT_EQ(*code, 101);
     EXPECT_EQ(record_->rcd, 2);
-    Call<t::XClose>(kekv);
+    Call<test_tables::XClose>(kekv);
     Host().loader().Unload("TestTables");
     EXPECT_TRUE(Boxes().empty());
 }
@@ -55,23 +55,23 @@ TEST_F(TablesTest, InterleavedFieldSavesAreDroppedPerTableNewestFirst) {
 TEST_F(TablesTest, ExtendedDropWithASmallerKindDiscardsWithoutRestoring) {
     Start();
     Seed();
-    Call<t::XSetIndex>(rubFin_, 1u, "c.cpp", 1u);
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "c.cpp", 1u);
     auto positionAt = [&](int reads) {
-        Call<t::XTop>(rubFin_);
-        for (int i = 0; i < reads; ++i) Call<t::XNext>(rubFin_);
+        Call<test_tables::XTop>(rubFin_);
+        for (int i = 0; i < reads; ++i) Call<test_tables::XNext>(rubFin_);
     };
     positionAt(2);
-    ASSERT_EQ(Call<t::s_StoreBaseSttExPrm>(rubFin_, 2, "c.cpp", 20u), 1);
+    ASSERT_EQ(Call<test_tables::s_StoreBaseSttExPrm>(rubFin_, 2, "c.cpp", 20u), 1);
     positionAt(4);
-    EXPECT_EQ(Call<t::s_DropBaseSttExPrm>(rubFin_, 0, 1, "c.cpp", 21u), 1);
-    Call<t::XNext>(rubFin_);
+    EXPECT_EQ(Call<test_tables::s_DropBaseSttExPrm>(rubFin_, 0, 1, "c.cpp", 21u), 1);
+    Call<test_tables::XNext>(rubFin_);
     EXPECT_EQ(record_->rcd, 5);  // not restored
 
     positionAt(2);
-    Call<t::s_StoreBaseSttExPrm>(rubFin_, 2, "c.cpp", 22u);
+    Call<test_tables::s_StoreBaseSttExPrm>(rubFin_, 2, "c.cpp", 22u);
     positionAt(4);
-    EXPECT_EQ(Call<t::s_DropBaseSttExPrm>(rubFin_, 2, 1, "c.cpp", 23u), 1);
-    Call<t::XNext>(rubFin_);
+    EXPECT_EQ(Call<test_tables::s_DropBaseSttExPrm>(rubFin_, 2, 1, "c.cpp", 23u), 1);
+    Call<test_tables::XNext>(rubFin_);
     EXPECT_EQ(record_->rcd, 3);  // restored after record 2
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
@@ -83,11 +83,11 @@ TEST_F(TablesTest, ExtendedDropWithASmallerKindDiscardsWithoutRestoring) {
 TEST_F(TablesTest, ScopeStateRestoresThePositionWhenTheProcedureThrows) {
     Start();
     Seed();
-    Call<t::XSetIndex>(rubFin_, 1u, "c.cpp", 1u);
-    Call<t::XTop>(rubFin_);
-    Call<t::XNext>(rubFin_);
-    EXPECT_ANY_THROW(Call<t::f_ThrowInScope_>(rubFin_));
-    Call<t::XNext>(rubFin_);
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "c.cpp", 1u);
+    Call<test_tables::XTop>(rubFin_);
+    Call<test_tables::XNext>(rubFin_);
+    EXPECT_ANY_THROW(Call<test_tables::f_ThrowInScope_>(rubFin_));
+    Call<test_tables::XNext>(rubFin_);
     EXPECT_EQ(record_->rcd, 2);
     Host().loader().Unload("TestTables");
     EXPECT_TRUE(Boxes().empty());
@@ -97,9 +97,9 @@ TEST_F(TablesTest, PlainStateStoreOnATableWithAFileWarnsOnlyInDeveloperMode) {
     for (bool developer : {false, true}) {
         SCOPED_TRACE(developer);
         Start(developer);
-        ASSERT_EQ(Call<t::s_StoreBaseSttPrm>(rubFin_, "d.cpp", 30u), 1);
-        ASSERT_EQ(Call<t::s_DropBaseSttPrm>(rubFin_, 0, "d.cpp", 31u), 1);
-        EXPECT_EQ(Call<t::s_DropBaseSttPrm>(rubFin_, 1, "d.cpp", 32u), 0);
+        ASSERT_EQ(Call<test_tables::s_StoreBaseSttPrm>(rubFin_, "d.cpp", 30u), 1);
+        ASSERT_EQ(Call<test_tables::s_DropBaseSttPrm>(rubFin_, 0, "d.cpp", 31u), 1);
+        EXPECT_EQ(Call<test_tables::s_DropBaseSttPrm>(rubFin_, 1, "d.cpp", 32u), 0);
         std::vector<std::string> expected;
         if (developer)
             expected.push_back(
@@ -113,9 +113,9 @@ TEST_F(TablesTest, PlainStateStoreOnATableWithAFileWarnsOnlyInDeveloperMode) {
 
 TEST_F(TablesTest, APositionTheServiceCannotSaveIsReportedAndNotKept) {
     Start(false);
-    TableDescr* closed = Call<t::f_Table_>("RubKEKV");
-    EXPECT_EQ(Call<t::s_StoreBaseSttPrm>(closed, "e.cpp", 40u), 0);
-    EXPECT_EQ(Call<t::s_StoreBaseSttExPrm>(closed, 2, "e.cpp", 41u), 0);
+    TableDescr* closed = Call<test_tables::f_Table_>("RubKEKV");
+    EXPECT_EQ(Call<test_tables::s_StoreBaseSttPrm>(closed, "e.cpp", 40u), 0);
+    EXPECT_EQ(Call<test_tables::s_StoreBaseSttExPrm>(closed, 2, "e.cpp", 41u), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
                   "Error | Не удалось сохранить состояние БД RubKEKV\nМодуль TestTables (TST)\nFile: e.cpp, Line: 40",

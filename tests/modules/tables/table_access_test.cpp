@@ -55,40 +55,40 @@ TEST_P(TableMoves, ReadTheExpectedRecords) {
     Start();
     Seed();
     if (c.index != 0) {
-        ASSERT_EQ(Call<t::XSetIndex>(rubFin_, c.index, "test.cpp", 1u), 1);
+        ASSERT_EQ(Call<test_tables::XSetIndex>(rubFin_, c.index, "test.cpp", 1u), 1);
     }
     SetRecord(c.key.rcd.value_or(0), c.key.recRcd.value_or(0), c.key.date.value_or(0),
               c.key.number ? c.key.number : "");
     if (c.part != 0) {
-        ASSERT_EQ(Call<t::XPart>(rubFin_, c.part, "test.cpp", 2u), 1);
+        ASSERT_EQ(Call<test_tables::XPart>(rubFin_, c.part, "test.cpp", 2u), 1);
     }
     std::vector<int32_t> reads;
     auto read = [&](int found) { reads.push_back(found ? record_->rcd : 0); };
     for (const char* move = c.moves; *move != '\0'; ++move) {
         switch (*move) {
             case 'T':
-                Call<t::XTop>(rubFin_);
+                Call<test_tables::XTop>(rubFin_);
                 break;
             case 'B':
-                Call<t::XBottom>(rubFin_);
+                Call<test_tables::XBottom>(rubFin_);
                 break;
             case 'N':
-                read(Call<t::XNext>(rubFin_));
+                read(Call<test_tables::XNext>(rubFin_));
                 break;
             case 'P':
-                read(Call<t::XPrev>(rubFin_));
+                read(Call<test_tables::XPrev>(rubFin_));
                 break;
             case 'K':
-                read(Call<t::XGetKey>(rubFin_, "test.cpp", 3u));
+                read(Call<test_tables::XGetKey>(rubFin_, "test.cpp", 3u));
                 break;
             case 'S':
-                Call<t::XStepBack>(rubFin_);
+                Call<test_tables::XStepBack>(rubFin_);
                 break;
             case 'F':
-                Call<t::XStepForward>(rubFin_);
+                Call<test_tables::XStepForward>(rubFin_);
                 break;
             case 'U':
-                Call<t::XUnposition>(rubFin_);
+                Call<test_tables::XUnposition>(rubFin_);
                 break;
         }
     }
@@ -101,80 +101,80 @@ INSTANTIATE_TEST_SUITE_P(RubFin, TableMoves, ::testing::ValuesIn(kMoves),
 
 TEST_F(TablesTest, CountsStayWithinThePartAndLeavePositionAndFieldsAlone) {
     Start();
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 0);
-    EXPECT_EQ(Call<t::YSize>(rubFin_), 0);
-    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 0);
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 0), 0);
+    EXPECT_EQ(Call<test_tables::YSize>(rubFin_), 0);
+    EXPECT_EQ(Call<test_tables::XNotEmpty>(rubFin_), 0);
     Seed();
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 6);
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 4), 4);
-    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 6);  // the service's count, which callers take as one
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 0), 6);
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 4), 4);
+    EXPECT_EQ(Call<test_tables::XNotEmpty>(rubFin_), 6);  // the service's count, which callers take as one
 
-    Call<t::XSetIndex>(rubFin_, 2u, "test.cpp", 1u);
+    Call<test_tables::XSetIndex>(rubFin_, 2u, "test.cpp", 1u);
     SetRecord(0, 20);
-    Call<t::XPart>(rubFin_, 1u, "test.cpp", 2u);
-    Call<t::XTop>(rubFin_);
-    Call<t::XNext>(rubFin_);
+    Call<test_tables::XPart>(rubFin_, 1u, "test.cpp", 2u);
+    Call<test_tables::XTop>(rubFin_);
+    Call<test_tables::XNext>(rubFin_);
     ASSERT_EQ(record_->rcd, 2);
     record_->sum = 777;
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 2);
-    EXPECT_EQ(Call<t::XNotEmpty>(rubFin_), 2);
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 0), 2);
+    EXPECT_EQ(Call<test_tables::XNotEmpty>(rubFin_), 2);
     EXPECT_EQ(record_->rcd, 2);
     EXPECT_EQ(record_->sum, 777);
-    ASSERT_EQ(Call<t::XNext>(rubFin_), 1);
+    ASSERT_EQ(Call<test_tables::XNext>(rubFin_), 1);
     EXPECT_EQ(record_->rcd, 6);
 }
 
 TEST_F(TablesTest, SizeSeesRecordsOnlyBeforeThePositionAndKeepsIt) {
     Start();
     Seed();
-    Call<t::XSetIndex>(rubFin_, 1u, "test.cpp", 1u);
-    Call<t::XBottom>(rubFin_);
-    Call<t::XPrev>(rubFin_);
-    Call<t::XNext>(rubFin_);  // past the last record: nothing ahead
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "test.cpp", 1u);
+    Call<test_tables::XBottom>(rubFin_);
+    Call<test_tables::XPrev>(rubFin_);
+    Call<test_tables::XNext>(rubFin_);  // past the last record: nothing ahead
     record_->sum = 5;
-    EXPECT_EQ(Call<t::YSize>(rubFin_), 1);
+    EXPECT_EQ(Call<test_tables::YSize>(rubFin_), 1);
     EXPECT_EQ(record_->sum, 5);
-    ASSERT_EQ(Call<t::XPrev>(rubFin_), 1);
+    ASSERT_EQ(Call<test_tables::XPrev>(rubFin_), 1);
     EXPECT_EQ(record_->rcd, 6);
 }
 
 TEST_F(TablesTest, BookmarkFindsTheRecordAgainAndTheScanGoesOn) {
     Start();
     Seed();
-    Call<t::XSetIndex>(rubFin_, 1u, "test.cpp", 1u);
-    Call<t::XTop>(rubFin_);
-    Call<t::XNext>(rubFin_);
-    Call<t::XNext>(rubFin_);
-    const int64_t bookmark = Call<t::XBookmark>(rubFin_);
+    Call<test_tables::XSetIndex>(rubFin_, 1u, "test.cpp", 1u);
+    Call<test_tables::XTop>(rubFin_);
+    Call<test_tables::XNext>(rubFin_);
+    Call<test_tables::XNext>(rubFin_);
+    const int64_t bookmark = Call<test_tables::XBookmark>(rubFin_);
     ASSERT_NE(bookmark, 0);
-    Call<t::XBottom>(rubFin_);
-    Call<t::XPrev>(rubFin_);
-    ASSERT_EQ(Call<t::XGotoBookmark>(rubFin_, bookmark), 1);
+    Call<test_tables::XBottom>(rubFin_);
+    Call<test_tables::XPrev>(rubFin_);
+    ASSERT_EQ(Call<test_tables::XGotoBookmark>(rubFin_, bookmark), 1);
     EXPECT_EQ(record_->rcd, 2);
-    ASSERT_EQ(Call<t::XNext>(rubFin_), 1);
+    ASSERT_EQ(Call<test_tables::XNext>(rubFin_), 1);
     EXPECT_EQ(record_->rcd, 3);
 }
 
 TEST_F(TablesTest, RangeRestrictsLikeAPartAndIsLifted) {
     Start();
     Seed();
-    Call<t::XSetIndex>(rubFin_, 4u, "test.cpp", 1u);
+    Call<test_tables::XSetIndex>(rubFin_, 4u, "test.cpp", 1u);
     SetRecord(0, 30);
-    ASSERT_NE(Call<t::XRange>(rubFin_, 1u, "test.cpp", 2u), 0);
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 1);
-    Call<t::XRange>(rubFin_, 0u, "test.cpp", 3u);
-    EXPECT_EQ(Call<t::YRecCountLimit>(rubFin_, 0), 6);
+    ASSERT_NE(Call<test_tables::XRange>(rubFin_, 1u, "test.cpp", 2u), 0);
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 0), 1);
+    Call<test_tables::XRange>(rubFin_, 0u, "test.cpp", 3u);
+    EXPECT_EQ(Call<test_tables::YRecCountLimit>(rubFin_, 0), 6);
 }
 
 TEST_F(TablesTest, KeyCommandsWithoutAnIndexAreReportedAndDoNothing) {
     Start();
     Seed();
     SetRecord(4);
-    EXPECT_EQ(Call<t::XGetKey>(rubFin_, "caller.cpp", 41u), 0);
+    EXPECT_EQ(Call<test_tables::XGetKey>(rubFin_, "caller.cpp", 41u), 0);
     EXPECT_EQ(record_->recRcd, 0);
-    EXPECT_EQ(Call<t::XPart>(rubFin_, 0u, "caller.cpp", 42u), 1);
-    EXPECT_EQ(Call<t::XPart>(rubFin_, 1u, "caller.cpp", 43u), 0);
-    EXPECT_EQ(Call<t::XGetKey>(nullptr, "caller.cpp", 44u), 0);
+    EXPECT_EQ(Call<test_tables::XPart>(rubFin_, 0u, "caller.cpp", 42u), 1);
+    EXPECT_EQ(Call<test_tables::XPart>(rubFin_, 1u, "caller.cpp", 43u), 0);
+    EXPECT_EQ(Call<test_tables::XGetKey>(nullptr, "caller.cpp", 44u), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
                   "Ошибка | GetKey\nКоманда выдана для базы RubFin\nбез установленного индекса \ncaller.cpp строка 41",
@@ -186,9 +186,9 @@ TEST_F(TablesTest, KeyCommandsWithoutAnIndexAreReportedAndDoNothing) {
 
 TEST_F(TablesTest, IndexOnAClosedTableAndASecondOpenAreReported) {
     Start();
-    TableDescr* kekv = Call<t::f_Table_>("RubKEKV");
-    EXPECT_EQ(Call<t::XSetIndex>(kekv, 1u, "caller.cpp", 7u), 0);
-    EXPECT_EQ(Call<t::XOpen>(rubFin_, 2u), 1);
+    TableDescr* kekv = Call<test_tables::f_Table_>("RubKEKV");
+    EXPECT_EQ(Call<test_tables::XSetIndex>(kekv, 1u, "caller.cpp", 7u), 0);
+    EXPECT_EQ(Call<test_tables::XOpen>(rubFin_, 2u), 1);
     EXPECT_EQ(
         BoxTexts(),
         (std::vector<std::string>{

@@ -11,7 +11,7 @@
 
 namespace velta::test {
 
-namespace t = decl::test_tables;
+namespace test_tables = decl::test_tables;
 
 struct Seed {
     int32_t rcd;
@@ -28,19 +28,19 @@ protected:
         config.developer = developer;  // also keeps the help paragraph out of the boxes
         StartHost(config);
         ASSERT_EQ(Host().loader().Load("TestTables"), 1) << Host().transcript().Render();
-        rubFin_ = Call<t::f_Table_>("RubFin");
-        record_ = Call<t::f_RubFin_>();
+        rubFin_ = Call<test_tables::f_Table_>("RubFin");
+        record_ = Call<test_tables::f_RubFin_>();
     }
 
     void Seed() {
         for (const auto& seed : kSeeds) {
             SetRecord(seed.rcd, seed.recRcd, seed.date, seed.number);
-            ASSERT_EQ(Call<t::XInsertRecord>(rubFin_), 1);
+            ASSERT_EQ(Call<test_tables::XInsertRecord>(rubFin_), 1);
         }
     }
 
     void SetRecord(int32_t rcd, int32_t recRcd = 0, uint16_t date = 0, const char* number = "") {
-        *record_ = t::RubFinRecord{};
+        *record_ = test_tables::RubFinRecord{};
         record_->rcd = rcd;
         record_->recRcd = recRcd;
         record_->date = date;
@@ -48,7 +48,7 @@ protected:
     }
 
     TableDescr* rubFin_ = nullptr;
-    t::RubFinRecord* record_ = nullptr;
+    test_tables::RubFinRecord* record_ = nullptr;
 };
 
 }  // namespace velta::test

@@ -16,14 +16,14 @@ namespace velta::test {
 
 namespace {
 
-namespace k = decl::kavune;
+namespace kavune = decl::kavune;
 namespace es = estimates;
 
-rt::Proxy<k::s_DSRX_InitEx_> s_DSRX_InitEx_;
-rt::Proxy<k::s_DSRX_Term_> s_DSRX_Term_;
-rt::Proxy<k::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
-rt::Proxy<k::s_DSRX_IsColumnShown_> s_DSRX_IsColumnShown_;
-rt::Proxy<k::s_DSRX_FixedColumns_> s_DSRX_FixedColumns_;
+rt::Proxy<kavune::s_DSRX_InitEx_> s_DSRX_InitEx_;
+rt::Proxy<kavune::s_DSRX_Term_> s_DSRX_Term_;
+rt::Proxy<kavune::s_DSRX_IsFldInDSR_> s_DSRX_IsFldInDSR_;
+rt::Proxy<kavune::s_DSRX_IsColumnShown_> s_DSRX_IsColumnShown_;
+rt::Proxy<kavune::s_DSRX_FixedColumns_> s_DSRX_FixedColumns_;
 
 constexpr uint32_t kGrid = 0x9000001;
 
@@ -68,7 +68,7 @@ const char* LayOutDetailGrid(int32_t kind) {
             query.Fields().Add(&fields.emplace_back(DataField(name.c_str(), &storage, kTypeInt64)));
     query.Prepare("qGridRows", "select 1 KshTmpD_SumY where 0 = 1", 1);
     query.Execute();
-    k::DsrxList grid{.grid = kGrid, .twenty = kind, .dataSet = query.DataSet()};
+    kavune::DsrxList grid{.grid = kGrid, .twenty = kind, .dataSet = query.DataSet()};
     s_DSRX_InitEx_(&grid, rt::g_meroModule);
     es::DetailGridColumns(&grid);
     answer.clear();
@@ -95,7 +95,7 @@ const char* RefreshEstimateRow(int32_t record) {
     query.Execute();
     TableDescr* rows = query.DataSet();
     rt::XDefineIndex(rows, 1, "Tervane_Rcd");
-    k::DsrxList list{.grid = kGrid, .dataSet = rows};
+    kavune::DsrxList list{.grid = kGrid, .dataSet = rows};
     s_DSRX_InitEx_(&list, rt::g_meroModule);
     es::RefreshListRow(list, record, &key);
     answer.clear();

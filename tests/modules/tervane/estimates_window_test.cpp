@@ -21,9 +21,9 @@ using Lines = std::vector<std::string>;
 
 // The platform's day number of a date: days since 1876-12-31.
 uint16_t Day(unsigned day, unsigned month, int year) {
-    namespace c = std::chrono;
-    const c::sys_days date = c::year{year} / c::month{month} / c::day{day};
-    const c::sys_days epoch = c::year{1876} / c::month{12} / c::day{31};
+    namespace chrono = std::chrono;
+    const chrono::sys_days date = chrono::year{year} / chrono::month{month} / chrono::day{day};
+    const chrono::sys_days epoch = chrono::year{1876} / chrono::month{12} / chrono::day{31};
     return static_cast<uint16_t>((date - epoch).count());
 }
 constexpr int kNew = 402;

@@ -20,7 +20,7 @@
 namespace velta::test {
 namespace {
 
-namespace m = decl::maltorn;
+namespace maltorn = decl::maltorn;
 
 constexpr int32_t kEstimate = 900;
 constexpr int32_t kCertificate = 700;
@@ -111,7 +111,7 @@ protected:
 TEST_F(PostingTest, PostsTheRowsNotPostedThatHaveSums) {
     host::AddStoragePlace(2, 39, 0);
     host::AddStoragePlace(2, kEstimatePlace, 0x10);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Проведение в главную книгу | Провести все строки документа в главную книгу?",
@@ -135,7 +135,7 @@ TEST_F(PostingTest, PostsTheRowsNotPostedThatHaveSums) {
 
 TEST_F(PostingTest, ACertificatePostsUnderItsNumberAndDate) {
     host::AddStoragePlace(6, kChangePlace, 0x10);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{1}, uint8_t{1}), 0);
     EXPECT_EQ(Postings().DocState(336, kCertificate, 51), 2);
     const auto& saved = Postings().savedParams();
@@ -151,7 +151,7 @@ TEST_F(PostingTest, ACertificatePostsUnderItsNumberAndDate) {
 TEST_F(PostingTest, ARowWithoutGeneratedPostingsStaysOutOfTheLedger) {
     host::AddStoragePlace(2, 41, 0x10);
     Postings().generation().SetTemplate(41, {"KSH_ORGNM", "KSH_KEKV"});
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
     EXPECT_EQ(Postings().generation().Sets(338, 1).size(), 1u);
     EXPECT_EQ(Postings().DocState(338, kEstimate, 1), 0);
@@ -162,12 +162,12 @@ TEST_F(PostingTest, ARowWithoutGeneratedPostingsStaysOutOfTheLedger) {
 TEST_F(PostingTest, WithoutADefaultPlaceTheUsersChoiceServesAndACancelEndsSilently) {
     host::AddStoragePlace(2, 39, 0);
     host::QueueOperationChoice(kEstimatePlace);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{0}), 0);
     EXPECT_EQ(Postings().DocState(338, kEstimate, 1), 2);
     const size_t shown = Boxes().size();
     Unpost(1);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{0}), 0);
     EXPECT_EQ(BoxTextsSince(shown),
               (std::vector<std::string>{
@@ -179,7 +179,7 @@ TEST_F(PostingTest, EscAndYesStopTheRunWithTwoAndTheSiteComesBack) {
     host::AddStoragePlace(2, kEstimatePlace, 0x10);
     Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
     Host().windows().PressKey(27);
-    Answer({m::kAnswerYes, m::kAnswerYes});
+    Answer({maltorn::kAnswerYes, maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 2);
     EXPECT_EQ(BoxTexts().back(), "Проведение в главную книгу | Операция завершена.");
     EXPECT_EQ(States(338, kEstimate, {1, 3}), (std::vector<std::string>{"1:0", "3:0"}));
@@ -190,7 +190,7 @@ TEST_F(PostingTest, UnderCentralManagementEachRowPostsUnderItsOrganisationsSite)
     host::AddStoragePlace(2, kEstimatePlace, 0x10);
     Database().Execute("INSERT INTO CrtParm (CrtParm_Id, CrtParm_Val) VALUES ('Central_Manag', '1')");
     Unpost(2);
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
     EXPECT_EQ(Ledger(), (std::vector<std::string>{"338|900|1|1|100.00|KSH_SUMY", "338|900|1|1|10.00|KSH_SUM1",
                                                   "338|900|2|5|50.00|KSH_SUMY"}));
@@ -225,7 +225,7 @@ TEST_F(PostingTest, RecallDropsARowOnlyAfterPeldorRecalledIt) {
         SetUp();
         PostedBefore(1);
         if (c.refused != nullptr) Postings().exchange().Refuse(c.refused, c.answered);
-        Answer({m::kAnswerYes});
+        Answer({maltorn::kAnswerYes});
         EXPECT_EQ(Call<routines::f_RecallRows_>(uint8_t{0}, uint8_t{1}), 0);
         EXPECT_EQ(States(338, kEstimate, {1, 2, 3}), c.states);
         std::vector<std::string> deleted;
@@ -253,7 +253,7 @@ TEST_F(PostingTest, AWriteFailingAnywhereLeavesEachRowWholeOrOutAndTold) {
         SetUp();
         Unpost(2);
         host::AddStoragePlace(2, kEstimatePlace, 0x10);
-        Answer({m::kAnswerYes});
+        Answer({maltorn::kAnswerYes});
         storage::FailWriteAt(Database().Handle(), write);
         EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
         storage::FailWriteAt(nullptr, 0);
@@ -293,7 +293,7 @@ TEST_F(PostingTest, AWriteFailingAnywhereLeavesEachRowWholeOrOutAndTold) {
 TEST_F(PostingTest, ARowPostedInTheEditorIsStoredWithItsCommentAndSiteFields) {
     host::AddStoragePlace(6, kChangePlace, 0x10);
     Postings().ScriptEditor({1});
-    Answer({m::kAnswerYes});
+    Answer({maltorn::kAnswerYes});
     EXPECT_EQ(Call<routines::f_PostRow_>(uint8_t{1}, uint8_t{0}, int64_t{51}), 1);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Проведение в главную книгу | Провести строку в главную книгу?"}));
     EXPECT_EQ(CallsOf("PELDOR.f_Entry_EditOpr_"),
