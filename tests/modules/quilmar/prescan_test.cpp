@@ -24,17 +24,17 @@ struct Element {
     uint8_t kind = 0;
 };
 // A level: its elements and its groups (id, owner).
-struct LevelSpec {
+struct LevelRows {
     std::vector<Element> elements{};
     std::vector<std::pair<uint32_t, uint32_t>> groups{};
 };
 
-void AddLevels(FT::CFullTree& tree, const std::vector<LevelSpec>& levels) {
-    for (const LevelSpec& spec : levels) {
+void AddLevels(FT::CFullTree& tree, const std::vector<LevelRows>& levels) {
+    for (const LevelRows& rows : levels) {
         LevelRecords records;
-        for (const auto& [id, owner] : spec.groups)
+        for (const auto& [id, owner] : rows.groups)
             AddLevelRowToTree({2, id, owner, 0, "g" + std::to_string(id), ""}, records);
-        for (const Element& element : spec.elements)
+        for (const Element& element : rows.elements)
             AddLevelRowToTree({1, element.id, element.owner, element.kind, std::to_string(element.id), ""}, records);
         ASSERT_TRUE(tree.AddLevel(BuildLevel(records, false)));
     }
@@ -74,7 +74,7 @@ struct Result {
     PrescanOutcome outcome;
 };
 
-Result RunSequential(const std::vector<LevelSpec>& levels, const PrescanInput& input,
+Result RunSequential(const std::vector<LevelRows>& levels, const PrescanInput& input,
                      const std::function<void(FT::CFullTree&)>& rules = {}) {
     Result result;
     FT::CFullTree tree;
@@ -200,7 +200,7 @@ TEST(BudgetPrescan, ARelinkDerivesTheHiddenElementsInTheNewOrder) {
 
 // A random tree with its input: 1 to 6 levels, groups, rules, kind-2 elements, rows, facts, postings.
 struct RandomCase {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelRows> levels;
     std::vector<std::tuple<uint32_t, uint32_t, ElementRules>> rules;
     PrescanInput input;
 };
@@ -212,17 +212,17 @@ RandomCase MakeRandomCase(uint32_t seed) {
     const uint32_t levelCount = 1 + below(6);
     std::vector<std::vector<uint32_t>> ids(levelCount);
     for (uint32_t level = 0; level < levelCount; ++level) {
-        LevelSpec spec;
+        LevelRows rows;
         const uint32_t groups = below(3);
-        for (uint32_t group = 1; group <= groups; ++group) spec.groups.emplace_back(1000 + group, group > 1 ? 1001 : 0);
+        for (uint32_t group = 1; group <= groups; ++group) rows.groups.emplace_back(1000 + group, group > 1 ? 1001 : 0);
         const uint32_t elements = 1 + below(levelCount > 4 ? 3 : 5);
         for (uint32_t element = 0; element < elements; ++element) {
             const uint32_t id = 1 + below(40) + (element % 2 == 0 ? 0 : 200);  // repeats now and then
-            spec.elements.push_back({id, groups > 0 && below(2) == 0 ? 1000 + 1 + below(groups) : 0,
+            rows.elements.push_back({id, groups > 0 && below(2) == 0 ? 1000 + 1 + below(groups) : 0,
                                      static_cast<uint8_t>(below(3) == 0 ? 2 : 1)});
             ids[level].push_back(id);
         }
-        made.levels.push_back(spec);
+        made.levels.push_back(rows);
     }
     for (uint32_t upper = 0; upper < levelCount; ++upper)
         for (uint32_t lower = upper + 1; lower < levelCount; ++lower) {
