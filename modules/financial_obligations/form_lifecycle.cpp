@@ -1,7 +1,10 @@
 #include "form_lifecycle.h"
 
+#include <cstring>
+
 #include "analytics_data_set.h"
 #include "analytics_page.h"
+#include "analytics_tables.h"
 #include "attachments_page.h"
 #include "audit.h"
 #include "bank_list.h"
@@ -16,6 +19,7 @@
 #include "obligation_tables.h"
 #include "payment_purpose.h"
 #include "publication_ban.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
@@ -66,6 +70,22 @@ void MarkCommitment() {
     s_PutMarkedRecordsToServer_(kCommitmentMarks);
 }
 
+MeroFD* FormSumField(const char* name) {
+    if (MeroFD* field = NamedField(name)) return field;
+    for (MeroFD* field : BankPageFields())
+        if (std::strcmp(field->name, name) == 0) return field;
+    return AnalyticsField(name);
+}
+
+// The form shows its sums with the national currency's decimals.
+void ShowSumsInCurrency() {
+    static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+    for (const char* name :
+         {"sRub_KEKVSmI", "sRub_KEKVPaidI", "sRub_KEKVRestI", "sRfoAnl_SmI", "sRfoAnl_PaidI", "sRfoAnl_RestI",
+          "sRub_KEKVSm", "sRub_KEKVRest", "sRub_KEKVPaid", "sRub_KOwP", "sBnkDoc_Sm", "sRub_DcSm0"})
+        f_GetValSm_(nullptr, FormSumField(name), nullptr);
+}
+
 }  // namespace
 
 void OpenRfoForm(intptr_t argument) {
@@ -82,6 +102,7 @@ void OpenRfoForm(intptr_t argument) {
     SetCaption();
     MarkCommitment();
     OpenRfoAttachments(argument);
+    ShowSumsInCurrency();
     PrepareBnkDocList();
     AuditOpening();
 }

@@ -11,6 +11,7 @@
 #include "obligation_tables.h"
 #include "table_definition.h"
 #include "typed_sum.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -111,11 +112,9 @@ bool ExceedsRest(const MeroFD* restField) {
     const int64_t sum = g_named.lineSum;
     if ((rest < 0) != (sum < 0)) return false;
     if ((rest < 0 ? -rest : rest) >= (sum < 0 ? -sum : sum)) return false;
-    // Shown in the national currency's cents, as the currency converter would give it.
-    static int64_t shown;
-    static MeroFD shownField = DataField("sRub_KEKVRestShown", &shown, kSum, 0, 2);
-    rt::XFldAssign(&shownField, &restCopy);
-    rt::XMessBoxStr(InLanguage(kRestTitle), InLanguage(kAboveRest), 0, 0, &shownField);
+    static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+    f_GetValSm_(nullptr, &restCopy, &restCopy);
+    rt::XMessBoxStr(InLanguage(kRestTitle), InLanguage(kAboveRest), 0, 0, &restCopy);
     return true;
 }
 

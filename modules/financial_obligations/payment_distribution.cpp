@@ -9,7 +9,9 @@
 #include "payment_links.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/boxes.h"
+#include "velta/proxies.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 
@@ -72,13 +74,12 @@ bool WriteLine(int16_t kind, int32_t document, const LineRow& line, int64_t amou
 }
 
 void ShowDistributed(int64_t distributed) {
+    static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
     static int64_t value;
-    static int64_t shown;
     static MeroFD valueField = StoredField("pSmAdd", nullptr, &value, ob::kSum);
-    static MeroFD shownField = DataField("pSmAddShown", &shown, kTypeSum, 0, 2);  // the national currency's
+    f_GetValSm_(nullptr, &valueField, nullptr);
     value = distributed;
-    rt::XFldAssign(&shownField, &valueField);
-    rt::XMessBoxStr(InLanguage(kTitle), InLanguage(kDistributed), 0, 0, &shownField);
+    rt::XMessBoxStr(InLanguage(kTitle), InLanguage(kDistributed), 0, 0, &valueField);
 }
 
 }  // namespace

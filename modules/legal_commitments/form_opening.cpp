@@ -15,11 +15,13 @@
 #include "form_scripts.h"
 #include "header_rules.h"
 #include "header_states.h"
+#include "kekv_lines.h"
 #include "named_query.h"
 #include "obligation_list.h"
 #include "obligation_tables.h"
 #include "statements.h"
 #include "table_definition.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/quentar.h"
@@ -186,6 +188,20 @@ void PrepareCopy() {
     }
 }
 
+// The form's sums are shown with the national currency's decimals.
+void ShowSumsInCurrency() {
+    static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+    f_GetValSm_(nullptr, KekvDialogField("sRub_KOwP"), nullptr);
+    for (const char* name : {"sRub_KEKVSmI", "sRub_KEKVPaidI", "sRub_KEKVRestI"})
+        f_GetValSm_(nullptr, ob::CommitmentField(name), nullptr);
+    for (const char* name : {"sFin_KEKVSmI", "sFin_KEKVPaidI", "sFin_KEKVRestI"})
+        f_GetValSm_(nullptr, UobFinListField(name), nullptr);
+    for (const char* name : {"sRubAnl_Paid", "sRubAnl_Rest", "sRubAnl_SmI", "sRubAnl_PaidI", "sRubAnl_RestI"})
+        f_GetValSm_(nullptr, WorkingField(name), nullptr);
+    for (const char* name : {"sFin_AnlSmI", "sFin_AnlPaidI", "sFin_AnlRestI"})
+        f_GetValSm_(nullptr, UobFinListField(name), nullptr);
+}
+
 }  // namespace
 
 uint8_t g_treasuryAccepted = 0;
@@ -212,6 +228,7 @@ int OpenUobForm(intptr_t argument) {
     // Lines deleted in this edit stay in tmKEKV for the save; the filter hides them from the page.
     rt::XSetHandler(&ob::g_tmKekvTable, UobKekvFilter);
     ob::CalcCommitmentKekvTotals();
+    ShowSumsInCurrency();
     SetCaption();
     if (g_run.request.mode == kUobNew) {
         ob::g_commitmentHeader.dtDBg = day.date;

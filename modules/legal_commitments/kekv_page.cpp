@@ -1,6 +1,7 @@
 #include "kekv_page.h"
 
 #include <cstring>
+#include <utility>
 
 #include "commitment_editor.h"
 #include "commitment_exchange.h"
@@ -10,6 +11,7 @@
 #include "kekv_lines.h"
 #include "obligation_tables.h"
 #include "typed_sum.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
@@ -21,6 +23,7 @@
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
+#include "velta/values.h"
 
 namespace velta::savrel {
 namespace {
@@ -80,12 +83,18 @@ void BindLineDialog() {
     Bind(&g_lineDialog, kPrepaidControl, KekvDialogField("sRub_KOwP"));
 }
 
-// The current row's sums into the dialog's fields.
+// The current row's sums into the dialog's fields, shown in the national currency; without the currency
+// module they are taken as they are.
 void ShowLineSums() {
-    g_kekvFields.sum = Line().sm;
-    g_kekvFields.rest = Line().rest;
-    g_kekvFields.paid = Line().paid;
-    g_kekvFields.prepaid = Line().owP;
+    static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+    constexpr std::pair<const char*, const char*> kShownSums[] = {{"sRub_KEKVSm", "KEKV_Sm"},
+                                                                  {"sRub_KEKVRest", "KEKV_Rest"},
+                                                                  {"sRub_KEKVPaid", "KEKV_Paid"},
+                                                                  {"sRub_KOwP", "KEKV_OwP"}};
+    for (const auto& [shown, column] : kShownSums) {
+        MeroFD* const row = ob::FieldOf(*Lines(), column);
+        if (f_GetValSm_(nullptr, KekvDialogField(shown), row) == 0) rt::XFldAssign(KekvDialogField(shown), row);
+    }
 }
 
 void TakeLineSums() {

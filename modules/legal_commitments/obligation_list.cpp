@@ -109,6 +109,8 @@ void BindUobFinListGrid() {
 
 bool HasUobFinList() { return g_created; }
 
+MeroFD* UobFinListField(const char* name) { return ob::FieldNamed(g_rowFields, name); }
+
 TableDescr* UobFinList() { return g_created ? g_list.DataSet() : nullptr; }
 
 int64_t UobFinListCount() { return g_created ? rt::YRecCount(g_list.DataSet()) : 0; }

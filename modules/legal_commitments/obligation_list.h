@@ -73,5 +73,7 @@ bool PositionUobFinList(int32_t obligation);
 TableDescr* UobFinList();
 // The number of obligations the list holds.
 int64_t UobFinListCount();
+// A field of the list's rows by name, null for none.
+MeroFD* UobFinListField(const char* name);
 
 }  // namespace velta::savrel

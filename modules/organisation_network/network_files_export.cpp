@@ -61,7 +61,7 @@ bool WriteSignatory(const LayoutWriter& writer, const char* which, const char* p
 // The organisation passes the site filter of the network file.
 bool OfThisSite(const OrgRecord& org, const std::vector<int32_t>& siteNetCodes) {
     if (g_window.siteAll != 0) return Contains(siteNetCodes, org.kpol);
-    if (rt::XSystemInfo().multiSite == 0) return true;
+    if (!rt::XMultiSite()) return true;
     char krk[TextBytes(6)];
     PutText(krk, org.krk);
     return std::strcmp(rt::XStrTrim(krk), g_window.myNetCodeText) == 0 || org.kpol == g_window.myNetCode;

@@ -217,7 +217,8 @@ std::string Formatter::RenderField(const Directive& directive) {
         ItemText(item, 0, text);
         return std::string(CutToCharacters(text, directive.precision));
     }
-    const int decimals = directive.precision >= 0 ? std::min(directive.precision, Decimal::kMaxScale) : item.decimals();
+    const int shown = field->shownDecimals != velta::kOwnDecimals ? field->shownDecimals : item.decimals();
+    const int decimals = directive.precision >= 0 ? std::min(directive.precision, Decimal::kMaxScale) : shown;
     // Widening a number past 128 bits is not possible; it is then shown with its own decimals.
     if (ItemText(item, decimals, text) != Status::kOk) ItemText(item, item.decimals(), text);
     return directive.groupThousands ? GroupThousands(text) : text;

@@ -13,7 +13,7 @@ namespace {
 
 namespace dezorav = decl::dezorav;
 
-constexpr int kNationalDecimals = 2;  // the only currency the stand-in keeps
+constexpr uint8_t kNationalDecimals = 2;  // the only currency the stand-in keeps
 
 bool IsSum(const MeroFD* field) { return field != nullptr && field->type == kTypeSum && field->storage != nullptr; }
 
@@ -39,11 +39,18 @@ int CopySum(MeroFD*, MeroFD* target, const MeroFD* source) {
     return 1;
 }
 
+// The field is shown in the currency from now on, with the source's sum when one is given.
+int TakeInCurrency(MeroFD* currency, MeroFD* target, const MeroFD* source) {
+    if (CopySum(currency, target, source) == 0) return 0;
+    target->shownDecimals = kNationalDecimals;
+    return 1;
+}
+
 }  // namespace
 
 void RegisterCurrencyValues(Host& host) {
     ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
-    dezorav.Add<dezorav::f_GetValSm_, &CopySum>();
+    dezorav.Add<dezorav::f_GetValSm_, &TakeInCurrency>();
     dezorav.Add<dezorav::f_PutValSm_, &CopySum>();
 }
 

@@ -280,7 +280,18 @@ TEST_F(AnalyticsPageTest, SumsCopiedByTheCurrencyModuleKeepTheCurrencysDecimals)
         MeroFD from = DataField("from", &source, kTypeSum, 0, 6), to = DataField("to", &target, kTypeSum, 0, 6);
         EXPECT_EQ(Call<decl::dezorav::f_PutValSm_>(nullptr, &to, &from), c.answer);
         EXPECT_EQ(target, c.target) << c.source;
+        EXPECT_EQ(to.shownDecimals, kOwnDecimals);  // a stored sum is not one shown
     }
+    // Taken into a shown field, the sum keeps its scale and the field is shown in the currency.
+    int64_t kept = 12345678, shown = 99;
+    MeroFD keptField = DataField("kept", &kept, kTypeSum, 0, 6),
+           shownField = DataField("shown", &shown, kTypeSum, 0, 6);
+    EXPECT_EQ(Call<decl::dezorav::f_GetValSm_>(nullptr, &shownField, nullptr), 1);
+    EXPECT_EQ(shown, 99);
+    EXPECT_EQ(Call<decl::dezorav::f_GetValSm_>(nullptr, &keptField, &keptField), 1);
+    EXPECT_EQ(kept, 12350000);
+    EXPECT_EQ(int{shownField.shownDecimals}, 2);
+    EXPECT_EQ(int{keptField.shownDecimals}, 2);
     int32_t notASum = 0;
     int64_t sum = 1;
     MeroFD from = DataField("from", &sum, kTypeSum, 0, 6), to = DataField("to", &notASum, kTypeInt32);

@@ -52,16 +52,16 @@ TEST_F(KekvPageTest, AnEditedLineTakesTheDialogsSumAndAnAbandonedEditChangesNoth
     }
 }
 
-// The dialog shows the line's paid sum (nothing paid yet), its rest and its prepayment; the typed
-// paid sum and prepayment are kept.
+// The dialog shows the line's paid sum (nothing paid yet), its rest and its prepayment with the
+// national currency's decimals; the typed paid sum and prepayment are kept.
 TEST_F(KekvPageTest, TheLineDialogShowsAndKeepsThePaidRestAndPrepayment) {
     SeedLine();
     Database().Execute("UPDATE RubFKEK SET RubFKEK_OwP = 10");
     Script()
         .Press(kEditLine)
-        .ExpectText("paid", "0.000000")
-        .ExpectText("rest", "100.000000")
-        .ExpectText("prepaid", "10.000000")
+        .ExpectText("paid", "0.00")
+        .ExpectText("rest", "100.00")
+        .ExpectText("prepaid", "10.00")
         .Type("paid", "50")
         .Type("prepaid", "20")
         .Press(kEventOk)

@@ -66,9 +66,11 @@ int32_t BudgetColumns(const test_quilmar_windows::ColumnsRequest* request, test_
         view.to = period.end.GetDateNum();
         view.source = SourceOf(id, view.hideDeviation);
         view.decimals = -1;
+        view.shownDecimals = -1;
         if (const decl::kavune::DsrFieldRecord* field = model->GridField(id)) {
             view.gridFlags = field->flags;
             view.decimals = field->field->decimals;
+            view.shownDecimals = field->field->shownDecimals;
             std::strncpy(view.caption, field->caption, sizeof view.caption - 1);
         }
     }

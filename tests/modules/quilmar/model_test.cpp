@@ -92,9 +92,10 @@ TEST_F(BudgetColumns, AYearOfMonthsWithTwoFactSources) {
         EXPECT_EQ(column->hideDeviation, e.hide);
         EXPECT_STREQ(column->caption, e.caption);
         EXPECT_EQ(column->decimals, *e.caption ? 6 : -1);
+        EXPECT_EQ(column->shownDecimals, *e.caption ? 2 : -1) << "the currency's decimals";
         EXPECT_EQ(column->gridFlags, *e.caption ? 0xad : 0);
     }
-    // Every column's sum field is given the budget's currency; the stand-in's DEZORAV keeps the stored scale.
+    // Every column's sum field is given the budget's currency: shown with its decimals, stored at its own scale.
     EXPECT_EQ(CallsOf("DEZORAV.f_GetValSm_(BdjStr_Val, Bdj_Sm").size(), 0x60001D0u - kBalance);
     EXPECT_EQ(NotesOf("grid column 0x6000190 "), std::vector<std::string>{"grid column 0x6000190 Вх.Сальдо План"});
     EXPECT_EQ(NotesOf("grid column 0x6000191 "), std::vector<std::string>{"grid column 0x6000191 Январь План"});

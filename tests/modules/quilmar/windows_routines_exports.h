@@ -102,6 +102,7 @@ struct ColumnView {
     uint8_t hideDeviation;
     uint16_t gridFlags;  // the grid field record's, 0 without one
     int32_t decimals;    // the grid field's, -1 without one
+    int32_t shownDecimals;  // the grid field's, -1 without one
     char caption[256];   // the grid field record's
 };
 struct ColumnsView {

@@ -101,6 +101,23 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
     }
 }
 
+// The line dialog shows a line's sums with the national currency's decimals.
+TEST_F(KekvPageTest, TheLineDialogShowsTheLinesSumsInTheCurrency) {
+    Arrange();
+    Database().Execute("UPDATE RubKEKV SET RubKEK_KEKSm = 900.004, RubKEK_OwP = 12.5");
+    Script()
+        .Select("kekv", 1)
+        .Press(318)
+        .ExpectText("sum", "900.00")
+        .ExpectText("rest", "900.00")
+        .ExpectText("paid", "0.00")
+        .ExpectText("prepaid", "12.50")
+        .Press(kEventCancel)
+        .Press(kEventOk);
+    EXPECT_EQ(Edit(), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
 // The find dialog makes the line of the code current, which the delete then takes; a code the
 // breakdown lacks is reported and the current line stays. Distributed by cards, so the save of the
 // smaller breakdown goes through.

@@ -122,6 +122,24 @@ TEST(Format, FieldDescriptorsByType) {
     });
 }
 
+// A sum its currency shows with fewer decimals than it keeps is rounded half away from zero for the
+// eye only; a precision written in the format still rules.
+TEST(Format, SumsShownWithTheirCurrencysDecimals) {
+    int64_t sum = 400'005'000;  // 400.005 with 6 decimals
+    int64_t negative = -2'500;  // -0.0025 with 6 decimals
+    MeroFD sumField = Field(&sum, 0x59, 0, 6);
+    MeroFD negativeField = Field(&negative, 0x59, 0, 6);
+    sumField.shownDecimals = 2;
+    negativeField.shownDecimals = 3;
+    ExpectAll({
+        {Formatted(kWide, "%D", &sumField), "400.01"},
+        {Formatted(kWide, "%'D", &sumField), "400.01"},
+        {Formatted(kWide, "%.4D", &sumField), "400.0050"},
+        {Formatted(kWide, "%D", &negativeField), "-0.003"},
+    });
+    EXPECT_EQ(sum, 400'005'000);
+}
+
 TEST(Format, CutsAtTheBufferWidthWithoutSplittingCharacters) {
     ExpectAll({
         {Formatted(6, "%s", "abcdefgh"), "abcde"},

@@ -46,6 +46,9 @@ struct FdHead {
     uint32_t reserved32 = 0;
 };
 
+// MeroFD::shownDecimals of a field shown with the decimals it keeps.
+constexpr uint8_t kOwnDecimals = 0xFF;
+
 // A data field (kind 0) or a procedure of the script language (kind 0x85).
 struct MeroFD : FdHead {
     // kind 0
@@ -53,6 +56,8 @@ struct MeroFD : FdHead {
     uint32_t type = 0;
     uint16_t length = 0;
     uint8_t decimals = 0;
+    // The decimals a sum is shown with, which its currency gives it (DEZORAV); the value keeps its own.
+    uint8_t shownDecimals = kOwnDecimals;
     // kind 0x85
     void* procedure = nullptr;
     const uint8_t* arguments = nullptr;
