@@ -99,7 +99,7 @@ public:
     // The same with one functor, called as functor.Visit(depth, record) before the walk descends;
     // answers the functor with its state.
     template <class Functor>
-    Functor TraverseCollect(Functor functor, std::size_t depth = 0) const {
+    Functor& TraverseCollect(Functor& functor, std::size_t depth = 0) const {
         Collect(functor, DisplaySlice(), depth);
         return functor;
     }
