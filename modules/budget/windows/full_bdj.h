@@ -15,6 +15,7 @@
 #include "date_rec.h"
 #include "field_holders.h"
 #include "full_tree.h"
+#include "level_loader.h"
 #include "undo_stack.h"
 #include "velta/form_frame.h"
 
@@ -30,7 +31,8 @@ using TAnlStrMap = std::map<uint8_t, TRcvItem>;
 // Receiver kind -> (place flag, analytic record); flag 1 is saved.
 using PlacementMap = std::map<uint16_t, std::pair<int32_t, int32_t>>;
 
-enum class BdjViewMode : int32_t { kView = 1, kEdit = 2 };
+constexpr char kQuickViewImpossible[] = "Быстрый просмотр невозможен.";
+constexpr char kQuickViewTitle[] = "Внимание";
 
 class CFullBdj final : public MeroBFrame {
 public:
@@ -43,17 +45,26 @@ public:
     void SetJrn(int16_t journal) { journal_ = journal; }
     void SetCnBdj(int32_t controlBudget) { controlBudget_ = controlBudget; }
     // View mode 1 also makes the window read-only; a window already read-only stays so.
-    void SetViewMode(BdjViewMode mode);
+    void SetViewMode(ViewMode mode);
     void SetNewBudget(bool flag) { newBudget_ = flag; }
     void SetTemplate(int32_t value) { template_ = value; }
     void SetRespCentre(int16_t code) { respCentre_ = code; }
     void SetPlacements(const PlacementMap& placements) { placements_ = placements; }
 
+    // The tree of the structure's receivers, one level each, elements ordered by code or (byName) by
+    // name; link rules are not read yet. False when the receivers cannot be read, there are none or
+    // more than the tree's levels, or a receiver's kind has no reference; true with no levels when a
+    // level cannot be loaded or is empty.
+    bool BuildTree(bool byName);
+    // Builds the tree by code and runs the window's form; without a tree tells the user and answers
+    // false.
+    virtual bool QuickView(uint8_t flag);
+
     int32_t BudgetId() const { return budget_; }
     int32_t StructureId() const { return structure_; }
     bool IsReadOnly() const { return readOnly_; }
     bool IsNewBudget() const { return newBudget_; }
-    BdjViewMode ViewMode() const { return viewMode_; }
+    ViewMode GetViewMode() const { return viewMode_; }
     FT::CFullTree& Tree() { return tree_; }
     TBdjData& Data() { return data_; }
     CellTexts& CellNotes() { return cellNotes_; }
@@ -81,7 +92,7 @@ private:
     std::vector<std::pair<uint8_t, TRcvItem>> levels_;
     bool dataLoaded_ = false;
     bool newBudget_ = false;
-    BdjViewMode viewMode_ = BdjViewMode::kEdit;
+    ViewMode viewMode_ = ViewMode::kNormal;
     int32_t controlBudget_ = 0;
     FT::CFullTree tree_;
     TBdjData data_{0, 0};
