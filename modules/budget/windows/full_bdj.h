@@ -50,6 +50,13 @@ public:
     void SetTemplate(int32_t value) { template_ = value; }
     void SetRespCentre(int16_t code) { respCentre_ = code; }
     void SetPlacements(const PlacementMap& placements) { placements_ = placements; }
+    // The structure's main period type (kPeriodMonth to kPeriodYear), which the header gives.
+    void SetPeriodType(int32_t type) { mainPeriodType_ = type; }
+    // The period of the period type that holds the day: month, quarter, half-year or year; for another
+    // type the start stays and the end is the day.
+    void SetPeriodByDate(uint16_t date);
+    const TDateRec& PeriodStart() const { return periodStart_; }
+    const TDateRec& PeriodEnd() const { return periodEnd_; }
 
     // The tree of the structure's receivers, one level each, elements ordered by code or (byName) by
     // name; link rules are not read yet. False when the receivers cannot be read, there are none or

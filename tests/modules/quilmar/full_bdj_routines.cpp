@@ -45,4 +45,15 @@ int32_t FullBdjQuickView(int32_t structure) {
     return window.QuickView(1) ? 1 : 0;
 }
 
+int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end) {
+    bdj::CFullBdj window(0, 0, kWindowForm);
+    window.SetPeriodType(bdj::kPeriodMonth);
+    window.SetPeriodByDate(start);
+    window.SetPeriodType(type);
+    window.SetPeriodByDate(date);
+    *begin = window.PeriodStart().GetDateNum();
+    *end = window.PeriodEnd().GetDateNum();
+    return 1;
+}
+
 }  // namespace velta::test_quilmar

@@ -14,6 +14,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjTree_,
                 int32_t(int32_t structure, int32_t byName, char* out, uint32_t size));
 // A window of the structure runs its quick view: what it answered.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjQuickView_, int32_t(int32_t structure));
+// A window of the period type, its period first set to `start`, given the day: its start and end.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjPeriod_,
+                int32_t(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end));
 
 }  // namespace velta::decl::test_quilmar_full_bdj
 
@@ -21,5 +24,6 @@ namespace velta::test_quilmar {
 
 int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size);
 int32_t FullBdjQuickView(int32_t structure);
+int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end);
 
 }  // namespace velta::test_quilmar

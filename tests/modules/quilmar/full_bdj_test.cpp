@@ -95,3 +95,40 @@ TEST_F(BudgetBuildTree, QuickViewWithoutATreeTellsTheUserAndRunsNoForm) {
 
 }  // namespace
 }  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+// Day numbers.
+constexpr uint16_t kOct1_2023 = 53599, kNov1_2023 = 53630, kNov30_2023 = 53659, kDec31_2023 = 53690, kJan1 = 53691,
+                   kFeb1 = 53722, kFeb10 = 53731, kFeb29 = 53750, kMar1 = 53751, kMar15 = 53765, kApr1 = 53782,
+                   kMay15 = 53826, kJun30 = 53872, kJul1 = 53873, kJul10 = 53882, kAug8 = 53911, kDec31 = 54056;
+
+class BudgetSave : public QuilmarTest {
+protected:
+    void SetUp() override { Start("TestQuilmarRoutines", Config("TestQuilmarRoutines")); }
+};
+
+TEST_F(BudgetSave, ThePeriodOfADayFollowsThePeriodType) {
+    struct Case {
+        int32_t type;
+        uint16_t date, begin, end;
+    };
+    const Case cases[] = {
+        {101, kFeb10, kFeb1, kFeb29}, {101, kNov30_2023, kNov1_2023, kNov30_2023},
+        {102, kMay15, kApr1, kJun30}, {102, kNov30_2023, kOct1_2023, kDec31_2023},
+        {103, kJul10, kJul1, kDec31}, {103, kFeb29, kJan1, kJun30},
+        {104, kAug8, kJan1, kDec31},  {100, kMay15, kMar1, kMay15},
+        {105, kFeb10, kMar1, kFeb10},
+    };
+    for (const Case& c : cases) {
+        uint16_t begin = 0;
+        uint16_t end = 0;
+        Call<decl::test_quilmar_full_bdj::f_FullBdjPeriod_>(c.type, kMar15, c.date, &begin, &end);
+        EXPECT_EQ(begin, c.begin) << c.type << " " << c.date;
+        EXPECT_EQ(end, c.end) << c.type << " " << c.date;
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
