@@ -55,6 +55,12 @@ public:
     // The period of the period type that holds the day: month, quarter, half-year or year; for another
     // type the start stays and the end is the day.
     void SetPeriodByDate(uint16_t date);
+    // The budget's number and addition, into their form fields.
+    void SetNumberAndAddition(const char* number, const char* addition);
+    // Writes the header row (a new budget under the number the kernel draws) and the placements of
+    // flag 1 in one write transaction; true only after its commit. A new budget then takes its number,
+    // queues its cells on the undo stack for the commit of the stack, and is new no more.
+    bool SaveBudget();
     const TDateRec& PeriodStart() const { return periodStart_; }
     const TDateRec& PeriodEnd() const { return periodEnd_; }
 
@@ -94,6 +100,10 @@ public:
     void SetDataLoaded() { dataLoaded_ = true; }
 
 private:
+    bool WriteHeader(int32_t number);
+    bool WritePlacements(int32_t number);
+    void QueueNewBudgetCells();
+
     int32_t structure_;
     std::unique_ptr<UndoStack> undo_ = std::make_unique<UndoStack>();
     std::vector<std::pair<uint8_t, TRcvItem>> levels_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "column_tables.h"
 #include "full_bdj.h"
 
 namespace velta::test_quilmar {
@@ -53,6 +54,37 @@ int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* beg
     window.SetPeriodByDate(date);
     *begin = window.PeriodStart().GetDateNum();
     *end = window.PeriodEnd().GetDateNum();
+    return 1;
+}
+
+int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request) {
+    constexpr uint16_t kJan1 = 53691;
+    constexpr uint16_t kApr1 = 53782;
+    bdj::CFullBdj window(request->budget, request->structure, kWindowForm);
+    window.SetNewBudget(request->newBudget != 0);
+    window.SetPeriodType(bdj::kPeriodYear);
+    window.SetPeriodByDate(kApr1);
+    window.SetNumberAndAddition("Б-9", "первое");
+    bdj::PlacementMap placements;
+    for (const auto& placement : request->placements)
+        if (placement[0] != 0) placements[static_cast<uint16_t>(placement[0])] = {placement[1], placement[2]};
+    window.SetPlacements(placements);
+    bdj::TBdjData& data = window.Data();
+    data.SetPeriodSetup(bdj::kPeriodYear, bdj::kPeriodMonth, kJan1);
+    bdj::SetCurrentBudgetStructure(request->structure);
+    data.BuildPeriodColumns(nullptr, 0, 0);
+    for (const auto& cell : request->cells) {
+        if (cell[0] == 0) break;
+        data.AddSum(data.FindPeriodByDate(kApr1), static_cast<uint32_t>(cell[0]), cell[1], bdj::kCellSet);
+        data.AddLeafKeyLocked(static_cast<uint32_t>(cell[0]));
+    }
+    for (int32_t save = 0; save < request->saves && save < 2; ++save) {
+        if (save > 0) window.SetNumberAndAddition("Б-9", "второе");
+        request->results[save] = window.SaveBudget() ? 1 : 0;
+    }
+    request->budgetAfter = window.BudgetId();
+    request->queued = static_cast<int32_t>(window.GetUndoStack().UndoSide().size());
+    request->committed = window.UndoStack_CommitCellObjects() ? 1 : 0;
     return 1;
 }
 

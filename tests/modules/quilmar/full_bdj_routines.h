@@ -8,6 +8,23 @@
 
 namespace velta::decl::test_quilmar_full_bdj {
 
+// A window of budget `budget` (0: a new one) of the year 2024 by months saves itself `saves` times,
+// its addition changed before each further save; then it commits its undo stack.
+struct SaveRequest {
+    int32_t budget;
+    int32_t structure;
+    int32_t newBudget;
+    int32_t saves;
+    // Plan cells of April: (line, amount); line 0 ends the list.
+    int32_t cells[2][2];
+    // Placements: (receiver kind, flag, analytic record); kind 0 ends the list.
+    int32_t placements[3][3];
+    int32_t results[2];  // what each save answered
+    int32_t budgetAfter;
+    int32_t queued;     // entries on the undo stack
+    int32_t committed;  // what the commit of the stack answered
+};
+
 // A window of the structure builds its tree: 1 when built. `out` gets one line per level
 // ("<ids with their ancestries>") and one per entry of the receiver map ("rcv <level> <kind> <name>").
 VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjTree_,
@@ -18,12 +35,15 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjQuickView_, int32_t(int32_t struct
 VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjPeriod_,
                 int32_t(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end));
 
+VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjSave_, int32_t(SaveRequest* request));
+
 }  // namespace velta::decl::test_quilmar_full_bdj
 
 namespace velta::test_quilmar {
 
 int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size);
 int32_t FullBdjQuickView(int32_t structure);
+int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request);
 int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end);
 
 }  // namespace velta::test_quilmar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "full_bdj_routines.h"
+#include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 
@@ -104,10 +105,106 @@ constexpr uint16_t kOct1_2023 = 53599, kNov1_2023 = 53630, kNov30_2023 = 53659, 
                    kFeb1 = 53722, kFeb10 = 53731, kFeb29 = 53750, kMar1 = 53751, kMar15 = 53765, kApr1 = 53782,
                    kMay15 = 53826, kJun30 = 53872, kJul1 = 53873, kJul10 = 53882, kAug8 = 53911, kDec31 = 54056;
 
+using decl::test_quilmar_full_bdj::SaveRequest;
+
+// Budget 5 exists; the kernel draws 6 for a new one, whose stale placement rows are there already.
 class BudgetSave : public QuilmarTest {
 protected:
-    void SetUp() override { Start("TestQuilmarRoutines", Config("TestQuilmarRoutines")); }
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr, Bdj_Add) VALUES (5, 10, 'Б-5', '');"
+            "INSERT INTO BdjPlcRcv (Bdj_Rcd, BdjSR_Rcv, BdjSR_Place, BdjPR_AnlRcd) VALUES (6, 33, 1, 9), "
+            "(5, 10, 1, 8);");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    static SaveRequest NewBudget() {
+        return {.budget = 0,
+                .structure = 10,
+                .newBudget = 1,
+                .saves = 1,
+                .cells = {{77, 1234}, {78, 50}},
+                .placements = {{10, 1, 100}, {29, 0, 200}, {43, 1, 300}}};
+    }
+    SaveRequest Save(SaveRequest request) {
+        Call<decl::test_quilmar_full_bdj::f_FullBdjSave_>(&request);
+        return request;
+    }
+    std::vector<std::string> Headers() {
+        return QueryRows(Database(),
+                         "SELECT Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Add FROM Bdj "
+                         "ORDER BY Bdj_Rcd",
+                         6);
+    }
+    std::vector<std::string> Placements() {
+        return QueryRows(Database(),
+                         "SELECT Bdj_Rcd, BdjSR_Rcv, BdjSR_Place, BdjPR_AnlRcd FROM BdjPlcRcv ORDER BY "
+                         "Bdj_Rcd, BdjSR_Rcv",
+                         4);
+    }
+    std::vector<std::string> Plans() {
+        return QueryRows(Database(), "SELECT Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_Sm FROM BdjParam ORDER BY BdjCh_Rcd",
+                         4);
+    }
 };
+
+TEST_F(BudgetSave, ANewBudgetTakesTheKernelsNumberOnceAndItsCellsAreQueuedOnce) {
+    SaveRequest request = NewBudget();
+    request.saves = 2;
+    const SaveRequest saved = Save(request);
+    EXPECT_EQ(saved.results[0], 1);
+    EXPECT_EQ(saved.results[1], 1) << "the second save updates";
+    EXPECT_EQ(saved.budgetAfter, 6);
+    EXPECT_EQ(Headers(),
+              (std::vector<std::string>{"5|10|1876-12-31|1876-12-31|Б-5|", "6|10|2024-01-01|2024-12-31|Б-9|второе"}));
+    EXPECT_EQ(Placements(), (std::vector<std::string>{"5|10|1|8", "6|10|1|100", "6|43|1|300"}));
+    EXPECT_EQ(saved.queued, 2) << "one entry per cell, not per save";
+    EXPECT_EQ(saved.committed, 1);
+    // Cells are held in the accounting currency's cents and written with 6 decimals.
+    EXPECT_EQ(Plans(), (std::vector<std::string>{"6|77|2024-04-01|12340000", "6|78|2024-04-01|500000"}));
+}
+
+TEST_F(BudgetSave, CellsAreScaledByTheAccountingCurrencysDecimals) {
+    Database().Execute("INSERT INTO SVal (Val_Cd, Val_Mn) VALUES (" +
+                       std::to_string(Host().systemInfo().nationalCurrency) + ", 3)");
+    EXPECT_EQ(Save(NewBudget()).committed, 1);
+    EXPECT_EQ(Plans(), (std::vector<std::string>{"6|77|2024-04-01|1234000", "6|78|2024-04-01|50000"}));
+}
+
+TEST_F(BudgetSave, ASavedBudgetIsUpdatedAndANewOneWithoutCellsQueuesNothing) {
+    SaveRequest existing = NewBudget();
+    existing.budget = 5;
+    existing.newBudget = 0;
+    const SaveRequest updated = Save(existing);
+    EXPECT_EQ(updated.results[0], 1);
+    EXPECT_EQ(updated.queued, 0);
+    EXPECT_EQ(updated.committed, 0);
+    EXPECT_EQ(Headers(), (std::vector<std::string>{"5|10|2024-01-01|2024-12-31|Б-9|первое"}));
+
+    SaveRequest empty = NewBudget();
+    empty.cells[0][0] = 0;
+    const SaveRequest saved = Save(empty);
+    EXPECT_EQ(saved.results[0], 1);
+    EXPECT_EQ(saved.budgetAfter, 6);
+    EXPECT_EQ(saved.queued, 0);
+    EXPECT_EQ(Headers().size(), 2U);
+}
+
+TEST_F(BudgetSave, AFailingPlacementLeavesHeaderAndPlacementsAsTheyWere) {
+    Database().Execute(
+        "CREATE TRIGGER RefusePlace BEFORE INSERT ON BdjPlcRcv WHEN NEW.BdjSR_Rcv = 43 BEGIN "
+        "SELECT RAISE(ABORT, 'refused'); END");
+    const std::vector<std::string> headers = Headers();
+    const std::vector<std::string> placements = Placements();
+    const SaveRequest saved = Save(NewBudget());
+    EXPECT_EQ(saved.results[0], 0);
+    EXPECT_EQ(saved.budgetAfter, 0) << "no number without its row";
+    EXPECT_EQ(saved.queued, 0);
+    EXPECT_EQ(Headers(), headers);
+    EXPECT_EQ(Placements(), placements);
+    EXPECT_EQ(Boxes().size(), 1U);
+}
 
 TEST_F(BudgetSave, ThePeriodOfADayFollowsThePeriodType) {
     struct Case {
