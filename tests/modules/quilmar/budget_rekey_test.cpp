@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "budget_window_stub.h"
+#include "fact_walk.h"
 #include "level_builder.h"
 #include "rekey_functor.h"
 #include "tree_keys.h"
@@ -222,6 +223,34 @@ TEST(BudgetRekey, OnlyNonZeroPlanSumsAreCopiedAndUndoGivesTheFullKeyItsSumBack) 
 
     window.stack.Undo(1);
     EXPECT_EQ(window.data.GetSum1(window.plan, made.fullKey), 5);
+}
+
+TEST(BudgetRekey, TheFactWalkPutsEachLeafsFactsAndKeepsEveryPostingItMatches) {
+    FT::CFullTree tree;
+    AddLevels(tree, {{{}, {{1, 0, 1}}}, {{}, {{10, 0, 1}, {11, 0, 2}, {12, 0, 1}}}});
+    const uint32_t plain = AncestryKey(AncestryKey(0, {1}), {10});
+    const uint32_t negative = AncestryKey(AncestryKey(0, {1}), {11});
+    const uint32_t forwardPlain = ForwardKey(ForwardKey(0, 1), 10);
+    const uint32_t forwardNegative = ForwardKey(ForwardKey(0, 1), 11);
+    WindowStub window;
+    PrescanInput input;
+    input.facts[forwardPlain] = {{WindowStub::kPeriod, {{1, 100}}}};
+    input.facts[forwardNegative] = {{WindowStub::kPeriod, {{1, 40}, {2, 7}}}};
+    input.factColumns = {{{WindowStub::kPeriod, 1}, window.fact}};
+    input.postings = {{forwardPlain, 0, 1}, {forwardPlain, 0, 2}, {forwardNegative, 0, 3}};
+    std::sort(input.postings.begin(), input.postings.end(),
+              [](const PostingEntry& a, const PostingEntry& b) { return a.forwardKey < b.forwardKey; });
+    PrescanShared shared(input);
+    PostingList postings;
+    FactWalk walk{window.data, tree, shared, postings};
+    TraverseWithState(walk, {}, {});
+
+    EXPECT_EQ(window.data.GetSum1(window.fact, plain), 100);
+    EXPECT_EQ(window.data.GetSum1(window.fact, negative), 40);
+    EXPECT_EQ(window.data.GetSum2(window.fact, 0), 60) << "a kind-2 leaf subtracts from the total";
+    std::map<uint32_t, uint32_t> lineOfPosting;
+    for (const auto& [posting, line] : postings) lineOfPosting[posting.bookmark] = line;
+    EXPECT_EQ(lineOfPosting, (std::map<uint32_t, uint32_t>{{1, plain}, {2, plain}, {3, negative}}));
 }
 
 }  // namespace
