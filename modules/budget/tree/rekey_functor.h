@@ -15,6 +15,10 @@
 
 namespace velta::budget {
 
+// The canonical ids of the cash-flow articles ("pQwrSpr"): the first article with a dotted code of each
+// dictionary and parent. False when the statement cannot run.
+bool ReadCanonicalIds(std::set<uint32_t>& ids);
+
 template <class Window>
 class RekeyFunctor {
 public:

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "column_tables.h"
 #include "full_bdj.h"
+#include "rekey_functor.h"
 
 namespace velta::test_quilmar {
 
@@ -86,6 +88,15 @@ int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request) {
     request->queued = static_cast<int32_t>(window.GetUndoStack().UndoSide().size());
     request->committed = window.UndoStack_CommitCellObjects() ? 1 : 0;
     return 1;
+}
+
+int32_t CanonicalIds(uint32_t* ids, int32_t capacity) {
+    std::set<uint32_t> read;
+    if (!bdj::ReadCanonicalIds(read)) return -1;
+    int32_t count = 0;
+    for (const uint32_t id : read)
+        if (count < capacity) ids[count++] = id;
+    return count;
 }
 
 }  // namespace velta::test_quilmar

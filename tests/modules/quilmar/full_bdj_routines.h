@@ -36,6 +36,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjPeriod_,
                 int32_t(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end));
 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjSave_, int32_t(SaveRequest* request));
+// The canonical ids of the re-keying, ascending, into `ids`; answers their count, -1 when not read.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CanonicalIds_, int32_t(uint32_t* ids, int32_t capacity));
 
 }  // namespace velta::decl::test_quilmar_full_bdj
 
@@ -44,6 +46,7 @@ namespace velta::test_quilmar {
 int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size);
 int32_t FullBdjQuickView(int32_t structure);
 int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request);
+int32_t CanonicalIds(uint32_t* ids, int32_t capacity);
 int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end);
 
 }  // namespace velta::test_quilmar

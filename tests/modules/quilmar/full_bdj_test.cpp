@@ -86,6 +86,15 @@ TEST_F(BudgetBuildTree, AStructureWithoutATreeAnswersAsItsReceiversAllow) {
     }
 }
 
+TEST_F(BudgetBuildTree, TheCanonicalArticlesAreTheFirstDottedOnesOfEachDictionaryAndParent) {
+    Database().Execute(
+        "INSERT INTO SprSpp (SprSp_Rcd, SprSP_Grp, SprSp_Cd, SprSp_Nm, SprSP_CdSpr) VALUES (51, 1, '5.1', 'a', 1), "
+        "(52, 1, '5.2', 'b', 1), (53, 2, '5.3', 'c', 1), (54, 1, '5.4', 'd', 2), (55, 1, '55', 'e', 1)");
+    uint32_t ids[8] = {};
+    ASSERT_EQ(Call<test_quilmar_full_bdj::f_CanonicalIds_>(ids, int32_t{8}), 3);
+    EXPECT_EQ(std::vector<uint32_t>(ids, ids + 3), (std::vector<uint32_t>{51, 53, 54}));
+}
+
 TEST_F(BudgetBuildTree, QuickViewWithoutATreeTellsTheUserAndRunsNoForm) {
     Receivers(9, {12});
     EXPECT_EQ(Call<test_quilmar_full_bdj::f_FullBdjQuickView_>(int32_t{9}), 0);
