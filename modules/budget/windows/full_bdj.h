@@ -55,6 +55,20 @@ public:
     // The period of the period type that holds the day: month, quarter, half-year or year; for another
     // type the start stays and the end is the day.
     void SetPeriodByDate(uint16_t date);
+    // Fills the header from the header cache (a saved budget) or from the journal and the period's end
+    // (a new one): number, addition, journal, template, responsibility centre, period, the data model's
+    // period set-up and currency, structure type and status; then tells the handler (event 316). A
+    // header that cannot be read leaves the fields not yet set as they were.
+    void InitHeaderFields();
+    int32_t PeriodType() const { return mainPeriodType_; }
+    uint8_t PeriodGroup() const { return periodGroup_; }
+    int32_t StructureType() const { return structureType_; }
+    int32_t Status() const { return status_; }
+    std::string Number() const { return number_.ValueStr(); }
+    std::string Addition() const { return addition_.ValueStr(); }
+    std::string JournalCode() const { return journalCode_.ValueStr(); }
+    std::string JournalName() const { return journalName_.ValueStr(); }
+    std::string CentreCode() const { return centreCode_.ValueStr(); }
     // The budget's number and addition, into their form fields.
     void SetNumberAndAddition(const char* number, const char* addition);
     // Writes the header row (a new budget under the number the kernel draws) and the placements of
@@ -103,6 +117,7 @@ private:
     bool WriteHeader(int32_t number);
     bool WritePlacements(int32_t number);
     void QueueNewBudgetCells();
+    void ReadHeader();
 
     int32_t structure_;
     std::unique_ptr<UndoStack> undo_ = std::make_unique<UndoStack>();

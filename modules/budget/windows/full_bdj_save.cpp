@@ -8,8 +8,8 @@
 #include "full_bdj.h"
 #include "named_query.h"
 #include "obligation_tables.h"
-#include "velta/procs/maltorn_tables.h"
 #include "velta/proc.h"
+#include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
 #include "velta/text.h"
@@ -51,7 +51,7 @@ bool CFullBdj::WriteHeader(int32_t number) {
     g_bdj.cntr = controlBudget_;
     NamedQuery header(budget_ == 0 ? kInsertHeader : kUpdateHeader, {}, {});
     for (const char* field : {"Bdj_Rcd", "BdjStr_Rcd", "Bdj_Jrn", "Bdj_DatStart", "Bdj_DatEnd", "Bdj_Nmr", "Bdj_Add",
-                             "Bdj_Tmpl", "Bdj_CO", "Bdj_Cntr"})
+                              "Bdj_Tmpl", "Bdj_CO", "Bdj_Cntr"})
         header.Params().Add(BdjField(field));
     return header.Run(rt::StatementUse::kChangesRows);
 }

@@ -18,6 +18,13 @@ namespace bdj = budget;
 
 constexpr char kWindowForm[] = "FIN\\wSelvanCObj";
 
+template <size_t N>
+void CopyText(const std::string& text, char (&out)[N]) {
+    const size_t bytes = std::min(text.size(), N - 1);
+    std::memcpy(out, text.data(), bytes);
+    out[bytes] = '\0';
+}
+
 }  // namespace
 
 int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size) {
@@ -87,6 +94,34 @@ int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request) {
     request->budgetAfter = window.BudgetId();
     request->queued = static_cast<int32_t>(window.GetUndoStack().UndoSide().size());
     request->committed = window.UndoStack_CommitCellObjects() ? 1 : 0;
+    return 1;
+}
+
+int32_t FullBdjHeader(int32_t budget, int32_t structure, int16_t journal, int16_t centre,
+                      decl::test_quilmar_full_bdj::HeaderFields* out) {
+    constexpr uint16_t kMay15 = 53826;
+    bdj::CFullBdj window(budget, structure, kWindowForm);
+    window.SetJrn(journal);
+    window.SetRespCentre(centre);
+    window.SetPeriodType(bdj::kPeriodMonth);
+    window.SetPeriodByDate(kMay15);
+    window.InitHeaderFields();
+    *out = {};
+    out->periodType = window.PeriodType();
+    out->start = window.PeriodStart().GetDateNum();
+    out->end = window.PeriodEnd().GetDateNum();
+    CopyText(window.Number(), out->number);
+    CopyText(window.Addition(), out->addition);
+    CopyText(window.JournalCode(), out->journalCode);
+    CopyText(window.JournalName(), out->journalName);
+    CopyText(window.CentreCode(), out->centreCode);
+    out->group = window.PeriodGroup();
+    out->structureType = window.StructureType();
+    out->status = window.Status();
+    out->horizon = window.Data().Horizon();
+    out->columnPeriod = window.Data().ColumnPeriod();
+    out->dataStart = window.Data().StartDate();
+    out->currency = window.Data().Currency();
     return 1;
 }
 

@@ -36,6 +36,20 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjPeriod_,
                 int32_t(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end));
 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjSave_, int32_t(SaveRequest* request));
+
+// A window's header after InitHeaderFields; the window's period was set by months from 15 May 2024.
+struct HeaderFields {
+    int32_t periodType;
+    uint16_t start, end;
+    char number[256], addition[256], journalCode[64], journalName[256], centreCode[64];
+    uint8_t group;
+    int32_t structureType, status;
+    int32_t horizon, columnPeriod;
+    uint16_t dataStart;
+    uint8_t currency;
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjHeader_,
+                int32_t(int32_t budget, int32_t structure, int16_t journal, int16_t centre, HeaderFields* out));
 // The canonical ids of the re-keying, ascending, into `ids`; answers their count, -1 when not read.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CanonicalIds_, int32_t(uint32_t* ids, int32_t capacity));
 
@@ -47,6 +61,8 @@ int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size)
 int32_t FullBdjQuickView(int32_t structure);
 int32_t FullBdjSave(decl::test_quilmar_full_bdj::SaveRequest* request);
 int32_t CanonicalIds(uint32_t* ids, int32_t capacity);
+int32_t FullBdjHeader(int32_t budget, int32_t structure, int16_t journal, int16_t centre,
+                      decl::test_quilmar_full_bdj::HeaderFields* out);
 int32_t FullBdjPeriod(int32_t type, uint16_t start, uint16_t date, uint16_t* begin, uint16_t* end);
 
 }  // namespace velta::test_quilmar

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/answered_values.h"
 #include "full_bdj_routines.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
@@ -112,7 +113,8 @@ namespace {
 // Day numbers.
 constexpr uint16_t kOct1_2023 = 53599, kNov1_2023 = 53630, kNov30_2023 = 53659, kDec31_2023 = 53690, kJan1 = 53691,
                    kFeb1 = 53722, kFeb10 = 53731, kFeb29 = 53750, kMar1 = 53751, kMar15 = 53765, kApr1 = 53782,
-                   kMay15 = 53826, kJun30 = 53872, kJul1 = 53873, kJul10 = 53882, kAug8 = 53911, kDec31 = 54056;
+                   kMay15 = 53826, kJun30 = 53872, kJul1 = 53873, kMay1 = 53812, kMay31 = 53842, kJul10 = 53882,
+                   kAug8 = 53911, kDec31 = 54056;
 
 using decl::test_quilmar_full_bdj::SaveRequest;
 
@@ -234,6 +236,70 @@ TEST_F(BudgetSave, ThePeriodOfADayFollowsThePeriodType) {
         EXPECT_EQ(begin, c.begin) << c.type << " " << c.date;
         EXPECT_EQ(end, c.end) << c.type << " " << c.date;
     }
+}
+
+}  // namespace
+}  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+using decl::test_quilmar_full_bdj::HeaderFields;
+
+// Structure 10 plans a year by months in currency 2; budget 1 of it starts 15 March 2024 in journal 5,
+// budget 3's structure 99 is missing.
+class BudgetHeaderFields : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO JR (JR_Rcd, JR_Cd, JR_Nm) VALUES (5, '  07', 'Бюджетный');"
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp, BdjStr_Type, BdjStr_PerTypG, "
+            "BdjStr_PerTypP, BdjStr_Val) VALUES (10, 'S10', 'Структура', 4, 1, 104, 101, 2);"
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_Nmr, Bdj_Add, Bdj_Tmpl, Bdj_CO, "
+            "Bdj_Cntr, Bdj_Stat) VALUES (1, 10, 5, '2024-03-15', 'Б-1', 'прим', 2, 3, 7, 1),"
+            "(3, 99, 0, '2024-01-01', 'Б-3', '', 0, 0, 0, 0);");
+        host::SetAnsweredValues("PORVEK6.s_JR_ReadD_", {"КО", "Кассовые ордера"});
+        host::SetAnsweredValues("RUMBEL.f_GetDogOtv_", {"О-12"});
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    HeaderFields Read(int32_t budget, int32_t structure) {
+        HeaderFields fields{};
+        Call<decl::test_quilmar_full_bdj::f_FullBdjHeader_>(budget, structure, int16_t{5}, int16_t{12}, &fields);
+        return fields;
+    }
+};
+
+TEST_F(BudgetHeaderFields, ASavedBudgetTakesItsHeaderAndANewOneItsJournalAndPeriod) {
+    const HeaderFields saved = Read(1, 10);
+    EXPECT_EQ(saved.periodType, 104);
+    EXPECT_EQ(std::make_pair(saved.start, saved.end), std::make_pair(kJan1, kDec31));
+    EXPECT_STREQ(saved.number, "Б-1");
+    EXPECT_STREQ(saved.addition, "прим");
+    EXPECT_STREQ(saved.journalCode, "07");
+    EXPECT_STREQ(saved.journalName, "Бюджетный");
+    EXPECT_STREQ(saved.centreCode, "О-12");
+    EXPECT_EQ(saved.group, 30);
+    EXPECT_EQ(std::make_pair(saved.structureType, saved.status), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(saved.horizon, saved.columnPeriod), std::make_pair(104, 101));
+    EXPECT_EQ(saved.dataStart, kMar15);
+    EXPECT_EQ(saved.currency, 2);
+
+    const HeaderFields created = Read(0, 10);
+    EXPECT_STREQ(created.number, "");
+    EXPECT_STREQ(created.journalCode, "КО");
+    EXPECT_STREQ(created.journalName, "Кассовые ордера");
+    EXPECT_EQ(std::make_pair(created.start, created.end), std::make_pair(kJan1, kDec31)) << "the year of 31 May";
+    EXPECT_EQ(created.dataStart, kJan1);
+}
+
+TEST_F(BudgetHeaderFields, AHeaderThatCannotBeReadLeavesTheFields) {
+    const HeaderFields fields = Read(3, 99);
+    EXPECT_EQ(fields.periodType, 101);
+    EXPECT_EQ(std::make_pair(fields.start, fields.end), std::make_pair(kMay1, kMay31));
+    EXPECT_STREQ(fields.number, "");
+    EXPECT_EQ(fields.horizon, 0);
 }
 
 }  // namespace

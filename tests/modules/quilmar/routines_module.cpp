@@ -387,6 +387,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjPeriod_>(velta::test_quilmar::FullBdjPeriod),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjSave_>(velta::test_quilmar::FullBdjSave),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
