@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "bdj_ftree_linker.h"
@@ -91,6 +92,31 @@ public:
     void WalkSlicePrePost(const VisitorChain& pre, const VisitorChain& post, const Slice& slice,
                           std::size_t level = 0) const;
     void WalkSlice(const VisitorChain& pre, const Slice& slice) const { WalkSlicePrePost(pre, {}, slice); }
+    // Every combination of the levels in display order, from the depth on.
+    void TraversePrePost(const VisitorChain& pre, const VisitorChain& post, std::size_t depth = 0) const {
+        WalkSlicePrePost(pre, post, DisplaySlice(), depth);
+    }
+    // The same with one functor, called as functor.Visit(depth, record) before the walk descends;
+    // answers the functor with its state.
+    template <class Functor>
+    Functor& TraverseCollect(Functor& functor, std::size_t depth = 0) const {
+        Collect(functor, DisplaySlice(), depth);
+        return functor;
+    }
+
+    // The keys of the open path: the ancestry key folded down the path, the number of entries, the key
+    // after each entry and the kind of the last record. Entries past their level's elements end it.
+    struct PathKeys {
+        uint32_t key = 0;
+        uint32_t count = 0;
+        std::vector<uint32_t> levelKeys;
+        int32_t lastKind = 0;
+    };
+    PathKeys ForEachPath_CollectKeys() const;
+    // (ancestry key, entries) of the open path, folded from `start`; (start, 0) for an empty path.
+    std::pair<uint32_t, uint32_t> PathKey(uint32_t start = 0) const;
+    // Appends a copy of the record of every path entry, in path order.
+    void ForEachPath_CopyKeys(std::deque<TFullBdjRec>& records) const;
     // The link-rule test over this tree's rules.
     CPredicate MakeLinkPredicate() const;
     // The re-derivation of the hidden elements from the newest snapshot; none without a snapshot.
@@ -100,6 +126,17 @@ public:
     int32_t ProcessOutlineMessage(int32_t code, decl::kavune::OutlineNode* message);
 
 private:
+    template <class Functor>
+    static void Collect(Functor& functor, const Slice& slice, std::size_t depth) {
+        if (depth >= slice.size()) return;
+        for (auto element = slice[depth].first; element != slice[depth].second; ++element) {
+            functor.Visit(static_cast<uint8_t>(depth), element->second);
+            Collect(functor, slice, depth + 1);
+        }
+    }
+    // The records of the path's entries up to the first past its level's elements.
+    std::vector<const TFullBdjRec*> PathRecords() const;
+
     bool AtEnd(const PathEntry& entry) const { return entry.position == levels_[entry.level].end(); }
     void KeepEntries(std::size_t count);
     bool StepNext();

@@ -14,12 +14,17 @@ constexpr int kStoredDecimals = 6;
 
 }  // namespace
 
-int64_t AmountScale() {
+int32_t AccountingDecimals() {
     static rt::Proxy<decl::dezorav::f_GetAccMn_> f_GetAccMn_;
-    const int decimals = std::clamp(f_GetAccMn_(rt::XSystemInfo().nationalCurrency), 0, kStoredDecimals);
+    return std::clamp(f_GetAccMn_(rt::XSystemInfo().nationalCurrency), 0, kStoredDecimals);
+}
+
+int64_t ScaleOfDecimals(int32_t decimals) {
     int64_t scale = 1;
-    for (int i = decimals; i < kStoredDecimals; ++i) scale *= 10;
+    for (int32_t i = std::clamp(decimals, 0, kStoredDecimals); i < kStoredDecimals; ++i) scale *= 10;
     return scale;
 }
+
+int64_t AmountScale() { return ScaleOfDecimals(AccountingDecimals()); }
 
 }  // namespace velta::budget

@@ -8,5 +8,9 @@ namespace velta::budget {
 // 10^(6 - d), d the decimals of the national currency (DEZORAV f_GetAccMn_): 0 when the procedure
 // cannot be reached, and above 6 counted as 6.
 int64_t AmountScale();
+// The decimals of the national currency, 0 to 6.
+int32_t AccountingDecimals();
+// 10^(6 - decimals): from sums of those decimals to stored sums.
+int64_t ScaleOfDecimals(int32_t decimals);
 
 }  // namespace velta::budget

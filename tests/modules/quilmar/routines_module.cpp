@@ -11,6 +11,7 @@
 #include "code_text.h"
 #include "date_rec.h"
 #include "dictionaries.h"
+#include "full_bdj_routines.h"
 #include "full_tree.h"
 #include "host_procedures.h"
 #include "level_builder.h"
@@ -381,6 +382,12 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjTree_>(velta::test_quilmar::FullBdjTree),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjQuickView_>(velta::test_quilmar::FullBdjQuickView),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjPeriod_>(velta::test_quilmar::FullBdjPeriod),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjSave_>(velta::test_quilmar::FullBdjSave),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
+    velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

@@ -1,0 +1,164 @@
+// The full-budget window: one budget with its tree, data model, header and undo stack, as the budget
+// register builds it, sets it up and runs it. Its event handler and commands come with the window.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "budget_data.h"
+#include "budget_header.h"
+#include "date_rec.h"
+#include "field_holders.h"
+#include "full_tree.h"
+#include "level_loader.h"
+#include "undo_stack.h"
+#include "velta/form_frame.h"
+
+namespace velta::budget {
+
+// A receiver of the budget structure: its analytics kind and name.
+struct TRcvItem {
+    uint16_t kind = 0;
+    std::string name;
+};
+// Tree level -> the receiver of that level, as the analytic card editor takes it.
+using TAnlStrMap = std::map<uint8_t, TRcvItem>;
+// Receiver kind -> (place flag, analytic record); flag 1 is saved.
+using PlacementMap = std::map<uint16_t, std::pair<int32_t, int32_t>>;
+
+constexpr char kQuickViewImpossible[] = "Быстрый просмотр невозможен.";
+constexpr char kQuickViewTitle[] = "Внимание";
+
+class CFullBdj final : public MeroBFrame {
+public:
+    CFullBdj(int32_t budget, int32_t structure, const char* form);
+    ~CFullBdj();
+    CFullBdj(const CFullBdj&) = delete;
+    CFullBdj& operator=(const CFullBdj&) = delete;
+
+    void SetReadOnly() { readOnly_ = true; }
+    void SetJrn(int16_t journal) { journal_ = journal; }
+    void SetCnBdj(int32_t controlBudget) { controlBudget_ = controlBudget; }
+    // View mode 1 also makes the window read-only; a window already read-only stays so.
+    void SetViewMode(ViewMode mode);
+    void SetNewBudget(bool flag) { newBudget_ = flag; }
+    void SetTemplate(int32_t value) { template_ = value; }
+    void SetRespCentre(int16_t code) { respCentre_ = code; }
+    void SetPlacements(const PlacementMap& placements) { placements_ = placements; }
+    // The structure's main period type (kPeriodMonth to kPeriodYear), which the header gives.
+    void SetPeriodType(int32_t type) { mainPeriodType_ = type; }
+    // The period of the period type that holds the day: month, quarter, half-year or year; for another
+    // type the start stays and the end is the day.
+    void SetPeriodByDate(uint16_t date);
+    // Fills the header from the header cache (a saved budget) or from the journal and the period's end
+    // (a new one): number, addition, journal, template, responsibility centre, period, the data model's
+    // period set-up and currency, structure type and status; then tells the handler (event 316). A
+    // header that cannot be read leaves the fields not yet set as they were.
+    void InitHeaderFields();
+    int32_t PeriodType() const { return mainPeriodType_; }
+    uint8_t PeriodGroup() const { return periodGroup_; }
+    int32_t StructureType() const { return structureType_; }
+    int32_t Status() const { return status_; }
+    std::string Number() const { return number_.ValueStr(); }
+    std::string Addition() const { return addition_.ValueStr(); }
+    std::string JournalCode() const { return journalCode_.ValueStr(); }
+    std::string JournalName() const { return journalName_.ValueStr(); }
+    std::string CentreCode() const { return centreCode_.ValueStr(); }
+    // The budget's number and addition, into their form fields.
+    void SetNumberAndAddition(const char* number, const char* addition);
+    // Writes the header row (a new budget under the number the kernel draws) and the placements of
+    // flag 1 in one write transaction; true only after its commit. A new budget then takes its number,
+    // queues its cells on the undo stack for the commit of the stack, and is new no more.
+    bool SaveBudget();
+    const TDateRec& PeriodStart() const { return periodStart_; }
+    const TDateRec& PeriodEnd() const { return periodEnd_; }
+
+    // The tree of the structure's receivers, one level each, elements ordered by code or (byName) by
+    // name; link rules are not read yet. False when the receivers cannot be read, there are none or
+    // more than the tree's levels, or a receiver's kind has no reference; true with no levels when a
+    // level cannot be loaded or is empty.
+    bool BuildTree(bool byName);
+    // Builds the tree by code and runs the window's form; without a tree tells the user and answers
+    // false.
+    virtual bool QuickView(uint8_t flag);
+
+    int32_t BudgetId() const { return budget_; }
+    int32_t StructureId() const { return structure_; }
+    bool IsReadOnly() const { return readOnly_; }
+    bool IsNewBudget() const { return newBudget_; }
+    ViewMode GetViewMode() const { return viewMode_; }
+    FT::CFullTree& Tree() { return tree_; }
+    TBdjData& Data() { return data_; }
+    CellTexts& CellNotes() { return cellNotes_; }
+    std::unordered_set<uint32_t>& AdjustedCells() { return adjustedCells_; }
+    // The note of the cell, empty when it has none.
+    std::string CellNote(uint32_t cellKey) const;
+    std::vector<std::pair<uint8_t, TRcvItem>>& Levels() { return levels_; }
+
+    UndoStack& GetUndoStack() { return *undo_; }
+    void UndoStack_Clear() { undo_->Clear(); }
+    void UndoStack_Push(UndoStack::Entry entry) { undo_->Push(std::move(entry)); }
+    void UndoStack_Undo(int32_t count) { undo_->Undo(count); }
+    // Applies the cell entries and writes the plan edits they queued; false when there was none or the
+    // write failed.
+    bool UndoStack_CommitCellObjects();
+
+    // Every receiver of the structure under its tree level.
+    void FillRcvMap(TAnlStrMap& map) const;
+    // Marks that the data model read the budget and built its grid, which the window then releases.
+    void SetDataLoaded() { dataLoaded_ = true; }
+
+private:
+    bool WriteHeader(int32_t number);
+    bool WritePlacements(int32_t number);
+    void QueueNewBudgetCells();
+    void ReadHeader();
+
+    int32_t structure_;
+    std::unique_ptr<UndoStack> undo_ = std::make_unique<UndoStack>();
+    std::vector<std::pair<uint8_t, TRcvItem>> levels_;
+    bool dataLoaded_ = false;
+    bool newBudget_ = false;
+    ViewMode viewMode_ = ViewMode::kNormal;
+    int32_t controlBudget_ = 0;
+    FT::CFullTree tree_;
+    TBdjData data_{0, 0};
+    CellTexts cellNotes_;
+    std::unordered_set<uint32_t> adjustedCells_;
+    uint16_t startDate_ = 0;
+    TBdjHdr header_;
+    int32_t mainPeriodType_ = 0;
+    uint8_t periodGroup_ = 0;
+    uint8_t quickView_ = 1;
+    int32_t budget_;
+    int32_t structureType_ = 0;
+    int32_t status_ = 0;
+    bool readOnly_ = false;
+    bool cellsChanged_ = false;
+    bool headerChanged_ = false;
+    bool treeChanged_ = false;
+    TDateRec periodStart_;
+    TDateRec periodEnd_;
+    PlacementMap placements_;
+    int32_t template_ = 0;
+    int16_t respCentre_ = 0;
+    int16_t journal_ = 0;
+    BFldStrUniq wndCd_{"WndCd", 150};
+    BFldStrUniq wndNm_{"WndNm", 150};
+    BFldStrUniq number_{"m_FrmBdjNum", 50};
+    BFldStrUniq journalCode_{"m_FrmJrCd", 50};
+    BFldStrUniq journalName_{"m_FrmJrNm", 50};
+    BFldStrUniq addition_{"m_FrmAdd", 255};
+    BFldStrUniq periodText_{"sBdjCPerSt", 50};
+    BFldStrUniq centreCode_{"m_FrmCOCd", 50};
+    BFldStrUniq centreName_{"m_FrmCONm", 50};
+    BFldStrUniq summary_{"m_SummFld", 50};
+    BFldStrUniq summary1_{"m_SummFld1", 10};
+};
+
+}  // namespace velta::budget
