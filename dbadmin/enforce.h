@@ -1,5 +1,6 @@
-// The setup objects' checks: a failed one is reported in a box ("Assert failed") through the run
-// time's error reporter, and the caller goes on with the checked value.
+// The setup objects' checks: a failed one is reported in a box ("Assert failed") with the origin
+// the run time's error reporter names (MessageBoxRaiser::Throw, sysenforce, line 40), and the
+// caller goes on with the checked value.
 #pragma once
 
 namespace velta::penrook {
