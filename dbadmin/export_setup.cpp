@@ -87,7 +87,7 @@ HRESULT SGetDBList(char* out) {
 
 HRESULT SGetTSList(char* out, int kind) {
     const int asked = kind == velta::penrook::kPermanentTablespaces ? velta::penrook::kPermanentTablespaces
-                                                                     : velta::penrook::kTemporaryTablespaces;
+                                                                    : velta::penrook::kTemporaryTablespaces;
     return FillList(out, [asked](TSysSetup& setup, const auto& add) { return setup.EnumTablespaces(add, asked); });
 }
 

@@ -31,8 +31,7 @@ const Functions& Installer() {
             reinterpret_cast<decltype(loaded.configDataSource)>(dlsym(library, "SQLConfigDataSource"));
         loaded.privateProfileString =
             reinterpret_cast<decltype(loaded.privateProfileString)>(dlsym(library, "SQLGetPrivateProfileString"));
-        loaded.installerError =
-            reinterpret_cast<decltype(loaded.installerError)>(dlsym(library, "SQLInstallerError"));
+        loaded.installerError = reinterpret_cast<decltype(loaded.installerError)>(dlsym(library, "SQLInstallerError"));
         loaded.setConfigMode = reinterpret_cast<decltype(loaded.setConfigMode)>(dlsym(library, "SQLSetConfigMode"));
         return loaded;
     }();

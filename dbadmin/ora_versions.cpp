@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "Penrook_statements.h"
 #include "enforce.h"
 #include "setup_texts.h"
-#include "Penrook_statements.h"
 
 namespace velta::penrook {
 
@@ -16,20 +16,24 @@ constexpr size_t kMaxCreateUser = 999;
 
 // The privileges both versions grant first, in index order.
 constexpr std::array<std::string_view, 37> kCommonPrivileges = {
-    "ANALYZE ANY",          "CREATE VIEW",          "CREATE TABLE",          "ALTER SESSION",
-    "DROP ANY VIEW",        "QUERY REWRITE",        "CREATE SESSION",        "DROP ANY INDEX",
-    "DROP ANY TABLE",       "ALTER ANY INDEX",      "CREATE ANY VIEW",       "CREATE SEQUENCE",
-    "CREATE ANY INDEX",     "CREATE ANY TABLE",     "CREATE INDEXTYPE",      "DELETE ANY TABLE",
-    "DROP ANY TRIGGER",     "INSERT ANY TABLE",     "SELECT ANY TABLE",      "UPDATE ANY TABLE",
-    "ALTER ANY TRIGGER",    "COMMENT ANY TABLE",    "DROP ANY SEQUENCE",     "ALTER ANY SEQUENCE",
-    "CREATE ANY TRIGGER",   "DROP ANY INDEXTYPE",   "DROP ANY PROCEDURE",    "ALTER ANY PROCEDURE",
-    "CREATE ANY SEQUENCE",  "SELECT ANY SEQUENCE",  "CREATE ANY INDEXTYPE",  "CREATE ANY PROCEDURE",
+    "ANALYZE ANY",          "CREATE VIEW",           "CREATE TABLE",          "ALTER SESSION",
+    "DROP ANY VIEW",        "QUERY REWRITE",         "CREATE SESSION",        "DROP ANY INDEX",
+    "DROP ANY TABLE",       "ALTER ANY INDEX",       "CREATE ANY VIEW",       "CREATE SEQUENCE",
+    "CREATE ANY INDEX",     "CREATE ANY TABLE",      "CREATE INDEXTYPE",      "DELETE ANY TABLE",
+    "DROP ANY TRIGGER",     "INSERT ANY TABLE",      "SELECT ANY TABLE",      "UPDATE ANY TABLE",
+    "ALTER ANY TRIGGER",    "COMMENT ANY TABLE",     "DROP ANY SEQUENCE",     "ALTER ANY SEQUENCE",
+    "CREATE ANY TRIGGER",   "DROP ANY INDEXTYPE",    "DROP ANY PROCEDURE",    "ALTER ANY PROCEDURE",
+    "CREATE ANY SEQUENCE",  "SELECT ANY SEQUENCE",   "CREATE ANY INDEXTYPE",  "CREATE ANY PROCEDURE",
     "GLOBAL QUERY REWRITE", "EXECUTE ANY INDEXTYPE", "EXECUTE ANY PROCEDURE", "EXECUTE ANY TYPE",
     "ALTER ANY TABLE"};
-constexpr std::array<std::string_view, 8> kVersion9Privileges = {
-    "CREATE ANY TYPE",          "ALTER ANY TYPE",       "DROP ANY TYPE",
-    "LOCK ANY TABLE",           "CREATE MATERIALIZED VIEW", "CREATE DATABASE LINK",
-    "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK"};
+constexpr std::array<std::string_view, 8> kVersion9Privileges = {"CREATE ANY TYPE",
+                                                                 "ALTER ANY TYPE",
+                                                                 "DROP ANY TYPE",
+                                                                 "LOCK ANY TABLE",
+                                                                 "CREATE MATERIALIZED VIEW",
+                                                                 "CREATE DATABASE LINK",
+                                                                 "CREATE PUBLIC DATABASE LINK",
+                                                                 "DROP PUBLIC DATABASE LINK"};
 constexpr std::array<std::string_view, 5> kVersion10Privileges = {"CONNECT", "CREATE ANY TYPE", "ALTER ANY TYPE",
                                                                   "DROP ANY TYPE", "LOCK ANY TABLE"};
 
@@ -85,8 +89,8 @@ HRESULT TVersion9SetupOra::BuildCreateUserSql(const std::string& user, const std
                                               const std::string& tablespace, const std::string& temporaryTablespace,
                                               std::string& out) {
     return Built(FillTemplate(statements::NamedOracle("CreateUserVersion9").text,
-                              {Name(user), QuotedIdentifier(password), Name(tablespace), Name(temporaryTablespace), Name(tablespace),
-                               Name(temporaryTablespace)}),
+                              {Name(user), QuotedIdentifier(password), Name(tablespace), Name(temporaryTablespace),
+                               Name(tablespace), Name(temporaryTablespace)}),
                  out);
 }
 
@@ -98,7 +102,8 @@ HRESULT TVersion10SetupOra::BuildCreateUserSql(const std::string& user, const st
                                                const std::string& tablespace, const std::string& temporaryTablespace,
                                                std::string& out) {
     return Built(FillTemplate(statements::NamedOracle("CreateUserVersion10").text,
-                              {Name(user), QuotedIdentifier(password), Name(tablespace), Name(temporaryTablespace), Name(tablespace)}),
+                              {Name(user), QuotedIdentifier(password), Name(tablespace), Name(temporaryTablespace),
+                               Name(tablespace)}),
                  out);
 }
 

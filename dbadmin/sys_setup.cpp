@@ -137,8 +137,8 @@ HRESULT TSysSetup::EnsureConnected(const char* dsn) {
         m_hDbc = SQL_NULL_HDBC;
         return E_FAIL;
     }
-    SQLRETURN rc = SQLConnect(m_hDbc, Text(m_szConnectedDsn), SQL_NTS, Text(m_pUser), SQL_NTS, Text(m_pPassword),
-                              SQL_NTS);
+    SQLRETURN rc =
+        SQLConnect(m_hDbc, Text(m_szConnectedDsn), SQL_NTS, Text(m_pUser), SQL_NTS, Text(m_pPassword), SQL_NTS);
     if (CheckDbc(rc)) return S_OK;
     SQLFreeHandle(SQL_HANDLE_DBC, m_hDbc);
     m_hDbc = SQL_NULL_HDBC;

@@ -5,13 +5,13 @@
 #include <array>
 #include <string_view>
 
+#include "Penrook_statements.h"
 #include "odbc_stmt.h"
 #include "paths.h"
 #include "profile.h"
 #include "setup_texts.h"
 #include "text_case.h"
 #include "velta/abi/utf8_cut.h"
-#include "Penrook_statements.h"
 
 namespace velta::penrook {
 
@@ -76,13 +76,13 @@ HRESULT TSysSetupMss::CreateDatabase(const char* name, const char* options, cons
         if (!value) return E_FAIL;
         values[index] = *value;
     }
-    const char* collation = language != nullptr && SameText(language, "RU") ? "Cyrillic_General_CI_AS"
-                                                                             : "SQL_Ukrainian_CP1251_CI_AS";
-    std::string text = FillTemplate(
-        Text("CreateDatabase"),
-        {QuotedIdentifier(name), NationalLiteral(std::string(name) + "dt"), NationalLiteral(values[0]), values[2],
-         values[3], NationalLiteral(std::string(name) + "log"), NationalLiteral(values[1]), values[4], values[5],
-         collation});
+    const char* collation =
+        language != nullptr && SameText(language, "RU") ? "Cyrillic_General_CI_AS" : "SQL_Ukrainian_CP1251_CI_AS";
+    std::string text =
+        FillTemplate(Text("CreateDatabase"),
+                     {QuotedIdentifier(name), NationalLiteral(std::string(name) + "dt"), NationalLiteral(values[0]),
+                      values[2], values[3], NationalLiteral(std::string(name) + "log"), NationalLiteral(values[1]),
+                      values[4], values[5], collation});
     if (text.size() > kMaxStatement) return E_FAIL;
     if (EnsureConnected(nullptr) != S_OK) return E_FAIL;
     return Run(text);
@@ -151,12 +151,16 @@ HRESULT TSysSetupMss::RefreshLogin(const char* dsn, const char* user, int) {
     if (!CheckStmt(rc, statement.Handle())) return E_FAIL;
     rc = statement.Fetch();
     if (rc != SQL_NO_DATA) {
-        m_pLastError = FillTemplate("Не правильно отработала хранимая процедура sp_helplogins '%s'!\nЗапись в первом наборе должна быть "
-            "только одна.", {login});
+        m_pLastError = FillTemplate(
+            "Не правильно отработала хранимая процедура sp_helplogins '%s'!\nЗапись в первом наборе должна быть "
+            "только одна.",
+            {login});
         return E_FAIL;
     }
     if (!SQL_SUCCEEDED(SQLMoreResults(statement.Handle()))) {
-        m_pLastError = FillTemplate("Не правильно отработала хранимая процедура sp_helplogins '%s'!\nОтсутствует второй набор результатов.", {login});
+        m_pLastError = FillTemplate(
+            "Не правильно отработала хранимая процедура sp_helplogins '%s'!\nОтсутствует второй набор результатов.",
+            {login});
         return E_FAIL;
     }
     char current[255] = {};

@@ -5,7 +5,7 @@
 
 namespace velta::penrook {
 
-class TSysSetupMss final : public TSysSetup {
+class TSysSetupMss : public TSysSetup {
 public:
     TSysSetupMss() : TSysSetup(ServerKind::kSqlServer) {}
 

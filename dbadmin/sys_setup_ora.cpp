@@ -4,13 +4,13 @@
 #include <cstring>
 #include <set>
 
+#include "Penrook_statements.h"
 #include "enforce.h"
 #include "paths.h"
 #include "profile.h"
 #include "setup_texts.h"
 #include "text_case.h"
 #include "velta/abi/utf8_cut.h"
-#include "Penrook_statements.h"
 
 namespace velta::penrook {
 
@@ -108,8 +108,7 @@ HRESULT TSysSetupOra::RefreshLogin(const char* dsn, const char* user, int) {
 HRESULT TSysSetupOra::CreateDataSource(const char* dsn, const char*) {
     dsn = Or(dsn, m_pDataSource);
     if (!m_pDriver || dsn == nullptr) return E_FAIL;
-    return ConfigureDataSource(dsn,
-                               std::string("DSN=") + dsn + '\0' + "ServerName=" + m_pServer.value_or("") + '\0');
+    return ConfigureDataSource(dsn, std::string("DSN=") + dsn + '\0' + "ServerName=" + m_pServer.value_or("") + '\0');
 }
 
 HRESULT TSysSetupOra::GetDbmsKind(int* out) {
@@ -172,8 +171,8 @@ HRESULT TSysSetupOra::GetServerVersion(std::array<int, 5>& version) {
     for (size_t component = 1; component < version.size(); ++component) {
         // After a missing "." the remaining components are 0.
         const char* dot = position != nullptr ? std::strchr(position, '.') : nullptr;
-        if (position != nullptr && !Enforce(dot != nullptr, kMissingDot[component - 1])) position = nullptr;
-        if (position == nullptr) {
+        if (!Enforce(dot != nullptr, kMissingDot[component - 1])) {
+            position = nullptr;
             version[component] = 0;
             continue;
         }

@@ -3,12 +3,21 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace velta::penrook {
 
 namespace {
+
+std::filesystem::path ServerLog() {
+    std::ifstream settings(std::filesystem::path(VELTA_TESTBED_DIR) / "postgres.env");
+    for (std::string line; std::getline(settings, line);) {
+        if (line.rfind("VELTA_PG_FOLDER=", 0) == 0) return std::filesystem::path(line.substr(16)) / "server.log";
+    }
+    throw std::runtime_error("the PostgreSQL test bed names no folder");
+}
 
 SQLCHAR* Text(const std::string& text) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())); }
 
@@ -61,6 +70,23 @@ std::vector<testbed::TraceRecord> SetupBed::RecordsSince(size_t mark) const {
 
 std::vector<std::string> SetupBed::StatementsSince(size_t mark) const {
     return testbed::TracedStatements(RecordsSince(mark));
+}
+
+size_t SetupBed::ServerLogMark() const { return std::filesystem::file_size(ServerLog()); }
+
+std::vector<std::string> SetupBed::RefusedSince(size_t mark) const {
+    std::ifstream log(ServerLog());
+    log.seekg(static_cast<std::streamoff>(mark));
+    std::vector<std::string> statements;
+    for (std::string line; std::getline(log, line);) {
+        if (size_t at = line.find(" STATEMENT:  "); at != std::string::npos) statements.push_back(line.substr(at + 13));
+    }
+    return statements;
+}
+
+std::string Traced(const std::string& statement) {
+    constexpr size_t kTraced = 128;
+    return statement.size() > kTraced ? statement.substr(0, kTraced) + "..." : statement;
 }
 
 std::vector<testbed::TraceRecord> CallsOf(const std::vector<testbed::TraceRecord>& records, const std::string& name) {

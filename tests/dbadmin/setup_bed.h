@@ -35,6 +35,11 @@ public:
     std::vector<std::string> StatementsSince(size_t mark) const;
     std::vector<testbed::TraceRecord> RecordsSince(size_t mark) const;
 
+    // The statements the server refused after the mark, in full, from its log (the trace keeps 128
+    // characters of a text).
+    size_t ServerLogMark() const;
+    std::vector<std::string> RefusedSince(size_t mark) const;
+
     const testbed::IsolatedOdbc& odbc() const { return odbc_; }
     const testbed::PostgresServer& server() const { return server_; }
 
@@ -45,6 +50,8 @@ private:
     SQLHDBC dbc_ = SQL_NULL_HDBC;
 };
 
+// A statement as the trace shows it: cut to 128 characters and "..." after.
+std::string Traced(const std::string& statement);
 // The calls of that function among the records.
 std::vector<testbed::TraceRecord> CallsOf(const std::vector<testbed::TraceRecord>& records, const std::string& name);
 

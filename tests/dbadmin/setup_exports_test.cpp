@@ -40,11 +40,11 @@ protected:
     Status Init(const char* kind, const char* driver = kPostgresDriver) {
         // Oracle's data sources name the server as psqlODBC reads it (ServerName): the bed's host.
         return Export<HRESULT(const char*, const char*, const char*)>("SInit")(kind, bed_.server().host.c_str(),
-                                                                              driver);
+                                                                               driver);
     }
     Status Login() {
         return Export<HRESULT(const char*, const char*)>("SSetLogin")(bed_.server().user.c_str(),
-                                                                        bed_.server().password.c_str());
+                                                                      bed_.server().password.c_str());
     }
     Status Start(const char* kind) {
         Status init = Init(kind);
@@ -129,9 +129,9 @@ TEST_F(SetupExports, WithoutALiveObjectAnswerFailAndWriteNothing) {
 TEST_F(SetupExports, DataSourceIsAddedForTheUserAndAnotherProgramsSystemOneIsKept) {
     std::ofstream(bed_.odbc().SystemDataSourceIni(), std::ios::app) << "[APPDSN]\nDriver=SQLite3\nDatabase=/x.db\n";
     ASSERT_EQ(Init("MERO.MSS"), 0u);
-    EXPECT_EQ(Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "velta1",
-                                                                                            nullptr),
-              0u);
+    EXPECT_EQ(
+        Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "velta1", nullptr),
+        0u);
     Profile user = Profile::Read(bed_.odbc().DataSourceIni());
     EXPECT_EQ(user.Value("APPDSN", "Driver"), kPostgresDriver);
     EXPECT_EQ(user.Value("APPDSN", "Server"), bed_.server().host);
@@ -145,9 +145,9 @@ TEST_F(SetupExports, ExistingUserDataSourceIsConfiguredKeepingItsOtherKeys) {
     std::ofstream(bed_.odbc().DataSourceIni(), std::ios::app)
         << "[APPDSN]\nDriver=" << kPostgresDriver << "\nServerName=old\nPort=6000\n";
     ASSERT_EQ(Init("MERO.ORA"), 0u);
-    EXPECT_EQ(Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "ignored",
-                                                                                            nullptr),
-              0u);
+    EXPECT_EQ(
+        Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "ignored", nullptr),
+        0u);
     Profile user = Profile::Read(bed_.odbc().DataSourceIni());
     EXPECT_EQ(user.Value("APPDSN", "ServerName"), bed_.server().host);
     EXPECT_EQ(user.Value("APPDSN", "Port"), "6000");
@@ -157,9 +157,9 @@ TEST_F(SetupExports, ExistingUserDataSourceIsConfiguredKeepingItsOtherKeys) {
 TEST_F(SetupExports, DriverWithoutASetupLibraryFailsWithTheInstallersText) {
     bed_.odbc().AddDriver("Bare PostgreSQL", VELTA_PSQL_ODBC_DRIVER);
     ASSERT_EQ(Init("MERO.MSS", "Bare PostgreSQL"), 0u);
-    EXPECT_EQ(Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "velta1",
-                                                                                            nullptr),
-              kFail);
+    EXPECT_EQ(
+        Export<HRESULT(const char*, const char*, const char*)>("SCreateODBCDataSource")("APPDSN", "velta1", nullptr),
+        kFail);
     EXPECT_EQ(LastError(), "Ошибка конфигурирования источника 1\nGeneral installer error");
 }
 

@@ -68,10 +68,14 @@ TEST(OracleStrategies, ListTheirPrivilegesToTheEnd) {
         const char* privilege;
     };
     const Case cases[] = {
-        {&nine, 0, S_OK, "ANALYZE ANY"},         {&nine, 36, S_OK, "ALTER ANY TABLE"},
-        {&nine, 37, S_OK, "CREATE ANY TYPE"},    {&nine, 44, S_OK, "DROP PUBLIC DATABASE LINK"},
-        {&nine, 45, 1, ""},                      {&ten, 37, S_OK, "CONNECT"},
-        {&ten, 41, S_OK, "LOCK ANY TABLE"},      {&ten, 42, 1, ""},
+        {&nine, 0, S_OK, "ANALYZE ANY"},
+        {&nine, 36, S_OK, "ALTER ANY TABLE"},
+        {&nine, 37, S_OK, "CREATE ANY TYPE"},
+        {&nine, 44, S_OK, "DROP PUBLIC DATABASE LINK"},
+        {&nine, 45, 1, ""},
+        {&ten, 37, S_OK, "CONNECT"},
+        {&ten, 41, S_OK, "LOCK ANY TABLE"},
+        {&ten, 42, 1, ""},
         {&ten, -1, E_FAIL, ""},
     };
     for (const Case& c : cases) {
