@@ -37,7 +37,7 @@ SQLRETURN OdbcStmt::ReadText(SQLUSMALLINT number, size_t size, std::string& text
     SQLRETURN rc = SQLGetData(handle_, number, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(size), &length);
     isNull = length == SQL_NULL_DATA;
     text = SQL_SUCCEEDED(rc) && !isNull ? buffer.data() : "";
-    return rc == SQL_SUCCESS_WITH_INFO ? SQL_SUCCESS : rc;
+    return rc;
 }
 
 }  // namespace velta::penrook

@@ -23,7 +23,7 @@ public:
 
     // Binds a character input parameter (`text` must outlive the execution).
     SQLRETURN BindText(SQLUSMALLINT number, const std::string& text, SQLULEN size);
-    // Column `number` of the fetched row as text of at most size-1 bytes; nullopt for NULL.
+    // Column `number` of the fetched row as text of at most size-1 bytes (empty and `isNull` for NULL).
     SQLRETURN ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull);
 
     SQLHSTMT Handle() const { return handle_; }

@@ -1,5 +1,6 @@
 #include "sys_setup.h"
 
+#include <dlfcn.h>
 #include <odbcinst.h>
 #include <sqlext.h>
 
@@ -57,6 +58,10 @@ TSysSetup::~TSysSetup() {
 
 HRESULT TSysSetup::InitEnv() {
     if (m_hEnv != SQL_NULL_HENV) return S_OK;
+    // The driver manager keeps caches for the process's life: it stays loaded when the program
+    // unloads this library.
+    static void* const pinned = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    static_cast<void>(pinned);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_hEnv))) {
         m_hEnv = SQL_NULL_HENV;
         return E_FAIL;
