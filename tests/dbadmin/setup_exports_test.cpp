@@ -274,6 +274,25 @@ TEST_F(SetupExports, SqlServerCreateUserMakesTheLoginThenFailsAtMasterAndLeavesI
     EXPECT_EQ(present, 0);
 }
 
+TEST_F(SetupExports, CreateDbLitePutsBothFilesInTheServersDataFolder) {
+    bed_.Sql(
+        "delete from compat.mss_files; insert into compat.mss_files values (1, 'C:\\MSSQL\\DATA\\master.mdf'), "
+        "(2, 'D:\\Logs\\mastlog.ldf')");
+    ASSERT_EQ(Start("MERO.MSS"), 0u);
+    size_t logMark = bed_.ServerLogMark();
+    char name[256] = {};
+    EXPECT_EQ(Export<HRESULT(char*)>("SCreateDBLite")(name), kFail);
+    ASSERT_EQ(std::string(name).rfind("VELTA", 0), 0u) << name;
+    const std::string base = name;
+    std::vector<std::string> refused = bed_.RefusedSince(logMark);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.back(), "CREATE DATABASE \"" + base + "\" ON PRIMARY (NAME = N'" + base +
+                                  "dt', FILENAME = N'C:\\MSSQL\\DATA\\" + base +
+                                  ".mdf', SIZE = 300MB, FILEGROWTH = 10MB) LOG ON (NAME = N'" + base +
+                                  "log', FILENAME = N'C:\\MSSQL\\DATA\\" + base +
+                                  ".ldf', SIZE = 50MB, FILEGROWTH = 10MB) COLLATE SQL_Ukrainian_CP1251_CI_AS");
+}
+
 TEST_F(SetupExports, FirmNumbersOverAByteAreRefused) {
     ASSERT_EQ(Init("MERO.MSS"), 0u);
     char name[32] = "unchanged";

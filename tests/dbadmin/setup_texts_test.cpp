@@ -2,6 +2,7 @@
 // strategies' statements and privilege lists.
 #include <gtest/gtest.h>
 
+#include "Penrook_statements.h"
 #include "ora_versions.h"
 #include "setup_texts.h"
 
@@ -38,6 +39,11 @@ TEST(SetupTexts, FillTemplatesWithNamesAndLiteralsNoInputCanEscape) {
     EXPECT_EQ(DecimalNumber(" 300 "), "300");
     EXPECT_EQ(DecimalNumber("10; DROP"), std::nullopt);
     EXPECT_EQ(DecimalNumber(""), std::nullopt);
+}
+
+TEST(SetupTexts, TracePermissionsAreGrantedWithoutTheRightToPassThemOn) {
+    EXPECT_STREQ(statements::Named("GrantTraceNotification").text, "GRANT CREATE TRACE EVENT NOTIFICATION TO %s");
+    EXPECT_STREQ(statements::Named("GrantAlterTrace").text, "GRANT ALTER TRACE TO %s");
 }
 
 TEST(OracleStrategies, BuildTheCreateUserStatementOfTheirVersion) {
