@@ -1,12 +1,16 @@
-# velta_embed_statements(<target> <module> <namespace>)
-# Compiles the statement texts of resources/sql/<module>.tsv into the target: at build time the
+# velta_embed_statements(<target> <module> <namespace> [SOURCE <file>])
+# Compiles the statement texts of resources/sql/<module>.tsv (or SOURCE) into the target: at build time the
 # file becomes the header <module>_statements.h in the target's binary folder, which holds in
 # <namespace> the texts (`kTexts`, one {"name", Microsoft SQL Server text, Oracle text or nullptr
 # when it is the same} a statement) and the statements named from them (`Named`, `Under`,
 # `NamedOracle`, `UnderOracle`), so the module runs exactly the texts the SQL corpus test checks
 # and keeps no copy of its own.
 function(velta_embed_statements target module namespace)
+  cmake_parse_arguments(ARG "" "SOURCE" "" ${ARGN})
   set(source ${PROJECT_SOURCE_DIR}/resources/sql/${module}.tsv)
+  if(ARG_SOURCE)
+    set(source ${ARG_SOURCE})
+  endif()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${module}_statements.h)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${output} -DNAMESPACE=${namespace}

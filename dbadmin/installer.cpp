@@ -11,6 +11,8 @@ struct Functions {
     decltype(&SQLGetInstalledDrivers) installedDrivers = nullptr;
     decltype(&SQLConfigDataSource) configDataSource = nullptr;
     decltype(&SQLGetPrivateProfileString) privateProfileString = nullptr;
+    decltype(&SQLInstallerError) installerError = nullptr;
+    decltype(&SQLSetConfigMode) setConfigMode = nullptr;
 };
 
 std::string& LibraryName() {
@@ -29,6 +31,8 @@ const Functions& Installer() {
             reinterpret_cast<decltype(loaded.configDataSource)>(dlsym(library, "SQLConfigDataSource"));
         loaded.privateProfileString =
             reinterpret_cast<decltype(loaded.privateProfileString)>(dlsym(library, "SQLGetPrivateProfileString"));
+        loaded.installerError = reinterpret_cast<decltype(loaded.installerError)>(dlsym(library, "SQLInstallerError"));
+        loaded.setConfigMode = reinterpret_cast<decltype(loaded.setConfigMode)>(dlsym(library, "SQLSetConfigMode"));
         return loaded;
     }();
     return functions;
@@ -58,6 +62,28 @@ bool ConfigDataSource(void* owner, int request, const std::string& driver, const
     return Installer().configDataSource != nullptr &&
            Installer().configDataSource(static_cast<HWND>(owner), static_cast<WORD>(request), driver.c_str(),
                                         attributes) != 0;
+}
+
+bool InstallerError(int record, int& code, std::string& message) {
+    if (Installer().installerError == nullptr) return false;
+    char buffer[512] = {};
+    DWORD errorCode = 0;
+    WORD length = 0;
+    RETCODE rc = Installer().installerError(static_cast<WORD>(record), &errorCode, buffer, sizeof buffer - 1, &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
+    code = static_cast<int>(errorCode);
+    message = buffer;
+    return true;
+}
+
+bool UserDataSourceExists(const std::string& name) {
+    if (Installer().setConfigMode == nullptr || Installer().privateProfileString == nullptr) return false;
+    // The section's key list, read in user mode only; the mode is put back for the calls after.
+    char keys[256] = {};
+    Installer().setConfigMode(ODBC_USER_DSN);
+    int length = Installer().privateProfileString(name.c_str(), nullptr, "", keys, sizeof keys, "odbc.ini");
+    Installer().setConfigMode(ODBC_BOTH_DSN);
+    return length > 0 && keys[0] != '\0';
 }
 
 bool PrivateProfileString(const std::string& section, const std::string& key, const std::string& file,

@@ -102,7 +102,7 @@ TEST_F(PenrookLibrary, ServiceExportsAnswerThroughTheLibrary) {
 
 TEST_F(PenrookLibrary, ExportsOfLaterPartsAnswerTheirFailure) {
     EXPECT_EQ(Export<decltype(BaseStore)>("BaseStore")(nullptr, "", "", "", "", "", "", ""), 1002);
-    EXPECT_EQ(Export<decltype(SInit)>("SInit")("MERO.MSS", "srv", "SQL Server"), E_FAIL);
+    EXPECT_EQ(Export<decltype(CreateVeltaUser)>("CreateVeltaUser")(nullptr, "root", "user", "pw", "User"), 1002);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// One ODBC statement handle owned inside an operation: freed when another is allocated and on
+// every way out.
+#pragma once
+
+#include <sql.h>
+
+#include <string>
+
+namespace velta::penrook {
+
+class OdbcStmt {
+public:
+    OdbcStmt() = default;
+    ~OdbcStmt() { Free(); }
+    OdbcStmt(const OdbcStmt&) = delete;
+    OdbcStmt& operator=(const OdbcStmt&) = delete;
+
+    // Frees the statement held, then allocates one on the connection.
+    SQLRETURN Alloc(SQLHDBC connection);
+    SQLRETURN ExecDirect(const std::string& text);
+    SQLRETURN Fetch();
+    void Free();
+
+    // Binds a character input parameter (`text` must outlive the execution).
+    SQLRETURN BindText(SQLUSMALLINT number, const std::string& text, SQLULEN size);
+    // Column `number` of the fetched row as text of at most size-1 bytes (empty and `isNull` for NULL).
+    SQLRETURN ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull);
+
+    SQLHSTMT Handle() const { return handle_; }
+
+private:
+    SQLHSTMT handle_ = SQL_NULL_HSTMT;
+    SQLLEN lengths_[4] = {};
+};
+
+}  // namespace velta::penrook
