@@ -115,7 +115,7 @@ HRESULT TSysSetupMss::CreateLogin(const char* dsn, const char* user, const char*
         HiddenSecret hidden(*this, secret);
         if (Call(Text("AddLogin"), {&login, &secret}) != S_OK && m_nLastError != kLoginExists) return E_FAIL;
     }
-    if (Call(Text("GrantDbAccess"), {&login}) != S_OK || Call(Text("AddOwnerRole"), {&login}) != S_OK) return E_FAIL;
+    if (GrantDatabaseOwner(login, true) != S_OK) return E_FAIL;
     // "USE MASTER" leaves the connection in master: it is closed after the grants, whatever they
     // answer, so that no later operation works in master.
     HRESULT result = Run(Text("UseMaster"));
