@@ -8,6 +8,7 @@
 #include "full_bdj.h"
 #include "named_query.h"
 #include "obligation_tables.h"
+#include "record_guards.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
@@ -92,6 +93,8 @@ void CFullBdj::QueueNewBudgetCells() {
 
 bool CFullBdj::SaveBudget() {
     static rt::Proxy<decl::maltorn::s_InsertRecordPrm_> s_InsertRecordPrm_;
+    // The statements bind Bdj's record buffer, which holds the caller's current budget.
+    const RecBufGuard keepCurrent(&g_bdjTable);
     rt::TableTransaction transaction(&g_bdjTable);
     if (!transaction.IsOpen()) return false;
     int32_t number = budget_;
