@@ -59,7 +59,8 @@ bool Told(bool done, const char* what, int32_t record) {
 
 DeleteStatement::DeleteStatement(const ob::Statement& statement, std::initializer_list<MeroFD*> params) {
     for (MeroFD* param : params) query_.Params().Add(param);
-    prepared_ = query_.Prepare(statement.name, statement.text, 1) != 0;
+    // Plain statements: option 0, never a stored-procedure call.
+    prepared_ = query_.Prepare(statement.name, statement.text, 0) != 0;
 }
 
 DeleteStatement::~DeleteStatement() { query_.Close(); }
