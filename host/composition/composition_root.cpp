@@ -49,6 +49,7 @@
 #include "maltorn/kernel.h"
 #include "maltorn/list_dialog.h"
 #include "maltorn/month_names.h"
+#include "mirago/closing_host.h"
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
 #include "norgai/bank_document_editor.h"
@@ -142,6 +143,9 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     chartOfAccounts_ = std::make_unique<ChartOfAccounts>(*this);
     universalImport_ =
         std::make_unique<UniversalImport>(*this, [this](const std::string& name) { return kernel_->Arena(name); });
+    closingHost_ =
+        std::make_unique<ClosingHost>(*this, [this](const std::string& name) { return kernel_->Arena(name); });
+    RegisterClosingPhases(*this);
     RegisterAnalyticsRows(*this);
     RegisterPaymentSelection(*this);
     RegisterOrganisations(*this);
@@ -198,6 +202,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
 Host::~Host() {
     loader_->UnloadAll();
     sqlData_.reset();  // its statements go before the catalogue's connections
+    closingHost_.reset();
     universalImport_.reset();
     chartOfAccounts_.reset();
     postingFields_.reset();

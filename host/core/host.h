@@ -40,6 +40,7 @@ class RecordMarks;
 class PostingFields;
 class ChartOfAccounts;
 class UniversalImport;
+class ClosingHost;
 
 struct HostConfig {
     std::filesystem::path dataRoot = "velta-data";
@@ -102,6 +103,7 @@ public:
     RecordMarks& recordMarks() { return *recordMarks_; }
     PostingFields& postingFields() { return *postingFields_; }
     UniversalImport& universalImport() { return *universalImport_; }
+    ClosingHost& closingHost() { return *closingHost_; }
 
     // Ends the process in place of the system's termination: writes the transcript to standard
     // error (unless it was echoed) and exits with the code.
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<PostingFields> postingFields_;
     std::unique_ptr<ChartOfAccounts> chartOfAccounts_;
     std::unique_ptr<UniversalImport> universalImport_;
+    std::unique_ptr<ClosingHost> closingHost_;
     bool echoing_ = false;
 };
 

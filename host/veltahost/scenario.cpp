@@ -90,6 +90,7 @@ const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunn
         {"sql", {nullptr, &ScenarioRunner::Sql}},
         {"query", {nullptr, &ScenarioRunner::Query}},
         {"import", {&ScenarioRunner::Import}},
+        {"closing", {&ScenarioRunner::Closing}},
         {"clock", {&ScenarioRunner::Clock}},
         {"penrook", {nullptr, &ScenarioRunner::Penrook}},
     };

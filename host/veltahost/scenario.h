@@ -72,6 +72,7 @@ private:
     bool Clock(const std::vector<std::string>& words);
     // The import step (import_step.cpp).
     bool Import(const std::vector<std::string>& words);
+    bool Closing(const std::vector<std::string>& words);
     // The penrook step (penrook_step.cpp).
     bool Penrook(const ScenarioStep& step);
     // The query step (query_step.cpp).

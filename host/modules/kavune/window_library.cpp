@@ -49,6 +49,9 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<kavune::f_HintClose_, &WindowLibrary::HintClose>();
     kavune.Add<kavune::f_HintNestedBeg_, &WindowLibrary::HintNestedBeg>();
     kavune.Add<kavune::f_HintNestedEnd_, &WindowLibrary::HintNestedEnd>();
+    kavune.Add<kavune::f_HintTmpSelect_, &WindowLibrary::HintTmpSelect>();
+    kavune.Add<kavune::f_Hint_, &WindowLibrary::Hint>();
+    kavune.Add<kavune::f_HintPrevSelect_, &WindowLibrary::HintPrevSelect>();
     kavune.Add<kavune::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
     host.system().SetHostExport(kLibraryImage, "GetProtInterface",
                                 reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
@@ -197,6 +200,25 @@ int WindowLibrary::HintNestedBeg() {
 
 int WindowLibrary::HintNestedEnd() {
     Note("hint nested end");
+    return 1;
+}
+
+int WindowLibrary::HintTmpSelect(const char* set) {
+    CurrentHost().windowLibrary().hintSets_.emplace_back(set != nullptr ? set : "");
+    return 1;
+}
+
+// Headless, a hint is noted with its set.
+int WindowLibrary::Hint(int number) {
+    const std::vector<std::string>& sets = CurrentHost().windowLibrary().hintSets_;
+    Note("hint " + (sets.empty() ? std::string("(no set)") : sets.back()) + " " + std::to_string(number));
+    return 1;
+}
+
+int WindowLibrary::HintPrevSelect() {
+    std::vector<std::string>& sets = CurrentHost().windowLibrary().hintSets_;
+    if (sets.empty()) return 0;
+    sets.pop_back();
     return 1;
 }
 

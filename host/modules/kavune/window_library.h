@@ -64,6 +64,9 @@ public:
     static int HintClose();
     static int HintNestedBeg();
     static int HintNestedEnd();
+    static int HintTmpSelect(const char* set);
+    static int Hint(int number);
+    static int HintPrevSelect();
     static int SetRecordStyle(int reserved, uint32_t grid, int style);
     static HRESULT GetProtInterface(IMeroProtocol** out);
 
@@ -72,6 +75,7 @@ private:
     DataSourceLists lists_;
     std::vector<ProtocolRecord> protocol_;
     std::deque<int> protocolAnswers_;
+    std::vector<std::string> hintSets_;  // the selected set last
 };
 
 }  // namespace velta::host

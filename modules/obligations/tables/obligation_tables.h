@@ -165,6 +165,18 @@ struct RfoGrpRecord {
     int32_t rcd;
 };
 
+// The items of a payment group (RfoGrpI, by financial obligation) and their KEKV shares (RfoGrpISh).
+struct RfoGrpItemRecord {
+    int32_t grpRcd;
+    int32_t rfoRcd;  // the financial obligation
+    int64_t sm;
+};
+struct RfoGrpShareRecord {
+    int32_t grpRcd;
+    int32_t kekRcd;
+    int64_t sm;
+};
+
 struct FDocSPayRecord {
     int16_t cdDoc;
     int32_t rcd;
@@ -293,6 +305,8 @@ extern RubRecRecord g_rubRec;
 extern RubKekvRecord g_rubKekv;
 extern BnkDocRecord g_bnkDoc;
 extern RfoGrpRecord g_rfoGrp;
+extern RfoGrpItemRecord g_rfoGrpI;
+extern RfoGrpShareRecord g_rfoGrpISh;
 extern FDocSPayRecord g_fDocSPay;
 extern FinAnlRecord g_finAnl;
 extern RubAnlRecord g_rubAnl;
@@ -307,6 +321,8 @@ extern TableDescr g_rubRecTable;
 extern TableDescr g_rubKekvTable;
 extern TableDescr g_bnkDocRTable;
 extern TableDescr g_rfoGrpTable;
+extern TableDescr g_rfoGrpITable;
+extern TableDescr g_rfoGrpIShTable;
 extern TableDescr g_fDocSPayTable;
 extern TableDescr g_finAnlTable;
 extern TableDescr g_tFinAnlTable;

@@ -1,6 +1,6 @@
-// The payment side of obligations: the link columns of BnkDocR, payment groups (RfoGrp), the
-// KEKV breakdown of documents (FDocSPay) and the analytics breakdown (FinAnl, and TFinAnl sharing
-// its descriptors).
+// The payment side of obligations: the link columns of BnkDocR, payment groups (RfoGrp) with their
+// items (RfoGrpI, RfoGrpISh), the KEKV breakdown of documents (FDocSPay) and the analytics breakdown
+// (FinAnl, and TFinAnl sharing its descriptors).
 #include "obligation_tables.h"
 #include "table_definition.h"
 
@@ -8,6 +8,8 @@ namespace velta::obligations {
 
 BnkDocRecord g_bnkDoc;
 RfoGrpRecord g_rfoGrp;
+RfoGrpItemRecord g_rfoGrpI;
+RfoGrpShareRecord g_rfoGrpISh;
 FDocSPayRecord g_fDocSPay;
 FinAnlRecord g_finAnl;
 
@@ -42,6 +44,24 @@ constexpr FieldList g_grpList = FieldsOf(g_grpFields);
 constexpr uint8_t kGrpIndexes[] = {4, 1, Duplicates(2), 0, 1, 2, Duplicates(2), 1,
                                    0, 3, Duplicates(2), 0, 2, 4, Duplicates(1), 2};
 
+MeroFD g_grpItemFields[] = {
+    StoredField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrpI.grpRcd, kInt32),
+    StoredField("RfoGrpI_RfoRcd", "Rcd фин обязательства", &g_rfoGrpI.rfoRcd, kInt32),
+    StoredField("RfoGrpI_Sm", "Сумма", &g_rfoGrpI.sm, kSum),
+};
+constexpr FieldList g_grpItemList = FieldsOf(g_grpItemFields);
+// 1 group, financial obligation.
+constexpr uint8_t kGrpItemIndexes[] = {1, 1, Duplicates(2), 0, 1};
+
+MeroFD g_grpShareFields[] = {
+    StoredField("RfoGrp_Rcd", "Rcd группы", &g_rfoGrpISh.grpRcd, kInt32),
+    StoredField("RfoGrpISh_KEKRcd", "Rcd КЕКВ", &g_rfoGrpISh.kekRcd, kInt32),
+    StoredField("RfoGrpISh_Sm", "Сумма", &g_rfoGrpISh.sm, kSum),
+};
+constexpr FieldList g_grpShareList = FieldsOf(g_grpShareFields);
+// 1 group, KEKV.
+constexpr uint8_t kGrpShareIndexes[] = {1, 1, Duplicates(2), 0, 1};
+
 MeroFD g_payFields[] = {
     StoredField("FDocSPay_CdDoc", "Код документа", &g_fDocSPay.cdDoc, kInt16),
     StoredField("FDocSPay_Rcd", "Rcd документа", &g_fDocSPay.rcd, kInt32),
@@ -73,6 +93,10 @@ TableDescr g_bnkDocRTable = TableDefinition("BnkDocR", "Реестр банко�
                                             "QZSRV:\\DAT\\BNKDOCR.DT", kBnkIndexes);
 TableDescr g_rfoGrpTable = TableDefinition("RfoGrp", "Группы финансовых обязательств", kTableFile, g_grpList,
                                            "QZSRV:DAT\\RFOGRP.DT", kGrpIndexes);
+TableDescr g_rfoGrpITable = TableDefinition("RfoGrpI", "Позиции групп финансовых обязательств", kTableFile,
+                                            g_grpItemList, "QZSRV:DAT\\RFOGRPI.DT", kGrpItemIndexes);
+TableDescr g_rfoGrpIShTable = TableDefinition("RfoGrpISh", "Шифры позиций групп финансовых обязательств", kTableFile,
+                                              g_grpShareList, "QZSRV:DAT\\RFOGRPISH.DT", kGrpShareIndexes);
 TableDescr g_fDocSPayTable = TableDefinition("FDocSPay", "Шифры платежа финансовых документов", kTableFile, g_payList,
                                              "QZSRV:\\DAT\\FDOCSPAY.DT", kPayIndexes);
 TableDescr g_finAnlTable =

@@ -150,6 +150,11 @@ VELTA_PROCEDURE(KAVUNE, f_HintClose_, int());
 // The lines added after f_HintNestedBeg_ and up to its f_HintNestedEnd_ are nested under the line before.
 VELTA_PROCEDURE(KAVUNE, f_HintNestedBeg_, int());
 VELTA_PROCEDURE(KAVUNE, f_HintNestedEnd_, int());
+// Numbered hints of a named set: a set is selected for a while, a hint of it shown, and the set
+// selected before taken back.
+VELTA_PROCEDURE(KAVUNE, f_HintTmpSelect_, int(const char* set));
+VELTA_PROCEDURE(KAVUNE, f_Hint_, int(int number));
+VELTA_PROCEDURE(KAVUNE, f_HintPrevSelect_, int());
 // Shows the hint window's lines to the user with the button code (kEventOk); answers 1.
 VELTA_PROCEDURE(KAVUNE, s_DisplayProtocol_,
                 int(int button, int reserved1, int reserved2, int reserved3, int reserved4));
