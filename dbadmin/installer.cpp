@@ -11,6 +11,7 @@ struct Functions {
     decltype(&SQLGetInstalledDrivers) installedDrivers = nullptr;
     decltype(&SQLConfigDataSource) configDataSource = nullptr;
     decltype(&SQLGetPrivateProfileString) privateProfileString = nullptr;
+    decltype(&SQLInstallerError) installerError = nullptr;
 };
 
 std::string& LibraryName() {
@@ -29,6 +30,7 @@ const Functions& Installer() {
             reinterpret_cast<decltype(loaded.configDataSource)>(dlsym(library, "SQLConfigDataSource"));
         loaded.privateProfileString =
             reinterpret_cast<decltype(loaded.privateProfileString)>(dlsym(library, "SQLGetPrivateProfileString"));
+        loaded.installerError = reinterpret_cast<decltype(loaded.installerError)>(dlsym(library, "SQLInstallerError"));
         return loaded;
     }();
     return functions;
@@ -68,6 +70,17 @@ bool PrivateProfileString(const std::string& section, const std::string& key, co
                                                   static_cast<int>(size), file.c_str());
     value.assign(buffer.c_str());
     return length > 0 && !value.empty();
+}
+
+std::optional<std::string> InstallerErrorMessage(int record, size_t size) {
+    if (Installer().installerError == nullptr) return std::nullopt;
+    std::string buffer(size + 1, '\0');
+    DWORD code = 0;
+    WORD length = 0;
+    const RETCODE answer = Installer().installerError(static_cast<WORD>(record), &code, buffer.data(),
+                                                      static_cast<WORD>(buffer.size()), &length);
+    if (answer != SQL_SUCCESS && answer != SQL_SUCCESS_WITH_INFO) return std::nullopt;
+    return std::string(buffer.c_str());
 }
 
 }  // namespace velta::penrook
