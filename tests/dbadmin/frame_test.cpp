@@ -21,6 +21,7 @@
 #include "profile.h"
 #include "progress_dialogs.h"
 #include "system/system_layer.h"
+#include "velta/module.h"
 #include "velta/system_access.h"
 #include "working_state.h"
 
@@ -108,6 +109,14 @@ TEST_F(Frame, CancelAsksAndYesStopsAtTheWorkersNextTest) {
                   std::vector<std::string>{"Предупреждение | Вы действительно хотите отменить загрузку баз?"});
         const std::vector<std::string> events = Events();
         EXPECT_EQ(std::count(events.begin(), events.end(), "dialog 9 2 disabled"), c.answer == kYes ? 1 : 0);
+        // Nothing moves while the question is open: the answer follows the question at once.
+        const auto& entries = Host().transcript().Entries();
+        const auto question = std::find_if(entries.begin(), entries.end(), [](const host::Transcript::Entry& entry) {
+            return entry.kind == host::Transcript::Kind::Box;
+        });
+        ASSERT_NE(question, entries.end());
+        ASSERT_NE(question + 1, entries.end());
+        EXPECT_EQ((question + 1)->kind, host::Transcript::Kind::Answer) << (question + 1)->text;
     }
 }
 
@@ -146,6 +155,25 @@ TEST_F(Frame, ATableNotDroppedAnswers1002AfterTheOthersWereTried) {
     EXPECT_EQ(DropTables(SqliteDsnFile(), PlatformDir()), 1002);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"sqlite_sequence | Ошибка удаления таблицы 00000001"});
     EXPECT_EQ(Tables(), std::vector<std::string>{"sqlite_sequence"});
+}
+
+TEST_F(Frame, AFailedBindingOrAnOverlongPlatformDirectoryEndsTheConnectionWith1002) {
+    const std::filesystem::path partial = folder_ / "platform";
+    std::filesystem::create_directories(partial);
+    for (const char* library : {"Mero50.so", "Mero50en.so"})
+        std::filesystem::create_symlink(Host().config().platformDir / library, partial / library);
+    Host().platform().Refuse(IID_IMeroDB);  // nor registered in the system
+    State().platformDir = partial.string();
+    EXPECT_EQ(ConnectFromDsnFile(nullptr, SqliteDsnFile(), kDataPath), 1002);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Получение интерфейса IMeroDB | Ошибка загрузки модуля MERO50.DB\nКод ошибки 80004005"});
+    EXPECT_TRUE(CallsOf("db.").empty());
+
+    const std::filesystem::path overlong = folder_ / std::string(200 - folder_.string().size(), 'p');
+    std::filesystem::create_directories(overlong);
+    State().platformDir = overlong.string();
+    EXPECT_EQ(ConnectFromDsnFile(nullptr, SqliteDsnFile(), kDataPath), 1002);
+    EXPECT_EQ(std::string(rt::g_platformDirectory), partial.string());
 }
 
 TEST_F(Frame, ConnectionCodes) {
