@@ -12,9 +12,6 @@ int BaseStoreEx(void*, const char*, const char*, const char*, const char*, const
                 const char*) {
     return NotBuilt<kMissingOrNotCreated>();
 }
-int BaseDropEx(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
 int BaseFlooder(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*) {
     return NotBuilt<kMissingOrNotCreated>();
 }
@@ -35,4 +32,3 @@ int CreateVeltaUser(void*, const char*, const char*, const char*, const char*) {
 }
 int EncryptPass(const char*, char*) { return NotBuilt<0>(); }
 int SGetRandomUserPrefix() { return NotBuilt<0>(); }
-int SSetTranslete() { return NotBuilt<0>(); }

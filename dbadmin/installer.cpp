@@ -96,4 +96,15 @@ bool PrivateProfileString(const std::string& section, const std::string& key, co
     return length > 0 && !value.empty();
 }
 
+std::optional<std::string> InstallerErrorMessage(int record, size_t size) {
+    if (Installer().installerError == nullptr) return std::nullopt;
+    std::string buffer(size + 1, '\0');
+    DWORD code = 0;
+    WORD length = 0;
+    const RETCODE answer = Installer().installerError(static_cast<WORD>(record), &code, buffer.data(),
+                                                      static_cast<WORD>(buffer.size()), &length);
+    if (answer != SQL_SUCCESS && answer != SQL_SUCCESS_WITH_INFO) return std::nullopt;
+    return std::string(buffer.c_str());
+}
+
 }  // namespace velta::penrook

@@ -2,6 +2,7 @@
 // the process. When the library or a function is missing the call counts as failed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ bool UserDataSourceExists(const std::string& name);
 // A value of an installer profile file ("odbcinst.ini"); false when missing or empty.
 bool PrivateProfileString(const std::string& section, const std::string& key, const std::string& file,
                           std::string& value, size_t size);
+
+// The message of the installer's error record (from 1), at most `size` characters; nullopt when the
+// record yields no data or an error.
+std::optional<std::string> InstallerErrorMessage(int record, size_t size);
 
 }  // namespace velta::penrook

@@ -2,6 +2,7 @@
 // calls. The exports must not overlap (an installation program calls them one at a time).
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace velta::penrook {
@@ -14,7 +15,9 @@ struct WorkingState {
     std::string loadFolder;
     std::string dbaUser;
     std::string dbaPassword;
-    bool connected = false;
+    std::string dialogCaption;  // the next progress dialog's
+    // The catalogues connected so far, by DSN file and list: a call naming another connects that one.
+    std::set<std::string> connectedCatalogues;
     bool oracleKind = false;
     bool collateRussian = false;
     bool russianTexts = true;  // the library's own texts are Russian until the switch to Ukrainian

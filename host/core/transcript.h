@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,16 @@ public:
 
     // Every new entry is also handed to the echo (veltahost prints as it goes).
     void SetEcho(std::function<void(const Entry&)> echo) { echo_ = std::move(echo); }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
 
 private:
     void Add(Entry entry);
 
+    // A worker thread of a library writes its calls while the caller's thread runs a dialog.
+    std::mutex mutex_;
     std::vector<Entry> entries_;
     std::function<void(const Entry&)> echo_;
 };

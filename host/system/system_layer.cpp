@@ -54,15 +54,44 @@ void ApiGetSystemTime(SystemTime* out) {
     if (out != nullptr) *out = Layer().Now();
 }
 
-constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,    ApiGetProcAddress,
-                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,     ApiSetLastError,
-                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime,
-                            RaiseUserCounter,     ReadMachineValue};
+DialogSystem& Dialogs() { return Layer().dialogs(); }
+intptr_t ApiDialogBoxParam(void*, int templateId, void* owner, DialogProc procedure, intptr_t param) {
+    return Dialogs().Run(templateId, owner, procedure, param);
+}
+bool ApiEndDialog(void* dialog, intptr_t result) { return Dialogs().End(dialog, result); }
+void* ApiGetDlgItem(void* dialog, int control) { return Dialogs().Item(dialog, control); }
+intptr_t ApiSendMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return Dialogs().Send(window, message, wParam, lParam);
+}
+bool ApiPostMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return Dialogs().Post(window, message, wParam, lParam);
+}
+bool ApiSetWindowText(void* window, const char* text) { return Dialogs().SetText(window, text); }
+int ApiGetWindowText(void* window, char* out, int size) { return Dialogs().GetText(window, out, size); }
+bool ApiEnableWindow(void* window, bool enable) { return Dialogs().Enable(window, enable); }
+void* ApiSetFocus(void* window) { return Dialogs().Focus(window); }
+bool ApiEnumWindows(WindowVisitor visitor, intptr_t param) { return Dialogs().EnumTopLevel(visitor, param); }
+bool ApiEnumChildWindows(void* parent, WindowVisitor visitor, intptr_t param) {
+    return Dialogs().EnumChildren(parent, visitor, param);
+}
+int ApiGetClassName(void* window, char* out, int size) { return Dialogs().ClassName(window, out, size); }
+uint32_t ApiGetWindowProcessId(void* window) { return Dialogs().ProcessId(window); }
+uintptr_t ApiSetTimer(uint32_t milliseconds, TimerProc procedure) {
+    return Dialogs().SetTimer(milliseconds, procedure);
+}
+
+constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,        ApiGetProcAddress,
+                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,         ApiSetLastError,
+                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion,     ApiGetSystemTime,
+                            RaiseUserCounter,     ReadMachineValue,    ApiDialogBoxParam,     ApiEndDialog,
+                            ApiGetDlgItem,        ApiSendMessage,      ApiPostMessage,        ApiSetWindowText,
+                            ApiGetWindowText,     ApiEnableWindow,     ApiSetFocus,           ApiEnumWindows,
+                            ApiEnumChildWindows,  ApiGetClassName,     ApiGetWindowProcessId, ApiSetTimer};
 
 }  // namespace
 
 SystemLayer::SystemLayer(Host& host, InProcessCreation createInstance)
-    : host_(host), createInstance_(std::move(createInstance)) {
+    : host_(host), createInstance_(std::move(createInstance)), dialogs_(host.transcript()) {
     auto self = std::make_unique<Image>();
     self->path = std::filesystem::read_symlink("/proc/self/exe").string();
     images_[ImageKey(kHostExecutable)] = std::move(self);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/loader.h"
+#include "dialog_system.h"
 #include "velta/abi/system.h"
 
 namespace velta::host {
@@ -40,6 +41,8 @@ public:
     // A Yes/No box takes its answer from the question box; any other is shown and answers OK.
     int MessageBox(const char* text, const char* title, uint32_t flags);
     void SetQuestionBox(QuestionBox ask) { ask_ = std::move(ask); }
+    // The dialogs, windows and timers of the process.
+    DialogSystem& dialogs() { return dialogs_; }
 
     // The host's own images (the host executable, its libraries) with the exports they offer
     // modules; an image is made with its first export.
@@ -58,6 +61,7 @@ private:
     Host& host_;
     InProcessCreation createInstance_;
     QuestionBox ask_;
+    DialogSystem dialogs_;
     std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
     std::string lastLoadError_;
     std::optional<SystemTime> clock_;

@@ -2,7 +2,10 @@
 // program calls it. Arguments are quoted texts, integers, null, or out (a 4096-byte buffer that is
 // printed after the call); a status with its high bit set is printed as 0x%08X.
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <list>
 
 #include "maltorn/boxes.h"
@@ -62,15 +65,23 @@ int32_t CallExport(void* address, std::vector<Wide> a) {
 
 bool ScenarioRunner::Penrook(const ScenarioStep& step) {
     if (step.words.size() < 2) return Fail("penrook takes an export's name");
-    // Through the system layer, which keeps the library loaded for the host's life.
-    void* library = host_.system().LoadLibrary((host_.config().moduleDir / "Penrook.so").c_str());
+    // Through the system layer, which keeps the library loaded for the host's life. The library
+    // releases nothing of the platform, as an installation program keeps it to its end: it is never
+    // unloaded, so what it holds stays its own.
+    const std::filesystem::path path = host_.config().moduleDir / "Penrook.so";
+    void* library = host_.system().LoadLibrary(path.c_str());
     if (library == nullptr) return Fail("Penrook.so not loaded");
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     void* address = host_.system().GetProcAddress(library, step.words[1].c_str());
     if (address == nullptr) return Fail("Penrook.so exports no " + step.words[1]);
     Arguments arguments;
     std::string error;
     if (!ParseArguments(step.rest.substr(step.words[1].size()), arguments, error)) return Fail(error);
+    // Each call starts in the scenario's folder, whichever folder the export before made current.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
     const int32_t answer = CallExport(address, arguments.values);
+    std::filesystem::current_path(folder, ignored);
     char status[16];
     std::snprintf(status, sizeof status, "0x%08X", static_cast<uint32_t>(answer));
     const std::string shown = answer < 0 ? status : std::to_string(answer);

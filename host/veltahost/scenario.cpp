@@ -93,6 +93,7 @@ const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunn
         {"closing", {&ScenarioRunner::Closing}},
         {"clock", {&ScenarioRunner::Clock}},
         {"penrook", {nullptr, &ScenarioRunner::Penrook}},
+        {"dialog", {&ScenarioRunner::Dialog, nullptr, true}},
     };
     return steps;
 }
@@ -109,7 +110,8 @@ bool ScenarioRunner::Execute(const ScenarioStep& step) {
         return true;
     }
     std::string joined;
-    for (const std::string& word : step.words) joined += (joined.empty() ? "" : " ") + word;
+    for (size_t i = 0; i < step.words.size(); ++i)
+        joined += (joined.empty() ? "" : " ") + (IsScriptedPassword(step.words, i) ? kHiddenPassword : step.words[i]);
     const auto found = Steps().find(step.words[0]);
     if (found != Steps().end() && found->second.queues)
         host_.transcript().QueuedStep(joined);
@@ -130,6 +132,7 @@ bool ScenarioRunner::Finish() {
         const char* what;
     } queues[] = {{host_.windows().script().Size(), "ui actions never played"},
                   {host_.boxes().QueuedAnswers(), "answers never used"},
+                  {host_.system().dialogs().Pending().size(), "dialog actions never played"},
                   {QueuedFileChoices(), "file choices never used"},
                   {QueuedListChoices(), "list choices never used"},
                   {QueuedChoiceBoxPicks(), "choice-box picks never used"}};

@@ -16,6 +16,10 @@
 
 namespace velta::host {
 
+// The password of a "dialog login" step, which the transcript shows as kHiddenPassword.
+inline constexpr const char* kHiddenPassword = "********";
+bool IsScriptedPassword(const std::vector<std::string>& words, size_t index);
+
 // A whole integer of the type's range; false for anything else.
 template <class T>
 bool ParseInteger(const std::string& word, T& out) {
@@ -75,6 +79,7 @@ private:
     bool Closing(const std::vector<std::string>& words);
     // The penrook step (penrook_step.cpp).
     bool Penrook(const ScenarioStep& step);
+    bool Dialog(const std::vector<std::string>& words);
     // The query step (query_step.cpp).
     bool Query(const ScenarioStep& step);
     // The script step (script_steps.cpp).

@@ -1,4 +1,4 @@
-// Binding of the platform interfaces at attach, and their release at detach.
+// The platform interfaces' binders, the walk over their list, and the release at a module's detach.
 #include <cstdio>
 #include <cstring>
 
@@ -23,15 +23,6 @@ constexpr size_t kPlatformDirectoryMax = 199;
 void* const kMarker = reinterpret_cast<void*>(-1);
 
 BinderNode* g_binderHead;
-
-// Each node goes to the head, so the list holds them in the reverse order of their definition.
-struct BinderRegistration {
-    BinderNode node;
-    BinderRegistration(void** global, bool (*binder)(IMeroUnknown*)) : node{g_binderHead, global, 0, binder} {
-        *global = nullptr;
-        g_binderHead = &node;
-    }
-};
 
 HRESULT LoadClassFactory(const char* library, const Guid& clsid, const Guid& iid, void** out) {
     const SystemApi* sys = Sys();
@@ -61,15 +52,12 @@ HRESULT CreatePlatformObject(const Guid& clsid, const Guid& iid, const char* lib
     return sys ? sys->CoCreateInstance(clsid, iid, out) : E_FAIL;
 }
 
-namespace {
+void AddInterfaceBinder(BinderNode& node) {
+    node.next = g_binderHead;
+    g_binderHead = &node;
+}
 
-// What failing to obtain an interface shows; null: it fails silently.
-struct BindFailureText {
-    const char* format;
-    const char* title;
-};
-
-bool Finish(HRESULT hr, const BindFailureText* failure) {
+bool FinishBinding(HRESULT hr, const BindFailureText* failure) {
     if (hr == S_OK) return true;
     const SystemApi* sys = Sys();
     if (failure != nullptr && sys != nullptr) {
@@ -81,33 +69,22 @@ bool Finish(HRESULT hr, const BindFailureText* failure) {
     return false;
 }
 
-template <class I>
-bool AskParent(IMeroUnknown* parent, const Guid& iid, I*& global) {
-    if (global == nullptr && parent != nullptr) parent->QueryInterface(iid, reinterpret_cast<void**>(&global));
-    return global != nullptr;
-}
+namespace {
 
 // An interface created from a platform library.
 template <class I>
 bool BindCreated(IMeroUnknown* parent, I*& global, const Guid& clsid, const Guid& iid, const char* library,
                  const BindFailureText* failure) {
     if (AskParent(parent, iid, global)) return true;
-    return Finish(CreatePlatformObject(clsid, iid, library, reinterpret_cast<void**>(&global)), failure);
-}
-
-// An interface obtained from another one, which is bound first.
-template <class I, class Source>
-bool BindFrom(IMeroUnknown* parent, I*& global, const Guid& iid, Source*& source, bool (*bindSource)(IMeroUnknown*),
-              const BindFailureText* failure) {
-    if (AskParent(parent, iid, global)) return true;
-    if (!bindSource(nullptr)) return false;
-    return Finish(source->QueryInterface(iid, reinterpret_cast<void**>(&global)), failure);
+    return FinishBinding(CreatePlatformObject(clsid, iid, library, reinterpret_cast<void**>(&global)), failure);
 }
 
 constexpr BindFailureText kConvFailure = {"Код ошибки %08x", "Получение интерфейса IMeroConv"};
 constexpr BindFailureText kStackFailure = {"Код ошибки %08x", "Получение интерфейса IMeroStack"};
 constexpr BindFailureText kDbFailure = {"Ошибка загрузки модуля MERO50.DB\nКод ошибки %08x",
                                         "Получение интерфейса IMeroDB"};
+
+}  // namespace
 
 bool BindMeroCore(IMeroUnknown* parent) {
     return BindCreated(parent, g_meroCore, CLSID_MeroCore, IID_IMeroCore, kCoreLibrary, nullptr);
@@ -130,25 +107,6 @@ bool BindMeroFormat(IMeroUnknown* parent) {
 bool BindMeroBaseService(IMeroUnknown* parent) {
     return BindFrom(parent, g_meroBaseService, IID_IMeroBaseService, g_meroEnv, BindMeroEnv, nullptr);
 }
-
-template <class I>
-void** GlobalCell(I*& global) {
-    return reinterpret_cast<void**>(&global);
-}
-
-// Definition order is the order of the original initialisers: core, conversion, stack, database,
-// environment, format, base service. Binding walks them from the head, i.e. in reverse. They run
-// before the module's own static initialisers, which may still set a global to the marker -1.
-#define VELTA_FIRST __attribute__((init_priority(200)))
-VELTA_FIRST BinderRegistration g_bindCore{GlobalCell(g_meroCore), BindMeroCore};
-VELTA_FIRST BinderRegistration g_bindConv{GlobalCell(g_meroConv), BindMeroConv};
-VELTA_FIRST BinderRegistration g_bindStack{GlobalCell(g_meroStack), BindMeroStack};
-VELTA_FIRST BinderRegistration g_bindDB{GlobalCell(g_meroDB), BindMeroDB};
-VELTA_FIRST BinderRegistration g_bindEnv{GlobalCell(g_meroEnv), BindMeroEnv};
-VELTA_FIRST BinderRegistration g_bindFormat{GlobalCell(g_meroFormat), BindMeroFormat};
-VELTA_FIRST BinderRegistration g_bindBaseService{GlobalCell(g_meroBaseService), BindMeroBaseService};
-
-}  // namespace
 
 void LoadPlatformDirectory() {
     const SystemApi* sys = Sys();

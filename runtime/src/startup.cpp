@@ -23,6 +23,32 @@ namespace {
 
 IMeroDataManager* g_dataManager;
 
+// Each node goes to the head of the list when it is defined.
+struct BinderRegistration {
+    BinderNode node;
+    BinderRegistration(void** global, bool (*binder)(IMeroUnknown*)) : node{nullptr, global, 0, binder} {
+        *global = nullptr;
+        AddInterfaceBinder(node);
+    }
+};
+
+template <class I>
+void** GlobalCell(I*& global) {
+    return reinterpret_cast<void**>(&global);
+}
+
+// Definition order is the order of the original initialisers: core, conversion, stack, database,
+// environment, format, base service. Binding walks them from the head, i.e. in reverse. They run
+// before the module's own static initialisers, which may still set a global to the marker -1.
+#define VELTA_FIRST __attribute__((init_priority(200)))
+VELTA_FIRST BinderRegistration g_bindCore{GlobalCell(g_meroCore), BindMeroCore};
+VELTA_FIRST BinderRegistration g_bindConv{GlobalCell(g_meroConv), BindMeroConv};
+VELTA_FIRST BinderRegistration g_bindStack{GlobalCell(g_meroStack), BindMeroStack};
+VELTA_FIRST BinderRegistration g_bindDB{GlobalCell(g_meroDB), BindMeroDB};
+VELTA_FIRST BinderRegistration g_bindEnv{GlobalCell(g_meroEnv), BindMeroEnv};
+VELTA_FIRST BinderRegistration g_bindFormat{GlobalCell(g_meroFormat), BindMeroFormat};
+VELTA_FIRST BinderRegistration g_bindBaseService{GlobalCell(g_meroBaseService), BindMeroBaseService};
+
 constexpr uint32_t kOpenMode = 2;
 constexpr uint32_t kOpenWorkBlock = 0x40;
 

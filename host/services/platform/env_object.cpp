@@ -8,7 +8,8 @@
 namespace velta::host {
 
 HRESULT EnvObject::QueryInterface(const Guid& iid, void** out) {
-    if (iid == IID_IMeroEnv || iid == IID_IMeroFormat || iid == IID_IMeroBaseService) return platform_.Hand(iid, out);
+    if (iid == IID_IMeroEnv || iid == IID_IMeroFormat || iid == IID_IMeroBaseService || iid == IID_IMeroAliasService)
+        return platform_.Hand(iid, out);
     if (out != nullptr) *out = nullptr;
     return E_NOINTERFACE;
 }

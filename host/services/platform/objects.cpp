@@ -20,7 +20,6 @@ HRESULT Only(I* self, const Guid& own, const Guid& iid, void** out) {
 
 HRESULT ConvObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroConv, iid, out); }
 HRESULT StackObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroStack, iid, out); }
-HRESULT DbObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroDB, iid, out); }
 HRESULT FormatObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroFormat, iid, out); }
 HRESULT ModuleObject::QueryInterface(const Guid& iid, void** out) { return Only(this, IID_IMeroModule, iid, out); }
 HRESULT ModuleLinkObject::QueryInterface(const Guid& iid, void** out) {
@@ -31,7 +30,9 @@ HRESULT DataManagerObject::QueryInterface(const Guid& iid, void** out) {
 }
 
 HRESULT CoreObject::QueryInterface(const Guid& iid, void** out) {
-    if (iid == IID_IMeroCore || iid == IID_IMeroConv || iid == IID_IMeroStack) return platform_.Hand(iid, out);
+    if (iid == IID_IMeroCore || iid == IID_IMeroConv || iid == IID_IMeroStack || iid == IID_IMeroMemory ||
+        iid == IID_IMeroModeSwitch)
+        return platform_.Hand(iid, out);
     return Only(this, IID_IMeroCore, iid, out);
 }
 

@@ -1,12 +1,17 @@
 // The platform's objects.
 #pragma once
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/com_object.h"
+#include "core/names.h"
 #include "values/value_stack.h"
 #include "velta/abi/platform.h"
 
@@ -66,10 +71,45 @@ private:
     Platform& platform_;
 };
 
-class DbObject final : public SharedObject<IMeroDB> {
+// Platform memory; it knows the blocks it handed out and has not taken back.
+class MemoryObject final : public SharedObject<IMeroMemory> {
 public:
     HRESULT QueryInterface(const Guid& iid, void** out) override;
-    uint32_t ServerType() override { return 1; }
+    void* Alloc(size_t size) override;
+    void Free(void* block) override;
+    size_t LiveBlocks() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::set<void*> blocks_;
+};
+
+class ModeSwitchObject final : public SharedObject<IMeroModeSwitch> {
+public:
+    explicit ModeSwitchObject(Platform& platform) : platform_(platform) {}
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int Switch(int on) override;
+
+private:
+    Platform& platform_;
+    std::atomic<int> on_{0};
+};
+
+// Catalogue aliases over the host's file system: "ALIAS:rest" lies in the alias's directory, and
+// every path's components are found without case.
+class AliasServiceObject final : public SharedObject<IMeroAliasService> {
+public:
+    HRESULT QueryInterface(const Guid& iid, void** out) override;
+    int SetAlias(const char* alias, const char* directory) override;
+    int FileExists(const char* path) override;
+    int RealPath(char* out, size_t size, const char* path) override;
+    int OpenTextFile(const char* path, int mode, IMeroTextFile** out) override;
+
+private:
+    std::string Resolve(const char* path);
+
+    std::mutex mutex_;
+    std::map<std::string, std::string, CaseLess> aliases_;
 };
 
 class FormatObject final : public SharedObject<IMeroFormat> {

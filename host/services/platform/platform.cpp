@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/host.h"
+#include "database/db_object.h"
 #include "objects.h"
 #include "platform/pantrix_object.h"
 #include "tables/base_service.h"
@@ -35,8 +36,11 @@ Platform::Platform(Host& host)
     : host_(host),
       core_(std::make_unique<CoreObject>(*this)),
       env_(std::make_unique<EnvObject>(*this)),
-      db_(std::make_unique<DbObject>()),
-      format_(std::make_unique<FormatObject>()) {}
+      db_(std::make_unique<DbObject>(*this)),
+      format_(std::make_unique<FormatObject>()),
+      memory_(std::make_unique<MemoryObject>()),
+      modeSwitch_(std::make_unique<ModeSwitchObject>(*this)),
+      aliasService_(std::make_unique<AliasServiceObject>()) {}
 
 Platform::~Platform() = default;
 
@@ -44,10 +48,41 @@ bool Platform::Refused(const Guid& iid) const {
     return std::find(refused_.begin(), refused_.end(), iid) != refused_.end();
 }
 
+namespace {
+
+struct InterfaceName {
+    const Guid* iid;
+    const char* name;
+};
+constexpr InterfaceName kInterfaceNames[] = {
+    {&IID_IMeroCore, "IMeroCore"},
+    {&IID_IMeroConv, "IMeroConv"},
+    {&IID_IMeroStack, "IMeroStack"},
+    {&IID_IMeroDB, "IMeroDB"},
+    {&IID_IMeroEnv, "IMeroEnv"},
+    {&IID_IMeroFormat, "IMeroFormat"},
+    {&IID_IMeroBaseService, "IMeroBaseService"},
+    {&IID_IMeroMemory, "IMeroMemory"},
+    {&IID_IMeroModeSwitch, "IMeroModeSwitch"},
+    {&IID_IMeroAliasService, "IMeroAliasService"},
+};
+
+}  // namespace
+
+std::vector<std::string> Platform::Handed() const {
+    std::lock_guard lock(handedMutex_);
+    return handed_;
+}
+
 HRESULT Platform::Hand(const Guid& iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (Refused(iid)) return E_FAIL;
+    for (const InterfaceName& known : kInterfaceNames) {
+        if (!(*known.iid == iid)) continue;
+        std::lock_guard lock(handedMutex_);
+        handed_.emplace_back(known.name);
+    }
     if (iid == IID_IMeroCore) return host::Hand(core_.get(), out);
     if (iid == IID_IMeroConv) return host::Hand(&core_->conv, out);
     if (iid == IID_IMeroStack) {
@@ -58,6 +93,9 @@ HRESULT Platform::Hand(const Guid& iid, void** out) {
     if (iid == IID_IMeroEnv) return host::Hand(env_.get(), out);
     if (iid == IID_IMeroFormat) return host::Hand(format_.get(), out);
     if (iid == IID_IMeroBaseService) return host::Hand(&host_.tables(), out);
+    if (iid == IID_IMeroMemory) return host::Hand(memory_.get(), out);
+    if (iid == IID_IMeroModeSwitch) return host::Hand(modeSwitch_.get(), out);
+    if (iid == IID_IMeroAliasService) return host::Hand(aliasService_.get(), out);
     return E_NOINTERFACE;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class DbObject;
 class FormatObject;
 class PlatformFactory;
 class BaseServiceObject;
+class MemoryObject;
+class ModeSwitchObject;
+class AliasServiceObject;
 
 class Platform {
 public:
@@ -34,6 +38,12 @@ public:
 
     // Hands out one of the interfaces the core or the environment gives, unless refused.
     HRESULT Hand(const Guid& iid, void** out);
+
+    // The interfaces handed out, in order ("IMeroCore", ...), as the platform logs what it creates.
+    std::vector<std::string> Handed() const;
+    // The database interface and platform memory, which tests look into.
+    DbObject& db() { return *db_; }
+    MemoryObject& memory() { return *memory_; }
 
     // Test hook: the platform refuses to hand out this interface.
     void Refuse(const Guid& iid) { refused_.push_back(iid); }
@@ -63,6 +73,11 @@ private:
     std::unique_ptr<EnvObject> env_;
     std::unique_ptr<DbObject> db_;
     std::unique_ptr<FormatObject> format_;
+    std::unique_ptr<MemoryObject> memory_;
+    std::unique_ptr<ModeSwitchObject> modeSwitch_;
+    std::unique_ptr<AliasServiceObject> aliasService_;
+    mutable std::mutex handedMutex_;
+    std::vector<std::string> handed_;
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
     ModuleList modules_;

@@ -54,6 +54,8 @@ int XHasIndex(TableDescr* table, uint32_t index);
 int XKeyExists(TableDescr* table, uint32_t index);
 // The table service's count of the current part: callers take it as the record count.
 int64_t XNotEmpty(TableDescr* table);
+// The base's flag word (0x200 marks a store destination); the previous one, 0 without table service.
+uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags);
 int XInsert(TableDescr* table);
 int XUpdate(TableDescr* table);
 int XDelete(TableDescr* table);

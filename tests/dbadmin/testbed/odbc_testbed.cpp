@@ -1,5 +1,6 @@
 #include "odbc_testbed.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +42,10 @@ IsolatedOdbc::IsolatedOdbc(bool trace) {
     Append(InstIni(), settings + ReadWhole(std::filesystem::path(VELTA_TESTBED_DIR) / "odbcinst.ini"));
     Append(DataSourceIni(), "");
     Append(SystemDataSourceIni(), "");
+    // The SQLite driver loads the installer library at each connection and unloads it again, losing
+    // the library's cache of the configuration: loaded for good here, the cache stays reachable.
+    static void* const installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)installer;
     setenv("ODBCSYSINI", folder_.c_str(), 1);
     setenv("ODBCINI", DataSourceIni().c_str(), 1);
 }
@@ -61,6 +66,10 @@ void IsolatedOdbc::AddPostgresDataSource(const std::string& name) const {
     PostgresServer server = RunningPostgres();
     Append(DataSourceIni(), "[" + name + "]\nDriver=PostgreSQL Unicode\nServername=" + server.host +
                                 "\nPort=" + server.port + "\nDatabase=" + server.database + "\n\n");
+}
+
+void IsolatedOdbc::AddSqliteDataSource(const std::string& name, const std::filesystem::path& database) const {
+    Append(DataSourceIni(), "[" + name + "]\nDriver=SQLite3\nDatabase=" + database.string() + "\n\n");
 }
 
 }  // namespace velta::testbed

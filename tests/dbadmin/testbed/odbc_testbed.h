@@ -28,6 +28,8 @@ public:
     void AddDriver(const std::string& name, const std::string& library, const std::string& setup = {}) const;
     // Appends a user data source of the PostgreSQL test bed's server and database.
     void AddPostgresDataSource(const std::string& name) const;
+    // Appends a user data source of an SQLite database file.
+    void AddSqliteDataSource(const std::string& name, const std::filesystem::path& database) const;
 
 private:
     std::filesystem::path folder_;

@@ -117,12 +117,96 @@ protected:
     ~IMeroCore() = default;
 };
 
+// A value of a connect parameter: a 16-bit type (kVariantText: the address of a zero-terminated
+// text; kVariantUnsigned32: a handle) and a pointer-wide slot, packed.
+#pragma pack(push, 1)
+struct TypedValue {
+    uint16_t type = kVariantEmpty;
+    uintptr_t value = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TypedValue) == 2 + sizeof(uintptr_t));
+
+// The database interface. A catalogue is connected from a named list of connect parameters; a data
+// source "DSQ=<data path>" names the catalogue connected under that path's list (the path with every
+// "\" an "_").
 class IMeroDB : public IMeroUnknown {
 public:
     virtual uint32_t ServerType() = 0;
+    // The platform's INI file as "@" + path, and a flag; 0 when recorded.
+    virtual int LoadConfig(const char* source, int flag) = 0;
+    // Adds or replaces a parameter of a list (made at its first parameter); a text is copied. 0 when set.
+    virtual int SetConnectParam(const char* list, const char* key, const TypedValue* value) = 0;
+    // 0 and the value (a text stays valid while the list keeps it) when the list has the key.
+    virtual int GetConnectParam(const char* list, const char* key, TypedValue* value) = 0;
+    // 1: the catalogue collates Russian texts; recorded for the next connection.
+    virtual int SetCollation(int russian) = 0;
+    // "CONNECT=<list>": connects the list's DATASOURCE as USER with PASSWORD and puts the connection's
+    // "HENV" and "HDBC" into the list; 0 when connected.
+    virtual int Connect(const char* request) = 0;
+    // 0 and the number of the catalogue's tables.
+    virtual int TableCount(const char* dataSource, int* count) = 0;
+    // 0 when a table was returned: its name and file name (the name here), each cut to size - 1.
+    virtual int FirstTable(const char* dataSource, char* name, size_t nameSize, char* file, size_t fileSize) = 0;
+    virtual int NextTable(const char* dataSource, char* name, size_t nameSize, char* file, size_t fileSize) = 0;
+    // Drops the table (its name quoted); 0 when dropped.
+    virtual int DropTable(const char* dataSource, const char* table, int flag) = 0;
+    // 0 and an object of the catalogue's table (the caller releases it) when the catalogue has it.
+    virtual int ServerTable(const char* dataSource, const char* table, IMeroUnknown** out) = 0;
+    // The driver kind of the catalogue ("MERO.MSS", "MERO.ORA", "MERO.MKD"); "" when not connected.
+    virtual const char* DriverKind(const char* dataSource) = 0;
 
 protected:
     ~IMeroDB() = default;
+};
+
+// Platform memory (from IMeroCore).
+class IMeroMemory : public IMeroUnknown {
+public:
+    // Null when nothing could be allocated.
+    virtual void* Alloc(size_t size) = 0;
+    // Nothing for null.
+    virtual void Free(void* block) = 0;
+
+protected:
+    ~IMeroMemory() = default;
+};
+
+// A mode of the platform that a conversion turns on around a firm's tables (from IMeroCore).
+class IMeroModeSwitch : public IMeroUnknown {
+public:
+    // 1 on, 0 off; answers the previous state.
+    virtual int Switch(int on) = 0;
+
+protected:
+    ~IMeroModeSwitch() = default;
+};
+
+// A text file opened for reading by lines.
+class IMeroTextFile : public IMeroUnknown {
+public:
+    // Non-zero and the next line without its end (cut to size - 1) and its length; 0 at the end.
+    virtual int ReadLine(char* buffer, size_t size, size_t* length) = 0;
+
+protected:
+    ~IMeroTextFile() = default;
+};
+
+// The catalogue alias service (from IMeroEnv). A catalogue path "ALIAS:rest" lies in the alias's
+// directory; any other path is a real one. Paths are the platform's ("\" separates).
+class IMeroAliasService : public IMeroUnknown {
+public:
+    // Non-zero when set.
+    virtual int SetAlias(const char* alias, const char* directory) = 0;
+    // Non-zero when the path, which may be a mask ("*.dt"), names an existing file.
+    virtual int FileExists(const char* path) = 0;
+    // Non-zero and the real path into out, cut to size - 1.
+    virtual int RealPath(char* out, size_t size, const char* path) = 0;
+    // Non-zero and the file when it opened.
+    virtual int OpenTextFile(const char* path, int mode, IMeroTextFile** out) = 0;
+
+protected:
+    ~IMeroAliasService() = default;
 };
 
 class IMeroFormat : public IMeroUnknown {
@@ -520,6 +604,10 @@ inline constexpr Guid IID_IMeroProtocol = {0x5a1e100d, 0x7e1a, 0x4c00, {0x90, 0x
 inline constexpr Guid IID_KavuneControl = {0x5a1e100c, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0c}};
 inline constexpr Guid IID_IMeroAttach = {0x5a1e100f, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0f}};
 inline constexpr Guid IID_IMeroDataset = {0x5a1e100e, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x0e}};
+inline constexpr Guid IID_IMeroMemory = {0x5a1e1010, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x10}};
+inline constexpr Guid IID_IMeroAliasService = {0x5a1e1011, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x11}};
+inline constexpr Guid IID_IMeroModeSwitch = {0x5a1e1012, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x12}};
+inline constexpr Guid IID_IMeroTextFile = {0x5a1e1013, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x13}};
 
 // Names of the platform libraries in the platform directory, and of the host's own images.
 inline constexpr const char* kCoreLibrary = "Mero50.so";

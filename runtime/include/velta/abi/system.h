@@ -29,6 +29,24 @@ struct SystemTime {
     uint16_t milliseconds = 0;
 };
 
+// Windows are opaque handles of the system layer. Messages of the dialogs and controls it runs:
+enum WindowMessage : uint32_t {
+    kWmSetText = 0x000C,
+    kWmInitDialog = 0x0110,
+    kWmCommand = 0x0111,  // wParam: the control's identifier
+    kWmUser = 0x0400,
+    kPbmSetRange = 0x0401,  // lParam: the low word the minimum, the high word the maximum
+    kPbmSetPos = 0x0402,    // wParam: the position
+};
+// Buttons every dialog template names this way.
+enum DialogButton : int { kIdOk = 1, kIdCancel = 2 };
+// A dialog's procedure: non-zero when it handled the message.
+using DialogProc = intptr_t (*)(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// A window of the enumerations; false stops them.
+using WindowVisitor = bool (*)(void* window, intptr_t param);
+// A timer's procedure, with the timer's identifier.
+using TimerProc = void (*)(uintptr_t timer);
+
 enum MessageBoxFlags : uint32_t { kBoxOk = 0x0, kBoxYesNo = 0x4, kBoxIconError = 0x10, kBoxIconWarning = 0x30 };
 // The button a question box was closed with.
 enum MessageBoxAnswer : int { kBoxAnswerYes = 6, kBoxAnswerNo = 7 };
@@ -60,6 +78,32 @@ struct SystemApi {
     // A text value of the machine's registry into `out` of `size` bytes (cut there); false when the
     // key or the value is missing.
     bool (*ReadMachineValue)(const char* key, const char* name, char* out, uint32_t size);
+
+    // Runs a dialog of the system layer's templates modally on the calling thread, owned by `owner`
+    // (null: none): its procedure gets kWmInitDialog with `param`, then every message sent or posted
+    // to the dialog from any thread, until EndDialog; answers the end code, -1 for an unknown template.
+    intptr_t (*DialogBoxParam)(void* instance, int templateId, void* owner, DialogProc procedure, intptr_t param);
+    bool (*EndDialog)(void* dialog, intptr_t result);
+    // A control of a dialog by its identifier; null when it has none.
+    void* (*GetDlgItem)(void* dialog, int control);
+    // Sent: handled before the call returns (on the dialog's thread); posted: queued for it. A window
+    // that is gone answers 0 and takes nothing.
+    intptr_t (*SendMessage)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    bool (*PostMessage)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    bool (*SetWindowText)(void* window, const char* text);
+    // The text cut to size - 1 bytes; answers its length.
+    int (*GetWindowText)(void* window, char* out, int size);
+    bool (*EnableWindow)(void* window, bool enable);
+    void* (*SetFocus)(void* window);
+    // The top-level windows of the desktop, and the descendants of a window, in creation order.
+    bool (*EnumWindows)(WindowVisitor visitor, intptr_t param);
+    bool (*EnumChildWindows)(void* parent, WindowVisitor visitor, intptr_t param);
+    int (*GetClassName)(void* window, char* out, int size);
+    // The identifier of the process that owns the window; 0 for none.
+    uint32_t (*GetWindowProcessId)(void* window);
+    // A timer without window: the procedure runs from the message loop of the thread that set it, at
+    // each of its periods; answers the timer's identifier (0: none).
+    uintptr_t (*SetTimer)(uint32_t milliseconds, TimerProc procedure);
 };
 
 using VeltaSystemFn = const SystemApi* (*)();

@@ -1,0 +1,24 @@
+// The dialog procedures of the long operations and the login: the store and drop dialog (template
+// 9), which holds its worker while it asks whether to cancel, and the DBA login (102 or 104).
+#pragma once
+
+#include <cstdint>
+
+namespace velta::penrook {
+
+inline constexpr int kTransferDialog = 9;
+inline constexpr int kRussianLoginDialog = 102;
+inline constexpr int kUkrainianLoginDialog = 104;
+// Controls of the transfer dialog.
+inline constexpr int kCurrentText = 1005;
+inline constexpr int kTableBar = 1002;
+inline constexpr int kOverallBar = 1003;
+inline constexpr int kCancelButton = 2;
+
+intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t DbaLoginDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The library's text in the language of the working state.
+const char* Localised(const char* russian, const char* ukrainian);
+
+}  // namespace velta::penrook
