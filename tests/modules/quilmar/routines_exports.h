@@ -26,6 +26,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_MenuItem_, int32_t(int32_t kind, int32_t 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
                 int32_t(int64_t amount, int64_t* viaTable, int64_t* viaStatement));
 
+// ConvertBdjAccess: 1 when converted or nothing to convert.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ConvertBdjAccess_, int32_t());
+
 // The import layout of that position in the order start-up links them; null past them. Clearing
 // empties its data fields.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ImportLayout_, PIC*(int32_t index));

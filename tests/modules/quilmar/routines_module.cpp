@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "budget_access.h"
 #include "budget_tables.h"
 #include "bulk_load.h"
 #include "code_text.h"
@@ -340,6 +341,8 @@ int ClosingFormEvent(int event, intptr_t) {
     return 0;
 }
 
+int32_t ConvertAccess() { return bdj::ConvertBdjAccess() ? 1 : 0; }
+
 int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
     g_closingForm = {allowed, handles};
     const velta::CFormCallback callback(ClosingFormEvent);
@@ -381,13 +384,15 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
+    velta::ExportOf<test_quilmar_routines::f_ConvertBdjAccess_>(ConvertAccess),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
-                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable};
+                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
+                                       &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable};
 
 }  // namespace
 

@@ -65,7 +65,8 @@ const TableDescr* const kModuleTables[] = {
     &budget::g_bdjStrSchDTable,     &budget::g_bdjStrSchKTable,
     &budget::g_bdjStrSchPrTable,    &budget::g_bdjParamTable,
     &budget::g_bdjPSldTable,        &budget::g_bdjResultTable,
-    &budget::g_dogIspTable,
+    &budget::g_dogIspTable,         &budget::g_bdjAccTable,
+    &budget::g_bdjAccVdTable,       &budget::g_bdjNstTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
