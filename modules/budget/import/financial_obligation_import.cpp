@@ -157,12 +157,17 @@ bool FindPartner(Partner& partner) {
     return partner.rcd != 0;
 }
 
-// The host keeps no setting of how its banks are searched: by their code.
-int BankSearchKind() { return 0; }
+int BankSearchKind() {
+    constexpr uint8_t kByCode = 2;
+    const SystemInfo& info = rt::XSystemInfo();
+    if (info.bankSearch == kByCode || info.bankCodeSearch == kByCode) return 0;
+    return info.bankSearch != 0 ? 1 : 0;
+}
 
-// The counterparty of the EDRPOU code alone, or a new one; its bank and account registered. False
-// when the record goes no further: a new counterparty without a bank code (reported; it stays).
-bool FindOrMakePartnerWithAccount(Partner& partner) {
+// The counterparty of the EDRPOU code alone, or a new one; its bank and account registered. A new
+// counterparty without a bank code is reported and stays, the record going no further; one that
+// cannot be written fails the record.
+RecordOutcome FindOrMakePartnerWithAccount(Partner& partner) {
     const FinancialRecord& in = Record();
     CopyText(partner.cdOkpo, in.kagEg);
     MeroFD results[] = {DataField("Ptn_Rcd", &partner.rcd, kTypeInt32), DataField("Ptn_Cd", partner.cd, kTypeText, 30),
@@ -177,18 +182,19 @@ bool FindOrMakePartnerWithAccount(Partner& partner) {
     } else {
         FillNewPartner(record, in.kagCd, in.kagNm, *in.ptnType, partner.cdOkpo);
         partner.rcd = WriteNewPartner(record);
+        if (partner.rcd == 0) return RecordOutcome::kWriteFailed;
         CopyText(partner.cd, record.code);
         CopyText(partner.nmSh, record.name);
     }
     if (in.bnkCd[0] == '\0') {
         WriteRecordProtocol(kNoBankCode);
-        return false;
+        return RecordOutcome::kRefused;
     }
     char bankAddress[TextBytes(255)] = "";
     CreatePtnAndBank(BankSearchKind(), {record.account, in.bnkCd, record.name,
                                         record.legalEntity != 0 ? record.registrationCode : record.taxCode, in.bnkN,
                                         record.note, bankAddress, record.code, &record.id});
-    return true;
+    return RecordOutcome::kWritten;
 }
 
 // The legal obligation of the accounting object, basis-document code and date with a KEKV line of
@@ -286,7 +292,9 @@ RecordOutcome ImportRecord() {
     if (!ok || CheckRubFinImp() == 0) return RecordOutcome::kRefused;
     const auto object = static_cast<int16_t>(*in.idOu);
     Partner partner;
-    if (!FindPartner(partner) && !FindOrMakePartnerWithAccount(partner)) return RecordOutcome::kRefused;
+    if (!FindPartner(partner))
+        if (const RecordOutcome made = FindOrMakePartnerWithAccount(partner); made != RecordOutcome::kWritten)
+            return made;
     Commitment commitment;
     if (!FindCommitment(object, commitment)) {
         WriteRecordProtocol(kNoCommitment);

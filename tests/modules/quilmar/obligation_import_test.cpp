@@ -193,6 +193,10 @@ TEST_F(ObligationImport, OnlyModesZeroAndOneImportAndABreakKeepsWhatCame) {
     EXPECT_EQ(ImportProtocol(), Texts{"import total: 0 records imported"});
     EXPECT_EQ(Import(115, {Legal()}), 1);
     EXPECT_EQ(Commitments().size(), 1u);
+    // A record the file cannot give ends the run; what came before it stays.
+    EXPECT_EQ(Import(115, {Legal({{"DCCD", "Д-30"}}), Legal({{"OTHER", "a;b"}}), Legal({{"DCCD", "Д-31"}})}), 1);
+    EXPECT_EQ(ImportProtocol(), Texts{"import total: 1 records imported"});
+    EXPECT_EQ(Rows("SELECT RubRec_DcCd FROM RubRec ORDER BY RubRec_Rcd", 1), (Texts{"Д-17", "Д-30"}));
 }
 
 TEST_F(ObligationImport, FinancialObligationsStayWithinTheirBasisAndFindOrMakeTheirCounterparty) {
@@ -244,6 +248,31 @@ TEST_F(ObligationImport, ANewCounterpartyGetsItsAccountWithTheKnownOrANewBank) {
     EXPECT_EQ(Rows("SELECT ptn_rcd, PtnSch_Rcd, PtnSch_Nsc, PtnSch_Bnk FROM ptnschk ORDER BY 2", 4),
               (Texts{"2|1|2600123|9", "3|2|2600456|10"}));
     EXPECT_EQ(Obligations(), (Texts{"1|2|9|1|Ф-1||66666666|Гамма|311", "1|3|10|2|Ф-2||77777777|Гамма|311"}));
+}
+
+// The system information chooses how a bank is found: by its code when either setting is 2, else
+// by a search block when the first is set; either way the bank of the code is found.
+TEST_F(ObligationImport, TheSystemInformationChoosesHowABankIsFound) {
+    const std::string byCode = "DEZORAV.f_FindBank_(ptr, \"300001\", 0, 0, 1, null)";
+    const std::string byBlock = "DEZORAV.f_FindBank_(ptr, null, 0, 0, 2, ptr)";
+    struct Case {
+        uint8_t search;
+        uint8_t codeSearch;
+        std::string call;
+    } const cases[] = {{0, 0, byCode}, {1, 0, byBlock}, {2, 0, byCode}, {1, 2, byCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.search) + " " + std::to_string(c.codeSearch));
+        StartFirm();
+        Host().systemInfo().bankSearch = c.search;
+        Host().systemInfo().bankCodeSearch = c.codeSearch;
+        ASSERT_EQ(Import(115, {Legal()}), 1);
+        EXPECT_EQ(
+            Import(116, {Financial({{"KAGCD", ""}, {"KAGEG", "66666666"}, {"SHT", "2600123"}, {"BNKCD", "300001"}})}),
+            1);
+        EXPECT_EQ(CallsOf("DEZORAV.f_FindBank_("), Texts{c.call});
+        EXPECT_EQ(Rows("SELECT PtnSch_Bnk FROM ptnschk", 1), Texts{"9"});
+        TearDown();
+    }
 }
 
 // A failed write takes its record back whole and is not counted; the records around it stay. A

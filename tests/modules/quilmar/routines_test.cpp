@@ -221,6 +221,34 @@ TEST_F(QuilmarRoutinesTest, BudgetAccessRowsBecomeOneFilterViewPerBudgetAndUser)
     EXPECT_EQ(QueryRows(database, "SELECT COUNT(*) FROM BdjAccVd", 1), std::vector<std::string>{"2"});
 }
 
+// The model's column kinds and the cursor over its plan cells (date order, rows by key); an opening
+// balance is no plan column and a column the model lacks has kind 0.
+TEST_F(QuilmarRoutinesTest, TheModelTellsItsColumnKindsAndWalksItsCells) {
+    StartRoutines();
+    char text[256] = "";
+    EXPECT_EQ(Call<test_quilmar_routines::f_CellsAndKinds_>(text, uint32_t{sizeof text}), 2);
+    EXPECT_STREQ(text, "1 2 4 0 100 010 001 10:7=500 20:3=250 ");
+    int64_t a = 1'250'000;                                                 // 12 500.00 with 2 decimals
+    Call<test_quilmar_routines::f_StackAddInto_>(&a, int64_t{1'005'000});  // 1.005 with 6
+    EXPECT_EQ(a, 1'250'101);
+    EXPECT_EQ(Call<test_quilmar_routines::f_CheckerNames_>(text, uint32_t{sizeof text}), 1);
+    EXPECT_STREQ(text, "qwBdj1 qwBdj2 0");
+    // The card editor counts the receivers that have a place and keeps them all.
+    int32_t kept = 0;
+    EXPECT_EQ(Call<test_quilmar_routines::f_CardPlaces_>(&kept), 2);
+    EXPECT_EQ(kept, 3);
+}
+
+// Marking a base whole marks each of its records by number, once however often it is marked.
+TEST_F(QuilmarRoutinesTest, MarkingABaseWholeMarksEachRecordByItsNumber) {
+    StartRoutines();
+    Service().Catalogue().WorkConnection().Execute("INSERT INTO Bdj (Bdj_Rcd) VALUES (30), (7), (12)");
+    char text[64] = "";
+    EXPECT_EQ(Call<test_quilmar_routines::f_MarkAllBudgets_>(text, uint32_t{sizeof text}), 3);
+    EXPECT_STREQ(text, "7 12 30 ");
+    EXPECT_EQ(Call<test_quilmar_routines::f_MarkAllBudgets_>(text, uint32_t{sizeof text}), 3);
+}
+
 // A form that answered 0 to its close stays open until it answers otherwise; its window handle is
 // known while it runs and gone after.
 TEST_F(QuilmarRoutinesTest, AFormThatBlocksItsCloseStaysOpenUntilItAllowsIt) {
