@@ -6,12 +6,11 @@
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "bench_host.h"
 #include "bench_options.h"
+#include "bulk_insert.h"
 #include "exchange/layout.h"
 #include "exchange/record_file.h"
 #include "paired_runs.h"
@@ -87,57 +86,6 @@ struct World : BenchHost {
     std::string file;
 };
 
-// The rows the import wrote, kept as values, and their insert in one transaction.
-class BulkInsert {
-public:
-    explicit BulkInsert(sqlite3* db) : db_(db) {
-        sqlite3_stmt* select = Prepare("SELECT * FROM KshDet ORDER BY rowid");
-        columns_ = sqlite3_column_count(select);
-        std::string names;
-        std::string marks;
-        for (int i = 0; i < columns_; ++i) {
-            names += std::string(i ? ", " : "") + sqlite3_column_name(select, i);
-            marks += i ? ", ?" : "?";
-        }
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int i = 0; i < columns_; ++i) values_.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
-        }
-        sqlite3_finalize(select);
-        insert_ = Prepare("INSERT INTO KshDet (" + names + ") VALUES (" + marks + ")");
-    }
-    ~BulkInsert() {
-        sqlite3_finalize(insert_);
-        for (sqlite3_value* value : values_) sqlite3_value_free(value);
-    }
-    BulkInsert(const BulkInsert&) = delete;
-    BulkInsert& operator=(const BulkInsert&) = delete;
-
-    size_t rows() const { return values_.size() / static_cast<size_t>(columns_); }
-
-    void Run() {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        for (size_t row = 0; row < rows(); ++row) {
-            for (int i = 0; i < columns_; ++i)
-                sqlite3_bind_value(insert_, i + 1, values_[row * static_cast<size_t>(columns_) + i]);
-            Expect(sqlite3_step(insert_) == SQLITE_DONE, "a raw insert failed");
-            sqlite3_reset(insert_);
-        }
-        Expect(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "the raw commit failed");
-    }
-
-private:
-    sqlite3_stmt* Prepare(const std::string& text) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return statement;
-    }
-    sqlite3* db_;
-    sqlite3_stmt* insert_ = nullptr;
-    int columns_ = 0;
-    std::vector<sqlite3_value*> values_;
-};
-
 }  // namespace
 }  // namespace velta::bench
 
@@ -150,10 +98,13 @@ int main() {
         };
         import();
         Expect(world.Rows() == kRecords, "the import wrote the wrong number of rows");
-        BulkInsert raw(world.connection->Handle());
+        BulkInsert raw(world.connection->Handle(), "KshDet");
         const auto clear = [&] { world.Clear(); };
         PrintHeader("import ms");
-        PrintResult("DBF import", kRecords, "default", RunPairs({clear, import}, {clear, [&] { raw.Run(); }}, kPairs));
+        PrintResult(
+            "DBF import", kRecords, "default",
+            RunPairs({clear, import},
+                     {clear, [&] { InOneTransaction(world.connection->Handle(), [&] { raw.Insert(); }); }}, kPairs));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

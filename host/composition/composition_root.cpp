@@ -110,6 +110,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     systemInfo_.multiSite = config_.multiSite;
     systemInfo_.countryVersion = config_.countryVersion;
     systemInfo_.earlierCountryVersion = config_.earlierCountryVersion;
+    systemInfo_.bankSearch = config_.bankSearch;
+    systemInfo_.bankCodeSearch = config_.bankCodeSearch;
     systemInfo_.dictionaryLanguage = config_.dictionaryLanguage;
 
     system_ = std::make_unique<SystemLayer>(*this, [this](const Guid& clsid, const Guid& iid, void** out) {

@@ -56,6 +56,8 @@ struct HostConfig {
     uint8_t language = 1;  // 2 Ukrainian
     uint8_t countryVersion = 0;
     uint8_t earlierCountryVersion = 0;
+    uint8_t bankSearch = 0;
+    uint8_t bankCodeSearch = 0;
     uint8_t dictionaryLanguage = 1;
     bool debug = false;
     bool developer = false;

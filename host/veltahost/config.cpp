@@ -39,6 +39,8 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
     if (key == "language") return ParseNumber(value, config.language) && (config.language == 1 || config.language == 2);
     if (key == "country_version") return ParseNumber(value, config.countryVersion);
     if (key == "earlier_country_version") return ParseNumber(value, config.earlierCountryVersion);
+    if (key == "bank_search") return ParseNumber(value, config.bankSearch);
+    if (key == "bank_code_search") return ParseNumber(value, config.bankCodeSearch);
     if (key == "dictionary_language") return ParseNumber(value, config.dictionaryLanguage);
     if (key == "debug") return ParseFlag(value, config.debug);
     if (key == "developer") return ParseFlag(value, config.developer);

@@ -89,8 +89,47 @@ int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, dezorav:
     }
 }
 
+uint8_t FindBank(int32_t* bank, const char* code, int, int, int searchKind, dezorav::BankSearchBlock* block) {
+    const char* wanted = searchKind == dezorav::kFindBankByBlock && block != nullptr ? block->code : code;
+    if (bank == nullptr || wanted == nullptr) return 0;
+    try {
+        storage::Statement row = Store().Prepare("SELECT Bank_Rcd FROM Bank WHERE Bank_Bik = ?1");
+        if (!row.Bind(1, std::string(values::TrimRightView(wanted))).Step()) return 0;
+        *bank = static_cast<int32_t>(row.ColumnInt(0));
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_FindBank_: ") + error.what());
+        return 0;
+    }
+}
+
+int32_t WriteBank(dezorav::NewBankRecord* bank, int) {
+    if (bank == nullptr) return 0;
+    try {
+        storage::Statement next = Store().Prepare("SELECT COALESCE(MAX(Bank_Rcd), 0) + 1 FROM Bank");
+        next.Step();
+        const int64_t id = next.ColumnInt(0);
+        storage::Statement insert =
+            Store().Prepare("INSERT INTO Bank (Bank_Rcd, Bank_Nm, Bank_Bik, Bank_Adr) VALUES (?1, ?2, ?3, ?4)");
+        insert.Bind(1, id)
+            .Bind(2, std::string(bank->name))
+            .Bind(3, std::string(bank->code))
+            .Bind(4, std::string(bank->address))
+            .Step();
+        return static_cast<int32_t>(id);
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_Bank_Write_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
-void RegisterBanks(Host& host) { host.linker().HostModule("DEZORAV").Add<dezorav::b_CotBankProc_, &BankLookup>(); }
+void RegisterBanks(Host& host) {
+    ProcedureTable& dezorav = host.linker().HostModule("DEZORAV");
+    dezorav.Add<dezorav::b_CotBankProc_, &BankLookup>();
+    dezorav.Add<dezorav::f_FindBank_, &FindBank>();
+    dezorav.Add<dezorav::f_Bank_Write_, &WriteBank>();
+}
 
 }  // namespace velta::host

@@ -187,6 +187,59 @@ int ReadGroup(int32_t* group, const char* code, int, int, int) {
     }
 }
 
+// The next free id of a column, drawn as the table's largest plus one.
+int64_t NextId(const char* table, const char* column) {
+    storage::Statement row = Store().Prepare(std::string("SELECT COALESCE(MAX(") + column + "), 0) + 1 FROM " + table);
+    row.Step();
+    return row.ColumnInt(0);
+}
+
+int WritePartner(dezorav::NewPartnerRecord* record, int, int, int) {
+    if (record == nullptr) return 0;
+    try {
+        const int64_t id = NextId("PtnRk", "Ptn_Rcd");
+        const bool legal = record->legalEntity != 0;
+        storage::Statement insert = Store().Prepare(
+            "INSERT INTO PtnRk (Ptn_Rcd, Ptn_Type, Ptn_Cd, Ptn_NmSh, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn) "
+            "VALUES (?1, ?2, ?3, ?4, ?4, ?5, ?6)");
+        insert.Bind(1, id)
+            .Bind(2, int64_t{legal ? kLegalEntity : 0})
+            .Bind(3, std::string(record->code))
+            .Bind(4, std::string(record->name))
+            .Bind(5, std::string(legal ? record->registrationCode : ""))
+            .Bind(6, std::string(legal ? "" : record->taxCode))
+            .Step();
+        record->id = static_cast<int32_t>(id);
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_Ptn_Write_: ") + error.what());
+        return 0;
+    }
+}
+
+int WritePartnerAccounts(int32_t counterparty, dezorav::NewPartnerAccount* accounts, int count, int) {
+    if (accounts == nullptr || count < 0) return 0;
+    try {
+        for (int at = 0; at < count; ++at) {
+            const dezorav::NewPartnerAccount& account = accounts[at];
+            storage::Statement known = Store().Prepare("SELECT 1 FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Nsc = ?2");
+            if (known.Bind(1, int64_t{counterparty}).Bind(2, std::string(account.number)).Step()) continue;
+            storage::Statement insert = Store().Prepare(
+                "INSERT INTO ptnschk (ptn_rcd, PtnSch_Rcd, PtnSch_Nsc, PtnSch_Bnk, PtnSch_BCd) VALUES (?1, ?2, ?3, ?4, "
+                "?4)");
+            insert.Bind(1, int64_t{counterparty})
+                .Bind(2, NextId("ptnschk", "PtnSch_Rcd"))
+                .Bind(3, std::string(account.number))
+                .Bind(4, int64_t{account.bank})
+                .Step();
+        }
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("DEZORAV f_PtnSch_Write_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterCounterparties(Host& host) {
@@ -197,6 +250,8 @@ void RegisterCounterparties(Host& host) {
     dezorav.Add<dezorav::b_cmbPtnProc_, &PartnerLookup>();
     dezorav.Add<dezorav::b_PtnShrFinProc_, &AccountCombo>();
     dezorav.Add<dezorav::f_PtnGrp_Read_, &ReadGroup>();
+    dezorav.Add<dezorav::f_Ptn_Write_, &WritePartner>();
+    dezorav.Add<dezorav::f_PtnSch_Write_, &WritePartnerAccounts>();
 }
 
 }  // namespace velta::host

@@ -1,5 +1,5 @@
 // DEZORAV's counterparty readers, as far as document modules rely on them: a counterparty of PtnRk
-// by its id, and one of its settlement accounts of ptnschk.
+// by its id, and one of its settlement accounts of ptnschk; a new counterparty and its accounts.
 #pragma once
 
 namespace velta::host {

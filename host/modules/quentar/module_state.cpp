@@ -16,6 +16,8 @@ ModuleState& Self() { return Host::Current()->moduleState(); }
 
 // Printouts are not laid out on screen here; the call is noted.
 int SetScreenForm(int) { return 1; }
+// A group calculation of the scripts begins or ends; the calls are noted.
+int GroupCalculation() { return 1; }
 
 }  // namespace
 
@@ -26,6 +28,8 @@ ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().
     quentar.Add<quentar::s_LoadSaveTaskStt_, &ModuleState::LoadSaveTaskStt>();
     quentar.Add<quentar::s_GetRepCargo_, &ModuleState::GetRepCargo>();
     quentar.Add<quentar::s_SetScreenForm_, &SetScreenForm>();
+    quentar.Add<quentar::XScript_GrpCalcBeg_, &GroupCalculation>();
+    quentar.Add<quentar::XScript_GrpCalcEnd_, &GroupCalculation>();
 }
 
 ModuleState::Key ModuleState::Current() const { return {host_.systemInfo().user, host_.systemInfo().taskCode}; }

@@ -1,5 +1,7 @@
 #include "record_marks.h"
 
+#include <cstdlib>
+
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/transcript.h"
@@ -28,6 +30,7 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<quentar::s_GetFirstMark_, &RecordMarks::GetFirstMark>();
     quentar.Add<quentar::s_GetNextMark_, &RecordMarks::GetNextMark>();
     quentar.Add<quentar::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
+    quentar.Add<quentar::s_MarkAllRecordsRcd_, &RecordMarks::MarkAllRecordsRcd>();
     quentar.Add<quentar::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
     quentar.Add<quentar::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
     quentar.Add<quentar::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
@@ -50,6 +53,22 @@ int RecordMarks::MarkRecord(uint32_t markers, TableDescr* table, int mark, int) 
     } else {
         self.sets_[markers].erase(record);
     }
+    return 1;
+}
+
+int RecordMarks::MarkAllRecordsRcd(uint32_t markers, TableDescr* table, const MeroFD* recordField) {
+    RecordMarks& self = Current();
+    IMeroBaseService* tables = nullptr;
+    if (table == nullptr || recordField == nullptr || recordField->storage == nullptr ||
+        self.host_.platform().Hand(IID_IMeroBaseService, reinterpret_cast<void**>(&tables)) != S_OK)
+        return 0;
+    std::set<Record>& set = self.sets_[markers];
+    void* kept = tables->SaveRecBuf(table);
+    tables->Top(table);
+    while (tables->Next(table) != 0) set.insert({nullptr, *static_cast<const int32_t*>(recordField->storage)});
+    tables->RestRecBuf(table, kept);
+    std::free(kept);
+    tables->Release();
     return 1;
 }
 

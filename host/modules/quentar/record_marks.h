@@ -23,6 +23,7 @@ public:
     static int GetFirstMark(uint32_t markers, int64_t* bookmark);
     static int GetNextMark(uint32_t markers, int64_t* bookmark);
     static int MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, int mark);
+    static int MarkAllRecordsRcd(uint32_t markers, TableDescr* table, const MeroFD* recordField);
     static int IsRecordMarked(uint32_t markers, int32_t record);
     static uint8_t IsRecordMarkedRcd(uint32_t markers, int32_t record);
     static uint8_t GetFirstMarkRcd(uint32_t markers, int32_t* record);

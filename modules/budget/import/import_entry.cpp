@@ -4,7 +4,9 @@
 #include <span>
 
 #include "estimates/exports.h"
+#include "financial_obligation_import.h"
 #include "import_tables.h"
+#include "legal_obligation_import.h"
 #include "obligation_tables.h"
 #include "organisation_network/exports.h"
 #include "velta/abi/procs/tembarok.h"
@@ -19,8 +21,8 @@ namespace {
 
 using Importer = uint16_t (*)(void* data, int32_t* count, uint8_t mode);
 
-// The importers of planned sums (46) and of legal (115) and financial (116) obligations come with
-// their issues; until then they import nothing, as the reserved id 47 always does.
+// The importer of planned sums (46) comes with its issue; until then it imports nothing, as the
+// reserved id 47 always does.
 uint16_t ImportNothing(void*, int32_t*, uint8_t) { return 0; }
 
 // The estimate and network modules' own importers, reached by name; 0 when they cannot be bound.
@@ -53,8 +55,8 @@ const std::array<Target, kLastDatabase - kFirstDatabase + 1> kTargets = [] {
     at(46) = {ImportNothing, {}};
     at(kReservedDatabase) = {ImportNothing, {}};
     at(114) = {Forward<decl::tervane::_Import_Smt_>, {}};
-    at(115) = {ImportNothing, kLegalTables};
-    at(116) = {ImportNothing, kFinancialTables};
+    at(115) = {ImportRubRec, kLegalTables};
+    at(116) = {ImportRubFin, kFinancialTables};
     at(118) = {Forward<decl::tervane::_Import_ChngSmt>, {}};
     at(119) = {Forward<decl::molvex::_Import_FPO>, {}};
     return targets;

@@ -117,14 +117,16 @@ std::vector<FdHead*> PlannedSumLayoutEntries() {
     static const ImportLayout layout(kPlannedSums);
     return layout.Entries();
 }
-std::vector<FdHead*> LegalObligationLayoutEntries() {
-    static const ImportLayout layout(kLegalObligations);
-    return layout.Entries();
+ImportLayout& LegalObligationFields() {
+    static ImportLayout layout(kLegalObligations);
+    return layout;
 }
-std::vector<FdHead*> FinancialObligationLayoutEntries() {
-    static const ImportLayout layout(kFinancialObligations);
-    return layout.Entries();
+ImportLayout& FinancialObligationFields() {
+    static ImportLayout layout(kFinancialObligations);
+    return layout;
 }
+std::vector<FdHead*> LegalObligationLayoutEntries() { return LegalObligationFields().Entries(); }
+std::vector<FdHead*> FinancialObligationLayoutEntries() { return FinancialObligationFields().Entries(); }
 std::vector<FdHead*> EstimateLayoutEntries() {
     static const ImportLayout layout(obligations::EstimateLayoutFields());
     return layout.Entries();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 
 namespace velta::budget {
@@ -15,5 +16,9 @@ std::vector<FdHead*> EstimateLayoutEntries();             // _KSHSIMP
 std::vector<FdHead*> EstimateChangeLayoutEntries();       // _KSHCIMP
 std::vector<FdHead*> NetworkLayoutEntries();              // _KSHFIMP
 std::vector<FdHead*> OlderLayoutEntries();                // _KSH_IMP
+
+// The obligation layouts' fields, which their importers read by name.
+obligations::ImportLayout& LegalObligationFields();      // _RUBFD07
+obligations::ImportLayout& FinancialObligationFields();  // _RUBFD08
 
 }  // namespace velta::budget

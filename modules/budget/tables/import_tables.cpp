@@ -28,6 +28,7 @@ MeroFD g_dogIspFields[] = {
     StoredField("DogIsp_DtDogIs", "Дата договора", &g_dogIsp.dtDogIs, kDate),
     StoredField("DogIsp_Sym", "Сумма договора", &g_dogIsp.sym, obligations::kSum),
     StoredField("DogIsp_Ptn", "ИД контрагента", &g_dogIsp.ptn, kInt32),
+    StoredField("DogIspKrt_Cd", "ИД карточки договора", &g_dogIsp.krtCd, kInt32),
 };
 constexpr FieldList g_dogIspList = FieldsOf(g_dogIspFields);
 // 1 DogIsp_Rcd.

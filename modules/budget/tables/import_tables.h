@@ -24,6 +24,7 @@ struct DogIspRecord {
     uint16_t dtDogIs;
     int64_t sym;
     int32_t ptn;
+    int32_t krtCd;  // the contract's card
 };
 
 extern SOuRecord g_sOu;

@@ -119,6 +119,12 @@ public:
     // Zeroes the fact slots of every fact column's date; the per-column facts remain.
     void ClearFacts();
 
+    // The kind of the column in the first store (kColumnPlan .. kColumnBalance), 0 when it is not there.
+    int32_t GetColumnKind(uint32_t columnId) const { return first_.GetColumnKind(columnId); }
+    bool IsPlanColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnPlan; }
+    bool IsFactColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnFact; }
+    bool IsBalanceColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnBalance; }
+
     TBdjRows& First() { return first_; }
     TBdjRows& Second() { return second_; }
 

@@ -107,7 +107,7 @@ TEST_F(BudgetImportEntry, HoldsTheObligationTablesOpenAroundTheImportInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.database);
-        EXPECT_EQ(Import(c.database, 1, 0), 0);
+        EXPECT_EQ(Import(c.database, 1, 0), 1);
         EXPECT_EQ(CallsOfAny({"MALTORN.s_OpenBase_(", "MALTORN.s_CloseBase_("}), c.calls);
         EXPECT_EQ(Totals(), kTotalZero);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});

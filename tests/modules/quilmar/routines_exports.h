@@ -26,6 +26,23 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_MenuItem_, int32_t(int32_t kind, int32_t 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AmountRoundTrip_,
                 int32_t(int64_t amount, int64_t* viaTable, int64_t* viaStatement));
 
+// A model with a plan, a fact, an opening-balance and a later plan column and a cell in each plan
+// column: the kinds of the first three and of the id past the last ("1 2 4 0"), whether each is a plan, fact or balance
+// column, and its plan cells walked with CellIter ("date:row=value" each); the cells walked.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CellsAndKinds_, int32_t(char* out, uint32_t size));
+// a + b through the value stack, a with 2 decimals and b with 6; the answer into *a.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_StackAddInto_, int32_t(int64_t* a, int64_t b));
+// The statement names of two checkers opened one after the other, then the count after both closed.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CheckerNames_, int32_t(char* out, uint32_t size));
+// Every budget of Bdj marked by its number in set 2911, then the set's numbers read back as
+// "n n n"; the number of budgets marked.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_MarkAllBudgets_, int32_t(char* out, uint32_t size));
+// The card editor handed receivers 5, 6 and 9 at places 2, 0 and 1: its place count, and the number
+// of receivers it keeps into *kept.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CardPlaces_, int32_t(int32_t* kept));
+// ConvertBdjAccess: 1 when converted or nothing to convert.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ConvertBdjAccess_, int32_t());
+
 // The import layout of that position in the order start-up links them; null past them. Clearing
 // empties its data fields.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ImportLayout_, PIC*(int32_t index));

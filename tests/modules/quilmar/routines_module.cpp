@@ -6,8 +6,13 @@
 #include <iterator>
 #include <string>
 
+#include "budget_access.h"
+#include "budget_data.h"
 #include "budget_tables.h"
 #include "bulk_load.h"
+#include "card_editor.h"
+#include "cell_iter.h"
+#include "checker_count.h"
 #include "code_text.h"
 #include "date_rec.h"
 #include "dictionaries.h"
@@ -17,11 +22,14 @@
 #include "level_builder.h"
 #include "level_loader.h"
 #include "month_caption.h"
+#include "obligation_tables.h"
 #include "pic_fields.h"
 #include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
 #include "routines_exports.h"
+#include "stack_wrappers.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
 #include "velta/dictionaries.h"
@@ -341,6 +349,69 @@ int ClosingFormEvent(int event, intptr_t) {
     return 0;
 }
 
+int32_t CellsAndKinds(char* out, uint32_t size) {
+    bdj::TBdjData model(0, 0);
+    const uint32_t plan = model.RegisterColumn(10, bdj::kColumnPlan);
+    const uint32_t fact = model.RegisterColumn(10, bdj::kColumnFact);
+    const uint32_t balance = model.RegisterColumn(bdj::kEmptyDate, bdj::kColumnBalance);
+    const uint32_t later = model.RegisterColumn(20, bdj::kColumnPlan);
+    model.AddSum(later, 3, 250, bdj::kCellSet);
+    model.AddSum(plan, 7, 500, bdj::kCellSet);
+    model.AddSum(fact, 7, 90, bdj::kCellSet);
+    std::string text;
+    for (uint32_t id : {plan, fact, balance, later + 1}) text += std::to_string(model.GetColumnKind(id)) + " ";
+    for (uint32_t id : {plan, fact, balance})
+        text += std::to_string(static_cast<int>(model.IsPlanColumn(id))) +
+                std::to_string(static_cast<int>(model.IsFactColumn(id))) +
+                std::to_string(static_cast<int>(model.IsBalanceColumn(id))) + " ";
+    int32_t walked = 0;
+    for (bdj::CellIter cell(model.First(), bdj::kColumnPlan); !cell.AtEnd(); cell.Next(), ++walked)
+        text += std::to_string(cell.Current().date) + ":" + std::to_string(cell.Current().rowKey) + "=" +
+                std::to_string(cell.Current().value) + " ";
+    std::snprintf(out, size, "%s", text.c_str());
+    return walked;
+}
+
+int32_t StackAddInto(int64_t* a, int64_t b) {
+    velta::MeroFD first = velta::DataField("a", a, velta::kTypeSum, 0, 2);
+    velta::MeroFD second = velta::DataField("b", &b, velta::kTypeSum, 0, 6);
+    return bdj::IMeroStack_AddInto(&first, &second);
+}
+
+int32_t CheckerNames(char* out, uint32_t size) {
+    const std::string first = bdj::LiveCheckers::Open();
+    const std::string second = bdj::LiveCheckers::Open();
+    bdj::LiveCheckers::Close();
+    bdj::LiveCheckers::Close();
+    std::snprintf(out, size, "%s %s %d", first.c_str(), second.c_str(), bdj::LiveCheckers::Count());
+    return 1;
+}
+
+int32_t MarkAllBudgets(char* out, uint32_t size) {
+    constexpr uint32_t kReportFilterMarks = 2911;
+    static velta::rt::Proxy<velta::decl::quentar::s_MarkAllRecordsRcd_> s_MarkAllRecordsRcd_;
+    static velta::rt::Proxy<velta::decl::quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
+    static velta::rt::Proxy<velta::decl::quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
+    static velta::rt::Proxy<velta::decl::quentar::s_SizeMarker_> s_SizeMarker_;
+    s_MarkAllRecordsRcd_(kReportFilterMarks, &bdj::g_bdjTable, velta::obligations::FieldOf(bdj::g_bdjTable, "Bdj_Rcd"));
+    std::string text;
+    int32_t record = 0;
+    for (uint8_t more = s_GetFirstMarkRcd_(kReportFilterMarks, &record); more != 0;
+         more = s_GetNextMarkRcd_(kReportFilterMarks, &record))
+        text += std::to_string(record) + " ";
+    std::snprintf(out, size, "%s", text.c_str());
+    return s_SizeMarker_(kReportFilterMarks, 0);
+}
+
+int32_t CardPlaces(int32_t* kept) {
+    bdj::CSelvanCEdt editor;
+    editor.SetRcvPlaces({{5, {2, 50}}, {6, {0, 60}}, {9, {1, 90}}});
+    *kept = static_cast<int32_t>(editor.RcvPlaces().size());
+    return editor.PlaceCount();
+}
+
+int32_t ConvertAccess() { return bdj::ConvertBdjAccess() ? 1 : 0; }
+
 int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
     g_closingForm = {allowed, handles};
     const velta::CFormCallback callback(ClosingFormEvent);
@@ -388,13 +459,20 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjSave_>(velta::test_quilmar::FullBdjSave),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
+    velta::ExportOf<test_quilmar_routines::f_ConvertBdjAccess_>(ConvertAccess),
+    velta::ExportOf<test_quilmar_routines::f_CellsAndKinds_>(CellsAndKinds),
+    velta::ExportOf<test_quilmar_routines::f_StackAddInto_>(StackAddInto),
+    velta::ExportOf<test_quilmar_routines::f_CheckerNames_>(CheckerNames),
+    velta::ExportOf<test_quilmar_routines::f_MarkAllBudgets_>(MarkAllBudgets),
+    velta::ExportOf<test_quilmar_routines::f_CardPlaces_>(CardPlaces),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
-                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable};
+                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
+                                       &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable};
 
 }  // namespace
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/procedure_table.h"
+#include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "routines_exports.h"
+#include "storage/schema_files.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/kavune.h"
 #include "windows/window_system.h"
@@ -176,6 +178,75 @@ TEST_F(QuilmarRoutinesTest, ARecordBufferGuardRestoresItsBaseAndWithoutABaseRest
     StartRoutines();
     EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(1), 1);
     EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(0), 2);
+}
+
+// Each (budget, user) pair of the access rows gets a view of its own, numbered on from the views'
+// largest, and its rows then name it; where budget + user would coincide ((1, 2) and (2, 1)) the
+// pairs still part. Once views exist nothing runs again; a failing statement keeps nothing.
+TEST_F(QuilmarRoutinesTest, BudgetAccessRowsBecomeOneFilterViewPerBudgetAndUser) {
+    StartRoutines();
+    storage::Connection& database = Service().Catalogue().WorkConnection();
+    storage::CreateSchemaTables(database, Host().config().resourceDir / "schema");
+    database.Execute(
+        "INSERT INTO Users (User_Rcd, User_Nm) VALUES (1, 'Іваненко'), (2, 'Петренко');"
+        "INSERT INTO Bdj (Bdj_Rcd, Bdj_FltCRC) VALUES (1, 1), (2, 0);"
+        "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES "
+        "(10, 2, 1, 100), (11, 1, 2, 200), (12, 2, 1, 101)");
+    const auto state = [&] {
+        std::vector<std::string> rows = QueryRows(database, "SELECT BdjAcc_Rcd, BdjAcc_Usr FROM BdjAcc ORDER BY 1", 2);
+        for (const auto& part :
+             {QueryRows(database, "SELECT BdjAcc_Rcd, Bdj_Rcd, BdjAcc_Nm FROM BdjAccVd ORDER BY 1", 3),
+              QueryRows(database, "SELECT Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC FROM BdjNst ORDER BY 3", 4)})
+            rows.insert(rows.end(), part.begin(), part.end());
+        return rows;
+    };
+    const std::vector<std::string> before = state();
+    database.Execute(
+        "CREATE TEMP TRIGGER refused BEFORE INSERT ON BdjNst WHEN NEW.BdjNst_AccVd = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_EQ(Call<test_quilmar_routines::f_ConvertBdjAccess_>(), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error | SQL statement qBdjNstIns failed:\nrefused",
+                                                    "Ошибка | Изменения не сохранены."}));
+    EXPECT_EQ(state(), before);
+    database.Execute("DROP TRIGGER refused");
+
+    EXPECT_EQ(Call<test_quilmar_routines::f_ConvertBdjAccess_>(), 1);
+    const std::vector<std::string> converted = {
+        "10|1", "11|2", "12|1", "1|1|Фильтр - Петренко", "2|2|Фильтр - Іваненко", "1|2|1|1", "2|1|2|0"};
+    EXPECT_EQ(state(), converted);
+    database.Execute("INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd) VALUES (13, 1, 1)");
+    EXPECT_EQ(Call<test_quilmar_routines::f_ConvertBdjAccess_>(), 1);
+    EXPECT_EQ(QueryRows(database, "SELECT BdjAcc_Usr FROM BdjAcc WHERE BdjAcc_Rcd = 13", 1),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(QueryRows(database, "SELECT COUNT(*) FROM BdjAccVd", 1), std::vector<std::string>{"2"});
+}
+
+// The model's column kinds and the cursor over its plan cells (date order, rows by key); an opening
+// balance is no plan column and a column the model lacks has kind 0.
+TEST_F(QuilmarRoutinesTest, TheModelTellsItsColumnKindsAndWalksItsCells) {
+    StartRoutines();
+    char text[256] = "";
+    EXPECT_EQ(Call<test_quilmar_routines::f_CellsAndKinds_>(text, uint32_t{sizeof text}), 2);
+    EXPECT_STREQ(text, "1 2 4 0 100 010 001 10:7=500 20:3=250 ");
+    int64_t a = 1'250'000;                                                 // 12 500.00 with 2 decimals
+    Call<test_quilmar_routines::f_StackAddInto_>(&a, int64_t{1'005'000});  // 1.005 with 6
+    EXPECT_EQ(a, 1'250'101);
+    EXPECT_EQ(Call<test_quilmar_routines::f_CheckerNames_>(text, uint32_t{sizeof text}), 1);
+    EXPECT_STREQ(text, "qwBdj1 qwBdj2 0");
+    // The card editor counts the receivers that have a place and keeps them all.
+    int32_t kept = 0;
+    EXPECT_EQ(Call<test_quilmar_routines::f_CardPlaces_>(&kept), 2);
+    EXPECT_EQ(kept, 3);
+}
+
+// Marking a base whole marks each of its records by number, once however often it is marked.
+TEST_F(QuilmarRoutinesTest, MarkingABaseWholeMarksEachRecordByItsNumber) {
+    StartRoutines();
+    Service().Catalogue().WorkConnection().Execute("INSERT INTO Bdj (Bdj_Rcd) VALUES (30), (7), (12)");
+    char text[64] = "";
+    EXPECT_EQ(Call<test_quilmar_routines::f_MarkAllBudgets_>(text, uint32_t{sizeof text}), 3);
+    EXPECT_STREQ(text, "7 12 30 ");
+    EXPECT_EQ(Call<test_quilmar_routines::f_MarkAllBudgets_>(text, uint32_t{sizeof text}), 3);
 }
 
 // A form that answered 0 to its close stays open until it answers otherwise; its window handle is

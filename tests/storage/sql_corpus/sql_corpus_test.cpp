@@ -13,6 +13,7 @@
 #include "combo_texts.h"
 #include "estimate_tables.h"
 #include "flow_tables.h"
+#include "import_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
 #include "network_tables.h"
@@ -65,6 +66,8 @@ const TableDescr* const kModuleTables[] = {
     &budget::g_bdjStrSchDTable,     &budget::g_bdjStrSchKTable,
     &budget::g_bdjStrSchPrTable,    &budget::g_bdjParamTable,
     &budget::g_bdjPSldTable,        &budget::g_bdjResultTable,
+    &budget::g_dogIspTable,         &budget::g_bdjAccTable,
+    &budget::g_bdjAccVdTable,       &budget::g_bdjNstTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

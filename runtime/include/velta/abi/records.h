@@ -28,6 +28,10 @@ struct SystemInfo {
     // settlement balances of tax invoices. The earlier setting chooses the tax-payment details alike.
     uint8_t countryVersion = 0;
     uint8_t earlierCountryVersion = 0;
+    // How DEZORAV finds a bank for an imported counterparty's account: by its code when either
+    // byte is 2, else by a search block when bankSearch is not 0, else by its code.
+    uint8_t bankSearch = 0;
+    uint8_t bankCodeSearch = 0;
 };
 
 constexpr uint32_t kSystemFlagDebug = 0x40;

@@ -145,12 +145,50 @@ constexpr int kCountryCode = 1;
 constexpr int kRegionCode = 2;
 VELTA_PROCEDURE(DEZORAV, f_ReadCntNm_, int(int kind, int32_t* place, MeroFD* code));
 
-// Writes the counterparty record and its accounts; the bank lookup by id or code (non-zero when
-// found) and a new bank, whose id it answers.
-VELTA_PROCEDURE(DEZORAV, f_Ptn_Write_, int(void* counterparty, int a2, int a3, int a4));
-VELTA_PROCEDURE(DEZORAV, f_PtnSch_Write_, int(int32_t counterparty, void* accounts, int a3, int a4));
+// A new counterparty as f_Ptn_Write_ takes it: the code, "EXT", the kind, the name and, by the kind,
+// the EDRPOU or the tax code; f_Ptn_Write_ puts the drawn id into `id`. The settlement account and
+// the note travel with the record to the bank and account registration.
+struct NewPartnerRecord {
+    int32_t id;
+    char code[TextBytes(30)];
+    char source[TextBytes(3)];
+    uint8_t legalEntity;  // 1 a legal entity, 0 a person
+    char name[TextBytes(50)];
+    char taxCode[TextBytes(24)];           // a person's
+    char registrationCode[TextBytes(15)];  // a legal entity's EDRPOU
+    char account[TextBytes(30)];
+    char note[TextBytes(100)];
+};
+// A new bank as f_Bank_Write_ takes it.
+struct NewBankRecord {
+    char code[TextBytes(12)];
+    char address[TextBytes(255)];
+    char note[TextBytes(100)];
+    char name[TextBytes(50)];
+    char fullName[TextBytes(50)];
+};
+// The search block of f_FindBank_'s kind kFindBankByBlock: the bank's code.
+struct BankSearchBlock {
+    char code[TextBytes(12)];
+};
+// One entry of the account list f_PtnSch_Write_ registers.
+struct NewPartnerAccount {
+    char number[TextBytes(30)];
+    int32_t bank;
+};
+constexpr int kFindBankByCode = 1;
+constexpr int kFindBankByBlock = 2;
+
+// Writes a new counterparty (PtnRk) and puts its id into the record; non-zero when written.
+VELTA_PROCEDURE(DEZORAV, f_Ptn_Write_, int(NewPartnerRecord* counterparty, int a2, int a3, int a4));
+// Registers `count` accounts with the counterparty (ptnschk); an account number it already has stays
+// as it is. Non-zero when all are there.
+VELTA_PROCEDURE(DEZORAV, f_PtnSch_Write_, int(int32_t counterparty, NewPartnerAccount* accounts, int count, int a4));
+// The bank of the code (kFindBankByCode) or of the search block's code (kFindBankByBlock) into *bank;
+// non-zero when found, else *bank is left alone.
 VELTA_PROCEDURE(DEZORAV, f_FindBank_,
-                uint8_t(int32_t* bank, const char* code, int a3, int a4, int searchKind, void* searchBlock));
-VELTA_PROCEDURE(DEZORAV, f_Bank_Write_, int32_t(void* bank, int a2));
+                uint8_t(int32_t* bank, const char* code, int a3, int a4, int searchKind, BankSearchBlock* searchBlock));
+// Writes a new bank (Bank) and answers its id; 0 when it was not written.
+VELTA_PROCEDURE(DEZORAV, f_Bank_Write_, int32_t(NewBankRecord* bank, int a2));
 
 }  // namespace velta::decl::dezorav

@@ -173,8 +173,9 @@ VELTA_PROCEDURE(QUENTAR, s_SprF_Select_,
 
 // Whether the record of that bookmark is marked; non-zero when it is.
 VELTA_PROCEDURE(QUENTAR, s_IsRecordMarkedAbs_, uint8_t(uint32_t markers, int64_t bookmark));
-// Marks every record of the base by its record number.
-VELTA_PROCEDURE(QUENTAR, s_MarkAllRecordsRcd_, int(uint32_t markers, TableDescr* table, int mark));
+// Marks every record of the base (within its restrictions) by its record number, the 4-byte field
+// given; the base's record buffer is kept. 1 when the base was read.
+VELTA_PROCEDURE(QUENTAR, s_MarkAllRecordsRcd_, int(uint32_t markers, TableDescr* table, const MeroFD* recordField));
 // A grid's mark command (the eight arguments the grid hands over).
 VELTA_PROCEDURE(QUENTAR, s_ProcMark_,
                 int(uint32_t markers, TableDescr* table, int command, intptr_t data, int a5, int a6, int a7, int a8));

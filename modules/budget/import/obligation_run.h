@@ -1,0 +1,60 @@
+// What the two obligation importers share: the run in one write transaction with a savepoint per
+// record, the record's protocol line, the accounting object of an account text and the settings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "bilingual.h"
+#include "record_loop.h"
+#include "statement.h"
+#include "velta/abi/fd.h"
+
+namespace velta::budget {
+
+// What became of one record: written and counted; refused by a check (what it made stays, uncounted);
+// or a write failed (all it wrote is taken back).
+enum class RecordOutcome : uint8_t { kWritten, kRefused, kWriteFailed };
+
+// The script's group calculation around the run. Modes 0 and 1 import, 1 after deleting what
+// `deleteOld` deletes; other modes import nothing. Each record runs in a savepoint; a failed write
+// takes its record back and writes "Ошибка записи в базу данных.". What was imported is committed at
+// the end, after a break too; a transaction that cannot begin or commit keeps nothing, empties the
+// count and tells "Изменения не сохранены.". 2 after the user broke off, else 1.
+uint16_t RunObligationImport(BudgetImport kind, void* data, int32_t* count, uint8_t mode,
+                             const std::function<bool()>& deleteOld, const std::function<RecordOutcome()>& record);
+
+// One protocol line of the current record in the interface language.
+void WriteRecordProtocol(const obligations::Bilingual& text);
+
+// The record's accounting object: when none is given, the one (kind 6, types 1 to 3, of the
+// workstation's site in multi-site mode) whose account parameter "X60_BSch" is the trimmed account
+// text, 0 when none is. Without an account text the record is refused with "Не задан счёт".
+bool ResolveAccountingObject(int32_t& object, char* account);
+
+// What a replacing import deletes: the rows of `candidates` (one column, `idName`) that are not
+// posted under `docCode`, each by `deleteLines` and then `deleteRow` with its id as `idName`.
+struct UnreferencedRows {
+    const obligations::Statement& candidates;
+    const char* idName;
+    int16_t docCode;
+    const obligations::Statement& deleteLines;
+    const obligations::Statement& deleteRow;
+};
+bool DeleteUnreferenced(const UnreferencedRows& rows);
+
+// Runs a kept statement; false when it failed or, with results, found no row (the results then
+// keep their values).
+bool RunStatement(const obligations::Statement& statement, std::initializer_list<MeroFD*> params,
+                  std::initializer_list<MeroFD*> results);
+
+// Draws the record's number and inserts it; false when either failed.
+bool InsertRow(TableDescr& table);
+
+// Whether the user's obligation settings number contracts by their outer number (sRubNstRdNmr).
+bool ContractsByOuterNumber();
+
+// Trims the codes and empties those of zeros only.
+void ClearZeroCodes(std::initializer_list<char*> codes);
+
+}  // namespace velta::budget
