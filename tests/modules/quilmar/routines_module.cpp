@@ -20,6 +20,7 @@
 #include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
+#include "report_routines.h"
 #include "routines_exports.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/boxes.h"
@@ -381,13 +382,16 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngine_>(velta::test_quilmar::ReportEngine),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
-                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable};
+                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
+                                       &bdj::g_bdjNstTable,    &bdj::g_bdjAccTable};
 
 }  // namespace
 

@@ -64,6 +64,7 @@ const TableDescr* const kModuleTables[] = {
     &budget::g_bdjStrSchDTable,     &budget::g_bdjStrSchKTable,
     &budget::g_bdjStrSchPrTable,    &budget::g_bdjParamTable,
     &budget::g_bdjPSldTable,        &budget::g_bdjResultTable,
+    &budget::g_bdjNstTable,         &budget::g_bdjAccTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
