@@ -61,6 +61,7 @@ CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32(TBdjData* model, int32_t budget) : CBld
 
 CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     model_ = nullptr;
+    sums_.clear();
     accounts_.Close();
 }
 
@@ -77,12 +78,13 @@ void CBldBdjTreeAndCrc32::LoadHeader(int32_t budget) {
     LocFDByte filterOn(FieldOf(g_bdjTable, "Bdj_FltCRC"));
     LocFDLong card(FieldOf(g_bdjStrTable, "BdjStr_AnlCrd"));
     LocFDLong controlling(FieldOf(g_bdjTable, "Bdj_Cntr"));
+    LocFDByte currency(FieldOf(g_bdjStrTable, "BdjStr_Val"));
     SetLong(budgetRcd, budget != 0 ? budget : CurrentBudget());
     SetLong(user, static_cast<int32_t>(rt::XSystemInfo().user));
 
     rt::TSimpleQuery query;
     for (FieldHolder* field : std::initializer_list<FieldHolder*>{&structure, &start, &end, &horizon, &columnPeriod,
-                                                                  &filterOn, &card, &controlling})
+                                                                  &filterOn, &card, &controlling, &currency})
         query.Fields().Add(field->GetFD());
     query.Params().Add(budgetRcd.GetFD()).Add(user.GetFD());
     if (query.Prepare(kHeader.name, kHeader.text, 1) == 0 || query.Execute() == 0) return;
@@ -97,6 +99,7 @@ void CBldBdjTreeAndCrc32::LoadHeader(int32_t budget) {
     columnPeriod_ = LongOf(columnPeriod);
     filterOn_ = FldRef_GetByte(FldRef{&filterOn});
     controlling_ = LongOf(controlling);
+    currency_ = FldRef_GetByte(FldRef{&currency});
 }
 
 void CBldBdjTreeAndCrc32::LoadBudget(TBdjData* model, int32_t budget, uint8_t sumsOnly) {
@@ -201,6 +204,16 @@ int32_t CBldBdjTreeAndCrc32::FindRowByAccount(int32_t account, int32_t side) {
     SetLong(account_, account);
     if (rt::XFastGetKey(accounts, __FILE_NAME__, __LINE__) == 0) return 0;
     return FldRef_GetShort(FldRef{&accountLine_});
+}
+
+void CBldBdjTreeAndCrc32::AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items) {
+    AccumulatePostings(
+        postings, items, currency_, [this](uint16_t date) { return FindPeriod(date); }, sums_);
+}
+
+int64_t CBldBdjTreeAndCrc32::GetCellSum(uint64_t cellKey) const {
+    const auto found = sums_.find(cellKey);
+    return found != sums_.end() ? found->second : 0;
 }
 
 int CBldBdjTreeAndCrc32::FilterRow(uint32_t pathKey, int32_t rowType) const {

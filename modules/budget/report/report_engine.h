@@ -12,6 +12,7 @@
 
 #include "field_holders.h"
 #include "period.h"
+#include "report_sums.h"
 #include "velta/abi/forms.h"
 #include "velta/query.h"
 
@@ -63,6 +64,10 @@ public:
     uint16_t FindPeriod(uint16_t date, TPeriod* period = nullptr) const;
     // The account line of the account on the side (0 debit, 1 credit) in the structure, 0 when absent.
     int32_t FindRowByAccount(int32_t account, int32_t side);
+    // Adds the postings into the sums map, each on the row its side's item was mapped onto.
+    void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
+    // The amount of the cell (ReportCellKey), 0 when it holds none.
+    int64_t GetCellSum(uint64_t cellKey) const;
     // The record filter's answer for a report row of that path key and type.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
 
@@ -78,6 +83,7 @@ public:
     uint16_t End() const { return end_; }
     int32_t MainPeriodType() const { return horizon_; }
     int32_t ColumnPeriodType() const { return columnPeriod_; }
+    int32_t Currency() const { return currency_; }
     bool FilterOn() const { return filterOn_ != 0; }
     int32_t CurrentFilterView() const { return currentView_; }
     const std::set<uint32_t>& Marks() const { return marks_; }
@@ -100,12 +106,14 @@ private:
     uint16_t end_ = 0;
     int32_t horizon_ = 0;
     int32_t columnPeriod_ = 0;
+    int32_t currency_ = 0;
     uint8_t filterOn_ = 0;
     uint8_t sumsOnly_ = 0;
     uint8_t directRows_ = 0;
     int32_t currentView_ = 0;
     uint32_t nextColumnId_;
     ColumnMap columns_;
+    ReportSums sums_;
     std::set<uint32_t> marks_;
 
     // The structure's accounts ("qwBdjStrSch" + number): side, account, account line.

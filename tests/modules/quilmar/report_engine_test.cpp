@@ -1,7 +1,9 @@
 // The budget report engine through TestQuilmarRoutines: a budget's period columns and their captions
 // for each period set-up, the period of a date, the structure's account lines, the filter marks of
 // the user's view, and the engine's own statement names.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,8 @@ protected:
         Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
         Database().Execute(
-            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_AnlCrd) VALUES "
-            "(10, 102, 101, 77), (20, 102, 100, 0), (30, 102, 104, 0), (40, 104, 104, 0);"
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_AnlCrd, BdjStr_Val) VALUES "
+            "(10, 102, 101, 77, 1), (20, 102, 100, 0, 1), (30, 102, 104, 0, 1), (40, 104, 104, 0, 1);"
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Cntr) VALUES "
             "(1, 10, '2024-04-15', '2024-06-30', 9), (2, 20, '2024-04-01', '2024-06-30', 0), "
             "(3, 30, '2024-04-01', '2024-06-30', 0), (4, 40, '2024-01-01', '2024-12-31', 0);"
@@ -199,6 +201,44 @@ TEST_F(BudgetReportEngine, TheRecordFilterShowsMarkedPathsFlatRowsAndEverythingW
         EXPECT_EQ(view.marks, c.marks);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(view.filter[i], c.answers[i]) << i;
     }
+}
+
+// Items 11, 12 and 13 are mapped onto paths 1001, 1002 and 1003; item 14 onto none yet (path 0).
+// Budget 1's structure keeps its sums in currency 1.
+TEST_F(BudgetReportEngine, PostingsAddIntoOneCellPerPathPeriodLineAndSide) {
+    constexpr int64_t kOne = 1'000'000;          // 1.000000
+    constexpr int64_t kRateThree = 300'000'000;  // 3.00000000
+    test_quilmar_report::SumsRequest request{};
+    request.budget = 1;
+    request.items[0] = {11, 1001};
+    request.items[1] = {12, 1002};
+    request.items[2] = {13, 1003};
+    request.items[3] = {14, 0};
+    const test_quilmar_report::SumsRequest::Posting postings[] = {
+        // Both sides mapped, in the structure's currency: the rate does not count.
+        {kMay20, 100 * kOne, 1, kRateThree, 11, 12, 1, 2},
+        // The same debit cell in the same period.
+        {kMay31, 50 * kOne, 1, kRateThree, 11, 0, 1, 0},
+        // Another currency: amount times rate.
+        {kJun2, 10 * kOne, 2, 250'000'000, 13, 0, 1, 0},
+        // An item that is no posting item adds nothing; an unmapped one adds to path 0.
+        {kJun2, 7 * kOne, 1, 0, 99, 14, 1, 2},
+    };
+    std::copy(std::begin(postings), std::end(postings), request.postings);
+    request.postingCount = static_cast<int32_t>(std::size(postings));
+    request.cells[0] = {1001, 2, kMay1, 1, -1};
+    request.cells[1] = {1002, 2, kMay1, 2, -1};
+    request.cells[2] = {1003, 2, kJun1, 1, -1};
+    request.cells[3] = {0, 2, kJun1, 2, -1};
+    request.cells[4] = {1001, 1, kMay1, 1, -1};  // the plan kind: never written
+    request.cells[5] = {1001, 2, kJun1, 1, -1};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportSums_>(&request), 1);
+    EXPECT_EQ(request.cells[0].sum, 150 * kOne);
+    EXPECT_EQ(request.cells[1].sum, 100 * kOne);
+    EXPECT_EQ(request.cells[2].sum, 25 * kOne);
+    EXPECT_EQ(request.cells[3].sum, 7 * kOne);
+    EXPECT_EQ(request.cells[4].sum, 0);
+    EXPECT_EQ(request.cells[5].sum, 0);
 }
 
 TEST_F(BudgetReportEngine, TwoEnginesMadeOneAfterTheOtherNameTheirStatementsApart) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "report_engine.h"
 #include "report_routines.h"
@@ -38,6 +39,24 @@ int32_t ReportEngine(const test_quilmar_report::ReportRequest* request, test_qui
     for (size_t i = 0; i < std::size(request->rows); ++i)
         out->filter[i] = engine.FilterRow(request->rows[i].pathKey, request->rows[i].type);
     out->rebuilt = engine.BuildPeriodColumns() ? 1 : 0;
+    return 1;
+}
+
+int32_t ReportSums(test_quilmar_report::SumsRequest* request) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, request->budget, 1);
+    std::vector<bdj::PostingRow> postings;
+    for (int32_t i = 0; i < request->postingCount; ++i) {
+        const test_quilmar_report::SumsRequest::Posting& p = request->postings[i];
+        postings.push_back(
+            {p.date, p.amount, p.currency, p.rate, p.debitItem, p.creditItem, p.debitLine, p.creditLine});
+    }
+    bdj::PostingItemPaths items;
+    for (const test_quilmar_report::SumsRequest::Item& item : request->items)
+        if (item.item != 0) items[item.item] = item.pathKey;
+    engine.AccumulateSums(postings, items);
+    for (test_quilmar_report::SumsRequest::Cell& cell : request->cells)
+        cell.sum = engine.GetCellSum(bdj::ReportCellKey(cell.pathKey, cell.kind, cell.period, cell.line));
     return 1;
 }
 

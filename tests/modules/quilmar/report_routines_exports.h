@@ -44,6 +44,34 @@ struct ReportView {
     int32_t filter[3];
 };
 
+// Postings added into the sums of an engine loaded with the budget, then the cells asked for.
+struct SumsRequest {
+    int32_t budget;
+    struct Posting {
+        uint16_t date;
+        int64_t amount;  // 6 decimals
+        int32_t currency;
+        int64_t rate;  // 8 decimals
+        int64_t debitItem;
+        int64_t creditItem;
+        uint8_t debitLine;
+        uint8_t creditLine;
+    } postings[6];
+    int32_t postingCount;
+    struct Item {
+        int64_t item;
+        uint32_t pathKey;
+    } items[4];
+    struct Cell {
+        uint32_t pathKey;
+        uint8_t kind;
+        uint16_t period;
+        uint8_t line;
+        int64_t sum;  // the engine's answer
+    } cells[6];
+};
+
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportSums_, int32_t(SumsRequest* request));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngine_, int32_t(const ReportRequest* request, ReportView* out));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));

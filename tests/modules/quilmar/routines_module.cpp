@@ -383,6 +383,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngine_>(velta::test_quilmar::ReportEngine),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportSums_>(velta::test_quilmar::ReportSums),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
 
