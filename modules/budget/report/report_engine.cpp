@@ -8,6 +8,7 @@
 #include "column_tables.h"
 #include "obligation_tables.h"
 #include "period_layout.h"
+#include "report_texts.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/site.h"
@@ -25,6 +26,8 @@ constexpr Statement kHeader = sql::Named("qwBdj");
 constexpr Statement kFilterView = sql::Named("qwBdjNstVd");
 constexpr Statement kMarks = sql::Named("qwBdjAccMarks");
 constexpr Statement kAccounts = sql::Named("qwBdjStrSch");
+constexpr const char* kClearStatement = "pClRpTbl";
+constexpr const char* kReportTables[] = {"BdjRepEx", "BdjRepSm"};
 constexpr uint32_t kAccountIndex = 2;
 constexpr int kExtendedRun = 1;
 
@@ -63,6 +66,7 @@ CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     model_ = nullptr;
     sums_.clear();
     accounts_.Close();
+    ClearReportTables(0);
 }
 
 std::string CBldBdjTreeAndCrc32::NumberedName(const char* literal) const { return literal + std::to_string(number_); }
@@ -214,6 +218,17 @@ void CBldBdjTreeAndCrc32::AccumulateSums(std::span<const PostingRow> postings, c
 int64_t CBldBdjTreeAndCrc32::GetCellSum(uint64_t cellKey) const {
     const auto found = sums_.find(cellKey);
     return found != sums_.end() ? found->second : 0;
+}
+
+void CBldBdjTreeAndCrc32::ClearReportTables(int32_t budget) {
+    for (const char* table : kReportTables) {
+        const std::string text = ReportClearSql(table, rt::XGetStation(), budget);
+        rt::TSimpleQuery query;
+        // The engine reports nothing: a table that is not there has no rows to delete.
+        query.SetQuiet(true);
+        if (query.Prepare(kClearStatement, text.c_str(), 1) != 0) query.Execute(rt::StatementUse::kChangesRows);
+    }
+    sumsWritten_ = 0;
 }
 
 int CBldBdjTreeAndCrc32::FilterRow(uint32_t pathKey, int32_t rowType) const {

@@ -68,6 +68,9 @@ public:
     void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
     // The amount of the cell (ReportCellKey), 0 when it holds none.
     int64_t GetCellSum(uint64_t cellKey) const;
+    // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.
+    void ClearReportTables(int32_t budget);
+    bool SumsWritten() const { return sumsWritten_ != 0; }
     // The record filter's answer for a report row of that path key and type.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
 
@@ -111,6 +114,7 @@ private:
     uint8_t sumsOnly_ = 0;
     uint8_t directRows_ = 0;
     int32_t currentView_ = 0;
+    uint8_t sumsWritten_ = 0;
     uint32_t nextColumnId_;
     ColumnMap columns_;
     ReportSums sums_;

@@ -3,6 +3,7 @@
 // the user's view, and the engine's own statement names.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ protected:
             "(5, 2, 1003), (6, 1, 1004);");
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    int64_t Count(const std::string& sql) {
+        storage::Statement count = Database().Prepare(sql);
+        return count.Step() ? count.ColumnInt(0) : -1;
+    }
 
     test_quilmar_report::ReportView Load(int32_t budget, uint16_t date = 0) {
         test_quilmar_report::ReportRequest request{};
@@ -239,6 +244,29 @@ TEST_F(BudgetReportEngine, PostingsAddIntoOneCellPerPathPeriodLineAndSide) {
     EXPECT_EQ(request.cells[3].sum, 7 * kOne);
     EXPECT_EQ(request.cells[4].sum, 0);
     EXPECT_EQ(request.cells[5].sum, 0);
+}
+
+// Both report tables hold rows of budgets 1 and 2 on this workstation and of budget 1 on another.
+TEST_F(BudgetReportEngine, ClearingTakesTheWorkstationsRowsOfOneBudgetAndTheEnginesEndTakesTheRest) {
+    const std::string station = std::to_string(Host().config().station);
+    for (const char* table : {"BdjRepEx", "BdjRepSm"})
+        Database().Execute(std::string("INSERT INTO ") + table + " (BdjR_Station, Bdj_Rcd) VALUES (" + station +
+                           ", 1), (" + station + ", 1), (" + station + ", 2), (" + station + " + 1, 1)");
+    // What the tables hold between the clearing and the engine's end.
+    struct Between {
+        std::function<void()> read;
+        static void Call(void* context) { static_cast<Between*>(context)->read(); }
+    };
+    std::vector<int64_t> rows;
+    Between between{[&] {
+        for (const char* table : {"BdjRepEx", "BdjRepSm"})
+            rows.push_back(Count(std::string("SELECT COUNT(*) FROM ") + table));
+    }};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportClear_>(1, &Between::Call, &between), 1);
+    EXPECT_EQ(rows, (std::vector<int64_t>{2, 2}));
+    for (const char* table : {"BdjRepEx", "BdjRepSm"})
+        EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE BdjR_Station = " + station), 0) << table;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjRepSm"), 1);
 }
 
 TEST_F(BudgetReportEngine, TwoEnginesMadeOneAfterTheOtherNameTheirStatementsApart) {

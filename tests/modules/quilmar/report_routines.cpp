@@ -60,6 +60,13 @@ int32_t ReportSums(test_quilmar_report::SumsRequest* request) {
     return 1;
 }
 
+int32_t ReportClear(int32_t budget, void (*between)(void*), void* context) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.ClearReportTables(budget);
+    between(context);
+    return 1;
+}
+
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {
     const bdj::CBldBdjTreeAndCrc32 one;
     rt::XStrCopy(first, one.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));

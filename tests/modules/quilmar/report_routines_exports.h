@@ -73,6 +73,9 @@ struct SumsRequest {
 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportSums_, int32_t(SumsRequest* request));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngine_, int32_t(const ReportRequest* request, ReportView* out));
+// An engine clears the report tables of the budget (0: all of the workstation's), calls `between`,
+// and is destroyed.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, void (*between)(void*), void* context));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

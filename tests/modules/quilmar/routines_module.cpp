@@ -384,6 +384,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngine_>(velta::test_quilmar::ReportEngine),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportSums_>(velta::test_quilmar::ReportSums),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportClear_>(velta::test_quilmar::ReportClear),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
 
@@ -392,7 +393,8 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
                                        &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
-                                       &bdj::g_bdjNstTable,    &bdj::g_bdjAccTable};
+                                       &bdj::g_bdjNstTable,    &bdj::g_bdjAccTable,     &bdj::g_bdjRepExTable,
+                                       &bdj::g_bdjRepSmTable};
 
 }  // namespace
 
