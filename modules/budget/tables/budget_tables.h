@@ -106,6 +106,37 @@ struct BdjNstRecord {
     int8_t fltCrc;
 };
 
+// A report row and a report sum of a workstation.
+struct BdjRepExRecord {
+    int32_t station;
+    int32_t bdjRcd;
+    int32_t strRcd;
+    int32_t crcRcd;
+    int32_t crcPRcd;
+    int32_t crcFLev;
+    int32_t fRcd;
+    int32_t fOwn;
+    char cd[TextBytes(50)];
+    char nm[TextBytes(200)];
+    int64_t anlTL;
+    int32_t lev;
+    int32_t treeLev;
+    int32_t typ;
+    int32_t sprId;
+};
+
+struct BdjRepSmRecord {
+    int32_t station;
+    int32_t bdjRcd;
+    int32_t strRcd;
+    int32_t crcRcd;
+    uint16_t dtBeg;
+    uint16_t dtEnd;
+    int64_t smP;
+    int64_t smF;
+    int8_t nppF;
+};
+
 extern BdjRecord g_bdj;
 extern BdjStrRecord g_bdjStr;
 extern BdjStrRcvRecord g_bdjStrRcv;
@@ -118,6 +149,8 @@ extern BdjResultRecord g_bdjResult;
 extern BdjAccRecord g_bdjAcc;
 extern BdjAccVdRecord g_bdjAccVd;
 extern BdjNstRecord g_bdjNst;
+extern BdjRepExRecord g_bdjRepEx;
+extern BdjRepSmRecord g_bdjRepSm;
 
 extern TableDescr g_bdjTable;
 extern TableDescr g_bdjStrTable;
@@ -131,5 +164,7 @@ extern TableDescr g_bdjAccVdTable;
 extern TableDescr g_bdjNstTable;
 extern TableDescr g_bdjPSldTable;
 extern TableDescr g_bdjResultTable;
+extern TableDescr g_bdjRepExTable;
+extern TableDescr g_bdjRepSmTable;
 
 }  // namespace velta::budget

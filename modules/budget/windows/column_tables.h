@@ -1,5 +1,5 @@
 // The module-wide tables of the budget grid's period columns, which the model built last fills and
-// the plan/fact window reads, and the structure the budget window made current.
+// the plan/fact window reads, and the budget and structure the budget window made current.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,8 @@ struct ColumnTables {
 
 ColumnTables& ModuleColumnTables();
 
+int32_t CurrentBudget();
+void SetCurrentBudget(int32_t budget);
 int32_t CurrentBudgetStructure();
 void SetCurrentBudgetStructure(int32_t structure);
 

@@ -1,22 +1,14 @@
 // The period columns of the budget data model: the grid's columns laid out for the period set-up,
 // their periods, and the module-wide column tables.
-#include <array>
 #include <string>
 
-#include "Quilmar_statements.h"
 #include "budget_data.h"
-#include "budget_tables.h"
 #include "column_tables.h"
 #include "host_procedures.h"
-#include "month_caption.h"
-#include "obligation_tables.h"
+#include "period_layout.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/abi/records.h"
 #include "velta/proc.h"
-#include "velta/query.h"
-#include "velta/site.h"
-#include "velta/tables.h"
 #include "velta/text.h"
 
 namespace velta::budget {
@@ -31,88 +23,6 @@ constexpr uint8_t kColumnWidth = 20;
 constexpr uint16_t kTitleHeight = 30;
 constexpr int32_t kNoSource = -1;
 constexpr int32_t kSumDecimals = 6;
-constexpr int kMonthNameForm = 1;
-
-struct Words {
-    const char* balance;
-    const char* plan;
-    const char* deviation;
-    std::array<const char*, 3> totals;
-    std::array<const char*, 12> months;
-    const char* week;
-    const char* quarter;
-    const char* halfYear;
-    const char* year;
-};
-
-constexpr Words kRussian = {
-    "Вх.Сальдо План",
-    " План",
-    " Отклонение ",
-    {"Итог План", "Итог Факт", "Итог Отклонение"},
-    {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь",
-     "Декабрь"},
-    "Неделя",
-    "Квартал",
-    "Полугодие",
-    "Год",
-};
-constexpr Words kUkrainian = {
-    "Вх.Сальдо План",
-    " План",
-    " Відхилення ",
-    {"Всього План", "Всьго Факт", "Всьго Відхилення"},
-    {"Січень", "Лютий", "Березень", "Квітень", "Травень", "Червень", "Липень", "Серпень", "Вересень", "Жовтень",
-     "Листопад", "Грудень"},
-    "Тиждень",
-    "Квартал",
-    "Півріччя",
-    "Рік",
-};
-
-const Words& UserWords() { return rt::XSystemInfo().language == kLanguageUkrainian ? kUkrainian : kRussian; }
-
-int32_t MonthsOf(int32_t code) {
-    switch (code) {
-        case kPeriodMonth:
-            return 1;
-        case kPeriodQuarter:
-            return 3;
-        case kPeriodHalfYear:
-            return 6;
-        case kPeriodYear:
-            return 12;
-        default:
-            return 0;
-    }
-}
-
-struct FactSource {
-    int32_t number;
-    std::string name;
-    uint8_t hideDeviation;
-};
-
-// The fact sources of the structure in their order.
-std::vector<FactSource> FactSources(int32_t structure) {
-    static constexpr obligations::Statement kSources = sql::Named("BdjSPrList");
-    LocFDLong structureRcd("BdjStr_Rcd");
-    LocFDShort number(obligations::FieldOf(g_bdjStrSchPrTable, "BdjSPr_Npp"));
-    LocFDStr name(obligations::FieldOf(g_bdjStrSchPrTable, "BdjSPr_Nm"));
-    LocFDByte hide(obligations::FieldOf(g_bdjStrSchPrTable, "BdjSPr_HideDl"));
-    FldRef_SetLong(FldRef{&structureRcd}, structure);
-    rt::TSimpleQuery query;
-    query.Params().Add(structureRcd.GetFD());
-    for (FieldHolder* field :
-         {static_cast<FieldHolder*>(&number), static_cast<FieldHolder*>(&name), static_cast<FieldHolder*>(&hide)})
-        query.Fields().Add(field->GetFD());
-    std::vector<FactSource> sources;
-    if (query.Prepare(kSources.name, kSources.text, 1) == 0 || query.Execute() == 0) return sources;
-    rt::XTop(query.DataSet());
-    while (rt::XNext(query.DataSet()) != 0)
-        sources.push_back({FldRef_GetShort(FldRef{&number}), name.ValueStr(), FldRef_GetByte(FldRef{&hide})});
-    return sources;
-}
 
 // The field takes the currency's decimals.
 void TakeCurrency(uint8_t currency, FieldHolder& field) {
@@ -120,36 +30,6 @@ void TakeCurrency(uint8_t currency, FieldHolder& field) {
     LocFDByte currencyField("BdjStr_Val");
     FldRef_SetLong(FldRef{&currencyField}, currency);
     f_GetValSm_(currencyField.GetFD(), field.GetFD(), nullptr);
-}
-
-TDateRec DayBefore(TDateRec date) {
-    date.AddDays(-1);
-    return date;
-}
-
-TDateRec LastDayOfMonth(const TDateRec& date) {
-    TDateRec first = TDateRec::FromDMY(1, date.Month(), date.Year());
-    first.AddMonths(1);
-    return DayBefore(first);
-}
-
-// The caption of a period before the column's own word: the year, the month's name, or the period's
-// number and the word; weeks add their first and last day.
-std::string PeriodCaption(int32_t code, int32_t number, TDateRec start, TDateRec end) {
-    const Words& words = UserWords();
-    switch (code) {
-        case kPeriodYear:
-            return std::to_string(start.Year()) + " " + words.year;
-        case kPeriodMonth:
-            return number >= 1 && number <= 12 ? words.months[static_cast<size_t>(number - 1)] : "";
-        case kPeriodQuarter:
-            return std::to_string(number) + " " + words.quarter;
-        case kPeriodHalfYear:
-            return std::to_string(number) + " " + words.halfYear;
-        default:
-            return std::to_string(number) + " " + words.week + " " + MonthCol::Caption(start, kMonthNameForm) + ":" +
-                   MonthCol::Caption(end, kMonthNameForm);
-    }
 }
 
 }  // namespace
@@ -230,51 +110,18 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
         gridCreated_ = true;
     }
 
-    const TDateRec start = TDateRec::FromNum(startDate_);
-    const int32_t horizonMonths = MonthsOf(horizon_);
-    const int32_t periodMonths = MonthsOf(columnPeriod_);
-    const int32_t firstMonth = horizonMonths == 0 ? 1 : (start.Month() - 1) / horizonMonths * horizonMonths + 1;
-    const TDateRec horizonStart = TDateRec::FromDMY(1, firstMonth, start.Year());
-    TDateRec horizonEnd = horizonStart;
-    horizonEnd.AddMonths(horizonMonths);
-    horizonEnd = DayBefore(horizonEnd);
-
-    int32_t number = periodMonths == 0 ? firstMonth : (firstMonth - 1) / periodMonths + 1;
-    int32_t count = 0;
-    if (horizonMonths != 0 && columnPeriod_ == kPeriodWeek) {
-        uint16_t week = 0;
-        count = WeekSpan(horizonStart, horizonEnd, &week);
-        number = week;
-    } else if (periodMonths != 0) {
-        count = horizonMonths / periodMonths;
-    }
-
     ColumnTables& tables = ModuleColumnTables();
     tables.info.clear();
     tables.ids.clear();
 
-    const Words& words = UserWords();
+    const PeriodWords& words = UserPeriodWords();
     int32_t counter = 0;
     if (AddColumn(counter, words.balance, noGrid, true))
-        RegisterPeriodColumn(kColumnBalance, TPeriod(start, horizonEnd), kNoSource, 0);
+        RegisterPeriodColumn(kColumnBalance, TPeriod(TDateRec::FromNum(startDate_), HorizonEnd(horizon_, startDate_)),
+                             kNoSource, 0);
 
     const std::vector<FactSource> sources = FactSources(CurrentBudgetStructure());
-    TDateRec periodStart = horizonStart;
-    for (int32_t i = 0; i < count; ++i) {
-        TDateRec periodEnd = periodStart;
-        if (columnPeriod_ == kPeriodWeek) {
-            periodEnd.AddWeeks(0, 1);
-            periodEnd = DayBefore(periodEnd);
-            if (periodEnd.Month() != periodStart.Month()) {
-                periodEnd = LastDayOfMonth(periodStart);
-                if (periodEnd.GetDateNum() < horizonEnd.GetDateNum()) ++count;
-            }
-        } else {
-            periodEnd.AddMonths(periodMonths);
-            periodEnd = DayBefore(periodEnd);
-        }
-        const TPeriod period(periodStart, periodEnd);
-        const std::string caption = PeriodCaption(columnPeriod_, number, periodStart, periodEnd);
+    ForEachPeriod(horizon_, columnPeriod_, startDate_, [&](const TPeriod& period, const std::string& caption) {
         if (AddColumn(counter, caption + words.plan, noGrid, true))
             RegisterPeriodColumn(kColumnPlan, period, kNoSource, 0);
         for (const FactSource& source : sources) {
@@ -284,18 +131,7 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
                           showFact != 0 && source.hideDeviation == 0))
                 RegisterPeriodColumn(kColumnDeviation, period, source.number, source.hideDeviation);
         }
-
-        if (columnPeriod_ == kPeriodWeek) {
-            TDateRec next = periodStart;
-            next.AddWeeks(0, 1);
-            const bool split = next.Month() != periodStart.Month() && next.GetDay() != 1;
-            periodStart = split ? TDateRec::FromDMY(1, next.Month(), next.Year()) : next;
-            if (!split) ++number;
-        } else {
-            periodStart.AddMonths(periodMonths);
-            ++number;
-        }
-    }
+    });
 
     const bool totalShown[] = {true, showFact != 0, showFact != 0};
     for (size_t i = 0; i < words.totals.size(); ++i)

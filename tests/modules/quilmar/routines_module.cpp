@@ -27,6 +27,7 @@
 #include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
+#include "report_routines.h"
 #include "routines_exports.h"
 #include "stack_wrappers.h"
 #include "velta/abi/procs/quentar.h"
@@ -465,6 +466,10 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_CheckerNames_>(CheckerNames),
     velta::ExportOf<test_quilmar_routines::f_MarkAllBudgets_>(MarkAllBudgets),
     velta::ExportOf<test_quilmar_routines::f_CardPlaces_>(CardPlaces),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngine_>(velta::test_quilmar::ReportEngine),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportSums_>(velta::test_quilmar::ReportSums),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportClear_>(velta::test_quilmar::ReportClear),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
@@ -473,6 +478,8 @@ velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
                                        &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
                                        &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable};
+                                       &bdj::g_bdjNstTable,    &bdj::g_bdjAccTable,     &bdj::g_bdjRepExTable,
+                                       &bdj::g_bdjRepSmTable};
 
 }  // namespace
 

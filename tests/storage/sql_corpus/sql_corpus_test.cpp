@@ -19,6 +19,7 @@
 #include "network_tables.h"
 #include "obligation_tables.h"
 #include "reference_sources.h"
+#include "report_texts.h"
 #include "sql/rewrite.h"
 #include "sql/statement_runner.h"
 #include "statement_corpus.h"
@@ -68,6 +69,7 @@ const TableDescr* const kModuleTables[] = {
     &budget::g_bdjPSldTable,        &budget::g_bdjResultTable,
     &budget::g_dogIspTable,         &budget::g_bdjAccTable,
     &budget::g_bdjAccVdTable,       &budget::g_bdjNstTable,
+    &budget::g_bdjRepExTable,       &budget::g_bdjRepSmTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {
@@ -197,12 +199,23 @@ void AddReferenceStatements(std::vector<CorpusStatement>& statements) {
                 AccessObjectsCountSql(type, kind));
 }
 
+// Quilmar's report engine clearing its report tables, for the whole workstation and for one budget.
+void AddReportStatements(std::vector<CorpusStatement>& statements) {
+    for (const char* table : {"BdjRepEx", "BdjRepSm"})
+        for (const int32_t budget : {0, 12}) {
+            const std::string text = budget::ReportClearSql(table, 3, budget);
+            statements.push_back({"Quilmar", std::string("pClRpTbl ") + table + " " + std::to_string(budget), text,
+                                  text, "report_texts.cpp"});
+        }
+}
+
 std::vector<CorpusStatement> AllStatements() {
     std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
     statements.push_back(CommitmentByKey());
     AddJournalStatements(statements);
     AddComboStatements(statements);
     AddReferenceStatements(statements);
+    AddReportStatements(statements);
     return statements;
 }
 

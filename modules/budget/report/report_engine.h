@@ -1,0 +1,131 @@
+// The budget report engine: one budget's header, filter marks and account lines, the period columns
+// of its plan/fact report, and the record filter of its report rows. Every engine numbers its named
+// statements by a module-wide count of engines made, so that engines alive together never share one.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "field_holders.h"
+#include "period.h"
+#include "report_sums.h"
+#include "velta/abi/forms.h"
+#include "velta/query.h"
+
+namespace velta::budget {
+
+class TBdjData;
+
+class CBldBdjTreeAndCrc32 : public MeroBFrame {
+public:
+    // The record filter's answers.
+    static constexpr int kShowRow = 62001;
+    static constexpr int kHideRow = 62002;
+    // Column kinds of the report: the period's plan, an account line's fact and its deviation.
+    enum ReportColumnKind : int32_t { kPlanColumn = 1, kAccountColumn = 2, kDeviationColumn = 3 };
+    static constexpr size_t kCaptionChars = 51;
+
+    struct ColumnKey {
+        uint16_t start;
+        int32_t kind;
+        int32_t line;  // the account line (BdjSPr_Npp), 0 for the plan column
+        auto operator<=>(const ColumnKey&) const = default;
+    };
+    struct PeriodColumn {
+        uint32_t id;
+        std::string caption;
+        uint8_t visible;
+        TPeriod period;
+    };
+    using ColumnMap = std::map<ColumnKey, PeriodColumn>;
+
+    CBldBdjTreeAndCrc32();
+    // Made and loaded with the budget at once (the sums are read too).
+    CBldBdjTreeAndCrc32(TBdjData* model, int32_t budget);
+    ~CBldBdjTreeAndCrc32();
+    CBldBdjTreeAndCrc32(const CBldBdjTreeAndCrc32&) = delete;
+    CBldBdjTreeAndCrc32& operator=(const CBldBdjTreeAndCrc32&) = delete;
+
+    // Reads the budget's header (budget 0: the module-wide current budget), its filter marks unless
+    // `sumsOnly`, and its structure's account lines, then lays out the period columns. A budget that
+    // cannot be read leaves the header as it was.
+    void LoadBudget(TBdjData* model, int32_t budget, uint8_t sumsOnly);
+    // Replaces the marks by those of the filter view; view 0 leaves none.
+    void LoadFilterMarks(int32_t view);
+    // Loads the view's marks when it is another one and runs the filter form (mode 1 extended).
+    int Show(int32_t view, int mode);
+    // Fills the column map; false, leaving it as it was, when the period types allow no columns.
+    bool BuildPeriodColumns();
+    // The start of the first column whose period holds the date, the period into `period`; 0 when none.
+    uint16_t FindPeriod(uint16_t date, TPeriod* period = nullptr) const;
+    // The account line of the account on the side (0 debit, 1 credit) in the structure, 0 when absent.
+    int32_t FindRowByAccount(int32_t account, int32_t side);
+    // Adds the postings into the sums map, each on the row its side's item was mapped onto.
+    void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
+    // The amount of the cell (ReportCellKey), 0 when it holds none.
+    int64_t GetCellSum(uint64_t cellKey) const;
+    // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.
+    void ClearReportTables(int32_t budget);
+    bool SumsWritten() const { return sumsWritten_ != 0; }
+    // The record filter's answer for a report row of that path key and type.
+    int FilterRow(uint32_t pathKey, int32_t rowType) const;
+
+    // The literal followed by the engine's number: the name of one of its statements or work bases.
+    std::string NumberedName(const char* literal) const;
+
+    const ColumnMap& Columns() const { return columns_; }
+    int32_t Budget() const { return budget_; }
+    int32_t Structure() const { return structure_; }
+    int32_t AnalyticCard() const { return analyticCard_; }
+    int32_t ControllingBudget() const { return controlling_; }
+    uint16_t Start() const { return start_; }
+    uint16_t End() const { return end_; }
+    int32_t MainPeriodType() const { return horizon_; }
+    int32_t ColumnPeriodType() const { return columnPeriod_; }
+    int32_t Currency() const { return currency_; }
+    bool FilterOn() const { return filterOn_ != 0; }
+    int32_t CurrentFilterView() const { return currentView_; }
+    const std::set<uint32_t>& Marks() const { return marks_; }
+    TBdjData* Model() const { return model_; }
+    void SetDirectRows(bool direct) { directRows_ = direct ? 1 : 0; }
+    bool DirectRows() const { return directRows_ != 0; }
+
+private:
+    void LoadHeader(int32_t budget);
+    void LoadAccounts();
+    void AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period);
+
+    uint32_t number_;
+    TBdjData* model_ = nullptr;
+    int32_t budget_ = 0;
+    int32_t structure_ = 0;
+    int32_t controlling_ = 0;
+    int32_t analyticCard_ = 0;
+    uint16_t start_ = 0;
+    uint16_t end_ = 0;
+    int32_t horizon_ = 0;
+    int32_t columnPeriod_ = 0;
+    int32_t currency_ = 0;
+    uint8_t filterOn_ = 0;
+    uint8_t sumsOnly_ = 0;
+    uint8_t directRows_ = 0;
+    int32_t currentView_ = 0;
+    uint8_t sumsWritten_ = 0;
+    uint32_t nextColumnId_;
+    ColumnMap columns_;
+    ReportSums sums_;
+    std::set<uint32_t> marks_;
+
+    // The structure's accounts ("qwBdjStrSch" + number): side, account, account line.
+    LocFDLong accountSide_;
+    LocFDLong account_;
+    LocFDShort accountLine_;
+    LocFDLong accountsStructure_;
+    rt::TSimpleQuery accounts_;
+};
+
+}  // namespace velta::budget

@@ -1,0 +1,78 @@
+// TestQuilmarRoutines' procedures over the budget report engine.
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "report_engine.h"
+#include "report_routines.h"
+#include "velta/text.h"
+
+namespace velta::test_quilmar {
+
+namespace test_quilmar_report = decl::test_quilmar_report;
+namespace bdj = budget;
+
+int32_t ReportEngine(const test_quilmar_report::ReportRequest* request, test_quilmar_report::ReportView* out) {
+    *out = {};
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, request->budget, request->sumsOnly);
+    out->structure = engine.Structure();
+    for (const auto& [key, column] : engine.Columns()) {
+        if (out->count == static_cast<int32_t>(std::size(out->columns))) break;
+        test_quilmar_report::ReportColumnView& view = out->columns[out->count++];
+        view = {
+            key.start, key.kind, key.line, column.id, column.period.start.GetDateNum(), column.period.end.GetDateNum(),
+            {}};
+        rt::XStrCopy(view.caption, column.caption.c_str(), sizeof view.caption);
+    }
+    for (size_t i = 0; i < std::size(request->dates); ++i) {
+        bdj::TPeriod period;
+        out->found[i] = engine.FindPeriod(request->dates[i], &period);
+        out->foundFrom[i] = period.start.GetDateNum();
+        out->foundTo[i] = period.end.GetDateNum();
+    }
+    for (size_t i = 0; i < std::size(request->accounts); ++i)
+        out->accountLines[i] = engine.FindRowByAccount(request->accounts[i].account, request->accounts[i].side);
+    out->filterView = engine.CurrentFilterView();
+    out->marks = static_cast<int32_t>(engine.Marks().size());
+    for (size_t i = 0; i < std::size(request->rows); ++i)
+        out->filter[i] = engine.FilterRow(request->rows[i].pathKey, request->rows[i].type);
+    out->rebuilt = engine.BuildPeriodColumns() ? 1 : 0;
+    return 1;
+}
+
+int32_t ReportSums(test_quilmar_report::SumsRequest* request) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, request->budget, 1);
+    std::vector<bdj::PostingRow> postings;
+    for (int32_t i = 0; i < request->postingCount; ++i) {
+        const test_quilmar_report::SumsRequest::Posting& p = request->postings[i];
+        postings.push_back(
+            {p.date, p.amount, p.currency, p.rate, p.debitItem, p.creditItem, p.debitLine, p.creditLine});
+    }
+    bdj::PostingItemPaths items;
+    for (const test_quilmar_report::SumsRequest::Item& item : request->items)
+        if (item.item != 0) items[item.item] = item.pathKey;
+    engine.AccumulateSums(postings, items);
+    for (test_quilmar_report::SumsRequest::Cell& cell : request->cells)
+        cell.sum = engine.GetCellSum(bdj::ReportCellKey(cell.pathKey, cell.kind, cell.period, cell.line));
+    return 1;
+}
+
+int32_t ReportClear(int32_t budget, void (*between)(void*), void* context) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.ClearReportTables(budget);
+    between(context);
+    return 1;
+}
+
+int32_t ReportEngineNames(char* first, char* second, int32_t width) {
+    const bdj::CBldBdjTreeAndCrc32 one;
+    rt::XStrCopy(first, one.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));
+    const bdj::CBldBdjTreeAndCrc32 two;
+    rt::XStrCopy(second, two.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));
+    return 1;
+}
+
+}  // namespace velta::test_quilmar

@@ -1,0 +1,14 @@
+// The export entries of the budget report engine's routines, which the test module's list takes in.
+#pragma once
+
+#include "report_routines_exports.h"
+
+namespace velta::test_quilmar {
+
+int32_t ReportEngine(const decl::test_quilmar_report::ReportRequest* request,
+                     decl::test_quilmar_report::ReportView* out);
+int32_t ReportSums(decl::test_quilmar_report::SumsRequest* request);
+int32_t ReportClear(int32_t budget, void (*between)(void*), void* context);
+int32_t ReportEngineNames(char* first, char* second, int32_t width);
+
+}  // namespace velta::test_quilmar

@@ -1,0 +1,82 @@
+// The budget report engine's routines in TestQuilmarRoutines.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/proc.h"
+
+namespace velta::decl::test_quilmar_report {
+
+// An engine loaded with the budget (sums only or not), then asked about dates, accounts and rows.
+struct ReportRequest {
+    int32_t budget;
+    uint8_t sumsOnly;
+    uint16_t dates[4];  // FindPeriod
+    struct Account {
+        int32_t account;
+        int32_t side;
+    } accounts[3];  // FindRowByAccount
+    struct Row {
+        uint32_t pathKey;
+        int32_t type;
+    } rows[3];  // FilterRow
+};
+struct ReportColumnView {
+    uint16_t start;
+    int32_t kind;
+    int32_t line;
+    uint32_t id;
+    uint16_t from;
+    uint16_t to;
+    char caption[256];
+};
+struct ReportView {
+    int32_t rebuilt;  // BuildPeriodColumns once more
+    int32_t structure;
+    int32_t count;
+    ReportColumnView columns[64];
+    uint16_t found[4];
+    uint16_t foundFrom[4];
+    uint16_t foundTo[4];
+    int32_t accountLines[3];
+    int32_t filterView;
+    int32_t marks;
+    int32_t filter[3];
+};
+
+// Postings added into the sums of an engine loaded with the budget, then the cells asked for.
+struct SumsRequest {
+    int32_t budget;
+    struct Posting {
+        uint16_t date;
+        int64_t amount;  // 6 decimals
+        int32_t currency;
+        int64_t rate;  // 8 decimals
+        int64_t debitItem;
+        int64_t creditItem;
+        uint8_t debitLine;
+        uint8_t creditLine;
+    } postings[6];
+    int32_t postingCount;
+    struct Item {
+        int64_t item;
+        uint32_t pathKey;
+    } items[4];
+    struct Cell {
+        uint32_t pathKey;
+        uint8_t kind;
+        uint16_t period;
+        uint8_t line;
+        int64_t sum;  // the engine's answer
+    } cells[6];
+};
+
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportSums_, int32_t(SumsRequest* request));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngine_, int32_t(const ReportRequest* request, ReportView* out));
+// An engine clears the report tables of the budget (0: all of the workstation's), calls `between`,
+// and is destroyed.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, void (*between)(void*), void* context));
+// The name of statement "qwBdjStrSch" in two engines made one after the other.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
+
+}  // namespace velta::decl::test_quilmar_report
