@@ -13,21 +13,45 @@ if(VELTA_TEST_TMPDIR)
   list(APPEND VELTA_TEST_ENVIRONMENT "TMPDIR=${VELTA_TEST_TMPDIR}")
 endif()
 
+# velta_add_test_suites(<program> [LABELS ...] [ENVIRONMENT ...] [FIXTURES_REQUIRED ...] [RESOURCE_LOCK ...])
+# Registers a built GoogleTest program with CTest, one test per suite (VeltaTestSuites.cmake), each
+# with the properties given. Until the program is built, a test of its name says so.
+function(velta_add_test_suites program)
+  set(keywords LABELS ENVIRONMENT FIXTURES_REQUIRED RESOURCE_LOCK)
+  cmake_parse_arguments(P "" "" "${keywords}" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DOUTPUT=${base}.cmake
+      -P ${PROJECT_SOURCE_DIR}/cmake/VeltaTestSuites.cmake
+    BYPRODUCTS ${base}.cmake VERBATIM)
+  set(properties)
+  foreach(keyword ${keywords})
+    if(P_${keyword})
+      string(APPEND properties " ${keyword} [==[${P_${keyword}}]==]")
+    endif()
+  endforeach()
+  file(WRITE ${base}_include.cmake "if(EXISTS [==[${base}.cmake]==])
+  include([==[${base}.cmake]==])
+  if(velta_suites)
+    set_tests_properties(\${velta_suites} PROPERTIES${properties})
+  endif()
+else()
+  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
 # velta_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# One GoogleTest executable; its cases are registered with CTest one by one, with the labels given.
+# One GoogleTest executable; its suites are registered with CTest, with the labels given.
 function(velta_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
-  # CTest starts the program once per case: position-dependent, it is not relocated at every start
-  # (under the sanitizers a third of a start's CPU time).
+  # Position-dependent, a test program is not relocated at every start (under the sanitizers a
+  # third of a start's CPU time).
   target_link_options(${name} PRIVATE -no-pie)
-  # Before ENVIRONMENT, whose list would take what follows it.
-  set(labels)
-  if(T_LABELS)
-    set(labels LABELS "${T_LABELS}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${labels} ENVIRONMENT "${VELTA_TEST_ENVIRONMENT}")
+  velta_add_test_suites(${name} LABELS ${T_LABELS} ENVIRONMENT ${VELTA_TEST_ENVIRONMENT})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (one test group each).
