@@ -26,10 +26,13 @@ constexpr Statement kHeader = sql::Named("qwBdj");
 constexpr Statement kFilterView = sql::Named("qwBdjNstVd");
 constexpr Statement kMarks = sql::Named("qwBdjAccMarks");
 constexpr Statement kAccounts = sql::Named("qwBdjStrSch");
+constexpr Statement kPlanLines = sql::Named("qwPlanSm");
+constexpr Statement kPlanBalances = sql::Named("qwPlanBSld");
 constexpr const char* kClearStatement = "pClRpTbl";
 constexpr const char* kReportTables[] = {"BdjRepEx", "BdjRepSm"};
 constexpr uint32_t kAccountIndex = 2;
 constexpr int kExtendedRun = 1;
+constexpr int32_t kSumDecimals = 6;
 
 // Raised by every engine made, never lowered.
 std::atomic<uint32_t> g_enginesMade{0};
@@ -56,7 +59,16 @@ CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32()
       accountSide_("BdjStr_Type"),
       account_(FieldOf(g_bdjStrSchDTable, "BdjSS_Sch")),
       accountLine_(FieldOf(g_bdjStrSchDTable, "BdjSPr_Npp")),
-      accountsStructure_("BdjStr_Rcd") {}
+      accountsStructure_("BdjStr_Rcd"),
+      planBudget_(FieldOf(g_bdjParamTable, "Bdj_Rcd")),
+      planLine_(FieldOf(g_bdjParamTable, "BdjCh_Rcd")),
+      lineKey_(FieldOf(g_bdjParamTable, "BdjCh_Rcd")),
+      periodStart_("BdjP_DateB"),
+      periodEnd_("BdjP_DateE"),
+      planSum_("BdjP_Sm", kSumDecimals),
+      planNote_(FieldOf(g_bdjParamTable, "BdjP_Add")),
+      adjustment_(FieldOf(g_bdjParamTable, "BdjK_Rcd")),
+      analytics_("BdjP_Anl", 0) {}
 
 CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32(TBdjData* model, int32_t budget) : CBldBdjTreeAndCrc32() {
     LoadBudget(model, budget, 0);
@@ -66,6 +78,8 @@ CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     model_ = nullptr;
     sums_.clear();
     accounts_.Close();
+    planLines_.Close();
+    planBalances_.Close();
     ClearReportTables(0);
 }
 
@@ -208,6 +222,35 @@ int32_t CBldBdjTreeAndCrc32::FindRowByAccount(int32_t account, int32_t side) {
     SetLong(account_, account);
     if (rt::XFastGetKey(accounts, __FILE_NAME__, __LINE__) == 0) return 0;
     return FldRef_GetShort(FldRef{&accountLine_});
+}
+
+void CBldBdjTreeAndCrc32::LoadPlanSums(int32_t line) {
+    SetLong(planBudget_, budget_);
+    SetLong(planLine_, line);
+    const std::initializer_list<FieldHolder*> fields = {&lineKey_,  &periodStart_, &periodEnd_, &planSum_,
+                                                        &planNote_, &adjustment_,  &analytics_};
+    struct Plan {
+        rt::TSimpleQuery& query;
+        std::string name;
+        const char* text;
+        bool byLine;
+    };
+    const Plan plans[] = {{planLines_, NumberedName(kPlanLines.name), kPlanLines.text, true},
+                          {planBalances_, kPlanBalances.name, kPlanBalances.text, false}};
+    for (const Plan& plan : plans) {
+        plan.query.Close();
+        for (FieldHolder* field : fields) plan.query.Fields().Add(field->GetFD());
+        plan.query.Params().Add(planBudget_.GetFD());
+        if (plan.byLine) plan.query.Params().Add(planLine_.GetFD());
+        if (plan.query.Prepare(plan.name.c_str(), plan.text, 1) == 0 || plan.query.Execute() == 0) {
+            plan.query.Close();
+            continue;
+        }
+        TableDescr* rows = plan.query.DataSet();
+        if (rt::XHasIndex(rows, 2) == 0) rt::XDefineIndex(rows, 2, plan.byLine ? "BdjCh_Rcd,BdjP_DateB" : "BdjCh_Rcd");
+        if (plan.byLine && rt::XHasIndex(rows, 3) == 0) rt::XDefineIndex(rows, 3, "BdjCh_Rcd,BdjP_DateB,BdjP_DateE");
+        rt::XSelectIndex(rows, 2);
+    }
 }
 
 void CBldBdjTreeAndCrc32::AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items) {

@@ -64,6 +64,12 @@ public:
     uint16_t FindPeriod(uint16_t date, TPeriod* period = nullptr) const;
     // The account line of the account on the side (0 debit, 1 credit) in the structure, 0 when absent.
     int32_t FindRowByAccount(int32_t account, int32_t side);
+    // Prepares and runs the plan lines of the budget (one line, or all for 0; index 2 "BdjCh_Rcd,BdjP_DateB"
+    // current, 3 "BdjCh_Rcd,BdjP_DateB,BdjP_DateE") and its plan balances (index 2 "BdjCh_Rcd"). A
+    // statement that cannot run leaves no data set.
+    void LoadPlanSums(int32_t line);
+    TableDescr* PlanLines() { return planLines_.DataSet(); }
+    TableDescr* PlanBalances() { return planBalances_.DataSet(); }
     // Adds the postings into the sums map, each on the row its side's item was mapped onto.
     void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
     // The amount of the cell (ReportCellKey), 0 when it holds none.
@@ -126,6 +132,19 @@ private:
     LocFDShort accountLine_;
     LocFDLong accountsStructure_;
     rt::TSimpleQuery accounts_;
+
+    // The plan statements' parameters and their shared result fields.
+    LocFDLong planBudget_;
+    LocFDLong planLine_;
+    LocFDLong lineKey_;
+    LocFDDate periodStart_;
+    LocFDDate periodEnd_;
+    LocFDSum planSum_;
+    LocFDStr planNote_;
+    LocFDLong adjustment_;
+    LocFDSum analytics_;  // an 8-byte integer: a sum of no decimals
+    rt::TSimpleQuery planLines_;
+    rt::TSimpleQuery planBalances_;
 };
 
 }  // namespace velta::budget

@@ -269,6 +269,30 @@ TEST_F(BudgetReportEngine, ClearingTakesTheWorkstationsRowsOfOneBudgetAndTheEngi
     EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjRepSm"), 1);
 }
 
+TEST_F(BudgetReportEngine, PlanLinesAreReadForOneLineOrForEveryLineOfTheBudget) {
+    Database().Execute(
+        "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Anl) VALUES "
+        "(1, 1002, '2024-05-01', '2024-05-31', 5, 0, 0), (1, 1001, '2024-05-01', '2024-05-31', 7, 0, 0), "
+        "(1, 1001, '2024-04-01', '2024-04-30', 9, 0, 0), (2, 1001, '2024-04-01', '2024-04-30', 1, 0, 0);"
+        "INSERT INTO BdjPSld (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Anl) VALUES "
+        "(1, 1001, '2024-04-15', '2024-06-30', 3, 0, 0), (2, 1001, '2024-04-01', '2024-06-30', 3, 0, 0);");
+    struct Case {
+        int32_t line;
+        int32_t lines;
+        std::vector<int32_t> keys;
+    };
+    const Case cases[] = {{0, 3, {1001, 1001, 1002}}, {1002, 1, {1002}}, {1003, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int32_t lines = -2, balances = -2;
+        int32_t keys[4] = {};
+        ASSERT_EQ(Call<test_quilmar_report::f_ReportPlanLines_>(1, c.line, &lines, &balances, keys, 4), 1);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(std::vector<int32_t>(keys, keys + std::max(lines, 0)), c.keys);
+        EXPECT_EQ(balances, 1);
+    }
+}
+
 TEST_F(BudgetReportEngine, TwoEnginesMadeOneAfterTheOtherNameTheirStatementsApart) {
     char first[64] = {};
     char second[64] = {};

@@ -4,14 +4,34 @@
 #include <string>
 #include <vector>
 
+#include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_routines.h"
+#include "velta/tables.h"
 #include "velta/text.h"
 
 namespace velta::test_quilmar {
 
 namespace test_quilmar_report = decl::test_quilmar_report;
 namespace bdj = budget;
+
+namespace {
+
+// The rows of a data set; with `keys`, the BdjCh_Rcd of each in the current index's order.
+void LocalRows(TableDescr* rows, int32_t* count, int32_t* keys, int32_t width) {
+    *count = -1;
+    if (rows == nullptr) return;
+    *count = 0;
+    const MeroFD* key = obligations::FieldOf(*rows, "BdjCh_Rcd");
+    rt::XTop(rows);
+    while (rt::XNext(rows) != 0) {
+        if (keys != nullptr && *count < width && key != nullptr)
+            keys[*count] = *static_cast<const int32_t*>(key->storage);
+        ++*count;
+    }
+}
+
+}  // namespace
 
 int32_t ReportEngine(const test_quilmar_report::ReportRequest* request, test_quilmar_report::ReportView* out) {
     *out = {};
@@ -64,6 +84,15 @@ int32_t ReportClear(int32_t budget, void (*between)(void*), void* context) {
     bdj::CBldBdjTreeAndCrc32 engine;
     engine.ClearReportTables(budget);
     between(context);
+    return 1;
+}
+
+int32_t ReportPlanLines(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 1);
+    engine.LoadPlanSums(line);
+    LocalRows(engine.PlanLines(), lines, keys, width);
+    LocalRows(engine.PlanBalances(), balances, nullptr, 0);
     return 1;
 }
 

@@ -76,6 +76,10 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngine_, int32_t(const ReportReques
 // An engine clears the report tables of the budget (0: all of the workstation's), calls `between`,
 // and is destroyed.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, void (*between)(void*), void* context));
+// The plan lines (of the line, all for 0) and plan balances of the budget: their row counts, and the
+// plan lines' keys in the order of their current index.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPlanLines_,
+                int32_t(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

@@ -469,6 +469,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngine_>(velta::test_quilmar::ReportEngine),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportSums_>(velta::test_quilmar::ReportSums),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportClear_>(velta::test_quilmar::ReportClear),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPlanLines_>(velta::test_quilmar::ReportPlanLines),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
 
