@@ -54,10 +54,13 @@ void ApiGetSystemTime(SystemTime* out) {
     if (out != nullptr) *out = Layer().Now();
 }
 
-constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,    ApiGetProcAddress,
-                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,     ApiSetLastError,
-                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion, ApiGetSystemTime,
-                            RaiseUserCounter,     ReadMachineValue};
+void ApiOutputDebugString(const char* text) { Layer().OutputDebugString(text); }
+bool ApiMessageBeep(uint32_t type) { return Layer().MessageBeep(type); }
+
+constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,       ApiGetProcAddress,
+                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,        ApiSetLastError,
+                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion,    ApiGetSystemTime,
+                            RaiseUserCounter,     ReadMachineValue,    ApiOutputDebugString, ApiMessageBeep};
 
 }  // namespace
 
@@ -88,6 +91,11 @@ int SystemLayer::MessageBox(const char* text, const char* title, uint32_t flags)
     if ((flags & kButtons) == kBoxYesNo && ask_) return ask_(title ? title : "", text ? text : "");
     host_.transcript().Box(title ? title : "", text ? text : "");
     return 1;
+}
+
+bool SystemLayer::MessageBeep(uint32_t type) {
+    host_.transcript().Call("MessageBeep(" + std::to_string(type) + ")");
+    return true;
 }
 
 SystemTime SystemLayer::Now() const {

@@ -14,11 +14,14 @@ constexpr int kStoredDecimals = 6;
 
 }  // namespace
 
-int64_t AmountScale() {
+int AccountingDecimals() {
     static rt::Proxy<decl::dezorav::f_GetAccMn_> f_GetAccMn_;
-    const int decimals = std::clamp(f_GetAccMn_(rt::XSystemInfo().nationalCurrency), 0, kStoredDecimals);
+    return std::clamp(f_GetAccMn_(rt::XSystemInfo().nationalCurrency), 0, kStoredDecimals);
+}
+
+int64_t AmountScale() {
     int64_t scale = 1;
-    for (int i = decimals; i < kStoredDecimals; ++i) scale *= 10;
+    for (int i = AccountingDecimals(); i < kStoredDecimals; ++i) scale *= 10;
     return scale;
 }
 

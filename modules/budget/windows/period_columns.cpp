@@ -5,6 +5,7 @@
 
 #include "Quilmar_statements.h"
 #include "budget_data.h"
+#include "budget_periods.h"
 #include "budget_tables.h"
 #include "column_tables.h"
 #include "host_procedures.h"
@@ -72,21 +73,6 @@ constexpr Words kUkrainian = {
 
 const Words& UserWords() { return rt::XSystemInfo().language == kLanguageUkrainian ? kUkrainian : kRussian; }
 
-int32_t MonthsOf(int32_t code) {
-    switch (code) {
-        case kPeriodMonth:
-            return 1;
-        case kPeriodQuarter:
-            return 3;
-        case kPeriodHalfYear:
-            return 6;
-        case kPeriodYear:
-            return 12;
-        default:
-            return 0;
-    }
-}
-
 struct FactSource {
     int32_t number;
     std::string name;
@@ -122,17 +108,6 @@ void TakeCurrency(uint8_t currency, FieldHolder& field) {
     f_GetValSm_(currencyField.GetFD(), field.GetFD(), nullptr);
 }
 
-TDateRec DayBefore(TDateRec date) {
-    date.AddDays(-1);
-    return date;
-}
-
-TDateRec LastDayOfMonth(const TDateRec& date) {
-    TDateRec first = TDateRec::FromDMY(1, date.Month(), date.Year());
-    first.AddMonths(1);
-    return DayBefore(first);
-}
-
 // The caption of a period before the column's own word: the year, the month's name, or the period's
 // number and the word; weeks add their first and last day.
 std::string PeriodCaption(int32_t code, int32_t number, TDateRec start, TDateRec end) {
@@ -153,13 +128,6 @@ std::string PeriodCaption(int32_t code, int32_t number, TDateRec start, TDateRec
 }
 
 }  // namespace
-
-int32_t WeekSpan(const TDateRec& first, const TDateRec& last, uint16_t* week) {
-    const int32_t firstWeek = TDateRec_WeekOfYear(first);
-    if (week != nullptr) *week = static_cast<uint16_t>(firstWeek);
-    const int32_t span = TDateRec_WeekOfYear(last) - (firstWeek == 0 ? 0 : firstWeek - 1);
-    return span < 0 ? -span : span;
-}
 
 TBdjData::~TBdjData() { ReleaseGrid(); }
 
@@ -231,23 +199,7 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
     }
 
     const TDateRec start = TDateRec::FromNum(startDate_);
-    const int32_t horizonMonths = MonthsOf(horizon_);
-    const int32_t periodMonths = MonthsOf(columnPeriod_);
-    const int32_t firstMonth = horizonMonths == 0 ? 1 : (start.Month() - 1) / horizonMonths * horizonMonths + 1;
-    const TDateRec horizonStart = TDateRec::FromDMY(1, firstMonth, start.Year());
-    TDateRec horizonEnd = horizonStart;
-    horizonEnd.AddMonths(horizonMonths);
-    horizonEnd = DayBefore(horizonEnd);
-
-    int32_t number = periodMonths == 0 ? firstMonth : (firstMonth - 1) / periodMonths + 1;
-    int32_t count = 0;
-    if (horizonMonths != 0 && columnPeriod_ == kPeriodWeek) {
-        uint16_t week = 0;
-        count = WeekSpan(horizonStart, horizonEnd, &week);
-        number = week;
-    } else if (periodMonths != 0) {
-        count = horizonMonths / periodMonths;
-    }
+    const PeriodLayout layout = LayOutPeriods(horizon_, columnPeriod_, startDate_);
 
     ColumnTables& tables = ModuleColumnTables();
     tables.info.clear();
@@ -256,25 +208,11 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
     const Words& words = UserWords();
     int32_t counter = 0;
     if (AddColumn(counter, words.balance, noGrid, true))
-        RegisterPeriodColumn(kColumnBalance, TPeriod(start, horizonEnd), kNoSource, 0);
+        RegisterPeriodColumn(kColumnBalance, TPeriod(start, layout.horizonEnd), kNoSource, 0);
 
     const std::vector<FactSource> sources = FactSources(CurrentBudgetStructure());
-    TDateRec periodStart = horizonStart;
-    for (int32_t i = 0; i < count; ++i) {
-        TDateRec periodEnd = periodStart;
-        if (columnPeriod_ == kPeriodWeek) {
-            periodEnd.AddWeeks(0, 1);
-            periodEnd = DayBefore(periodEnd);
-            if (periodEnd.Month() != periodStart.Month()) {
-                periodEnd = LastDayOfMonth(periodStart);
-                if (periodEnd.GetDateNum() < horizonEnd.GetDateNum()) ++count;
-            }
-        } else {
-            periodEnd.AddMonths(periodMonths);
-            periodEnd = DayBefore(periodEnd);
-        }
-        const TPeriod period(periodStart, periodEnd);
-        const std::string caption = PeriodCaption(columnPeriod_, number, periodStart, periodEnd);
+    for (const auto& [period, number] : layout.periods) {
+        const std::string caption = PeriodCaption(columnPeriod_, number, period.start, period.end);
         if (AddColumn(counter, caption + words.plan, noGrid, true))
             RegisterPeriodColumn(kColumnPlan, period, kNoSource, 0);
         for (const FactSource& source : sources) {
@@ -283,17 +221,6 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
             if (AddColumn(counter, caption + words.deviation + source.name, noGrid,
                           showFact != 0 && source.hideDeviation == 0))
                 RegisterPeriodColumn(kColumnDeviation, period, source.number, source.hideDeviation);
-        }
-
-        if (columnPeriod_ == kPeriodWeek) {
-            TDateRec next = periodStart;
-            next.AddWeeks(0, 1);
-            const bool split = next.Month() != periodStart.Month() && next.GetDay() != 1;
-            periodStart = split ? TDateRec::FromDMY(1, next.Month(), next.Year()) : next;
-            if (!split) ++number;
-        } else {
-            periodStart.AddMonths(periodMonths);
-            ++number;
         }
     }
 

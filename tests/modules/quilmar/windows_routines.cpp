@@ -242,6 +242,7 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<test_quilmar_windows::f_BudgetColumns_>(BudgetColumns),
         ExportOf<test_quilmar_windows::f_BudgetRows_>(BudgetRows),
         ExportOf<test_quilmar_windows::f_PlanCommit_>(PlanCommit),
+        ExportOf<test_quilmar_windows::f_DataLoader_>(DataLoader),
     };
 }
 

@@ -60,6 +60,10 @@ struct SystemApi {
     // A text value of the machine's registry into `out` of `size` bytes (cut there); false when the
     // key or the value is missing.
     bool (*ReadMachineValue)(const char* key, const char* name, char* out, uint32_t size);
+    // A line for an attached debugger to show.
+    void (*OutputDebugString)(const char* text);
+    // Sounds the system's sound of the box kind (kBoxOk: the default beep).
+    bool (*MessageBeep)(uint32_t type);
 };
 
 using VeltaSystemFn = const SystemApi* (*)();
