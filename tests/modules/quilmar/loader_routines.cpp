@@ -1,4 +1,8 @@
-// TestQuilmarRoutines' procedure over the budget data loader.
+// TestQuilmarRoutines' procedures over the budget data loader and the stored rows of a whole budget.
+#include <unordered_set>
+
+#include "budget_data.h"
+#include "column_tables.h"
 #include "data_loader.h"
 #include "windows_routines.h"
 
@@ -37,6 +41,30 @@ int32_t DataLoader(const test_quilmar_windows::LoaderRequest* request, test_quil
     for (auto posting = postingsBegin; posting != postingsEnd && out->postingCount < 16; ++posting)
         out->postings[out->postingCount++] = {posting->second.period.start.GetDateNum(), posting->second.bookmark};
     return 1;
+}
+
+int32_t StoredRowSums(int32_t budget, int32_t structure, int32_t horizon, int32_t columnPeriod, uint16_t start,
+                      test_quilmar_windows::RowSumSink* row, void* context) {
+    bdj::TBdjData model(0, 0);
+    model.SetPeriodSetup(horizon, columnPeriod, start);
+    bdj::SetCurrentBudgetStructure(structure);
+    if (!model.BuildPeriodColumns(nullptr, 0, 1)) return 0;
+    bdj::RowSums sums;
+    bdj::CellTexts texts;
+    std::unordered_set<uint32_t> adjusted;
+    const bool read = model.ReadRows(budget, &sums, &texts, &adjusted, 0);
+    for (const auto& [key, value] : sums) row(context, key.line, key.date, key.kind, value);
+    return read ? 1 : 0;
+}
+
+int32_t LoaderFacts(int32_t budget, test_quilmar_windows::FactSink* fact, void* context) {
+    bdj::BudgetDataLoader loader(budget);
+    if (!loader.BdjRead()) return 0;
+    const int32_t loaded = loader.LoadAll() ? 1 : 0;
+    const auto [begin, end] = loader.FactRange(0);
+    for (auto entry = begin; entry != end; ++entry)
+        fact(context, entry->first, entry->second.period.start.GetDateNum(), entry->second.line, entry->second.amount);
+    return loaded;
 }
 
 }  // namespace velta::test_quilmar

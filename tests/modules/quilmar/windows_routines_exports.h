@@ -191,6 +191,17 @@ struct LoaderView {
 };
 VELTA_PROCEDURE(TestQuilmarRoutines, f_DataLoader_, int32_t(const LoaderRequest* request, LoaderView* out));
 
+// Each sum a model of the period set-up reads from the budget's stored rows (ReadRows with sums), handed
+// to `row`; answers what ReadRows answered.
+using RowSumSink = void(void* context, int32_t line, uint16_t date, int32_t kind, int64_t value);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_StoredRowSums_,
+                int32_t(int32_t budget, int32_t structure, int32_t horizon, int32_t columnPeriod, uint16_t start,
+                        RowSumSink* row, void* context));
+// Each fact entry of the budget's loader after BdjRead and LoadAll, handed to `fact`; answers what
+// LoadAll answered.
+using FactSink = void(void* context, uint32_t key, uint16_t period, int16_t line, int64_t amount);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_LoaderFacts_, int32_t(int32_t budget, FactSink* fact, void* context));
+
 // Runs the steps on a new model, filling each step's result; answers 1.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CellScript_, int32_t(CellStep* steps, int32_t n));
 
