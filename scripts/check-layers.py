@@ -46,7 +46,7 @@ HOST_LAYERS = [
     "services/tables", "services/sqldata", "services/platform", "services/windows",
     # The host modules reached by name, then the kernel and the document service above them.
     "modules/*", "modules/maltorn", "modules/quentar",
-    "composition", "standins", "veltahost",
+    "composition", "standins", "fixtures", "veltahost",
 ]
 RANK_OF = {folder: rank for rank, folder in enumerate(HOST_LAYERS)}
 GROUPS = ("engines", "services", "modules")  # folders of host/ that hold layers rather than being one

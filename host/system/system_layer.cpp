@@ -79,14 +79,16 @@ uint32_t ApiGetWindowProcessId(void* window) { return Dialogs().ProcessId(window
 uintptr_t ApiSetTimer(uint32_t milliseconds, TimerProc procedure) {
     return Dialogs().SetTimer(milliseconds, procedure);
 }
+void ApiOutputDebugString(const char* text) { Layer().OutputDebugString(text); }
+bool ApiMessageBeep(uint32_t type) { return Layer().MessageBeep(type); }
 
-constexpr SystemApi kApi = {ApiGetModuleHandle,   ApiLoadLibrary,      ApiFreeLibrary,        ApiGetProcAddress,
-                            ApiGetModuleFileName, ApiCoCreateInstance, ApiMessageBox,         ApiSetLastError,
-                            ApiGetLastError,      ApiExitProcess,      ApiGetFileVersion,     ApiGetSystemTime,
-                            RaiseUserCounter,     ReadMachineValue,    ApiDialogBoxParam,     ApiEndDialog,
-                            ApiGetDlgItem,        ApiSendMessage,      ApiPostMessage,        ApiSetWindowText,
-                            ApiGetWindowText,     ApiEnableWindow,     ApiSetFocus,           ApiEnumWindows,
-                            ApiEnumChildWindows,  ApiGetClassName,     ApiGetWindowProcessId, ApiSetTimer};
+constexpr SystemApi kApi = {
+    ApiGetModuleHandle,  ApiLoadLibrary,        ApiFreeLibrary,   ApiGetProcAddress,    ApiGetModuleFileName,
+    ApiCoCreateInstance, ApiMessageBox,         ApiSetLastError,  ApiGetLastError,      ApiExitProcess,
+    ApiGetFileVersion,   ApiGetSystemTime,      RaiseUserCounter, ReadMachineValue,     ApiDialogBoxParam,
+    ApiEndDialog,        ApiGetDlgItem,         ApiSendMessage,   ApiPostMessage,       ApiSetWindowText,
+    ApiGetWindowText,    ApiEnableWindow,       ApiSetFocus,      ApiEnumWindows,       ApiEnumChildWindows,
+    ApiGetClassName,     ApiGetWindowProcessId, ApiSetTimer,      ApiOutputDebugString, ApiMessageBeep};
 
 }  // namespace
 
@@ -117,6 +119,11 @@ int SystemLayer::MessageBox(const char* text, const char* title, uint32_t flags)
     if ((flags & kButtons) == kBoxYesNo && ask_) return ask_(title ? title : "", text ? text : "");
     host_.transcript().Box(title ? title : "", text ? text : "");
     return 1;
+}
+
+bool SystemLayer::MessageBeep(uint32_t type) {
+    host_.transcript().Call("MessageBeep(" + std::to_string(type) + ")");
+    return true;
 }
 
 SystemTime SystemLayer::Now() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/loader.h"
 #include "dialog_system.h"
@@ -54,6 +55,13 @@ public:
     SystemTime Now() const;
     void SetClock(std::optional<SystemTime> moment);
 
+    // The lines written for a debugger, kept for tests and left out of the transcript; a beep is a
+    // call-log line.
+    void OutputDebugString(const char* text) { debugOutput_.emplace_back(text != nullptr ? text : ""); }
+    const std::vector<std::string>& DebugOutput() const { return debugOutput_; }
+    void ClearDebugOutput() { debugOutput_.clear(); }
+    bool MessageBeep(uint32_t type);
+
 private:
     struct Image;
     Image* Lookup(void* handle);
@@ -65,6 +73,7 @@ private:
     std::map<std::string, std::unique_ptr<Image>> images_;  // by normalised base name
     std::string lastLoadError_;
     std::optional<SystemTime> clock_;
+    std::vector<std::string> debugOutput_;
 };
 
 // The version an ELF file carries in its ".velta_version" section.

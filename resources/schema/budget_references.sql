@@ -9,3 +9,7 @@ CREATE TABLE UserOuJRLs (bookmark INTEGER PRIMARY KEY, UsrJRLs_CdJR INTEGER, Usr
 -- SprF_Own (0 the top), with their one-byte kind SprF_BDK.
 CREATE TABLE SprFAnl (bookmark INTEGER PRIMARY KEY, SprF_CdSpr INTEGER, SprF_Rcd INTEGER, SprF_Own INTEGER DEFAULT 0,
   SprF_Cd TEXT COLLATE VNOCASE, SprF_Nm1 TEXT COLLATE VNOCASE, SprF_BDK INTEGER DEFAULT 0);
+-- Which element of one analytics kind admits which of another: the link rules between a structure's levels.
+CREATE TABLE AnlAccord (bookmark INTEGER PRIMARY KEY, AnlAc_SFrom INTEGER, AnlAc_STo INTEGER, AnlAc_SRFrom INTEGER,
+  AnlAc_SRTo INTEGER);
+CREATE INDEX AnlAccord_ByKinds ON AnlAccord (AnlAc_SFrom, AnlAc_STo);

@@ -93,12 +93,22 @@ CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_
 CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE,
   Tuvelo_Nm TEXT COLLATE VNOCASE, Tuvelo_TypPar INTEGER DEFAULT 0, Tuvelo_DatBeg TEXT DEFAULT '1876-12-31',
   Tuvelo_DatEnd TEXT DEFAULT '1876-12-31', Tuvelo_RcdPar INTEGER DEFAULT 0);
-CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE);
-CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER);
+-- The chart of accounts: an account's code and the analytic card its postings' items belong to (0 none).
+CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE, Pls_CdAnl INTEGER DEFAULT 0);
+-- Analytic cards (AnlCrd_NumLvl levels) and the receiver of each level: its number from 1 and analytics kind.
+CREATE TABLE AnlCard (bookmark INTEGER PRIMARY KEY, AnlCrd_Rcd INTEGER, AnlCrd_Cd TEXT COLLATE VNOCASE,
+  AnlCrd_NmS TEXT COLLATE VNOCASE, AnlCrd_Nm TEXT COLLATE VNOCASE, AnlCrd_NumLvl INTEGER DEFAULT 0);
+CREATE TABLE AnlCrdRcv (bookmark INTEGER PRIMARY KEY, AnlCrdR_Crd INTEGER, AnlCrdR_Type INTEGER, AnlCrdR_Nmr INTEGER,
+  AnlCrdR_Nm TEXT COLLATE VNOCASE);
 -- Analytic cards with their parent; XANL_KRT is the card file a card belongs to. A card's analytic items: on
 -- card XAnl_CdCrd at level XAnl_Lvl, the reference element XAnl_RcdR.
 CREATE TABLE XANL (bookmark INTEGER PRIMARY KEY, XANL_RCD INTEGER, XANL_OWN INTEGER, XANL_CD TEXT, XANL_NM TEXT,
-  XANL_KRT INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_RcdR INTEGER);
+  XANL_KRT INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_RcdR INTEGER, XAnl_CdOwn INTEGER, XAnl_Del INTEGER DEFAULT 0);
+CREATE UNIQUE INDEX XAnl_ByRecord ON XANL (XANL_RCD);
+CREATE INDEX XAnl_ByOwner ON XANL (XANL_OWN);
+CREATE UNIQUE INDEX XAnl_ByItem ON XANL (XAnl_CdCrd, XAnl_Lvl, XANL_OWN, XAnl_RcdR);
+CREATE INDEX XAnl_ByDeleted ON XANL (XAnl_CdCrd, XAnl_Del);
+CREATE INDEX XAnl_ByCode ON XANL (XAnl_CdCrd, XANL_OWN, XANL_CD);
 -- The posting state of documents (1 posted in part, 2 in full; no row: not posted), by document code
 -- and id, a document posted row by row with its row in Srd_Cdopr: one row per document.
 CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER DEFAULT 0,
@@ -107,8 +117,15 @@ CREATE UNIQUE INDEX Srd_ByDocument ON Srd (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr);
 -- PELDOR's postings generated for the document at hand, and the ledger's postings of stored
 -- documents (a document posted row by row keeps the row in Srd_Cdopr, its site in Srd_CdSte).
 CREATE TABLE Prw (bookmark INTEGER PRIMARY KEY, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
+-- A posting (state 0) is on debit account Prw_Dt and credit Prw_Kt with an analytic item on each side, in
+-- currency Prw_Val at rate Prw_ValCur, dated Srd_Dat.
 CREATE TABLE SrdPrw (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER,
-  Srd_Stt INTEGER DEFAULT 0, Srd_CdSte INTEGER, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE);
+  Srd_Stt INTEGER DEFAULT 0, Srd_CdSte INTEGER, Prw_Sm REAL, Prw_Note TEXT COLLATE VNOCASE, Srd_Rcd INTEGER,
+  Srd_Cd INTEGER DEFAULT 0, Srd_PlsBk INTEGER DEFAULT 0, Srd_DatPer TEXT DEFAULT '1876-12-31',
+  Srd_Dat TEXT DEFAULT '1876-12-31', Srd_CdBpr INTEGER DEFAULT 0, Prw_Dt INTEGER DEFAULT 0, Prw_Kt INTEGER DEFAULT 0,
+  Prw_RcdCrdDt INTEGER DEFAULT 0, Prw_RcdCrdKt INTEGER DEFAULT 0, Prw_Val INTEGER DEFAULT 0, Prw_ValCur REAL DEFAULT 0,
+  Prw_PostCode INTEGER DEFAULT 0, Prw_Mask INTEGER DEFAULT 0);
+CREATE INDEX SrdPrw_ByDate ON SrdPrw (Srd_Stt, Srd_Dat);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
 CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
   JR_Nm TEXT COLLATE VNOCASE, JR_Cd TEXT COLLATE VNOCASE);

@@ -36,6 +36,10 @@ struct BdjStrRecord {
     int8_t val;
     int32_t anlCrd;
     int32_t tmpl;
+    char add[TextBytes(255)];
+    int32_t curTyp;
+    int32_t control;
+    int32_t stat;
 };
 
 // A receiver (analytics level) of a structure.

@@ -25,6 +25,10 @@ MeroFD g_strFields[] = {
     StoredField("BdjStr_Val", "Валюта", &g_bdjStr.val, kInt8),
     StoredField("BdjStr_AnlCrd", "Аналитическая картотека", &g_bdjStr.anlCrd, kInt32),
     StoredField("BdjStr_Tmpl", "Шаблон", &g_bdjStr.tmpl, kInt32),
+    TextField("BdjStr_Add", "Примечание", g_bdjStr.add),
+    StoredField("BdjStr_CurTyp", "Тип курса", &g_bdjStr.curTyp, kInt32),
+    StoredField("BdjStr_Control", "Контроль", &g_bdjStr.control, kInt32),
+    StoredField("BdjStr_Stat", "Статус", &g_bdjStr.stat, kInt32),
 };
 constexpr FieldList g_strList = FieldsOf(g_strFields);
 // 1 BdjStr_Cd; 2 BdjStr_Rcd.

@@ -15,21 +15,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "budget_periods.h"
 #include "cell_store.h"
 #include "field_holders.h"
 #include "period.h"
 #include "velta/abi/grid_records.h"
 
 namespace velta::budget {
-
-// Period codes of a structure's horizon and columns.
-enum PeriodCode : int32_t {
-    kPeriodWeek = 100,
-    kPeriodMonth = 101,
-    kPeriodQuarter = 102,
-    kPeriodHalfYear = 103,
-    kPeriodYear = 104
-};
 
 // A stored row's amount summed by line, period start and row kind (the column kind it belongs to).
 struct RowSumKey {
@@ -41,9 +33,6 @@ struct RowSumKey {
 using RowSums = std::map<RowSumKey, int64_t>;
 // Cell key (Crc32Update of the column id from the line) -> note.
 using CellTexts = std::unordered_map<uint32_t, std::string>;
-
-// The number of week columns from the first to the last date; the first date's week into `week`.
-int32_t WeekSpan(const TDateRec& first, const TDateRec& last, uint16_t* week);
 
 // The key of a line's cell in a column: Crc32Update over the column id's 4 bytes from the line.
 uint32_t CellKey(uint32_t columnId, int32_t line);

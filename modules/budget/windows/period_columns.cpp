@@ -34,13 +34,6 @@ void TakeCurrency(uint8_t currency, FieldHolder& field) {
 
 }  // namespace
 
-int32_t WeekSpan(const TDateRec& first, const TDateRec& last, uint16_t* week) {
-    const int32_t firstWeek = TDateRec_WeekOfYear(first);
-    if (week != nullptr) *week = static_cast<uint16_t>(firstWeek);
-    const int32_t span = TDateRec_WeekOfYear(last) - (firstWeek == 0 ? 0 : firstWeek - 1);
-    return span < 0 ? -span : span;
-}
-
 TBdjData::~TBdjData() { ReleaseGrid(); }
 
 void TBdjData::SetPeriodSetup(int32_t horizon, int32_t columnPeriod, uint16_t startDate) {

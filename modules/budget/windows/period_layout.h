@@ -1,4 +1,4 @@
-// The periods of a budget's horizon as its grid and its report lay them out: the aligned start, one
+// The periods of a budget's horizon (LayOutPeriods) as its grid and its report show them: the aligned start, one
 // period per column of the column period (weeks cut at month ends), each with its caption, and the
 // words the columns are named with in the user's language.
 #pragma once

@@ -242,6 +242,9 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<test_quilmar_windows::f_BudgetColumns_>(BudgetColumns),
         ExportOf<test_quilmar_windows::f_BudgetRows_>(BudgetRows),
         ExportOf<test_quilmar_windows::f_PlanCommit_>(PlanCommit),
+        ExportOf<test_quilmar_windows::f_DataLoader_>(DataLoader),
+        ExportOf<test_quilmar_windows::f_StoredRowSums_>(StoredRowSums),
+        ExportOf<test_quilmar_windows::f_LoaderFacts_>(LoaderFacts),
     };
 }
 

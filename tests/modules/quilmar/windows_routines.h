@@ -9,7 +9,7 @@
 
 namespace velta::test_quilmar {
 
-inline constexpr size_t kWindowsExportCount = 14;
+inline constexpr size_t kWindowsExportCount = 17;
 std::array<ExportEntry, kWindowsExportCount> WindowsExports();
 
 // The data model's period columns, stored rows and plan commit (model_routines.cpp).
@@ -17,6 +17,12 @@ int32_t BudgetColumns(const decl::test_quilmar_windows::ColumnsRequest* request,
                       decl::test_quilmar_windows::ColumnsView* out);
 int32_t BudgetRows(decl::test_quilmar_windows::RowsRequest* request, decl::test_quilmar_windows::RowsView* out);
 int32_t PlanCommit(const decl::test_quilmar_windows::PlanEditStep* edits, int32_t n, int32_t* pending);
+// The budget data loader (loader_routines.cpp).
+int32_t DataLoader(const decl::test_quilmar_windows::LoaderRequest* request,
+                   decl::test_quilmar_windows::LoaderView* out);
+int32_t StoredRowSums(int32_t budget, int32_t structure, int32_t horizon, int32_t columnPeriod, uint16_t start,
+                      decl::test_quilmar_windows::RowSumSink* row, void* context);
+int32_t LoaderFacts(int32_t budget, decl::test_quilmar_windows::FactSink* fact, void* context);
 
 // The module's own entries, then the windows' routines, then the terminating empty entry.
 template <size_t N>

@@ -159,6 +159,50 @@ struct PlanEditStep {
 // Queues the edits and saves them: what the save answered; `pending` gets the edits left queued.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_PlanCommit_, int32_t(const PlanEditStep* edits, int32_t n, int32_t* pending));
 
+// A budget data loader over the cached budget: its read, optionally its loads, and the range maps of a
+// line key.
+struct LoaderRequest {
+    int32_t budget;
+    int32_t dropFirst;     // the budget's header was saved: its entry is dropped before the read
+    uint16_t exportStart;  // non-zero: the scan and export chain's read over these dates
+    uint16_t exportEnd;
+    int32_t loadAll;
+    uint32_t key;  // 0: every entry
+};
+struct LoaderView {
+    int32_t read;
+    int32_t loaded;
+    uint16_t start;  // the cache entry's dates
+    uint16_t end;
+    int32_t periodCount;
+    uint16_t periods[64][2];
+    int32_t factEntries;  // every entry of the range, and their amounts' total
+    int64_t factTotal;
+    int32_t factCount;
+    struct Fact {
+        uint16_t period;  // its start
+        int16_t line;
+        int64_t amount;
+    } facts[16];
+    int32_t postingCount;
+    struct Posting {
+        uint16_t period;
+        int32_t bookmark;
+    } postings[16];
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_DataLoader_, int32_t(const LoaderRequest* request, LoaderView* out));
+
+// Each sum a model of the period set-up reads from the budget's stored rows (ReadRows with sums), handed
+// to `row`; answers what ReadRows answered.
+using RowSumSink = void(void* context, int32_t line, uint16_t date, int32_t kind, int64_t value);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_StoredRowSums_,
+                int32_t(int32_t budget, int32_t structure, int32_t horizon, int32_t columnPeriod, uint16_t start,
+                        RowSumSink* row, void* context));
+// Each fact entry of the budget's loader after BdjRead and LoadAll, handed to `fact`; answers what
+// LoadAll answered.
+using FactSink = void(void* context, uint32_t key, uint16_t period, int16_t line, int64_t amount);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_LoaderFacts_, int32_t(int32_t budget, FactSink* fact, void* context));
+
 // Runs the steps on a new model, filling each step's result; answers 1.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CellScript_, int32_t(CellStep* steps, int32_t n));
 

@@ -16,6 +16,7 @@
 #include "import_tables.h"
 #include "journal_sql.h"
 #include "key_statement.h"
+#include "loader_texts.h"
 #include "network_tables.h"
 #include "obligation_tables.h"
 #include "reference_sources.h"
@@ -209,6 +210,25 @@ void AddReportStatements(std::vector<CorpusStatement>& statements) {
         }
 }
 
+// Quilmar's budget data loaders' texts over one and several numbers, each scheme alone and both.
+void AddLoaderStatements(std::vector<CorpusStatement>& statements) {
+    using namespace budget;
+    auto add = [&](std::string name, std::string text) {
+        statements.push_back({"Quilmar", std::move(name), text, text, "loader_texts.cpp"});
+    };
+    constexpr uint16_t kKinds[] = {51, 29};
+    constexpr int32_t kAccounts[] = {945, 946};
+    constexpr int64_t kItems[] = {1001, 1002};
+    add("RcvSuit", SuitableCardsSql(kKinds));
+    add("BdjPrw debit", SchemePostingsSql(kAccounts, {}));
+    add("BdjPrw credit", SchemePostingsSql({}, kAccounts));
+    add("BdjPrw both", SchemePostingsSql(std::span(kAccounts).first(1), std::span(kAccounts).last(1)));
+    add("AnlLvl", CardLevelsSql(kKinds));
+    add("SAnlRcv", CardReceiversSql(kKinds));
+    add("pXAnlCashe one level", ItemChainsSql(1, kItems));
+    add("pXAnlCashe three levels", ItemChainsSql(3, kItems));
+}
+
 std::vector<CorpusStatement> AllStatements() {
     std::vector<CorpusStatement> statements = ReadCorpus(kResources / "sql");
     statements.push_back(CommitmentByKey());
@@ -216,6 +236,7 @@ std::vector<CorpusStatement> AllStatements() {
     AddComboStatements(statements);
     AddReferenceStatements(statements);
     AddReportStatements(statements);
+    AddLoaderStatements(statements);
     return statements;
 }
 

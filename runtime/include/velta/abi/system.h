@@ -104,6 +104,10 @@ struct SystemApi {
     // A timer without window: the procedure runs from the message loop of the thread that set it, at
     // each of its periods; answers the timer's identifier (0: none).
     uintptr_t (*SetTimer)(uint32_t milliseconds, TimerProc procedure);
+    // A line for an attached debugger to show.
+    void (*OutputDebugString)(const char* text);
+    // Sounds the system's sound of the box kind (kBoxOk: the default beep).
+    bool (*MessageBeep)(uint32_t type);
 };
 
 using VeltaSystemFn = const SystemApi* (*)();

@@ -8,8 +8,17 @@
 
 namespace velta::decl::jorval {
 
+// The chart of accounts' record of an account as far as modules read it; the account comes first.
+#pragma pack(push, 1)
+struct ChartRecord {
+    int16_t account;
+    uint16_t analyticCard;  // the card of the account's analytic items, 0 none
+};
+#pragma pack(pop)
+static_assert(sizeof(ChartRecord) == 4);
+
 // The code of an account of the chart of accounts into a text field; 1 when found. The further
-// arguments are 0, 1, 0, 0, 0, 0.
+// arguments are 0, 1, 0, 0, 0, 0. Without a text field `account` is the ChartRecord to fill.
 VELTA_PROCEDURE(JORVAL, f_Pls_Read_,
                 int(int16_t* account, MeroFD* code, int a3, int a4, int a5, int a6, int a7, int a8));
 

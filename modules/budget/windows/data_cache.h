@@ -1,0 +1,90 @@
+// The budget data cache: per budget of the module's load, what comparing its plan with its facts
+// needs of its header and structure (dates, period set-up, receivers, the cards that fit them, the
+// debit and credit schemes, the period list) and the two range maps the fact loader fills. An entry
+// is read once and then only checked: it is read anew when the budget's dates or structure in the
+// table differ from it, and dropped when the budget's header is saved.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "period.h"
+#include "velta/abi/procs/jorval.h"
+
+namespace velta::budget {
+
+struct CacheReceiver {
+    int16_t npp;
+    uint16_t kind;
+    std::string name;
+};
+
+// A scheme account's chart record marked with its account line (0 in the scan and export form).
+struct SchemeAccount {
+    decl::jorval::ChartRecord chart;
+    int16_t line;
+};
+
+// What one posting brings to a line key: on one side, its period and converted amount by account line,
+// or its period and bookmark.
+struct FactEntry {
+    TPeriod period;
+    int16_t line;
+    int64_t amount;  // the accounting currency's smallest unit
+};
+struct PostingEntry {
+    TPeriod period;
+    int32_t bookmark;
+};
+using FactMap = std::multimap<uint32_t, FactEntry>;
+using PostingMap = std::multimap<uint32_t, PostingEntry>;
+
+struct BdjCacheEntry {
+    bool forExport = false;  // read over the scan and export chain's dates, without account lines
+    int32_t structure = 0;
+    uint16_t storedStart = 0;  // the budget's dates as its row held them when the entry was read
+    uint16_t storedEnd = 0;
+    TDateRec start;  // the first period's start and the last one's end
+    TDateRec end;
+    int32_t horizon = 0;
+    int32_t columnPeriod = 0;
+    std::vector<CacheReceiver> receivers;  // in their order in the structure
+    std::set<uint16_t> suitableCards;
+    std::map<int32_t, SchemeAccount> debit;
+    std::map<int32_t, SchemeAccount> credit;
+    std::map<int32_t, SchemeAccount> both;  // accounts of both schemes, with their credit entries
+    std::vector<TPeriod> periods;
+    FactMap facts;
+    PostingMap postings;
+};
+
+class BdjDataCache {
+public:
+    // The budget's entry, its range maps emptied: reused while the budget's row still has the dates and
+    // structure it was read with, else read anew. Null, with no entry left, when it cannot be read.
+    BdjCacheEntry* Read(int32_t budget);
+    // The entry of the scan and export chain, always read anew over the given dates and without account
+    // lines; the rest of the cache is emptied first.
+    BdjCacheEntry* ReadForExport(int32_t budget, const TDateRec& start, const TDateRec& end);
+    BdjCacheEntry* Find(int32_t budget);
+    // The budget's header was saved: its entry is read anew next time.
+    void Drop(int32_t budget) { entries_.erase(budget); }
+    void Clear() { entries_.clear(); }
+
+private:
+    BdjCacheEntry* Load(int32_t budget, const TDateRec* start, const TDateRec* end);
+    bool StillCurrent(int32_t budget, const BdjCacheEntry& entry) const;
+
+    std::map<int32_t, BdjCacheEntry> entries_;
+};
+
+// The module's cache, for the load of the module.
+BdjDataCache& TheBdjDataCache();
+
+// A built statement text for an attached debugger.
+void DebugText(const std::string& text);
+
+}  // namespace velta::budget
