@@ -92,7 +92,7 @@ protected:
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     Texts Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
 
-    int Import(uint32_t database, const std::vector<Values>& records, uint8_t mode = 0) {
+    int Import(int database, const std::vector<Values>& records, uint8_t mode = 0) {
         const bool legal = database == 115;
         const auto path = Host().config().dataRoot / (legal ? "JUR.TXT" : "FIN.TXT");
         std::ofstream file(path, std::ios::binary);
@@ -145,7 +145,7 @@ TEST_F(ObligationImport, ARefusedRecordIsToldInTheInterfaceLanguage) {
     const Values empty = {{"SHOU", "9999"}};
     struct Case {
         uint8_t language;
-        uint32_t database;
+        int database;
         Texts protocol;
     } const cases[] = {
         {1,
