@@ -164,7 +164,10 @@ intptr_t DialogSystem::Run(int templateId, void*, DialogProc procedure, intptr_t
     }
     dialog->queue.clear();
     dialog->alive = false;
-    for (Window* child : dialog->children) child->alive = false;
+    for (Window* child : dialog->children) {
+        child->alive = false;
+        if (child->password) child->text.clear();  // a password never outlives its dialog
+    }
     std::erase(topLevel_, dialog);
     arrived_.notify_all();
     return dialog->result;

@@ -74,9 +74,12 @@ TEST_F(CatalogueDb, ConnectsTheListsDataSourceAndKeepsItsHandles) {
 }
 
 TEST_F(CatalogueDb, TheCallLogNeverShowsThePassword) {
+    Set(kList, "PWD", "s3cret");  // as a DSN file's [ODBC] section may hold it
     ASSERT_EQ(ConnectCatalogue(), 0);
     const std::vector<std::string> calls = CallsOf("db.");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "db.SetConnectParam C:_velta_dat PASSWORD=********"), calls.end());
+    for (const char* hidden :
+         {"db.SetConnectParam C:_velta_dat PASSWORD=********", "db.SetConnectParam C:_velta_dat PWD=********"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), hidden), calls.end()) << hidden;
     for (const std::string& call : calls) EXPECT_EQ(call.find("s3cret"), std::string::npos) << call;
 }
 

@@ -99,7 +99,7 @@ int DbObject::SetConnectParam(const char* list, const char* key, const TypedValu
     std::string shown;
     if (value->type == kVariantText) {
         parameter.text = value->value != 0 ? reinterpret_cast<const char*>(value->value) : "";
-        shown = SameName(key, "PASSWORD") ? kHidden : parameter.text;
+        shown = SameName(key, "PASSWORD") || SameName(key, "PWD") ? kHidden : parameter.text;
     } else {
         parameter.handle = value->value;
         shown = "(handle)";

@@ -1,6 +1,6 @@
 // The database interface over unixODBC: named connect-parameter lists, and one ODBC connection per
-// connected catalogue. Every operation writes its call to the transcript's call log, a password as
-// "********".
+// connected catalogue. Every operation writes its call to the transcript's call log, a password
+// (PASSWORD, PWD) as "********".
 #pragma once
 
 #include <sql.h>
