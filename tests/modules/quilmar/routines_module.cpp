@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "analytic_cards_routines.h"
 #include "budget_tables.h"
 #include "bulk_load.h"
 #include "code_text.h"
@@ -348,7 +349,7 @@ int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
     return end;
 }
 
-const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
+const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilmar::WithAnalyticCardsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_ModuleField_>(ModuleField),
     velta::ExportOf<test_quilmar_routines::f_DsrCreate_>(DsrCreate),
     velta::ExportOf<test_quilmar_routines::f_DsrDestroy_>(DsrDestroy),
@@ -381,7 +382,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
-});
+}));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.
