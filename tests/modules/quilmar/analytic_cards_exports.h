@@ -38,5 +38,12 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheRow_, int32_t(int64_t rcd, char* 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlItemTexts_,
                 int32_t(uint16_t card, uint8_t level, uint64_t rcd, char* code, char* name, int32_t width));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlResetCache_, int32_t(uint16_t card));
+// OpenAnlCard's answer, the level count into `levels`; count < 0: no set.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlOpenCard_,
+                int32_t(uint16_t card, uint8_t* levels, const uint64_t* ids, int32_t count));
+// PrepareXAnlUpdate first when `prepare` is 1; answers 1 while the restore statement is prepared.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlRestoreStatement_, int32_t(int32_t prepare));
+// XAnlCashe's current index after selecting `index` (0: none).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheIndex_, int32_t(int32_t index));
 
 }  // namespace velta::decl::test_quilmar_analytic_cards

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "card_engine.h"
+#include "open_card.h"
 #include "velta/tables.h"
 #include "xanl_cache_table.h"
 
@@ -120,6 +121,22 @@ int32_t ResetCache(uint16_t card) {
     return 1;
 }
 
+int32_t OpenCard(uint16_t card, uint8_t* levels, const uint64_t* ids, int32_t count) {
+    std::optional<cards::IdSet> set = SetOf(ids, count);
+    return cards::OpenAnlCard(card, levels, set ? &*set : nullptr);
+}
+
+int32_t CacheIndex(int32_t index) {
+    if (!cards::OpenXAnlCache()) return -1;
+    if (index > 0) rt::XSelectIndex(&cards::g_xAnlCacheTable, static_cast<uint32_t>(index));
+    return static_cast<int32_t>(rt::XCurIndex(&cards::g_xAnlCacheTable));
+}
+
+int32_t RestoreStatement(int32_t prepare) {
+    if (prepare == 1) cards::PrepareXAnlUpdate();
+    return cards::XAnlUpdatePrepared() ? 1 : 0;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
@@ -134,6 +151,9 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlCacheRow_>(CacheRow),
         ExportOf<exports::f_AnlItemTexts_>(ItemTexts),
         ExportOf<exports::f_AnlResetCache_>(ResetCache),
+        ExportOf<exports::f_AnlOpenCard_>(OpenCard),
+        ExportOf<exports::f_AnlRestoreStatement_>(RestoreStatement),
+        ExportOf<exports::f_AnlCacheIndex_>(CacheIndex),
     };
 }
 

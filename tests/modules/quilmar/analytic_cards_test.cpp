@@ -10,6 +10,8 @@
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "storage/storage_error.h"
+#include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/quentar.h"
 
 namespace velta::test {
 namespace {
@@ -208,6 +210,54 @@ TEST_F(AnalyticCardsTest, EachEngineHasItsOwnStopSignal) {
     ASSERT_EQ(Call<cards::f_AnlEngine_>(1, uint16_t{0}), 1);
     EXPECT_EQ(View(0).stopSignalled, 0);
     EXPECT_EQ(View(1).stopSignalled, 0);
+}
+
+uint32_t HideDeleted(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = 4;
+    return 1;
+}
+
+uint32_t ShowDeleted(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = 3;
+    return 1;
+}
+
+TEST_F(AnalyticCardsTest, AnOpenedCardShowsDeletedItemsUnlessTheRightsHideThem) {
+    Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(&ShowDeleted);
+    uint8_t levels = 0;
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{99}, &levels, nullptr, -1), 1);
+    EXPECT_EQ(levels, 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{5}, &levels, nullptr, -1), 0);
+    EXPECT_EQ(levels, 3);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+}
+
+TEST_F(AnalyticCardsTest, RightsThatHideDeletedItemsKeepThemOutOfTheLoad) {
+    Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(&HideDeleted);
+    uint8_t levels = 0;
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{5}, &levels, nullptr, -1), 0);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302}));
+}
+
+TEST_F(AnalyticCardsTest, TheRestoreStatementIsPreparedOnceAndDroppedWithTheCache) {
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(0), 0);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(1), 1);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(1), 1);
+    ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{5}), 1);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(0), 0);
+}
+
+int HostMarks(uint32_t, int) { return 1; }
+
+// While the host's mark set is in use nothing is read by number, and the cache table is left as found.
+TEST_F(AnalyticCardsTest, ALoadByNumberLeavesTheCacheTableAsItFoundIt) {
+    Host().linker().HostModule("QUENTAR").Replace<decl::quentar::s_SizeMarker_>(&HostMarks);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlCacheIndex_>(3), 3);
+    EXPECT_EQ(LoadLevel({301}), 1);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{}));
+    EXPECT_EQ(Call<cards::f_AnlCacheIndex_>(0), 3);
 }
 
 TEST(AnalyticCardIdLists, BatchesKeepTheServersInListLimit) {

@@ -4,6 +4,7 @@
 
 #include "Quilmar_statements.h"
 #include "anl_fields.h"
+#include "open_card.h"
 #include "velta/boxes.h"
 #include "velta/query.h"
 #include "velta/tables.h"
@@ -106,6 +107,7 @@ LevelItemMap& CAnlCrdSimply::LevelItemsOf(uint8_t level) { return LevelInfo()[le
 void ResetAnlCache(uint16_t card) {
     XAnlLvlTable_Erase(card);
     DropCardCache(card);
+    DropXAnlUpdate();
 }
 
 void DropCardCache(uint16_t card) {
