@@ -8,6 +8,7 @@
 
 #include "budget_access.h"
 #include "budget_data.h"
+#include "analytic_cards_routines.h"
 #include "budget_tables.h"
 #include "bulk_load.h"
 #include "card_editor.h"
@@ -421,7 +422,7 @@ int32_t RunClosingForm(int32_t allowed, uintptr_t* handles) {
     return end;
 }
 
-const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
+const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilmar::WithAnalyticCardsExports(std::array{
     velta::ExportOf<test_quilmar_routines::f_ModuleField_>(ModuleField),
     velta::ExportOf<test_quilmar_routines::f_DsrCreate_>(DsrCreate),
     velta::ExportOf<test_quilmar_routines::f_DsrDestroy_>(DsrDestroy),
@@ -472,6 +473,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(std::array{
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPlanLines_>(velta::test_quilmar::ReportPlanLines),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
 });
+}));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.

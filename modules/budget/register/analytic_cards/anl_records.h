@@ -1,0 +1,64 @@
+// The analytic-card engine's records: a card's levels, an item in memory, the card cache's entry,
+// a tree node and the id-list accumulator of the loaders, and the engine's exception.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velta::budget::analytic_cards {
+
+// A level of the current card.
+struct TAnlRcvEntry {
+    uint8_t level = 0;
+    uint16_t kind = 0;  // the level's analytic kind
+    std::string name;
+};
+
+// An item; its code and name are looked up by (kind, reference) in the text cache.
+struct TXAnlItem {
+    uint16_t kind = 0;
+    uint64_t rcd = 0;
+    uint64_t own = 0;
+    uint8_t level = 0;
+    uint64_t reference = 0;  // XAnl_RcdR in the low 32 bits
+    uint32_t pendingDeletion = 0;
+    uint8_t spare[4] = {};
+    uint8_t deleted = 0;
+    uint64_t altReference = 0;
+    uint8_t extra = 0;
+};
+
+struct TCardCacheEntry {
+    uint16_t card = 0;
+    std::string name;
+    uint8_t numLvl = 0;
+    std::vector<TAnlRcvEntry> receivers;  // ascending level
+};
+
+// The children of a tree node, by code and by name.
+struct TXAnlNode {
+    std::multimap<std::string, TXAnlItem> byCode;
+    std::multimap<std::string, TXAnlItem> byName;
+};
+
+// Item numbers joined by "," for an IN list.
+struct TXAnlIdList {
+    std::string text;
+    uint8_t notFirst = 0;
+    uint32_t count = 0;
+};
+
+class CAnlEngineException {
+public:
+    CAnlEngineException(std::string text, int32_t value) : text_(std::move(text)), value_(value) {}
+    const std::string& Text() const { return text_; }
+    int32_t Value() const { return value_; }
+
+private:
+    std::string text_;
+    int32_t value_;
+};
+
+}  // namespace velta::budget::analytic_cards

@@ -1,0 +1,114 @@
+// The analytic-card engine: one card at a time, its levels read from the server, its items brought
+// into the module-wide level table and the module table XAnlCashe, an item found by the codes of
+// its path.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "anl_records.h"
+#include "level_table.h"
+#include "stop_flag.h"
+
+namespace velta::budget::analytic_cards {
+
+// A level's entry of a path, from level 1 down.
+struct TAnlPathEntry {
+    std::string code;
+};
+
+// A pending deletion of an item.
+struct TDeleteRequest {
+    uint64_t rcd = 0;
+    uint64_t own = 0;
+    uint8_t level = 0;
+    uint8_t inUse = 0;
+};
+
+using IdSet = std::set<uint64_t>;
+
+class CAnlCrdAbs {
+public:
+    CAnlCrdAbs() = default;
+    CAnlCrdAbs(const CAnlCrdAbs&) = delete;
+    CAnlCrdAbs& operator=(const CAnlCrdAbs&) = delete;
+
+    virtual void Reserved1(int32_t argument) = 0;
+    virtual void Reserved2(int32_t argument) = 0;
+    // True when the card has at least one level.
+    virtual bool LoadCard(uint16_t card, bool reload) = 0;
+    // May throw CAnlEngineException.
+    virtual bool LoadLevel(IdSet* ids) = 0;
+
+protected:
+    ~CAnlCrdAbs() = default;
+};
+
+class CAnlCrdSimply : public CAnlCrdAbs {
+public:
+    CAnlCrdSimply(uint16_t card, uint8_t reservedFlag, int32_t orderMode);
+    // Virtual: the tree cursor derives from the engine.
+    virtual ~CAnlCrdSimply();
+    CAnlCrdSimply(const CAnlCrdSimply&) = delete;
+    CAnlCrdSimply& operator=(const CAnlCrdSimply&) = delete;
+
+    void Reserved1(int32_t /*argument*/) override {}
+    void Reserved2(int32_t /*argument*/) override {}
+    bool LoadCard(uint16_t card, bool reload) override;
+    bool LoadLevel(IdSet* ids) override;
+    // The item of the path's last entry; 0 when a code is not found or, unless the mode is 2, the
+    // path does not have one entry per level.
+    virtual uint64_t FindByCodes(const std::vector<TAnlPathEntry>& path, int32_t mode);
+    virtual void Reserved3() {}
+
+    // Makes another card current with the given items loaded; on failure the old card is reloaded.
+    bool SwitchCard(uint16_t card, IdSet* ids);
+
+    uint8_t NumLevels() const { return numLvl_; }
+    void SetShowDeleted(bool show) { showDeleted_ = show ? 1 : 0; }
+    uint16_t CurrentCard() const { return card_; }
+    const std::string& CardName() const { return cardName_; }
+    const std::vector<TAnlRcvEntry>& Receivers() const { return receivers_; }
+    bool ReloadPending() const { return reloadPending_ != 0; }
+    bool StopSignalled() const { return stop_.IsSet(); }
+
+    // The current card's items by level, and its code index, in the level table.
+    LevelMap& LevelInfo();
+    CodeIndex& LevelItems();
+    // The current card's items of the level, created empty when missing.
+    LevelItemMap& LevelItemsOf(uint8_t level);
+
+private:
+    void LoadCardItems();
+    void LoadItemsById(const IdSet& ids);
+    bool ReadCard(uint16_t card);
+    bool FillDeepestLevel(IdSet& ids);
+    void WaitForPendingDeletes();
+    // The row in XAnlCashe's buffer as an item of the level's receiver, written into XAnlCashe.
+    std::optional<TXAnlItem> KeepFetchedRow(const std::unordered_map<uint8_t, uint16_t>& kinds);
+
+    uint8_t reservedFlag_;
+    uint8_t reloadPending_ = 0;
+    uint8_t showDeleted_ = 1;
+    std::mutex pendingLock_;
+    StopFlag stop_;
+    uint16_t card_ = 0;
+    std::string cardName_;
+    uint8_t numLvl_ = 0;
+    int32_t orderMode_;
+    std::vector<TAnlRcvEntry> receivers_;
+    std::list<TDeleteRequest> pendingDeletes_;
+};
+
+// Erases the card (0: all) from the level table and the card cache.
+void ResetAnlCache(uint16_t card);
+// Erases the card (0: all) from the card cache.
+void DropCardCache(uint16_t card);
+
+}  // namespace velta::budget::analytic_cards

@@ -1,0 +1,91 @@
+#include "level_table.h"
+
+#include <cstring>
+#include <utility>
+
+#include "velta/crc32.h"
+
+namespace velta::budget::analytic_cards {
+namespace {
+
+struct ObjectTexts {
+    std::string code;
+    std::string name;
+};
+
+std::map<std::pair<uint16_t, uint64_t>, ObjectTexts>& TextCache() {
+    static std::map<std::pair<uint16_t, uint64_t>, ObjectTexts> cache;
+    return cache;
+}
+
+// The last answer, tagged with the CRC-32 from -1 of the kind then the reference's 8 bytes.
+struct LastAnswer {
+    bool held = false;
+    uint32_t tag = 0;
+    ObjectTexts texts;
+};
+
+LastAnswer& Last() {
+    static LastAnswer last;
+    return last;
+}
+
+const ObjectTexts& Lookup(const TXAnlItem& item, uint16_t kind) {
+    const uint16_t objectKind = kind != 0 ? kind : item.kind;
+    const uint64_t reference = item.altReference != 0 ? item.altReference : item.reference;
+    uint32_t tag = rt::Crc32Update(0xFFFFFFFFU, &objectKind, sizeof objectKind);
+    tag = rt::Crc32Update(tag, &reference, sizeof reference);
+    LastAnswer& last = Last();
+    if (last.held && last.tag == tag) return last.texts;
+    const auto found = TextCache().find({objectKind, reference});
+    last.texts = found != TextCache().end() ? found->second : ObjectTexts{};
+    last.tag = tag;
+    last.held = true;
+    return last.texts;
+}
+
+std::map<uint16_t, CardLevels>& LevelTable() {
+    static std::map<uint16_t, CardLevels> table;
+    return table;
+}
+
+}  // namespace
+
+std::map<uint16_t, TCardCacheEntry>& CardCache() {
+    static std::map<uint16_t, TCardCacheEntry> cache;
+    return cache;
+}
+
+CardLevels& XAnlLvlTable_Find(uint16_t card) { return LevelTable()[card]; }
+
+void XAnlLvlTable_Erase(uint16_t card) {
+    if (card == 0)
+        LevelTable().clear();
+    else
+        LevelTable().erase(card);
+}
+
+void TXAnlKey_Clear(TXAnlItem& item) {
+    item.kind = 0;
+    item.pendingDeletion = 0;
+    std::memset(item.spare, 0, sizeof item.spare);
+    item.deleted = 0;
+    item.altReference = 0;
+    item.extra = 0;
+}
+
+void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std::string& code,
+                  const std::string& name) {
+    item = TXAnlItem{};
+    item.kind = kind;
+    item.reference = reference;
+    TextCache()[{kind, reference}] = ObjectTexts{code, name};
+    // A changed text must not be answered from the last look-up.
+    Last().held = false;
+}
+
+std::string XAnlKey_LookupRec(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).code; }
+
+std::string XAnlKey_LookupText(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).name; }
+
+}  // namespace velta::budget::analytic_cards

@@ -1,0 +1,49 @@
+// The analytic-card engine driven through TestQuilmarRoutines: engines in two slots over the
+// module-wide level table and XAnlCashe.
+#pragma once
+
+#include <cstdint>
+
+#include "velta/abi/proc.h"
+
+namespace velta::decl::test_quilmar_analytic_cards {
+
+struct EngineView {
+    uint16_t card;
+    uint8_t numLvl;
+    uint8_t reloadPending;
+    uint8_t stopSignalled;
+    int32_t receivers;
+    char name[256];
+};
+
+// A new engine in the slot (0 or 1) for the card, ReservedFlag 1, OrderMode 1; the slot's former
+// engine is destroyed. The waits for pending deletions are instant.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlEngine_, int32_t(int32_t slot, uint16_t card));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlLoadCard_, int32_t(int32_t slot, uint16_t card, int32_t reload));
+// count < 0: no set. Answers LoadLevel's answer, or -1 with the exception's text in `error`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlLoadLevel_,
+                int32_t(int32_t slot, const uint64_t* ids, int32_t count, char* error, int32_t width));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlSwitchCard_,
+                int32_t(int32_t slot, uint16_t card, const uint64_t* ids, int32_t count));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlView_, int32_t(int32_t slot, EngineView* view));
+// The card's loaded item numbers of the level, ascending; answers how many there are.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlLevelItems_,
+                int32_t(uint16_t card, uint8_t level, uint64_t* out, int32_t capacity));
+// Codes separated by '|', from level 1 down.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlFindByCodes_, int64_t(int32_t slot, const char* codes, int32_t mode));
+// The XAnlCashe row of the item: 1 with its code and name, 0 when it has none.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheRow_, int32_t(int64_t rcd, char* code, char* name, int32_t width));
+// The code and name the text look-up answers for the loaded item.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlItemTexts_,
+                int32_t(uint16_t card, uint8_t level, uint64_t rcd, char* code, char* name, int32_t width));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlResetCache_, int32_t(uint16_t card));
+// OpenAnlCard's answer, the level count into `levels`; count < 0: no set.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlOpenCard_,
+                int32_t(uint16_t card, uint8_t* levels, const uint64_t* ids, int32_t count));
+// PrepareXAnlUpdate first when `prepare` is 1; answers 1 while the restore statement is prepared.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlRestoreStatement_, int32_t(int32_t prepare));
+// XAnlCashe's current index after selecting `index` (0: none).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheIndex_, int32_t(int32_t index));
+
+}  // namespace velta::decl::test_quilmar_analytic_cards

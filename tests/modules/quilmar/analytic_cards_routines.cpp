@@ -1,0 +1,160 @@
+#include "analytic_cards_routines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "card_engine.h"
+#include "open_card.h"
+#include "velta/tables.h"
+#include "xanl_cache_table.h"
+
+namespace velta::test_quilmar {
+namespace {
+
+namespace cards = budget::analytic_cards;
+namespace exports = decl::test_quilmar_analytic_cards;
+
+std::unique_ptr<cards::CAnlCrdSimply> g_engines[2];
+
+cards::CAnlCrdSimply* Engine(int32_t slot) { return slot == 0 || slot == 1 ? g_engines[slot].get() : nullptr; }
+
+void Copy(char* out, int32_t width, const std::string& text) {
+    if (out != nullptr && width > 0) std::snprintf(out, static_cast<size_t>(width), "%s", text.c_str());
+}
+
+std::optional<cards::IdSet> SetOf(const uint64_t* ids, int32_t count) {
+    if (count < 0) return std::nullopt;
+    return cards::IdSet(ids, ids + count);
+}
+
+int32_t NewEngine(int32_t slot, uint16_t card) {
+    if (slot != 0 && slot != 1) return 0;
+    cards::SetWaiter([](std::chrono::milliseconds) {});
+    g_engines[slot].reset();
+    g_engines[slot] = std::make_unique<cards::CAnlCrdSimply>(card, 1, 1);
+    return 1;
+}
+
+int32_t LoadCard(int32_t slot, uint16_t card, int32_t reload) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    return engine != nullptr && engine->LoadCard(card, reload != 0) ? 1 : 0;
+}
+
+int32_t LoadLevel(int32_t slot, const uint64_t* ids, int32_t count, char* error, int32_t width) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr) return 0;
+    std::optional<cards::IdSet> set = SetOf(ids, count);
+    try {
+        return engine->LoadLevel(set ? &*set : nullptr) ? 1 : 0;
+    } catch (const cards::CAnlEngineException& failure) {
+        Copy(error, width, failure.Text());
+        return -1;
+    }
+}
+
+int32_t SwitchCard(int32_t slot, uint16_t card, const uint64_t* ids, int32_t count) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr) return 0;
+    std::optional<cards::IdSet> set = SetOf(ids, count);
+    return engine->SwitchCard(card, set ? &*set : nullptr) ? 1 : 0;
+}
+
+int32_t View(int32_t slot, exports::EngineView* view) {
+    const cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr || view == nullptr) return 0;
+    *view = exports::EngineView{};
+    view->card = engine->CurrentCard();
+    view->numLvl = engine->NumLevels();
+    view->reloadPending = engine->ReloadPending() ? 1 : 0;
+    view->stopSignalled = engine->StopSignalled() ? 1 : 0;
+    view->receivers = static_cast<int32_t>(engine->Receivers().size());
+    Copy(view->name, sizeof view->name, engine->CardName());
+    return 1;
+}
+
+int32_t LevelItems(uint16_t card, uint8_t level, uint64_t* out, int32_t capacity) {
+    const cards::LevelMap& levels = cards::XAnlLvlTable_Find(card).levels;
+    const auto found = levels.find(level);
+    if (found == levels.end()) return 0;
+    std::vector<uint64_t> numbers;
+    for (const auto& entry : found->second) numbers.push_back(entry.first);
+    std::sort(numbers.begin(), numbers.end());
+    std::copy_n(numbers.begin(), std::min<size_t>(numbers.size(), static_cast<size_t>(std::max(capacity, 0))), out);
+    return static_cast<int32_t>(numbers.size());
+}
+
+int64_t FindByCodes(int32_t slot, const char* codes, int32_t mode) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr || codes == nullptr) return 0;
+    std::vector<cards::TAnlPathEntry> path;
+    std::istringstream stream(codes);
+    for (std::string code; std::getline(stream, code, '|');) path.push_back({code});
+    return static_cast<int64_t>(engine->FindByCodes(path, mode));
+}
+
+int32_t CacheRow(int64_t rcd, char* code, char* name, int32_t width) {
+    if (!cards::OpenXAnlCache()) return 0;
+    rt::XSelectIndex(&cards::g_xAnlCacheTable, cards::kByRcd);
+    cards::g_xAnlCache.rcd = rcd;
+    if (rt::XGetKey(&cards::g_xAnlCacheTable, __FILE_NAME__, __LINE__) == 0) return 0;
+    Copy(code, width, cards::g_xAnlCache.cd);
+    Copy(name, width, cards::g_xAnlCache.nm);
+    return 1;
+}
+
+int32_t ItemTexts(uint16_t card, uint8_t level, uint64_t rcd, char* code, char* name, int32_t width) {
+    const cards::LevelMap& levels = cards::XAnlLvlTable_Find(card).levels;
+    const auto found = levels.find(level);
+    if (found == levels.end() || !found->second.contains(rcd)) return 0;
+    const cards::TXAnlItem& item = found->second.at(rcd);
+    Copy(code, width, cards::XAnlKey_LookupRec(item, 0));
+    Copy(name, width, cards::XAnlKey_LookupText(item, 0));
+    return 1;
+}
+
+int32_t ResetCache(uint16_t card) {
+    cards::ResetAnlCache(card);
+    return 1;
+}
+
+int32_t OpenCard(uint16_t card, uint8_t* levels, const uint64_t* ids, int32_t count) {
+    std::optional<cards::IdSet> set = SetOf(ids, count);
+    return cards::OpenAnlCard(card, levels, set ? &*set : nullptr);
+}
+
+int32_t CacheIndex(int32_t index) {
+    if (!cards::OpenXAnlCache()) return -1;
+    if (index > 0) rt::XSelectIndex(&cards::g_xAnlCacheTable, static_cast<uint32_t>(index));
+    return static_cast<int32_t>(rt::XCurIndex(&cards::g_xAnlCacheTable));
+}
+
+int32_t RestoreStatement(int32_t prepare) {
+    if (prepare == 1) cards::PrepareXAnlUpdate();
+    return cards::XAnlUpdatePrepared() ? 1 : 0;
+}
+
+}  // namespace
+
+std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
+    return {
+        ExportOf<exports::f_AnlEngine_>(NewEngine),
+        ExportOf<exports::f_AnlLoadCard_>(LoadCard),
+        ExportOf<exports::f_AnlLoadLevel_>(LoadLevel),
+        ExportOf<exports::f_AnlSwitchCard_>(SwitchCard),
+        ExportOf<exports::f_AnlView_>(View),
+        ExportOf<exports::f_AnlLevelItems_>(LevelItems),
+        ExportOf<exports::f_AnlFindByCodes_>(FindByCodes),
+        ExportOf<exports::f_AnlCacheRow_>(CacheRow),
+        ExportOf<exports::f_AnlItemTexts_>(ItemTexts),
+        ExportOf<exports::f_AnlResetCache_>(ResetCache),
+        ExportOf<exports::f_AnlOpenCard_>(OpenCard),
+        ExportOf<exports::f_AnlRestoreStatement_>(RestoreStatement),
+        ExportOf<exports::f_AnlCacheIndex_>(CacheIndex),
+    };
+}
+
+}  // namespace velta::test_quilmar

@@ -1,0 +1,286 @@
+// The analytic-card engine through TestQuilmarRoutines: cards and their levels read once into the
+// card cache, items loaded whole or by number with their ancestors into the level table and
+// XAnlCashe, items found by the codes of their path, and each engine's own stop signal.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analytic_cards_exports.h"
+#include "id_batches.h"
+#include "quilmar_fixture.h"
+#include "storage/schema_files.h"
+#include "storage/storage_error.h"
+#include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/quentar.h"
+
+namespace velta::test {
+namespace {
+
+namespace cards = decl::test_quilmar_analytic_cards;
+
+constexpr int32_t kWidth = 1024;
+
+// Card 5: three levels; item 303 is marked deleted. Card 6: no levels. Card 7: one level, though
+// its items reach level 2.
+class AnalyticCardsTest : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        AddColumn("XANL", "XAnl_Del INTEGER DEFAULT 0");
+        AddColumn("AnlCrdRcv", "AnlCrdR_Nm TEXT COLLATE VNOCASE");
+        Database().Execute(
+            "CREATE TABLE IF NOT EXISTS AnlCard (bookmark INTEGER PRIMARY KEY, AnlCrd_Rcd INTEGER, "
+            "AnlCrd_Nm TEXT COLLATE VNOCASE, AnlCrd_NmS TEXT COLLATE VNOCASE, AnlCrd_NumLvl INTEGER);"
+            "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (5, 'Картка', 3), (6, 'Порожня', 2),"
+            " (7, 'Мала', 1);"
+            "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES (5, 2, 20, 'Стаття'),"
+            " (5, 1, 10, 'Фонд'), (5, 3, 30, 'Договір'), (7, 1, 10, 'Фонд'), (7, 2, 20, 'Стаття');"
+            "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm, XAnl_Del) VALUES"
+            " (101, 5, 1, 0, 'A', 1, 'Фонд А', 0), (102, 5, 1, 0, 'B', 2, 'Фонд Б', 0),"
+            " (201, 5, 2, 101, '  a1 ', 11, ' Стаття 1\t', 0), (202, 5, 2, 102, 'b1', 12, 'Стаття 2', 0),"
+            " (301, 5, 3, 201, 'x', 21, 'Договір x', 0), (302, 5, 3, 202, 'y', 22, 'Договір y', 0),"
+            " (303, 5, 3, 201, 'z', 23, 'Договір z', 1),"
+            " (701, 7, 1, 0, 'M', 31, 'Мала 1', 0), (702, 7, 2, 701, 'N', 32, 'Мала 2', 0);");
+        ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{0}), 1);
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    // The host's tables may have the column already.
+    void AddColumn(const std::string& table, const std::string& column) {
+        try {
+            Database().Execute("ALTER TABLE " + table + " ADD COLUMN " + column);
+        } catch (const storage::StorageError&) {
+        }
+    }
+    cards::EngineView View(int32_t slot = 0) {
+        cards::EngineView view{};
+        EXPECT_EQ(Call<cards::f_AnlView_>(slot, &view), 1);
+        return view;
+    }
+    int32_t LoadLevel(const std::vector<uint64_t>& ids, bool withSet = true) {
+        char error[kWidth] = {};
+        const int32_t answer =
+            Call<cards::f_AnlLoadLevel_>(0, ids.data(), withSet ? static_cast<int32_t>(ids.size()) : -1, error, kWidth);
+        EXPECT_STREQ(error, "");
+        return answer;
+    }
+    std::vector<uint64_t> Items(uint16_t card, uint8_t level) {
+        std::vector<uint64_t> items(32);
+        const int32_t count = Call<cards::f_AnlLevelItems_>(card, level, items.data(), 32);
+        items.resize(static_cast<size_t>(count));
+        return items;
+    }
+    std::string CachedName(int64_t rcd) {
+        char code[kWidth] = {};
+        char name[kWidth] = {};
+        if (Call<cards::f_AnlCacheRow_>(rcd, code, name, kWidth) == 0) return "(none)";
+        return std::string(code) + "/" + name;
+    }
+};
+
+TEST_F(AnalyticCardsTest, ACardIsCurrentOnlyWithItsLevels) {
+    struct Case {
+        uint16_t card;
+        int32_t answer;
+        uint16_t current;
+        uint8_t levels;
+    };
+    const Case cases[] = {{5, 1, 5, 3}, {6, 0, 0, 2}, {99, 0, 0, 0}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{0}), 1);
+        EXPECT_EQ(Call<cards::f_AnlLoadCard_>(0, c.card, 0), c.answer);
+        const cards::EngineView view = View();
+        EXPECT_EQ(view.card, c.current);
+        EXPECT_EQ(view.numLvl, c.levels);
+    }
+    // The card cache serves the levels in level order; the name comes with them.
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    EXPECT_EQ(View().receivers, 3);
+    EXPECT_STREQ(View().name, "Картка");
+}
+
+TEST_F(AnalyticCardsTest, TheCurrentCardIsNotReloadedWithoutTheFlag) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    Database().Execute("UPDATE AnlCard SET AnlCrd_Nm = 'Інша', AnlCrd_NumLvl = 1");
+    EXPECT_EQ(Call<cards::f_AnlLoadCard_>(0, uint16_t{5}, 0), 0);
+    EXPECT_EQ(Call<cards::f_AnlLoadCard_>(0, uint16_t{7}, 0), 0);
+    EXPECT_EQ(View().card, 5);
+    EXPECT_EQ(View().numLvl, 3);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+}
+
+TEST_F(AnalyticCardsTest, TheWholeCardFillsEveryLevelAndTheCacheTable) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    EXPECT_EQ(Items(5, 1), (std::vector<uint64_t>{101, 102}));
+    EXPECT_EQ(Items(5, 2), (std::vector<uint64_t>{201, 202}));
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+    EXPECT_EQ(CachedName(201), "a1/Стаття 1");
+    char code[kWidth] = {};
+    char name[kWidth] = {};
+    ASSERT_EQ(Call<cards::f_AnlItemTexts_>(uint16_t{5}, uint8_t{2}, uint64_t{201}, code, name, kWidth), 1);
+    EXPECT_STREQ(code, "a1");
+    EXPECT_STREQ(name, "Стаття 1");
+    // Loaded items are not read again while no reload is pending.
+    Database().Execute("DELETE FROM XANL");
+    EXPECT_EQ(LoadLevel({}, false), 1);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+}
+
+TEST_F(AnalyticCardsTest, ARowDeeperThanTheCardEndsTheWholeCardLoad) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{7}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    EXPECT_EQ(Items(7, 1), (std::vector<uint64_t>{701}));
+    EXPECT_EQ(Items(7, 2), (std::vector<uint64_t>{}));
+    EXPECT_EQ(CachedName(702), "(none)");
+}
+
+TEST_F(AnalyticCardsTest, ItemsByNumberComeWithTheirAncestors) {
+    struct Case {
+        std::vector<uint64_t> ids;
+        std::vector<uint64_t> level1, level2, level3;
+    };
+    const Case cases[] = {
+        {{302}, {102}, {202}, {302}},
+        {{301, 303}, {101}, {201}, {301, 303}},
+        {{0}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ids.front());
+        ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+        EXPECT_EQ(LoadLevel(c.ids), 1);
+        EXPECT_EQ(Items(5, 1), c.level1);
+        EXPECT_EQ(Items(5, 2), c.level2);
+        EXPECT_EQ(Items(5, 3), c.level3);
+    }
+}
+
+// The seek by number loads the stored row into the buffer the fetched row is in: the fetched
+// values must be the ones written.
+TEST_F(AnalyticCardsTest, AReloadWritesTheServersValuesIntoTheCacheTable) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({301}), 1);
+    ASSERT_EQ(CachedName(101), "A/Фонд А");
+    Database().Execute("UPDATE XANL SET XAnl_Cd = 'A2', XAnl_Nm = 'Новий' WHERE XAnl_Rcd = 101");
+    ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({301}), 1);
+    EXPECT_EQ(CachedName(101), "A2/Новий");
+}
+
+TEST_F(AnalyticCardsTest, APathIsFoundByItsCodesInEitherCase) {
+    struct Case {
+        const char* codes;
+        int32_t mode;
+        int64_t item;
+    };
+    const Case cases[] = {
+        {"A|a1|x", 0, 301}, {"a|A1|X", 0, 301}, {"A|a1", 0, 0},   {"A|a1", 2, 201},
+        {"A|b1|y", 0, 0},   {"B|b1|y", 1, 302}, {"B|b1|q", 0, 0},
+    };
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        EXPECT_EQ(Call<cards::f_AnlFindByCodes_>(0, c.codes, c.mode), c.item);
+    }
+}
+
+TEST_F(AnalyticCardsTest, SwitchingCardsKeepsOrRestoresTheCurrentOne) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    EXPECT_EQ(Call<cards::f_AnlSwitchCard_>(0, uint16_t{5}, nullptr, -1), 1);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+    EXPECT_EQ(Call<cards::f_AnlSwitchCard_>(0, uint16_t{6}, nullptr, -1), 0);
+    EXPECT_EQ(View().card, 5);
+    EXPECT_EQ(Call<cards::f_AnlSwitchCard_>(0, uint16_t{7}, nullptr, -1), 1);
+    EXPECT_EQ(View().card, 7);
+    EXPECT_EQ(Items(7, 1), (std::vector<uint64_t>{701}));
+}
+
+// One engine's end must not signal another engine's stop.
+TEST_F(AnalyticCardsTest, EachEngineHasItsOwnStopSignal) {
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(1, uint16_t{5}), 1);
+    // The slot's former engine is destroyed and signals its stop.
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(1, uint16_t{0}), 1);
+    EXPECT_EQ(View(0).stopSignalled, 0);
+    EXPECT_EQ(View(1).stopSignalled, 0);
+}
+
+uint32_t HideDeleted(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = 4;
+    return 1;
+}
+
+uint32_t ShowDeleted(int, int, void*, uint32_t, int32_t, uint32_t* flags) {
+    *flags = 3;
+    return 1;
+}
+
+TEST_F(AnalyticCardsTest, AnOpenedCardShowsDeletedItemsUnlessTheRightsHideThem) {
+    Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(&ShowDeleted);
+    uint8_t levels = 0;
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{99}, &levels, nullptr, -1), 1);
+    EXPECT_EQ(levels, 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{5}, &levels, nullptr, -1), 0);
+    EXPECT_EQ(levels, 3);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+}
+
+TEST_F(AnalyticCardsTest, RightsThatHideDeletedItemsKeepThemOutOfTheLoad) {
+    Host().linker().HostModule("HOLVEN").Replace<decl::holven::f_GetAccessObjectAdv_>(&HideDeleted);
+    uint8_t levels = 0;
+    EXPECT_EQ(Call<cards::f_AnlOpenCard_>(uint16_t{5}, &levels, nullptr, -1), 0);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302}));
+}
+
+TEST_F(AnalyticCardsTest, TheRestoreStatementIsPreparedOnceAndDroppedWithTheCache) {
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(0), 0);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(1), 1);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(1), 1);
+    ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{5}), 1);
+    EXPECT_EQ(Call<cards::f_AnlRestoreStatement_>(0), 0);
+}
+
+int HostMarks(uint32_t, int) { return 1; }
+
+// While the host's mark set is in use nothing is read by number, and the cache table is left as found.
+TEST_F(AnalyticCardsTest, ALoadByNumberLeavesTheCacheTableAsItFoundIt) {
+    Host().linker().HostModule("QUENTAR").Replace<decl::quentar::s_SizeMarker_>(&HostMarks);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlCacheIndex_>(3), 3);
+    EXPECT_EQ(LoadLevel({301}), 1);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{}));
+    EXPECT_EQ(Call<cards::f_AnlCacheIndex_>(0), 3);
+}
+
+TEST(AnalyticCardIdLists, BatchesKeepTheServersInListLimit) {
+    struct Case {
+        uint32_t serverType;
+        size_t ids;
+        std::vector<uint32_t> counts;
+    };
+    const Case cases[] = {{2, 1000, {999, 1}}, {1, 1000, {1000}}, {1, 4999, {4999}}, {1, 5000, {4999, 1}}, {2, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.serverType) + " " + std::to_string(c.ids));
+        std::set<uint64_t> ids;
+        for (size_t i = 1; i <= c.ids; ++i) ids.insert(i);
+        std::vector<uint32_t> counts;
+        size_t joined = 0;
+        for (const auto& batch : budget::analytic_cards::IdBatches(ids, c.serverType)) {
+            counts.push_back(batch.count);
+            joined += static_cast<size_t>(std::count(batch.text.begin(), batch.text.end(), ',')) + 1;
+        }
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(joined, c.ids);
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
