@@ -13,16 +13,18 @@ if(VELTA_TEST_TMPDIR)
   list(APPEND VELTA_TEST_ENVIRONMENT "TMPDIR=${VELTA_TEST_TMPDIR}")
 endif()
 
-# velta_add_test_suites(<program> [LABELS ...] [ENVIRONMENT ...] [FIXTURES_REQUIRED ...] [RESOURCE_LOCK ...])
-# Registers a built GoogleTest program with CTest, one test per suite (VeltaTestSuites.cmake), each
-# with the properties given. Until the program is built, a test of its name says so.
+# velta_add_test_suites(<program> [EACH_CASE] [LABELS ...] [ENVIRONMENT ...] [FIXTURES_REQUIRED ...]
+#                       [RESOURCE_LOCK ...])
+# Registers a built GoogleTest program with CTest, one test per suite (VeltaTestSuites.cmake), or per
+# case with EACH_CASE for cases that need a process of their own, each with the properties given.
+# Until the program is built, a test of its name says so.
 function(velta_add_test_suites program)
   set(keywords LABELS ENVIRONMENT FIXTURES_REQUIRED RESOURCE_LOCK)
-  cmake_parse_arguments(P "" "" "${keywords}" ${ARGN})
+  cmake_parse_arguments(P "EACH_CASE" "" "${keywords}" ${ARGN})
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites)
   add_custom_command(TARGET ${program} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} -DOUTPUT=${base}.cmake
-      -P ${PROJECT_SOURCE_DIR}/cmake/VeltaTestSuites.cmake
+      -DEACH_CASE=${P_EACH_CASE} -P ${PROJECT_SOURCE_DIR}/cmake/VeltaTestSuites.cmake
     BYPRODUCTS ${base}.cmake VERBATIM)
   set(properties)
   foreach(keyword ${keywords})
@@ -42,16 +44,20 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# velta_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# One GoogleTest executable; its suites are registered with CTest, with the labels given.
+# velta_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [EACH_CASE])
+# One GoogleTest executable; its suites (or cases) are registered with CTest, with the labels given.
 function(velta_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
   # Position-dependent, a test program is not relocated at every start (under the sanitizers a
   # third of a start's CPU time).
   target_link_options(${name} PRIVATE -no-pie)
-  velta_add_test_suites(${name} LABELS ${T_LABELS} ENVIRONMENT ${VELTA_TEST_ENVIRONMENT})
+  set(each_case)
+  if(T_EACH_CASE)
+    set(each_case EACH_CASE)
+  endif()
+  velta_add_test_suites(${name} ${each_case} LABELS ${T_LABELS} ENVIRONMENT ${VELTA_TEST_ENVIRONMENT})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (one test group each).
