@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include "analytic_cards_routines.h"
 #include "budget_access.h"
 #include "budget_data.h"
-#include "analytic_cards_routines.h"
 #include "budget_tables.h"
 #include "bulk_load.h"
 #include "card_editor.h"
@@ -472,7 +472,6 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportClear_>(velta::test_quilmar::ReportClear),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPlanLines_>(velta::test_quilmar::ReportPlanLines),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
-});
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
@@ -480,9 +479,8 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
 velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
                                        &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
                                        &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
-                                       &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable};
-                                       &bdj::g_bdjNstTable,    &bdj::g_bdjAccTable,     &bdj::g_bdjRepExTable,
-                                       &bdj::g_bdjRepSmTable};
+                                       &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable,
+                                       &bdj::g_bdjRepExTable,  &bdj::g_bdjRepSmTable};
 
 }  // namespace
 
