@@ -153,8 +153,8 @@ TEST_F(LineGeneratorsTest, APayrollListIsPostedRowByRowFromTheEditor) {
         std::vector<std::string> peldor;
     };
     const std::vector<std::string> accepted = {
-        "tLp_SmPrv2=150.000000 PTN=11 PDR=Бухгалтерия", "tLp_SmPrv2=200.000000 PTN=12 PDR=Склад",
-        "tLp_SmPrv2=75.000000 PTN=13 PDR=Гараж", "tLp_SmPrv2=20.000000 PTN=14 PDR=Склад"};
+        "tLp_SmPrv2=150.00 PTN=11 PDR=Бухгалтерия", "tLp_SmPrv2=200.00 PTN=12 PDR=Склад",
+        "tLp_SmPrv2=75.00 PTN=13 PDR=Гараж", "tLp_SmPrv2=20.00 PTN=14 PDR=Склад"};
     const std::vector<std::string> begin = {"f_Entry_ClearPrwFull_(77, 1, 0, 1, 0, 0)",
                                             "f_Entry_ClearPrwFull_(77, 0, 0, 1, 0, 0)", "f_Entry_Link_(0)",
                                             "f_Entry_Trans_(77, 0)"};

@@ -100,10 +100,10 @@ struct ColumnView {
     uint16_t to;
     int32_t source;  // the module-wide column info's, -2 without an entry
     uint8_t hideDeviation;
-    uint16_t gridFlags;  // the grid field record's, 0 without one
-    int32_t decimals;    // the grid field's, -1 without one
+    uint16_t gridFlags;     // the grid field record's, 0 without one
+    int32_t decimals;       // the grid field's, -1 without one
     int32_t shownDecimals;  // the grid field's, -1 without one
-    char caption[256];   // the grid field record's
+    char caption[256];      // the grid field record's
 };
 struct ColumnsView {
     int32_t built;

@@ -101,9 +101,10 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
     }
 }
 
-// The line dialog shows a line's sums with the national currency's decimals.
+// The line dialog shows a line's sums with the national currency's decimals. Distributed by cards,
+// so the save of a breakdown short of the commitment goes through.
 TEST_F(KekvPageTest, TheLineDialogShowsTheLinesSumsInTheCurrency) {
-    Arrange();
+    Arrange(kByCards);
     Database().Execute("UPDATE RubKEKV SET RubKEK_KEKSm = 900.004, RubKEK_OwP = 12.5");
     Script()
         .Select("kekv", 1)
