@@ -205,6 +205,9 @@ unsigned long long Formatter::TakeUnsigned(std::string_view length) {
     return value;
 }
 
+// A field's currency may give it the decimals it is shown with; else it shows its own.
+int ShownDecimals(uint8_t fieldShown, int own) { return fieldShown != velta::kOwnDecimals ? fieldShown : own; }
+
 std::string Formatter::RenderField(const Directive& directive) {
     const auto* field = va_arg(args_, const velta::MeroFD*);
     StackItem item;
@@ -217,8 +220,8 @@ std::string Formatter::RenderField(const Directive& directive) {
         ItemText(item, 0, text);
         return std::string(CutToCharacters(text, directive.precision));
     }
-    const int shown = field->shownDecimals != velta::kOwnDecimals ? field->shownDecimals : item.decimals();
-    const int decimals = directive.precision >= 0 ? std::min(directive.precision, Decimal::kMaxScale) : shown;
+    const int decimals = directive.precision >= 0 ? std::min(directive.precision, Decimal::kMaxScale)
+                                                  : ShownDecimals(field->shownDecimals, item.decimals());
     // Widening a number past 128 bits is not possible; it is then shown with its own decimals.
     if (ItemText(item, decimals, text) != Status::kOk) ItemText(item, item.decimals(), text);
     return directive.groupThousands ? GroupThousands(text) : text;
