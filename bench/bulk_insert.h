@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,15 @@
 #include "bench_options.h"
 
 namespace velta::bench {
+
+// The rows of a table, -1 when they cannot be counted.
+inline int64_t CountRows(sqlite3* db, const std::string& table) {
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &count, nullptr);
+    const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    return rows;
+}
 
 class BulkInsert {
 public:

@@ -75,13 +75,7 @@ struct World : BenchHost {
 
     void Clear() { connection->Execute("DELETE FROM KshDet; DELETE FROM Tervane"); }
 
-    int64_t Rows() {
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(connection->Handle(), "SELECT COUNT(*) FROM KshDet", -1, &count, nullptr);
-        const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-        sqlite3_finalize(count);
-        return rows;
-    }
+    int64_t Rows() { return CountRows(connection->Handle(), "KshDet"); }
 
     std::string file;
 };
