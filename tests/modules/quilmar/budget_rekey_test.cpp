@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,8 +111,8 @@ TEST(BudgetRekey, ARebuildAfterAReorderMovesEachLeafsSumsTotalsTheLinesAndKeepsT
         }
         const HiddenElementMap hiddenBefore = tree.HiddenElements();
 
-        std::vector<uint8_t> depthOf(levelCount);
-        std::iota(depthOf.begin(), depthOf.end(), 0);
+        std::vector<uint8_t> depthOf;
+        for (uint8_t level = 0; level < levelCount; ++level) depthOf.push_back(level);
         std::shuffle(depthOf.begin(), depthOf.end(), random);
         std::map<uint8_t, uint8_t> order;
         for (uint8_t level = 0; level < levelCount; ++level) order[level] = depthOf[level];
