@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "Quilmar_statements.h"
 #include "level_builder.h"
+#include "link_rules.h"
 #include "plan_commit.h"
 #include "reference_sources.h"
+#include "tree_keys.h"
 #include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/module.h"
@@ -75,6 +78,15 @@ bool CFullBdj::BuildTree(bool byName) {
             break;
         }
         tree_.AddLevel(BuildLevel(records, byName));
+    }
+    if (kinds.size() > 1 && tree_.LevelCount() > 0) {
+        for (size_t upper = 0; upper < kinds.size(); ++upper)
+            for (size_t lower = upper + 1; lower < kinds.size(); ++lower) {
+                ElementRules rules;
+                if (ReadAnlAccord(kinds[upper], kinds[lower], rules) && !rules.empty())
+                    tree_.AddLinkRule(LinkRuleKey(static_cast<uint32_t>(upper), static_cast<uint32_t>(lower)),
+                                      std::move(rules));
+            }
     }
     return true;
 }

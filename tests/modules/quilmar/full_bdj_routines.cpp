@@ -40,6 +40,15 @@ int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size)
         }
         text += "\n";
     }
+    for (const auto& [key, rules] : window.Tree().LinkRules())
+        for (const auto& [upper, admitted] : rules) {
+            text += "rule " + std::to_string(key) + " " + std::to_string(upper) + ":";
+            for (const auto& [block, words] : admitted.Blocks())
+                for (uint32_t bit = 0; bit < bdj::CodeBitSet::kBlockBits; ++bit)
+                    if ((words[bit / 64] >> (bit % 64) & 1) != 0)
+                        text += " " + std::to_string(block * bdj::CodeBitSet::kBlockBits + bit);
+            text += "\n";
+        }
     bdj::TAnlStrMap receivers;
     window.FillRcvMap(receivers);
     for (const auto& [level, receiver] : receivers)

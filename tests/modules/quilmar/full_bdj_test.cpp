@@ -9,6 +9,7 @@
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
+#include "tree_keys.h"
 
 namespace velta::test {
 namespace {
@@ -55,6 +56,29 @@ TEST_F(BudgetBuildTree, LevelsFollowTheReceiversWithElementsByJustifiedCodeAndTh
               "rcv 0 10 R0\n"
               "rcv 1 33 R1\n");
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The accordance of the two receivers' kinds becomes the rule of their level pair; rows of other
+// kinds, rows naming no element and a kind pair without rows make none.
+TEST_F(BudgetBuildTree, TheReceiversAccordanceBecomesTheLinkRuleOfTheirLevels) {
+    Receivers(7, {10, 33});
+    Database().Execute(
+        "INSERT INTO AnlAccord (AnlAc_SFrom, AnlAc_STo, AnlAc_SRFrom, AnlAc_SRTo) VALUES (10, 33, 11, 5), "
+        "(10, 33, 11, 6), (10, 33, 13, 6), (10, 33, 12, 0), (10, 33, 0, 5), (33, 10, 5, 11), (10, 29, 11, 5)");
+    const std::string key = std::to_string(budget::LinkRuleKey(0, 1));
+    const auto [built, text] = Build(7);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(text,
+              "11[1] 14[] 12[1] 20[] 13[2,1] \n"
+              "5[] 6[] \n"
+              "rule " +
+                  key +
+                  " 11: 5 6\n"
+                  "rule " +
+                  key +
+                  " 13: 6\n"
+                  "rcv 0 10 R0\n"
+                  "rcv 1 33 R1\n");
 }
 
 size_t LevelLines(const std::string& text) {
