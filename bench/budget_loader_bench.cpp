@@ -32,16 +32,16 @@ struct World : BenchHost {
     explicit World(int64_t postings) : BenchHost("velta-lbench", "bench-modules") {
         storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
         Load("BenchBudgetLoader");
-        fixtures::BudgetFixtureSpec spec;
-        spec.levels = {{fixtures::kKindFund, 10, 1}, {fixtures::kKindKekv, 20, 1}, {1001, 50, 1}};
-        spec.horizon = 104;
-        spec.columnPeriod = 101;
-        spec.start = values::MakeDate(1, 1, 2026);
-        spec.planShare = 0;
-        spec.postings = postings;
-        spec.foreignShare = 0.1;
-        spec.bothSidesShare = 0.2;
-        const std::string fault = fixtures::WriteBudgetFixture(*connection, spec, budget);
+        fixtures::BudgetFixtureShape shape;
+        shape.levels = {{fixtures::kKindFund, 10, 1}, {fixtures::kKindKekv, 20, 1}, {1001, 50, 1}};
+        shape.horizon = 104;
+        shape.columnPeriod = 101;
+        shape.start = values::MakeDate(1, 1, 2026);
+        shape.planShare = 0;
+        shape.postings = postings;
+        shape.foreignShare = 0.1;
+        shape.bothSidesShare = 0.2;
+        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
         Expect(fault.empty(), fault.c_str());
     }
     fixtures::BudgetFixture budget;

@@ -15,7 +15,7 @@ namespace velta::test {
 namespace {
 
 namespace test_quilmar_windows = decl::test_quilmar_windows;
-using fixtures::BudgetFixtureSpec;
+using fixtures::BudgetFixtureShape;
 using fixtures::FixtureSums;
 
 constexpr int32_t kPlanKind = 1;
@@ -26,21 +26,21 @@ const char* const kTables[] = {"Bdj",       "BdjStr", "BdjStrRcv", "BdjStrSchD",
                                "AnlCrdRcv", "XANL",   "BdjParam",  "BdjPSld",    "SrdPrw"};
 
 // Three levels of 10, 20 and 30 leaves under groups two deep, a quarter of months from 01.04.2024.
-BudgetFixtureSpec ThreeLevels(uint64_t seed) {
-    BudgetFixtureSpec spec;
-    spec.levels = {{fixtures::kKindFund, 10, 2}, {fixtures::kKindKekv, 20, 2}, {1001, 30, 2}};
-    spec.forbiddenShare = 0.2;
-    spec.start = values::MakeDate(1, 4, 2024);
-    spec.factSources = 2;
-    spec.planShare = 0.05;
-    spec.balanceShare = 0.02;
-    spec.adjustmentShare = 0.3;
-    spec.postings = 1500;
-    spec.foreignShare = 0.2;
-    spec.outsideShare = 0.1;
-    spec.bothSidesShare = 0.2;
-    spec.seed = seed;
-    return spec;
+BudgetFixtureShape ThreeLevels(uint64_t seed) {
+    BudgetFixtureShape shape;
+    shape.levels = {{fixtures::kKindFund, 10, 2}, {fixtures::kKindKekv, 20, 2}, {1001, 30, 2}};
+    shape.forbiddenShare = 0.2;
+    shape.start = values::MakeDate(1, 4, 2024);
+    shape.factSources = 2;
+    shape.planShare = 0.05;
+    shape.balanceShare = 0.02;
+    shape.adjustmentShare = 0.3;
+    shape.postings = 1500;
+    shape.foreignShare = 0.2;
+    shape.outsideShare = 0.1;
+    shape.bothSidesShare = 0.2;
+    shape.seed = seed;
+    return shape;
 }
 
 class BudgetFixtures : public QuilmarTest {
@@ -68,9 +68,9 @@ protected:
 };
 
 TEST_F(BudgetFixtures, TheBudgetReadBackGivesTheOraclesSums) {
-    const BudgetFixtureSpec spec = ThreeLevels(7);
+    const BudgetFixtureShape shape = ThreeLevels(7);
     fixtures::BudgetFixture budget;
-    ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), spec, budget), "");
+    ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
     EXPECT_GT(budget.items, 1000);
     EXPECT_FALSE(budget.plans.empty());
     EXPECT_FALSE(budget.balances.empty());
@@ -86,8 +86,8 @@ TEST_F(BudgetFixtures, TheBudgetReadBackGivesTheOraclesSums) {
         if (kind == kPlanKind) sums.plans[{static_cast<uint32_t>(line), date}] += value;
         if (kind == kBalanceKind) sums.balances[static_cast<uint32_t>(line)] += value;
     };
-    ASSERT_EQ(Call<test_quilmar_windows::f_StoredRowSums_>(budget.budget, budget.structure, spec.horizon,
-                                                           spec.columnPeriod, spec.start, +row, &read),
+    ASSERT_EQ(Call<test_quilmar_windows::f_StoredRowSums_>(budget.budget, budget.structure, shape.horizon,
+                                                           shape.columnPeriod, shape.start, +row, &read),
               1);
     // ReadRows keeps the accounting currency's smallest unit.
     FixtureSums plans;
@@ -133,11 +133,11 @@ TEST_F(BudgetFixtures, BadParametersAreToldAndWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        BudgetFixtureSpec spec = ThreeLevels(1);
-        spec.levels = c.levels;
-        spec.columnPeriod = c.columnPeriod;
+        BudgetFixtureShape shape = ThreeLevels(1);
+        shape.levels = c.levels;
+        shape.columnPeriod = c.columnPeriod;
         fixtures::BudgetFixture budget;
-        EXPECT_EQ(fixtures::WriteBudgetFixture(Database(), spec, budget), c.fault);
+        EXPECT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), c.fault);
         EXPECT_TRUE(Rows().empty());
     }
 }
