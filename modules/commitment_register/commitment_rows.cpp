@@ -1,7 +1,5 @@
 #include "commitment_rows.h"
 
-#include <cstdarg>
-
 #include "commitment_exchange.h"
 #include "commitment_routines.h"
 #include "obligation_tables.h"
@@ -21,14 +19,6 @@ constexpr int kMergedStyle = 18;
 constexpr int kOpenStyle = 1;
 constexpr int kSettledStyle = 514;
 constexpr size_t kBreakdownChars = 256;
-
-std::string Piece(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string piece = rt::FormatText(format, args);
-    va_end(args);
-    return piece;
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ std::string KekvLinesText(size_t room) {
     while (text.size() < room && rt::XNext(lines) != 0) {
         char code[sizeof ob::g_commitmentKekv.cd];
         rt::XStrCopy(code, ob::g_commitmentKekv.cd, sizeof code - 1);
-        text += Piece("%d/%s=%.2D ", ob::g_commitmentKekv.kekvNpp, rt::XStrTrim(code), sum);
+        text += rt::FormattedText("%d/%s=%.2D ", ob::g_commitmentKekv.kekvNpp, rt::XStrTrim(code), sum);
     }
     if (text.size() > room) text.resize(room);
     return text;

@@ -1,6 +1,5 @@
 #include "obligation_lines_text.h"
 
-#include <cstdarg>
 #include <string>
 
 #include "named_query.h"
@@ -23,14 +22,6 @@ MeroFD g_lineFields[] = {
     StoredField("KEKV_Sm", nullptr, &g_line.sum, kSum),
 };
 
-std::string Piece(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string piece = rt::FormatText(format, args);
-    va_end(args);
-    return piece;
-}
-
 }  // namespace
 
 int ReadObligationLines(const Statement& lines, TableDescr* row) {
@@ -45,7 +36,7 @@ int ReadObligationLines(const Statement& lines, TableDescr* row) {
     while (query.Next()) {
         char code[sizeof g_line.code];
         rt::XStrCopy(code, g_line.code, g_lineFields[1].length);
-        text += Piece("%d/%s=%.2D ", g_line.number, rt::XStrTrim(code), &g_lineFields[2]);
+        text += rt::FormattedText("%d/%s=%.2D ", g_line.number, rt::XStrTrim(code), &g_lineFields[2]);
     }
     rt::XStrCopy(static_cast<char*>(breakdown->storage), text.c_str(), breakdown->length);
     return 1;

@@ -8,26 +8,13 @@
 #include <sstream>
 
 #include "exports.h"
+#include "loaded_penrook.h"
 #include "scratch_folder.h"
 
 namespace velta::penrook {
 namespace {
 
-class PenrookLibrary : public testing::Test {
-protected:
-    void SetUp() override {
-        library_ = dlopen(VELTA_PENROOK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-    }
-    void TearDown() override {
-        if (library_ != nullptr) dlclose(library_);
-    }
-    template <typename Function>
-    Function* Export(const char* name) {
-        return reinterpret_cast<Function*>(dlsym(library_, name));
-    }
-    void* library_ = nullptr;
-};
+using PenrookLibrary = LoadedPenrook;
 
 TEST_F(PenrookLibrary, FindsEveryExportByName) {
     const char* const names[] = {"BaseStore",

@@ -1,14 +1,13 @@
 // The S exports of Penrook.so as an installation program calls them, on the test bed's PostgreSQL
 // through the compatibility schema; what PostgreSQL cannot run is checked in the driver manager's
 // trace and in the diagnostics it answers.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "loaded_penrook.h"
 #include "profile.h"
 #include "setup_bed.h"
 #include "velta/abi/com.h"
@@ -22,21 +21,8 @@ constexpr Status kNoInterface = 0x80004002u;
 constexpr Status kInvalidArg = 0x80070057u;
 constexpr Status kNotImpl = 0x80004001u;
 
-class SetupExports : public testing::Test {
+class SetupExports : public LoadedPenrook {
 protected:
-    void SetUp() override {
-        library_ = dlopen(VELTA_PENROOK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-    }
-    void TearDown() override {
-        if (library_ != nullptr) dlclose(library_);
-    }
-    template <typename Function>
-    Function* Export(const char* name) {
-        auto* function = reinterpret_cast<Function*>(dlsym(library_, name));
-        if (function == nullptr) throw std::runtime_error(std::string("no export ") + name);
-        return function;
-    }
     Status Init(const char* kind, const char* driver = kPostgresDriver) {
         // Oracle's data sources name the server as psqlODBC reads it (ServerName): the bed's host.
         return Export<HRESULT(const char*, const char*, const char*)>("SInit")(kind, bed_.server().host.c_str(),
@@ -67,7 +53,6 @@ protected:
     }
 
     SetupBed bed_;
-    void* library_ = nullptr;
 };
 
 bool EndsWith(const std::string& text, const std::string& end) {

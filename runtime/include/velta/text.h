@@ -17,6 +17,7 @@ namespace velta::rt {
 int XSPrintf(char* buffer, size_t width, const char* format, ...);
 // The whole text through the platform's formatter (empty without one), of any length.
 std::string FormatText(const char* format, va_list args);
+std::string FormattedText(const char* format, ...);
 int XVSPrintf(char* buffer, size_t width, const char* format, va_list args);
 // Formats into a text field, cut to its length in characters; answers the bytes written.
 int XFormatField(MeroFD* fd, const char* format, ...);
