@@ -191,10 +191,10 @@ bool BindPlatform(const std::filesystem::path& platformDir) {
 std::string DataSourceFailureText() {
     std::string text = "Ошибка создания системного DSN\n";
     for (int record = 1; record <= kInstallerRecords; ++record) {
-        const std::optional<std::string> message = InstallerErrorMessage(record, kMaxInstallerRecord);
-        if (!message) break;
-        if (text.size() + message->size() + 1 > kMaxInstallerText) break;
-        text += *message + "\n";
+        const std::optional<InstallerErrorRecord> error = InstallerError(record, kMaxInstallerRecord);
+        if (!error) break;
+        if (text.size() + error->message.size() + 1 > kMaxInstallerText) break;
+        text += error->message + "\n";
     }
     return text;
 }

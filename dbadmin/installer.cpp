@@ -64,18 +64,6 @@ bool ConfigDataSource(void* owner, int request, const std::string& driver, const
                                         attributes) != 0;
 }
 
-bool InstallerError(int record, int& code, std::string& message) {
-    if (Installer().installerError == nullptr) return false;
-    char buffer[512] = {};
-    DWORD errorCode = 0;
-    WORD length = 0;
-    RETCODE rc = Installer().installerError(static_cast<WORD>(record), &errorCode, buffer, sizeof buffer - 1, &length);
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
-    code = static_cast<int>(errorCode);
-    message = buffer;
-    return true;
-}
-
 bool UserDataSourceExists(const std::string& name) {
     if (Installer().setConfigMode == nullptr || Installer().privateProfileString == nullptr) return false;
     // The section's key list, read in user mode only; the mode is put back for the calls after.
@@ -96,7 +84,7 @@ bool PrivateProfileString(const std::string& section, const std::string& key, co
     return length > 0 && !value.empty();
 }
 
-std::optional<std::string> InstallerErrorMessage(int record, size_t size) {
+std::optional<InstallerErrorRecord> InstallerError(int record, size_t size) {
     if (Installer().installerError == nullptr) return std::nullopt;
     std::string buffer(size + 1, '\0');
     DWORD code = 0;
@@ -104,7 +92,7 @@ std::optional<std::string> InstallerErrorMessage(int record, size_t size) {
     const RETCODE answer = Installer().installerError(static_cast<WORD>(record), &code, buffer.data(),
                                                       static_cast<WORD>(buffer.size()), &length);
     if (answer != SQL_SUCCESS && answer != SQL_SUCCESS_WITH_INFO) return std::nullopt;
-    return std::string(buffer.c_str());
+    return InstallerErrorRecord{static_cast<int>(code), std::string(buffer.c_str())};
 }
 
 }  // namespace velta::penrook

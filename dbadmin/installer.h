@@ -17,16 +17,18 @@ bool InstalledDrivers(std::vector<std::string>& names, size_t bufferSize);
 // A configure-data-source request (1-6) with its attributes, "key=value" entries each ending with
 // a zero byte and the list with an empty one.
 bool ConfigDataSource(void* owner, int request, const std::string& driver, const char* attributes);
-// The installer's error record `record` (1, 2, ...) of its last call: false when it has none.
-bool InstallerError(int record, int& code, std::string& message);
 // Whether the current user has a data source of that name (the system's are not looked at).
 bool UserDataSourceExists(const std::string& name);
 // A value of an installer profile file ("odbcinst.ini"); false when missing or empty.
 bool PrivateProfileString(const std::string& section, const std::string& key, const std::string& file,
                           std::string& value, size_t size);
 
-// The message of the installer's error record (from 1), at most `size` characters; nullopt when the
-// record yields no data or an error.
-std::optional<std::string> InstallerErrorMessage(int record, size_t size);
+struct InstallerErrorRecord {
+    int code = 0;
+    std::string message;
+};
+// The installer's error record `record` (1, 2, ...) of its last call, its message at most `size`
+// characters; nullopt when the record yields no data or an error.
+std::optional<InstallerErrorRecord> InstallerError(int record, size_t size);
 
 }  // namespace velta::penrook

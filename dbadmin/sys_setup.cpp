@@ -249,11 +249,12 @@ bool TSysSetup::CheckInstaller(bool ok) {
     if (ok) return true;
     std::string messages;
     int code = 0;
-    int recordCode = 0;
-    std::string message;
-    for (int record = 1; InstallerError(record, recordCode, message); ++record) {
-        messages += message;
-        code = recordCode;
+    constexpr size_t kRecordChars = 511;
+    for (int record = 1;; ++record) {
+        const std::optional<InstallerErrorRecord> error = InstallerError(record, kRecordChars);
+        if (!error) break;
+        messages += error->message;
+        code = error->code;
     }
     char head[96];
     std::snprintf(head, sizeof head, "Ошибка конфигурирования источника %d\n", code);
