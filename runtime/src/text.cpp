@@ -136,14 +136,6 @@ std::string FormatText(const char* format, va_list args) {
     return text;
 }
 
-std::string FormattedText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = FormatText(format, args);
-    va_end(args);
-    return text;
-}
-
 int XVSPrintf(char* buffer, size_t width, const char* format, va_list args) {
     return g_meroFormat ? g_meroFormat->Format(buffer, width, format, args) : 0;
 }
