@@ -252,8 +252,8 @@ bool BudgetDataLoader::LoadFactSums() {
     if (entry == nullptr) return false;
     entry->facts.clear();
     entry->postings.clear();
-    const int decimals = AccountingDecimals();
-    const int64_t divisor = AmountScale();
+    const int32_t decimals = AccountingDecimals();
+    const int64_t divisor = ScaleOfDecimals(decimals);
     const uint8_t national = rt::XSystemInfo().nationalCurrency;
     struct Side {
         const std::map<int32_t, SchemeAccount>& scheme;
