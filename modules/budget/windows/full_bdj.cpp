@@ -105,31 +105,13 @@ bool CFullBdj::QuickView(uint8_t flag) {
 
 void CFullBdj::SetPeriodByDate(uint16_t date) {
     const TDateRec day = TDateRec::FromNum(date);
-    const int month = day.Month();
-    int firstMonth = 0;
-    int months = 0;
-    switch (mainPeriodType_) {
-        case kPeriodMonth:
-            firstMonth = month;
-            months = 1;
-            break;
-        case kPeriodQuarter:
-            firstMonth = (month - 1) / 3 * 3 + 1;
-            months = 3;
-            break;
-        case kPeriodHalfYear:
-            firstMonth = month <= 6 ? 1 : 7;
-            months = 6;
-            break;
-        case kPeriodYear:
-            firstMonth = 1;
-            months = 12;
-            break;
-        default:
-            periodEnd_ = day;
-            return;
+    // Another type keeps the start and ends on the day.
+    const int32_t months = MonthsOf(mainPeriodType_);
+    if (months == 0) {
+        periodEnd_ = day;
+        return;
     }
-    periodStart_ = TDateRec::FromDMY(1, firstMonth, day.Year());
+    periodStart_ = TDateRec::FromDMY(1, (day.Month() - 1) / months * months + 1, day.Year());
     periodEnd_ = periodStart_;
     periodEnd_.AddMonths(months);
     periodEnd_.AddDays(-1);
