@@ -1,5 +1,6 @@
 // A host of its own for a benchmark: data in a temporary folder that goes with it, modules from a
-// folder beside the executable's, no call log (the cases measure the modules, not the log).
+// folder beside the executable's, no call log and no kept transcript (the cases measure the
+// modules, not the log).
 #pragma once
 
 #include <unistd.h>
@@ -32,6 +33,7 @@ struct BenchHost {
         config.moduleDir = host::ExecutableDirectory() / ".." / moduleFolder;
         config.developer = true;
         config.recordCalls = false;
+        config.keepTranscript = false;
         host = std::make_unique<host::Host>(config);
         connection = &host->platform().baseService().Catalogue().WorkConnection();
     }

@@ -94,6 +94,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     if (current_ != nullptr) throw std::logic_error("a process has one host");
     storage::CreateDataFolder(config_.dataRoot);
     current_ = this;
+    transcript_.Keep(config_.keepTranscript);
     config_.moduleDir = OrDefault(config_.moduleDir, "modules");
     config_.platformDir = OrDefault(config_.platformDir, "platform");
     if (config_.resourceDir.empty()) config_.resourceDir = VELTA_RESOURCE_DIR;

@@ -63,6 +63,8 @@ struct HostConfig {
     bool developer = false;
     // Host procedure calls go to the call log; benchmarks turn it off to measure the modules alone.
     bool recordCalls = true;
+    // The transcript keeps its entries; benchmarks turn it off, as a user's run has no transcript.
+    bool keepTranscript = true;
     // How long a store busy with another process is waited for.
     std::chrono::milliseconds busyTimeout{10000};
 };

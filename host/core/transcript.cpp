@@ -49,7 +49,7 @@ std::string Transcript::Render() const {
 void Transcript::Add(Entry entry) {
     std::lock_guard lock(mutex_);
     if (echo_) echo_(entry);
-    entries_.push_back(std::move(entry));
+    if (keep_) entries_.push_back(std::move(entry));
 }
 
 }  // namespace velta::host

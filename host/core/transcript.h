@@ -46,6 +46,10 @@ public:
         std::lock_guard lock(mutex_);
         entries_.clear();
     }
+    // Unkept, entries go only to the echo; a line written for every record of a long run is
+    // built only while someone listens.
+    void Keep(bool keep) { keep_ = keep; }
+    bool Listening() const { return keep_ || echo_; }
 
 private:
     void Add(Entry entry);
@@ -54,6 +58,7 @@ private:
     std::mutex mutex_;
     std::vector<Entry> entries_;
     std::function<void(const Entry&)> echo_;
+    bool keep_ = true;
 };
 
 }  // namespace velta::host

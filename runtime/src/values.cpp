@@ -49,8 +49,45 @@ char g_shortText[TextBytes(kShortTextLength)];
 int XStkShortToVal(int16_t value) { return ShortInto(value, &g_shortValue, kTypeQword, 0); }
 int XStkShortToText(int16_t value) { return ShortInto(value, g_shortText, kTypeText, kShortTextLength); }
 
-// A failed pop leaves nothing behind.
+namespace {
+
+// The largest number of decimals the value stack keeps.
+constexpr uint8_t kStackMaxDecimals = 18;
+
+// Whether the value stack's round trip from `source` into `target` gives back the source's bytes:
+// a whole number, date or time into its own type, a scaled number into its own type and scale.
+bool CopiesAsBytes(const MeroFD* target, const MeroFD* source) {
+    if (target->type != source->type) return false;
+    switch (target->type) {
+        case kTypeInt16:
+        case kTypeInt32:
+        case kTypeInt64:
+        case kTypeDate:
+        case kTypeTime:
+            return true;
+        case kTypeByteNumber:
+        case kTypeShort:
+        case kTypeLongNumber:
+        case kTypeNum16:
+        case kTypeNum32:
+        case kTypeQword:
+        case kTypeSum:
+            return target->decimals == source->decimals && source->decimals <= kStackMaxDecimals;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// A failed pop leaves nothing behind. A record's fields are copied one by one for every record of
+// a run, so a copy the stack would not change skips it.
 void XFldCopy(MeroFD* target, const MeroFD* source) {
+    if (g_meroStack != nullptr && target != nullptr && source != nullptr && source->storage != nullptr &&
+        target->storage != nullptr && CopiesAsBytes(target, source)) {
+        std::memmove(target->storage, source->storage, XFldSize(source, 0));
+        return;
+    }
     if (XPushFld(source) != kStackOk) return;
     if (XPopFld(target) != kStackOk) XStkDrop();
 }

@@ -87,12 +87,13 @@ bool FieldToText(const MeroFD& field, const Column& column, std::string& out, st
 
 bool TextToField(const std::string& text, const Column& column, MeroFD& field, std::string& error) {
     const int kind = values::TypeClass(field.type);
-    const std::string where = "column " + column.name + ": \"" + text + "\" ";
+    // Built only for a refusal: a run converts every column of every record.
+    const auto where = [&] { return "column " + column.name + ": \"" + text + "\" "; };
     switch (column.type) {
         case ColumnType::kCharacter:
             if (field.type != kTypeText) break;
             if (values::Utf8Length(text) > field.length) {
-                error = where + "is longer than field " + field.name;
+                error = where() + "is longer than field " + field.name;
                 return false;
             }
             values::CopyStr(static_cast<char*>(field.storage), text.c_str(), field.length);
@@ -101,18 +102,18 @@ bool TextToField(const std::string& text, const Column& column, MeroFD& field, s
             if (kind != values::kClassNumeric) break;
             values::Decimal value;
             if (!text.empty() && values::Decimal::Parse(text, value) != values::Status::kOk) {
-                error = where + "is not a number";
+                error = where() + "is not a number";
                 return false;
             }
             if (WriteNumber(value, field)) return true;
-            error = where + "does not fit field " + field.name;
+            error = where() + "does not fit field " + field.name;
             return false;
         }
         case ColumnType::kDate: {
             if (kind != values::kClassDate) break;
             values::PlatformDate date = 0;
             if (ParseDateText(text, date) && values::WriteStoredInteger(field.storage, field.type, date)) return true;
-            error = where + "is not a date";
+            error = where() + "is not a date";
             return false;
         }
         case ColumnType::kLogical: {
@@ -120,7 +121,7 @@ bool TextToField(const std::string& text, const Column& column, MeroFD& field, s
             const std::string_view yes = "TtYy";
             const std::string_view no = "FfNn?";
             if (text.size() > 1 || (text.size() == 1 && yes.find(text[0]) == yes.npos && no.find(text[0]) == no.npos)) {
-                error = where + "is not a logical value";
+                error = where() + "is not a logical value";
                 return false;
             }
             return values::WriteStoredInteger(field.storage, field.type,

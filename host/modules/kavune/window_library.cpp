@@ -131,7 +131,8 @@ int WindowLibrary::InitIndic2(const char* title, int32_t count, uint8_t*, va_lis
 }
 
 int WindowLibrary::RedrawIndic(int32_t position, const void*) {
-    Note("indicator at " + std::to_string(position));
+    // Redrawn for every record of an import.
+    if (CurrentHost().transcript().Listening()) Note("indicator at " + std::to_string(position));
     return 1;
 }
 

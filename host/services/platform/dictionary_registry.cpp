@@ -45,11 +45,17 @@ const std::vector<DictionaryRegistry::Named>* DictionaryRegistry::Entries(const 
     if (name == nullptr) return nullptr;
     if (stale_) {
         byName_.clear();
+        byAddress_.clear();
         for (uint32_t handle : linked_) Index(handle);
         stale_ = false;
     }
+    if (const auto known = byAddress_.find(name);
+        known != byAddress_.end() && std::strcmp(known->second->first.data(), name) == 0)
+        return &known->second->second;
     const auto found = byName_.find(name);
-    return found != byName_.end() ? &found->second : nullptr;
+    if (found == byName_.end()) return nullptr;
+    byAddress_[name] = &*found;
+    return &found->second;
 }
 
 const char* DictionaryRegistry::Link(uint32_t handle) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -51,6 +52,10 @@ private:
     // Built at the first search after a link or a forget: a module links its dictionaries before
     // it has filled them. Names live in the linked dictionaries.
     mutable std::unordered_map<std::string_view, std::vector<Named>> byName_;
+    // The entry of byName_ a name's address found last: a module asks by the same address for
+    // every record, and a look at that entry's name costs less than hashing the name. The address
+    // may hold another name by now, so the entry's name is compared first.
+    mutable std::unordered_map<const char*, std::pair<const std::string_view, std::vector<Named>>*> byAddress_;
     mutable bool stale_ = false;
 };
 

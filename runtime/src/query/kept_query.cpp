@@ -1,5 +1,6 @@
 #include "velta/kept_query.h"
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,8 @@ namespace velta::rt {
 // The module's descriptors are copied once, so that the data set never holds a pointer to a
 // caller's descriptor that goes when the caller returns; only their storage changes from use to use.
 struct KeptQuery::Entry {
+    std::string statementName;
+    std::string text;
     TSimpleQuery query;
     std::deque<std::string> names;
     std::vector<MeroFD> params;
@@ -25,6 +28,37 @@ using KeptEntries = std::unordered_map<std::string, std::unique_ptr<KeptQuery::E
 KeptEntries& Kept() {
     static KeptEntries kept;
     return kept;
+}
+
+// The entry a text's address served last: a run passes the same text for every record, and
+// checking the entry costs less than building and hashing its key. The address may hold another
+// text by now, so the entry is checked, never trusted.
+std::unordered_map<const char*, KeptQuery::Entry*>& LastServed() {
+    static std::unordered_map<const char*, KeptQuery::Entry*> served;
+    return served;
+}
+
+bool SameShape(const std::vector<MeroFD>& copies, std::span<MeroFD* const> fields) {
+    if (copies.size() != fields.size()) return false;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const MeroFD& copy = copies[i];
+        const MeroFD& field = *fields[i];
+        if (std::strcmp(copy.name, field.name) != 0 || copy.type != field.type || copy.length != field.length ||
+            copy.decimals != field.decimals)
+            return false;
+    }
+    return true;
+}
+
+KeptQuery::Entry* LastServedFor(const char* statementName, const char* text, std::span<MeroFD* const> params,
+                                std::span<MeroFD* const> results) {
+    const auto found = LastServed().find(text);
+    if (found == LastServed().end()) return nullptr;
+    KeptQuery::Entry* entry = found->second;
+    return entry->text == text && entry->statementName == statementName && SameShape(entry->params, params) &&
+                   SameShape(entry->results, results)
+               ? entry
+               : nullptr;
 }
 
 // Each field's name, then its type, length and decimals as bytes: the key is built at every use.
@@ -59,6 +93,8 @@ void PointAt(std::span<MeroFD* const> fields, std::vector<MeroFD>& copies) {
 std::unique_ptr<KeptQuery::Entry> Prepare(const char* statementName, const char* text, std::span<MeroFD* const> params,
                                           std::span<MeroFD* const> results) {
     auto entry = std::make_unique<KeptQuery::Entry>();
+    entry->statementName = statementName;
+    entry->text = text;
     entry->params = Copies(params, entry->names);
     entry->results = Copies(results, entry->names);
     for (MeroFD& param : entry->params) entry->query.Params().Add(&param);
@@ -71,25 +107,31 @@ std::unique_ptr<KeptQuery::Entry> Prepare(const char* statementName, const char*
 
 KeptQuery::KeptQuery(const char* statementName, const char* text, std::span<MeroFD* const> params,
                      std::span<MeroFD* const> results) {
+    Entry* kept = LastServedFor(statementName, text, params, results);
     std::string key;
-    key.reserve(256);
-    key += statementName;
-    key += '\0';
-    key += text;
-    key += '\0';
-    AppendShape(key, params);
-    AppendShape(key, results);
-    KeptEntries& kept = Kept();
-    const auto found = kept.find(key);
-    if (found != kept.end() && !found->second->inUse) {
-        entry_ = found->second.get();
+    if (kept == nullptr) {
+        key.reserve(256);
+        key += statementName;
+        key += '\0';
+        key += text;
+        key += '\0';
+        AppendShape(key, params);
+        AppendShape(key, results);
+        if (const auto found = Kept().find(key); found != Kept().end()) kept = found->second.get();
+    }
+    if (kept != nullptr && !kept->inUse) {
+        entry_ = kept;
         PointAt(params, entry_->params);
         PointAt(results, entry_->results);
+        LastServed()[text] = entry_;
     } else {
         owned_ = Prepare(statementName, text, params, results);
         entry_ = owned_.get();
         // A refused text is prepared, and reported, again at its next use.
-        if (entry_->prepared && found == kept.end()) kept.emplace(std::move(key), std::move(owned_));
+        if (entry_->prepared && kept == nullptr) {
+            Kept().emplace(std::move(key), std::move(owned_));
+            LastServed()[text] = entry_;
+        }
     }
     entry_->inUse = true;
 }
@@ -100,6 +142,9 @@ bool KeptQuery::Prepared() const { return entry_->prepared; }
 
 TElementaryQuery& KeptQuery::Query() { return entry_->query; }
 
-void CloseKeptQueries() { Kept().clear(); }
+void CloseKeptQueries() {
+    LastServed().clear();
+    Kept().clear();
+}
 
 }  // namespace velta::rt

@@ -1,8 +1,11 @@
 // Field values through the run time: sizes and classes, assignment between types, exact addition
 // and division, the set test, and the stack check at shut-down.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "field_fixture.h"
 #include "values/dates.h"
@@ -118,6 +121,43 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
     Field sum(kTypeSum);
     EXPECT_FALSE(Call<test_fields::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(nullptr)));
     EXPECT_FALSE(Call<test_fields::XFldAssign>(&sum.fd, static_cast<const MeroFD*>(&table.fd)));
+}
+
+// A number, date or time into a field of its own type and scale keeps every bit, the extremes and
+// negative values too; a scale the value stack cannot hold leaves the destination as it was.
+TEST_F(FieldsTest, AssignmentIntoTheSameTypeAndScaleKeepsTheValue) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        uint8_t decimals;
+        int64_t value;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"int16 lowest", kTypeInt16, 0, INT16_MIN, true},
+        {"int32 highest", kTypeInt32, 0, INT32_MAX, true},
+        {"int64 lowest", kTypeInt64, 0, INT64_MIN, true},
+        {"1-byte number", kTypeByteNumber, 1, -7, true},
+        {"2-byte number with decimals", kTypeShort, 2, -32768, true},
+        {"4-byte number", kTypeLongNumber, 3, INT32_MAX, true},
+        {"qword", kTypeQword, 4, -1, true},
+        {"sum of cents", kTypeSum, 2, -123456789, true},
+        {"sum at the largest scale", kTypeSum, 18, INT64_MAX, true},
+        {"sum beyond the largest scale", kTypeSum, 19, 5, false},
+        {"date", kTypeDate, 0, 0xFFFF, true},
+        {"time", kTypeTime, 0, 1439, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field to(c.type, 0, c.decimals);
+        Field from(c.type, 0, c.decimals);
+        std::memset(to.storage.data(), 0x5A, to.storage.size());
+        std::memcpy(from.storage.data(), &c.value, from.storage.size());  // its low bytes
+        const std::vector<char> before = to.storage;
+        EXPECT_TRUE(Call<test_fields::XFldAssign>(&to.fd, static_cast<const MeroFD*>(&from.fd)));
+        EXPECT_EQ(to.storage, c.copied ? from.storage : before);
+        EXPECT_EQ(Depth(), 0);
+    }
 }
 
 TEST_F(FieldsTest, AdditionIsExactInTheFieldsOwnType) {

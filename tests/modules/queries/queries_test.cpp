@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/transcript.h"
@@ -159,6 +160,24 @@ TEST_F(QueriesTest, AKeptQueryReadsIntoEachUsesStorageAndGoesWithItsModule) {
     EXPECT_EQ(name(2), "new");
     ASSERT_EQ(Host().loader().Unload("TestQueries"), 1);
     EXPECT_EQ(Host().sqlData().DatasetCount(), 0u);
+}
+
+// A text's address that holds another text by the next use (a buffer the caller fills anew) gets
+// the query of that other text.
+TEST_F(QueriesTest, AKeptQueryServesTheTextAnAddressHoldsNow) {
+    Start();
+    const auto name = [this](const char* text) {
+        char out[256];
+        Call<test_queries::q_KeptNameBy_>(text, 1, out, static_cast<int>(sizeof out));
+        return std::string(out);
+    };
+    char text[128] = "SELECT Name AS Item_Name FROM Items WHERE Id = :Item_Id";
+    EXPECT_EQ(name(text), "Перший");
+    std::snprintf(text, sizeof text, "%s", "SELECT '>' || Name AS Item_Name FROM Items WHERE Id = :Item_Id");
+    EXPECT_EQ(name(text), ">Перший");
+    std::snprintf(text, sizeof text, "%s", "SELECT Name AS Item_Name FROM Items WHERE Id = :Item_Id");
+    EXPECT_EQ(name(text), "Перший");
+    EXPECT_EQ(Host().sqlData().DatasetCount(), 2u);
 }
 
 // A run that fails in the middle of its rows leaves the statement reset for the next run.

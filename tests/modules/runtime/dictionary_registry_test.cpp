@@ -2,6 +2,8 @@
 // another, a dictionary named, and a forgotten module's entries gone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/dictionary_registry.h"
 
 namespace velta::test {
@@ -30,6 +32,18 @@ TEST_F(Dictionaries, FindFollowsLinkOrder) {
     EXPECT_EQ(registry.Find("CODE"), &code);
     EXPECT_EQ(registry.Find("NONE"), nullptr);
     EXPECT_EQ(registry.FindBeside(&code, "SUM"), &sumA);
+}
+
+// A caller that asks again from the same buffer, now holding another name, finds that other name.
+TEST_F(Dictionaries, ABufferAskedAgainFindsTheNameItHoldsNow) {
+    char name[8] = "SUM";
+    EXPECT_EQ(registry.Find(name), &sumB);
+    std::snprintf(name, sizeof name, "%s", "CODE");
+    EXPECT_EQ(registry.Find(name), &code);
+    std::snprintf(name, sizeof name, "%s", "NONE");
+    EXPECT_EQ(registry.Find(name), nullptr);
+    std::snprintf(name, sizeof name, "%s", "SUM");
+    EXPECT_EQ(registry.Find(name), &sumB);
 }
 
 TEST_F(Dictionaries, ForgottenModuleIsNotFound) {

@@ -1,6 +1,7 @@
 // The universal import's hook of estimates over the fixture's network: the record checks in both
 // languages, the headers named with the import's stamp, the rows of annual and monthly records, and
 // the replace mode that keeps posted estimates.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,28 @@ TEST_F(EstimateImportTest, RecordsMakeHeadersOfTheImportsStampAndTheirRows) {
              10),
         (std::vector<std::string>{"1|0|21|11|7|0|120|0.00|700.00|700.00", "1|1|21|11|7|31|120|0.00|115.00|115.00",
                                   "1|1|21|11|7|32|120|0.00|135.00|135.00", "0|0|21|11|7|0|120|-40.25|-40.25|-40.25"}));
+}
+
+// A transcript that keeps nothing (a benchmark's) still hands every line to its echo, the
+// indicator's line for each record among them; with neither, the import writes the same rows.
+TEST_F(EstimateImportTest, AnUnkeptTranscriptStillEchoesEveryLineAndTheImportWritesTheSameRows) {
+    const std::vector<std::string> lines = {"9900000000;42;1011010;2111;11;;;;;;;1.00;1.00",
+                                            "9900000000;42;1011010;2111;11;;;;;;;2.00;2.00"};
+    Host().transcript().Clear();
+    Host().transcript().Keep(false);
+    std::vector<std::string> echoed;
+    Host().SetEcho([&](const host::Transcript::Entry& entry) { echoed.push_back(entry.text); });
+    EXPECT_EQ(Run(lines), 1);
+    EXPECT_TRUE(Host().transcript().Entries().empty());
+    for (const char* line : {"indicator at 0", "indicator at 1",
+                             "import protocol: record 2: В смете уже есть запись с такими КРК, КЕКВ, КПКВ, КДБ!",
+                             "import total: 1 records imported"})
+        EXPECT_NE(std::find(echoed.begin(), echoed.end(), line), echoed.end()) << line;
+    Host().SetEcho({});
+    Execute("DELETE FROM KshDet; DELETE FROM Tervane");
+    EXPECT_EQ(Run(lines), 1);
+    EXPECT_TRUE(Host().transcript().Entries().empty());
+    EXPECT_EQ(Rows("SELECT KshDet_SumY FROM KshDet", 1), std::vector<std::string>{"1.00"});
 }
 
 TEST_F(EstimateImportTest, TwoRunsMakeSeparateHeaders) {
