@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -43,6 +44,8 @@ public:
     explicit CObjUPrm(int32_t decimals);
     CObjUPrm(const CObjUPrm& source) = default;
     CObjUPrm& operator=(const CObjUPrm&) = delete;
+    // A copy of the record made with the accounting currency's decimals, owned by the caller.
+    static std::unique_ptr<CObjUPrm> Clone(const CObjUPrm& record);
 
     int32_t Decimals() const { return decimals_; }
     int64_t NewSum() const { return SumOf(newSum_); }
