@@ -70,6 +70,9 @@ int Destroy(void* recordSet) {
     return 1;
 }
 
+// A cell style takes no effect here: the call itself is the record.
+int SetStyle(void*, uint32_t, int) { return 1; }
+
 }  // namespace
 
 void RegisterGridRecordSets(ProcedureTable& kavune) {
@@ -77,6 +80,7 @@ void RegisterGridRecordSets(ProcedureTable& kavune) {
     kavune.Add<kavune::s_DSR_AddFld_, &AddField>();
     kavune.Add<kavune::s_DSR_FindFldId_, &FindField>();
     kavune.Add<kavune::s_DSR_Destroy_, &Destroy>();
+    kavune.Add<kavune::s_SetStyle_, &SetStyle>();
 }
 
 }  // namespace velta::host

@@ -34,6 +34,8 @@ using RowSums = std::map<RowSumKey, int64_t>;
 // Cell key (Crc32Update of the column id from the line) -> note.
 using CellTexts = std::unordered_map<uint32_t, std::string>;
 
+struct CellStyleContext;
+
 // The key of a line's cell in a column: Crc32Update over the column id's 4 bytes from the line.
 uint32_t CellKey(uint32_t columnId, int32_t line);
 
@@ -113,6 +115,14 @@ public:
     bool IsPlanColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnPlan; }
     bool IsFactColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnFact; }
     bool IsBalanceColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnBalance; }
+
+    // Fills the line's column fields from the first store and forms the three totals when the model has
+    // its total columns: plan columns add into the plan total, each styled by its note and mark; fact
+    // columns into the fact total; the others but the opening balance into the deviation total, which
+    // then becomes plan minus fact.
+    void RecalcLine(uint32_t line, const CellStyleContext& context);
+    // The column field of the column id, null when the model has none.
+    LocFDSum* ColumnField(uint32_t columnId);
 
     TBdjRows& First() { return first_; }
     TBdjRows& Second() { return second_; }

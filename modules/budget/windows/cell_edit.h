@@ -84,6 +84,14 @@ void UndoCellEdit(TBdjData& data, CellTexts& notes, const CObjUPrm& params);
 // for other kinds or a row key the model does not know. The sum is queued with 6 decimals.
 void CommitCellEdit(const TBdjData& data, int32_t budget, const CObjUPrm& params, PlanEditRegistry& registry);
 
+// What styling a line's plan cells takes from its window: the cell notes, the marked cells and the
+// window the styles go to.
+struct CellStyleContext {
+    const CellTexts& notes;
+    const std::unordered_set<uint32_t>& marked;
+    void* window;
+};
+
 // The style of a plan cell by its note and mark; none when it has neither.
 std::optional<int> CellStyle(const CellTexts& notes, const std::unordered_set<uint32_t>& marked, uint32_t cellKey);
 // Hands the cell's style to the window library.

@@ -1,6 +1,8 @@
 // The budget data model's period columns and stored rows through TestQuilmarRoutines: column ids,
 // kinds, periods and captions for a period set-up, the module-wide column tables, and a budget's
 // plan, fact and balance rows read into cells or summed by line, period and kind.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,42 @@ TEST_F(BudgetColumns, DestroyingASecondModelLeavesTheColumnTables) {
     EXPECT_EQ(view.tableEntries, static_cast<int32_t>(entries));
     EXPECT_EQ(view.found[0], 0x60001A5u);
     EXPECT_GT(entries, 60u);
+}
+
+// A line's fields after an edit: plan columns into the plan total (styled by note and mark), facts into
+// the fact total, the opening balance into none; the deviation total is plan minus fact.
+TEST_F(BudgetColumns, ALinesTotalsAreRecomputedFromItsCells) {
+    constexpr uint32_t kJanPlan = 0x6000191, kJanCash = 0x6000192, kJanBank = 0x6000194, kFebPlan = 0x6000196,
+                       kPlanTotal = 0x60001CD, kFactTotal = 0x60001CE, kDeviationTotal = 0x60001CF;
+    struct Case {
+        const char* what;
+        test_quilmar_windows::RecalcRequest::Put puts[6];
+        int64_t values[6];  // balance, January plan, January bank, the three totals
+        uint32_t noted, marked;
+        std::vector<std::string> styles;
+    };
+    const Case cases[] = {
+        {"plans, facts and a balance",
+         {{kBalance, 1000}, {kJanPlan, 300}, {kJanCash, 40}, {kJanBank, 5}, {kFebPlan, 200}},
+         {1000, 300, 5, 500, 45, 455},
+         kJanPlan,
+         kFebPlan,
+         {"KAVUNE.s_SetStyle_(null, 100663697, 8192)", "KAVUNE.s_SetStyle_(null, 100663702, 8194)"}},
+        {"a balance alone", {{kBalance, 1000}}, {1000, 0, 0, 0, 0, 0}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_quilmar_windows::RecalcRequest request{Year(), 77, {}, c.noted, c.marked, {}};
+        std::copy(std::begin(c.puts), std::end(c.puts), std::begin(request.puts));
+        const uint32_t probes[] = {kBalance, kJanPlan, kJanBank, kPlanTotal, kFactTotal, kDeviationTotal};
+        std::copy(std::begin(probes), std::end(probes), std::begin(request.probes));
+        test_quilmar_windows::RecalcView view{};
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<test_quilmar_windows::f_RecalcLine_>(&request, &view), 1);
+        EXPECT_EQ(std::vector<int64_t>(std::begin(view.values), std::end(view.values)),
+                  std::vector<int64_t>(std::begin(c.values), std::end(c.values)));
+        EXPECT_EQ(CallsOf("KAVUNE.s_SetStyle_"), c.styles);
+    }
 }
 
 // Budget 700 on structure 10 (a year of months from 15.03.2024): a plan of 01.02 with a note, an
