@@ -69,6 +69,9 @@ public:
     bool BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8_t showFact);
     // Destroys the grid's record set when one was made; nothing else changes.
     void ReleaseGrid();
+    // Binds each shown column's display field to its cell in the grid's total line, shows the column
+    // and captions its control with the grid's caption of it followed by "XX".
+    void BindColumnFields(MeroBFrame* frame, uint32_t gridControl);
     // The grid's field record of the column, null without a grid or such a column.
     const decl::kavune::DsrFieldRecord* GridField(uint32_t columnId);
 
@@ -128,7 +131,7 @@ public:
     TBdjRows& Second() { return second_; }
 
 private:
-    bool AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown);
+    bool AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown, MeroBFrame* frame);
     void RegisterPeriodColumn(int32_t kind, const TPeriod& period, int32_t source, uint8_t hideDeviation);
     // The column of a stored row's period start and kind: the opening balance, the plan, or the fact
     // of the period's first fact source; 0 when no period starts on the date.

@@ -10,6 +10,7 @@
 #include "column_tables.h"
 #include "plan_commit.h"
 #include "velta/form_frame.h"
+#include "velta/forms.h"
 #include "windows_routines.h"
 
 namespace velta::test_quilmar {
@@ -120,6 +121,31 @@ int32_t RecalcLine(const test_quilmar_windows::RecalcRequest* request, test_quil
         if (bdj::LocFDSum* field = model->ColumnField(request->probes[i]))
             std::memcpy(&out->values[i], field->Storage(), sizeof out->values[i]);
     return built;
+}
+
+namespace {
+
+rt::FormFrame<> g_gridFrame("TST\\wBdjGrid");
+constexpr uint32_t kBudgetGrid = 0x9000001;
+const test_quilmar_windows::ColumnsRequest* g_bindRequest = nullptr;
+
+int BindOnOpening(int event, intptr_t) {
+    if (event != kEventOpened) return 0;
+    bdj::TBdjData model(0, 0);
+    model.SetPeriodSetup(g_bindRequest->horizon, g_bindRequest->columnPeriod, g_bindRequest->start);
+    model.SetCurrency(1);
+    bdj::SetCurrentBudgetStructure(g_bindRequest->structure);
+    if (model.BuildPeriodColumns(&g_gridFrame, kBudgetGrid, g_bindRequest->showFact))
+        model.BindColumnFields(&g_gridFrame, kBudgetGrid);
+    return 0;
+}
+
+}  // namespace
+
+int32_t BindColumns(const test_quilmar_windows::ColumnsRequest* request) {
+    g_bindRequest = request;
+    const CFormCallback callback(BindOnOpening);
+    return rt::XRunForm(&g_gridFrame, &callback, &rt::g_meroModule);
 }
 
 int32_t PlanCommit(const test_quilmar_windows::PlanEditStep* edits, int32_t n, int32_t* pending) {

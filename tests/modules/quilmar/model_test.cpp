@@ -9,6 +9,7 @@
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "velta/crc32.h"
+#include "windows/window_system.h"
 #include "windows_routines_exports.h"
 
 namespace velta::test {
@@ -197,6 +198,39 @@ TEST_F(BudgetColumns, ALinesTotalsAreRecomputedFromItsCells) {
         EXPECT_EQ(std::vector<int64_t>(std::begin(view.values), std::end(view.values)),
                   std::vector<int64_t>(std::begin(c.values), std::end(c.values)));
         EXPECT_EQ(CallsOf("KAVUNE.s_SetStyle_"), c.styles);
+    }
+}
+
+// In a running form the grid's columns carry their captions; binding puts each shown column's display
+// field into the grid's total line, shows the column and captions it with its grid caption and "XX".
+// Without show-fact the fact and deviation totals are not in the grid and are not bound.
+TEST_F(BudgetColumns, BindingPutsTheShownColumnsDisplayFieldsIntoTheTotalLine) {
+    const char* const captions[] = {"Вх.Сальдо План", "1 Квартал План", "2 Квартал План", "3 Квартал План",
+                                    "4 Квартал План", "Итог План",      "Итог Факт",      "Итог Отклонение"};
+    struct Case {
+        uint8_t showFact;
+        size_t shown;  // columns from 0x6000190 in the grid
+    };
+    for (const Case& c : {Case{1, 8}, Case{0, 6}}) {
+        SCOPED_TRACE(c.showFact);
+        Host().windows().script().Close();
+        Host().transcript().Clear();
+        const test_quilmar_windows::ColumnsRequest request{104, 102, kJan1, 20, c.showFact, 1, 0, {}};
+        Call<test_quilmar_windows::f_BindColumns_>(&request);
+
+        std::vector<std::string> expected;
+        const auto call = [](const char* operation, size_t i, const std::string& rest) {
+            return std::string("window.") + operation + "(0x9000001, " + std::to_string(kBalance + i) + ", " + rest +
+                   ")";
+        };
+        for (size_t i = 0; i < c.shown; ++i)
+            expected.push_back(call("ColumnCaption", i, "\"" + std::string(captions[i]) + "\""));
+        for (size_t i = 0; i < c.shown; ++i) {
+            expected.push_back(call("SetColumnTotal", i, "\"Bdj_SSm" + std::to_string(i + 1) + "\""));
+            expected.push_back(call("ShowColumn", i, "1"));
+            expected.push_back(call("ColumnCaption", i, "\"" + std::string(captions[i]) + "XX\""));
+        }
+        EXPECT_EQ(CallsOfAny({"window.ColumnCaption", "window.SetColumnTotal", "window.ShowColumn"}), expected);
     }
 }
 

@@ -246,6 +246,7 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<test_quilmar_windows::f_StoredRowSums_>(StoredRowSums),
         ExportOf<test_quilmar_windows::f_LoaderFacts_>(LoaderFacts),
         ExportOf<test_quilmar_windows::f_RecalcLine_>(RecalcLine),
+        ExportOf<test_quilmar_windows::f_BindColumns_>(BindColumns),
     };
 }
 

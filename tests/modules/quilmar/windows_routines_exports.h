@@ -162,6 +162,9 @@ struct RecalcView {
     int64_t values[6];
 };
 VELTA_PROCEDURE(TestQuilmarRoutines, f_RecalcLine_, int32_t(const RecalcRequest* request, RecalcView* out));
+// The form TST\wBdjGrid runs; at its opening a model lays out the columns of the request in its grid
+// 0x9000001 and binds their display fields; the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BindColumns_, int32_t(const ColumnsRequest* request));
 
 // A cell edit queued for the budget's save.
 struct PlanEditStep {
