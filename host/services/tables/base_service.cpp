@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/host.h"
 #include "storage/record_numbers.h"
@@ -60,6 +61,7 @@ struct BaseServiceObject::OpenEntry {
     TableHandler handler = nullptr;
     bool handlerEnabled = true;
     std::unique_ptr<ResultRows> result;  // of an SQL result table
+    int cursorOptions[2] = {0, 0};       // operations 16 and 27
 };
 
 // A scan keeps its statement, and so a read snapshot, only while a module's call runs: back in
@@ -191,6 +193,14 @@ int BaseServiceObject::Remove(TableDescr* table) {
     if (temporary) return 1;
     return Reported("Remove", table, [&] { return Catalogue().Drop(*table) ? 1 : 0; });
 }
+
+int BaseServiceObject::SetCursorOption(TableDescr* table, size_t option, int value) {
+    OpenEntry* entry = EntryOf(table);
+    if (entry == nullptr) return 0;
+    return std::exchange(entry->cursorOptions[option], value);
+}
+int BaseServiceObject::Op16(TableDescr* table, int value) { return SetCursorOption(table, 0, value); }
+int BaseServiceObject::Op27(TableDescr* table, int value) { return SetCursorOption(table, 1, value); }
 
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;

@@ -92,6 +92,8 @@ public:
     int64_t BlockTextHandle(TableDescr* block, int64_t* place) override;
     int CopyBlockText(TableDescr* block, int64_t handle, TableDescr* source) override;
     int Remove(TableDescr* table) override;
+    int Op16(TableDescr* table, int value) override;
+    int Op27(TableDescr* table, int value) override;
 
 private:
     struct OpenEntry;
@@ -116,6 +118,8 @@ private:
     template <class Opener>
     int OpenWith(const char* operation, TableDescr* table, Opener opener);
     int OpenWithFlags(const char* operation, TableDescr* table, uint32_t flags);
+    // Keeps a cursor option's value on the open table; answers the one it held.
+    int SetCursorOption(TableDescr* table, size_t option, int value);
 
     Host& host_;
     std::unique_ptr<storage::Catalogue> catalogue_;

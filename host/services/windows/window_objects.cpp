@@ -18,6 +18,12 @@ void GridColumn::SetFD(MeroFD* fd) {
                      Quoted(fd != nullptr ? fd->name : nullptr) + ")");
 }
 
+void GridColumn::SetTotalFD(MeroFD* fd) {
+    totalField_ = fd;
+    transcript_.Call("window.SetColumnTotal(" + grid_.Label() + ", " + std::to_string(number_) + ", " +
+                     Quoted(fd != nullptr ? fd->name : nullptr) + ")");
+}
+
 void GridColumn::SetPresentation(int presentation) {
     transcript_.Call("window.ColumnPresentation(" + grid_.Label() + ", " + std::to_string(number_) + ", " +
                      std::to_string(presentation) + ")");
@@ -36,7 +42,9 @@ void GridColumn::SetCaption(const char* text) {
 }
 
 Kavune::TColumn* Control::Column(uint32_t number) {
-    return number >= 1 && number <= columns.size() ? columns[number - 1].get() : nullptr;
+    for (const auto& column : columns)
+        if (column->Number() == number) return column.get();
+    return nullptr;
 }
 
 int Control::SetColumn(uint32_t number, MeroFD* fd) {
@@ -46,11 +54,19 @@ int Control::SetColumn(uint32_t number, MeroFD* fd) {
     return 1;
 }
 
+int Control::SetColumnTotal(uint32_t number, MeroFD* fd) {
+    Kavune::TColumn* column = Column(number);
+    if (column == nullptr) return 0;
+    column->SetTotalFD(fd);
+    return 1;
+}
+
 void* Control::Interface(const Guid& iid) {
     const bool grid = definition.kind == "grid";
     if (iid == IID_KavuneControl) return static_cast<Kavune::TObject*>(this);
     if (iid == Kavune::IID_WidgetIfA && grid) return static_cast<Kavune::IWidgetIfA*>(this);
     if (iid == Kavune::IID_WidgetIfB && grid) return static_cast<Kavune::IWidgetIfB*>(this);
+    if (iid == Kavune::IID_WidgetIfC && grid) return static_cast<Kavune::IWidgetIfC*>(this);
     if (iid == Kavune::IID_WidgetIfE && grid) return static_cast<Kavune::IWidgetIfE*>(this);
     if (iid == Kavune::IID_WidgetIfF && definition.kind == kFormObjectKind)
         return static_cast<Kavune::IWidgetIfF*>(this);
@@ -77,6 +93,11 @@ int Control::RedrawTotalRow(int flag) {
 int Control::Op4(int flag) {
     Call("Op4", std::to_string(flag));
     return 1;
+}
+
+int Control::ShowColumn(uint32_t number, int flag) {
+    Call("ShowColumn", std::to_string(number) + ", " + std::to_string(flag));
+    return Column(number) != nullptr ? 1 : 0;
 }
 
 void Control::Op41(int value) { Call("Op41", std::to_string(value)); }

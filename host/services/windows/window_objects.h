@@ -45,15 +45,20 @@ class Control;
 // A column of a grid: shows a field under a caption. Offers interface D.
 class GridColumn final : public Kavune::TColumn, public WindowObject, private Kavune::IWidgetIfD {
 public:
-    GridColumn(Control& grid, uint32_t number, MeroFD* field, Transcript& transcript)
-        : grid_(grid), number_(number), field_(field), transcript_(transcript) {}
+    GridColumn(Control& grid, uint32_t number, MeroFD* field, Transcript& transcript, std::string caption = {})
+        : grid_(grid), number_(number), field_(field), caption_(std::move(caption)), transcript_(transcript) {}
     const char* Text() override { return caption_.c_str(); }
     Kavune::TObject* ControlObject() override;
     Kavune::TColumn* Column(uint32_t) override { return nullptr; }
     int SetColumn(uint32_t, MeroFD*) override { return 0; }
+    int SetColumnTotal(uint32_t, MeroFD*) override { return 0; }
     MeroFD* FD() override { return field_; }
     void SetFD(MeroFD* fd) override;
     void SetPresentation(int presentation) override;
+    void SetTotalFD(MeroFD* fd) override;
+    uint32_t Number() const { return number_; }
+    // The field its cell in the grid's total line shows, null for none.
+    MeroFD* TotalFD() const { return totalField_; }
     Kavune::TObject* Object() override { return this; }
     void* Interface(const Guid& iid) override;
 
@@ -63,16 +68,18 @@ private:
     Control& grid_;
     uint32_t number_;
     MeroFD* field_;
+    MeroFD* totalField_ = nullptr;
     std::string caption_;
     Transcript& transcript_;
 };
 
-// One control of a running form, or the form itself. Grids offer interfaces A, B and E and have a
-// column object per column of their resource; the form offers F.
+// One control of a running form, or the form itself. Grids offer interfaces A, B, C and E and have a
+// column object per column of their resource and per column a grid record set added; the form offers F.
 class Control final : public Kavune::TObject,
                       public WindowObject,
                       private Kavune::IWidgetIfA,
                       private Kavune::IWidgetIfB,
+                      private Kavune::IWidgetIfC,
                       private Kavune::IWidgetIfE,
                       private Kavune::IWidgetIfF {
 public:
@@ -86,6 +93,7 @@ public:
     Kavune::TObject* ControlObject() override { return this; }
     Kavune::TColumn* Column(uint32_t number) override;
     int SetColumn(uint32_t number, MeroFD* fd) override;
+    int SetColumnTotal(uint32_t number, MeroFD* fd) override;
     Kavune::TObject* Object() override { return this; }
     void* Interface(const Guid& iid) override;
     // The form by its name, a control by its identifier.
@@ -100,7 +108,7 @@ public:
     std::string text;
     MeroFD* field = nullptr;
     TableDescr* table = nullptr;
-    std::vector<std::unique_ptr<GridColumn>> columns;  // grids, from number 1
+    std::vector<std::unique_ptr<GridColumn>> columns;  // grids: the resource's from number 1, then those added
     // Combo boxes.
     struct Item {
         std::string text;
@@ -113,6 +121,7 @@ public:
 private:
     int RedrawTotalRow(int flag) override;
     int Op4(int flag) override;
+    int ShowColumn(uint32_t number, int flag) override;
     void Op41(int value) override;
     void SetScreenForm(int number) override;
     void Call(const std::string& operation, const std::string& arguments);

@@ -335,7 +335,24 @@ uintptr_t WindowSystem::ObjectKey(Kavune::TObject* object) {
     return 0;
 }
 
-Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) { return Find(frame, control); }
+// A control of the form, or else a column a grid record set added to one of its grids.
+Kavune::TObject* WindowSystem::ControlObject(MeroBFrame* frame, uint32_t control) {
+    if (Control* found = Find(frame, control)) return found;
+    Form* form = FormOf(frame);
+    if (form == nullptr) return nullptr;
+    for (const auto& grid : form->controls)
+        if (Kavune::TColumn* column = grid->Column(control)) return column;
+    return nullptr;
+}
+
+bool WindowSystem::AddGridColumn(uint32_t grid, uint32_t number, const char* caption, MeroFD* field) {
+    Control* control = Find(nullptr, grid);
+    if (control == nullptr || control->definition.kind != "grid") return false;
+    control->columns.push_back(
+        std::make_unique<GridColumn>(*control, number, field, host_.transcript(), caption != nullptr ? caption : ""));
+    objects_[nextKey_++] = control->columns.back().get();
+    return true;
+}
 
 void WindowSystem::Op27(MeroBFrame*, uint32_t control) { Log("Op27", Hex(control)); }
 

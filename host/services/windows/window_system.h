@@ -49,6 +49,9 @@ public:
                        int size);
     bool RemoveCombo(uint32_t control);
     bool AddComboItem(uint32_t control, const char* item, MeroFD* valueField);
+    // A grid record set's column joins the grid control of the current form as a column of that
+    // number under its caption; false when no form runs or the form has no such control.
+    bool AddGridColumn(uint32_t grid, uint32_t number, const char* caption, MeroFD* field);
     // A style the form sets for the row of a grid being drawn.
     void RecordStyle(uint32_t grid, int style);
     // The entries of a system name list in the user's language (number, text).

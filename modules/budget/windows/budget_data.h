@@ -34,6 +34,8 @@ using RowSums = std::map<RowSumKey, int64_t>;
 // Cell key (Crc32Update of the column id from the line) -> note.
 using CellTexts = std::unordered_map<uint32_t, std::string>;
 
+struct CellStyleContext;
+
 // The key of a line's cell in a column: Crc32Update over the column id's 4 bytes from the line.
 uint32_t CellKey(uint32_t columnId, int32_t line);
 
@@ -67,6 +69,9 @@ public:
     bool BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8_t showFact);
     // Destroys the grid's record set when one was made; nothing else changes.
     void ReleaseGrid();
+    // Binds each shown column's display field to its cell in the grid's total line, shows the column
+    // and captions its control with the grid's caption of it followed by "XX".
+    void BindColumnFields(MeroBFrame* frame, uint32_t gridControl);
     // The grid's field record of the column, null without a grid or such a column.
     const decl::kavune::DsrFieldRecord* GridField(uint32_t columnId);
 
@@ -114,11 +119,19 @@ public:
     bool IsFactColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnFact; }
     bool IsBalanceColumn(uint32_t columnId) const { return GetColumnKind(columnId) == kColumnBalance; }
 
+    // Fills the line's column fields from the first store and forms the three totals when the model has
+    // its total columns: plan columns add into the plan total, each styled by its note and mark; fact
+    // columns into the fact total; the others but the opening balance into the deviation total, which
+    // then becomes plan minus fact.
+    void RecalcLine(uint32_t line, const CellStyleContext& context);
+    // The column field of the column id, null when the model has none.
+    LocFDSum* ColumnField(uint32_t columnId);
+
     TBdjRows& First() { return first_; }
     TBdjRows& Second() { return second_; }
 
 private:
-    bool AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown);
+    bool AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown, MeroBFrame* frame);
     void RegisterPeriodColumn(int32_t kind, const TPeriod& period, int32_t source, uint8_t hideDeviation);
     // The column of a stored row's period start and kind: the opening balance, the plan, or the fact
     // of the period's first fact source; 0 when no period starts on the date.

@@ -18,6 +18,21 @@ constexpr uint8_t kTotalRow = 0;
 CObjUPrm::CObjUPrm(int32_t decimals)
     : decimals_(decimals), newSum_("DSRUndoSM", decimals), oldSum_("DSRUndoOSM", decimals) {}
 
+std::unique_ptr<CObjUPrm> CObjUPrm::Clone(const CObjUPrm& record) {
+    auto clone = std::make_unique<CObjUPrm>(AccountingDecimals());
+    clone->keyPath = record.keyPath;
+    clone->pathRecords = record.pathRecords;
+    clone->columnId = record.columnId;
+    clone->lineKind = record.lineKind;
+    clone->rowKey = record.rowKey;
+    clone->note = record.note;
+    clone->previousNote = record.previousNote;
+    clone->SetNewSum(record.NewSum());
+    clone->SetOldSum(record.OldSum());
+    clone->commitKind = record.commitKind;
+    return clone;
+}
+
 int64_t CObjUPrm::SumOf(const LocFDSum& field) {
     int64_t sum = 0;
     std::memcpy(&sum, field.Storage(), sizeof sum);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -43,6 +44,8 @@ public:
     explicit CObjUPrm(int32_t decimals);
     CObjUPrm(const CObjUPrm& source) = default;
     CObjUPrm& operator=(const CObjUPrm&) = delete;
+    // A copy of the record made with the accounting currency's decimals, owned by the caller.
+    static std::unique_ptr<CObjUPrm> Clone(const CObjUPrm& record);
 
     int32_t Decimals() const { return decimals_; }
     int64_t NewSum() const { return SumOf(newSum_); }
@@ -80,6 +83,14 @@ void UndoCellEdit(TBdjData& data, CellTexts& notes, const CObjUPrm& params);
 // Queues the edit for the budget's save: a plan edit for commit kind 1, a balance edit for 4, nothing
 // for other kinds or a row key the model does not know. The sum is queued with 6 decimals.
 void CommitCellEdit(const TBdjData& data, int32_t budget, const CObjUPrm& params, PlanEditRegistry& registry);
+
+// What styling a line's plan cells takes from its window: the cell notes, the marked cells and the
+// window the styles go to.
+struct CellStyleContext {
+    const CellTexts& notes;
+    const std::unordered_set<uint32_t>& marked;
+    void* window;
+};
 
 // The style of a plan cell by its note and mark; none when it has neither.
 std::optional<int> CellStyle(const CellTexts& notes, const std::unordered_set<uint32_t>& marked, uint32_t cellKey);

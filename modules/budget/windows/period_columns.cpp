@@ -10,6 +10,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 #include "velta/text.h"
+#include "velta/widgets.h"
 
 namespace velta::budget {
 
@@ -56,7 +57,7 @@ const kavune::DsrFieldRecord* TBdjData::GridField(uint32_t columnId) {
     return static_cast<const kavune::DsrFieldRecord*>(s_DSR_FindFldId_(&grid_, columnId));
 }
 
-bool TBdjData::AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown) {
+bool TBdjData::AddColumn(int32_t& counter, const std::string& caption, bool noGrid, bool shown, MeroBFrame* frame) {
     static rt::Proxy<kavune::s_DSR_AddFld_> s_DSR_AddFld_;
     ++counter;
     const std::string number = std::to_string(counter);
@@ -73,11 +74,13 @@ bool TBdjData::AddColumn(int32_t& counter, const std::string& caption, bool noGr
     record.column = nextColId_;
     record.counter = counter;
     record.titleHeight = kTitleHeight;
-    if (noGrid || !shown) return true;
-    if (s_DSR_AddFld_(&grid_, &record) == 0) return false;
-    auto display = std::make_unique<BFldSum>("Bdj_SSm" + number, kSumDecimals);
-    TakeCurrency(currency_, *display);
-    displayFields_[nextColId_] = std::move(display);
+    if (!noGrid && shown) {
+        if (s_DSR_AddFld_(&grid_, &record) == 0) return false;
+        auto display = std::make_unique<BFldSum>("Bdj_SSm" + number, kSumDecimals);
+        TakeCurrency(currency_, *display);
+        displayFields_[nextColId_] = std::move(display);
+    }
+    if (frame != nullptr) Widget(frame, nextColId_).SetText(caption);
     return true;
 }
 
@@ -109,26 +112,26 @@ bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8
 
     const PeriodWords& words = UserPeriodWords();
     int32_t counter = 0;
-    if (AddColumn(counter, words.balance, noGrid, true))
+    if (AddColumn(counter, words.balance, noGrid, true, frame))
         RegisterPeriodColumn(kColumnBalance, TPeriod(TDateRec::FromNum(startDate_), HorizonEnd(horizon_, startDate_)),
                              kNoSource, 0);
 
     const std::vector<FactSource> sources = FactSources(CurrentBudgetStructure());
     ForEachPeriod(horizon_, columnPeriod_, startDate_, [&](const TPeriod& period, const std::string& caption) {
-        if (AddColumn(counter, caption + words.plan, noGrid, true))
+        if (AddColumn(counter, caption + words.plan, noGrid, true, frame))
             RegisterPeriodColumn(kColumnPlan, period, kNoSource, 0);
         for (const FactSource& source : sources) {
-            if (AddColumn(counter, caption + " " + source.name, noGrid, showFact != 0))
+            if (AddColumn(counter, caption + " " + source.name, noGrid, showFact != 0, frame))
                 RegisterPeriodColumn(kColumnFact, period, source.number, 0);
             if (AddColumn(counter, caption + words.deviation + source.name, noGrid,
-                          showFact != 0 && source.hideDeviation == 0))
+                          showFact != 0 && source.hideDeviation == 0, frame))
                 RegisterPeriodColumn(kColumnDeviation, period, source.number, source.hideDeviation);
         }
     });
 
     const bool totalShown[] = {true, showFact != 0, showFact != 0};
     for (size_t i = 0; i < words.totals.size(); ++i)
-        if (AddColumn(counter, words.totals[i], noGrid, totalShown[i])) ++nextColId_;
+        if (AddColumn(counter, words.totals[i], noGrid, totalShown[i], frame)) ++nextColId_;
     return true;
 }
 

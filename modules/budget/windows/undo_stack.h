@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cell_edit.h"
+#include "sequence_functors.h"
 
 namespace velta::budget {
 
@@ -46,5 +47,12 @@ void UndoStack_CollectCellEdits(const UndoStack::Side& side, std::vector<CBdjFul
 // The first entry of each cell key, in order; `keys` collects the keys met.
 void UndoStack_CollectKeys(const std::vector<CDSRCObjUndoI*>& entries, std::vector<CDSRCObjUndoI*>& out,
                            std::unordered_set<uint32_t>& keys);
+// Appends a copy of every element of the range to the record sequence: the records of an edit's
+// path become a view's path.
+template <class Range, class Sequence>
+void UndoStack_KeysToSet(const Range& range, Sequence& records) {
+    const SeqAppendCopy<Sequence> append{&records};
+    for (const auto& element : range) append(element);
+}
 
 }  // namespace velta::budget

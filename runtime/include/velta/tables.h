@@ -56,6 +56,9 @@ int XKeyExists(TableDescr* table, uint32_t index);
 int64_t XNotEmpty(TableDescr* table);
 // The base's flag word (0x200 marks a store destination); the previous one, 0 without table service.
 uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags);
+// The base's cursor options 16 and 27; the value each held before, 0 without table service.
+int IMeroBase_Op16(TableDescr* base, int value);
+int IMeroBase_Op27(TableDescr* base, int value);
 int XInsert(TableDescr* table);
 int XUpdate(TableDescr* table);
 int XDelete(TableDescr* table);

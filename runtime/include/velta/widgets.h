@@ -76,6 +76,8 @@ public:
 
     // The control's text, or an empty text when the control is gone.
     virtual std::string Text() const;
+    // A grid column's caption; nothing for a control that has none, or is gone.
+    void SetText(const std::string& text) const;
 };
 
 }  // namespace velta

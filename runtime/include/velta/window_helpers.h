@@ -21,6 +21,9 @@ int WidgetIfF_Slot4(const Widget& widget, int value);
 // interface's answer, 0 when the widget offers none.
 int WidgetIfA_Slot47(const Widget& widget, int flag);
 int WidgetIfB_Slot4(const Widget& widget, int flag);
+// Interface C of a grid widget: shows (1) or hides (0) the column of that number; the interface's
+// answer, 0 when the widget offers none.
+int WidgetIfC_ShowColumn(const Widget& widget, uint32_t column, int flag);
 // The identifier of the window library's column-caption interface (Kavune::IWidgetIfD).
 const Guid& GetIID_WidgetIfD();
 
@@ -41,6 +44,10 @@ int XSendToCtl(MeroBFrame* frame, uint32_t control, int command, intptr_t parame
 // Column `column` (from 1) of the grid shows the field: the grid of the frame's form, or else the
 // control as the window system finds it in any running form. 1 when a column took the field.
 int XSetColumnFD(MeroBFrame* frame, uint32_t control, uint32_t column, MeroFD* fd);
+// The cell of the grid's column in its total line shows the field: through the grid of the frame's
+// form (window operation 175), or else the control as the window system finds it (operation 173).
+// 1 when the field was set.
+int SetFrameColumnValue(MeroBFrame* frame, uint32_t control, uint32_t column, MeroFD* fd);
 
 // The block a form hands to the window library when it attaches a combo to a control. A new block
 // is all zero; the form sets what its combo needs.

@@ -57,6 +57,11 @@ namespace velta {
 Widget::Widget(MeroBFrame* frame, uint32_t control)
     : Kavune::details::BaseWidget(rt::g_meroWindow->ControlObject(frame, control)) {}
 
+void Widget::SetText(const std::string& text) const {
+    if (auto* caption = static_cast<Kavune::IWidgetIfD*>(Resolve(Kavune::IID_WidgetIfD)))
+        caption->SetCaption(text.c_str());
+}
+
 std::string Widget::Text() const {
     Kavune::TObject* object = Object();
     const char* text = object ? object->Text() : nullptr;

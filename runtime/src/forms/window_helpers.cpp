@@ -35,6 +35,11 @@ int WidgetIfB_Slot4(const Widget& widget, int flag) {
     return b != nullptr ? b->Op4(flag) : 0;
 }
 
+int WidgetIfC_ShowColumn(const Widget& widget, uint32_t column, int flag) {
+    auto* c = Offered<Kavune::IWidgetIfC>(widget, Kavune::IID_WidgetIfC);
+    return c != nullptr ? c->ShowColumn(column, flag) : 0;
+}
+
 const Guid& GetIID_WidgetIfD() { return Kavune::IID_WidgetIfD; }
 
 int XSetCtlValue(MeroBFrame* frame, uint32_t control) { return g_meroWindow->SetCtlValue(frame, control); }
@@ -57,6 +62,16 @@ int XSetColumnFD(MeroBFrame* frame, uint32_t control, uint32_t column, MeroFD* f
         }
     Kavune::TObject* found = g_meroWindow->FindControlObject(control, frame);
     return found != nullptr ? found->SetColumn(column, fd) : 0;
+}
+
+int SetFrameColumnValue(MeroBFrame* frame, uint32_t control, uint32_t column, MeroFD* fd) {
+    if (Kavune::TObject* grid = g_meroWindow->GridControl(frame, control))
+        if (Kavune::TColumn* found = grid->Column(column)) {
+            found->SetTotalFD(fd);
+            return 1;
+        }
+    Kavune::TObject* found = g_meroWindow->FindControlObject(control, frame);
+    return found != nullptr ? found->SetColumnTotal(column, fd) : 0;
 }
 
 }  // namespace velta::rt

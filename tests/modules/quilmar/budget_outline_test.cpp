@@ -7,6 +7,7 @@
 #include "base_tree.h"
 #include "full_tree.h"
 #include "outline_codes.h"
+#include "outline_command.h"
 #include "tree_keys.h"
 
 namespace velta::budget {
@@ -213,6 +214,19 @@ TEST_F(BudgetOutlineNavigation, SavesTwentyFourBytesThatRestoreThePosition) {
     navigation.ProcessMessage(kOtlOpenFirst, message.At(1));
     EXPECT_EQ(navigation.ProcessMessage(kOtlRestorePosition, &message.node), 0);
     EXPECT_EQ(navigation.CurrentRcd(), 2U);
+}
+
+// The command record hands every message to its handler's member, and answers nothing before it is filled.
+TEST_F(BudgetOutlineNavigation, TheCommandRecordRoutesMessagesToItsHandler) {
+    OutlineCmd<FT::CBaseTree> command;
+    EXPECT_EQ(command(20, message.At(1)), 0);
+    command.Init(&navigation, &FT::CBaseTree::ProcessMessage);
+    EXPECT_EQ(command.kind, 2);
+    EXPECT_EQ(command.object, &navigation);
+    ASSERT_EQ(navigation.Open(), 1);
+    EXPECT_EQ(command(kOtlNext, message.At(1)), 1);
+    EXPECT_EQ(navigation.CurrentRcd(), 1U);
+    EXPECT_EQ(command(kOtlNext, message.At(1)), 0);
 }
 
 TEST(BudgetOutlineCycle, AParentChainThatLoopsEndsTheWalks) {

@@ -2,11 +2,15 @@
 // applies the stack's cell entries, the cell styles and the keys of the open path.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "amount_scale.h"
 #include "budget_window_stub.h"
+#include "date_range.h"
 #include "level_builder.h"
 #include "tree_keys.h"
 
@@ -186,6 +190,66 @@ TEST(BudgetUndo, CollectingKeysKeepsTheFirstEntryOfEachKey) {
     ASSERT_EQ(edits.size(), 2U);
     EXPECT_NE(edits[0], nullptr);
     EXPECT_EQ(edits[1], nullptr);
+}
+
+TEST(BudgetUndo, ACloneCopiesTheRecordUnderTheAccountingCurrencysDecimals) {
+    WindowStub window;
+    CObjUPrm params = EditOf(window, {kTop, kMiddle, kEdited}, 2, 20, 50);
+    params.pathRecords.resize(2);
+    params.pathRecords[1].id = 906;
+    params.commitKind = kCommitBalance;
+
+    const std::unique_ptr<CObjUPrm> clone = CObjUPrm::Clone(params);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Decimals(), AccountingDecimals());
+    EXPECT_EQ(clone->keyPath, params.keyPath);
+    ASSERT_EQ(clone->pathRecords.size(), 2U);
+    EXPECT_EQ(clone->pathRecords[1].id, 906U);
+    EXPECT_EQ(clone->columnId, window.plan);
+    EXPECT_EQ(clone->lineKind, 2);
+    EXPECT_EQ(clone->rowKey, kEdited);
+    EXPECT_EQ(clone->note, "new note");
+    EXPECT_EQ(clone->previousNote, "old note");
+    EXPECT_EQ(clone->NewSum(), 50);
+    EXPECT_EQ(clone->OldSum(), 20);
+    EXPECT_EQ(clone->commitKind, kCommitBalance);
+
+    // The clone is the caller's: changing it leaves the record alone.
+    clone->SetNewSum(70);
+    clone->keyPath.clear();
+    EXPECT_EQ(params.NewSum(), 50);
+    EXPECT_EQ(params.keyPath.size(), 3U);
+}
+
+TEST(BudgetUndo, AnEditsPathRecordsAreAppendedToAViewsPath) {
+    std::deque<TFullBdjRec> edited(2);
+    edited[0].id = 5;
+    edited[1].id = 6;
+    std::deque<TFullBdjRec> view(1);
+    view[0].id = 1;
+    UndoStack_KeysToSet(edited, view);
+    ASSERT_EQ(view.size(), 3U);
+    EXPECT_EQ(view[0].id, 1U);
+    EXPECT_EQ(view[1].id, 5U);
+    EXPECT_EQ(view[2].id, 6U);
+}
+
+TEST(BudgetUndo, DatedEntriesAreCollectedWithinThePeriodBothEndsIncluded) {
+    const TPeriod february(TDateRec::FromNum(53722), TDateRec::FromNum(53750));
+    struct Case {
+        uint16_t day;
+        bool collected;
+    };
+    const Case cases[] = {{53721, false}, {53722, true}, {53736, true}, {53750, true}, {53751, false}};
+    std::multimap<uint16_t, int32_t> entries;
+    std::set<int32_t> expected;
+    for (const Case& c : cases) {
+        entries.emplace(c.day, c.day - 53000);
+        if (c.collected) expected.insert(c.day - 53000);
+    }
+    std::set<int32_t> collected;
+    DateRange_Collect(entries, february, collected);
+    EXPECT_EQ(collected, expected);
 }
 
 TEST(BudgetUndo, ACellsStyleShowsItsNoteAndItsMark) {

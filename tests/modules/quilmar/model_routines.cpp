@@ -6,9 +6,11 @@
 #include <string>
 
 #include "budget_data.h"
+#include "cell_edit.h"
 #include "column_tables.h"
 #include "plan_commit.h"
 #include "velta/form_frame.h"
+#include "velta/forms.h"
 #include "windows_routines.h"
 
 namespace velta::test_quilmar {
@@ -101,6 +103,49 @@ int32_t BudgetRows(test_quilmar_windows::RowsRequest* request, test_quilmar_wind
         if (probe.column != 0) probe.value = model->GetSum1(probe.column, probe.row);
     out->hasLine77 = model->HasKey(77) ? 1 : 0;
     return 1;
+}
+
+int32_t RecalcLine(const test_quilmar_windows::RecalcRequest* request, test_quilmar_windows::RecalcView* out) {
+    *out = {};
+    int32_t built = 0;
+    std::unique_ptr<bdj::TBdjData> model = Build(request->columns, built);
+    for (const test_quilmar_windows::RecalcRequest::Put& put : request->puts)
+        if (put.column != 0) model->AddSum(put.column, request->line, put.value, bdj::kCellSet);
+    bdj::CellTexts notes;
+    std::unordered_set<uint32_t> marked;
+    const auto line = static_cast<int32_t>(request->line);
+    if (request->notedColumn != 0) notes[bdj::CellKey(request->notedColumn, line)] = "note";
+    if (request->markedColumn != 0) marked.insert(bdj::CellKey(request->markedColumn, line));
+    model->RecalcLine(request->line, {notes, marked, nullptr});
+    for (size_t i = 0; i < std::size(request->probes); ++i)
+        if (bdj::LocFDSum* field = model->ColumnField(request->probes[i]))
+            std::memcpy(&out->values[i], field->Storage(), sizeof out->values[i]);
+    return built;
+}
+
+namespace {
+
+rt::FormFrame<> g_gridFrame("TST\\wBdjGrid");
+constexpr uint32_t kBudgetGrid = 0x9000001;
+const test_quilmar_windows::ColumnsRequest* g_bindRequest = nullptr;
+
+int BindOnOpening(int event, intptr_t) {
+    if (event != kEventOpened) return 0;
+    bdj::TBdjData model(0, 0);
+    model.SetPeriodSetup(g_bindRequest->horizon, g_bindRequest->columnPeriod, g_bindRequest->start);
+    model.SetCurrency(1);
+    bdj::SetCurrentBudgetStructure(g_bindRequest->structure);
+    if (model.BuildPeriodColumns(&g_gridFrame, kBudgetGrid, g_bindRequest->showFact))
+        model.BindColumnFields(&g_gridFrame, kBudgetGrid);
+    return 0;
+}
+
+}  // namespace
+
+int32_t BindColumns(const test_quilmar_windows::ColumnsRequest* request) {
+    g_bindRequest = request;
+    const CFormCallback callback(BindOnOpening);
+    return rt::XRunForm(&g_gridFrame, &callback, &rt::g_meroModule);
 }
 
 int32_t PlanCommit(const test_quilmar_windows::PlanEditStep* edits, int32_t n, int32_t* pending) {

@@ -1,12 +1,15 @@
 // The budget data model's period columns and stored rows through TestQuilmarRoutines: column ids,
 // kinds, periods and captions for a period set-up, the module-wide column tables, and a budget's
 // plan, fact and balance rows read into cells or summed by line, period and kind.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "velta/crc32.h"
+#include "windows/window_system.h"
 #include "windows_routines_exports.h"
 
 namespace velta::test {
@@ -160,6 +163,75 @@ TEST_F(BudgetColumns, DestroyingASecondModelLeavesTheColumnTables) {
     EXPECT_EQ(view.tableEntries, static_cast<int32_t>(entries));
     EXPECT_EQ(view.found[0], 0x60001A5u);
     EXPECT_GT(entries, 60u);
+}
+
+// A line's fields after an edit: plan columns into the plan total (styled by note and mark), facts into
+// the fact total, the opening balance into none; the deviation total is plan minus fact.
+TEST_F(BudgetColumns, ALinesTotalsAreRecomputedFromItsCells) {
+    constexpr uint32_t kJanPlan = 0x6000191, kJanCash = 0x6000192, kJanBank = 0x6000194, kFebPlan = 0x6000196,
+                       kPlanTotal = 0x60001CD, kFactTotal = 0x60001CE, kDeviationTotal = 0x60001CF;
+    struct Case {
+        const char* what;
+        test_quilmar_windows::RecalcRequest::Put puts[6];
+        int64_t values[6];  // balance, January plan, January bank, the three totals
+        uint32_t noted, marked;
+        std::vector<std::string> styles;
+    };
+    const Case cases[] = {
+        {"plans, facts and a balance",
+         {{kBalance, 1000}, {kJanPlan, 300}, {kJanCash, 40}, {kJanBank, 5}, {kFebPlan, 200}},
+         {1000, 300, 5, 500, 45, 455},
+         kJanPlan,
+         kFebPlan,
+         {"KAVUNE.s_SetStyle_(null, 100663697, 8192)", "KAVUNE.s_SetStyle_(null, 100663702, 8194)"}},
+        {"a balance alone", {{kBalance, 1000}}, {1000, 0, 0, 0, 0, 0}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_quilmar_windows::RecalcRequest request{Year(), 77, {}, c.noted, c.marked, {}};
+        std::copy(std::begin(c.puts), std::end(c.puts), std::begin(request.puts));
+        const uint32_t probes[] = {kBalance, kJanPlan, kJanBank, kPlanTotal, kFactTotal, kDeviationTotal};
+        std::copy(std::begin(probes), std::end(probes), std::begin(request.probes));
+        test_quilmar_windows::RecalcView view{};
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<test_quilmar_windows::f_RecalcLine_>(&request, &view), 1);
+        EXPECT_EQ(std::vector<int64_t>(std::begin(view.values), std::end(view.values)),
+                  std::vector<int64_t>(std::begin(c.values), std::end(c.values)));
+        EXPECT_EQ(CallsOf("KAVUNE.s_SetStyle_"), c.styles);
+    }
+}
+
+// In a running form the grid's columns carry their captions; binding puts each shown column's display
+// field into the grid's total line, shows the column and captions it with its grid caption and "XX".
+// Without show-fact the fact and deviation totals are not in the grid and are not bound.
+TEST_F(BudgetColumns, BindingPutsTheShownColumnsDisplayFieldsIntoTheTotalLine) {
+    const char* const captions[] = {"Вх.Сальдо План", "1 Квартал План", "2 Квартал План", "3 Квартал План",
+                                    "4 Квартал План", "Итог План",      "Итог Факт",      "Итог Отклонение"};
+    struct Case {
+        uint8_t showFact;
+        size_t shown;  // columns from 0x6000190 in the grid
+    };
+    for (const Case& c : {Case{1, 8}, Case{0, 6}}) {
+        SCOPED_TRACE(c.showFact);
+        Host().windows().script().Close();
+        Host().transcript().Clear();
+        const test_quilmar_windows::ColumnsRequest request{104, 102, kJan1, 20, c.showFact, 1, 0, {}};
+        Call<test_quilmar_windows::f_BindColumns_>(&request);
+
+        std::vector<std::string> expected;
+        const auto call = [](const char* operation, size_t i, const std::string& rest) {
+            return std::string("window.") + operation + "(0x9000001, " + std::to_string(kBalance + i) + ", " + rest +
+                   ")";
+        };
+        for (size_t i = 0; i < c.shown; ++i)
+            expected.push_back(call("ColumnCaption", i, "\"" + std::string(captions[i]) + "\""));
+        for (size_t i = 0; i < c.shown; ++i) {
+            expected.push_back(call("SetColumnTotal", i, "\"Bdj_SSm" + std::to_string(i + 1) + "\""));
+            expected.push_back(call("ShowColumn", i, "1"));
+            expected.push_back(call("ColumnCaption", i, "\"" + std::string(captions[i]) + "XX\""));
+        }
+        EXPECT_EQ(CallsOfAny({"window.ColumnCaption", "window.SetColumnTotal", "window.ShowColumn"}), expected);
+    }
 }
 
 // Budget 700 on structure 10 (a year of months from 15.03.2024): a plan of 01.02 with a note, an

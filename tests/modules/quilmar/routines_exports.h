@@ -105,6 +105,12 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_JoinNumbers_,
                 int32_t(const uint32_t* numbers, int32_t count, char* text, size_t size));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ZeroCodeClear_, int32_t(char* text));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_GuardedSum_, int64_t(int32_t guarded));
+// Cursor options 16 and 27 set twice each on BdjParam, option 16 on a table that is not open, then the
+// first and last day of the date's month: the seven answers in that order.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_CursorOptionsAndMonth_, int32_t(uint16_t date, int32_t* answers));
+// The postings view (budget 700, currency code "UAHX") and the filter view over a report engine: their
+// forms, the code's name and kept text, the budget, and whether the postings and engine are the caller's.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_SmallWindows_, int32_t(char* out, uint32_t size));
 
 // The window operations of a closing form (TST\\wCloseQuery): at its opening the form answers its
 // close with `allowed` and puts its window handle into handles[0]; its command 317 allows the close.

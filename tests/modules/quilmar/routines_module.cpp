@@ -17,6 +17,7 @@
 #include "code_text.h"
 #include "date_rec.h"
 #include "dictionaries.h"
+#include "filter_view.h"
 #include "full_bdj_routines.h"
 #include "full_tree.h"
 #include "host_procedures.h"
@@ -25,9 +26,12 @@
 #include "month_caption.h"
 #include "obligation_tables.h"
 #include "pic_fields.h"
+#include "platform_wrappers.h"
+#include "postings_view.h"
 #include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
+#include "report_engine.h"
 #include "report_routines.h"
 #include "routines_exports.h"
 #include "stack_wrappers.h"
@@ -335,6 +339,30 @@ int64_t GuardedSum(int32_t guarded) {
     return bdj::g_bdjParam.sm;
 }
 
+int32_t CursorOptionsAndMonth(uint16_t date, int32_t* answers) {
+    velta::TableDescr closed = bdj::g_bdjParamTable;
+    answers[0] = bdj::IMeroBase_Op16(&bdj::g_bdjParamTable, 1);
+    answers[1] = bdj::IMeroBase_Op16(&bdj::g_bdjParamTable, 2);
+    answers[2] = bdj::IMeroBase_Op27(&bdj::g_bdjParamTable, 2);
+    answers[3] = bdj::IMeroBase_Op27(&bdj::g_bdjParamTable, 5);
+    answers[4] = bdj::IMeroBase_Op16(&closed, 3);
+    answers[5] = bdj::IMeroFmt_DateOp30(date);
+    answers[6] = bdj::IMeroFmt_DateOp31(date);
+    return 1;
+}
+
+int32_t SmallWindows(char* out, uint32_t size) {
+    const int32_t postings[] = {1, 2};
+    bdj::CSelvanCPrwView view(700, postings);
+    view.CurrencyCode().SetStr("UAHX");
+    bdj::CBldBdjTreeAndCrc32 engine;
+    const bdj::CBdjFltVd filter(&engine);
+    std::snprintf(out, size, "%s %s %s %d %d %s %d", view.formName, view.CurrencyCode().Name().c_str(),
+                  view.CurrencyCode().ValueStr().c_str(), view.Budget(), view.Postings() == postings ? 1 : 0,
+                  filter.formName, filter.Engine() == &engine ? 1 : 0);
+    return 1;
+}
+
 velta::rt::FormFrame<> g_closingFrame("TST\\wCloseQuery");
 struct ClosingForm {
     int32_t allowed = 1;
@@ -455,6 +483,8 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<test_quilmar_routines::f_JoinNumbers_>(JoinNumbers),
     velta::ExportOf<test_quilmar_routines::f_ZeroCodeClear_>(ZeroCodeClear),
     velta::ExportOf<test_quilmar_routines::f_GuardedSum_>(GuardedSum),
+    velta::ExportOf<test_quilmar_routines::f_CursorOptionsAndMonth_>(CursorOptionsAndMonth),
+    velta::ExportOf<test_quilmar_routines::f_SmallWindows_>(SmallWindows),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjTree_>(velta::test_quilmar::FullBdjTree),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjQuickView_>(velta::test_quilmar::FullBdjQuickView),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjPeriod_>(velta::test_quilmar::FullBdjPeriod),

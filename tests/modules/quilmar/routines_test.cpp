@@ -2,6 +2,7 @@
 // wrappers of the host procedures it calls (fixed arguments, trace-mode counting, an unbound procedure
 // answering its default) and its amounts, exact through the table service and a statement.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,24 @@ TEST_F(QuilmarRoutinesTest, ARecordBufferGuardRestoresItsBaseAndWithoutABaseRest
     StartRoutines();
     EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(1), 1);
     EXPECT_EQ(Call<test_quilmar_routines::f_GuardedSum_>(0), 2);
+}
+
+// The cursor options keep their values per open table and answer the one they held; a table that is not
+// open keeps none. Date operations 30 and 31 give the month's first and last day.
+TEST_F(QuilmarRoutinesTest, CursorOptionsAnswerTheirFormerValueAndMonthDatesBoundTheMonth) {
+    StartRoutines();
+    constexpr uint16_t kFeb15Of2024 = 53736;
+    int32_t answers[7] = {};
+    ASSERT_EQ(Call<test_quilmar_routines::f_CursorOptionsAndMonth_>(kFeb15Of2024, answers), 1);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(answers), std::end(answers)),
+              (std::vector<int32_t>{0, 1, 0, 2, 0, 53722, 53750}));
+}
+
+TEST_F(QuilmarRoutinesTest, TheSmallWindowsNameTheirFormsAndKeepWhatTheCallerGives) {
+    StartRoutines();
+    char text[160] = "";
+    ASSERT_EQ(Call<test_quilmar_routines::f_SmallWindows_>(text, static_cast<uint32_t>(sizeof text)), 1);
+    EXPECT_STREQ(text, "FIN\\wBdjCPrwView SVl_Cd UAH 700 1 FIN\\wSelvanFltVd 1");
 }
 
 // Each (budget, user) pair of the access rows gets a view of its own, numbered on from the views'

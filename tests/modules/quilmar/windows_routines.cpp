@@ -245,6 +245,8 @@ std::array<ExportEntry, kWindowsExportCount> WindowsExports() {
         ExportOf<test_quilmar_windows::f_DataLoader_>(DataLoader),
         ExportOf<test_quilmar_windows::f_StoredRowSums_>(StoredRowSums),
         ExportOf<test_quilmar_windows::f_LoaderFacts_>(LoaderFacts),
+        ExportOf<test_quilmar_windows::f_RecalcLine_>(RecalcLine),
+        ExportOf<test_quilmar_windows::f_BindColumns_>(BindColumns),
     };
 }
 

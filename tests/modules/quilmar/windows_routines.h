@@ -9,13 +9,16 @@
 
 namespace velta::test_quilmar {
 
-inline constexpr size_t kWindowsExportCount = 17;
+inline constexpr size_t kWindowsExportCount = 19;
 std::array<ExportEntry, kWindowsExportCount> WindowsExports();
 
 // The data model's period columns, stored rows and plan commit (model_routines.cpp).
 int32_t BudgetColumns(const decl::test_quilmar_windows::ColumnsRequest* request,
                       decl::test_quilmar_windows::ColumnsView* out);
 int32_t BudgetRows(decl::test_quilmar_windows::RowsRequest* request, decl::test_quilmar_windows::RowsView* out);
+int32_t RecalcLine(const decl::test_quilmar_windows::RecalcRequest* request,
+                   decl::test_quilmar_windows::RecalcView* out);
+int32_t BindColumns(const decl::test_quilmar_windows::ColumnsRequest* request);
 int32_t PlanCommit(const decl::test_quilmar_windows::PlanEditStep* edits, int32_t n, int32_t* pending);
 // The budget data loader (loader_routines.cpp).
 int32_t DataLoader(const decl::test_quilmar_windows::LoaderRequest* request,

@@ -146,6 +146,26 @@ struct RowsView {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetColumns_, int32_t(const ColumnsRequest* request, ColumnsView* out));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetRows_, int32_t(RowsRequest* request, RowsView* out));
 
+// One line's column fields and totals recomputed on a model built as f_BudgetColumns_ builds it.
+struct RecalcRequest {
+    ColumnsRequest columns;
+    uint32_t line;
+    struct Put {
+        uint32_t column;
+        int64_t value;
+    } puts[6];
+    uint32_t notedColumn;   // the line's cell in it has a note
+    uint32_t markedColumn;  // the line's cell in it is marked
+    uint32_t probes[6];     // columns whose fields are read after
+};
+struct RecalcView {
+    int64_t values[6];
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_RecalcLine_, int32_t(const RecalcRequest* request, RecalcView* out));
+// The form TST\wBdjGrid runs; at its opening a model lays out the columns of the request in its grid
+// 0x9000001 and binds their display fields; the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_BindColumns_, int32_t(const ColumnsRequest* request));
+
 // A cell edit queued for the budget's save.
 struct PlanEditStep {
     int32_t commitKind;

@@ -351,6 +351,11 @@ public:
     // Operation 116: removes the table with its rows, closing it first where it is open; 1 when it
     // is gone (also when it never existed).
     virtual int Remove(TableDescr* table) = 0;
+    // Operations 16 and 27: two cursor options a module sets on an open table before it reads a grid
+    // base. The table keeps each value; the answer is the value the option held before (0 at first,
+    // and for a table that is not open).
+    virtual int Op16(TableDescr* table, int value) = 0;
+    virtual int Op27(TableDescr* table, int value) = 0;
 
 protected:
     ~IMeroBaseService() = default;

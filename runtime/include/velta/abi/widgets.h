@@ -24,6 +24,9 @@ public:
     virtual TColumn* Column(uint32_t number) = 0;
     // The column of that number shows the field; 1 when the control has the column, else 0.
     virtual int SetColumn(uint32_t number, MeroFD* fd) = 0;
+    // Operation 19: the cell of the column of that number in the grid's total line shows the field;
+    // 1 when the control has the column, else 0.
+    virtual int SetColumnTotal(uint32_t number, MeroFD* fd) = 0;
 
 protected:
     ~TObject() = default;
@@ -36,6 +39,8 @@ public:
     virtual void SetFD(MeroFD* fd) = 0;
     // Operation 40: how the column presents its values (1: a flag as a check mark).
     virtual void SetPresentation(int presentation) = 0;
+    // Operation 17: the column's cell in the grid's total line shows the field.
+    virtual void SetTotalFD(MeroFD* fd) = 0;
 
 protected:
     ~TColumn() = default;
@@ -84,6 +89,15 @@ protected:
     ~IWidgetIfD() = default;
 };
 
+// Interface C of a grid: shows (1) or hides (0) the column of that number.
+class IWidgetIfC {
+public:
+    virtual int ShowColumn(uint32_t number, int flag) = 0;
+
+protected:
+    ~IWidgetIfC() = default;
+};
+
 // Interface E of a grid.
 class IWidgetIfE {
 public:
@@ -105,6 +119,7 @@ protected:
 
 inline constexpr Guid IID_WidgetIfA = {0x5a1e2001, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x01}};
 inline constexpr Guid IID_WidgetIfB = {0x5a1e2002, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x02}};
+inline constexpr Guid IID_WidgetIfC = {0x5a1e2003, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x03}};
 inline constexpr Guid IID_WidgetIfD = {0x5a1e2004, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x04}};
 inline constexpr Guid IID_WidgetIfE = {0x5a1e2005, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x05}};
 inline constexpr Guid IID_WidgetIfF = {0x5a1e2006, 0x7e1a, 0x4c00, {0x90, 0x13, 0, 0, 0, 0, 0, 0x06}};

@@ -1,0 +1,60 @@
+// The totals of one grid line over the first cell store, recomputed after an edit.
+#include <cstring>
+
+#include "budget_data.h"
+#include "cell_edit.h"
+#include "sum_arithmetic.h"
+
+namespace velta::budget {
+
+namespace {
+
+constexpr size_t kTotalColumns = 3;
+
+void SetValue(FieldHolder& field, int64_t value) { std::memcpy(field.Storage(), &value, sizeof value); }
+
+}  // namespace
+
+LocFDSum* TBdjData::ColumnField(uint32_t columnId) {
+    const size_t index = columnId - kFirstColumnId;
+    return columnId >= kFirstColumnId && index < columnFields_.size() ? columnFields_[index].get() : nullptr;
+}
+
+void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) {
+    // The total columns come last and have no kind of their own.
+    size_t columns = columnFields_.size();
+    const bool hasTotals = columns >= kTotalColumns && GetColumnKind(kFirstColumnId + columns - 1) == 0 &&
+                           GetColumnKind(kFirstColumnId + columns - 2) == 0 &&
+                           GetColumnKind(kFirstColumnId + columns - kTotalColumns) == 0;
+    LocFDSum* planTotal = nullptr;
+    LocFDSum* factTotal = nullptr;
+    LocFDSum* otherTotal = nullptr;
+    if (hasTotals) {
+        columns -= kTotalColumns;
+        planTotal = columnFields_[columns].get();
+        factTotal = columnFields_[columns + 1].get();
+        otherTotal = columnFields_[columns + 2].get();
+        for (LocFDSum* total : {planTotal, factTotal, otherTotal}) SetValue(*total, 0);
+    }
+    for (size_t i = 0; i < columns; ++i) {
+        const uint32_t column = kFirstColumnId + static_cast<uint32_t>(i);
+        LocFDSum& field = *columnFields_[i];
+        SetValue(field, first_.GetCellSum(column, line));
+        LocFDSum* total = otherTotal;
+        if (IsPlanColumn(column)) {
+            SetCellStyle(context.window, column, line, context.notes, context.marked);
+            total = planTotal;
+        } else if (IsFactColumn(column)) {
+            total = factTotal;
+        } else if (IsBalanceColumn(column)) {
+            total = nullptr;
+        }
+        if (total != nullptr) budget::AddSum(SumOf(*total), SumOf(field));
+    }
+    if (planTotal != nullptr && factTotal != nullptr && otherTotal != nullptr) {
+        CopySum(SumOf(*otherTotal), SumOf(*planTotal));
+        SubSum(SumOf(*otherTotal), SumOf(*factTotal));
+    }
+}
+
+}  // namespace velta::budget
