@@ -12,6 +12,7 @@
 
 #include "field_holders.h"
 #include "period.h"
+#include "report_postings.h"
 #include "report_sums.h"
 #include "velta/abi/forms.h"
 #include "velta/query.h"
@@ -70,8 +71,27 @@ public:
     void LoadPlanSums(int32_t line);
     TableDescr* PlanLines() { return planLines_.DataSet(); }
     TableDescr* PlanBalances() { return planBalances_.DataSet(); }
+    // Runs the full postings of the budget's period and the posting items, then the plan lines of
+    // every line; the report build maps the items onto its rows.
+    void LoadPostings();
+    // The same with the compact postings, one row per side in the structure's currency.
+    void LoadFactSums();
+    TableDescr* Postings() { return postings_.Postings(); }
+    TableDescr* PostingItems() { return postings_.Items(); }
+    // The current row of the compact postings.
+    const CompactPostingRecord& CompactPosting() const { return postings_.Compact(); }
+    // Adds the full postings into the sums map; nothing unless they and the posting items are open.
+    void AccumulateSums();
     // Adds the postings into the sums map, each on the row its side's item was mapped onto.
     void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
+    // The path key of the row the posting item was mapped onto, 0 when none.
+    uint32_t FindRowByKey(int64_t item) { return postings_.PathOfItem(item); }
+    // Maps the posting items of the level owned by one of the owners and referring to the element
+    // onto the path; answers their ids.
+    std::vector<int64_t> MapPostingItems(int32_t level, std::span<const int64_t> owners, int64_t element,
+                                         uint32_t pathKey) {
+        return postings_.MapItems(level, owners, element, pathKey);
+    }
     // The amount of the cell (ReportCellKey), 0 when it holds none.
     int64_t GetCellSum(uint64_t cellKey) const;
     // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.
@@ -145,6 +165,7 @@ private:
     LocFDSum analytics_;  // an 8-byte integer: a sum of no decimals
     rt::TSimpleQuery planLines_;
     rt::TSimpleQuery planBalances_;
+    PostingStatements postings_;
 };
 
 }  // namespace velta::budget

@@ -96,6 +96,36 @@ int32_t ReportPlanLines(int32_t budget, int32_t line, int32_t* lines, int32_t* b
     return 1;
 }
 
+int32_t ReportPostings(test_quilmar_report::PostingsRequest* request) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, request->budget, 1);
+    if (request->compact != 0)
+        engine.LoadFactSums();
+    else
+        engine.LoadPostings();
+    LocalRows(engine.Postings(), &request->postings, nullptr, 0);
+    LocalRows(engine.PostingItems(), &request->items, nullptr, 0);
+    for (test_quilmar_report::PostingsRequest::Mapping& m : request->mappings) {
+        if (m.pathKey == 0) continue;
+        const int64_t owners[] = {m.owner};
+        m.mapped = static_cast<int32_t>(engine.MapPostingItems(m.level, owners, m.element, m.pathKey).size());
+    }
+    if (request->compact != 0 && engine.Postings() != nullptr) {
+        const bdj::CompactPostingRecord& row = engine.CompactPosting();
+        rt::XTop(engine.Postings());
+        for (test_quilmar_report::PostingsRequest::CompactRow& out : request->compactRows) {
+            if (rt::XNext(engine.Postings()) == 0) break;
+            out = {row.date, row.account, row.item, row.amount, row.line};
+        }
+    }
+    engine.AccumulateSums();
+    for (test_quilmar_report::PostingsRequest::ItemPath& path : request->itemPaths)
+        if (path.item != 0) path.pathKey = engine.FindRowByKey(path.item);
+    for (test_quilmar_report::SumsRequest::Cell& cell : request->cells)
+        cell.sum = engine.GetCellSum(bdj::ReportCellKey(cell.pathKey, cell.kind, cell.period, cell.line));
+    return 1;
+}
+
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {
     const bdj::CBldBdjTreeAndCrc32 one;
     rt::XStrCopy(first, one.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));

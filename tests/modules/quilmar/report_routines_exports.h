@@ -80,6 +80,34 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, voi
 // plan lines' keys in the order of their current index.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPlanLines_,
                 int32_t(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width));
+// An engine loaded with the budget runs its full postings (or, with `compact`, the compact ones), maps
+// posting items onto paths as the row build does, adds the full postings into its sums, and answers.
+struct PostingsRequest {
+    int32_t budget;
+    uint8_t compact;
+    struct Mapping {
+        int32_t level;
+        int64_t owner;
+        int64_t element;
+        uint32_t pathKey;
+        int32_t mapped;  // the engine's answer: how many items it mapped
+    } mappings[2];
+    int32_t postings;  // rows of the postings statement, -1 when it did not run
+    int32_t items;     // rows of the posting items, -1 when they did not run
+    struct CompactRow {
+        uint16_t date;
+        int32_t account;
+        int64_t item;
+        int64_t amount;
+        int16_t line;
+    } compactRows[6];  // in the order of the compact postings' index
+    struct ItemPath {
+        int64_t item;
+        uint32_t pathKey;  // FindRowByKey's answer
+    } itemPaths[4];
+    SumsRequest::Cell cells[6];
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPostings_, int32_t(PostingsRequest* request));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 
