@@ -83,6 +83,8 @@ CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     planLines_.Close();
     planBalances_.Close();
     postings_.Close();
+    union_.Close();
+    CloseReportBase();
     ClearReportTables(0);
 }
 
@@ -127,6 +129,8 @@ void CBldBdjTreeAndCrc32::LoadBudget(TBdjData* model, int32_t budget, uint8_t su
     sumsOnly_ = sumsOnly;
     LoadHeader(budget);
     marks_.clear();
+    rows_.clear();
+    union_.Close();
     model_ = model;
 
     if (sumsOnly_ == 0) {

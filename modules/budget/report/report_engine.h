@@ -9,17 +9,35 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "field_holders.h"
 #include "period.h"
 #include "report_postings.h"
 #include "report_sums.h"
+#include "report_union.h"
 #include "velta/abi/forms.h"
 #include "velta/query.h"
 
 namespace velta::budget {
 
 class TBdjData;
+
+// A row of the report: a path of the analytics levels (type 0), or a flat row of the last level (1)
+// or of the first (2), with its item's dictionary entry.
+struct ReportRow {
+    int32_t item = 0;
+    int32_t kind = 0;
+    int32_t parentGroup = 0;
+    std::string code;
+    std::string name;
+    uint8_t level = 0;  // in its dictionary
+    uint8_t treeLevel = 0;
+    uint32_t pathKey = 0;
+    uint32_t parentKey = 0;
+    uint32_t firstLevelKey = 0;
+    uint8_t type = 0;
+};
 
 class CBldBdjTreeAndCrc32 : public MeroBFrame {
 public:
@@ -99,6 +117,45 @@ public:
     bool SumsWritten() const { return sumsWritten_ != 0; }
     // The record filter's answer for a report row of that path key and type.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
+    // The answer for the report base's current row.
+    int FilterRecord() const;
+
+    // Obtains the workstation's work base "m_BdjRepEx" + number, shaped like BdjRepEx, with its four
+    // indexes; with `build`, runs the row build. False when the base cannot be had.
+    bool OpenReportBase(bool build);
+    void CloseReportBase();
+    TableDescr* ReportBase() const { return reportBase_; }
+    // Writes the row into the open report base; true when the base took it.
+    bool InsertReportRow(const ReportRow& row);
+    // A row of the build: into the report base with direct rows, else onto the row list.
+    void AddReportRow(const ReportRow& row);
+    const std::vector<ReportRow>& RowList() const { return rows_; }
+    // Reads the analytics union of the structure's levels (all items with `allItems`, else only the
+    // used ones where the user's settings ask so).
+    void BuildAnalyticsUnion(bool allItems);
+    // The full build, once per engine: the union, the postings, and the rows of every level, written
+    // as one run into the report base or onto the row list.
+    void Build();
+    // The rows of one level under a parent path, and those of the levels below: each item's path key
+    // folds the parent key, the item's groups from the top one down and its id; the posting items of
+    // the level owned by one of `parentItems` and referring to the item are mapped onto the path.
+    void BuildLevelRows(uint32_t parentKey, int32_t level, uint32_t firstLevelKey,
+                        std::span<const int64_t> parentItems);
+    // Rewrites the flat rows of the report base: one per item of the last level (type 1) and, with
+    // more than one level, of the first (type 2), each with its dictionary groups.
+    void ComputeTreeLevels();
+    // Writes the flat row of the row and of its groups not written yet (at most 256).
+    void AddFlatRow(const ReportRow& row, int32_t level, std::set<int32_t>& written);
+    int32_t LevelCount() const { return union_.LevelCount(); }
+    AnalyticsUnion& Union() { return union_; }
+
+    // Writes the row list into an empty report base (opened and built when closed), in one write;
+    // nothing with direct rows.
+    void FillReportTree();
+    // Refills the workstation's report tables: the report base's rows (through the record filter when
+    // the filter is on) into BdjRepEx, the data model's facts into BdjRepSm. False when a table could
+    // not be written.
+    bool FillReportSums(bool rebuild);
 
     // The literal followed by the engine's number: the name of one of its statements or work bases.
     std::string NumberedName(const char* literal) const;
@@ -124,6 +181,7 @@ private:
     void LoadHeader(int32_t budget);
     void LoadAccounts();
     void AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period);
+    bool WriteFactSums();
 
     uint32_t number_;
     TBdjData* model_ = nullptr;
@@ -166,6 +224,12 @@ private:
     rt::TSimpleQuery planLines_;
     rt::TSimpleQuery planBalances_;
     PostingStatements postings_;
+
+    AnalyticsUnion union_;
+    TableDescr* reportBase_ = nullptr;
+    std::vector<ReportRow> rows_;
+    uint8_t rowsBuilt_ = 0;
+    uint8_t flatRowsBuilt_ = 0;
 };
 
 }  // namespace velta::budget

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "report_routines_exports.h"
 #include "storage/schema_files.h"
@@ -378,6 +379,29 @@ TEST_F(BudgetReportPostings, CompactPostingsGiveOneRowPerSideOnTheStructureInIts
     }
     // The compact rows are the window's: the accumulation reads only the full ones.
     EXPECT_EQ(request.cells[0].sum, 0);
+}
+
+// The accounting currency keeps 3 decimals: a fact of 1.234 is 1234 in the model and 1.234000 stored.
+TEST_F(BudgetReportEngine, TheFactsOfTheDataModelGoToTheSumsTableScaledByTheAccountingDecimals) {
+    Database().Execute("DELETE FROM SVal; INSERT INTO SVal (Val_Cd, Val_Nm, Val_Mn) VALUES (0, 'грн', 3)");
+    const test_quilmar_report::FactCell facts[] = {{kMay1, 1001, 1234}, {kJun1, 1002, -5}};
+    struct Reader {
+        storage::Connection& database;
+        std::vector<std::string> sums;
+        static void Read(void* context) {
+            auto* reader = static_cast<Reader*>(context);
+            reader->sums = QueryRows(reader->database,
+                                     "SELECT BdjR_Station, Bdj_Rcd, BdjR_StrRcd, BdjR_CRCRcd, BdjR_DtBeg, BdjR_DtEnd, "
+                                     "BdjR_SmP, BdjR_SmF, BdjR_NppF FROM BdjRepSm ORDER BY BdjR_CRCRcd",
+                                     9);
+        }
+    } reader{Database(), {}};
+    int32_t levels = -1, listed = -1;
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportFill_>(1, facts, 2, &levels, &listed, &Reader::Read, &reader), 1);
+    const std::string station = std::to_string(Host().config().station);
+    EXPECT_EQ(reader.sums, (std::vector<std::string>{station + "|1|10|1001|2024-05-01|2024-05-31|0|1234000|0",
+                                                     station + "|1|10|1002|2024-06-01|2024-06-30|0|-5000|0"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjRepSm"), 0);
 }
 
 TEST_F(BudgetReportEngine, TwoEnginesMadeOneAfterTheOtherNameTheirStatementsApart) {

@@ -1,9 +1,11 @@
 // TestQuilmarRoutines' procedures over the budget report engine.
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "budget_data.h"
 #include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_routines.h"
@@ -124,6 +126,25 @@ int32_t ReportPostings(test_quilmar_report::PostingsRequest* request) {
     for (test_quilmar_report::SumsRequest::Cell& cell : request->cells)
         cell.sum = engine.GetCellSum(bdj::ReportCellKey(cell.pathKey, cell.kind, cell.period, cell.line));
     return 1;
+}
+
+int32_t ReportFill(int32_t budget, const test_quilmar_report::FactCell* facts, int32_t count, int32_t* levels,
+                   int32_t* listed, void (*between)(void*), void* context) {
+    constexpr int32_t kQuarter = 102;
+    constexpr int32_t kMonths = 101;
+    std::unique_ptr<bdj::TBdjData> model;
+    if (count > 0) model = std::make_unique<bdj::TBdjData>(kQuarter, kMonths);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t column = model->RegisterColumn(facts[i].period, bdj::kColumnFact);
+        model->AddSum(column, facts[i].rowKey, facts[i].amount, bdj::kCellSet);
+    }
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(model.get(), budget, 0);
+    const int32_t filled = engine.FillReportSums(false) ? 1 : 0;
+    *levels = engine.LevelCount();
+    *listed = static_cast<int32_t>(engine.RowList().size());
+    between(context);
+    return filled;
 }
 
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {

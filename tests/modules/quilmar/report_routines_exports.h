@@ -108,6 +108,18 @@ struct PostingsRequest {
     SumsRequest::Cell cells[6];
 };
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPostings_, int32_t(PostingsRequest* request));
+// Fact cells of a data model (a quarter of months) that an engine is loaded with.
+struct FactCell {
+    uint16_t period;  // the start of the fact column's period
+    uint32_t rowKey;
+    int64_t amount;  // in the accounting currency's smallest unit
+};
+// An engine loaded with the budget (and a data model holding the facts, when there are any) fills the
+// report tables; `between` is called before the engine ends, which empties them again. The answer is
+// FillReportSums', and the engine's level count and row list size go to `levels` and `listed`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportFill_,
+                int32_t(int32_t budget, const FactCell* facts, int32_t count, int32_t* levels, int32_t* listed,
+                        void (*between)(void*), void* context));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

@@ -473,6 +473,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPlanLines_>(velta::test_quilmar::ReportPlanLines),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPostings_>(velta::test_quilmar::ReportPostings),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportFill_>(velta::test_quilmar::ReportFill),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

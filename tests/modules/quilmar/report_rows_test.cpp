@@ -1,0 +1,158 @@
+// The budget report engine's rows through TestQuilmarRoutines, over synthetic budgets and a small
+// dictionary: the report tables as the engine fills them, read before the engine ends.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/budget_fixtures.h"
+#include "query_rows.h"
+#include "quilmar_fixture.h"
+#include "report_routines_exports.h"
+#include "storage/schema_files.h"
+#include "values/dates.h"
+
+namespace velta::test {
+namespace {
+
+namespace test_quilmar_report = decl::test_quilmar_report;
+using fixtures::BudgetFixtureShape;
+
+constexpr int32_t kBudget = 700;
+
+// What BdjRepEx holds while the engine lives.
+struct Filled {
+    int32_t answer = -1;
+    int32_t levels = -1;
+    int32_t listed = -1;
+    std::map<std::pair<int32_t, int32_t>, int64_t> rows;  // (type, tree level) -> count
+    std::set<std::string> lastLevelKeys;                  // path keys of the tree rows of level 2
+};
+
+class BudgetReportRows : public QuilmarTest {
+protected:
+    // The user (1) holds rights under the access types of economic codes (21) and custom dictionaries
+    // (9), none on the object 0: the access module reports them unrestricted.
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_CdUsr) VALUES (1, 21, 1), (1, 9, 1)");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+
+    // Two levels, every leaf cell planned, so every leaf line has a plan row keyed by its ancestry key.
+    void WriteBudget(std::vector<fixtures::FixtureLevel> levels) {
+        BudgetFixtureShape shape;
+        shape.levels = std::move(levels);
+        shape.start = values::MakeDate(1, 4, 2024);
+        shape.planShare = 1;
+        fixtures::BudgetFixture budget;
+        ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
+    }
+
+    Filled Fill(int32_t budget) {
+        struct Reader {
+            BudgetReportRows* test;
+            Filled* filled;
+            static void Read(void* context) {
+                auto* reader = static_cast<Reader*>(context);
+                for (const std::string& row : QueryRows(reader->test->Database(),
+                                                        "SELECT BdjR_Typ, BdjR_TreeLev, COUNT(*) FROM BdjRepEx "
+                                                        "GROUP BY BdjR_Typ, BdjR_TreeLev",
+                                                        3)) {
+                    const size_t first = row.find('|');
+                    const size_t second = row.find('|', first + 1);
+                    reader->filled->rows[{std::stoi(row.substr(0, first)),
+                                          std::stoi(row.substr(first + 1, second - first - 1))}] =
+                        std::stoll(row.substr(second + 1));
+                }
+                for (const std::string& key :
+                     QueryRows(reader->test->Database(),
+                               "SELECT BdjR_CRCRcd FROM BdjRepEx WHERE BdjR_Typ = 0 AND BdjR_TreeLev = 2", 1))
+                    reader->filled->lastLevelKeys.insert(key);
+            }
+        };
+        Filled filled;
+        Reader reader{this, &filled};
+        filled.answer = Call<test_quilmar_report::f_ReportFill_>(budget, nullptr, 0, &filled.levels, &filled.listed,
+                                                                 &Reader::Read, &reader);
+        return filled;
+    }
+    std::set<std::string> PlanLines() {
+        const std::vector<std::string> lines = QueryRows(Database(), "SELECT DISTINCT BdjCh_Rcd FROM BdjParam", 1);
+        return {lines.begin(), lines.end()};
+    }
+};
+
+// Level 1: economic codes; level 2: a custom dictionary. With groups, codes of 4 leaves under 2
+// groups and entries of 4 leaves, one under each of 4 groups below 2 more: the flat rows bring every
+// group along once.
+TEST_F(BudgetReportRows, EveryPathIsATreeRowAndTheFirstAndLastLevelsGiveFlatRowsWithTheirGroups) {
+    struct Case {
+        const char* name;
+        std::vector<fixtures::FixtureLevel> levels;
+        int64_t firstLevel, secondLevel, lastFlat, firstFlat;
+    };
+    const Case cases[] = {
+        {"3 and 4 items", {{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}}, 3, 12, 4, 3},
+        {"with groups", {{fixtures::kKindKekv, 4, 1}, {1001, 4, 2}}, 4, 16, 10, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Bdj", "BdjStr", "BdjStrRcv", "payek", "SprFAnl", "XANL", "BdjParam", "Pls",
+                                  "AnlCard", "AnlCrdRcv", "BdjStrSchD", "BdjStrSchK", "BdjStrSchPr"})
+            Database().Execute(std::string("DELETE FROM ") + table);
+        WriteBudget(c.levels);
+        const Filled filled = Fill(kBudget);
+        EXPECT_EQ(filled.answer, 1);
+        EXPECT_EQ(filled.levels, 2);
+        EXPECT_EQ(filled.listed, c.firstLevel + c.secondLevel);
+        const std::map<std::pair<int32_t, int32_t>, int64_t> rows = {
+            {{0, 1}, c.firstLevel}, {{0, 2}, c.secondLevel}, {{1, 0}, c.lastFlat}, {{2, 0}, c.firstFlat}};
+        EXPECT_EQ(filled.rows, rows);
+        // The budget's lines are the ancestry keys of the same paths.
+        EXPECT_EQ(filled.lastLevelKeys, PlanLines());
+    }
+}
+
+// One level of a custom dictionary whose only leaf lies under a chain of 300 groups.
+TEST_F(BudgetReportRows, AFlatRowBringsAtMost256OfItsGroups) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP) VALUES (50, 104, 104);"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd) VALUES (5, 50, '2024-01-01', '2024-12-31');"
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (50, 0, 1001, 'Level');"
+        "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own, SprF_Cd, SprF_Nm1) WITH RECURSIVE chain(n) AS "
+        "(SELECT 1 UNION ALL SELECT n + 1 FROM chain WHERE n < 300) SELECT 100001, n, n - 1, 'G' || n, 'Group' "
+        "FROM chain;"
+        "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own, SprF_Cd, SprF_Nm1) VALUES (100001, 1000, 300, 'L', "
+        "'Leaf');");
+    const Filled filled = Fill(5);
+    EXPECT_EQ(filled.levels, 1);
+    const std::map<std::pair<int32_t, int32_t>, int64_t> rows = {{{0, 1}, 1}, {{1, 0}, 257}};
+    EXPECT_EQ(filled.rows, rows);
+}
+
+// The user's view 5 marks one path of the last level: the filter hides every other tree row; flat
+// rows always show. A view without marks shows every row.
+TEST_F(BudgetReportRows, TheSwitchedOnFilterKeepsTheMarkedTreeRowsAndEveryFlatRow) {
+    WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
+    const std::string marked = *PlanLines().begin();
+    Database().Execute(
+        "INSERT INTO BdjNst (Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC) VALUES (700, 1, 5, 1);"
+        "INSERT INTO BdjAcc (BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (5, 700, " +
+        marked + ")");
+    Filled filled = Fill(kBudget);
+    std::map<std::pair<int32_t, int32_t>, int64_t> rows = {{{0, 2}, 1}, {{1, 0}, 4}, {{2, 0}, 3}};
+    EXPECT_EQ(filled.rows, rows);
+    EXPECT_EQ(filled.lastLevelKeys, std::set<std::string>{marked});
+
+    Database().Execute("DELETE FROM BdjAcc");
+    filled = Fill(kBudget);
+    rows = {{{0, 1}, 3}, {{0, 2}, 12}, {{1, 0}, 4}, {{2, 0}, 3}};
+    EXPECT_EQ(filled.rows, rows);
+}
+
+}  // namespace
+}  // namespace velta::test
