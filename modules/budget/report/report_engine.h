@@ -147,6 +147,20 @@ public:
     // Writes the flat row of the row and of its groups not written yet (at most 256).
     void AddFlatRow(const ReportRow& row, int32_t level, std::set<int32_t>& written);
     int32_t LevelCount() const { return union_.LevelCount(); }
+
+    // Called for each row the lazy walk writes, before it is inserted.
+    using RowCallback = void (*)(void* argument);
+    // Writes the rows of the level under the parent path into the target (a base with the report
+    // row's fields, positioned by its current index on tree level and parent key), unless it holds
+    // some there already; with `recurse`, the levels below too. With `parentItems`, the posting items
+    // are mapped as in the build.
+    void WalkReportRows(uint32_t parentKey, int32_t level, TableDescr* target, RowCallback callback, void* argument,
+                        bool recurse, const std::vector<int64_t>* parentItems);
+    // The filter form's marks of the report base's tree rows (mark set 2911, by bookmark): every row
+    // below the path, and the path's own row and its ancestors until one has another marked child.
+    void MarkSubtree(uint32_t pathKey, int mark);
+    void MarkAncestors(uint32_t pathKey, int mark);
+    static constexpr uint32_t kMarkSet = 2911;
     AnalyticsUnion& Union() { return union_; }
 
     // Writes the row list into an empty report base (opened and built when closed), in one write;

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "budget_data.h"
+#include "budget_tables.h"
 #include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_routines.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/fields.h"
+#include "velta/proc.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -145,6 +149,59 @@ int32_t ReportFill(int32_t budget, const test_quilmar_report::FactCell* facts, i
     *listed = static_cast<int32_t>(engine.RowList().size());
     between(context);
     return filled;
+}
+
+int32_t ReportWalk(int32_t budget, int32_t* counts) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 1);
+    engine.BuildAnalyticsUnion(true);
+    TableDescr* target = rt::DmFindFD(&bdj::g_bdjRepExTable, "WalkTarget");
+    if (target == nullptr || rt::XOpen(target, 0) == 0) return 0;
+    rt::XDefineIndex(target, 5, "BdjR_TreeLev,BdjR_CRCPRcd");
+    rt::XSelectIndex(target, 5);
+    int32_t calls = 0;
+    const bdj::CBldBdjTreeAndCrc32::RowCallback count = [](void* argument) { ++*static_cast<int32_t*>(argument); };
+    engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
+    counts[0] = static_cast<int32_t>(rt::YRecCount(target));
+    engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
+    counts[1] = static_cast<int32_t>(rt::YRecCount(target));
+    rt::XTop(target);
+    rt::XNext(target);
+    engine.WalkReportRows(static_cast<uint32_t>(bdj::g_bdjRepEx.crcRcd), 2, target, count, &calls, false, nullptr);
+    counts[2] = static_cast<int32_t>(rt::YRecCount(target));
+    rt::XDeleteAll(target);
+    engine.WalkReportRows(0, 1, target, count, &calls, true, nullptr);
+    counts[3] = static_cast<int32_t>(rt::YRecCount(target));
+    counts[4] = calls;
+    rt::XClose(target);
+    rt::DmFreeBase(target);
+    return 1;
+}
+
+int32_t ReportMarks(int32_t budget, int32_t* marked) {
+    static rt::Proxy<decl::quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 0);
+    engine.FillReportTree();
+    TableDescr* base = engine.ReportBase();
+    const std::vector<bdj::ReportRow>& rows = engine.RowList();
+    if (base == nullptr || rows.size() < 3) return 0;
+    const auto count = [&] {
+        int32_t marks = 0;
+        rt::XTop(base);
+        while (rt::XNext(base) != 0)
+            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, rt::XBookmark(base)) != 0) ++marks;
+        return marks;
+    };
+    engine.MarkAncestors(rows[1].pathKey, 1);
+    marked[0] = count();
+    engine.MarkAncestors(rows[2].pathKey, 1);
+    marked[1] = count();
+    engine.MarkSubtree(rows[0].pathKey, 1);
+    marked[2] = count();
+    engine.MarkSubtree(rows[0].pathKey, 0);
+    marked[3] = count();
+    return 1;
 }
 
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {

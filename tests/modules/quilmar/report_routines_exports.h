@@ -120,6 +120,14 @@ struct FactCell {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportFill_,
                 int32_t(int32_t budget, const FactCell* facts, int32_t count, int32_t* levels, int32_t* listed,
                         void (*between)(void*), void* context));
+// An engine loaded with the budget walks its rows lazily into a work base of BdjRepEx's shape: level
+// 1 (rows after it), level 1 again, level 2 under the first row, then all levels into the emptied
+// base; the last entry is how often the callback was called.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportWalk_, int32_t(int32_t budget, int32_t* counts));
+// An engine's report base of the budget's rows; the first row of level 1 has children A and B. After
+// marking A's ancestors, B's ancestors, A's parent's subtree, and unmarking that subtree: the count
+// of marked rows after each.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMarks_, int32_t(int32_t budget, int32_t* marked));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

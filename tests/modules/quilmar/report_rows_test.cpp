@@ -154,5 +154,22 @@ TEST_F(BudgetReportRows, TheSwitchedOnFilterKeepsTheMarkedTreeRowsAndEveryFlatRo
     EXPECT_EQ(filled.rows, rows);
 }
 
+// Levels of 3 and 4 items.
+TEST_F(BudgetReportRows, TheLazyWalkWritesALevelUnderAParentOnceAndTheLevelsBelowWhenAsked) {
+    WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
+    int32_t counts[5] = {};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportWalk_>(kBudget, counts), 1);
+    EXPECT_EQ(std::vector<int32_t>(counts, counts + 5), (std::vector<int32_t>{3, 3, 7, 15, 22}));
+}
+
+// A marked row marks its ancestors until one has another marked child; a subtree is marked and
+// unmarked whole.
+TEST_F(BudgetReportRows, MarksSpreadToAncestorsAndSubtrees) {
+    WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
+    int32_t marked[4] = {};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportMarks_>(kBudget, marked), 1);
+    EXPECT_EQ(std::vector<int32_t>(marked, marked + 4), (std::vector<int32_t>{2, 2, 5, 1}));
+}
+
 }  // namespace
 }  // namespace velta::test
