@@ -147,6 +147,12 @@ public:
     // Writes the flat row of the row and of its groups not written yet (at most 256).
     void AddFlatRow(const ReportRow& row, int32_t level, std::set<int32_t>& written);
     int32_t LevelCount() const { return union_.LevelCount(); }
+    // The build then matches budget lines without analytics to the paths instead of writing rows:
+    // a line whose key is a path of the structure gets the analytic card's items of the path (made
+    // where missing) and the last one's id in BdjP_Anl, in every budget of the structure.
+    void SetMatchingMode() { matching_ = 1; }
+    // The lines the build has left unmatched, by (line, structure).
+    const std::set<std::pair<int32_t, int32_t>>& UnmatchedPlans() const { return unmatchedPlans_; }
 
     // Called for each row the lazy walk writes, before it is inserted.
     using RowCallback = void (*)(void* argument);
@@ -196,6 +202,9 @@ private:
     void LoadAccounts();
     void AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period);
     bool WriteFactSums();
+    void LoadUnmatchedLines();
+    // Matches the path of the path map ending at the level; false when its writes failed.
+    bool MatchPath(uint32_t pathKey, int32_t level);
 
     uint32_t number_;
     TBdjData* model_ = nullptr;
@@ -244,6 +253,10 @@ private:
     std::vector<ReportRow> rows_;
     uint8_t rowsBuilt_ = 0;
     uint8_t flatRowsBuilt_ = 0;
+    uint8_t matching_ = 0;
+    std::set<std::pair<int32_t, int32_t>> unmatchedPlans_;
+    std::set<std::pair<int32_t, int32_t>> unmatchedBalances_;
+    std::map<int32_t, UnionItem> pathMap_;
 };
 
 }  // namespace velta::budget

@@ -68,7 +68,7 @@ void DeleteRowsOfType(TableDescr* base, int32_t type) {
 }  // namespace
 
 void CBldBdjTreeAndCrc32::BuildAnalyticsUnion(bool allItems) {
-    union_.Build(structure_, !allItems && UsedAnalyticsOnly(),
+    union_.Build(structure_, matching_ == 0 && !allItems && UsedAnalyticsOnly(),
                  {NumberedName(kItemsUnion), NumberedName(kGroupsUnion), NumberedName(kLevels)});
 }
 
@@ -77,10 +77,19 @@ void CBldBdjTreeAndCrc32::Build() {
     BuildAnalyticsUnion(false);
     rowsBuilt_ = 1;
     if (reportBase_ == nullptr) OpenReportBase(false);
+    const int64_t topItems[] = {0};
+    if (matching_ != 0) {
+        LoadUnmatchedLines();
+        // One write for every matched line, each line a savepoint of its own within it.
+        rt::TableTransaction write(&g_bdjParamTable);
+        if (!write.IsOpen()) return;
+        BuildLevelRows(0, 1, 0, topItems);
+        write.Commit();
+        return;
+    }
     LoadPostings();
     std::optional<BulkWrite> write;
     if (reportBase_ != nullptr) write.emplace(reportBase_);
-    const int64_t topItems[] = {0};
     BuildLevelRows(0, 1, 0, topItems);
     if (write && write->Open()) write->Commit();
 }
@@ -88,13 +97,17 @@ void CBldBdjTreeAndCrc32::Build() {
 void CBldBdjTreeAndCrc32::BuildLevelRows(uint32_t parentKey, int32_t level, uint32_t firstLevelKey,
                                          std::span<const int64_t> parentItems) {
     for (const UnionItem& item : union_.ItemsOf(level)) {
+        if (matching_ != 0 && unmatchedPlans_.empty() && unmatchedBalances_.empty()) return;
         uint32_t path = parentKey;
         for (const int32_t group : union_.AncestorsOf(level, item.owner))
             path = CrcStep(path, static_cast<uint32_t>(group));
         path = CrcStep(path, static_cast<uint32_t>(item.rcd));
-        const std::vector<int64_t> items = MapPostingItems(level, parentItems, item.rcd, path);
+        pathMap_[level] = item;
+        if (matching_ != 0 && level == union_.LevelCount()) MatchPath(path, level);
+        const std::vector<int64_t> items =
+            matching_ != 0 ? std::vector<int64_t>() : MapPostingItems(level, parentItems, item.rcd, path);
         const uint32_t first = level == 1 ? path : firstLevelKey;
-        if (sumsOnly_ == 0)
+        if (sumsOnly_ == 0 && matching_ == 0)
             AddReportRow({item.rcd, item.kind, item.owner, item.code, item.name, static_cast<uint8_t>(item.level),
                           static_cast<uint8_t>(level), path, parentKey, first, 0});
         if (level < union_.LevelCount()) BuildLevelRows(path, level + 1, first, items);

@@ -204,6 +204,13 @@ int32_t ReportMarks(int32_t budget, int32_t* marked) {
     return 1;
 }
 
+int32_t ReportMatch(int32_t budget) {
+    bdj::CBldBdjTreeAndCrc32 engine(nullptr, budget);
+    engine.SetMatchingMode();
+    engine.Build();
+    return static_cast<int32_t>(engine.UnmatchedPlans().size());
+}
+
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {
     const bdj::CBldBdjTreeAndCrc32 one;
     rt::XStrCopy(first, one.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));

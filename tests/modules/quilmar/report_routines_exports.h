@@ -128,6 +128,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportWalk_, int32_t(int32_t budget, int3
 // marking A's ancestors, B's ancestors, A's parent's subtree, and unmarking that subtree: the count
 // of marked rows after each.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMarks_, int32_t(int32_t budget, int32_t* marked));
+// An engine made with the budget matches the budget lines without analytics to its paths; the
+// answer is the number of plan lines (line, structure) it left unmatched.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMatch_, int32_t(int32_t budget));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

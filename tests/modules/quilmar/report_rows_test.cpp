@@ -80,6 +80,10 @@ protected:
                                                                  &Reader::Read, &reader);
         return filled;
     }
+    int64_t Count(const std::string& sql) {
+        storage::Statement count = Database().Prepare(sql);
+        return count.Step() ? count.ColumnInt(0) : -1;
+    }
     std::set<std::string> PlanLines() {
         const std::vector<std::string> lines = QueryRows(Database(), "SELECT DISTINCT BdjCh_Rcd FROM BdjParam", 1);
         return {lines.begin(), lines.end()};
@@ -169,6 +173,56 @@ TEST_F(BudgetReportRows, MarksSpreadToAncestorsAndSubtrees) {
     int32_t marked[4] = {};
     ASSERT_EQ(Call<test_quilmar_report::f_ReportMarks_>(kBudget, marked), 1);
     EXPECT_EQ(std::vector<int32_t>(marked, marked + 4), (std::vector<int32_t>{2, 2, 5, 1}));
+}
+
+// Levels of 3 and 4 items on the structure's card 30, every path planned, one line (12345) naming
+// no path, and a balance on the first line. The items of the card are those the budget writes, or
+// none (made by the matching); the first line's balance may be refused, which leaves that line
+// unmatched and none of its writes behind.
+TEST_F(BudgetReportRows, MatchingGivesEveryLineOfAPathTheCardItemOfItsLastLevel) {
+    struct Case {
+        const char* name;
+        bool removeItems;
+        bool refuseBalance;
+        int32_t unmatched;
+        int64_t items, matchedRows;
+    };
+    const Case cases[] = {
+        {"the items are there", false, false, 1, 15, 12 * 3},
+        {"the items are made", true, false, 1, 15, 12 * 3},
+        {"the first line's balance is refused", true, true, 2, 14, 11 * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Bdj", "BdjStr", "BdjStrRcv", "payek", "SprFAnl", "XANL", "BdjParam", "BdjPSld",
+                                  "Pls", "AnlCard", "AnlCrdRcv", "BdjStrSchD", "BdjStrSchK", "BdjStrSchPr"})
+            Database().Execute(std::string("DELETE FROM ") + table);
+        Database().Execute("DROP TRIGGER IF EXISTS temp.RefuseBalance");
+        WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
+        const std::string first = *PlanLines().begin();
+        Database().Execute(
+            "UPDATE BdjStr SET BdjStr_AnlCrd = 30;"
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Anl) VALUES "
+            "(700, 12345, '2024-04-01', '2024-04-30', 1, 0, 0);"
+            "INSERT INTO BdjPSld (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Anl) VALUES "
+            "(700, " +
+            first + ", '2024-04-01', '2024-06-30', 1, 0, 0)");
+        if (c.removeItems) Database().Execute("DELETE FROM XANL");
+        if (c.refuseBalance)
+            Database().Execute(
+                "CREATE TEMP TRIGGER RefuseBalance BEFORE UPDATE ON BdjPSld BEGIN SELECT RAISE(ABORT, "
+                "'refused'); END");
+        EXPECT_EQ(Call<test_quilmar_report::f_ReportMatch_>(kBudget), c.unmatched);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM XANL WHERE XAnl_CdCrd = 30"), c.items);
+        // Each matched row names the card's item of its path's last level, whose element is the
+        // path's last item and whose owner the item of its first.
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjParam p JOIN XANL x ON x.XANL_RCD = p.BdjP_Anl JOIN XANL o ON "
+                        "o.XANL_RCD = x.XANL_OWN WHERE x.XAnl_Lvl = 2 AND x.XAnl_CdCrd = 30 AND o.XAnl_Lvl = 1 AND "
+                        "o.XANL_OWN = 0"),
+                  c.matchedRows);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjParam WHERE BdjP_Anl = 0"), 3 * 12 + 1 - c.matchedRows);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjPSld WHERE BdjP_Anl <> 0"), c.refuseBalance ? 0 : 1);
+    }
 }
 
 }  // namespace
