@@ -110,6 +110,7 @@ public:
                                          uint32_t pathKey) {
         return postings_.MapItems(level, owners, element, pathKey);
     }
+    const ReportSums& Sums() const { return sums_; }
     // The amount of the cell (ReportCellKey), 0 when it holds none.
     int64_t GetCellSum(uint64_t cellKey) const;
     // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.

@@ -211,6 +211,17 @@ int32_t ReportMatch(int32_t budget) {
     return static_cast<int32_t>(engine.UnmatchedPlans().size());
 }
 
+int32_t ReportCells(int32_t budget, test_quilmar_report::CellSink* sink, void* context) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 1);
+    engine.Build();
+    engine.AccumulateSums();
+    for (const auto& [key, amount] : engine.Sums())
+        sink(context, static_cast<uint32_t>(key >> 32), static_cast<uint16_t>(key >> 8), static_cast<uint8_t>(key),
+             amount);
+    return 1;
+}
+
 int32_t ReportEngineNames(char* first, char* second, int32_t width) {
     const bdj::CBldBdjTreeAndCrc32 one;
     rt::XStrCopy(first, one.NumberedName("qwBdjStrSch").c_str(), static_cast<size_t>(width));

@@ -131,6 +131,10 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMarks_, int32_t(int32_t budget, int
 // An engine made with the budget matches the budget lines without analytics to its paths; the
 // answer is the number of plan lines (line, structure) it left unmatched.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMatch_, int32_t(int32_t budget));
+// An engine loaded with the budget for sums only builds its rows (mapping the posting items onto
+// them) and adds the postings up; every cell of its sums goes to the sink.
+using CellSink = void(void* context, uint32_t pathKey, uint16_t period, uint8_t line, int64_t amount);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportCells_, int32_t(int32_t budget, CellSink* sink, void* context));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

@@ -121,6 +121,19 @@ TEST_F(BudgetReportRows, EveryPathIsATreeRowAndTheFirstAndLastLevelsGiveFlatRows
     }
 }
 
+// Economic codes restricted for the user (no rights under type 21 at all), who is granted the first
+// and the third of the three: the union reads those two only.
+TEST_F(BudgetReportRows, ARestrictedKindGivesTheItemsTheUserIsGranted) {
+    WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
+    Database().Execute(
+        "DELETE FROM UserOuDoc WHERE UsrDoc_CdBpr = 21;"
+        "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES "
+        "(21, 0, 1000001, 0, 1), (21, 0, 1000003, 0, 1), (21, 0, 1000002, 0, 2)");
+    const Filled filled = Fill(kBudget);
+    const std::map<std::pair<int32_t, int32_t>, int64_t> rows = {{{0, 1}, 2}, {{0, 2}, 8}, {{1, 0}, 4}, {{2, 0}, 2}};
+    EXPECT_EQ(filled.rows, rows);
+}
+
 // One level of a custom dictionary whose only leaf lies under a chain of 300 groups.
 TEST_F(BudgetReportRows, AFlatRowBringsAtMost256OfItsGroups) {
     Database().Execute(
@@ -223,6 +236,37 @@ TEST_F(BudgetReportRows, MatchingGivesEveryLineOfAPathTheCardItemOfItsLastLevel)
         EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjParam WHERE BdjP_Anl = 0"), 3 * 12 + 1 - c.matchedRows);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjPSld WHERE BdjP_Anl <> 0"), c.refuseBalance ? 0 : 1);
     }
+}
+
+// A quarter of postings, some in another currency, some outside it, some on both sides, over paths
+// with groups at both levels: the report's cells of the scheme accounts' lines hold the oracle's facts
+// of every leaf line (6 decimals, so the oracle's unit is the stored one).
+TEST_F(BudgetReportRows, PostingsAddUpOnTheRowsTheirItemsMapOntoAsTheOracleFoldsThem) {
+    BudgetFixtureShape shape;
+    shape.levels = {{fixtures::kKindKekv, 5, 1}, {1001, 4, 1}};
+    shape.start = values::MakeDate(1, 4, 2024);
+    shape.factSources = 2;
+    shape.planShare = 1;
+    shape.postings = 400;
+    shape.foreignShare = 0.3;
+    shape.outsideShare = 0.1;
+    shape.bothSidesShare = 0.3;
+    shape.decimals = 6;
+    fixtures::BudgetFixture budget;
+    ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
+    const std::set<std::string> leaves = PlanLines();
+    fixtures::FixtureSums expected;
+    for (const auto& [key, amount] : budget.factLines)
+        if (leaves.contains(std::to_string(static_cast<int32_t>(key.first)))) expected[key] = amount;
+    ASSERT_FALSE(expected.empty());
+
+    fixtures::FixtureSums cells;
+    const auto sink = [](void* context, uint32_t path, uint16_t period, uint8_t line, int64_t amount) {
+        // Line 0 takes the sides on accounts outside the structure, which no column shows.
+        if (line != 0) (*static_cast<fixtures::FixtureSums*>(context))[{path, period}] += amount;
+    };
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportCells_>(kBudget, +sink, &cells), 1);
+    EXPECT_EQ(cells, expected);
 }
 
 }  // namespace

@@ -477,6 +477,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportWalk_>(velta::test_quilmar::ReportWalk),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMarks_>(velta::test_quilmar::ReportMarks),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMatch_>(velta::test_quilmar::ReportMatch),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportCells_>(velta::test_quilmar::ReportCells),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
