@@ -47,7 +47,7 @@ CREATE TABLE BnkDocR (bookmark INTEGER PRIMARY KEY, BnkDoc_Rcd INTEGER, BnkDoc_C
 -- KEKV codes: PayEK_RcdSCRK the aggregating KEKV (0 none), PayEK_RcdPar the parent, PayEK_TypPar the kind bits.
 CREATE TABLE payek (bookmark INTEGER PRIMARY KEY, PayEK_Rcd INTEGER, PayEK_RcdSCRK INTEGER,
   payek_cd TEXT COLLATE VNOCASE, PayEK_CdF TEXT COLLATE VNOCASE, PayEK_Nm TEXT COLLATE VNOCASE,
-  PayEK_TypPar INTEGER DEFAULT 0, PayEK_RcdPar INTEGER DEFAULT 0);
+  PayEK_TypPar INTEGER DEFAULT 0, PayEK_RcdPar INTEGER DEFAULT 0, PayEK_Lev INTEGER DEFAULT 1);
 -- The imports find a KEKV by its code, the windows by its record number.
 CREATE INDEX PayEK_ByCode ON payek (payek_cd);
 CREATE INDEX PayEK_ByRecord ON payek (PayEK_Rcd);
@@ -84,7 +84,7 @@ CREATE TABLE SelSvPrm (bookmark INTEGER PRIMARY KEY, SelSv_User INTEGER, SelSv_K
   SelSv_Block BLOB);
 CREATE UNIQUE INDEX SelSvPrm_ByOwner ON SelSvPrm (SelSv_User, SelSv_Kind, SelSv_Window);
 CREATE TABLE SprSpp (bookmark INTEGER PRIMARY KEY, SprSp_Rcd INTEGER, SprSp_Cd TEXT COLLATE VNOCASE,
-  SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER, SprSP_Grp INTEGER DEFAULT 0);
+  SprSp_Nm TEXT COLLATE VNOCASE, SprSP_CdSpr INTEGER, SprSP_Grp INTEGER DEFAULT 0, SprSPP_Lev INTEGER DEFAULT 1);
 CREATE TABLE SprF (bookmark INTEGER PRIMARY KEY, SprF_Spr INTEGER, SprF_Rcd INTEGER, SprF_Txt TEXT);
 CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_Rcd INTEGER,
   CrtSch_CdKPKR TEXT COLLATE VNOCASE, CrtSch_CdRecv TEXT COLLATE VNOCASE, CrtSch_CdFND TEXT COLLATE VNOCASE,
@@ -92,7 +92,7 @@ CREATE TABLE vwCrtSch (bookmark INTEGER PRIMARY KEY, CrtSch_Rcd INTEGER, CrtFrm_
   CrtSch_Bank INTEGER);
 CREATE TABLE TUVELO (bookmark INTEGER PRIMARY KEY, Tuvelo_Rcd INTEGER, Tuvelo_Cd TEXT COLLATE VNOCASE,
   Tuvelo_Nm TEXT COLLATE VNOCASE, Tuvelo_TypPar INTEGER DEFAULT 0, Tuvelo_DatBeg TEXT DEFAULT '1876-12-31',
-  Tuvelo_DatEnd TEXT DEFAULT '1876-12-31', Tuvelo_RcdPar INTEGER DEFAULT 0);
+  Tuvelo_DatEnd TEXT DEFAULT '1876-12-31', Tuvelo_RcdPar INTEGER DEFAULT 0, Tuvelo_Lev INTEGER DEFAULT 1);
 -- The chart of accounts: an account's code and the analytic card its postings' items belong to (0 none).
 CREATE TABLE Pls (bookmark INTEGER PRIMARY KEY, Pls_Rcd INTEGER, Pls_Cd TEXT COLLATE VNOCASE, Pls_CdAnl INTEGER DEFAULT 0);
 -- Analytic cards (AnlCrd_NumLvl levels) and the receiver of each level: its number from 1 and analytics kind.

@@ -32,6 +32,7 @@ RecordMarks::RecordMarks(Host& host) : host_(host) {
     quentar.Add<quentar::s_MarkRecordAbs_, &RecordMarks::MarkRecordAbs>();
     quentar.Add<quentar::s_MarkAllRecordsRcd_, &RecordMarks::MarkAllRecordsRcd>();
     quentar.Add<quentar::s_IsRecordMarked_, &RecordMarks::IsRecordMarked>();
+    quentar.Add<quentar::s_IsRecordMarkedAbs_, &RecordMarks::IsRecordMarkedAbs>();
     quentar.Add<quentar::s_IsRecordMarkedRcd_, &RecordMarks::IsRecordMarkedRcd>();
     quentar.Add<quentar::s_GetFirstMarkRcd_, &RecordMarks::GetFirstMarkRcd>();
     quentar.Add<quentar::s_GetNextMarkRcd_, &RecordMarks::GetNextMarkRcd>();
@@ -128,6 +129,11 @@ int RecordMarks::MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, in
 int RecordMarks::IsRecordMarked(uint32_t markers, int32_t record) {
     auto it = Current().sets_.find(markers);
     return it != Current().sets_.end() && it->second.contains({nullptr, record}) ? 1 : 0;
+}
+
+uint8_t RecordMarks::IsRecordMarkedAbs(uint32_t markers, int64_t bookmark) {
+    auto it = Current().sets_.find(markers);
+    return it != Current().sets_.end() && it->second.contains({nullptr, bookmark}) ? 1 : 0;
 }
 
 uint8_t RecordMarks::IsRecordMarkedRcd(uint32_t markers, int32_t record) {

@@ -25,6 +25,8 @@ public:
     static int MarkRecordAbs(uint32_t markers, int32_t first, int32_t last, int mark);
     static int MarkAllRecordsRcd(uint32_t markers, TableDescr* table, const MeroFD* recordField);
     static int IsRecordMarked(uint32_t markers, int32_t record);
+    // A record of no table, as s_MarkRecordAbs_ marks it, named by a bookmark.
+    static uint8_t IsRecordMarkedAbs(uint32_t markers, int64_t bookmark);
     static uint8_t IsRecordMarkedRcd(uint32_t markers, int32_t record);
     static uint8_t GetFirstMarkRcd(uint32_t markers, int32_t* record);
     static uint8_t GetNextMarkRcd(uint32_t markers, int32_t* record);

@@ -29,6 +29,8 @@ constexpr Statement kAccounts = sql::Named("qwBdjStrSch");
 constexpr Statement kPlanLines = sql::Named("qwPlanSm");
 constexpr Statement kPlanBalances = sql::Named("qwPlanBSld");
 constexpr const char* kClearStatement = "pClRpTbl";
+constexpr const char* kPostings = "qwSrdPrw";
+constexpr const char* kPostingItems = "qwXAnl";
 constexpr const char* kReportTables[] = {"BdjRepEx", "BdjRepSm"};
 constexpr uint32_t kAccountIndex = 2;
 constexpr int kExtendedRun = 1;
@@ -80,6 +82,9 @@ CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     accounts_.Close();
     planLines_.Close();
     planBalances_.Close();
+    postings_.Close();
+    union_.Close();
+    CloseReportBase();
     ClearReportTables(0);
 }
 
@@ -124,6 +129,8 @@ void CBldBdjTreeAndCrc32::LoadBudget(TBdjData* model, int32_t budget, uint8_t su
     sumsOnly_ = sumsOnly;
     LoadHeader(budget);
     marks_.clear();
+    rows_.clear();
+    union_.Close();
     model_ = model;
 
     if (sumsOnly_ == 0) {
@@ -251,6 +258,26 @@ void CBldBdjTreeAndCrc32::LoadPlanSums(int32_t line) {
         if (plan.byLine && rt::XHasIndex(rows, 3) == 0) rt::XDefineIndex(rows, 3, "BdjCh_Rcd,BdjP_DateB,BdjP_DateE");
         rt::XSelectIndex(rows, 2);
     }
+}
+
+void CBldBdjTreeAndCrc32::LoadPostings() {
+    const rt::ScopeRecBuf keepBudget(&g_bdjTable);
+    const rt::ScopeRecBuf keepStructure(&g_bdjStrTable);
+    postings_.LoadFull({structure_, start_, end_}, NumberedName(kPostings), NumberedName(kPostingItems));
+    LoadPlanSums(0);
+}
+
+void CBldBdjTreeAndCrc32::LoadFactSums() {
+    const rt::ScopeRecBuf keepBudget(&g_bdjTable);
+    const rt::ScopeRecBuf keepStructure(&g_bdjStrTable);
+    postings_.LoadCompact({structure_, start_, end_}, rt::XSystemInfo().nationalCurrency, NumberedName(kPostings),
+                          NumberedName(kPostingItems));
+    LoadPlanSums(0);
+}
+
+void CBldBdjTreeAndCrc32::AccumulateSums() {
+    if (!postings_.FullOpen() || postings_.Items() == nullptr) return;
+    AccumulateSums(postings_.FullRows(), postings_.ItemPaths());
 }
 
 void CBldBdjTreeAndCrc32::AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items) {

@@ -9,16 +9,35 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "field_holders.h"
 #include "period.h"
+#include "report_postings.h"
 #include "report_sums.h"
+#include "report_union.h"
 #include "velta/abi/forms.h"
 #include "velta/query.h"
 
 namespace velta::budget {
 
 class TBdjData;
+
+// A row of the report: a path of the analytics levels (type 0), or a flat row of the last level (1)
+// or of the first (2), with its item's dictionary entry.
+struct ReportRow {
+    int32_t item = 0;
+    int32_t kind = 0;
+    int32_t parentGroup = 0;
+    std::string code;
+    std::string name;
+    uint8_t level = 0;  // in its dictionary
+    uint8_t treeLevel = 0;
+    uint32_t pathKey = 0;
+    uint32_t parentKey = 0;
+    uint32_t firstLevelKey = 0;
+    uint8_t type = 0;
+};
 
 class CBldBdjTreeAndCrc32 : public MeroBFrame {
 public:
@@ -70,8 +89,28 @@ public:
     void LoadPlanSums(int32_t line);
     TableDescr* PlanLines() { return planLines_.DataSet(); }
     TableDescr* PlanBalances() { return planBalances_.DataSet(); }
+    // Runs the full postings of the budget's period and the posting items, then the plan lines of
+    // every line; the report build maps the items onto its rows.
+    void LoadPostings();
+    // The same with the compact postings, one row per side in the structure's currency.
+    void LoadFactSums();
+    TableDescr* Postings() { return postings_.Postings(); }
+    TableDescr* PostingItems() { return postings_.Items(); }
+    // The current row of the compact postings.
+    const CompactPostingRecord& CompactPosting() const { return postings_.Compact(); }
+    // Adds the full postings into the sums map; nothing unless they and the posting items are open.
+    void AccumulateSums();
     // Adds the postings into the sums map, each on the row its side's item was mapped onto.
     void AccumulateSums(std::span<const PostingRow> postings, const PostingItemPaths& items);
+    // The path key of the row the posting item was mapped onto, 0 when none.
+    uint32_t FindRowByKey(int64_t item) { return postings_.PathOfItem(item); }
+    // Maps the posting items of the level owned by one of the owners and referring to the element
+    // onto the path; answers their ids.
+    std::vector<int64_t> MapPostingItems(int32_t level, std::span<const int64_t> owners, int64_t element,
+                                         uint32_t pathKey) {
+        return postings_.MapItems(level, owners, element, pathKey);
+    }
+    const ReportSums& Sums() const { return sums_; }
     // The amount of the cell (ReportCellKey), 0 when it holds none.
     int64_t GetCellSum(uint64_t cellKey) const;
     // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.
@@ -79,6 +118,65 @@ public:
     bool SumsWritten() const { return sumsWritten_ != 0; }
     // The record filter's answer for a report row of that path key and type.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
+    // The answer for the report base's current row.
+    int FilterRecord() const;
+
+    // Obtains the workstation's work base "m_BdjRepEx" + number, shaped like BdjRepEx, with its four
+    // indexes; with `build`, runs the row build. False when the base cannot be had.
+    bool OpenReportBase(bool build);
+    void CloseReportBase();
+    TableDescr* ReportBase() const { return reportBase_; }
+    // Writes the row into the open report base; true when the base took it.
+    bool InsertReportRow(const ReportRow& row);
+    // A row of the build: into the report base with direct rows, else onto the row list.
+    void AddReportRow(const ReportRow& row);
+    const std::vector<ReportRow>& RowList() const { return rows_; }
+    // Reads the analytics union of the structure's levels (all items with `allItems`, else only the
+    // used ones where the user's settings ask so).
+    void BuildAnalyticsUnion(bool allItems);
+    // The full build, once per engine: the union, the postings, and the rows of every level, written
+    // as one run into the report base or onto the row list.
+    void Build();
+    // The rows of one level under a parent path, and those of the levels below: each item's path key
+    // folds the parent key, the item's groups from the top one down and its id; the posting items of
+    // the level owned by one of `parentItems` and referring to the item are mapped onto the path.
+    void BuildLevelRows(uint32_t parentKey, int32_t level, uint32_t firstLevelKey,
+                        std::span<const int64_t> parentItems);
+    // Rewrites the flat rows of the report base: one per item of the last level (type 1) and, with
+    // more than one level, of the first (type 2), each with its dictionary groups.
+    void ComputeTreeLevels();
+    // Writes the flat row of the row and of its groups not written yet (at most 256).
+    void AddFlatRow(const ReportRow& row, int32_t level, std::set<int32_t>& written);
+    int32_t LevelCount() const { return union_.LevelCount(); }
+    // The build then matches budget lines without analytics to the paths instead of writing rows:
+    // a line whose key is a path of the structure gets the analytic card's items of the path (made
+    // where missing) and the last one's id in BdjP_Anl, in every budget of the structure.
+    void SetMatchingMode() { matching_ = 1; }
+    // The lines the build has left unmatched, by (line, structure).
+    const std::set<std::pair<int32_t, int32_t>>& UnmatchedPlans() const { return unmatchedPlans_; }
+
+    // Called for each row the lazy walk writes, before it is inserted.
+    using RowCallback = void (*)(void* argument);
+    // Writes the rows of the level under the parent path into the target (a base with the report
+    // row's fields, positioned by its current index on tree level and parent key), unless it holds
+    // some there already; with `recurse`, the levels below too. With `parentItems`, the posting items
+    // are mapped as in the build.
+    void WalkReportRows(uint32_t parentKey, int32_t level, TableDescr* target, RowCallback callback, void* argument,
+                        bool recurse, const std::vector<int64_t>* parentItems);
+    // The filter form's marks of the report base's tree rows (mark set 2911, by bookmark): every row
+    // below the path, and the path's own row and its ancestors until one has another marked child.
+    void MarkSubtree(uint32_t pathKey, int mark);
+    void MarkAncestors(uint32_t pathKey, int mark);
+    static constexpr uint32_t kMarkSet = 2911;
+    AnalyticsUnion& Union() { return union_; }
+
+    // Writes the row list into an empty report base (opened and built when closed), in one write;
+    // nothing with direct rows.
+    void FillReportTree();
+    // Refills the workstation's report tables: the report base's rows (through the record filter when
+    // the filter is on) into BdjRepEx, the data model's facts into BdjRepSm. False when a table could
+    // not be written.
+    bool FillReportSums(bool rebuild);
 
     // The literal followed by the engine's number: the name of one of its statements or work bases.
     std::string NumberedName(const char* literal) const;
@@ -104,6 +202,10 @@ private:
     void LoadHeader(int32_t budget);
     void LoadAccounts();
     void AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period);
+    bool WriteFactSums();
+    void LoadUnmatchedLines();
+    // Matches the path of the path map ending at the level; false when its writes failed.
+    bool MatchPath(uint32_t pathKey, int32_t level);
 
     uint32_t number_;
     TBdjData* model_ = nullptr;
@@ -145,6 +247,17 @@ private:
     LocFDSum analytics_;  // an 8-byte integer: a sum of no decimals
     rt::TSimpleQuery planLines_;
     rt::TSimpleQuery planBalances_;
+    PostingStatements postings_;
+
+    AnalyticsUnion union_;
+    TableDescr* reportBase_ = nullptr;
+    std::vector<ReportRow> rows_;
+    uint8_t rowsBuilt_ = 0;
+    uint8_t flatRowsBuilt_ = 0;
+    uint8_t matching_ = 0;
+    std::set<std::pair<int32_t, int32_t>> unmatchedPlans_;
+    std::set<std::pair<int32_t, int32_t>> unmatchedBalances_;
+    std::map<int32_t, UnionItem> pathMap_;
 };
 
 }  // namespace velta::budget

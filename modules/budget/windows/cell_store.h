@@ -74,6 +74,8 @@ public:
     void Clear();
 
     size_t SnapshotCount() const { return snapshots_.size(); }
+    // Every fact and stored deviation by (column id, row key).
+    const std::map<std::pair<uint32_t, uint32_t>, int64_t>& Values() const { return values_; }
 
 private:
     struct Column {

@@ -1,6 +1,8 @@
 // The synthetic budgets of velta_budget_fixtures, written beside TestQuilmarRoutines (which keeps the
 // budget's tables) and read back by the module's own readers: the stored rows by ReadRows, the facts by
 // the data loader.
+#include <zlib.h>
+
 #include <string>
 #include <vector>
 
@@ -62,13 +64,25 @@ protected:
         }
         return rows;
     }
+    int64_t Count(const std::string& sql) {
+        storage::Statement count = Database().Prepare(sql);
+        return count.Step() ? count.ColumnInt(0) : -1;
+    }
     void Clear() {
         for (const char* table : kTables) Database().Execute(std::string("DELETE FROM ") + table);
     }
+    void ReadBackMatchesTheOracle(int32_t columns);
 };
 
-TEST_F(BudgetFixtures, TheBudgetReadBackGivesTheOraclesSums) {
-    const BudgetFixtureShape shape = ThreeLevels(7);
+// The module lays out its own periods: months, and weeks split at month ends. One budget per test,
+// as the module keeps a budget's periods while its dates and structure stay.
+TEST_F(BudgetFixtures, TheBudgetReadBackGivesTheOraclesSums) { ReadBackMatchesTheOracle(101); }
+
+TEST_F(BudgetFixtures, TheBudgetOfWeeksReadBackGivesTheOraclesSums) { ReadBackMatchesTheOracle(100); }
+
+void BudgetFixtures::ReadBackMatchesTheOracle(int32_t columns) {
+    BudgetFixtureShape shape = ThreeLevels(7);
+    shape.columnPeriod = columns;
     fixtures::BudgetFixture budget;
     ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
     EXPECT_GT(budget.items, 1000);
@@ -129,7 +143,10 @@ TEST_F(BudgetFixtures, BadParametersAreToldAndWriteNothing) {
          "A budget fixture has at most 20 levels."},
         {{{fixtures::kKindFund, 3, 0}, {fixtures::kKindKekv, 0, 0}}, 101, "Level 2 has no leaf."},
         {{{7, 3, 0}}, 101, "Level 1 has a kind without a dictionary: 7."},
-        {{{fixtures::kKindFund, 3, 0}}, 100, "The periods cannot be laid out: horizon 102, columns 100."},
+        {{{fixtures::kKindFund, 3, 0}}, 105, "The periods cannot be laid out: horizon 102, columns 105."},
+        {{{fixtures::kKindFund, 3, 0}, {fixtures::kKindKekv, 3, 0, 0.5}},
+         101,
+         "Level 2 keeps leaves of kind 2 only in a custom dictionary."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -139,6 +156,82 @@ TEST_F(BudgetFixtures, BadParametersAreToldAndWriteNothing) {
         fixtures::BudgetFixture budget;
         EXPECT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), c.fault);
         EXPECT_TRUE(Rows().empty());
+    }
+}
+
+TEST_F(BudgetFixtures, WeeksRunMondayToSundaySplitAtEveryMonthEnd) {
+    BudgetFixtureShape shape = ThreeLevels(2);
+    shape.levels = {{fixtures::kKindFund, 1, 0}};
+    shape.columnPeriod = 100;
+    shape.planShare = 1;
+    shape.adjustmentShare = 0;
+    fixtures::BudgetFixture budget;
+    ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
+    const std::vector<std::string> periods =
+        QueryRows(Database(), "SELECT BdjP_DateB, BdjP_DateE FROM BdjParam ORDER BY BdjP_DateB", 2);
+    // 13 calendar weeks of the second quarter of 2024, those of 29.04 and 27.05 split in two.
+    ASSERT_EQ(periods.size(), 15U);
+    EXPECT_EQ(periods[0], "2024-04-01|2024-04-07");
+    EXPECT_EQ(periods[4], "2024-04-29|2024-04-30");
+    EXPECT_EQ(periods[5], "2024-05-01|2024-05-05");
+    EXPECT_EQ(periods[9], "2024-05-27|2024-05-31");
+    EXPECT_EQ(periods[10], "2024-06-01|2024-06-02");
+    EXPECT_EQ(periods[14], "2024-06-24|2024-06-30");
+}
+
+// A fund of one leaf (1000001) above a custom dictionary of two leaves, each under its own group
+// (2000003 under 2000001, 2000004 under 2000002): every cell planned, so each leaf line and period
+// has one row. The lines above a leaf of kind 2 take its sums negated; the leaf line keeps them.
+TEST_F(BudgetFixtures, TheOracleAddsEveryLineToItsAncestorsAndTheTotalNegatingKind2Leaves) {
+    const auto fold = [](uint32_t key, uint32_t id) {
+        const unsigned char bytes[] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+                                       static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+        return ~static_cast<uint32_t>(crc32(~key, bytes, sizeof bytes));
+    };
+    const uint32_t fund = fold(0, 1000001);
+    const uint32_t leaves[] = {fold(fold(fund, 2000001), 2000003), fold(fold(fund, 2000002), 2000004)};
+    struct Case {
+        double negativeShare;
+        int64_t sign;
+        int64_t kind2Entries;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, -1, 2}}) {
+        SCOPED_TRACE(c.negativeShare);
+        Clear();
+        BudgetFixtureShape shape = ThreeLevels(5);
+        shape.levels = {{fixtures::kKindFund, 1, 0}, {1001, 2, 1, c.negativeShare}};
+        shape.forbiddenShare = 0;
+        shape.planShare = 1;
+        shape.postings = 200;
+        fixtures::BudgetFixture budget;
+        ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM SprFAnl WHERE SprF_BDK = 2"), c.kind2Entries);
+
+        FixtureSums expected;
+        for (const uint32_t leaf : leaves) {
+            const std::string line = std::to_string(static_cast<int32_t>(leaf));
+            for (const std::string& row : QueryRows(
+                     Database(),
+                     "SELECT BdjP_DateB, SUM(BdjP_Sm) FROM BdjParam WHERE BdjCh_Rcd = " + line + " GROUP BY BdjP_DateB",
+                     2)) {
+                values::PlatformDate period = 0;
+                ASSERT_TRUE(values::ParseDate(row.substr(0, row.find('|')), period));
+                const int64_t sum = std::stoll(row.substr(row.find('|') + 1));
+                expected[{leaf, period}] += sum;
+                expected[{fund, period}] += c.sign * sum;
+                expected[{0, period}] += c.sign * sum;
+            }
+        }
+        EXPECT_EQ(budget.planLines, expected);
+
+        // Facts: the leaf lines by ancestry key hold the forward keys' sums; the total their signed sum.
+        int64_t total = 0;
+        int64_t totalLine = 0;
+        for (const auto& [key, amount] : budget.facts) total += c.sign * amount;
+        for (const auto& [key, amount] : budget.factLines)
+            if (key.first == 0) totalLine += amount;
+        EXPECT_NE(total, 0);
+        EXPECT_EQ(totalLine, total);
     }
 }
 

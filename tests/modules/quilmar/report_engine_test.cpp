@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "report_routines_exports.h"
 #include "storage/schema_files.h"
@@ -291,6 +292,116 @@ TEST_F(BudgetReportEngine, PlanLinesAreReadForOneLineOrForEveryLineOfTheBudget) 
         EXPECT_EQ(std::vector<int32_t>(keys, keys + std::max(lines, 0)), c.keys);
         EXPECT_EQ(balances, 1);
     }
+}
+
+// Budget 1 (15.04-30.06.2024, structure 10 in currency 1: debit account 501 on line 1, credit 502 on
+// line 2) over card 77: items 11 (level 1, element 100) owning 12 (level 2, element 200), and 13 (level
+// 1, element 101); item 99 is another card's.
+class BudgetReportPostings : public BudgetReportEngine {
+protected:
+    void SetUp() override {
+        BudgetReportEngine::SetUp();
+        Database().Execute(
+            "INSERT INTO Pls (Pls_Rcd, Pls_Cd, Pls_CdAnl) VALUES (501, '501', 77), (502, '502', 77), "
+            "(999, '999', 88);"
+            "INSERT INTO XANL (XANL_RCD, XAnl_CdCrd, XAnl_Lvl, XANL_OWN, XAnl_RcdR) VALUES (11, 77, 1, 0, 100), "
+            "(12, 77, 2, 11, 200), (13, 77, 1, 0, 101), (99, 88, 1, 0, 100);"
+            "INSERT INTO SrdPrw (Srd_Rcd, Srd_Stt, Srd_Dat, Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Val, "
+            "Prw_ValCur, Prw_Sm) VALUES "
+            // Both sides on the structure's accounts, in its own currency: the rate does not count.
+            "(1, 0, '2024-05-20', 501, 502, 12, 13, 1, 3, 100), "
+            // The same debit row and period; the credit account is not the structure's.
+            "(2, 0, '2024-05-25', 501, 999, 12, 0, 1, 3, 50), "
+            // Another state, outside the period, accounts of no structure: never read.
+            "(3, 0, '2024-07-10', 501, 502, 12, 13, 1, 1, 1000), (4, 1, '2024-05-21', 501, 502, 12, 13, 1, 1, 1000), "
+            "(5, 0, '2024-05-22', 503, 504, 12, 13, 1, 1, 1000), "
+            // Another currency: amount times rate.
+            "(6, 0, '2024-06-02', 501, 999, 12, 0, 2, 2.5, 10)");
+    }
+};
+
+TEST_F(BudgetReportPostings, PostingsOfThePeriodAddIntoTheCellsOfTheRowsTheirItemsWereMappedOnto) {
+    constexpr int64_t kOne = 1'000'000;
+    test_quilmar_report::PostingsRequest request{};
+    request.budget = 1;
+    request.mappings[0] = {2, 11, 200, 1001, -1};
+    request.mappings[1] = {1, 0, 101, 1003, -1};
+    request.itemPaths[0] = {12, 0};
+    request.itemPaths[1] = {13, 0};
+    request.itemPaths[2] = {11, 0};  // a posting item no row was mapped onto
+    request.itemPaths[3] = {99, 0};  // no posting item
+    request.cells[0] = {1001, 2, kMay1, 1, -1};
+    request.cells[1] = {1003, 2, kMay1, 2, -1};
+    request.cells[2] = {1001, 2, kJun1, 1, -1};
+    request.cells[3] = {1001, 1, kMay1, 1, -1};  // the plan kind answers 0
+    request.cells[4] = {1001, 2, kMay1, 2, -1};
+    request.cells[5] = {0, 2, kMay1, 2, -1};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportPostings_>(&request), 1);
+    EXPECT_EQ(request.postings, 3);
+    EXPECT_EQ(request.items, 3);
+    EXPECT_EQ(request.mappings[0].mapped, 1);
+    EXPECT_EQ(request.mappings[1].mapped, 1);
+    const uint32_t paths[] = {1001, 1003, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(request.itemPaths[i].pathKey, paths[i]) << request.itemPaths[i].item;
+    const int64_t sums[] = {150 * kOne, 100 * kOne, 25 * kOne, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(request.cells[i].sum, sums[i]) << i;
+}
+
+TEST_F(BudgetReportPostings, CompactPostingsGiveOneRowPerSideOnTheStructureInItsCurrency) {
+    constexpr int64_t kOne = 1'000'000;
+    constexpr uint16_t kMay25 = kMay20 + 5;
+    test_quilmar_report::PostingsRequest request{};
+    request.budget = 1;
+    request.compact = 1;
+    request.cells[0] = {0, 2, kMay1, 1, -1};
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportPostings_>(&request), 1);
+    EXPECT_EQ(request.postings, 4);
+    EXPECT_EQ(request.items, 3);
+    struct Row {
+        uint16_t date;
+        int32_t account;
+        int64_t item;
+        int64_t amount;
+        int16_t line;
+    };
+    const Row rows[] = {{kMay20, 501, 12, 100 * kOne, 1},
+                        {kMay25, 501, 12, 50 * kOne, 1},
+                        {kJun2, 501, 12, 25 * kOne, 1},
+                        {kMay20, 502, 13, 100 * kOne, 2}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const test_quilmar_report::PostingsRequest::CompactRow& row = request.compactRows[i];
+        EXPECT_EQ(row.date, rows[i].date);
+        EXPECT_EQ(row.account, rows[i].account);
+        EXPECT_EQ(row.item, rows[i].item);
+        EXPECT_EQ(row.amount, rows[i].amount);
+        EXPECT_EQ(row.line, rows[i].line);
+    }
+    // The compact rows are the window's: the accumulation reads only the full ones.
+    EXPECT_EQ(request.cells[0].sum, 0);
+}
+
+// The accounting currency keeps 3 decimals: a fact of 1.234 is 1234 in the model and 1.234000 stored.
+TEST_F(BudgetReportEngine, TheFactsOfTheDataModelGoToTheSumsTableScaledByTheAccountingDecimals) {
+    Database().Execute("DELETE FROM SVal; INSERT INTO SVal (Val_Cd, Val_Nm, Val_Mn) VALUES (0, 'грн', 3)");
+    const test_quilmar_report::FactCell facts[] = {{kMay1, 1001, 1234}, {kJun1, 1002, -5}};
+    struct Reader {
+        storage::Connection& database;
+        std::vector<std::string> sums;
+        static void Read(void* context) {
+            auto* reader = static_cast<Reader*>(context);
+            reader->sums = QueryRows(reader->database,
+                                     "SELECT BdjR_Station, Bdj_Rcd, BdjR_StrRcd, BdjR_CRCRcd, BdjR_DtBeg, BdjR_DtEnd, "
+                                     "BdjR_SmP, BdjR_SmF, BdjR_NppF FROM BdjRepSm ORDER BY BdjR_CRCRcd",
+                                     9);
+        }
+    } reader{Database(), {}};
+    int32_t levels = -1, listed = -1;
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportFill_>(1, facts, 2, &levels, &listed, &Reader::Read, &reader), 1);
+    const std::string station = std::to_string(Host().config().station);
+    EXPECT_EQ(reader.sums, (std::vector<std::string>{station + "|1|10|1001|2024-05-01|2024-05-31|0|1234000|0",
+                                                     station + "|1|10|1002|2024-06-01|2024-06-30|0|-5000|0"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BdjRepSm"), 0);
 }
 
 TEST_F(BudgetReportEngine, TwoEnginesMadeOneAfterTheOtherNameTheirStatementsApart) {

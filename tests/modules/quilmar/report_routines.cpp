@@ -1,12 +1,18 @@
 // TestQuilmarRoutines' procedures over the budget report engine.
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "budget_data.h"
+#include "budget_tables.h"
 #include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_routines.h"
+#include "velta/abi/procs/quentar.h"
+#include "velta/fields.h"
+#include "velta/proc.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -93,6 +99,126 @@ int32_t ReportPlanLines(int32_t budget, int32_t line, int32_t* lines, int32_t* b
     engine.LoadPlanSums(line);
     LocalRows(engine.PlanLines(), lines, keys, width);
     LocalRows(engine.PlanBalances(), balances, nullptr, 0);
+    return 1;
+}
+
+int32_t ReportPostings(test_quilmar_report::PostingsRequest* request) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, request->budget, 1);
+    if (request->compact != 0)
+        engine.LoadFactSums();
+    else
+        engine.LoadPostings();
+    LocalRows(engine.Postings(), &request->postings, nullptr, 0);
+    LocalRows(engine.PostingItems(), &request->items, nullptr, 0);
+    for (test_quilmar_report::PostingsRequest::Mapping& m : request->mappings) {
+        if (m.pathKey == 0) continue;
+        const int64_t owners[] = {m.owner};
+        m.mapped = static_cast<int32_t>(engine.MapPostingItems(m.level, owners, m.element, m.pathKey).size());
+    }
+    if (request->compact != 0 && engine.Postings() != nullptr) {
+        const bdj::CompactPostingRecord& row = engine.CompactPosting();
+        rt::XTop(engine.Postings());
+        for (test_quilmar_report::PostingsRequest::CompactRow& out : request->compactRows) {
+            if (rt::XNext(engine.Postings()) == 0) break;
+            out = {row.date, row.account, row.item, row.amount, row.line};
+        }
+    }
+    engine.AccumulateSums();
+    for (test_quilmar_report::PostingsRequest::ItemPath& path : request->itemPaths)
+        if (path.item != 0) path.pathKey = engine.FindRowByKey(path.item);
+    for (test_quilmar_report::SumsRequest::Cell& cell : request->cells)
+        cell.sum = engine.GetCellSum(bdj::ReportCellKey(cell.pathKey, cell.kind, cell.period, cell.line));
+    return 1;
+}
+
+int32_t ReportFill(int32_t budget, const test_quilmar_report::FactCell* facts, int32_t count, int32_t* levels,
+                   int32_t* listed, void (*between)(void*), void* context) {
+    constexpr int32_t kQuarter = 102;
+    constexpr int32_t kMonths = 101;
+    std::unique_ptr<bdj::TBdjData> model;
+    if (count > 0) model = std::make_unique<bdj::TBdjData>(kQuarter, kMonths);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t column = model->RegisterColumn(facts[i].period, bdj::kColumnFact);
+        model->AddSum(column, facts[i].rowKey, facts[i].amount, bdj::kCellSet);
+    }
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(model.get(), budget, 0);
+    const int32_t filled = engine.FillReportSums(false) ? 1 : 0;
+    *levels = engine.LevelCount();
+    *listed = static_cast<int32_t>(engine.RowList().size());
+    between(context);
+    return filled;
+}
+
+int32_t ReportWalk(int32_t budget, int32_t* counts) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 1);
+    engine.BuildAnalyticsUnion(true);
+    TableDescr* target = rt::DmFindFD(&bdj::g_bdjRepExTable, "WalkTarget");
+    if (target == nullptr || rt::XOpen(target, 0) == 0) return 0;
+    rt::XDefineIndex(target, 5, "BdjR_TreeLev,BdjR_CRCPRcd");
+    rt::XSelectIndex(target, 5);
+    int32_t calls = 0;
+    const bdj::CBldBdjTreeAndCrc32::RowCallback count = [](void* argument) { ++*static_cast<int32_t*>(argument); };
+    engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
+    counts[0] = static_cast<int32_t>(rt::YRecCount(target));
+    engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
+    counts[1] = static_cast<int32_t>(rt::YRecCount(target));
+    rt::XTop(target);
+    rt::XNext(target);
+    engine.WalkReportRows(static_cast<uint32_t>(bdj::g_bdjRepEx.crcRcd), 2, target, count, &calls, false, nullptr);
+    counts[2] = static_cast<int32_t>(rt::YRecCount(target));
+    rt::XDeleteAll(target);
+    engine.WalkReportRows(0, 1, target, count, &calls, true, nullptr);
+    counts[3] = static_cast<int32_t>(rt::YRecCount(target));
+    counts[4] = calls;
+    rt::XClose(target);
+    rt::DmFreeBase(target);
+    return 1;
+}
+
+int32_t ReportMarks(int32_t budget, int32_t* marked) {
+    static rt::Proxy<decl::quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 0);
+    engine.FillReportTree();
+    TableDescr* base = engine.ReportBase();
+    const std::vector<bdj::ReportRow>& rows = engine.RowList();
+    if (base == nullptr || rows.size() < 3) return 0;
+    const auto count = [&] {
+        int32_t marks = 0;
+        rt::XTop(base);
+        while (rt::XNext(base) != 0)
+            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, rt::XBookmark(base)) != 0) ++marks;
+        return marks;
+    };
+    engine.MarkAncestors(rows[1].pathKey, 1);
+    marked[0] = count();
+    engine.MarkAncestors(rows[2].pathKey, 1);
+    marked[1] = count();
+    engine.MarkSubtree(rows[0].pathKey, 1);
+    marked[2] = count();
+    engine.MarkSubtree(rows[0].pathKey, 0);
+    marked[3] = count();
+    return 1;
+}
+
+int32_t ReportMatch(int32_t budget) {
+    bdj::CBldBdjTreeAndCrc32 engine(nullptr, budget);
+    engine.SetMatchingMode();
+    engine.Build();
+    return static_cast<int32_t>(engine.UnmatchedPlans().size());
+}
+
+int32_t ReportCells(int32_t budget, test_quilmar_report::CellSink* sink, void* context) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 1);
+    engine.Build();
+    engine.AccumulateSums();
+    for (const auto& [key, amount] : engine.Sums())
+        sink(context, static_cast<uint32_t>(key >> 32), static_cast<uint16_t>(key >> 8), static_cast<uint8_t>(key),
+             amount);
     return 1;
 }
 

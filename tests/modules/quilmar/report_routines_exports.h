@@ -80,6 +80,61 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, voi
 // plan lines' keys in the order of their current index.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPlanLines_,
                 int32_t(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width));
+// An engine loaded with the budget runs its full postings (or, with `compact`, the compact ones), maps
+// posting items onto paths as the row build does, adds the full postings into its sums, and answers.
+struct PostingsRequest {
+    int32_t budget;
+    uint8_t compact;
+    struct Mapping {
+        int32_t level;
+        int64_t owner;
+        int64_t element;
+        uint32_t pathKey;
+        int32_t mapped;  // the engine's answer: how many items it mapped
+    } mappings[2];
+    int32_t postings;  // rows of the postings statement, -1 when it did not run
+    int32_t items;     // rows of the posting items, -1 when they did not run
+    struct CompactRow {
+        uint16_t date;
+        int32_t account;
+        int64_t item;
+        int64_t amount;
+        int16_t line;
+    } compactRows[6];  // in the order of the compact postings' index
+    struct ItemPath {
+        int64_t item;
+        uint32_t pathKey;  // FindRowByKey's answer
+    } itemPaths[4];
+    SumsRequest::Cell cells[6];
+};
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPostings_, int32_t(PostingsRequest* request));
+// Fact cells of a data model (a quarter of months) that an engine is loaded with.
+struct FactCell {
+    uint16_t period;  // the start of the fact column's period
+    uint32_t rowKey;
+    int64_t amount;  // in the accounting currency's smallest unit
+};
+// An engine loaded with the budget (and a data model holding the facts, when there are any) fills the
+// report tables; `between` is called before the engine ends, which empties them again. The answer is
+// FillReportSums', and the engine's level count and row list size go to `levels` and `listed`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportFill_,
+                int32_t(int32_t budget, const FactCell* facts, int32_t count, int32_t* levels, int32_t* listed,
+                        void (*between)(void*), void* context));
+// An engine loaded with the budget walks its rows lazily into a work base of BdjRepEx's shape: level
+// 1 (rows after it), level 1 again, level 2 under the first row, then all levels into the emptied
+// base; the last entry is how often the callback was called.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportWalk_, int32_t(int32_t budget, int32_t* counts));
+// An engine's report base of the budget's rows; the first row of level 1 has children A and B. After
+// marking A's ancestors, B's ancestors, A's parent's subtree, and unmarking that subtree: the count
+// of marked rows after each.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMarks_, int32_t(int32_t budget, int32_t* marked));
+// An engine made with the budget matches the budget lines without analytics to its paths; the
+// answer is the number of plan lines (line, structure) it left unmatched.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMatch_, int32_t(int32_t budget));
+// An engine loaded with the budget for sums only builds its rows (mapping the posting items onto
+// them) and adds the postings up; every cell of its sums goes to the sink.
+using CellSink = void(void* context, uint32_t pathKey, uint16_t period, uint8_t line, int64_t amount);
+VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportCells_, int32_t(int32_t budget, CellSink* sink, void* context));
 // The name of statement "qwBdjStrSch" in two engines made one after the other.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngineNames_, int32_t(char* first, char* second, int32_t width));
 

@@ -502,6 +502,12 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportClear_>(velta::test_quilmar::ReportClear),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPlanLines_>(velta::test_quilmar::ReportPlanLines),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportEngineNames_>(velta::test_quilmar::ReportEngineNames),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportPostings_>(velta::test_quilmar::ReportPostings),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportFill_>(velta::test_quilmar::ReportFill),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportWalk_>(velta::test_quilmar::ReportWalk),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMarks_>(velta::test_quilmar::ReportMarks),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMatch_>(velta::test_quilmar::ReportMatch),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_ReportCells_>(velta::test_quilmar::ReportCells),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

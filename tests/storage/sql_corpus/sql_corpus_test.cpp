@@ -208,6 +208,18 @@ void AddReportStatements(std::vector<CorpusStatement>& statements) {
             statements.push_back({"Quilmar", std::string("pClRpTbl ") + table + " " + std::to_string(budget), text,
                                   text, "report_texts.cpp"});
         }
+    // The analytics union over every kind it reads, each level once as it is and once restricted.
+    constexpr uint16_t kKinds[] = {3, 9, 10, 25, 28, 29, 33, 51, 54, 1001, 7};
+    std::vector<budget::UnionLevel> levels;
+    for (const uint16_t kind : kKinds)
+        for (const bool restricted : {false, true})
+            levels.push_back({kind, static_cast<int32_t>(levels.size() + 1), restricted});
+    for (const bool used : {false, true})
+        for (const int32_t type : {1, 2}) {
+            const std::string text = budget::AnalyticsUnionSql(levels, type, {7, used, 1, estimates::kServerMsSql});
+            statements.push_back({"Quilmar", "AllTrSpTp" + std::to_string(type) + "_" + (used ? " used" : ""), text,
+                                  text, "report_texts.cpp"});
+        }
 }
 
 // Quilmar's budget data loaders' texts over one and several numbers, each scheme alone and both.
