@@ -1,6 +1,8 @@
 // The analytic-card engine through TestQuilmarRoutines: cards and their levels read once into the
 // card cache, items loaded whole or by number with their ancestors into the level table and
 // XAnlCashe, items found by the codes of their path, and each engine's own stop signal.
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "storage/storage_error.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/quentar.h"
+#include "velta/crc32.h"
 
 namespace velta::test {
 namespace {
@@ -258,6 +261,158 @@ TEST_F(AnalyticCardsTest, ALoadByNumberLeavesTheCacheTableAsItFoundIt) {
     EXPECT_EQ(LoadLevel({301}), 1);
     EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{}));
     EXPECT_EQ(Call<cards::f_AnlCacheIndex_>(0), 3);
+}
+
+// Card 5 loaded whole, with a childless level-1 item whose name sorts first.
+class AnalyticCardTreeTest : public AnalyticCardsTest {
+protected:
+    void SetUp() override {
+        AnalyticCardsTest::SetUp();
+        Database().Execute(
+            "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm, XAnl_Del)"
+            " VALUES (103, 5, 1, 0, 'C', 3, 'Аванс', 0)");
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+        ASSERT_EQ(LoadLevel({}, false), 1);
+    }
+    std::vector<uint64_t> Tree(const char* codes) {
+        std::vector<uint64_t> items(32);
+        const int32_t count = Call<cards::f_AnlBuildTree_>(0, codes, items.data(), 32);
+        items.resize(static_cast<size_t>(std::max(count, 0)));
+        return items;
+    }
+    std::vector<uint64_t> Children(uint64_t rcd, int32_t mode) {
+        std::vector<uint64_t> items(32);
+        const int32_t count = Call<cards::f_AnlCollectChildren_>(0, rcd, mode, items.data(), 32);
+        items.resize(static_cast<size_t>(std::max(count, 0)));
+        return items;
+    }
+    std::map<uint64_t, uint64_t> CodeIndex(uint8_t level) {
+        uint64_t keys[32] = {};
+        uint64_t rcds[32] = {};
+        const int32_t count = Call<cards::f_AnlCodeIndex_>(uint16_t{5}, level, keys, rcds, 32);
+        std::map<uint64_t, uint64_t> index;
+        for (int32_t i = 0; i < count; ++i) index[keys[i]] = rcds[i];
+        return index;
+    }
+};
+
+// A filtered tree holds the chains down to the deepest level that match every given code, each
+// item once under its owner.
+TEST_F(AnalyticCardTreeTest, TheTreeListsTheMatchingChainsInPreOrder) {
+    struct Case {
+        const char* codes;
+        std::vector<uint64_t> items;
+    };
+    const std::vector<uint64_t> whole = {101, 201, 301, 303, 102, 202, 302, 103};
+    const Case cases[] = {
+        {nullptr, whole},
+        {"||", whole},
+        {"A", {101, 201, 301, 303}},
+        {"||x", {101, 201, 301}},
+        {"|a1|z", {101, 201, 303}},
+        {"B|b1", {102, 202, 302}},
+        {"C", {}},
+        {"A|b1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes != nullptr ? c.codes : "(none)");
+        EXPECT_EQ(Tree(c.codes), c.items);
+    }
+}
+
+TEST_F(AnalyticCardTreeTest, ChildrenAreCollectedByCodeOrByName) {
+    struct Case {
+        uint64_t rcd;
+        int32_t mode;
+        std::vector<uint64_t> items;
+    };
+    const Case cases[] = {
+        {0, 1, {101, 201, 301, 303, 102, 202, 302, 103}},
+        {0, 2, {103, 101, 201, 301, 303, 102, 202, 302}},
+        {201, 1, {301, 303}},
+        {301, 1, {}},
+        {999, 1, {}},
+    };
+    ASSERT_EQ(Call<cards::f_AnlBuildNodes_>(0, nullptr), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rcd) + " " + std::to_string(c.mode));
+        EXPECT_EQ(Children(c.rcd, c.mode), c.items);
+    }
+}
+
+// Two items of one code under one owner are both children without a filter.
+TEST_F(AnalyticCardTreeTest, ItemsOfOneCodeUnderOneOwnerAreBothShown) {
+    Database().Execute(
+        "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm, XAnl_Del)"
+        " VALUES (304, 5, 3, 201, 'x', 24, 'Договір x2', 0)");
+    ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    ASSERT_EQ(Call<cards::f_AnlBuildNodes_>(0, nullptr), 1);
+    std::vector<uint64_t> children = Children(201, 1);
+    std::sort(children.begin(), children.begin() + 2);
+    EXPECT_EQ(children, (std::vector<uint64_t>{301, 304, 303}));
+}
+
+uint64_t CodeKey(const std::string& code, uint64_t owner) {
+    return rt::Crc32Update(rt::Crc32Update(0, code.data(), static_cast<uint32_t>(code.size())), &owner, sizeof owner);
+}
+
+TEST_F(AnalyticCardTreeTest, TheCodeIndexKeysACodeWithItsOwner) {
+    ASSERT_EQ(Call<cards::f_AnlBuildCodeIndex_>(0, "A"), 1);
+    EXPECT_TRUE(CodeIndex(1).empty());
+    ASSERT_EQ(Call<cards::f_AnlBuildCodeIndex_>(0, nullptr), 1);
+    EXPECT_EQ(CodeIndex(2), (std::map<uint64_t, uint64_t>{{CodeKey("a1", 101), 201}, {CodeKey("b1", 102), 202}}));
+    EXPECT_EQ(CodeIndex(1).at(CodeKey("C", 0)), 103u);
+    // Once the tree is built the index is left alone.
+    ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{5}), 1);
+    ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
+    ASSERT_EQ(LoadLevel({}, false), 1);
+    ASSERT_EQ(Call<cards::f_AnlBuildNodes_>(0, nullptr), 1);
+    ASSERT_EQ(Call<cards::f_AnlBuildCodeIndex_>(0, nullptr), 1);
+    EXPECT_TRUE(CodeIndex(2).empty());
+}
+
+TEST_F(AnalyticCardTreeTest, AnItemsPathAndAncestorsComeFromTheLoadedLevels) {
+    struct Case {
+        uint64_t rcd;
+        int64_t answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {301, 301, "A.a1.x.Договір x"},
+        {201, 201, "A.a1.<<<Пусто>>>.<<<Неразобранная>>>"},
+        {999, 999, "<<<Пусто>>>.<<<Пусто>>>.<<<Пусто>>>.<<<Неразобранная>>>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rcd);
+        char text[kWidth] = {};
+        EXPECT_EQ(Call<cards::f_AnlPathText_>(0, c.rcd, text, kWidth), c.answer);
+        EXPECT_STREQ(text, c.text);
+    }
+    struct Ancestor {
+        uint64_t rcd;
+        uint8_t level;
+        int64_t found;
+    };
+    const Ancestor ancestors[] = {{301, 0, 301}, {301, 1, 101}, {301, 2, 201}, {301, 3, 301}, {999, 0, 0}, {101, 2, 0}};
+    for (const Ancestor& a : ancestors) {
+        SCOPED_TRACE(std::to_string(a.rcd) + " " + std::to_string(a.level));
+        EXPECT_EQ(Call<cards::f_AnlFindAncestor_>(0, a.rcd, a.level), a.found);
+    }
+}
+
+// A row the server keeps stays loaded: the tree must not lose an item that still exists.
+TEST_F(AnalyticCardTreeTest, ADeleteTheServerRefusesKeepsTheItem) {
+    Database().Execute(
+        "CREATE TRIGGER KeepY BEFORE DELETE ON XANL WHEN old.XAnl_Rcd = 302 BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    Database().Execute("DELETE FROM XANL WHERE XAnl_Rcd = 303");
+    for (const uint64_t rcd : {301, 302, 303}) ASSERT_EQ(Call<cards::f_AnlDelete_>(0, uint64_t{rcd}, uint8_t{3}), 1);
+    EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{302}));
+    storage::Statement left = Database().Prepare("SELECT group_concat(XAnl_Rcd) FROM XANL WHERE XAnl_Lvl = 3");
+    ASSERT_TRUE(left.Step());
+    EXPECT_EQ(left.ColumnInt(0), 302);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error | SQL statement pErQ failed:\nkept"});
 }
 
 TEST(AnalyticCardIdLists, BatchesKeepTheServersInListLimit) {

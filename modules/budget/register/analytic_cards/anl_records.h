@@ -1,7 +1,8 @@
 // The analytic-card engine's records: a card's levels, an item in memory, the card cache's entry,
-// a tree node and the id-list accumulator of the loaders, and the engine's exception.
+// a tree node, a listed tree, the id-list accumulator of the loaders, and the engine's exception.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,6 +42,15 @@ struct TCardCacheEntry {
 struct TXAnlNode {
     std::multimap<std::string, TXAnlItem> byCode;
     std::multimap<std::string, TXAnlItem> byName;
+};
+
+// A tree listed in display order, with the per-level code filter that chose its items.
+struct TXAnlTreeList {
+    std::vector<std::string> codes;  // from level 1 down; an empty code does not filter its level
+    std::vector<TXAnlItem> items;
+    uint8_t numLvl = 0;
+    uint16_t card = 0;
+    size_t cursor = 0;
 };
 
 // Item numbers joined by "," for an IN list.

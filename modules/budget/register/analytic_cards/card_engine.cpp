@@ -86,14 +86,17 @@ bool CAnlCrdSimply::SwitchCard(uint16_t card, IdSet* ids) {
     WaitForPendingDeletes();
     stop_.Reset();
     card_ = 0;
+    nodes_.clear();
     try {
         if (LoadCard(card, false) && LoadLevel(ids)) return true;
         card_ = 0;
+        nodes_.clear();
         LoadCard(previous, false);
         LoadLevel(nullptr);
     } catch (const CAnlEngineException& failure) {
         rt::XMessBoxStr("Ошибка", "%s", 0, 0, failure.Text().c_str());
         LevelInfo().clear();
+        nodes_.clear();
     }
     return false;
 }

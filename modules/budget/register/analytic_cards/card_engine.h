@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -45,6 +46,8 @@ public:
     virtual bool LoadCard(uint16_t card, bool reload) = 0;
     // May throw CAnlEngineException.
     virtual bool LoadLevel(IdSet* ids) = 0;
+    // The number of entries of the list; may throw CAnlEngineException.
+    virtual size_t BuildTree(TXAnlTreeList& list) = 0;
 
 protected:
     ~CAnlCrdAbs() = default;
@@ -62,10 +65,26 @@ public:
     void Reserved2(int32_t /*argument*/) override {}
     bool LoadCard(uint16_t card, bool reload) override;
     bool LoadLevel(IdSet* ids) override;
+    size_t BuildTree(TXAnlTreeList& list) override;
+    // Fills Nodes from the level table; with codes (one per level from level 1, empty: any) only
+    // the items above a deepest item whose chain matches them all.
+    virtual bool BuildNodes(const std::vector<std::string>* codes);
+    // Appends the item's subtree in pre-order, children by code when the mode is 1, else by name.
+    virtual bool CollectChildren(std::vector<TXAnlItem>& list, uint64_t rcd, int32_t mode);
+    // Fills the card's code index unless codes are given or Nodes is filled.
+    virtual bool BuildCodeIndex(const std::vector<std::string>* codes);
+    // Deletes the item on the server, then from the level table; a failed delete keeps it.
+    virtual void Delete(uint64_t rcd, uint8_t level);
     // The item of the path's last entry; 0 when a code is not found or, unless the mode is 2, the
     // path does not have one entry per level.
     virtual uint64_t FindByCodes(const std::vector<TAnlPathEntry>& path, int32_t mode);
     virtual void Reserved3() {}
+
+    // The item, or its ancestor on the level (0: the item itself); an empty record when neither is loaded.
+    TXAnlItem FindAncestor(uint64_t rcd, uint8_t level);
+    // The codes of the item's path from level 1 and its name, joined by "."; the number, or 0 for an
+    // empty text. The mode is not used.
+    uint64_t PathText(std::string& text, uint64_t rcd, int32_t mode);
 
     // Makes another card current with the given items loaded; on failure the old card is reloaded.
     bool SwitchCard(uint16_t card, IdSet* ids);
@@ -85,6 +104,8 @@ public:
     LevelItemMap& LevelItemsOf(uint8_t level);
 
 private:
+    void CollectFrom(std::vector<TXAnlItem>& list, uint64_t rcd, int32_t mode, size_t depth);
+    void AddFilteredChains(const std::map<uint8_t, std::string>& filter);
     void LoadCardItems();
     void LoadItemsById(const IdSet& ids);
     bool ReadCard(uint16_t card);
@@ -103,6 +124,7 @@ private:
     uint8_t numLvl_ = 0;
     int32_t orderMode_;
     std::vector<TAnlRcvEntry> receivers_;
+    std::unordered_map<uint64_t, TXAnlNode> nodes_;
     std::list<TDeleteRequest> pendingDeletes_;
 };
 
