@@ -62,4 +62,11 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlPathText_, int64_t(int32_t slot, uint6
 // The number of the record FindAncestor answers (0 for the empty one).
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlFindAncestor_, int64_t(int32_t slot, uint64_t rcd, uint8_t level));
 
+// InsertCrt over a path written "rcd/reference/code" per level from level 1, joined by '|'; the
+// path as InsertCrt leaves it, "rcd/reference/code/name" per level, goes to `out`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlInsertCrt_,
+                int64_t(int32_t slot, const char* path, int32_t* status, char* out, int32_t width));
+// Marks the loaded item as having a deletion request open.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlMarkPending_, int32_t(uint16_t card, uint8_t level, uint64_t rcd));
+
 }  // namespace velta::decl::test_quilmar_analytic_cards

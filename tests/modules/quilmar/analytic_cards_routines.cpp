@@ -217,6 +217,35 @@ int32_t RestoreStatement(int32_t prepare) {
     return cards::XAnlUpdatePrepared() ? 1 : 0;
 }
 
+int64_t InsertCrt(int32_t slot, const char* path, int32_t* status, char* out, int32_t width) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr || path == nullptr) return -1;
+    cards::TXAnlPath entries;
+    uint8_t level = 0;
+    for (const std::string& text : CodesOf(path)) {
+        cards::TXAnlPathEntry& entry = entries[++level];
+        std::istringstream fields(text);
+        char slash = 0;
+        fields >> entry.rcd >> slash >> entry.reference >> slash;
+        std::getline(fields, entry.code);
+    }
+    const uint64_t answer = engine->InsertCrt(entries, status);
+    std::string written;
+    for (const auto& [number, entry] : entries)
+        written += (written.empty() ? "" : "|") + std::to_string(entry.rcd) + "/" + std::to_string(entry.reference) +
+                   "/" + entry.code + "/" + entry.name;
+    Copy(out, width, written);
+    return static_cast<int64_t>(answer);
+}
+
+int32_t MarkPending(uint16_t card, uint8_t level, uint64_t rcd) {
+    cards::LevelMap& levels = cards::XAnlLvlTable_Find(card).levels;
+    const auto found = levels.find(level);
+    if (found == levels.end() || !found->second.contains(rcd)) return 0;
+    found->second.at(rcd).pendingDeletion = 1;
+    return 1;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
@@ -242,6 +271,8 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlDelete_>(Delete),
         ExportOf<exports::f_AnlPathText_>(PathText),
         ExportOf<exports::f_AnlFindAncestor_>(FindAncestor),
+        ExportOf<exports::f_AnlInsertCrt_>(InsertCrt),
+        ExportOf<exports::f_AnlMarkPending_>(MarkPending),
     };
 }
 

@@ -44,6 +44,17 @@ struct TXAnlNode {
     std::multimap<std::string, TXAnlItem> byName;
 };
 
+// A level's entry of a path to create: the caller gives the codes and references, InsertCrt writes
+// back item numbers, codes and names.
+struct TXAnlPathEntry {
+    uint64_t rcd = 0;        // 0: none assigned yet
+    uint32_t reference = 0;  // the object in the level's receiver dictionary; 0: none
+    uint8_t spare[8] = {};
+    std::string code;
+    std::string name;
+};
+using TXAnlPath = std::map<uint8_t, TXAnlPathEntry>;  // by level, 1 = top
+
 // A tree listed in display order, with the per-level code filter that chose its items.
 struct TXAnlTreeList {
     std::vector<std::string> codes;  // from level 1 down; an empty code does not filter its level

@@ -110,6 +110,7 @@ LevelItemMap& CAnlCrdSimply::LevelItemsOf(uint8_t level) { return LevelInfo()[le
 void ResetAnlCache(uint16_t card) {
     XAnlLvlTable_Erase(card);
     DropCardCache(card);
+    DropInsertQuery();
     DropXAnlUpdate();
 }
 

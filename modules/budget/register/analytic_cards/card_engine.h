@@ -34,6 +34,16 @@ struct TDeleteRequest {
 
 using IdSet = std::set<uint64_t>;
 
+// InsertCrt's status.
+enum InsertStatus : int32_t {
+    kItemCreated = 0,
+    kPathExists = 1,  // also: a custom dictionary's object the user may not select (answer 0)
+    kNameNotFound = 2,
+    kNotCreated = 3,
+    kPendingDeletion = 4,
+    kEmptyPath = 6,
+};
+
 class CAnlCrdAbs {
 public:
     CAnlCrdAbs() = default;
@@ -46,6 +56,8 @@ public:
     virtual bool LoadCard(uint16_t card, bool reload) = 0;
     // May throw CAnlEngineException.
     virtual bool LoadLevel(IdSet* ids) = 0;
+    // Makes sure the path exists on the current card; the deepest item, `status` as InsertStatus says.
+    virtual uint64_t InsertCrt(TXAnlPath& path, int32_t* status) = 0;
     // The number of entries of the list; may throw CAnlEngineException.
     virtual size_t BuildTree(TXAnlTreeList& list) = 0;
 
@@ -65,6 +77,7 @@ public:
     void Reserved2(int32_t /*argument*/) override {}
     bool LoadCard(uint16_t card, bool reload) override;
     bool LoadLevel(IdSet* ids) override;
+    uint64_t InsertCrt(TXAnlPath& path, int32_t* status) override;
     size_t BuildTree(TXAnlTreeList& list) override;
     // Fills Nodes from the level table; with codes (one per level from level 1, empty: any) only
     // the items above a deepest item whose chain matches them all.
@@ -104,6 +117,11 @@ public:
     LevelItemMap& LevelItemsOf(uint8_t level);
 
 private:
+    size_t ConfirmKnownPart(const TXAnlPath& path, TXAnlPath::const_iterator firstNew);
+    bool ReadNames(TXAnlPath& path, TXAnlPath::iterator from, int32_t& status);
+    std::optional<TXAnlItem> FindExisting(uint8_t level, uint64_t parent, const std::string& code, uint32_t reference);
+    // A created item into XAnlCashe, the level table and, when the card has one, the code index.
+    void KeepCreatedItem(uint64_t rcd, uint8_t level, uint64_t owner, const TXAnlPathEntry& entry);
     void CollectFrom(std::vector<TXAnlItem>& list, uint64_t rcd, int32_t mode, size_t depth);
     void AddFilteredChains(const std::map<uint8_t, std::string>& filter);
     void LoadCardItems();
@@ -132,5 +150,7 @@ private:
 void ResetAnlCache(uint16_t card);
 // Erases the card (0: all) from the card cache.
 void DropCardCache(uint16_t card);
+// Closes InsertCrt's statement; the next InsertCrt prepares it again.
+void DropInsertQuery();
 
 }  // namespace velta::budget::analytic_cards

@@ -17,8 +17,7 @@ void CAnlCrdSimply::Delete(uint64_t rcd, uint8_t level) {
     query.Params().Add(fields.cXAnl_Rcd.GetFD());
     SetSum(fields.cXAnl_Rcd, static_cast<int64_t>(rcd));
     // The query layer has told the user why a delete failed; the item is still on the server then.
-    if (query.Prepare(kDeleteItem.name, kDeleteItem.text, 0) == 0 ||
-        query.Execute(rt::StatementUse::kChangesRows) == 0)
+    if (query.Prepare(kDeleteItem.name, kDeleteItem.text, 0) == 0 || query.Execute(rt::StatementUse::kChangesRows) == 0)
         return;
     LevelMap& levels = LevelInfo();
     const auto found = levels.find(level);
