@@ -82,6 +82,9 @@ int SelectEntryText(int dictionary, int, int, int, int, MeroFD* field, int chars
     return WriteTextField(field, text->substr(0, values::Utf8PrefixBytes(*text, static_cast<size_t>(chars)))) ? 1 : 0;
 }
 
+// Every entry may be chosen; a test replaces the answer.
+int IsSelecting(int32_t) { return 1; }
+
 }  // namespace
 
 void RegisterFreeDictionaries(Host& host) {
@@ -89,6 +92,7 @@ void RegisterFreeDictionaries(Host& host) {
     ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
     gribal.Add<gribal::s_SprF_Read_, &ReadEntry>();
     gribal.Add<gribal::s_SprF_Select_, &SelectEntry>();
+    gribal.Add<gribal::s_SprF_IsSelecting_, &IsSelecting>();
     host.linker().HostModule("QUENTAR").Add<decl::quentar::s_SprF_Select_, &SelectEntryText>();
 }
 

@@ -66,6 +66,9 @@ uint32_t GetAccessObject(int kind, int32_t record) {
     return static_cast<uint32_t>(GetAccessGOAdvFlg(kind, nullptr, Host::Current()->systemInfo().user, record, &flags));
 }
 
+// No custom dictionary's access is restricted; a test replaces the answer.
+uint32_t TestAccessSpr(int, int32_t) { return 0; }
+
 }  // namespace
 
 void RegisterGroupAccess(Host& host) {
@@ -73,6 +76,7 @@ void RegisterGroupAccess(Host& host) {
     holven.Add<holven::s_GetAccessGOAdvFlg_, &GetAccessGOAdvFlg>();
     holven.Add<holven::f_GetAccessObjectAdv_, &GetAccessObjectAdv>();
     holven.Add<holven::f_GetAccessObject_, &GetAccessObject>();
+    holven.Add<holven::f_TestAccessSpr_, &TestAccessSpr>();
 }
 
 }  // namespace velta::host

@@ -7,6 +7,7 @@
 #include "core/linker.h"
 #include "sqldata/product_procedures/organisation_remove.h"
 #include "sqldata/product_procedures/working_rows_fill.h"
+#include "sqldata/product_procedures/xanl_insert.h"
 #include "sqldata/sql_dataset.h"
 #include "tables/result_rows.h"
 #include "velta/abi/procs/maltorn_sql.h"
@@ -28,6 +29,7 @@ SqlData::SqlData(Host& host) : host_(host), protocol_(host), heldRowLimit_(Resul
     maltorn.Add<maltorn::s_CurrentServerType_, &SqlData::CurrentServerType>();
     procedures_.Register("spKshTmpDFill", sql::FillWorkingRows);
     procedures_.Register("spKshOrgRemove", sql::RemoveOrganisation);
+    procedures_.Register("spSsuXAnlInsert", sql::InsertAnalyticItem);
 }
 
 SqlData::~SqlData() = default;

@@ -46,4 +46,27 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlRestoreStatement_, int32_t(int32_t pre
 // XAnlCashe's current index after selecting `index` (0: none).
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheIndex_, int32_t(int32_t index));
 
+// The item tree. Codes as for f_AnlFindByCodes_, null: none. Item numbers are written to `out` in
+// list order; the answer is how many there are.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlBuildTree_,
+                int32_t(int32_t slot, const char* codes, uint64_t* out, int32_t capacity));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlBuildNodes_, int32_t(int32_t slot, const char* codes));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCollectChildren_,
+                int32_t(int32_t slot, uint64_t rcd, int32_t mode, uint64_t* out, int32_t capacity));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlBuildCodeIndex_, int32_t(int32_t slot, const char* codes));
+// The card's code index of the level: keys and item numbers by ascending key; answers the count.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCodeIndex_,
+                int32_t(uint16_t card, uint8_t level, uint64_t* keys, uint64_t* rcds, int32_t capacity));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlDelete_, int32_t(int32_t slot, uint64_t rcd, uint8_t level));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlPathText_, int64_t(int32_t slot, uint64_t rcd, char* text, int32_t width));
+// The number of the record FindAncestor answers (0 for the empty one).
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlFindAncestor_, int64_t(int32_t slot, uint64_t rcd, uint8_t level));
+
+// InsertCrt over a path written "rcd/reference/code" per level from level 1, joined by '|'; the
+// path as InsertCrt leaves it, "rcd/reference/code/name" per level, goes to `out`.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlInsertCrt_,
+                int64_t(int32_t slot, const char* path, int32_t* status, char* out, int32_t width));
+// Marks the loaded item as having a deletion request open.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlMarkPending_, int32_t(uint16_t card, uint8_t level, uint64_t rcd));
+
 }  // namespace velta::decl::test_quilmar_analytic_cards

@@ -1,6 +1,8 @@
 // The engine's local field holders: the parameters and result columns of its statements.
 #pragma once
 
+#include <cstring>
+
 #include "field_holders.h"
 
 namespace velta::budget::analytic_cards {
@@ -25,5 +27,8 @@ struct AnlFields {
     LocFDByte cAnlCrd_NumLvl{"cAnlCrd_NumLvl"};
     LocFDShort cAnlCrd_Rcd{"cAnlCrd_Rcd"};
 };
+
+// A 64-bit number into a sum holder: FldRef_SetLong writes four bytes only.
+inline void SetSum(LocFDSum& field, int64_t value) { std::memcpy(field.Storage(), &value, sizeof value); }
 
 }  // namespace velta::budget::analytic_cards

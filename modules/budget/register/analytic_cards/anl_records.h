@@ -1,7 +1,8 @@
 // The analytic-card engine's records: a card's levels, an item in memory, the card cache's entry,
-// a tree node and the id-list accumulator of the loaders, and the engine's exception.
+// a tree node, a listed tree, the id-list accumulator of the loaders, and the engine's exception.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,6 +42,26 @@ struct TCardCacheEntry {
 struct TXAnlNode {
     std::multimap<std::string, TXAnlItem> byCode;
     std::multimap<std::string, TXAnlItem> byName;
+};
+
+// A level's entry of a path to create: the caller gives the codes and references, InsertCrt writes
+// back item numbers, codes and names.
+struct TXAnlPathEntry {
+    uint64_t rcd = 0;        // 0: none assigned yet
+    uint32_t reference = 0;  // the object in the level's receiver dictionary; 0: none
+    uint8_t spare[8] = {};
+    std::string code;
+    std::string name;
+};
+using TXAnlPath = std::map<uint8_t, TXAnlPathEntry>;  // by level, 1 = top
+
+// A tree listed in display order, with the per-level code filter that chose its items.
+struct TXAnlTreeList {
+    std::vector<std::string> codes;  // from level 1 down; an empty code does not filter its level
+    std::vector<TXAnlItem> items;
+    uint8_t numLvl = 0;
+    uint16_t card = 0;
+    size_t cursor = 0;
 };
 
 // Item numbers joined by "," for an IN list.

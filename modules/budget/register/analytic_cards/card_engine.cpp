@@ -86,14 +86,17 @@ bool CAnlCrdSimply::SwitchCard(uint16_t card, IdSet* ids) {
     WaitForPendingDeletes();
     stop_.Reset();
     card_ = 0;
+    nodes_.clear();
     try {
         if (LoadCard(card, false) && LoadLevel(ids)) return true;
         card_ = 0;
+        nodes_.clear();
         LoadCard(previous, false);
         LoadLevel(nullptr);
     } catch (const CAnlEngineException& failure) {
         rt::XMessBoxStr("Ошибка", "%s", 0, 0, failure.Text().c_str());
         LevelInfo().clear();
+        nodes_.clear();
     }
     return false;
 }
@@ -107,6 +110,7 @@ LevelItemMap& CAnlCrdSimply::LevelItemsOf(uint8_t level) { return LevelInfo()[le
 void ResetAnlCache(uint16_t card) {
     XAnlLvlTable_Erase(card);
     DropCardCache(card);
+    DropInsertQuery();
     DropXAnlUpdate();
 }
 

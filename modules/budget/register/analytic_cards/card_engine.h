@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -33,6 +34,16 @@ struct TDeleteRequest {
 
 using IdSet = std::set<uint64_t>;
 
+// InsertCrt's status.
+enum InsertStatus : int32_t {
+    kItemCreated = 0,
+    kPathExists = 1,  // also: a custom dictionary's object the user may not select (answer 0)
+    kNameNotFound = 2,
+    kNotCreated = 3,
+    kPendingDeletion = 4,
+    kEmptyPath = 6,
+};
+
 class CAnlCrdAbs {
 public:
     CAnlCrdAbs() = default;
@@ -45,6 +56,10 @@ public:
     virtual bool LoadCard(uint16_t card, bool reload) = 0;
     // May throw CAnlEngineException.
     virtual bool LoadLevel(IdSet* ids) = 0;
+    // Makes sure the path exists on the current card; the deepest item, `status` as InsertStatus says.
+    virtual uint64_t InsertCrt(TXAnlPath& path, int32_t* status) = 0;
+    // The number of entries of the list; may throw CAnlEngineException.
+    virtual size_t BuildTree(TXAnlTreeList& list) = 0;
 
 protected:
     ~CAnlCrdAbs() = default;
@@ -62,10 +77,27 @@ public:
     void Reserved2(int32_t /*argument*/) override {}
     bool LoadCard(uint16_t card, bool reload) override;
     bool LoadLevel(IdSet* ids) override;
+    uint64_t InsertCrt(TXAnlPath& path, int32_t* status) override;
+    size_t BuildTree(TXAnlTreeList& list) override;
+    // Fills Nodes from the level table; with codes (one per level from level 1, empty: any) only
+    // the items above a deepest item whose chain matches them all.
+    virtual bool BuildNodes(const std::vector<std::string>* codes);
+    // Appends the item's subtree in pre-order, children by code when the mode is 1, else by name.
+    virtual bool CollectChildren(std::vector<TXAnlItem>& list, uint64_t rcd, int32_t mode);
+    // Fills the card's code index unless codes are given or Nodes is filled.
+    virtual bool BuildCodeIndex(const std::vector<std::string>* codes);
+    // Deletes the item on the server, then from the level table; a failed delete keeps it.
+    virtual void Delete(uint64_t rcd, uint8_t level);
     // The item of the path's last entry; 0 when a code is not found or, unless the mode is 2, the
     // path does not have one entry per level.
     virtual uint64_t FindByCodes(const std::vector<TAnlPathEntry>& path, int32_t mode);
     virtual void Reserved3() {}
+
+    // The item, or its ancestor on the level (0: the item itself); an empty record when neither is loaded.
+    TXAnlItem FindAncestor(uint64_t rcd, uint8_t level);
+    // The codes of the item's path from level 1 and its name, joined by "."; the number, or 0 for an
+    // empty text. The mode is not used.
+    uint64_t PathText(std::string& text, uint64_t rcd, int32_t mode);
 
     // Makes another card current with the given items loaded; on failure the old card is reloaded.
     bool SwitchCard(uint16_t card, IdSet* ids);
@@ -85,6 +117,13 @@ public:
     LevelItemMap& LevelItemsOf(uint8_t level);
 
 private:
+    size_t ConfirmKnownPart(const TXAnlPath& path, TXAnlPath::const_iterator firstNew);
+    bool ReadNames(TXAnlPath& path, TXAnlPath::iterator from, int32_t& status);
+    std::optional<TXAnlItem> FindExisting(uint8_t level, uint64_t parent, const std::string& code, uint32_t reference);
+    // A created item into XAnlCashe, the level table and, when the card has one, the code index.
+    void KeepCreatedItem(uint64_t rcd, uint8_t level, uint64_t owner, const TXAnlPathEntry& entry);
+    void CollectFrom(std::vector<TXAnlItem>& list, uint64_t rcd, int32_t mode, size_t depth);
+    void AddFilteredChains(const std::map<uint8_t, std::string>& filter);
     void LoadCardItems();
     void LoadItemsById(const IdSet& ids);
     bool ReadCard(uint16_t card);
@@ -103,6 +142,7 @@ private:
     uint8_t numLvl_ = 0;
     int32_t orderMode_;
     std::vector<TAnlRcvEntry> receivers_;
+    std::unordered_map<uint64_t, TXAnlNode> nodes_;
     std::list<TDeleteRequest> pendingDeletes_;
 };
 
@@ -110,5 +150,7 @@ private:
 void ResetAnlCache(uint16_t card);
 // Erases the card (0: all) from the card cache.
 void DropCardCache(uint16_t card);
+// Closes InsertCrt's statement; the next InsertCrt prepares it again.
+void DropInsertQuery();
 
 }  // namespace velta::budget::analytic_cards

@@ -202,6 +202,31 @@ void CAnlCrdSimply::LoadItemsById(const IdSet& ids) {
     }
 }
 
+void CAnlCrdSimply::KeepCreatedItem(uint64_t rcd, uint8_t level, uint64_t owner, const TXAnlPathEntry& entry) {
+    const CachePosition position(kByRcd);
+    XAnlCacheRecord& row = g_xAnlCache;
+    row = XAnlCacheRecord{};
+    row.rcd = static_cast<int64_t>(rcd);
+    row.cdCrd = static_cast<int16_t>(card_);
+    row.lvl = level;
+    row.own = static_cast<int64_t>(owner);
+    std::snprintf(row.cd, sizeof row.cd, "%s", entry.code.c_str());
+    row.rcdR = static_cast<int32_t>(entry.reference);
+    std::snprintf(row.nm, sizeof row.nm, "%s", entry.name.c_str());
+    TXAnlItem item;
+    if (const auto kept = KeepFetchedRow(KindsByLevel(receivers_)))
+        item = *kept;
+    else
+        XAnlCacheAdd(item, 0, entry.reference, rt::XStrTrim(row.cd), rt::XStrTrim(row.nm));
+    item.rcd = rcd;
+    item.own = owner;
+    item.level = level;
+    LevelItemsOf(level)[rcd] = item;
+    CodeIndex& index = LevelItems();
+    if (!index.empty()) index[level][XAnlCodeKey(row.cd, owner)] = rcd;
+    reloadPending_ = 0;
+}
+
 uint64_t CAnlCrdSimply::FindByCodes(const std::vector<TAnlPathEntry>& path, int32_t mode) {
     constexpr int32_t kAnyLength = 2;
     if (mode != kAnyLength && path.size() != numLvl_) return 0;

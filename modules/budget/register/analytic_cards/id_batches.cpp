@@ -7,8 +7,8 @@ constexpr uint32_t kOracleServer = 2;
 constexpr uint32_t kOracleInList = 999;
 constexpr uint32_t kInList = 4999;
 
-void Append(TXAnlIdList& list, uint64_t id) {
-    if (list.notFirst != 0) list.text += ',';
+void Append(TXAnlIdList& list, uint64_t id, const char* separator = ",") {
+    if (list.notFirst != 0) list.text += separator;
     list.text += std::to_string(id);
     list.notFirst = 1;
     ++list.count;
@@ -20,6 +20,10 @@ std::string Letter(char first, int offset) { return std::string(1, static_cast<c
 
 void IdJoiner(TXAnlIdList& list, const std::set<uint64_t>& ids) {
     for (uint64_t id : ids) Append(list, id);
+}
+
+void KeyIdJoiner(TXAnlIdList& list, const std::set<uint64_t>& ids) {
+    for (uint64_t id : ids) Append(list, id, ", ");
 }
 
 std::vector<TXAnlIdList> IdBatches(const std::set<uint64_t>& ids, uint32_t serverType) {
@@ -46,6 +50,13 @@ std::string AncestorStatement(uint8_t levels, const std::string& idList) {
     for (int k = 0; k < joins; ++k) text += ", X2.R" + std::to_string(k + 2);
     text += " ) ) AllTable order by XAnl_Lvl ";
     return text;
+}
+
+std::string ConfirmStatement(const std::string& idList) {
+    return "select XAnl_Rcd as   cXAnl_Rcd,       XAnl_Lvl as   cXAnl_Lvl,       XAnl_Own as   cXAnl_Own,       "
+           "XAnl_RcdR as  cXAnl_RcdR,       XAnl_Cd as    cXAnl_Cd,        XAnl_Nm as    cXAnl_Nm from XAnl where "
+           "XAnl_Rcd in ( " +
+           idList + " ) and XAnl_CdCrd = :cXAnl_CdCrd order by XAnl_Lvl";
 }
 
 }  // namespace velta::budget::analytic_cards

@@ -65,6 +65,13 @@ void XAnlLvlTable_Erase(uint16_t card) {
         LevelTable().erase(card);
 }
 
+uint64_t XAnlCodeKey(const std::string& code, uint64_t owner) {
+    uint8_t ownerBytes[sizeof owner];
+    for (size_t i = 0; i < sizeof owner; ++i) ownerBytes[i] = static_cast<uint8_t>(owner >> (8 * i));
+    const uint32_t codePart = rt::Crc32Update(0, code.data(), static_cast<uint32_t>(code.size()));
+    return rt::Crc32Update(codePart, ownerBytes, sizeof ownerBytes);
+}
+
 void TXAnlKey_Clear(TXAnlItem& item) {
     item.kind = 0;
     item.pendingDeletion = 0;

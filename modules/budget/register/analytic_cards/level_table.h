@@ -28,6 +28,10 @@ CardLevels& XAnlLvlTable_Find(uint16_t card);
 // Removes the card's entry; card 0 removes all.
 void XAnlLvlTable_Erase(uint16_t card);
 
+// The code index's key: CRC-32 from 0 over the code's characters, continued over the owner's 8
+// bytes lowest first, in the low half.
+uint64_t XAnlCodeKey(const std::string& code, uint64_t owner);
+
 // Sets the kind, the spares, the deletion mark, the alternative reference and the last byte to 0.
 void TXAnlKey_Clear(TXAnlItem& item);
 // Fills the item from kind and reference (other fields cleared) and keeps code and name in the

@@ -38,4 +38,7 @@ VELTA_PROCEDURE(GRIBAL, s_SprF_Select_,
 // The number of the dictionary of that name; 0 when there is none.
 VELTA_PROCEDURE(GRIBAL, s_SprF2_GetCdN_, int(const char* name));
 
+// Non-zero when the entry of a custom dictionary may be chosen.
+VELTA_PROCEDURE(GRIBAL, s_SprF_IsSelecting_, int(int32_t entry));
+
 }  // namespace velta::decl::gribal

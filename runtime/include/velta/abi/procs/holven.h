@@ -20,4 +20,8 @@ VELTA_PROCEDURE(HOLVEN, f_GetAccessObjectAdv_,
 // Non-zero when the user may reach the record under the business process (kind), as for a group.
 VELTA_PROCEDURE(HOLVEN, f_GetAccessObject_, uint32_t(int kind, int32_t record));
 
+// Non-zero when the user's access to the access object (a custom dictionary: 99000 + its kind) is
+// restricted under the business process (kind); 0 when nothing restricts it.
+VELTA_PROCEDURE(HOLVEN, f_TestAccessSpr_, uint32_t(int kind, int32_t object));
+
 }  // namespace velta::decl::holven
