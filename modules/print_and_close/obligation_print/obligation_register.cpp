@@ -119,13 +119,16 @@ void PrintObligations(ObligationPrintCargo& cargo) {
 
 }  // namespace
 
-// The statement's columns overwrite the record buffers of RubFin, RubRec and RubD2: their states are
-// kept with those of the tables the walk moves.
+// The statement's columns overwrite the record buffers of RubFin, RubRec and RubD2, and the walk
+// reads RubFKEK and RubKEKV: each keeps its state and its record buffer for the caller.
 void PrintRubFinRegister(ObligationPrintCargo& cargo) {
     const std::string path = "QZSRV:REP\\" + ReportName(cargo.report);
     TableDescr* const kept[] = {&ob::g_rubFkekTable, &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubRecTable,
                                 &ob::g_rubDTable};
-    for (TableDescr* table : kept) s_StoreBaseStt(table);
+    for (TableDescr* table : kept) {
+        s_StoreBaseStt(table);
+        s_StoreBaseFld(table);
+    }
     for (TableDescr* table : {&ob::g_rubFinTable, &ob::g_rubFkekTable, &ob::g_rubKekvTable})
         rt::XSetIndex(table, kByRecordOrLine, VELTA_SOURCE_FILE, __LINE__);
     rt::PicClearDataFlds(RubDictionary());
@@ -136,7 +139,10 @@ void PrintRubFinRegister(ObligationPrintCargo& cargo) {
             CloseReport();
         }
     }
-    for (auto table = std::rbegin(kept); table != std::rend(kept); ++table) s_RestBaseStt(*table);
+    for (auto table = std::rbegin(kept); table != std::rend(kept); ++table) {
+        s_RestBaseStt(*table);
+        s_RestBaseFld(*table);
+    }
 }
 
 }  // namespace velta::lunofar_p
