@@ -13,29 +13,42 @@ namespace quentar = decl::quentar;
 
 constexpr uint32_t kMarkedCommitments = 1701;
 
-std::vector<std::string> OpenTables(host::Host& host, host::BaseServiceObject& service) {
+std::vector<std::string> OpenTables(host::Host& host, host::BaseServiceObject& service, const std::string& module) {
     std::vector<std::string> open;
-    for (TableDescr* table : service.OpenTablesOf(host.config().moduleDir / "Ardelin_P.so"))
+    for (TableDescr* table : service.OpenTablesOf(host.config().moduleDir / (module + ".so")))
         open.push_back(table->name);
     return open;
 }
 
-TEST_F(PrintsTest, CommitmentPrintKeepsItsTablesClosesThemOnCommandAndLeavesNoExitReport) {
+struct FrameCase {
+    const char* module;
+    std::vector<std::string> tables;
+};
+
+class PrintFrameTest : public PrintsTest, public ::testing::WithParamInterface<FrameCase> {};
+
+// In debug mode a report that opened and one that did not leave nothing counted at unload.
+TEST_P(PrintFrameTest, KeepsItsTablesClosesThemOnCommandAndLeavesNoExitReport) {
+    const std::string module = GetParam().module;
     Host().systemInfo().flags |= kSystemFlagDebug;
-    ASSERT_EQ(Host().loader().Load("Ardelin_P"), 1);
-    const std::vector<std::string> tables = {"RubRec", "RubD2", "RubKEKV"};
-    EXPECT_EQ(OpenTables(Host(), Service()), tables);
-    ASSERT_TRUE(Host().kernel().SendCommand("Ardelin_P", 1, 0));
-    EXPECT_EQ(OpenTables(Host(), Service()), std::vector<std::string>{});
-    ASSERT_TRUE(Host().kernel().SendCommand("Ardelin_P", 2, 0));
-    EXPECT_EQ(OpenTables(Host(), Service()), tables);
-    SetJob(0, "RubList");
-    RunPrint("Ardelin_P");
-    SetJob(0, "Missing");
-    RunPrint("Ardelin_P");
-    Host().loader().Unload("Ardelin_P");
+    ASSERT_EQ(Host().loader().Load(module), 1);
+    EXPECT_EQ(OpenTables(Host(), Service(), module), GetParam().tables);
+    ASSERT_TRUE(Host().kernel().SendCommand(module, 1, 0));
+    EXPECT_EQ(OpenTables(Host(), Service(), module), std::vector<std::string>{});
+    ASSERT_TRUE(Host().kernel().SendCommand(module, 2, 0));
+    EXPECT_EQ(OpenTables(Host(), Service(), module), GetParam().tables);
+    SetJob(2, "RubDays");
+    RunPrint(module.c_str());
+    SetJob(2, "Missing");
+    RunPrint(module.c_str());
+    Host().loader().Unload(module);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, PrintFrameTest,
+                         ::testing::Values(FrameCase{"Ardelin_P", {"RubRec", "RubD2", "RubKEKV"}},
+                                           FrameCase{"Lunofar_P", {"RubRec", "RubKEKV", "RubD2", "RubFKEK", "RubFin"}}),
+                         [](const auto& param) { return std::string(param.param.module); });
 
 struct ListCase {
     const char* golden;
