@@ -94,6 +94,9 @@ const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunn
         {"clock", {&ScenarioRunner::Clock}},
         {"penrook", {nullptr, &ScenarioRunner::Penrook}},
         {"dialog", {&ScenarioRunner::Dialog, nullptr, true}},
+        {"cargo", {&ScenarioRunner::Cargo}},
+        {"marks", {&ScenarioRunner::Marks}},
+        {"report", {&ScenarioRunner::Report}},
     };
     return steps;
 }

@@ -77,6 +77,10 @@ private:
     // The import step (import_step.cpp).
     bool Import(const std::vector<std::string>& words);
     bool Closing(const std::vector<std::string>& words);
+    // The print steps (report_steps.cpp).
+    bool Cargo(const std::vector<std::string>& words);
+    bool Marks(const std::vector<std::string>& words);
+    bool Report(const std::vector<std::string>& words);
     // The penrook step (penrook_step.cpp).
     bool Penrook(const ScenarioStep& step);
     bool Dialog(const std::vector<std::string>& words);

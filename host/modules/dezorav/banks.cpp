@@ -90,12 +90,15 @@ int BankLookup(int message, uint32_t codeControl, uint32_t nameControl, dezorav:
 }
 
 uint8_t FindBank(int32_t* bank, const char* code, int, int, int searchKind, dezorav::BankSearchBlock* block) {
+    auto* record = searchKind == dezorav::kFindBankRecord ? reinterpret_cast<dezorav::BankRecord*>(block) : nullptr;
     const char* wanted = searchKind == dezorav::kFindBankByBlock && block != nullptr ? block->code : code;
-    if (bank == nullptr || wanted == nullptr) return 0;
+    if (record != nullptr) wanted = record->code;
+    if ((bank == nullptr && record == nullptr) || wanted == nullptr) return 0;
     try {
-        storage::Statement row = Store().Prepare("SELECT Bank_Rcd FROM Bank WHERE Bank_Bik = ?1");
+        storage::Statement row = Store().Prepare("SELECT Bank_Rcd, Bank_Nm FROM Bank WHERE Bank_Bik = ?1");
         if (!row.Bind(1, std::string(values::TrimRightView(wanted))).Step()) return 0;
-        *bank = static_cast<int32_t>(row.ColumnInt(0));
+        if (bank != nullptr) *bank = static_cast<int32_t>(row.ColumnInt(0));
+        if (record != nullptr) values::CopyStr(record->name, storage::TextOf(row.Column(1)).c_str(), 50);
         return 1;
     } catch (const std::exception& error) {
         Host::Current()->transcript().Note(std::string("DEZORAV f_FindBank_: ") + error.what());

@@ -41,7 +41,7 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
     }
     try {
         storage::Statement row = Store().Prepare(
-            "SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn, PtnGrp_Cdk, Ptn_CdCnt, Ptn_CdRgn "
+            "SELECT Ptn_Type, Ptn_Cd, Ptn_RepNm, Ptn_CdOKPO, Ptn_Inn, PtnGrp_Cdk, Ptn_CdCnt, Ptn_CdRgn, Ptn_NmFull "
             "FROM PtnRk LEFT JOIN PtnGrpK ON PtnGrpK.PtnGrpk_Rcd = PtnRk.PtnGrpk_Rcd WHERE Ptn_Rcd = ?1");
         if (!row.Bind(1, int64_t{*counterparty}).Step()) return 0;
         PutText(code, storage::TextOf(row.Column(1)), "f_Ptn_Read_");
@@ -55,6 +55,7 @@ int ReadPartner(int32_t* counterparty, MeroFD* code, MeroFD* name, int32_t mode,
             values::CopyStr(record->groupCode, storage::TextOf(row.Column(5)).c_str(), dezorav::kPartnerGroupCodeChars);
             record->country = static_cast<int32_t>(row.ColumnInt(6));
             record->region = static_cast<int32_t>(row.ColumnInt(7));
+            values::CopyStr(record->fullName, storage::TextOf(row.Column(8)).c_str(), 255);
         }
         return 1;
     } catch (const std::exception& error) {
@@ -68,13 +69,15 @@ int ReadPartnerAccount(int32_t* counterparty, int32_t, int32_t* account, int32_t
     Host& host = *Host::Current();
     if (counterparty == nullptr || account == nullptr || record == nullptr) return 0;
     try {
-        storage::Statement row =
-            Store().Prepare("SELECT PtnSch_Nsc, PtnSch_Bnk FROM ptnschk WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
+        storage::Statement row = Store().Prepare(
+            "SELECT PtnSch_Nsc, PtnSch_Bnk, Bank_Bik FROM ptnschk LEFT JOIN Bank ON Bank_Rcd = PtnSch_Bnk "
+            "WHERE ptn_rcd = ?1 AND PtnSch_Rcd = ?2");
         if (!row.Bind(1, int64_t{*counterparty}).Bind(2, int64_t{*account}).Step()) return 0;
         *record = {};
         record->account = *account;
         values::CopyStr(record->number, storage::TextOf(row.Column(0)).c_str(), dezorav::kAccountNumberChars);
         record->bank = static_cast<int16_t>(row.ColumnInt(1));
+        values::CopyStr(record->bankCode, storage::TextOf(row.Column(2)).c_str(), 12);
         return 1;
     } catch (const std::exception& error) {
         host.transcript().Note(std::string("DEZORAV f_Ptn_ReadSomething_: ") + error.what());

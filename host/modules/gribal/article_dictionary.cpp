@@ -110,12 +110,31 @@ int KekvCombo(int message, uint32_t codeControl, uint32_t nameControl, gribal::K
     }
 }
 
+// The dictionary's entries by record number (SprSP_CdSpr the dictionary); the handle keeps the last
+// record given.
+int SpFirstNext(int dictionary, int32_t* handle, MeroFD* code, int, int next) {
+    if (handle == nullptr) return 0;
+    try {
+        storage::Statement row = Host::Current()->tables().Catalogue().WorkConnection().Prepare(
+            "SELECT SprSp_Rcd, SprSp_Cd FROM SprSpp WHERE SprSP_CdSpr = ?1 AND (?2 = 0 OR SprSp_Rcd > ?3) "
+            "ORDER BY SprSp_Rcd LIMIT 1");
+        if (!row.Bind(1, int64_t{dictionary}).Bind(2, int64_t{next}).Bind(3, int64_t{*handle}).Step()) return 0;
+        *handle = static_cast<int32_t>(row.ColumnInt(0));
+        PutColumn(code, row, 1);
+        return 1;
+    } catch (const std::exception& error) {
+        Host::Current()->transcript().Note(std::string("GRIBAL s_SP_FirstNext_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterArticleDictionary(Host& host) {
     ProcedureTable& gribal = host.linker().HostModule("GRIBAL");
     gribal.Add<gribal::s_SP_Read_, &SpRead>();
     gribal.Add<gribal::s_SP_ProcCmb_, &KekvCombo>();
+    gribal.Add<gribal::s_SP_FirstNext_, &SpFirstNext>();
 }
 
 }  // namespace velta::host

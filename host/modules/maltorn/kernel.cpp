@@ -8,6 +8,7 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "core/module_call.h"
+#include "platform/platform.h"
 #include "system/system_layer.h"
 #include "tables/server_date.h"
 #include "tables/table_procedures.h"
@@ -50,6 +51,7 @@ Kernel::Kernel(Host& host) : host_(host) {
     AddServerDate(maltorn);
     maltorn.Add<maltorn::s_MM_RegisterCmdFun_, &Kernel::RegisterCmdFun>();
     maltorn.Add<maltorn::s_MM_LinkPicReg_, &Kernel::LinkPicReg>();
+    maltorn.Add<maltorn::s_MM_ListPicMod_, &Kernel::ListPicMod>();
     maltorn.Add<maltorn::s_MM_LoadModule_, &Kernel::LoadModule>();
     maltorn.Add<maltorn::s_MM_UnloadModule_, &Kernel::UnloadModule>();
     maltorn.Add<maltorn::s_MM_GetModuleDescr_, &Kernel::GetModuleDescr>();
@@ -95,6 +97,17 @@ int Kernel::RegisterCmdFun(const char* module, maltorn::CommandCallback callback
 }
 
 int Kernel::LinkPicReg(const char*, PIC* const*) { return 1; }
+
+// The answer lives until the module's next ask.
+PIC* const* Kernel::ListPicMod(const char* module) {
+    if (module == nullptr) return nullptr;
+    std::vector<PIC*> linked = CurrentHost().platform().dictionaries().LinkedOf(module);
+    if (linked.empty()) return nullptr;
+    linked.push_back(nullptr);
+    std::vector<PIC*>& kept = Current().linkedDictionaries_[module];
+    kept = std::move(linked);
+    return kept.data();
+}
 
 int Kernel::LoadModule(const char* module) { return module ? CurrentHost().loader().Load(module) : 0; }
 int Kernel::UnloadModule(const char* module) { return module ? CurrentHost().loader().Unload(module) : 0; }

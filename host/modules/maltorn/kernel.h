@@ -37,6 +37,7 @@ public:
     static int SysMsgBox(const char* title, const char* text);
     static int RegisterCmdFun(const char* module, decl::maltorn::CommandCallback callback);
     static int LinkPicReg(const char* module, PIC* const* dictionaries);
+    static PIC* const* ListPicMod(const char* module);
     static int LoadModule(const char* module);
     static int UnloadModule(const char* module);
     static decl::maltorn::ModuleDescr* GetModuleDescr(const char* module);
@@ -49,6 +50,8 @@ private:
     Host& host_;
     std::map<std::string, decl::maltorn::CommandCallback, CaseLess> commandCallbacks_;
     std::map<std::string, const ModuleExports*, CaseLess> arenas_;
+    // Per module the last answer of s_MM_ListPicMod_.
+    std::map<std::string, std::vector<PIC*>, CaseLess> linkedDictionaries_;
     std::map<std::string, std::unique_ptr<decl::maltorn::ModuleDescr>, CaseLess> descriptors_;
     std::set<std::string, CaseLess> refused_;
 };

@@ -21,7 +21,8 @@ int GroupCalculation() { return 1; }
 
 }  // namespace
 
-ModuleState::ModuleState(Host& host) : host_(host), resourceRuns_(host.linker().HostModule("QUENTAR")) {
+ModuleState::ModuleState(Host& host)
+    : host_(host), resourceRuns_(host.linker().HostModule("QUENTAR")), reportEngine_(host) {
     ProcedureTable& quentar = host.linker().HostModule("QUENTAR");
     quentar.Add<quentar::s_InitModule_, &ModuleState::InitModule>();
     quentar.Add<quentar::s_TermModule_, &ModuleState::TermModule>();

@@ -1,5 +1,5 @@
 // QUENTAR's module state: task states kept per user and task for the process's life, the
-// report parameter record of the running print job, and the resource runs.
+// report parameter record of the running print job, its report engine, and the resource runs.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "quentar/report_engine.h"
 #include "quentar/resource_runs.h"
 #include "velta/abi/procs/quentar.h"
 
@@ -21,6 +22,7 @@ public:
 
     std::array<uint8_t, decl::quentar::kReportCargoSize>& reportCargo() { return reportCargo_; }
     ResourceRuns& resourceRuns() { return resourceRuns_; }
+    ReportEngine& reportEngine() { return reportEngine_; }
 
     static int InitModule(void* state, uint32_t size, int, int);
     static int TermModule(void* state, uint32_t size, int);
@@ -37,6 +39,7 @@ private:
     std::map<Key, std::vector<uint8_t>> taskStates_;
     std::array<uint8_t, decl::quentar::kReportCargoSize> reportCargo_{};
     ResourceRuns resourceRuns_;
+    ReportEngine reportEngine_;
 };
 
 }  // namespace velta::host

@@ -29,6 +29,13 @@ std::vector<std::string> DictionaryRegistry::NamesOf(const std::string& module) 
     return names;
 }
 
+std::vector<PIC*> DictionaryRegistry::LinkedOf(const std::string& module) const {
+    std::vector<PIC*> linked;
+    for (uint32_t handle : linked_)
+        if (dictionaries_[handle - 1].module == module) linked.push_back(dictionaries_[handle - 1].dictionary);
+    return linked;
+}
+
 void DictionaryRegistry::Forget(const std::string& module) {
     for (Entry& entry : dictionaries_)
         if (entry.module == module) entry.dictionary = nullptr;
@@ -58,10 +65,10 @@ const std::vector<DictionaryRegistry::Named>* DictionaryRegistry::Entries(const 
     return &found->second;
 }
 
-const char* DictionaryRegistry::Link(uint32_t handle) {
+const char* DictionaryRegistry::Link(uint32_t handle, bool first) {
     if (handle == 0 || handle > dictionaries_.size() || dictionaries_[handle - 1].dictionary == nullptr) return nullptr;
     if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) {
-        linked_.push_back(handle);
+        linked_.insert(first ? linked_.begin() : linked_.end(), handle);
         stale_ = true;
     }
     const char* name = Header(dictionaries_[handle - 1].dictionary)->name;

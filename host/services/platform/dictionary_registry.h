@@ -19,10 +19,13 @@ public:
     void Register(const std::string& module, PIC* chain);
     // The names of the dictionaries a module registered, in the order of its chain.
     std::vector<std::string> NamesOf(const std::string& module) const;
+    // The dictionaries of a module that are linked, in link order.
+    std::vector<PIC*> LinkedOf(const std::string& module) const;
     // Forgets a module's dictionaries: its library is about to go.
     void Forget(const std::string& module);
-    // The dictionary's name, or null for an unknown handle.
-    const char* Link(uint32_t handle);
+    // The dictionary's name, or null for an unknown handle. A dictionary linked `first` goes before
+    // those linked already: its names answer first.
+    const char* Link(uint32_t handle, bool first = false);
     // The first entry of that name in the linked dictionaries, in link order; null when none.
     FdHead* Find(const char* name) const;
     // The entry of that name in the linked dictionary of that name (in any, for null); null when none.

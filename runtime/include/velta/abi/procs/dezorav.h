@@ -74,13 +74,20 @@ struct PartnerRecord {
     char groupCode[TextBytes(kPartnerGroupCodeChars)];
     int32_t country;
     int32_t region;
+    char fullName[TextBytes(255)];
 };
 
 // A counterparty's settlement account as f_Ptn_ReadSomething_ reads it.
 struct PartnerAccountRecord {
     int32_t account;
     char number[TextBytes(kAccountNumberChars)];
-    int16_t bank;  // the bank that keeps the account
+    int16_t bank;                  // the bank that keeps the account
+    char bankCode[TextBytes(12)];  // its code (MFO), by which f_FindBank_ finds it
+};
+// A bank as f_FindBank_'s kind kFindBankRecord fills it: the bank of the code in `code`.
+struct BankRecord {
+    char name[TextBytes(50)];
+    char code[TextBytes(12)];
 };
 
 // Mode 0: the counterparty of that id; its code and name into the text fields (either may be
@@ -178,6 +185,7 @@ struct NewPartnerAccount {
 };
 constexpr int kFindBankByCode = 1;
 constexpr int kFindBankByBlock = 2;
+constexpr int kFindBankRecord = 3;  // the search block is a BankRecord, filled from its code
 
 // Writes a new counterparty (PtnRk) and puts its id into the record; non-zero when written.
 VELTA_PROCEDURE(DEZORAV, f_Ptn_Write_, int(NewPartnerRecord* counterparty, int a2, int a3, int a4));
@@ -185,7 +193,8 @@ VELTA_PROCEDURE(DEZORAV, f_Ptn_Write_, int(NewPartnerRecord* counterparty, int a
 // as it is. Non-zero when all are there.
 VELTA_PROCEDURE(DEZORAV, f_PtnSch_Write_, int(int32_t counterparty, NewPartnerAccount* accounts, int count, int a4));
 // The bank of the code (kFindBankByCode) or of the search block's code (kFindBankByBlock) into *bank;
-// non-zero when found, else *bank is left alone.
+// non-zero when found, else *bank is left alone. Kind kFindBankRecord reads the block as a BankRecord
+// and fills it (and *bank, when given) from the bank of its code.
 VELTA_PROCEDURE(DEZORAV, f_FindBank_,
                 uint8_t(int32_t* bank, const char* code, int a3, int a4, int searchKind, BankSearchBlock* searchBlock));
 // Writes a new bank (Bank) and answers its id; 0 when it was not written.

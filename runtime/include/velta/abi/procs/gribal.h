@@ -37,6 +37,9 @@ VELTA_PROCEDURE(GRIBAL, s_SprF_Select_,
 
 // The number of the dictionary of that name; 0 when there is none.
 VELTA_PROCEDURE(GRIBAL, s_SprF2_GetCdN_, int(const char* name));
+// The entries of a dictionary in record order: `next` 0 the first, else the one after the entry the
+// handle names; its code into the text field and the handle moved to it. Non-zero while one was given.
+VELTA_PROCEDURE(GRIBAL, s_SP_FirstNext_, int(int dictionary, int32_t* handle, MeroFD* code, int reserved, int next));
 
 // Non-zero when the entry of a custom dictionary may be chosen.
 VELTA_PROCEDURE(GRIBAL, s_SprF_IsSelecting_, int(int32_t entry));

@@ -26,6 +26,8 @@ struct ModuleDescr;  // the kernel's handle of a module known by name
 struct ArenaRecord;  // an arena registration, defined by the module that registers it
 VELTA_PROCEDURE(MALTORN, s_MM_RegisterCmdFun_, int(const char* module, CommandCallback callback));
 VELTA_PROCEDURE(MALTORN, s_MM_LinkPicReg_, int(const char* module, PIC* const* dictionaries));
+// The dictionaries the module has linked, in link order, as a null-terminated list; null when none.
+VELTA_PROCEDURE(MALTORN, s_MM_ListPicMod_, PIC* const*(const char* module));
 VELTA_PROCEDURE(MALTORN, s_MM_LoadModule_, int(const char* module));
 VELTA_PROCEDURE(MALTORN, s_MM_UnloadModule_, int(const char* module));
 VELTA_PROCEDURE(MALTORN, s_MM_GetModuleDescr_, ModuleDescr*(const char* module));

@@ -52,6 +52,18 @@ VELTA_PROCEDURE(QUENTAR, s_LoadSaveTaskStt_,
 // The report parameter record of the running print job; its first byte selects the job.
 constexpr size_t kReportCargoSize = 1024;
 VELTA_PROCEDURE(QUENTAR, s_GetRepCargo_, uint8_t*());
+// The report engine: a report template opened by name ("QZSRV:REP\" names the host's report
+// folder), whose memory fields the environment's field lookup answers first while it is open.
+// Non-zero when the template opened.
+constexpr size_t kReportNameBytes = 67;
+VELTA_PROCEDURE(QUENTAR, s_OpenReport_, int(const char* name));
+// Prints the detail band of that code with the memory fields' current values.
+VELTA_PROCEDURE(QUENTAR, s_Detail_, int(int band));
+// Non-zero when the open template has a detail band of that code.
+VELTA_PROCEDURE(QUENTAR, s_Report_CheckDetail_, int(int band));
+// Non-zero when the user asked to stop the report.
+VELTA_PROCEDURE(QUENTAR, s_CheckRepBreak_, int());
+VELTA_PROCEDURE(QUENTAR, s_CloseReport_, int(int reserved));
 // The screen form the next printouts of the window take.
 VELTA_PROCEDURE(QUENTAR, s_SetScreenForm_, int(int form));
 
