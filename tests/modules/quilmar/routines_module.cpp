@@ -15,6 +15,7 @@
 #include "cell_iter.h"
 #include "checker_count.h"
 #include "code_text.h"
+#include "control_routines.h"
 #include "date_rec.h"
 #include "dictionaries.h"
 #include "full_bdj_routines.h"
@@ -461,6 +462,8 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjSave_>(velta::test_quilmar::FullBdjSave),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
+    velta::ExportOf<velta::decl::test_quilmar_control::f_ControlSums_>(velta::test_quilmar::ControlSums),
+    velta::ExportOf<velta::decl::test_quilmar_control::f_PeriodEndByCode_>(velta::test_quilmar::PeriodEndOfCode),
     velta::ExportOf<test_quilmar_routines::f_ConvertBdjAccess_>(ConvertAccess),
     velta::ExportOf<test_quilmar_routines::f_CellsAndKinds_>(CellsAndKinds),
     velta::ExportOf<test_quilmar_routines::f_StackAddInto_>(StackAddInto),
