@@ -10,6 +10,7 @@
 #include "link_rules.h"
 #include "plan_commit.h"
 #include "reference_sources.h"
+#include "report_engine.h"
 #include "tree_keys.h"
 #include "velta/boxes.h"
 #include "velta/forms.h"
@@ -37,10 +38,7 @@ CFullBdj::CFullBdj(int32_t budget, int32_t structure, const char* form)
     : MeroBFrame(form, &rt::g_meroModule), structure_(structure), header_(budget, structure), budget_(budget) {}
 
 CFullBdj::~CFullBdj() {
-    if (dataLoaded_) {
-        data_.ReleaseGrid();
-        dataLoaded_ = false;
-    }
+    if (dataLoaded_ || locked_ || opened_) CloseSums();
 }
 
 void CFullBdj::SetViewMode(ViewMode mode) {

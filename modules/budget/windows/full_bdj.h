@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +22,12 @@
 #include "velta/form_frame.h"
 
 namespace velta::budget {
+
+class CBldBdjTreeAndCrc32;
+class ControlledBudgetLinker;
+struct PrescanInput;
+struct PrescanSettings;
+struct WindowPrescan;
 
 // A receiver of the budget structure: its analytics kind and name.
 struct TRcvItem {
@@ -40,6 +48,38 @@ public:
     ~CFullBdj();
     CFullBdj(const CFullBdj&) = delete;
     CFullBdj& operator=(const CFullBdj&) = delete;
+
+    // The form's events: opening and closing, the cell edits, their undo and the save.
+    int OnEvent(int event, intptr_t argument) override;
+    // Builds the information with sums (the form opens): the period columns, the stored rows, the
+    // prescan; an editable window on a saved budget takes the budget's record lock, or else becomes
+    // read-only.
+    void OpenSums();
+    // Stores the display filter (a saved budget only), releases the grid and the lock, and gives the
+    // budget context back to what it was when the window opened.
+    void CloseSums();
+    // Edits the cell of the open line in the column: a plan cell is checked and written at once, a
+    // balance cell waits on the undo stack. Nothing in a read-only window or for a budget whose status
+    // or structure type is not 0.
+    void EditCell(uint32_t column);
+    // Takes back the latest pending edit.
+    void UndoLastEdit();
+    // Saves the header when it is new or changed, then the pending edits; 1 when the header cannot be
+    // saved or a controlled line is not fully distributed (the edits then stay pending), else 0.
+    int Save();
+    // Offers to save pending changes: what the save answered, or 0.
+    int CloseQuery();
+    bool CanEditSums() const;
+    void SetHeaderChanged() { headerChanged_ = true; }
+    bool DisplayFilter() const { return displayFilter_; }
+    void ToggleDisplayFilter();
+
+    // The prescan of the open tree over the stored rows (and, in quick view, the budget's facts and
+    // postings); false when no level is open.
+    bool PrescanThreaded(const RowSums& rows, int32_t slices);
+    PrescanSettings& PrescanOptions();
+    size_t PostingCount() const;
+    bool PostingsLoaded() const { return postingsLoaded_; }
 
     void SetReadOnly() { readOnly_ = true; }
     void SetJrn(int16_t journal) { journal_ = journal; }
@@ -114,6 +154,35 @@ public:
     void SetDataLoaded() { dataLoaded_ = true; }
 
 private:
+    // The cell of the open line: the keys from the first level down, the line's key and kind.
+    struct EditTarget {
+        std::vector<uint32_t> keys;
+        uint32_t line;
+        int32_t kind;
+        uint32_t cell;
+    };
+    // Holds what the prescan keeps between runs, of types the window's users need not see.
+    struct PrescanHolder {
+        PrescanHolder();
+        ~PrescanHolder();
+        std::unique_ptr<WindowPrescan> state;
+    };
+
+    std::optional<EditTarget> TargetOf(uint32_t column) const;
+    bool VisaForbids();
+    bool RunSumEditor(uint32_t column, const EditTarget& target, int64_t& sum, std::string& note);
+    void ApplySum(uint32_t column, const EditTarget& target, int64_t oldSum, int64_t newSum);
+    void EditPlanCell(uint32_t column);
+    ControlledBudgetLinker MakeLinker() const;
+    // The line's cells of the plan columns within the control period of the column's period.
+    int64_t PlannedBeside(ControlledBudgetLinker& linker, uint32_t column, uint32_t line, bool withColumn);
+    bool ControlAllows(uint32_t column, const EditTarget& target, int64_t oldSum, int64_t newSum);
+    // False after telling the user of the first controlled line whose sum is not fully distributed.
+    bool Distributed();
+    static std::string LineName(const std::deque<TFullBdjRec>& path);
+    bool LoadControlledLinks(PrescanInput& input);
+    void StoreDisplayFilter();
+
     bool WriteHeader(int32_t number);
     bool WritePlacements(int32_t number);
     void QueueNewBudgetCells();
@@ -159,6 +228,16 @@ private:
     BFldStrUniq centreName_{"m_FrmCONm", 50};
     BFldStrUniq summary_{"m_SummFld", 50};
     BFldStrUniq summary1_{"m_SummFld1", 10};
+    std::unique_ptr<CBldBdjTreeAndCrc32> builder_;
+    PrescanHolder prescan_;
+    bool postingsLoaded_ = false;
+    bool displayFilter_ = false;
+    bool locked_ = false;
+    bool opened_ = false;
+    // The budget context current when the window opened, given back when it closes.
+    int32_t previousBudget_ = 0;
+    int32_t previousStructure_ = 0;
+    TBdjData* previousModel_ = nullptr;
 };
 
 }  // namespace velta::budget
