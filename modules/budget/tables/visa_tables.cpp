@@ -33,7 +33,7 @@ constexpr uint8_t kMarkIndexes[] = {0x01, 1, Unique(2), 1, 0};
 
 TableDescr g_bdjVisaDependTable = TableDefinition("BdjVisaDepend", "Визы шаблона", kTableFile, g_dependList,
                                                   "QZSRV:\\DAT\\BDJVISAD.DT", kDependIndexes);
-TableDescr g_bdjVisaMarksTable = TableDefinition("BdjVisaMarks", "Визы бюджета", kTableFile, g_markList,
-                                                 "QZSRV:\\DAT\\BDJVISAM.DT", kMarkIndexes);
+TableDescr g_bdjVisaMarksTable =
+    TableDefinition("BdjVisaMarks", "Визы бюджета", kTableFile, g_markList, "QZSRV:\\DAT\\BDJVISAM.DT", kMarkIndexes);
 
 }  // namespace velta::budget

@@ -113,22 +113,22 @@ BudgetLinkView ControlledBudgetLinker::GetLinks() {
 
 void PeriodEndByCode(TDateRec& date, int32_t code) {
     switch (code) {
-    case kPeriodWeek: {
-        const uint16_t month = date.Month();
-        date.AddWeeks(0, 1);
-        if (date.Month() != month && date.GetDay() != 1) date = TDateRec::FromDMY(1, date.Month(), date.Year());
-        break;
-    }
-    case kPeriodMonth:
-    case kPeriodQuarter:
-    case kPeriodHalfYear:
-        date.AddMonths(MonthsOf(code));
-        break;
-    case kPeriodYear:
-        date.AddYears(1);
-        break;
-    default:
-        break;
+        case kPeriodWeek: {
+            const uint16_t month = date.Month();
+            date.AddWeeks(0, 1);
+            if (date.Month() != month && date.GetDay() != 1) date = TDateRec::FromDMY(1, date.Month(), date.Year());
+            break;
+        }
+        case kPeriodMonth:
+        case kPeriodQuarter:
+        case kPeriodHalfYear:
+            date.AddMonths(MonthsOf(code));
+            break;
+        case kPeriodYear:
+            date.AddYears(1);
+            break;
+        default:
+            break;
     }
     date.AddDays(-1);
 }

@@ -51,6 +51,8 @@ public:
 
     // The form's events: opening and closing, the cell edits, their undo and the save.
     int OnEvent(int event, intptr_t argument) override;
+    // Binds the header's controls and fills them from the header (60500); 1 when it cannot be read.
+    int BindHeader();
     // Builds the information with sums (the form opens): the period columns, the stored rows, the
     // prescan; an editable window on a saved budget takes the budget's record lock, or else becomes
     // read-only.

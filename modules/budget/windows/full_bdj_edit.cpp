@@ -7,6 +7,7 @@
 
 #include "Quilmar_statements.h"
 #include "amount_scale.h"
+#include "budget_tables.h"
 #include "controlled_linker.h"
 #include "full_bdj.h"
 #include "plan_commit.h"
@@ -17,7 +18,6 @@
 #include "velta/site.h"
 #include "velta/system_access.h"
 #include "velta/tables.h"
-#include "budget_tables.h"
 
 namespace velta::budget {
 
@@ -113,8 +113,8 @@ ControlledBudgetLinker CFullBdj::MakeLinker() const {
 }
 
 int64_t CFullBdj::PlannedBeside(ControlledBudgetLinker& linker, uint32_t column, uint32_t line, bool withColumn) {
-    const TPeriod control = linker.GetControlPeriod(data_.GetPeriodRange(column).start,
-                                                    data_.GetPeriodRange(column).end);
+    const TPeriod control =
+        linker.GetControlPeriod(data_.GetPeriodRange(column).start, data_.GetPeriodRange(column).end);
     int64_t sum = 0;
     for (uint32_t other = TBdjData::kFirstColumnId; other < data_.ColIdEnd(); ++other) {
         if ((other == column && !withColumn) || !data_.IsPlanColumn(other)) continue;
@@ -192,14 +192,21 @@ void CFullBdj::EditPlanCell(uint32_t column) {
     std::string note;
     const int64_t oldSum = data_.GetSum1(column, target->line);
     if (!RunSumEditor(column, *target, newSum, note)) return;
+    if (budget_ == 0) {
+        // A budget not saved yet has no number to write the row under: the save queues its cells.
+        if (controlBudget_ != 0 && !ControlAllows(column, *target, oldSum, newSum)) return;
+        ApplySum(column, *target, oldSum, newSum);
+        cellNotes_[target->cell] = note;
+        Save();
+        return;
+    }
     {
         // The check reads inside the transaction that writes, so no other station's write comes between.
         rt::TableTransaction transaction(&g_bdjParamTable);
         if (!transaction.IsOpen()) return;
         if (controlBudget_ != 0 && !ControlAllows(column, *target, oldSum, newSum)) return;
         const TPeriod period = data_.GetPeriodRange(column);
-        const PlanEdit edit{period.start, period.end, static_cast<int32_t>(target->line), note,
-                            newSum * AmountScale()};
+        const PlanEdit edit{period.start, period.end, static_cast<int32_t>(target->line), note, newSum * AmountScale()};
         if (!WritePlanCell(budget_, edit) || transaction.Commit() != 1) return;
     }
     ApplySum(column, *target, oldSum, newSum);
@@ -217,7 +224,8 @@ std::string CFullBdj::LineName(const std::deque<TFullBdjRec>& path) {
     for (const TFullBdjRec& record : path) {
         std::string code = record.code;
         const auto first = code.find_first_not_of(" \t\r\n");
-        code = first == std::string::npos ? std::string() : code.substr(first, code.find_last_not_of(" \t\r\n") - first + 1);
+        code = first == std::string::npos ? std::string()
+                                          : code.substr(first, code.find_last_not_of(" \t\r\n") - first + 1);
         if (!name.empty()) name += ".";
         name += code;
     }
@@ -247,10 +255,12 @@ bool CFullBdj::Distributed() {
             TPeriod period = linker.GetControlPeriod(range.start, range.end);
             ShownSum pp1("pp1", control);
             ShownSum pp2("pp2", control - planned);
-            const std::string text = "Не полностью разнесена сумма по аналитике \"" + LineName(params.pathRecords) +
-                                     "\".\nКонтрольная сумма : %D.\nНе разнесенная сумма : %D.\nПериод \"%s\" - \"%s\".";
+            const std::string text =
+                "Не полностью разнесена сумма по аналитике \"" + LineName(params.pathRecords) +
+                "\".\nКонтрольная сумма : %D.\nНе разнесенная сумма : %D.\nПериод \"%s\" - \"%s\".";
             rt::XMessBoxStr(kNotDistributedTitle, text.c_str(), 0, 0, pp1.FD(), pp2.FD(),
-                            period.start.FormatLong(kLongDateForm).c_str(), period.end.FormatLong(kLongDateForm).c_str());
+                            period.start.FormatLong(kLongDateForm).c_str(),
+                            period.end.FormatLong(kLongDateForm).c_str());
             return false;
         }
     } catch (const LinkStructureError& error) {

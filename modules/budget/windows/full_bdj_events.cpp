@@ -2,6 +2,7 @@
 // budget's record lock, the budget context and the display filter kept per budget and user.
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -13,8 +14,8 @@
 #include "velta/abi/system.h"
 #include "velta/menus.h"
 #include "velta/procs/maltorn_tables.h"
-#include "velta/source_file.h"
 #include "velta/site.h"
+#include "velta/source_file.h"
 #include "velta/system_access.h"
 #include "velta/tables.h"
 
@@ -80,6 +81,8 @@ private:
 
 int CFullBdj::OnEvent(int event, intptr_t argument) {
     switch (event) {
+        case kEventBind:
+            return BindHeader();
         case kEventOpened:
             OpenSums();
             return 0;
@@ -103,6 +106,23 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         default:
             return MeroBFrame::OnEvent(event, argument);
     }
+}
+
+int CFullBdj::BindHeader() {
+    if (rt::g_meroWindow != nullptr) {
+        const std::pair<uint32_t, FieldHolder*> controls[] = {{0x600000a, &periodText_},  {0x6000064, &number_},
+                                                              {0x6000065, &journalCode_}, {0x6000066, &journalName_},
+                                                              {0x6000067, &addition_},    {0x6000068, &centreCode_},
+                                                              {0x6000069, &centreName_}};
+        for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
+    }
+    summary_.SetStr("Итого:");
+    try {
+        ReadHeader();
+    } catch (...) {  // the fields keep what was written before
+        return 1;
+    }
+    return 0;
 }
 
 void CFullBdj::OpenSums() {

@@ -20,9 +20,7 @@ public:
     void AddSum(uint32_t column, uint32_t rowKey, int64_t amount, int32_t put) override {
         data_.AddSum(column, rowKey, amount, put);
     }
-    void AddTotal(uint32_t column, int64_t amount, int32_t put) override {
-        data_.AddSumLocked(column, amount, put, 0);
-    }
+    void AddTotal(uint32_t column, int64_t amount, int32_t put) override { data_.AddSumLocked(column, amount, put, 0); }
     void AddLeafKey(uint32_t key) override { data_.AddLeafKeyLocked(key); }
 
 private:
@@ -83,7 +81,8 @@ bool CFullBdj::PrescanThreaded(const RowSums& rows, int32_t /*slices*/) {
     input.rows = IndexRows(data_, rows);
     if (quickView_ != 0) input.withPostings = LoadControlledLinks(input);
     ModelSums sums(data_);
-    const PrescanOutcome outcome = budget::PrescanThreaded(tree_, input, sums, prescan_.state->postings, prescan_.state->settings);
+    const PrescanOutcome outcome =
+        budget::PrescanThreaded(tree_, input, sums, prescan_.state->postings, prescan_.state->settings);
     if (outcome.appendFailed) rt::XMessBoxStr(kAppendFailedTitle, kAppendFailedText, 0, 0);
     return outcome.ran;
 }

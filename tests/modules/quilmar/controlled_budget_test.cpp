@@ -44,8 +44,8 @@ protected:
     void Structure(int32_t structure, const std::vector<uint16_t>& receivers, int32_t horizon = 104,
                    int32_t columns = 101) {
         Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP) VALUES (" +
-                           std::to_string(structure) + ", " + std::to_string(horizon) + ", " +
-                           std::to_string(columns) + ")");
+                           std::to_string(structure) + ", " + std::to_string(horizon) + ", " + std::to_string(columns) +
+                           ")");
         for (size_t level = 0; level < receivers.size(); ++level)
             Database().Execute("INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv) VALUES (" +
                                std::to_string(structure) + ", " + std::to_string(level + 1) + ", " +
@@ -57,10 +57,11 @@ protected:
                            std::to_string(controlling) + ", '2024-01-01', '2024-12-31')");
     }
     void Plan(int32_t budget, uint32_t line, const char* from, const char* to, int64_t units) {
-        Database().Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) "
-                           "VALUES (" +
-                           std::to_string(budget) + ", " + std::to_string(static_cast<int32_t>(line)) + ", '" +
-                           from + "', '" + to + "', " + std::to_string(units * 1000000) + ", 0)");
+        Database().Execute(
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) "
+            "VALUES (" +
+            std::to_string(budget) + ", " + std::to_string(static_cast<int32_t>(line)) + ", '" + from + "', '" + to +
+            "', " + std::to_string(units * 1000000) + ", 0)");
     }
     static ControlRequest Request(int32_t controlling, int32_t edited, std::vector<uint32_t> path,
                                   uint16_t from = kMar5, uint16_t to = kMar20) {
@@ -178,8 +179,13 @@ TEST_F(ControlledBudget, EachPeriodCodeEndsThePeriodThatStartsOnTheDay) {
         uint16_t end;
     };
     const Case cases[] = {
-        {kFeb29 - 28, 100, kFeb29 - 25}, {kFeb29, 100, kFeb29},  {kMar4, 100, kMar10},  {kMar1, 101, kMar31},
-        {kJan1, 102, kMar31},            {kJan1, 103, kJun30},   {kJan1, 104, kDec31},
+        {kFeb29 - 28, 100, kFeb29 - 25},
+        {kFeb29, 100, kFeb29},
+        {kMar4, 100, kMar10},
+        {kMar1, 101, kMar31},
+        {kJan1, 102, kMar31},
+        {kJan1, 103, kJun30},
+        {kJan1, 104, kDec31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
