@@ -10,7 +10,6 @@
 #include "link_rules.h"
 #include "plan_commit.h"
 #include "reference_sources.h"
-#include "report_engine.h"
 #include "tree_keys.h"
 #include "velta/boxes.h"
 #include "velta/forms.h"

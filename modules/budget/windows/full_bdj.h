@@ -18,12 +18,12 @@
 #include "field_holders.h"
 #include "full_tree.h"
 #include "level_loader.h"
+#include "report_engine.h"
 #include "undo_stack.h"
 #include "velta/form_frame.h"
 
 namespace velta::budget {
 
-class CBldBdjTreeAndCrc32;
 class ControlledBudgetLinker;
 struct PrescanInput;
 struct PrescanSettings;
@@ -230,7 +230,7 @@ private:
     BFldStrUniq centreName_{"m_FrmCONm", 50};
     BFldStrUniq summary_{"m_SummFld", 50};
     BFldStrUniq summary1_{"m_SummFld1", 10};
-    std::unique_ptr<CBldBdjTreeAndCrc32> builder_;
+    std::optional<CBldBdjTreeAndCrc32> builder_;
     PrescanHolder prescan_;
     bool postingsLoaded_ = false;
     bool displayFilter_ = false;

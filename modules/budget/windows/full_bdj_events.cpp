@@ -127,7 +127,7 @@ int CFullBdj::BindHeader() {
 
 void CFullBdj::OpenSums() {
     Stopwatch load(kLoadLabel);
-    builder_ = std::make_unique<CBldBdjTreeAndCrc32>();
+    builder_.emplace();
     builder_->LoadBudget(&data_, budget_, 0);
     builder_->SetDirectRows(false);
     load.Report();

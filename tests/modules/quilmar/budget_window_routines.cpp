@@ -3,11 +3,14 @@
 #include <sstream>
 #include <string>
 
+#include "budget_tables.h"
 #include "column_tables.h"
 #include "full_bdj.h"
 #include "outline_codes.h"
 #include "prescan.h"
 #include "velta/abi/forms.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/source_file.h"
 #include "velta/text.h"
 
 namespace velta::test_quilmar {
@@ -100,6 +103,10 @@ int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int3
     }
     rt::XStrCopy(out, written.c_str(), size - 1);
     return answer;
+}
+
+int32_t LockBudget(int32_t budget) {
+    return maltorn::s_LockRecordAbsPrm_(&bdj::g_bdjTable, budget, VELTA_SOURCE_FILE, __LINE__);
 }
 
 }  // namespace velta::test_quilmar

@@ -25,11 +25,15 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenFullBudget_,
                 int32_t(int32_t budget, int32_t structure, int32_t viewMode, int32_t controlling, const char* steps,
                         char* out, uint32_t size));
 
+// Takes the record lock of the budget as this station: non-zero when taken.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_LockBudget_, int32_t(int32_t budget));
+
 }  // namespace velta::decl::test_quilmar_window
 
 namespace velta::test_quilmar {
 
 int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int32_t controlling, const char* steps,
                        char* out, uint32_t size);
+int32_t LockBudget(int32_t budget);
 
 }  // namespace velta::test_quilmar

@@ -1,10 +1,15 @@
 // The full-budget window as the register opens it: plan cells edited under the visas and the control
 // of another budget and written at once, balance cells kept for the save, the rights that forbid
 // editing, the save that stops, and the closing that gives the budget context back.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "budget_window_routines.h"
+#include "child_process.h"
+#include "core/linker.h"
+#include "core/loader.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
@@ -217,6 +222,88 @@ TEST_F(ControlledBudgetWindow, APlanAboveWhatTheControlSumLeavesIsRefused) {
                                                     "-100.00\nДоступная сумма для корректировки : 400.00"}));
     EXPECT_EQ(Plans(702), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|400000000|"}));
     (void)kJan1;
+}
+
+}  // namespace
+}  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+namespace testing = storage::testing;
+
+enum StationSignal : int64_t { kSeeded = 1, kHolding = 2, kGo = 3 };
+
+// Station 2 plans 600.00 for 701 in March in a write transaction it holds until told to go, and commits
+// a moment later, while station 1's check of 702 waits for it.
+int PlanAsStation2(host::HostConfig config, const testing::Channel& parent) {
+    config.station = 2;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
+    db.Execute("BEGIN IMMEDIATE");
+    db.Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (701, " +
+               Line(1, 10) + ", '2024-03-01', '2024-03-31', 600000000, 0)");
+    parent.Send(kHolding);
+    parent.Receive();  // go
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db.Execute("COMMIT");
+    return 0;
+}
+
+// Station 2 holds the record lock of budget 700 until told.
+int LockBudgetAsStation2(host::HostConfig config, const testing::Channel& parent) {
+    config.station = 2;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
+    auto lock = reinterpret_cast<decl::test_quilmar_window::f_LockBudget_::Signature*>(
+        host.linker().Find("TestQuilmarRoutines", "f_LockBudget_"));
+    parent.Send(lock(700) != 0 ? int64_t{kHolding} : 0);
+    parent.Receive();  // release
+    return 0;
+}
+
+class ControlledBudgetStations : public ControlledBudgetWindow {
+protected:
+    void SetUp() override {}
+    void Seed() {
+        ControlledBudgetWindow::SetUp();
+        Database().Execute("DELETE FROM BdjParam WHERE Bdj_Rcd = 701");
+    }
+};
+
+// Two stations type 600.00 into March of 701 and 702 at once: the second check waits for the first
+// station's write and refuses.
+TEST_F(ControlledBudgetStations, OfTwoStationsPlanningAtOnceOnlyOneStaysWithinTheControlSum) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2([config](const testing::Channel& parent) { return PlanAsStation2(config, parent); });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    station2.channel().Send(kGo);
+    Types("600.00");
+    Open(702, "line 1 1;" + Mar("edit"), 2, 800);
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
+                                                    "-200.00\nДоступная сумма для корректировки : 400.00"}));
+    EXPECT_TRUE(Plans(702).empty());
+    EXPECT_EQ(Plans(701), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|600000000|"}));
+}
+
+TEST_F(ControlledBudgetStations, ABudgetAnotherStationEditsOpensReadOnly) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2(
+        [config](const testing::Channel& parent) { return LockBudgetAsStation2(config, parent); });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    const Session session = Open(700, "line 1 1;" + Apr("edit") + "state");
+    EXPECT_EQ(session.text, "read-only 1 pending 0 new 0 budget 700\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "no editor ran";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    station2.channel().Send(kGo);
+    EXPECT_EQ(station2.Wait(), 0);
 }
 
 }  // namespace
