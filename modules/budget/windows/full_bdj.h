@@ -182,6 +182,8 @@ private:
     // False after telling the user of the first controlled line whose sum is not fully distributed.
     bool Distributed();
     static std::string LineName(const std::deque<TFullBdjRec>& path);
+    // The records of the leaf combination whose ancestry key is the line; none when no leaf has it.
+    std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
     void StoreDisplayFilter();
 
@@ -230,7 +232,7 @@ private:
     BFldStrUniq centreName_{"m_FrmCONm", 50};
     BFldStrUniq summary_{"m_SummFld", 50};
     BFldStrUniq summary1_{"m_SummFld1", 10};
-    std::optional<CBldBdjTreeAndCrc32> builder_;
+    CBldBdjTreeAndCrc32 builder_;
     PrescanHolder prescan_;
     bool postingsLoaded_ = false;
     bool displayFilter_ = false;

@@ -12,6 +12,7 @@
 #include "full_bdj.h"
 #include "plan_commit.h"
 #include "sum_editor.h"
+#include "tree_keys.h"
 #include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/query.h"
@@ -32,6 +33,7 @@ constexpr char kNotDistributedTitle[] = "Внимание!";
 constexpr uint8_t kTotalRow = 0;
 constexpr int32_t kNegativeKind = 2;
 constexpr int kLongDateForm = 1;
+constexpr char kBlanks[] = " \t\r\n";
 
 bool Within(const TPeriod& inner, const TPeriod& outer) {
     return outer.start.GetDateNum() != 0 && inner.start.GetDateNum() >= outer.start.GetDateNum() &&
@@ -209,6 +211,7 @@ void CFullBdj::EditPlanCell(uint32_t column) {
         const PlanEdit edit{period.start, period.end, static_cast<int32_t>(target->line), note, newSum * AmountScale()};
         if (!WritePlanCell(budget_, edit) || transaction.Commit() != 1) return;
     }
+    undo_->DropCellEntries(target->cell);
     ApplySum(column, *target, oldSum, newSum);
     cellNotes_[target->cell] = note;
     Save();
@@ -222,16 +225,33 @@ void CFullBdj::UndoLastEdit() {
 std::string CFullBdj::LineName(const std::deque<TFullBdjRec>& path) {
     std::string name;
     for (const TFullBdjRec& record : path) {
-        std::string code = record.code;
-        const auto first = code.find_first_not_of(" \t\r\n");
-        code = first == std::string::npos ? std::string()
-                                          : code.substr(first, code.find_last_not_of(" \t\r\n") - first + 1);
+        const auto first = record.code.find_first_not_of(kBlanks);
         if (!name.empty()) name += ".";
-        name += code;
+        if (first != std::string::npos)
+            name += record.code.substr(first, record.code.find_last_not_of(kBlanks) - first + 1);
     }
     if (!path.empty() && !name.empty() && !path.back().name.empty()) name += ".";
     if (!path.empty()) name += path.back().name;
     return name;
+}
+
+std::deque<TFullBdjRec> CFullBdj::LeafPath(uint32_t line) const {
+    struct Finder {
+        void Visit(uint8_t depth, const TFullBdjRec& record) {
+            path.resize(depth);
+            keys.resize(depth);
+            path.push_back(record);
+            keys.push_back(AncestryKey(depth == 0 ? 0 : keys[depth - 1], record.ancestry));
+            if (found.empty() && depth + 1u == levels && keys.back() == line) found = path;
+        }
+        uint32_t line;
+        size_t levels;
+        std::deque<TFullBdjRec> path;
+        std::vector<uint32_t> keys;
+        std::deque<TFullBdjRec> found;
+    };
+    Finder finder{line, tree_.LevelCount(), {}, {}, {}};
+    return tree_.TraverseCollect(finder).found;
 }
 
 bool CFullBdj::Distributed() {
@@ -245,7 +265,10 @@ bool CFullBdj::Distributed() {
         for (const CBdjFullDSREdtUndo<CFullBdj>* edit : edits) {
             if (edit == nullptr || !keys.insert(edit->Key()).second) continue;
             const CObjUPrm& params = edit->Params();
-            view.Path() = params.pathRecords;
+            // The cells a new budget queued name their line only; a line above the leaves is no line
+            // of the budget's rows.
+            if (!data_.HasKey(params.rowKey)) continue;
+            view.Path() = params.pathRecords.empty() ? LeafPath(params.rowKey) : params.pathRecords;
             const TPeriod range = data_.GetPeriodRange(params.columnId);
             const int64_t control = linker.SumControllingPlan(budget_, view, range.start, range.end) / scale;
             if (control == 0) continue;
@@ -256,7 +279,7 @@ bool CFullBdj::Distributed() {
             ShownSum pp1("pp1", control);
             ShownSum pp2("pp2", control - planned);
             const std::string text =
-                "Не полностью разнесена сумма по аналитике \"" + LineName(params.pathRecords) +
+                "Не полностью разнесена сумма по аналитике \"" + LineName(view.Path()) +
                 "\".\nКонтрольная сумма : %D.\nНе разнесенная сумма : %D.\nПериод \"%s\" - \"%s\".";
             rt::XMessBoxStr(kNotDistributedTitle, text.c_str(), 0, 0, pp1.FD(), pp2.FD(),
                             period.start.FormatLong(kLongDateForm).c_str(),

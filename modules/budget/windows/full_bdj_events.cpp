@@ -127,11 +127,10 @@ int CFullBdj::BindHeader() {
 
 void CFullBdj::OpenSums() {
     Stopwatch load(kLoadLabel);
-    builder_.emplace();
-    builder_->LoadBudget(&data_, budget_, 0);
-    builder_->SetDirectRows(false);
+    builder_.LoadBudget(&data_, budget_, 0);
+    builder_.SetDirectRows(false);
     load.Report();
-    displayFilter_ = builder_->FilterOn();
+    displayFilter_ = builder_.FilterOn();
 
     Stopwatch rest(kRestLabel);
     for (const int command : kHiddenCommands) rt::XMnuItemVisible(kBudgetMenu, command, 0);
@@ -202,7 +201,7 @@ void CFullBdj::CloseSums() {
         SetCurrentBudgetModel(previousModel_);
         opened_ = false;
     }
-    if (builder_) builder_->ClearReportTables(0);
+    builder_.ClearReportTables(0);
 }
 
 void CFullBdj::ToggleDisplayFilter() {

@@ -1,7 +1,9 @@
 #include "budget_window_routines.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "budget_tables.h"
 #include "column_tables.h"
@@ -52,17 +54,23 @@ int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int3
     window.PrescanOptions().firstWait = std::chrono::milliseconds(0);
     window.PrescanOptions().round = std::chrono::milliseconds(0);
     window.PrescanOptions().poll = std::chrono::milliseconds(0);
+    std::string_view rest(steps);
     if (budget == 0) {
-        // The register gives a new budget its period: the quarter from 1 April 2024.
-        constexpr uint16_t kApr1 = 53782;
+        // The register gives a new budget its period: the quarter of the day a first step "from DAY"
+        // names, else the one from 1 April 2024.
+        int day = 53782;
+        if (rest.starts_with("from ")) {
+            day = std::stoi(std::string(rest.substr(5)));
+            rest.remove_prefix(std::min(rest.size(), rest.find(';') + 1));
+        }
         window.SetPeriodType(bdj::kPeriodQuarter);
-        window.SetPeriodByDate(kApr1);
+        window.SetPeriodByDate(static_cast<uint16_t>(day));
     }
     if (window.BuildTree(false)) window.Tree().OpenRoot();
     int32_t answer = window.OnEvent(kEventBind, 0);
     answer = window.OnEvent(kEventOpened, 0);
     std::string written;
-    std::istringstream all(steps);
+    std::istringstream all{std::string(rest)};
     std::string step;
     while (std::getline(all, step, ';')) {
         std::istringstream words(step);

@@ -224,6 +224,43 @@ TEST_F(ControlledBudgetWindow, APlanAboveWhatTheControlSumLeavesIsRefused) {
     (void)kJan1;
 }
 
+// A new budget controlled by 800 is saved with its first plan; the save stops while its March line
+// leaves part of the control sum undistributed, and goes through once the line adds up to it.
+TEST_F(ControlledBudgetWindow, TheSaveStopsWhileAControlledLineIsNotFullyDistributed) {
+    Types("300.00");
+    const Session partial = Open(0, "from " + std::to_string(kJan1) + ";line 1 1;" + Mar("edit") + "state", 2, 800);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Внимание! | Не полностью разнесена сумма по аналитике \"1.2210.Предмети\".\n"
+                                        "Контрольная сумма : 1000.00.\nНе разнесенная сумма : 100.00.\nПериод \"01 "
+                                        "марта 2024\" - \"31 марта 2024\"."}));
+    const std::vector<std::string> saved =
+        QueryRows(Database(), "SELECT Bdj_Rcd FROM Bdj WHERE Bdj_Cntr = 800 AND Bdj_Rcd NOT IN (701, 702)", 1);
+    ASSERT_EQ(saved.size(), 1u) << "the header is saved";
+    // The new budget's cells pend: its line's and the fund line's above it, which no row is written for.
+    EXPECT_EQ(partial.text, "read-only 0 pending 2 new 0 budget " + saved[0] + "\n");
+    EXPECT_TRUE(Plans(std::stoi(saved[0])).empty()) << "the plan stays pending";
+
+    Host().transcript().Clear();
+    Types("400.00");
+    Open(0, "from " + std::to_string(kJan1) + ";line 1 1;" + Mar("edit") + "state", 2, 800);
+    EXPECT_TRUE(BoxTexts().empty());
+    const std::vector<std::string> both =
+        QueryRows(Database(), "SELECT Bdj_Rcd FROM Bdj WHERE Bdj_Cntr = 800 AND Bdj_Rcd NOT IN (701, 702)", 1);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(Plans(std::stoi(both[1])), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|400000000|"}));
+}
+
+// The control period is the one of each edited period: February after March finds February.
+TEST_F(ControlledBudgetWindow, EachEditedPeriodIsCheckedInItsOwnControlPeriod) {
+    Plan(800, K(1, 10), "2024-02-01", "2024-02-29", 50);
+    Types("100.00");
+    Types("60.00");
+    Open(702, "line 1 1;" + Mar("edit") + "edit plan " + std::to_string(kMar1 - 29) + ";", 2, 800);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (50.00) на "
+                                                    "-10.00\nДоступная сумма для корректировки : 50.00"}));
+    EXPECT_EQ(Plans(702), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|100000000|"}));
+}
+
 }  // namespace
 }  // namespace velta::test
 
