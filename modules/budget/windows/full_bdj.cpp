@@ -47,6 +47,7 @@ void CFullBdj::SetViewMode(ViewMode mode) {
 
 bool CFullBdj::BuildTree(bool byName) {
     tree_.Term();
+    levels_.clear();
     LocFDLong structure("pBdjStr");
     FldRef_SetLong(FldRef{&structure}, structure_);
     LocFDShort level("pLvl");

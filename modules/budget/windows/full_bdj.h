@@ -74,6 +74,17 @@ public:
     bool CanEditSums() const;
     void SetHeaderChanged() { headerChanged_ = true; }
     bool DisplayFilter() const { return displayFilter_; }
+    // The outline's questions about its lines, answered by the tree; with the display filter on, 112
+    // answers whether the current line is marked in the filter view.
+    int32_t OutlineCallback(int32_t message, decl::kavune::OutlineNode* argument);
+    // Walks the outline's lines until the one of the key is current; false, the outline where it was,
+    // when none has it.
+    bool LocateLine(void* outline, uint32_t key);
+    // Rebuilds tree, columns, sums and outline, and finds the line that was current again (351).
+    void RebuildView();
+    // Rebuilds the tree alone, by code or by name, and finds the current line again (1515, 1516).
+    void Reorder(bool byName);
+    void* Outline() const { return outline_; }
     void ToggleDisplayFilter();
 
     // The prescan of the open tree over the stored rows (and, in quick view, the budget's facts and
@@ -186,6 +197,10 @@ private:
     std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
     void StoreDisplayFilter();
+    void CreateOutline();
+    void DestroyOutline();
+    // Period set-up, columns, stored rows and prescan of 60101 and 351.
+    void BuildSums();
 
     bool WriteHeader(int32_t number);
     bool WritePlacements(int32_t number);
@@ -237,6 +252,7 @@ private:
     bool postingsLoaded_ = false;
     bool displayFilter_ = false;
     bool locked_ = false;
+    void* outline_ = nullptr;
     bool opened_ = false;
     // The budget context current when the window opened, given back when it closes.
     int32_t previousBudget_ = 0;

@@ -10,9 +10,11 @@
 #include "full_bdj.h"
 #include "named_query.h"
 #include "report_engine.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/records.h"
 #include "velta/abi/system.h"
 #include "velta/menus.h"
+#include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/site.h"
 #include "velta/source_file.h"
@@ -37,12 +39,16 @@ enum WindowEvent : int {
     kEventFilterToggle = 393,
     kEventFilterToggleAlt = 0x8000000,
     kEventUndo = 1910,
+    kEventRebuild = 351,
+    kEventOrderByCode = 1515,
+    kEventOrderByName = 1516,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
 constexpr int kFilterMenu = 1934;
 constexpr uint32_t kGrid = 0x9000001;
 constexpr int32_t kSlices = 2;
+rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
 constexpr char kLoadLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами=";
 constexpr char kRestLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое=";
 
@@ -103,6 +109,16 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventFilterToggleAlt:
             ToggleDisplayFilter();
             return 0;
+        case kEventRebuild:
+            RebuildView();
+            return 0;
+        case kEventOrderByCode:
+        case kEventOrderByName:
+            Reorder(event == kEventOrderByName);
+            return 0;
+        case kEventComboChanged:
+            s_Otl_Show_(outline_);
+            return 0;
         default:
             return MeroBFrame::OnEvent(event, argument);
     }
@@ -148,8 +164,13 @@ void CFullBdj::OpenSums() {
         locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
         if (!locked_) readOnly_ = true;
     }
+    if (budget_ != 0) SetPeriodByDate(header_.GetDatStart());
+    BuildSums();
+    CreateOutline();
+}
+
+void CFullBdj::BuildSums() {
     try {
-        if (budget_ != 0) SetPeriodByDate(header_.GetDatStart());
         data_.SetPeriodSetup(header_.LoadPeriodTypes(), header_.GetPerTypP(), periodStart_.GetDateNum());
         data_.SetCurrency(header_.GetCurrency());
         structureType_ = header_.GetStrType();
@@ -187,6 +208,7 @@ void CFullBdj::StoreDisplayFilter() {
 void CFullBdj::CloseSums() {
     // A budget never saved has no row to keep a filter for.
     if (budget_ != 0) StoreDisplayFilter();
+    DestroyOutline();
     if (dataLoaded_) {
         data_.ReleaseGrid();
         dataLoaded_ = false;
@@ -207,6 +229,7 @@ void CFullBdj::CloseSums() {
 void CFullBdj::ToggleDisplayFilter() {
     displayFilter_ = !displayFilter_;
     rt::XMnuItemCheck(kFilterMenu, kEventFilterToggle, displayFilter_ ? 1 : 0);
+    s_Otl_Show_(outline_);
 }
 
 }  // namespace velta::budget

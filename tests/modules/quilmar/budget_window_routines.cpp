@@ -89,6 +89,8 @@ int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int3
             const auto line = static_cast<int32_t>(window.Tree().PathKey().first);
             written += std::to_string(line) + " " +
                        std::to_string(window.Data().GetSum1(column, static_cast<uint32_t>(line))) + "\n";
+        } else if (verb == "at") {
+            written += "at " + std::to_string(static_cast<int32_t>(window.Tree().PathKey().first)) + "\n";
         } else if (verb == "total") {
             written += "total " + std::to_string(window.Data().GetSum2(ColumnOf(window, words), 0)) + "\n";
         } else if (verb == "nested") {

@@ -17,6 +17,7 @@ namespace velta::decl::test_quilmar_window {
 //   edit balance        318 on the opening-balance column
 //   event CODE          the window's handler with the code as event and argument
 //   cell plan DAY       writes "<line key> <sum>" of the open line's cell in that column
+//   at                  writes "at <line key>" of the open line
 //   total plan DAY      writes "total <sum>" of the column's total
 //   nested BUDGET STRUCTURE  another window of that budget opens and closes
 //   context             writes "context <budget> <structure> <1 when the model is this window's>"

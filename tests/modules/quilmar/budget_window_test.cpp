@@ -199,6 +199,15 @@ TEST_F(BudgetWindow, ClosingGivesTheBudgetContextBackAndANewBudgetKeepsNoFilter)
               (std::vector<std::string>{"700|" + std::to_string(kUser) + "|0"}));
 }
 
+// Rebuilding the view and ordering the tree by code or by name find the current line again by its
+// key; after the rebuild by name 2240 "Послуги" stands before 2210 " Предмети ".
+TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
+    const std::string fund = std::to_string(static_cast<int32_t>(budget::CrcStep(0, 1)));
+    const Session session = Open(700, "line 1 2;at;event 351;at;event 1516;at;event 1515;at;line 1;event 351;at");
+    const std::string at = "at " + Line(1, 11) + "\n";
+    EXPECT_EQ(session.text, at + at + at + at + "at " + fund + "\n");
+}
+
 // Budget 800 (a year of months) controls 701 and 702; it plans 1000.00 on the line in March, 701 600.00.
 class ControlledBudgetWindow : public BudgetWindow {
 protected:
