@@ -1,5 +1,6 @@
 #include "outline.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,9 +142,11 @@ void ShowLevel(const Outline& outline, uint16_t level) {
 int Show(void* outline) {
     if (outline == nullptr) return 0;
     auto& tree = *static_cast<Outline*>(outline);
-    Ask(tree, kSavePosition, tree.level);
+    // Kept at the cursor's level, the root's while there is no cursor.
+    const auto level = std::max<uint16_t>(tree.level, 1);
+    Ask(tree, kSavePosition, level);
     ShowLevel(tree, 1);
-    Ask(tree, kRestorePosition, tree.level);
+    Ask(tree, kRestorePosition, level);
     return 1;
 }
 
