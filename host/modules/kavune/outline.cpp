@@ -1,7 +1,9 @@
 #include "outline.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -17,17 +19,90 @@ enum TreeCode : int {
     kFirst = 1,
     kNext = 3,
     kLeaf = 5,
+    kParent = 6,
     kStoreKey = 12,
     kSavePosition = 17,
     kRestorePosition = 18,
-    kCaption = 20
+    kCaption = 20,
+    kSeekKey = 102
 };
 
+// The cursor is the procedure's own position; the outline knows the cursor's level.
 struct Outline {
     std::string base;
     kavune::OutlineProc proc;
     uint32_t control;
+    uint16_t level = 0;  // 0: no current line
+    std::vector<uint16_t> savedLevels;
 };
+
+int Ask(Outline& outline, int code, uint16_t level) {
+    uint8_t key[kavune::kOutlineKeyBytes] = {};
+    kavune::OutlineNode node{key, 0, level};
+    return outline.proc(code, &node);
+}
+
+int SavePos(void* outline) {
+    if (outline == nullptr) return 0;
+    auto& tree = *static_cast<Outline*>(outline);
+    tree.savedLevels.push_back(tree.level);
+    return Ask(tree, kSavePosition, tree.level);
+}
+
+int LoadPos(void* outline) {
+    if (outline == nullptr || static_cast<Outline*>(outline)->savedLevels.empty()) return 0;
+    auto& tree = *static_cast<Outline*>(outline);
+    tree.level = tree.savedLevels.back();
+    tree.savedLevels.pop_back();
+    return Ask(tree, kRestorePosition, tree.level);
+}
+
+// The saved position goes; the cursor stays where it is.
+int DropPos(void* outline) {
+    if (outline == nullptr || static_cast<Outline*>(outline)->savedLevels.empty()) return 0;
+    auto& tree = *static_cast<Outline*>(outline);
+    uint8_t key[kavune::kOutlineKeyBytes] = {};
+    kavune::OutlineNode node{key, 0, tree.level};
+    tree.proc(kStoreKey, &node);
+    tree.proc(kRestorePosition, &node);
+    tree.proc(kSeekKey, &node);
+    tree.savedLevels.pop_back();
+    return 1;
+}
+
+uint8_t OpenLevel(void* outline, uint8_t level) {
+    if (outline == nullptr) return 0;
+    Host::Current()->transcript().Note("outline " + static_cast<Outline*>(outline)->base + " opened at level " +
+                                       std::to_string(level));
+    return level;
+}
+
+// The first line of the outline, in the order it shows its lines.
+uint8_t FirstRecord(void* outline) {
+    if (outline == nullptr) return 0;
+    auto& tree = *static_cast<Outline*>(outline);
+    tree.level = Ask(tree, kFirst, 1) != 0 ? 1 : 0;
+    return tree.level != 0 ? 1 : 0;
+}
+
+// The line after the current one: its first child, else its next sibling or the next one of a level
+// above.
+uint8_t NextRecord(void* outline) {
+    if (outline == nullptr || static_cast<Outline*>(outline)->level == 0) return 0;
+    auto& tree = *static_cast<Outline*>(outline);
+    if (Ask(tree, kLeaf, tree.level) == 0 && Ask(tree, kFirst, static_cast<uint16_t>(tree.level + 1)) != 0) {
+        ++tree.level;
+        return 1;
+    }
+    for (;;) {
+        if (Ask(tree, kNext, tree.level) != 0) return 1;
+        if (tree.level == 1) break;
+        --tree.level;
+        Ask(tree, kParent, tree.level);
+    }
+    tree.level = 0;
+    return 0;
+}
 
 int MakeVisible(const void* outline, int level) { return outline != nullptr && level > 0 ? 1 : 0; }
 
@@ -63,9 +138,15 @@ void ShowLevel(const Outline& outline, uint16_t level) {
     } while (outline.proc(kNext, &node) != 0);
 }
 
+// Drawing walks the procedure's position; the cursor stays where it was.
 int Show(void* outline) {
     if (outline == nullptr) return 0;
-    ShowLevel(*static_cast<Outline*>(outline), 1);
+    auto& tree = *static_cast<Outline*>(outline);
+    // Kept at the cursor's level, the root's while there is no cursor.
+    const auto level = std::max<uint16_t>(tree.level, 1);
+    Ask(tree, kSavePosition, level);
+    ShowLevel(tree, 1);
+    Ask(tree, kRestorePosition, level);
     return 1;
 }
 
@@ -77,6 +158,12 @@ void RegisterOutlines(Host& host) {
     kavune.Add<kavune::s_Otl_Create_, &Create>();
     kavune.Add<kavune::s_Otl_Destroy_, &Destroy>();
     kavune.Add<kavune::s_Otl_Show_, &Show>();
+    kavune.Add<kavune::s_Otl_SavePos_, &SavePos>();
+    kavune.Add<kavune::s_Otl_LoadPos_, &LoadPos>();
+    kavune.Add<kavune::s_Otl_DropPos_, &DropPos>();
+    kavune.Add<kavune::s_Otl_OpenLevel_, &OpenLevel>();
+    kavune.Add<kavune::s_OutLine_GetFirstRecord_, &FirstRecord>();
+    kavune.Add<kavune::s_OutLine_GetNextRecord_, &NextRecord>();
 }
 
 }  // namespace velta::host

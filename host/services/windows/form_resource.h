@@ -2,6 +2,7 @@
 // that show them ("TST\wOrder" is forms/TST/wOrder.json).
 //   {"caption": "...", "controls": [{"id": "0x6000001", "name": "amount", "kind": "field",
 //    "field": "Amount"}, ...], "menu": [{"command": 317, "name": "post"}]}
+// "bind": true asks for 60500 before 60101.
 // Control kinds: field, check, grid (with "table" and "columns", the fields its columns show),
 // bookmark, page, button.
 #pragma once
@@ -32,6 +33,7 @@ struct MenuItemDefinition {
 
 struct FormResource {
     std::string caption;
+    bool bind = false;  // "bind": true: the form hears 60500 (bind the controls) before it opens
     std::vector<ControlDefinition> controls;
     std::vector<MenuItemDefinition> menu;
 };

@@ -73,6 +73,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     forms_.push_back(std::move(owned));
     host_.transcript().Note("form " + form.name + " opened");
     form.opening = true;
+    if (resource.bind) Deliver(form, kEventBind, 0);
     Deliver(form, kEventOpened, 0);
     form.opening = false;
     Deliver(form, kEventMenuStates, 0);

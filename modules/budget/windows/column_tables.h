@@ -31,5 +31,9 @@ int32_t CurrentBudget();
 void SetCurrentBudget(int32_t budget);
 int32_t CurrentBudgetStructure();
 void SetCurrentBudgetStructure(int32_t structure);
+class TBdjData;
+// The data model of the budget window that opened last; null when none is open.
+TBdjData* CurrentBudgetModel();
+void SetCurrentBudgetModel(TBdjData* model);
 
 }  // namespace velta::budget

@@ -37,10 +37,7 @@ CFullBdj::CFullBdj(int32_t budget, int32_t structure, const char* form)
     : MeroBFrame(form, &rt::g_meroModule), structure_(structure), header_(budget, structure), budget_(budget) {}
 
 CFullBdj::~CFullBdj() {
-    if (dataLoaded_) {
-        data_.ReleaseGrid();
-        dataLoaded_ = false;
-    }
+    if (dataLoaded_ || locked_ || opened_) CloseSums();
 }
 
 void CFullBdj::SetViewMode(ViewMode mode) {
@@ -50,6 +47,7 @@ void CFullBdj::SetViewMode(ViewMode mode) {
 
 bool CFullBdj::BuildTree(bool byName) {
     tree_.Term();
+    levels_.clear();
     LocFDLong structure("pBdjStr");
     FldRef_SetLong(FldRef{&structure}, structure_);
     LocFDShort level("pLvl");

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -16,10 +18,16 @@
 #include "field_holders.h"
 #include "full_tree.h"
 #include "level_loader.h"
+#include "report_engine.h"
 #include "undo_stack.h"
 #include "velta/form_frame.h"
 
 namespace velta::budget {
+
+class ControlledBudgetLinker;
+struct PrescanInput;
+struct PrescanSettings;
+struct WindowPrescan;
 
 // A receiver of the budget structure: its analytics kind and name.
 struct TRcvItem {
@@ -40,6 +48,51 @@ public:
     ~CFullBdj();
     CFullBdj(const CFullBdj&) = delete;
     CFullBdj& operator=(const CFullBdj&) = delete;
+
+    // The form's events: opening and closing, the cell edits, their undo and the save.
+    int OnEvent(int event, intptr_t argument) override;
+    // Binds the header's controls and fills them from the header (60500); 1 when it cannot be read.
+    int BindHeader();
+    // Builds the information with sums (the form opens): the period columns, the stored rows, the
+    // prescan; an editable window on a saved budget takes the budget's record lock, or else becomes
+    // read-only.
+    void OpenSums();
+    // Stores the display filter (a saved budget only), releases the grid and the lock, and gives the
+    // budget context back to what it was when the window opened.
+    void CloseSums();
+    // Edits the cell of the open line in the column: a plan cell is checked and written at once, a
+    // balance cell waits on the undo stack. Nothing in a read-only window or for a budget whose status
+    // or structure type is not 0.
+    void EditCell(uint32_t column);
+    // Takes back the latest pending edit.
+    void UndoLastEdit();
+    // Saves the header when it is new or changed, then the pending edits; 1 when the header cannot be
+    // saved or a controlled line is not fully distributed (the edits then stay pending), else 0.
+    int Save();
+    // Offers to save pending changes: what the save answered, or 0.
+    int CloseQuery();
+    bool CanEditSums() const;
+    void SetHeaderChanged() { headerChanged_ = true; }
+    bool DisplayFilter() const { return displayFilter_; }
+    // The outline's questions about its lines, answered by the tree; with the display filter on, 112
+    // answers whether the current line is marked in the filter view.
+    int32_t OutlineCallback(int32_t message, decl::kavune::OutlineNode* argument);
+    // Walks the outline's lines until the one of the key is current; false, the outline where it was,
+    // when none has it.
+    bool LocateLine(void* outline, uint32_t key);
+    // Rebuilds tree, columns, sums and outline, and finds the line that was current again (351).
+    void RebuildView();
+    // Rebuilds the tree alone, by code or by name, and finds the current line again (1515, 1516).
+    void Reorder(bool byName);
+    void* Outline() const { return outline_; }
+    void ToggleDisplayFilter();
+
+    // The prescan of the open tree over the stored rows (and, in quick view, the budget's facts and
+    // postings); false when no level is open.
+    bool PrescanThreaded(const RowSums& rows, int32_t slices);
+    PrescanSettings& PrescanOptions();
+    size_t PostingCount() const;
+    bool PostingsLoaded() const { return postingsLoaded_; }
 
     void SetReadOnly() { readOnly_ = true; }
     void SetJrn(int16_t journal) { journal_ = journal; }
@@ -114,6 +167,41 @@ public:
     void SetDataLoaded() { dataLoaded_ = true; }
 
 private:
+    // The cell of the open line: the keys from the first level down, the line's key and kind.
+    struct EditTarget {
+        std::vector<uint32_t> keys;
+        uint32_t line;
+        int32_t kind;
+        uint32_t cell;
+    };
+    // Holds what the prescan keeps between runs, of types the window's users need not see.
+    struct PrescanHolder {
+        PrescanHolder();
+        ~PrescanHolder();
+        std::unique_ptr<WindowPrescan> state;
+    };
+
+    std::optional<EditTarget> TargetOf(uint32_t column) const;
+    bool VisaForbids();
+    bool RunSumEditor(uint32_t column, const EditTarget& target, int64_t& sum, std::string& note);
+    void ApplySum(uint32_t column, const EditTarget& target, int64_t oldSum, int64_t newSum);
+    void EditPlanCell(uint32_t column);
+    ControlledBudgetLinker MakeLinker() const;
+    // The line's cells of the plan columns within the control period of the column's period.
+    int64_t PlannedBeside(ControlledBudgetLinker& linker, uint32_t column, uint32_t line, bool withColumn);
+    bool ControlAllows(uint32_t column, const EditTarget& target, int64_t oldSum, int64_t newSum);
+    // False after telling the user of the first controlled line whose sum is not fully distributed.
+    bool Distributed();
+    static std::string LineName(const std::deque<TFullBdjRec>& path);
+    // The records of the leaf combination whose ancestry key is the line; none when no leaf has it.
+    std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
+    bool LoadControlledLinks(PrescanInput& input);
+    void StoreDisplayFilter();
+    void CreateOutline();
+    void DestroyOutline();
+    // Period set-up, columns, stored rows and prescan of 60101 and 351.
+    void BuildSums();
+
     bool WriteHeader(int32_t number);
     bool WritePlacements(int32_t number);
     void QueueNewBudgetCells();
@@ -159,6 +247,17 @@ private:
     BFldStrUniq centreName_{"m_FrmCONm", 50};
     BFldStrUniq summary_{"m_SummFld", 50};
     BFldStrUniq summary1_{"m_SummFld1", 10};
+    CBldBdjTreeAndCrc32 builder_;
+    PrescanHolder prescan_;
+    bool postingsLoaded_ = false;
+    bool displayFilter_ = false;
+    bool locked_ = false;
+    void* outline_ = nullptr;
+    bool opened_ = false;
+    // The budget context current when the window opened, given back when it closes.
+    int32_t previousBudget_ = 0;
+    int32_t previousStructure_ = 0;
+    TBdjData* previousModel_ = nullptr;
 };
 
 }  // namespace velta::budget

@@ -35,6 +35,13 @@ void UndoStack::Undo(int32_t count) {
     }
 }
 
+void UndoStack::DropCellEntries(uint32_t cellKey) {
+    std::erase_if(undo_, [cellKey](const Entry& entry) {
+        const CDSRCObjUndoI* cell = AsCellObject(entry.get());
+        return cell != nullptr && cell->Key() == cellKey;
+    });
+}
+
 bool UndoStack::ApplyCellObjects() {
     std::vector<CDSRCObjUndoI*> rest;
     for (const Entry& entry : undo_)

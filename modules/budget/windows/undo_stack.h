@@ -24,6 +24,8 @@ public:
     void Push(Entry entry);
     // Undoes up to `count` entries, latest first.
     void Undo(int32_t count);
+    // Drops the pending cell entries of the cell key: a write that reached the table supersedes them.
+    void DropCellEntries(uint32_t cellKey);
 
     const Side& UndoSide() const { return undo_; }
     const Side& RedoSide() const { return redo_; }

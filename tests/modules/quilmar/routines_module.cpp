@@ -10,11 +10,13 @@
 #include "budget_access.h"
 #include "budget_data.h"
 #include "budget_tables.h"
+#include "budget_window_routines.h"
 #include "bulk_load.h"
 #include "card_editor.h"
 #include "cell_iter.h"
 #include "checker_count.h"
 #include "code_text.h"
+#include "control_routines.h"
 #include "date_rec.h"
 #include "dictionaries.h"
 #include "filter_view.h"
@@ -49,6 +51,7 @@
 #include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "visa_tables.h"
 #include "wait_message.h"
 #include "window_wrappers.h"
 #include "windows_routines.h"
@@ -491,6 +494,10 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjSave_>(velta::test_quilmar::FullBdjSave),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
+    velta::ExportOf<velta::decl::test_quilmar_window::f_OpenFullBudget_>(velta::test_quilmar::OpenFullBudget),
+    velta::ExportOf<velta::decl::test_quilmar_window::f_LockBudget_>(velta::test_quilmar::LockBudget),
+    velta::ExportOf<velta::decl::test_quilmar_control::f_ControlSums_>(velta::test_quilmar::ControlSums),
+    velta::ExportOf<velta::decl::test_quilmar_control::f_PeriodEndByCode_>(velta::test_quilmar::PeriodEndOfCode),
     velta::ExportOf<test_quilmar_routines::f_ConvertBdjAccess_>(ConvertAccess),
     velta::ExportOf<test_quilmar_routines::f_CellsAndKinds_>(CellsAndKinds),
     velta::ExportOf<test_quilmar_routines::f_StackAddInto_>(StackAddInto),
@@ -512,11 +519,11 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
 // opening them.
-velta::TableDescr* const g_tables[] = {&bdj::g_bdjParamTable,  &bdj::g_bdjTable,        &bdj::g_bdjStrTable,
-                                       &bdj::g_bdjStrRcvTable, &bdj::g_bdjStrSchDTable, &bdj::g_bdjStrSchKTable,
-                                       &bdj::g_bdjPSldTable,   &bdj::g_bdjResultTable,  &bdj::g_bdjStrSchPrTable,
-                                       &bdj::g_bdjAccTable,    &bdj::g_bdjAccVdTable,   &bdj::g_bdjNstTable,
-                                       &bdj::g_bdjRepExTable,  &bdj::g_bdjRepSmTable};
+velta::TableDescr* const g_tables[] = {
+    &bdj::g_bdjParamTable,    &bdj::g_bdjTable,        &bdj::g_bdjStrTable,        &bdj::g_bdjStrRcvTable,
+    &bdj::g_bdjStrSchDTable,  &bdj::g_bdjStrSchKTable, &bdj::g_bdjPSldTable,       &bdj::g_bdjResultTable,
+    &bdj::g_bdjStrSchPrTable, &bdj::g_bdjAccTable,     &bdj::g_bdjAccVdTable,      &bdj::g_bdjNstTable,
+    &bdj::g_bdjRepExTable,    &bdj::g_bdjRepSmTable,   &bdj::g_bdjVisaDependTable, &bdj::g_bdjVisaMarksTable};
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "storage/schema_files.h"
 #include "storage/storage_error.h"
 #include "storage/table_schema.h"
+#include "visa_tables.h"
 
 namespace velta::test {
 namespace {
@@ -71,6 +72,7 @@ const TableDescr* const kModuleTables[] = {
     &budget::g_dogIspTable,         &budget::g_bdjAccTable,
     &budget::g_bdjAccVdTable,       &budget::g_bdjNstTable,
     &budget::g_bdjRepExTable,       &budget::g_bdjRepSmTable,
+    &budget::g_bdjVisaDependTable,  &budget::g_bdjVisaMarksTable,
 };
 
 class SqlCorpusTest : public ::testing::TestWithParam<CorpusStatement> {

@@ -1,0 +1,235 @@
+// The full-budget window's event handler, and its opening and closing: the information with sums, the
+// budget's record lock, the budget context and the display filter kept per budget and user.
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "Quilmar_statements.h"
+#include "budget_tables.h"
+#include "column_tables.h"
+#include "full_bdj.h"
+#include "named_query.h"
+#include "report_engine.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/abi/records.h"
+#include "velta/abi/system.h"
+#include "velta/menus.h"
+#include "velta/proc.h"
+#include "velta/procs/maltorn_tables.h"
+#include "velta/site.h"
+#include "velta/source_file.h"
+#include "velta/system_access.h"
+#include "velta/tables.h"
+
+namespace velta::budget {
+
+namespace {
+
+using obligations::NamedQuery;
+using obligations::Statement;
+
+constexpr Statement kFilterRead = sql::Named("BdjNstGet");
+constexpr Statement kFilterUpdate = sql::Named("BdjNstUpd");
+constexpr Statement kFilterInsert = sql::Named("BdjNstIns");
+constexpr Statement kBudgetFilterUpdate = sql::Named("BdjFltUpd");
+
+enum WindowEvent : int {
+    kEventSave = 316,
+    kEventEditCell = 318,
+    kEventFilterToggle = 393,
+    kEventFilterToggleAlt = 0x8000000,
+    kEventUndo = 1910,
+    kEventRebuild = 351,
+    kEventOrderByCode = 1515,
+    kEventOrderByName = 1516,
+};
+constexpr int kBudgetMenu = 71;
+constexpr int kHiddenCommands[] = {338, 322, 286, 319};
+constexpr int kFilterMenu = 1934;
+constexpr uint32_t kGrid = 0x9000001;
+constexpr int32_t kSlices = 2;
+rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
+constexpr char kLoadLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами=";
+constexpr char kRestLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое=";
+
+// Writes how long its work took to the debugger output, at Report or when it goes.
+class Stopwatch {
+public:
+    explicit Stopwatch(const char* label) : label_(label), start_(Now()) {}
+    ~Stopwatch() { Report(); }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+    void Report() {
+        if (reported_) return;
+        reported_ = true;
+        const SystemApi* system = rt::Sys();
+        if (system == nullptr) return;
+        const char* prefix = rt::XSystemInfo().language == kLanguageUkrainian ? "Час выконання " : "Время выполнения ";
+        const std::string line = std::string(prefix) + label_ + " =" +
+                                 std::to_string(static_cast<double>(Now() - start_) / 1000.0) + " c.\n";
+        system->OutputDebugString(line.c_str());
+    }
+
+private:
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    const char* label_;
+    int64_t start_;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+int CFullBdj::OnEvent(int event, intptr_t argument) {
+    switch (event) {
+        case kEventBind:
+            return BindHeader();
+        case kEventOpened:
+            OpenSums();
+            return 0;
+        case kEventClosing:
+            CloseSums();
+            return 0;
+        case kEventEditCell:
+            EditCell(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
+            return 0;
+        case kEventUndo:
+            UndoLastEdit();
+            return 0;
+        case kEventSave:
+            return Save();
+        case kEventCloseRequest:
+            return CloseQuery();
+        case kEventFilterToggle:
+        case kEventFilterToggleAlt:
+            ToggleDisplayFilter();
+            return 0;
+        case kEventRebuild:
+            RebuildView();
+            return 0;
+        case kEventOrderByCode:
+        case kEventOrderByName:
+            Reorder(event == kEventOrderByName);
+            return 0;
+        case kEventComboChanged:
+            s_Otl_Show_(outline_);
+            return 0;
+        default:
+            return MeroBFrame::OnEvent(event, argument);
+    }
+}
+
+int CFullBdj::BindHeader() {
+    if (rt::g_meroWindow != nullptr) {
+        const std::pair<uint32_t, FieldHolder*> controls[] = {{0x600000a, &periodText_},  {0x6000064, &number_},
+                                                              {0x6000065, &journalCode_}, {0x6000066, &journalName_},
+                                                              {0x6000067, &addition_},    {0x6000068, &centreCode_},
+                                                              {0x6000069, &centreName_}};
+        for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
+    }
+    summary_.SetStr("Итого:");
+    try {
+        ReadHeader();
+    } catch (...) {  // the fields keep what was written before
+        return 1;
+    }
+    return 0;
+}
+
+void CFullBdj::OpenSums() {
+    Stopwatch load(kLoadLabel);
+    builder_.LoadBudget(&data_, budget_, 0);
+    builder_.SetDirectRows(false);
+    load.Report();
+    displayFilter_ = builder_.FilterOn();
+
+    Stopwatch rest(kRestLabel);
+    for (const int command : kHiddenCommands) rt::XMnuItemVisible(kBudgetMenu, command, 0);
+    if (!opened_) {
+        previousBudget_ = CurrentBudget();
+        previousStructure_ = CurrentBudgetStructure();
+        previousModel_ = CurrentBudgetModel();
+        opened_ = true;
+    }
+    SetCurrentBudget(budget_);
+    SetCurrentBudgetStructure(structure_);
+    SetCurrentBudgetModel(&data_);
+    // Another station edits the budget: this window only shows it.
+    if (budget_ != 0 && !readOnly_ && !locked_) {
+        locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
+        if (!locked_) readOnly_ = true;
+    }
+    if (budget_ != 0) SetPeriodByDate(header_.GetDatStart());
+    BuildSums();
+    CreateOutline();
+}
+
+void CFullBdj::BuildSums() {
+    try {
+        data_.SetPeriodSetup(header_.LoadPeriodTypes(), header_.GetPerTypP(), periodStart_.GetDateNum());
+        data_.SetCurrency(header_.GetCurrency());
+        structureType_ = header_.GetStrType();
+        status_ = header_.GetStat();
+    } catch (const CSelvanCTemplExc&) {
+        return;
+    }
+    data_.BuildPeriodColumns(this, kGrid, quickView_);
+    dataLoaded_ = true;
+    RowSums rows;
+    data_.ReadRows(budget_, &rows, &cellNotes_, &adjustedCells_, 0);
+    if (budget_ != 0 && !tree_.IsPathEmpty()) PrescanThreaded(rows, kSlices);
+}
+
+void CFullBdj::StoreDisplayFilter() {
+    int32_t budget = budget_;
+    auto user = static_cast<int32_t>(rt::XSystemInfo().user);
+    uint8_t filter = displayFilter_ ? 1 : 0;
+    uint8_t stored = 0;
+    MeroFD budgetField = DataField("Bdj_Rcd", &budget, kTypeInt32);
+    MeroFD userField = DataField("BdjNst_Usr", &user, kTypeInt32);
+    MeroFD filterField = DataField("BdjNst_FltCRC", &filter, kTypeByteNumber);
+    MeroFD storedField = DataField("BdjNst_FltCRC", &stored, kTypeByteNumber);
+    rt::TableTransaction transaction(&g_bdjNstTable);
+    if (!transaction.IsOpen()) return;
+    NamedQuery existing(kFilterRead, {&budgetField, &userField}, {&storedField});
+    if (!existing.Run()) return;
+    const bool found = existing.Next();
+    NamedQuery write(found ? kFilterUpdate : kFilterInsert, {&budgetField, &userField, &filterField}, {});
+    NamedQuery budgetRow(kBudgetFilterUpdate, {&budgetField, &filterField}, {});
+    if (write.Run(rt::StatementUse::kChangesRows) && budgetRow.Run(rt::StatementUse::kChangesRows))
+        transaction.Commit();
+}
+
+void CFullBdj::CloseSums() {
+    // A budget never saved has no row to keep a filter for.
+    if (budget_ != 0) StoreDisplayFilter();
+    DestroyOutline();
+    if (dataLoaded_) {
+        data_.ReleaseGrid();
+        dataLoaded_ = false;
+    }
+    if (locked_) {
+        maltorn::s_UnlockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__);
+        locked_ = false;
+    }
+    if (opened_) {
+        SetCurrentBudget(previousBudget_);
+        SetCurrentBudgetStructure(previousStructure_);
+        SetCurrentBudgetModel(previousModel_);
+        opened_ = false;
+    }
+    builder_.ClearReportTables(0);
+}
+
+void CFullBdj::ToggleDisplayFilter() {
+    displayFilter_ = !displayFilter_;
+    rt::XMnuItemCheck(kFilterMenu, kEventFilterToggle, displayFilter_ ? 1 : 0);
+    s_Otl_Show_(outline_);
+}
+
+}  // namespace velta::budget

@@ -1,0 +1,356 @@
+// The full-budget window as the register opens it: plan cells edited under the visas and the control
+// of another budget and written at once, balance cells kept for the save, the rights that forbid
+// editing, the save that stops, and the closing that gives the budget context back.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "budget_window_routines.h"
+#include "child_process.h"
+#include "core/linker.h"
+#include "core/loader.h"
+#include "query_rows.h"
+#include "quilmar_fixture.h"
+#include "storage/schema_files.h"
+#include "tree_keys.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+// Day numbers of 2024.
+constexpr int kJan1 = 53691, kMar1 = 53751, kApr1 = 53782;
+constexpr int32_t kUser = 1;
+
+uint32_t K(uint32_t fund, uint32_t article) { return budget::CrcStep(budget::CrcStep(0, fund), article); }
+std::string Line(uint32_t fund, uint32_t article) { return std::to_string(static_cast<int32_t>(K(fund, article))); }
+
+// Budget 700 on structure 5 (fund 1; KEKV 10 "2210", 11 "2240"), a quarter of months from 1 April
+// 2024, plans 100.00 on fund 1, KEKV 10 in April.
+class BudgetWindow : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Загальний фонд', 0);"
+            "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_Nm, PayEK_RcdPar) VALUES (10, '2210', ' Предмети ', 0), "
+            "(11, '2240', 'Послуги', 0);");
+        Structure(5, 102);
+        Budget(700, 5, 0, "2024-04-01", "2024-06-30");
+        Plan(700, K(1, 10), "2024-04-01", "2024-04-30", 100);
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+    void Structure(int32_t structure, int32_t horizon, int32_t type = 0) {
+        Database().Execute(
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (" +
+            std::to_string(structure) + ", " + std::to_string(horizon) + ", 101, " + std::to_string(type) +
+            ");"
+            "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (" +
+            std::to_string(structure) + ", 1, 28, 'Фонд'), (" + std::to_string(structure) + ", 2, 29, 'КЕКВ')");
+    }
+    void Budget(int32_t budget, int32_t structure, int32_t controlling, const char* from, const char* to,
+                int32_t status = 0) {
+        Database().Execute(
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES (" +
+            std::to_string(budget) + ", " + std::to_string(structure) + ", " + std::to_string(controlling) + ", '" +
+            from + "', '" + to + "', '" + std::to_string(budget) + "', " + std::to_string(status) + ")");
+    }
+    void Plan(int32_t budget, uint32_t line, const char* from, const char* to, int64_t units) {
+        Database().Execute(
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) "
+            "VALUES (" +
+            std::to_string(budget) + ", " + std::to_string(static_cast<int32_t>(line)) + ", '" + from + "', '" + to +
+            "', " + std::to_string(units * 1000000) + ", 0)");
+    }
+    struct Session {
+        int32_t answer;
+        std::string text;
+    };
+    Session Open(int32_t budget, const std::string& steps, int32_t viewMode = 2, int32_t controlling = 0,
+                 int32_t structure = 5) {
+        char text[4096] = {};
+        const int32_t answer = Call<decl::test_quilmar_window::f_OpenFullBudget_>(
+            budget, structure, viewMode, controlling, steps.c_str(), text, uint32_t{sizeof text});
+        return {answer, text};
+    }
+    // The user types the sum (and note) into the sum editor and accepts it.
+    void Types(const std::string& sum, const std::string& note = "") {
+        Script().Type("sum", sum);
+        if (!note.empty()) Script().Type("note", note);
+        Script().Press(kEventOk);
+    }
+    std::vector<std::string> Plans(int32_t budget = 700) {
+        return QueryRows(Database(),
+                         "SELECT BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjP_Add FROM BdjParam WHERE Bdj_Rcd = " +
+                             std::to_string(budget) + " ORDER BY BdjP_DateB, BdjCh_Rcd",
+                         5);
+    }
+    std::vector<std::string> Balances() {
+        return QueryRows(Database(),
+                         "SELECT Bdj_Rcd, BdjP_DateB, BdjP_DateE, BdjCh_Rcd, BdjP_Sm FROM BdjPSld ORDER BY Bdj_Rcd", 5);
+    }
+    static std::string Apr(const std::string& what) { return what + " plan " + std::to_string(kApr1) + ";"; }
+};
+
+TEST_F(BudgetWindow, APlanCellIsWrittenAtOnceAndCarriedToTheLinesAboveAndTheTotal) {
+    Types("150.00", "n");
+    Types("20.00");
+    Types("0");
+    const Session session =
+        Open(700, "line 1 1;" + Apr("cell") + Apr("edit") + Apr("cell") + "line 1;" + Apr("cell") + Apr("total") +
+                      "line 1 2;" + Apr("edit") + "line 1 1;" + Apr("edit") + "line 1;" + Apr("cell") + Apr("total"));
+    const std::string fund = std::to_string(static_cast<int32_t>(budget::CrcStep(0, 1)));
+    EXPECT_EQ(session.text, Line(1, 10) + " 10000\n" + Line(1, 10) + " 15000\n" + fund + " 15000\ntotal 15000\n" +
+                                fund + " 2000\ntotal 2000\n");
+    EXPECT_EQ(Plans(), (std::vector<std::string>{Line(1, 11) + "|2024-04-01|2024-04-30|20000000|"}));
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
+// Neither the read-only view, a budget's status nor its structure's type lets a sum be edited, taken
+// back or saved, nor asks to save at closing.
+TEST_F(BudgetWindow, RightsThatForbidEditingLeaveTheEditorClosedAndAskNothing) {
+    Structure(6, 102, 1);
+    Budget(710, 5, 0, "2024-04-01", "2024-06-30", 1);
+    Budget(711, 6, 0, "2024-04-01", "2024-06-30");
+    struct Case {
+        const char* what;
+        int32_t budget, viewMode, structure;
+    };
+    const Case cases[] = {{"view mode 1", 700, 1, 5}, {"status 1", 710, 2, 5}, {"structure type 1", 711, 2, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Session session =
+            Open(c.budget, "line 1 1;" + Apr("edit") + "edit balance;state;event 60445", c.viewMode, 0, c.structure);
+        EXPECT_EQ(session.answer, 0);
+        EXPECT_EQ(session.text.substr(session.text.find(" pending")),
+                  " pending 0 new 0 budget " + std::to_string(c.budget) + "\n");
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "no form ran";
+    }
+    EXPECT_EQ(Plans(), (std::vector<std::string>{Line(1, 10) + "|2024-04-01|2024-04-30|100000000|"}));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(BudgetWindow, AVisaOfTheUserOrOfHisRoleOnTheBudgetForbidsEditingPlanSums) {
+    struct Case {
+        const char* what;
+        const char* visas;
+        std::vector<std::string> failure;  // what the statement layer reports first
+    };
+    const Case cases[] = {
+        {"the user's",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_Own, BdjV_URcd, BdjV_URole) VALUES "
+         "(1, 5, 0, 1, 0); INSERT INTO BdjVisaMarks (BdjV_Rcd, Bdj_Rcd, BdjV_Visa) VALUES (1, 700, 1)",
+         {}},
+        {"his role's",
+         "DELETE FROM BdjVisaDepend; INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_Own, "
+         "BdjV_URcd, BdjV_URole) VALUES (1, 5, 0, 40, 1); INSERT INTO UserToRole (User_Rcd, "
+         "UserRole_Rcd) VALUES (1, 40)",
+         {}},
+        // A check that cannot run refuses as well.
+        {"a check that cannot run",
+         "DROP TABLE BdjVisaMarks",
+         {"Error | SQL statement checkVisAcc failed:\nno such table: BdjVisaMarks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute(c.visas);
+        Host().transcript().Clear();
+        Open(700, "line 1 1;" + Apr("edit"));
+        std::vector<std::string> boxes = c.failure;
+        boxes.push_back("Внимание | Настройка виз не позволяет редактировать суммы бюджета.");
+        EXPECT_EQ(BoxTexts(), boxes);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "no editor ran";
+    }
+    EXPECT_EQ(Plans(), (std::vector<std::string>{Line(1, 10) + "|2024-04-01|2024-04-30|100000000|"}));
+}
+
+TEST_F(BudgetWindow, ABalanceWaitsOnTheUndoStackUntilTheSave) {
+    Types("5.00");
+    Types("5.00");
+    const Session session = Open(700,
+                                 "line 1 1;edit balance;cell balance;state;event 1910;cell balance;total balance;"
+                                 "edit balance;event 316;state");
+    EXPECT_EQ(session.text, Line(1, 10) + " 500\nread-only 0 pending 1 new 0 budget 700\n" + Line(1, 10) +
+                                " 0\ntotal 0\nread-only 0 pending 0 new 0 budget 700\n");
+    EXPECT_EQ(Balances(), (std::vector<std::string>{"700|2024-04-01|2024-06-30|" + Line(1, 10) + "|5000000"}));
+}
+
+// A save whose header cannot be written answers 1 and keeps the budget new with its edits pending;
+// nothing is written under budget 0.
+TEST_F(BudgetWindow, ASaveThatCannotWriteTheHeaderKeepsEverythingPending) {
+    Types("5.00");
+    Database().Execute("DROP TABLE Bdj");
+    const Session session = Open(0, "line 1 1;edit balance;event 316;state");
+    EXPECT_EQ(session.answer, 1);
+    EXPECT_EQ(session.text, "read-only 0 pending 1 new 1 budget 0\n");
+    EXPECT_TRUE(Balances().empty());
+}
+
+// Closing a window opened from another gives that one its budget context back; a budget never saved
+// keeps no display filter.
+TEST_F(BudgetWindow, ClosingGivesTheBudgetContextBackAndANewBudgetKeepsNoFilter) {
+    const Session session = Open(700, "context;nested 0 5;context");
+    EXPECT_EQ(session.text, "context 700 5 1\ncontext 700 5 1\n");
+    EXPECT_TRUE(QueryRows(Database(), "SELECT Bdj_Rcd FROM BdjNst WHERE Bdj_Rcd = 0", 1).empty());
+    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd, BdjNst_Usr, BdjNst_FltCRC FROM BdjNst", 3),
+              (std::vector<std::string>{"700|" + std::to_string(kUser) + "|0"}));
+}
+
+// Rebuilding the view and ordering the tree by code or by name find the current line again by its
+// key; after the rebuild by name 2240 "Послуги" stands before 2210 " Предмети ".
+TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
+    const std::string fund = std::to_string(static_cast<int32_t>(budget::CrcStep(0, 1)));
+    const Session session = Open(700, "line 1 2;at;event 351;at;event 1516;at;event 1515;at;line 1;event 351;at");
+    const std::string at = "at " + Line(1, 11) + "\n";
+    EXPECT_EQ(session.text, at + at + at + at + "at " + fund + "\n");
+}
+
+// Budget 800 (a year of months) controls 701 and 702; it plans 1000.00 on the line in March, 701 600.00.
+class ControlledBudgetWindow : public BudgetWindow {
+protected:
+    void SetUp() override {
+        BudgetWindow::SetUp();
+        Structure(8, 104);
+        Budget(800, 8, 0, "2024-01-01", "2024-12-31");
+        Budget(701, 5, 800, "2024-01-01", "2024-03-31");
+        Budget(702, 5, 800, "2024-01-01", "2024-03-31");
+        Plan(800, K(1, 10), "2024-03-01", "2024-03-31", 1000);
+        Plan(701, K(1, 10), "2024-03-01", "2024-03-31", 600);
+    }
+    static std::string Mar(const std::string& what) { return what + " plan " + std::to_string(kMar1) + ";"; }
+};
+
+TEST_F(ControlledBudgetWindow, APlanAboveWhatTheControlSumLeavesIsRefused) {
+    Types("500.00");
+    Types("400.00");
+    Open(702, "line 1 1;" + Mar("edit") + Mar("edit"), 2, 800);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
+                                                    "-100.00\nДоступная сумма для корректировки : 400.00"}));
+    EXPECT_EQ(Plans(702), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|400000000|"}));
+    (void)kJan1;
+}
+
+// A new budget controlled by 800 is saved with its first plan; the save stops while its March line
+// leaves part of the control sum undistributed, and goes through once the line adds up to it.
+TEST_F(ControlledBudgetWindow, TheSaveStopsWhileAControlledLineIsNotFullyDistributed) {
+    Types("300.00");
+    const Session partial = Open(0, "from " + std::to_string(kJan1) + ";line 1 1;" + Mar("edit") + "state", 2, 800);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Внимание! | Не полностью разнесена сумма по аналитике \"1.2210.Предмети\".\n"
+                                        "Контрольная сумма : 1000.00.\nНе разнесенная сумма : 100.00.\nПериод \"01 "
+                                        "марта 2024\" - \"31 марта 2024\"."}));
+    const std::vector<std::string> saved =
+        QueryRows(Database(), "SELECT Bdj_Rcd FROM Bdj WHERE Bdj_Cntr = 800 AND Bdj_Rcd NOT IN (701, 702)", 1);
+    ASSERT_EQ(saved.size(), 1u) << "the header is saved";
+    // The new budget's cells pend: its line's and the fund line's above it, which no row is written for.
+    EXPECT_EQ(partial.text, "read-only 0 pending 2 new 0 budget " + saved[0] + "\n");
+    EXPECT_TRUE(Plans(std::stoi(saved[0])).empty()) << "the plan stays pending";
+
+    Host().transcript().Clear();
+    Types("400.00");
+    Open(0, "from " + std::to_string(kJan1) + ";line 1 1;" + Mar("edit") + "state", 2, 800);
+    EXPECT_TRUE(BoxTexts().empty());
+    const std::vector<std::string> both =
+        QueryRows(Database(), "SELECT Bdj_Rcd FROM Bdj WHERE Bdj_Cntr = 800 AND Bdj_Rcd NOT IN (701, 702)", 1);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(Plans(std::stoi(both[1])), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|400000000|"}));
+}
+
+// The control period is the one of each edited period: February after March finds February.
+TEST_F(ControlledBudgetWindow, EachEditedPeriodIsCheckedInItsOwnControlPeriod) {
+    Plan(800, K(1, 10), "2024-02-01", "2024-02-29", 50);
+    Types("100.00");
+    Types("60.00");
+    Open(702, "line 1 1;" + Mar("edit") + "edit plan " + std::to_string(kMar1 - 29) + ";", 2, 800);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (50.00) на "
+                                                    "-10.00\nДоступная сумма для корректировки : 50.00"}));
+    EXPECT_EQ(Plans(702), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|100000000|"}));
+}
+
+}  // namespace
+}  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+namespace testing = storage::testing;
+
+enum StationSignal : int64_t { kSeeded = 1, kHolding = 2, kGo = 3 };
+
+// Station 2 plans 600.00 for 701 in March in a write transaction it holds until told to go, and commits
+// a moment later, while station 1's check of 702 waits for it.
+int PlanAsStation2(host::HostConfig config, const testing::Channel& parent) {
+    config.station = 2;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
+    db.Execute("BEGIN IMMEDIATE");
+    db.Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (701, " +
+               Line(1, 10) + ", '2024-03-01', '2024-03-31', 600000000, 0)");
+    parent.Send(kHolding);
+    parent.Receive();  // go
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db.Execute("COMMIT");
+    return 0;
+}
+
+// Station 2 holds the record lock of budget 700 until told.
+int LockBudgetAsStation2(host::HostConfig config, const testing::Channel& parent) {
+    config.station = 2;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
+    auto lock = reinterpret_cast<decl::test_quilmar_window::f_LockBudget_::Signature*>(
+        host.linker().Find("TestQuilmarRoutines", "f_LockBudget_"));
+    parent.Send(lock(700) != 0 ? int64_t{kHolding} : 0);
+    parent.Receive();  // release
+    return 0;
+}
+
+class ControlledBudgetStations : public ControlledBudgetWindow {
+protected:
+    void SetUp() override {}
+    void Seed() {
+        ControlledBudgetWindow::SetUp();
+        Database().Execute("DELETE FROM BdjParam WHERE Bdj_Rcd = 701");
+    }
+};
+
+// Two stations type 600.00 into March of 701 and 702 at once: the second check waits for the first
+// station's write and refuses.
+TEST_F(ControlledBudgetStations, OfTwoStationsPlanningAtOnceOnlyOneStaysWithinTheControlSum) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2([config](const testing::Channel& parent) { return PlanAsStation2(config, parent); });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    station2.channel().Send(kGo);
+    Types("600.00");
+    Open(702, "line 1 1;" + Mar("edit"), 2, 800);
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
+                                                    "-200.00\nДоступная сумма для корректировки : 400.00"}));
+    EXPECT_TRUE(Plans(702).empty());
+    EXPECT_EQ(Plans(701), (std::vector<std::string>{Line(1, 10) + "|2024-03-01|2024-03-31|600000000|"}));
+}
+
+TEST_F(ControlledBudgetStations, ABudgetAnotherStationEditsOpensReadOnly) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2(
+        [config](const testing::Channel& parent) { return LockBudgetAsStation2(config, parent); });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    const Session session = Open(700, "line 1 1;" + Apr("edit") + "state");
+    EXPECT_EQ(session.text, "read-only 1 pending 0 new 0 budget 700\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "no editor ran";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    station2.channel().Send(kGo);
+    EXPECT_EQ(station2.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace velta::test
