@@ -198,12 +198,12 @@ TEST_F(BudgetReportRows, MatchingGivesEveryLineOfAPathTheCardItemOfItsLastLevel)
         bool removeItems;
         bool refuseBalance;
         int32_t unmatched;
-        int64_t items, matchedRows;
+        int64_t items, matchedRows;  // 12 paths with 3 months each
     };
     const Case cases[] = {
-        {"the items are there", false, false, 1, 15, 12 * 3},
-        {"the items are made", true, false, 1, 15, 12 * 3},
-        {"the first line's balance is refused", true, true, 2, 14, 11 * 3},
+        {"the items are there", false, false, 1, 15, 36},
+        {"the items are made", true, false, 1, 15, 36},
+        {"the first line's balance is refused", true, true, 2, 14, 33},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
