@@ -61,7 +61,7 @@ KeptQuery::Entry* LastServedFor(const char* statementName, const char* text, std
                : nullptr;
 }
 
-// Each field's name, then its type, length and decimals as bytes: the key is built at every use.
+// Each field's name, then its type, length and decimals as bytes.
 void AppendShape(std::string& key, std::span<MeroFD* const> fields) {
     for (const MeroFD* field : fields) {
         key += field->name;
