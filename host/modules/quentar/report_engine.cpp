@@ -1,6 +1,7 @@
 #include "report_engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +40,9 @@ std::optional<MeroFD> FieldOf(const std::string& word) {
         field.length = static_cast<uint16_t>(length);
         return field;
     }
-    static const std::map<std::string, uint32_t> kTypes = {{"date", kTypeDate},   {"sum", kTypeSum},
-                                                           {"byte", 0x11},        {"int16", kTypeInt16},
-                                                           {"int32", kTypeInt32}, {"int64", kTypeInt64}};
+    static const std::map<std::string, uint32_t> kTypes = {{"date", kTypeDate},       {"sum", kTypeSum},
+                                                           {"byte", kTypeByteNumber}, {"int16", kTypeInt16},
+                                                           {"int32", kTypeInt32},     {"int64", kTypeInt64}};
     const auto known = kTypes.find(type);
     if (known == kTypes.end()) return std::nullopt;
     field.type = known->second;
@@ -66,7 +67,8 @@ ReportEngine::ReportEngine(Host& host) : host_(host) {
     table.Add<quentar::s_CloseReport_, &ReportEngine::CloseReport>();
 }
 
-ReportEngine::~ReportEngine() = default;
+// A report a job left open leaves the environment with its memory fields.
+ReportEngine::~ReportEngine() { Close(); }
 
 void ReportEngine::BreakFrom(int ask) {
     breakFrom_ = std::max(ask, 0);

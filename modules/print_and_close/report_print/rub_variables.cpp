@@ -1,7 +1,6 @@
 #include "rub_variables.h"
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "velta/abi/procs/dezorav.h"
@@ -16,7 +15,6 @@ namespace velta::report_print {
 
 namespace {
 
-constexpr uint32_t kTypeByte = 0x11;
 constexpr uint8_t kSumDecimals = 6;
 
 struct VarSpec {
@@ -37,7 +35,7 @@ constexpr std::array<VarSpec, kRubVarCount> kSpecs = {{
     TextVar("PRN_BNSCH", 30, "Номер счета в банке"),
     TextVar("PRN_CD", 100, "Номер документа"),
     Of("PRN_DATE", kTypeDate, "Дата документа"),
-    Of("PRN_DAY", kTypeByte, "Число реестра юр обязательств"),
+    Of("PRN_DAY", kTypeByteNumber, "Число реестра юр обязательств"),
     TextVar("PRN_DCCD", 100, "Номер финансового обязательства"),
     Of("PRN_DCDATE", kTypeDate, "Дата реестра финансового обязательства"),
     Of("PRN_DGTR", kTypeDate, "Срок действия договора"),
@@ -121,7 +119,7 @@ PIC* RubDictionary() {
 void Put(RubVar var, int64_t value) {
     MeroFD* field = Var(var);
     switch (field->type) {
-        case kTypeByte:
+        case kTypeByteNumber:
             *static_cast<uint8_t*>(field->storage) = static_cast<uint8_t>(value);
             break;
         case kTypeInt16:
@@ -149,7 +147,7 @@ void PutSum(RubVar var, const MeroFD* source) {
     static rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
     const SystemInfo* info = maltorn::s_GetDornInfo_();
     uint8_t national = info != nullptr ? info->nationalCurrency : 0;
-    MeroFD currency = DataField("PRN_VAL", &national, kTypeByte);
+    MeroFD currency = DataField("PRN_VAL", &national, kTypeByteNumber);
     f_GetValSm_(&currency, Var(var), source);
 }
 
