@@ -1,6 +1,7 @@
 // The totals of one grid line over the first cell store, recomputed after an edit.
 #include <cstring>
 
+#include "amount_scale.h"
 #include "budget_data.h"
 #include "cell_edit.h"
 #include "sum_arithmetic.h"
@@ -36,10 +37,13 @@ void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) {
         otherTotal = columnFields_[columns + 2].get();
         for (LocFDSum* total : {planTotal, factTotal, otherTotal}) SetValue(*total, 0);
     }
+    // Cells hold the accounting currency's smallest units; the fields take them at their own decimals.
+    const auto cellDecimals = static_cast<uint8_t>(AccountingDecimals());
     for (size_t i = 0; i < columns; ++i) {
         const uint32_t column = kFirstColumnId + static_cast<uint32_t>(i);
         LocFDSum& field = *columnFields_[i];
-        SetValue(field, first_.GetCellSum(column, line));
+        int64_t cell = first_.GetCellSum(column, line);
+        CopySum(SumOf(field), SumOperand{&cell, cellDecimals, field.GetStack()});
         LocFDSum* total = otherTotal;
         if (IsPlanColumn(column)) {
             SetCellStyle(context.window, column, line, context.notes, context.marked);

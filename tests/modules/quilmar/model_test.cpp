@@ -166,7 +166,8 @@ TEST_F(BudgetColumns, DestroyingASecondModelLeavesTheColumnTables) {
 }
 
 // A line's fields after an edit: plan columns into the plan total (styled by note and mark), facts into
-// the fact total, the opening balance into none; the deviation total is plan minus fact.
+// the fact total, the opening balance into none; the deviation total is plan minus fact. The cells hold
+// cents (2 accounting decimals), the fields 6 decimals.
 TEST_F(BudgetColumns, ALinesTotalsAreRecomputedFromItsCells) {
     constexpr uint32_t kJanPlan = 0x6000191, kJanCash = 0x6000192, kJanBank = 0x6000194, kFebPlan = 0x6000196,
                        kPlanTotal = 0x60001CD, kFactTotal = 0x60001CE, kDeviationTotal = 0x60001CF;
@@ -180,11 +181,11 @@ TEST_F(BudgetColumns, ALinesTotalsAreRecomputedFromItsCells) {
     const Case cases[] = {
         {"plans, facts and a balance",
          {{kBalance, 1000}, {kJanPlan, 300}, {kJanCash, 40}, {kJanBank, 5}, {kFebPlan, 200}},
-         {1000, 300, 5, 500, 45, 455},
+         {10000000, 3000000, 50000, 5000000, 450000, 4550000},
          kJanPlan,
          kFebPlan,
          {"KAVUNE.s_SetStyle_(null, 100663697, 8192)", "KAVUNE.s_SetStyle_(null, 100663702, 8194)"}},
-        {"a balance alone", {{kBalance, 1000}}, {1000, 0, 0, 0, 0, 0}, 0, 0, {}},
+        {"a balance alone", {{kBalance, 1000}}, {10000000, 0, 0, 0, 0, 0}, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
