@@ -13,6 +13,7 @@
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
+#include "system/system_layer.h"
 #include "tree_keys.h"
 #include "windows/window_system.h"
 
@@ -197,6 +198,20 @@ TEST_F(BudgetWindow, ClosingGivesTheBudgetContextBackAndANewBudgetKeepsNoFilter)
     EXPECT_TRUE(QueryRows(Database(), "SELECT Bdj_Rcd FROM BdjNst WHERE Bdj_Rcd = 0", 1).empty());
     EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd, BdjNst_Usr, BdjNst_FltCRC FROM BdjNst", 3),
               (std::vector<std::string>{"700|" + std::to_string(kUser) + "|0"}));
+}
+
+// The opening writes how long the budget's load and the rest of it took, each in seconds.
+TEST_F(BudgetWindow, TheOpeningTellsTheDebuggerHowLongItsTwoStepsTook) {
+    Open(700, "");
+    std::vector<std::string> timings;
+    for (const std::string& line : Host().system().DebugOutput())
+        if (line.starts_with("Время выполнения "))
+            timings.push_back(line.substr(0, line.rfind(" =") + 2) + (line.ends_with(" c.\n") ? " c." : " ?"));
+    EXPECT_EQ(timings,
+              (std::vector<std::string>{
+                  "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами= = c.",
+                  "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое= = c.",
+              }));
 }
 
 // Rebuilding the view and ordering the tree by code or by name find the current line again by its
