@@ -3,8 +3,16 @@
 # process spends about a second before its first case, so a process per suite instead of per case
 # saves most of that; a failing case is still named in the suite's output. A suite's cost is its
 # number of cases, so a parallel run starts the long suites first.
-execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
-  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
+# A program just linked can be "Text file busy" for a moment: a process the build forked meanwhile
+# may still hold the linker's write descriptor. Such a start is tried again.
+foreach(attempt RANGE 1 5)
+  execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
+  if(NOT result MATCHES "Text file busy")
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+endforeach()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${listing}${errors}")
 endif()
