@@ -49,6 +49,7 @@
 #include "maltorn/kernel.h"
 #include "maltorn/list_dialog.h"
 #include "maltorn/month_names.h"
+#include "maltorn/resource_lock.h"
 #include "mirago/closing_host.h"
 #include "norgaf/flow_analytics.h"
 #include "norgai/analytics_rows.h"
@@ -194,6 +195,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterAllTables(*this);
     RegisterFirmSqlTables(*this);
     RegisterMonthNames(*this);
+    RegisterResourceLock(*this);
     RegisterListDialog(*this);
     RegisterAuditRecords(*this);
     RegisterNumberRegisters(*this);

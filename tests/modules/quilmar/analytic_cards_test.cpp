@@ -8,14 +8,23 @@
 #include <vector>
 
 #include "analytic_cards_exports.h"
+#include "child_process.h"
+#include "core/linker.h"
+#include "core/loader.h"
 #include "id_batches.h"
+#include "maltorn/boxes.h"
+#include "platform/database/db_object.h"
+#include "platform/platform.h"
 #include "quilmar_fixture.h"
 #include "sqldata/sql_data.h"
+#include "storage/catalogue.h"
+#include "storage/record_locks.h"
 #include "storage/schema_files.h"
 #include "storage/storage_error.h"
 #include "tables/text_fields.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/crc32.h"
 
@@ -23,6 +32,8 @@ namespace velta::test {
 namespace {
 
 namespace cards = decl::test_quilmar_analytic_cards;
+using storage::testing::Channel;
+using storage::testing::ChildProcess;
 
 constexpr int32_t kWidth = 1024;
 
@@ -32,6 +43,11 @@ class AnalyticCardsTest : public QuilmarTest {
 protected:
     void SetUp() override {
         Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        Seed();
+        ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{0}), 1);
+    }
+    void Seed() {
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
         AddColumn("XANL", "XAnl_Del INTEGER DEFAULT 0");
         AddColumn("AnlCrdRcv", "AnlCrdR_Nm TEXT COLLATE VNOCASE");
@@ -48,8 +64,6 @@ protected:
             " (301, 5, 3, 201, 'x', 21, 'Договір x', 0), (302, 5, 3, 202, 'y', 22, 'Договір y', 0),"
             " (303, 5, 3, 201, 'z', 23, 'Договір z', 1),"
             " (701, 7, 1, 0, 'M', 31, 'Мала 1', 0), (702, 7, 2, 701, 'N', 32, 'Мала 2', 0);");
-        ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
-        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{0}), 1);
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     // The host's tables may have the column already.
@@ -595,6 +609,72 @@ TEST_F(AnalyticCardInsertTest, ACustomDictionaryNeedsTheAccessServicesAnswer) {
         EXPECT_EQ(answer.item != 0, c.created);
         EXPECT_EQ(ServerRows("XAnl_CdCrd = 8") != "", c.created);
     }
+}
+
+// Before 2005 the server does not decide a creation alone: the item waits for the kernel's lock,
+// and after 100 tries the user decides whether to go on waiting.
+TEST_F(AnalyticCardInsertTest, AnOldServerCreatesAnItemOnlyUnderTheResourceLock) {
+    Host().platform().db().SetServerVersion(2000);
+    storage::RecordLocks otherProcess(Service().Catalogue().Config().server / "velta-locks.db", 2,
+                                      std::chrono::milliseconds{1000});
+    const storage::LockKey item{"resource", "XAnl:5:1", 3};
+    ASSERT_TRUE(otherProcess.Lock(item));
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerNo);
+    EXPECT_EQ(Insert("0/3/").status, 3);
+    const std::string question =
+        "Ошибка | Создание аналитической карточки завершилось ошибкой,\n повторить создание карточки?";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{question, question}));
+    EXPECT_EQ(ServerRows("XAnl_CdCrd = 5 AND XANL_RCD > 700"), "");
+
+    ASSERT_TRUE(otherProcess.Unlock(item));
+    EXPECT_EQ(Insert("0/3/"), (Answer{0, 703, "703/3/C/Фонд В"}));
+    EXPECT_EQ(ServerRows("XAnl_CdCrd = 5 AND XANL_RCD > 700"), "703:0:C");
+    // The creation gave the lock back.
+    EXPECT_TRUE(otherProcess.Lock(item));
+}
+
+// A station of its own in a forked process: card 5 loaded, then, when the race lets it go, the
+// path of level-1 reference 3 created; answers the deepest item.
+int CreatePathAsStation(host::HostConfig config, uint32_t station, const Channel& parent) {
+    config.station = station;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
+    host.linker().HostModule("HADREL").Replace<decl::hadrel::f_XReadAnlNm_>(&ReadDictionary);
+    const auto find = [&host](const char* name) { return host.linker().Find("TestQuilmarRoutines", name); };
+    auto engine = reinterpret_cast<cards::f_AnlEngine_::Signature*>(find("f_AnlEngine_"));
+    auto load = reinterpret_cast<cards::f_AnlLoadLevel_::Signature*>(find("f_AnlLoadLevel_"));
+    auto insert = reinterpret_cast<cards::f_AnlInsertCrt_::Signature*>(find("f_AnlInsertCrt_"));
+    if (engine(0, 5) != 1 || load(0, nullptr, -1, nullptr, 0) != 1) return 2;
+    parent.Send(-1);
+    parent.Receive();  // go
+    int32_t status = -1;
+    char path[kWidth] = {};
+    const int64_t item = insert(0, "0/3/|0/13/|0/25/", &status, path, kWidth);
+    parent.Send(status == 0 || status == 1 ? item : -1000);
+    return 0;
+}
+
+class AnalyticCardStationsTest : public AnalyticCardInsertTest {
+protected:
+    void SetUp() override {}
+};
+
+// Both stations look for the path, find nothing and create it at once: the server decides.
+TEST_F(AnalyticCardStationsTest, TwoStationsCreatingOnePathGetTheSameItems) {
+    std::vector<std::unique_ptr<ChildProcess>> stations;
+    for (const uint32_t station : {2U, 3U})
+        stations.push_back(
+            std::make_unique<ChildProcess>([config = Config("TestQuilmarRoutines"), station](const Channel& parent) {
+                return CreatePathAsStation(config, station, parent);
+            }));
+    Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+    Seed();
+    const int64_t answers = storage::testing::RaceStations(stations);
+    for (auto& station : stations) EXPECT_EQ(station->Wait(), 0);
+    EXPECT_EQ(ServerRows("XAnl_CdCrd = 5 AND XANL_RCD > 700"), "703:0:C 704:703:c1 705:704:v");
+    EXPECT_EQ(answers, 2 * 705);
 }
 
 TEST(AnalyticCardIdLists, BatchesKeepTheServersInListLimit) {

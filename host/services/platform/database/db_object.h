@@ -38,12 +38,17 @@ public:
     int DropTable(const char* dataSource, const char* table, int flag) override;
     int ServerTable(const char* dataSource, const char* table, IMeroUnknown** out) override;
     const char* DriverKind(const char* dataSource) override;
+    uint32_t ServerVersion() override { return serverVersion_; }
+    // A test's or scenario's server version; the default is a server of today.
+    void SetServerVersion(uint32_t version) { serverVersion_ = version; }
 
     // What the interface was last given, for tests.
     const std::string& config() const { return config_; }
     int collation() const { return collation_; }
 
 private:
+    static constexpr uint32_t kDefaultServerVersion = 2008;
+    uint32_t serverVersion_ = kDefaultServerVersion;
     struct Parameter {
         uint16_t type = kVariantEmpty;
         std::string text;  // kVariantText

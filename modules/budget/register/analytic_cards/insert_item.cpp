@@ -2,6 +2,7 @@
 // objects' names read from the dictionaries, each missing item created by spSsuXAnlInsert and kept
 // in the level table, the code index and XAnlCashe.
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <memory>
 #include <unordered_map>
@@ -12,10 +13,14 @@
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/maltorn.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/sql_protocol.h"
 #include "velta/boxes.h"
+#include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/query.h"
+#include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "xanl_cache_table.h"
@@ -33,6 +38,10 @@ constexpr uint8_t kCreate = 0;
 constexpr uint16_t kCustomDictionaries = 1000;
 constexpr int kDictionaryProcess = 5;
 constexpr int32_t kDictionaryObjects = 99000;
+constexpr uint32_t kSqlServer = 1;
+constexpr uint32_t kFirstDecidingVersion = 2005;
+constexpr int kLockAttempts = 100;
+constexpr std::chrono::milliseconds kLockRetry{30};
 
 // Kept from the first InsertCrt until the module is unloaded; ResetAnlCache drops the statement.
 struct InsertState {
@@ -97,6 +106,33 @@ bool MaySelect(uint16_t kind, int32_t reference) {
                accessObject(kDictionaryProcess, reference) != 0;
     } catch (...) {
         return false;
+    }
+}
+
+// Servers of kind 1 before 2005 do not decide a creation alone: the kernel's resource lock on the
+// item serialises it. False when the statement failed or the user gave up waiting for the lock.
+bool ExecuteCreation(rt::TSimpleQuery& query, uint16_t card, uint8_t level, uint32_t reference) {
+    const bool serialised = rt::XSystemInfo().serverType == kSqlServer && rt::g_meroDB != nullptr &&
+                            rt::g_meroDB->ServerVersion() < kFirstDecidingVersion;
+    if (!serialised) return query.Execute(rt::StatementUse::kChangesRows) != 0;
+    static rt::Proxy<decl::maltorn::s_GetResLock_> s_GetResLock_;
+    const auto cardKey = static_cast<int16_t>(card);
+    const auto referenceKey = static_cast<int32_t>(reference);
+    for (int attempts = 1;; ++attempts) {
+        decl::maltorn::ResourceLock* lock = s_GetResLock_();
+        if (lock != nullptr && lock->lock(cardKey, level, referenceKey) != 0) {
+            const bool executed = query.Execute(rt::StatementUse::kChangesRows) != 0;
+            lock->unlock(cardKey, level, referenceKey);
+            return executed;
+        }
+        Wait(kLockRetry);
+        if (attempts <= kLockAttempts) continue;
+        // A question, so the kernel's question box: its message box answers nothing but OK.
+        if (rt::XQueryBoxStr("Ошибка", "%s", 0, 0,
+                             "Создание аналитической карточки завершилось ошибкой,\n повторить создание карточки?") !=
+            decl::maltorn::kAnswerYes)
+            return false;
+        attempts = 0;
     }
 }
 
@@ -288,7 +324,7 @@ uint64_t CAnlCrdSimply::InsertCrt(TXAnlPath& path, int32_t* status) {
         rt::XJustD(f.cXAnl_Cd.GetFD(), rt::kJustifyRight);
         f.cXAnl_Nm.SetStr(wanted.name.c_str());
         FldRef_SetLong(FldRef{&f.cXAnl_Mode}, kCreate);
-        if (state.query->Execute(rt::StatementUse::kChangesRows) == 0) {
+        if (!ExecuteCreation(*state.query, card_, static_cast<uint8_t>(position + 1), wanted.reference)) {
             result = kNotCreated;
             return answer;
         }

@@ -155,6 +155,8 @@ public:
     virtual int ServerTable(const char* dataSource, const char* table, IMeroUnknown** out) = 0;
     // The driver kind of the catalogue ("MERO.MSS", "MERO.ORA", "MERO.MKD"); "" when not connected.
     virtual const char* DriverKind(const char* dataSource) = 0;
+    // The server's version number (2000, 2005, ...).
+    virtual uint32_t ServerVersion() = 0;
 
 protected:
     ~IMeroDB() = default;

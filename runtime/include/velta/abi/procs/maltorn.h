@@ -38,4 +38,13 @@ VELTA_PROCEDURE(MALTORN, s_MM_UnRegisterArena_, int(const ModuleExports* arena))
 // The number of records the header of a DBF file gives; 0 when it cannot be read.
 VELTA_PROCEDURE(MALTORN, s_DBF_GetRecCount_, int32_t(const char* file, int reserved));
 
+// The kernel's resource lock, seen by every process of the catalogue: here an analytic item being
+// created, by card, level and reference.
+struct ResourceLock {
+    // Non-zero when the lock is now the caller's.
+    int (*lock)(int16_t card, uint8_t level, int32_t reference);
+    void (*unlock)(int16_t card, uint8_t level, int32_t reference);
+};
+VELTA_PROCEDURE(MALTORN, s_GetResLock_, ResourceLock*());
+
 }  // namespace velta::decl::maltorn
