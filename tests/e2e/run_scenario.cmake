@@ -1,5 +1,6 @@
 # Runs one scenario through veltahost and compares its transcript with the golden file.
-# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...] [-DSTORY=ON]
+# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...] [-DDATA=...] [-DSTORY=ON]
+# DATA: the configuration's data root, removed first: a database an earlier build left has an older schema.
 # FOLDER: an empty working folder made for the run, so files a scenario writes never meet an earlier run's.
 # The transcript is the trace (every entry), or with STORY the story veltahost tells by default.
 if(NOT DEFINED EXPECT_EXIT)
@@ -8,6 +9,9 @@ endif()
 set(trace --trace)
 if(STORY)
   set(trace)
+endif()
+if(DEFINED DATA)
+  file(REMOVE_RECURSE ${DATA})
 endif()
 set(directory)
 if(DEFINED FOLDER)
