@@ -44,50 +44,12 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# GoogleTest, GMock and the standard headers the tests use are two thirds of a test file's parsing:
-# with GCC they are precompiled once per tree, by the program below with the flags of every test
-# program (an executable's), and velta_use_test_headers(<target>) has the target's test sources
-# include them first. They name the header without its folder: GCC finds its precompiled form on the
-# include path, while clang (clang-tidy), which cannot read GCC's form, and ccache's preprocessing,
-# which hashes the headers themselves, read the plain header. A product source compiled into a test
-# sees only its own includes, as in the product.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # Its source is empty: CMake precompiles a header for a target whose sources include it.
-  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/velta_test_headers.cpp CONTENT "")
-  add_executable(velta_test_headers ${CMAKE_CURRENT_BINARY_DIR}/velta_test_headers.cpp)
-  target_link_libraries(velta_test_headers PRIVATE GTest::gtest_main GTest::gmock)
-  set(headers gtest/gtest.h gmock/gmock.h algorithm cstdio cstring filesystem fstream functional map memory
-      sstream string vector)
-  list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:<\\1>>")
-  target_precompile_headers(velta_test_headers PRIVATE ${headers})
-  set(VELTA_TEST_HEADERS_DIR ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/velta_test_headers.dir)
-endif()
-function(velta_use_test_headers target)
-  if(NOT VELTA_TEST_HEADERS_DIR)
-    return()
-  endif()
-  set(tests_dir ${PROJECT_SOURCE_DIR}/tests)
-  get_target_property(sources ${target} SOURCES)
-  foreach(source ${sources})
-    cmake_path(ABSOLUTE_PATH source NORMALIZE OUTPUT_VARIABLE source_path)
-    cmake_path(IS_PREFIX tests_dir "${source_path}" NORMALIZE in_tests)
-    get_source_file_property(options ${source} COMPILE_OPTIONS)
-    # A source of two programs in one folder gets them once.
-    if(in_tests AND source MATCHES "\\.cpp$" AND NOT "cmake_pch.hxx" IN_LIST options)
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include cmake_pch.hxx)
-      set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${VELTA_TEST_HEADERS_DIR}/cmake_pch.hxx.gch)
-    endif()
-  endforeach()
-  target_include_directories(${target} PRIVATE ${VELTA_TEST_HEADERS_DIR})
-endfunction()
-
 # velta_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [EACH_CASE])
 # One GoogleTest executable; its suites (or cases) are registered with CTest, with the labels given.
 function(velta_add_test name)
   cmake_parse_arguments(T "EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
-  velta_use_test_headers(${name})
   # Position-dependent, a test program is not relocated at every start (under the sanitizers a
   # third of a start's CPU time).
   target_link_options(${name} PRIVATE -no-pie)
