@@ -1,5 +1,7 @@
 #include "sqldata/product_procedures/organisation_remove.h"
 
+#include "sqldata/product_procedures/procedure_statement.h"
+
 #include <string>
 #include <variant>
 
@@ -19,23 +21,6 @@ const char* const kRemovals[] = {
     "DELETE FROM KshOrgEdt WHERE OrgEdt_Rcd = ?1",   "DELETE FROM KshOrg WHERE KshOrg_Rcd = ?1",
 };
 
-// Runs one statement with the organisation as ?1; the error text, or empty. `answer` receives the
-// first column of a first row.
-std::string Run(sqlite3* db, const char* text, int64_t organisation, int64_t* answer = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, text, -1, &statement, nullptr) != SQLITE_OK) {
-        std::string error = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-        return error;
-    }
-    sqlite3_bind_int64(statement, 1, organisation);
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_ROW && answer != nullptr) *answer = sqlite3_column_int64(statement, 0);
-    std::string error = step == SQLITE_DONE || step == SQLITE_ROW ? "" : sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
-    return error;
-}
-
 }  // namespace
 
 ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<SqlValue>& arguments) {
@@ -44,13 +29,13 @@ ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<SqlValue>& arg
     // The check reads inside the savepoint that guards the removal.
     sqlite3_exec(db, "SAVEPOINT spKshOrgRemove", nullptr, nullptr, nullptr);
     int64_t used = 0;
-    std::string error = Run(db, kUsedBy, *organisation, &used);
+    std::string error = RunProcedureStatement(db, kUsedBy, arguments, &used);
     if (error.empty() && used != 0)
         error =
             "spKshOrgRemove: estimate, change or distribution rows name organisation " + std::to_string(*organisation);
     for (const char* text : kRemovals) {
         if (!error.empty()) break;
-        error = Run(db, text, *organisation);
+        error = RunProcedureStatement(db, text, arguments);
     }
     if (!error.empty()) {
         sqlite3_exec(db, "ROLLBACK TO spKshOrgRemove; RELEASE spKshOrgRemove", nullptr, nullptr, nullptr);

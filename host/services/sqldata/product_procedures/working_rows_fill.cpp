@@ -1,5 +1,7 @@
 #include "sqldata/product_procedures/working_rows_fill.h"
 
+#include "sqldata/product_procedures/procedure_statement.h"
+
 #include <iterator>
 #include <string>
 #include <variant>
@@ -61,36 +63,6 @@ std::string InsertText(const char* source) {
            " FROM r";
 }
 
-int Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
-    struct Binder {
-        sqlite3_stmt* statement;
-        int index;
-        int operator()(std::nullptr_t) const { return sqlite3_bind_null(statement, index); }
-        int operator()(int64_t v) const { return sqlite3_bind_int64(statement, index, v); }
-        int operator()(double v) const { return sqlite3_bind_double(statement, index, v); }
-        int operator()(const std::string& v) const {
-            return sqlite3_bind_text64(statement, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-    };
-    return std::visit(Binder{statement, index}, value);
-}
-
-// Runs one statement with the procedure's arguments as ?1 .. ?n; the error text, or empty.
-std::string Run(sqlite3* db, const std::string& text, const std::vector<SqlValue>& arguments) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
-        std::string error = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-        return error;
-    }
-    const int wanted = sqlite3_bind_parameter_count(statement);
-    for (int i = 1; i <= wanted; ++i) Bind(statement, i, arguments[static_cast<size_t>(i - 1)]);
-    const int step = sqlite3_step(statement);
-    std::string error = step == SQLITE_DONE ? "" : sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
-    return error;
-}
-
 }  // namespace
 
 ProcedureResult FillWorkingRows(sqlite3* db, const std::vector<SqlValue>& arguments) {
@@ -100,7 +72,7 @@ ProcedureResult FillWorkingRows(sqlite3* db, const std::vector<SqlValue>& argume
     // Both or neither, also inside a transaction of the caller's.
     sqlite3_exec(db, "SAVEPOINT spKshTmpDFill", nullptr, nullptr, nullptr);
     for (const std::string& text : {std::string(kRemoveEarlier), InsertText(kSources[*type - 1])}) {
-        if (std::string error = Run(db, text, arguments); !error.empty()) {
+        if (std::string error = RunProcedureStatement(db, text, arguments); !error.empty()) {
             sqlite3_exec(db, "ROLLBACK TO spKshTmpDFill; RELEASE spKshTmpDFill", nullptr, nullptr, nullptr);
             return {{}, {}, error};
         }

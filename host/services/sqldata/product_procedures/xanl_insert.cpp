@@ -1,5 +1,7 @@
 #include "sqldata/product_procedures/xanl_insert.h"
 
+#include "sqldata/product_procedures/procedure_statement.h"
+
 #include <string>
 #include <variant>
 
@@ -18,37 +20,6 @@ const char* const kInsert =
     "INSERT INTO XANL (XANL_RCD, XAnl_CdCrd, XAnl_Lvl, XANL_OWN, XANL_CD, XAnl_RcdR, XANL_NM, XAnl_Del)"
     " SELECT IFNULL(MAX(XANL_RCD), 0) + 1, ?2, ?3, ?4, ?5, ?6, ?7, 0 FROM XANL RETURNING XANL_RCD";
 
-void Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
-    if (const auto* number = std::get_if<int64_t>(&value))
-        sqlite3_bind_int64(statement, index, *number);
-    else if (const auto* real = std::get_if<double>(&value))
-        sqlite3_bind_double(statement, index, *real);
-    else if (const auto* text = std::get_if<std::string>(&value))
-        sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-    else
-        sqlite3_bind_null(statement, index);
-}
-
-// Runs the text with the arguments as ?1..?8; `answer` gets the first column of a first row (0
-// when none). The error text, or empty.
-std::string Run(sqlite3* db, const char* text, const std::vector<SqlValue>& arguments, int64_t& answer) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, text, -1, &statement, nullptr) != SQLITE_OK) {
-        std::string error = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-        return error;
-    }
-    const int wanted = sqlite3_bind_parameter_count(statement);
-    for (int i = 1; i <= wanted; ++i) Bind(statement, i, arguments[static_cast<size_t>(i - 1)]);
-    const int step = sqlite3_step(statement);
-    answer = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
-    // A RETURNING insert is complete only once its statement has run to the end.
-    const int done = step == SQLITE_ROW ? sqlite3_step(statement) : step;
-    std::string error = done == SQLITE_DONE || done == SQLITE_ROW ? "" : sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
-    return error;
-}
-
 ProcedureResult Answer(int64_t number) { return {{kAnswerColumn}, {{number}}, {}}; }
 
 // Looks for the item, inserting it when missing, in a write transaction of its own or, inside the
@@ -58,8 +29,8 @@ ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments
     if (sqlite3_exec(db, own ? "BEGIN IMMEDIATE" : "SAVEPOINT spSsuXAnlInsert", nullptr, nullptr, nullptr) != SQLITE_OK)
         return {{}, {}, sqlite3_errmsg(db)};
     int64_t number = 0;
-    std::string error = Run(db, kFind, arguments, number);
-    if (error.empty() && number == 0) error = Run(db, kInsert, arguments, number);
+    std::string error = RunProcedureStatement(db, kFind, arguments, &number);
+    if (error.empty() && number == 0) error = RunProcedureStatement(db, kInsert, arguments, &number);
     if (error.empty() &&
         sqlite3_exec(db, own ? "COMMIT" : "RELEASE spSsuXAnlInsert", nullptr, nullptr, nullptr) == SQLITE_OK)
         return Answer(number);
@@ -77,7 +48,8 @@ ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<SqlValue>& arg
         return {{}, {}, "spSsuXAnlInsert needs item, card, level, owner, code, reference, name and mode 0 or 1"};
     if (*mode == kCreate) return FindOrCreate(db, arguments);
     int64_t number = 0;
-    if (std::string error = Run(db, kFind, arguments, number); !error.empty()) return {{}, {}, error};
+    if (std::string error = RunProcedureStatement(db, kFind, arguments, &number); !error.empty())
+        return {{}, {}, error};
     return Answer(number);
 }
 
