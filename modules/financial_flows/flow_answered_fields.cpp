@@ -57,7 +57,7 @@ void FillSettlementFields() {
     PutTemplateDate("DAT_DOC", document.date);
     PutTemplateText("NMR_DOC", document.number);
     PutTemplateInt("TYP_DOC", document.type);
-    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&document.responsible, field, 0, 1); });
+    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&document.responsible, field, nullptr, 1); });
     PutTemplateSum("S_NDS", document.tax);
 }
 
@@ -96,7 +96,7 @@ void FillAnsweredFlowFields() {
     static rt::Proxy<decl::falkir::f_GetTaxDocSmBal_> f_GetTaxDocSmBal_;
     static rt::Proxy<decl::nubrek::f_SklGetSFSumByPlt_> f_SklGetSFSumByPlt_;
     FlowRecord& f = g_flow;
-    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&g_flow.otv, field, 0, 1); });
+    FillByLookup("FIN_OTV_CD", [](MeroFD* field) { return f_GetDogOtv_(&g_flow.otv, field, nullptr, 1); });
     if (f.ptnRcd != 0 && f.ptnTyp == kEmployee)
         FillByLookup("PDR",
                      [](MeroFD* field) { return ReadDepartment(nullptr, &g_flow.ptnRcd, g_flow.oprDat, field); });

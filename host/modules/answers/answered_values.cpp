@@ -81,7 +81,9 @@ int AnswerByName(std::string_view procedure) {
 int Department(int32_t*, int32_t*, int, int, MeroFD* department, int, int, int, uint16_t, int) {
     return Answer("ZUBRAT.s_GetFioPd_", {department});
 }
-int Responsible(int16_t*, MeroFD* code, int, int) { return Answer("RUMBEL.f_GetDogOtv_", {code}); }
+int Responsible(int16_t*, MeroFD* code, MeroFD* name, int) {
+    return name == nullptr ? Answer("RUMBEL.f_GetDogOtv_", {code}) : Answer("RUMBEL.f_GetDogOtv_", {code, name});
+}
 int Journal(int, int16_t, int32_t, MeroFD* code, MeroFD* name, int, int) {
     return Answer("PORVEK6.s_JR_ReadD_", {code, name});
 }

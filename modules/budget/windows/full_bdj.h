@@ -122,6 +122,7 @@ public:
     std::string JournalCode() const { return journalCode_.ValueStr(); }
     std::string JournalName() const { return journalName_.ValueStr(); }
     std::string CentreCode() const { return centreCode_.ValueStr(); }
+    std::string CentreName() const { return centreName_.ValueStr(); }
     // The budget's number and addition, into their form fields.
     void SetNumberAndAddition(const char* number, const char* addition);
     // Writes the header row (a new budget under the number the kernel draws) and the placements of

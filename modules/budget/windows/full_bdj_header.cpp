@@ -62,7 +62,7 @@ void CFullBdj::ReadHeader() {
     int16_t centre = saved ? header_.GetCO() : respCentre_;
     LookupCode().SetStr("");
     LookupName().SetStr("");
-    f_GetDogOtv_(&centre, LookupCode().GetFD(), 0, kCentreCodeMode);
+    f_GetDogOtv_(&centre, LookupCode().GetFD(), LookupName().GetFD(), kCentreCodeMode);
     centreCode_.SetStr(LookupCode().ValueStr().c_str());
     centreName_.SetStr(LookupName().ValueStr().c_str());
     if (saved) {

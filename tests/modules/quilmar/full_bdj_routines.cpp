@@ -124,6 +124,7 @@ int32_t FullBdjHeader(int32_t budget, int32_t structure, int16_t journal, int16_
     CopyText(window.JournalCode(), out->journalCode);
     CopyText(window.JournalName(), out->journalName);
     CopyText(window.CentreCode(), out->centreCode);
+    CopyText(window.CentreName(), out->centreName);
     out->group = window.PeriodGroup();
     out->structureType = window.StructureType();
     out->status = window.Status();

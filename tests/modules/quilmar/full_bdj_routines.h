@@ -41,7 +41,7 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_FullBdjSave_, int32_t(SaveRequest* reques
 struct HeaderFields {
     int32_t periodType;
     uint16_t start, end;
-    char number[256], addition[256], journalCode[64], journalName[256], centreCode[64];
+    char number[256], addition[256], journalCode[64], journalName[256], centreCode[64], centreName[256];
     uint8_t group;
     int32_t structureType, status;
     int32_t horizon, columnPeriod;

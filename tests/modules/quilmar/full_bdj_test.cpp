@@ -285,7 +285,7 @@ protected:
             "Bdj_Cntr, Bdj_Stat) VALUES (1, 10, 5, '2024-03-15', 'Б-1', 'прим', 2, 3, 7, 1),"
             "(3, 99, 0, '2024-01-01', 'Б-3', '', 0, 0, 0, 0);");
         host::SetAnsweredValues("PORVEK6.s_JR_ReadD_", {"КО", "Кассовые ордера"});
-        host::SetAnsweredValues("RUMBEL.f_GetDogOtv_", {"О-12"});
+        host::SetAnsweredValues("RUMBEL.f_GetDogOtv_", {"О-12", "Відділ освіти"});
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     HeaderFields Read(int32_t budget, int32_t structure) {
@@ -304,6 +304,7 @@ TEST_F(BudgetHeaderFields, ASavedBudgetTakesItsHeaderAndANewOneItsJournalAndPeri
     EXPECT_STREQ(saved.journalCode, "07");
     EXPECT_STREQ(saved.journalName, "Бюджетный");
     EXPECT_STREQ(saved.centreCode, "О-12");
+    EXPECT_STREQ(saved.centreName, "Відділ освіти");
     EXPECT_EQ(saved.group, 30);
     EXPECT_EQ(std::make_pair(saved.structureType, saved.status), std::make_pair(1, 1));
     EXPECT_EQ(std::make_pair(saved.horizon, saved.columnPeriod), std::make_pair(104, 101));
