@@ -17,19 +17,19 @@ namespace {
 
 constexpr uint8_t kSumDecimals = 6;
 
-struct VarSpec {
+struct VarLayout {
     const char* name;
     uint32_t type;
     uint16_t length;  // characters of a text
     const char* caption;
 };
 
-constexpr VarSpec TextVar(const char* name, uint16_t length, const char* caption) {
+constexpr VarLayout TextVar(const char* name, uint16_t length, const char* caption) {
     return {name, kTypeText, length, caption};
 }
-constexpr VarSpec Of(const char* name, uint32_t type, const char* caption) { return {name, type, 0, caption}; }
+constexpr VarLayout Of(const char* name, uint32_t type, const char* caption) { return {name, type, 0, caption}; }
 
-constexpr std::array<VarSpec, kRubVarCount> kSpecs = {{
+constexpr std::array<VarLayout, kRubVarCount> kVariables = {{
     TextVar("PRN_BNMFO", 12, "МФО банка"),
     TextVar("PRN_BNNM", 50, "Наименование банка"),
     TextVar("PRN_BNSCH", 30, "Номер счета в банке"),
@@ -93,10 +93,10 @@ struct Variables {
     std::vector<FdHead*> entries;
     Variables() {
         for (size_t i = 0; i < kRubVarCount; ++i) {
-            const VarSpec& spec = kSpecs[i];
-            storage[i].assign(spec.type == kTypeText ? TextBytes(spec.length) : sizeof(int64_t), '\0');
-            fields[i] = DataField(spec.name, storage[i].data(), spec.type, spec.length,
-                                  spec.type == kTypeSum ? kSumDecimals : 0, spec.caption);
+            const VarLayout& variable = kVariables[i];
+            storage[i].assign(variable.type == kTypeText ? TextBytes(variable.length) : sizeof(int64_t), '\0');
+            fields[i] = DataField(variable.name, storage[i].data(), variable.type, variable.length,
+                                  variable.type == kTypeSum ? kSumDecimals : 0, variable.caption);
             entries.push_back(&fields[i]);
         }
     }
