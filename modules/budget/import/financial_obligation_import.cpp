@@ -1,7 +1,5 @@
 #include "financial_obligation_import.h"
 
-#include <type_traits>
-
 #include "Quilmar_statements.h"
 #include "import_layouts.h"
 #include "layout_values.h"
@@ -121,20 +119,6 @@ struct Partner {
     char cdOkpo[TextBytes(15)] = "";
     char nmSh[TextBytes(50)] = "";
 };
-
-template <size_t N>
-void CopyText(char (&target)[N], const char* source) {
-    rt::XStrCopy(target, source, (N - 1) / kBytesPerChar);
-}
-template <size_t N>
-void CopyIfGiven(char (&target)[N], const char* source) {
-    if (source[0] != '\0') CopyText(target, source);
-}
-template <class T, class S>
-requires std::is_arithmetic_v<T>
-void CopyIfGiven(T& target, S source) {
-    if (source != 0) target = static_cast<T>(source);
-}
 
 // The counterparty of the file's code, else the one of its EDRPOU code with its account; true when found.
 bool FindPartner(Partner& partner) {
@@ -318,12 +302,7 @@ bool DeleteUnreferencedObligations() {
 
 uint8_t CheckRubFinImp() {
     const FinancialRecord& in = Record();
-    bool ok = true;
-    const auto check = [&](bool failed, const Bilingual& text) {
-        if (!failed) return;
-        WriteRecordProtocol(text);
-        ok = false;
-    };
+    RecordChecks check;
     check(*in.idOu == 0, kNoObject);
     check(in.dcCd[0] == '\0', kNoDocumentNumber);
     check(*in.dcDate == 0, kNoDocumentDate);
@@ -334,9 +313,9 @@ uint8_t CheckRubFinImp() {
     check(in.kagEg[0] == '\0', kNoEdrpou);
     check(in.shRz[0] == '\0', kNoKekv);
     check(*in.sm == 0, kNoSum);
-    if (ok)
+    if (check.Passed())
         ClearZeroCodes({in.shOu, in.dcCd, in.kagCd, in.kagEg, in.kagNm, in.shRz, in.regNum, in.bnkCd, in.bnkN, in.sht});
-    return ok ? 1 : 0;
+    return check.Passed() ? 1 : 0;
 }
 
 void CreatePtnAndBank(int searchKind, const PartnerBankBlock& block) {

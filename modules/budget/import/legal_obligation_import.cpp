@@ -1,7 +1,5 @@
 #include "legal_obligation_import.h"
 
-#include <type_traits>
-
 #include "Quilmar_statements.h"
 #include "commitment_card.h"
 #include "import_layouts.h"
@@ -163,16 +161,6 @@ int32_t FindBasisDocument() {
     return partner;
 }
 
-template <size_t N>
-void CopyIfGiven(char (&target)[N], const char* source) {
-    if (source[0] != '\0') rt::XStrCopy(target, source, (N - 1) / kBytesPerChar);
-}
-template <class T, class S>
-requires std::is_arithmetic_v<T>
-void CopyIfGiven(T& target, S source) {
-    if (source != 0) target = static_cast<T>(source);
-}
-
 bool WriteObligation(int16_t object, int32_t partner) {
     const LegalRecord& in = Record();
     const SystemInfo& info = rt::XSystemInfo();
@@ -252,20 +240,15 @@ bool DeleteUnreferencedCommitments() {
 
 uint8_t CheckRubRecImp() {
     const LegalRecord& in = Record();
-    bool ok = true;
-    const auto check = [&](bool failed, const Bilingual& text) {
-        if (!failed) return;
-        WriteRecordProtocol(text);
-        ok = false;
-    };
+    RecordChecks check;
     check(*in.idOu == 0, kNoObject);
     check(in.shRz[0] == '\0', kNoKekv);
     check(*in.rDate == 0, kNoRegisterDate);
     check(*in.rn == 0, kNoRegisterNumber);
     check(in.dcCd[0] == '\0', kNoDocumentCode);
     check(*in.sm == 0, kNoSum);
-    if (ok) ClearZeroCodes({in.shOu, in.dcCd, in.kagCd, in.kagEg, in.kagNm, in.shRz});
-    return ok ? 1 : 0;
+    if (check.Passed()) ClearZeroCodes({in.shOu, in.dcCd, in.kagCd, in.kagEg, in.kagNm, in.shRz});
+    return check.Passed() ? 1 : 0;
 }
 
 uint16_t ImportRubRec(void* data, int32_t* count, uint8_t mode) {

@@ -2,13 +2,17 @@
 // record, the record's protocol line, the accounting object of an account text and the settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "bilingual.h"
 #include "record_loop.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
+#include "velta/text.h"
 
 namespace velta::budget {
 
@@ -26,6 +30,36 @@ uint16_t RunObligationImport(BudgetImport kind, void* data, int32_t* count, uint
 
 // One protocol line of the current record in the interface language.
 void WriteRecordProtocol(const obligations::Bilingual& text);
+
+// A record's checks: every failed one writes its protocol line, so the protocol names each fault.
+class RecordChecks {
+public:
+    void operator()(bool failed, const obligations::Bilingual& text) {
+        if (!failed) return;
+        WriteRecordProtocol(text);
+        passed_ = false;
+    }
+    bool Passed() const { return passed_; }
+
+private:
+    bool passed_ = true;
+};
+
+// The file's text into the holder, cut to its characters.
+template <size_t N>
+void CopyText(char (&target)[N], const char* source) {
+    rt::XStrCopy(target, source, (N - 1) / kBytesPerChar);
+}
+// A value the file gives replaces the one found; an empty text or 0 keeps it.
+template <size_t N>
+void CopyIfGiven(char (&target)[N], const char* source) {
+    if (source[0] != '\0') CopyText(target, source);
+}
+template <class T, class S>
+requires std::is_arithmetic_v<T>
+void CopyIfGiven(T& target, S source) {
+    if (source != 0) target = static_cast<T>(source);
+}
 
 // The record's accounting object: when none is given, the one (kind 6, types 1 to 3, of the
 // workstation's site in multi-site mode) whose account parameter "X60_BSch" is the trimmed account

@@ -197,12 +197,7 @@ void CFullBdj::EditPlanCell(uint32_t column) {
     if (budget_ == 0) {
         // A budget not saved yet has no number to write the row under: the save queues its cells.
         if (controlBudget_ != 0 && !ControlAllows(column, *target, oldSum, newSum)) return;
-        ApplySum(column, *target, oldSum, newSum);
-        cellNotes_[target->cell] = note;
-        Save();
-        return;
-    }
-    {
+    } else {
         // The check reads inside the transaction that writes, so no other station's write comes between.
         rt::TableTransaction transaction(&g_bdjParamTable);
         if (!transaction.IsOpen()) return;
@@ -210,8 +205,8 @@ void CFullBdj::EditPlanCell(uint32_t column) {
         const TPeriod period = data_.GetPeriodRange(column);
         const PlanEdit edit{period.start, period.end, static_cast<int32_t>(target->line), note, newSum * AmountScale()};
         if (!WritePlanCell(budget_, edit) || transaction.Commit() != 1) return;
+        undo_->DropCellEntries(target->cell);
     }
-    undo_->DropCellEntries(target->cell);
     ApplySum(column, *target, oldSum, newSum);
     cellNotes_[target->cell] = note;
     Save();
