@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
 #include "maltorn/kernel.h"
 #include "mirago/closing_host.h"
 #include "obligation_tables.h"
-#include "platform/platform.h"
+#include "product_tables_fixture.h"
 #include "query_rows.h"
-#include "storage/schema_files.h"
-#include "tables/base_service.h"
 #include "values/dates.h"
 
 namespace velta::test {
@@ -26,25 +23,14 @@ namespace ob = obligations;
 
 inline uint16_t Day(int day, int month, int year) { return values::MakeDate(day, month, year); }
 
-class GostrelTest : public HostTest {
+class GostrelTest : public ProductTablesTest {
 protected:
     void SetUp() override {
         host::HostConfig config = TestConfig();
-        config.moduleDir = BinaryDir() / "modules";
         config.developer = true;  // keeps the help paragraph out of the boxes
-        StartHost(config);
-        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
-        for (TableDescr* table : Tables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
-        opened_ = true;
+        StartWithTables(config, {&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFinTable, &ob::g_rubFkekTable,
+                                 &ob::g_rfoGrpTable, &ob::g_rfoGrpITable, &ob::g_rfoGrpIShTable, &ob::g_finAnlTable});
     }
-    void TearDown() override {
-        if (opened_)
-            for (TableDescr* table : Tables()) Service().Close(table);
-        HostTest::TearDown();
-    }
-
-    host::BaseServiceObject& Service() { return Host().platform().baseService(); }
-    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
 
     void SeedRegister() {
         SeedDay(1, "2026-06-29");
@@ -106,11 +92,6 @@ private:
                std::to_string(obligation) + ");" + "INSERT INTO RfoGrpISh (RfoGrp_Rcd, RfoGrpISh_KEKRcd) VALUES (" +
                std::to_string(group) + ", 40);";
     }
-    static std::vector<TableDescr*> Tables() {
-        return {&ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_rubFinTable,    &ob::g_rubFkekTable,
-                &ob::g_rfoGrpTable, &ob::g_rfoGrpITable, &ob::g_rfoGrpIShTable, &ob::g_finAnlTable};
-    }
-    bool opened_ = false;
 };
 
 }  // namespace velta::test

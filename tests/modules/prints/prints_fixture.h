@@ -15,13 +15,10 @@
 #include <vector>
 
 #include "core/module_call.h"
-#include "host_fixture.h"
 #include "maltorn/kernel.h"
 #include "obligation_tables.h"
-#include "platform/platform.h"
+#include "product_tables_fixture.h"
 #include "quentar/module_state.h"
-#include "storage/schema_files.h"
-#include "tables/base_service.h"
 #include "values/dates.h"
 #include "windows/window_system.h"
 
@@ -29,25 +26,14 @@ namespace velta::test {
 
 namespace ob = obligations;
 
-class PrintsTest : public HostTest {
+class PrintsTest : public ProductTablesTest {
 protected:
     void SetUp() override {
-        host::HostConfig config = TestConfig();
-        config.moduleDir = BinaryDir() / "modules";
-        StartHost(config);
-        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
-        for (TableDescr* table : Tables()) ASSERT_EQ(Service().Open(table, 2), 1) << table->name;
-        opened_ = true;
+        StartWithTables(TestConfig(), {&ob::g_rubDTable, &ob::g_rubRecTable, &ob::g_rubKekvTable, &ob::g_finAnlTable,
+                                       &ob::g_rubFinTable, &ob::g_rubFkekTable});
+        if (HasFatalFailure()) return;
         Seed();
     }
-    void TearDown() override {
-        if (opened_)
-            for (TableDescr* table : Tables()) Service().Close(table);
-        HostTest::TearDown();
-    }
-
-    host::BaseServiceObject& Service() { return Host().platform().baseService(); }
-    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     host::ReportEngine& Engine() { return Host().moduleState().reportEngine(); }
     uint8_t* Cargo() { return Host().moduleState().reportCargo().data(); }
 
@@ -153,11 +139,6 @@ private:
         AddKekvLine(1201, 12, 2, 1, 40, "40");
         AddKekvLine(1202, 12, 2, 2, 40, "5");
     }
-    static std::vector<TableDescr*> Tables() {
-        return {&ob::g_rubDTable,   &ob::g_rubRecTable, &ob::g_rubKekvTable,
-                &ob::g_finAnlTable, &ob::g_rubFinTable, &ob::g_rubFkekTable};
-    }
-    bool opened_ = false;
 };
 
 }  // namespace velta::test
