@@ -30,17 +30,17 @@ struct SchemeAccount {
 
 // What one posting brings to a line key: on one side, its period and converted amount by account line,
 // or its period and bookmark.
-struct FactEntry {
+struct CachedFact {
     TPeriod period;
     int16_t line;
     int64_t amount;  // the accounting currency's smallest unit
 };
-struct PostingEntry {
+struct CachedPosting {
     TPeriod period;
     int32_t bookmark;
 };
-using FactMap = std::multimap<uint32_t, FactEntry>;
-using PostingMap = std::multimap<uint32_t, PostingEntry>;
+using CachedFactMap = std::multimap<uint32_t, CachedFact>;
+using CachedPostingMap = std::multimap<uint32_t, CachedPosting>;
 
 struct BdjCacheEntry {
     bool forExport = false;  // read over the scan and export chain's dates, without account lines
@@ -57,8 +57,8 @@ struct BdjCacheEntry {
     std::map<int32_t, SchemeAccount> credit;
     std::map<int32_t, SchemeAccount> both;  // accounts of both schemes, with their credit entries
     std::vector<TPeriod> periods;
-    FactMap facts;
-    PostingMap postings;
+    CachedFactMap facts;
+    CachedPostingMap postings;
 };
 
 class BdjDataCache {

@@ -278,15 +278,17 @@ bool BudgetDataLoader::LoadFactSums() {
     return true;
 }
 
-std::pair<FactMap::const_iterator, FactMap::const_iterator> BudgetDataLoader::FactRange(uint32_t key) const {
-    static const FactMap kNone;
+std::pair<CachedFactMap::const_iterator, CachedFactMap::const_iterator> BudgetDataLoader::FactRange(
+    uint32_t key) const {
+    static const CachedFactMap kNone;
     const BdjCacheEntry* entry = Entry();
     if (entry == nullptr) return {kNone.begin(), kNone.end()};
     return key == 0 ? std::pair{entry->facts.begin(), entry->facts.end()} : entry->facts.equal_range(key);
 }
 
-std::pair<PostingMap::const_iterator, PostingMap::const_iterator> BudgetDataLoader::PostingRange(uint32_t key) const {
-    static const PostingMap kNone;
+std::pair<CachedPostingMap::const_iterator, CachedPostingMap::const_iterator> BudgetDataLoader::PostingRange(
+    uint32_t key) const {
+    static const CachedPostingMap kNone;
     const BdjCacheEntry* entry = Entry();
     if (entry == nullptr) return {kNone.begin(), kNone.end()};
     return key == 0 ? std::pair{entry->postings.begin(), entry->postings.end()} : entry->postings.equal_range(key);

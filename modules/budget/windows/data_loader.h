@@ -54,8 +54,8 @@ public:
     bool LoadAll();
 
     // The entries of the line key, every entry for key 0; none without a cache entry.
-    std::pair<FactMap::const_iterator, FactMap::const_iterator> FactRange(uint32_t key) const;
-    std::pair<PostingMap::const_iterator, PostingMap::const_iterator> PostingRange(uint32_t key) const;
+    std::pair<CachedFactMap::const_iterator, CachedFactMap::const_iterator> FactRange(uint32_t key) const;
+    std::pair<CachedPostingMap::const_iterator, CachedPostingMap::const_iterator> PostingRange(uint32_t key) const;
 
     const BdjCacheEntry* Entry() const { return TheBdjDataCache().Find(budget_); }
 
