@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "analytic_cards_fixture.h"
+#include "kavune/choice_box.h"
+#include "windows/ui_script.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
@@ -212,6 +215,47 @@ TEST_F(AnalyticCardUsageTest, AUsageStatementThatFailsKeepsTheItem) {
     EXPECT_EQ(Request(3, 301), 0);
     EXPECT_TRUE(OnServer(301));
     EXPECT_EQ(Items(5, 3), (std::vector<uint64_t>{301, 302, 303}));
+}
+
+// The level search dialog over card 5's three levels.
+class AnalyticLevelSearchTest : public AnalyticCardsTest {
+protected:
+    host::UiScript& Script() { return Host().windows().script(); }
+};
+
+TEST_F(AnalyticLevelSearchTest, AllLevelsAndEachLevelOfTheCardAreOffered) {
+    struct Case {
+        const char* pick;
+        int32_t row;
+        int32_t kind;
+    };
+    const Case cases[] = {{"Все уровни", 0, 0}, {"Фонд", 1, 10}, {"Договір", 3, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick);
+        Host().transcript().Clear();
+        host::QueueChoiceBoxPick(c.pick);
+        Script().KeyIn("level", 317).ExpectText("level", c.pick).Press(kEventOk);
+        int32_t row = -1;
+        int32_t kind = -1;
+        EXPECT_EQ(Call<cards::f_AnlSeekRun_>(uint16_t{5}, &row, &kind), kEventOk);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(kind, c.kind);
+        const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        EXPECT_NE(std::find(notes.begin(), notes.end(), "choice list: Все уровни; Фонд; Стаття; Договір"), notes.end());
+    }
+}
+
+TEST_F(AnalyticLevelSearchTest, ACodeAndANameExcludeEachOther) {
+    Script()
+        .Type("code", "A1")
+        .KeyIn("name", kEventEditRequest)
+        .ExpectText("code", "")
+        .Type("name", "Фонд")
+        .KeyIn("code", kEventEditRequest)
+        .ExpectText("name", "")
+        .Type("code", "B")
+        .Press(kEventOk);
+    EXPECT_EQ(Call<cards::f_AnlSeekRun_>(uint16_t{5}, nullptr, nullptr), kEventOk);
 }
 
 }  // namespace

@@ -125,4 +125,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlRemoveFromTree_, int32_t(int32_t slot,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlNodeChildren_,
                 int32_t(int32_t slot, uint64_t node, uint64_t* out, int32_t capacity));
 
+// The level search dialog over the card's levels, run with the queued UI script; the level row and
+// kind chosen go to `row` and `kind`. Answers the run's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlSeekRun_, int32_t(uint16_t card, int32_t* row, int32_t* kind));
+
 }  // namespace velta::decl::test_quilmar_analytic_cards

@@ -12,6 +12,7 @@
 
 #include "card_engine.h"
 #include "card_outline.h"
+#include "level_search_dialog.h"
 #include "open_card.h"
 #include "velta/tables.h"
 #include "xanl_cache_table.h"
@@ -447,6 +448,15 @@ int32_t NodeChildren(int32_t slot, uint64_t node, uint64_t* out, int32_t capacit
     return count;
 }
 
+int32_t SeekRun(uint16_t card, int32_t* row, int32_t* kind) {
+    const cards::CAnlCrdSimply engine(card, 1, 1);
+    cards::AnlSeek dialog(engine.Receivers());
+    const int32_t answer = dialog.Run();
+    if (row != nullptr) *row = dialog.ChosenLevel().row;
+    if (kind != nullptr) *kind = dialog.ChosenLevel().kind;
+    return answer;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
@@ -495,6 +505,7 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlDeleteItem_>(DeleteItem),
         ExportOf<exports::f_AnlRemoveFromTree_>(RemoveFromTree),
         ExportOf<exports::f_AnlNodeChildren_>(NodeChildren),
+        ExportOf<exports::f_AnlSeekRun_>(SeekRun),
     };
 }
 
