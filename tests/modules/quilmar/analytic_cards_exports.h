@@ -129,4 +129,15 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlNodeChildren_,
 // kind chosen go to `row` and `kind`. Answers the run's end code.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlSeekRun_, int32_t(uint16_t card, int32_t* row, int32_t* kind));
 
+// The scenario's drivers, on slot 0. A pattern comes as the caller's state block: one character a
+// 16-bit word, ended by 0.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnOpen_, int32_t(int32_t card));
+// The tree through KAVUNE's outline, created, shown and destroyed.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnShowTree_, int32_t());
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnFind_, int64_t(const uint16_t* pattern, int32_t field, int32_t filter));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnFindNext_, int64_t());
+// InsertFromList over the references of levels 1 to 3; the item, or minus InsertCrt's status.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnInsert_, int64_t(int32_t level1, int32_t level2, int32_t level3));
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnDelete_, int32_t(int32_t level, int32_t rcd));
+
 }  // namespace velta::decl::test_quilmar_analytic_cards

@@ -14,6 +14,10 @@
 #include "card_outline.h"
 #include "level_search_dialog.h"
 #include "open_card.h"
+#include "velta/abi/letter_case.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/module.h"
+#include "velta/proc.h"
 #include "velta/tables.h"
 #include "xanl_cache_table.h"
 
@@ -38,6 +42,7 @@ public:
 };
 
 std::unique_ptr<TestEngine> g_engines[2];
+constexpr uint32_t kOutlineControl = 0x9000001;
 
 TestEngine* Engine(int32_t slot) { return slot == 0 || slot == 1 ? g_engines[slot].get() : nullptr; }
 
@@ -457,6 +462,59 @@ int32_t SeekRun(uint16_t card, int32_t* row, int32_t* kind) {
     return answer;
 }
 
+int32_t ScenarioOpen(int32_t card) {
+    if (NewEngine(0, static_cast<uint16_t>(card)) == 0) return 0;
+    return LoadLevel(0, nullptr, -1, nullptr, 0);
+}
+
+int OutlineOfSlot0(int code, decl::kavune::OutlineNode* node) {
+    static std::string caption;
+    TestEngine* engine = Engine(0);
+    if (engine == nullptr || node == nullptr) return 0;
+    if (code == 20) {
+        engine->CurrentText(caption, 1);
+        node->caption = caption.c_str();
+    }
+    return engine->ProcessOutline(code, node);
+}
+
+int32_t ScenarioShowTree() {
+    TestEngine* engine = Engine(0);
+    if (engine == nullptr || !engine->OpenTree()) return 0;
+    static rt::Proxy<decl::kavune::s_Otl_Create_> s_Otl_Create_;
+    static rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
+    static rt::Proxy<decl::kavune::s_Otl_Destroy_> s_Otl_Destroy_;
+    void* outline = s_Otl_Create_("XAnlCashe", OutlineOfSlot0, 0, kOutlineControl, nullptr, rt::g_meroModule);
+    if (outline == nullptr) return 0;
+    const int shown = s_Otl_Show_(outline);
+    s_Otl_Destroy_(outline);
+    return shown;
+}
+
+int64_t ScenarioFind(const uint16_t* pattern, int32_t field, int32_t filter) {
+    TestEngine* engine = Engine(0);
+    if (engine == nullptr || pattern == nullptr) return -1;
+    std::string text;
+    for (const uint16_t* unit = pattern; *unit != 0; ++unit) letters::AppendCodePoint(text, *unit);
+    return static_cast<int64_t>(engine->FindFirst(text, field, static_cast<uint8_t>(filter), 0).rcd);
+}
+
+int64_t ScenarioFindNext() { return FindNext(0, nullptr); }
+
+int64_t ScenarioInsert(int32_t level1, int32_t level2, int32_t level3) {
+    const uint32_t references[] = {static_cast<uint32_t>(level1), static_cast<uint32_t>(level2),
+                                   static_cast<uint32_t>(level3)};
+    int32_t status = 0;
+    const int64_t item = InsertFromList(0, references, 3, &status);
+    return item != 0 ? item : -status;
+}
+
+int32_t ScenarioDelete(int32_t level, int32_t rcd) {
+    const auto key = static_cast<uint8_t>(level);
+    const auto number = static_cast<uint64_t>(rcd);
+    return RequestDelete(0, &key, &number, 1);
+}
+
 }  // namespace
 
 std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
@@ -506,6 +564,12 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlRemoveFromTree_>(RemoveFromTree),
         ExportOf<exports::f_AnlNodeChildren_>(NodeChildren),
         ExportOf<exports::f_AnlSeekRun_>(SeekRun),
+        ExportOf<exports::f_AnlScnOpen_>(ScenarioOpen),
+        ExportOf<exports::f_AnlScnShowTree_>(ScenarioShowTree),
+        ExportOf<exports::f_AnlScnFind_>(ScenarioFind),
+        ExportOf<exports::f_AnlScnFindNext_>(ScenarioFindNext),
+        ExportOf<exports::f_AnlScnInsert_>(ScenarioInsert),
+        ExportOf<exports::f_AnlScnDelete_>(ScenarioDelete),
     };
 }
 
