@@ -173,6 +173,32 @@ TEST_F(AnalyticCardOutlineTest, TheCacheSearchResumesAfterItsHitAndLeavesTheTabl
     }
 }
 
+TEST_F(AnalyticCardOutlineTest, APictureMaskMatchesRunsAndSingleCharacters) {
+    struct Case {
+        const char* text;
+        const char* mask;
+        int32_t mode;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"Договір x", "ДОГОВІР*", 0, 1},
+        {"Договір x", "ДОГОВІР*", 1, 0},
+        {"Договір x", "Дог?вір ?", 1, 1},
+        {"Договір x", "*x", 0, 1},
+        {"Договір x", "*y", 0, 0},
+        {"", "*", 0, 1},
+        {"ab", "a*b*", 0, 1},
+        {"ab", "abc", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.mask);
+        EXPECT_EQ(Call<cards::f_AnlTestPic_>(c.text, c.mask, c.mode), c.answer);
+    }
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Call<cards::f_AnlTestPic_>(nullptr, "*", 0), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"XTestPic | Нулевой параметр"});
+}
+
 TEST_F(AnalyticCardOutlineTest, TheCurrentItemsTextsAndNumbers) {
     struct Case {
         uint64_t item;

@@ -129,6 +129,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlNodeChildren_,
 // kind chosen go to `row` and `kind`. Answers the run's end code.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlSeekRun_, int32_t(uint16_t card, int32_t* row, int32_t* kind));
 
+// XTestPicMode's answer.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlTestPic_, int32_t(const char* text, const char* mask, int32_t mode));
+
 // The scenario's drivers, on slot 0. A pattern comes as the caller's state block: one character a
 // 16-bit word, ended by 0.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlScnOpen_, int32_t(int32_t card));

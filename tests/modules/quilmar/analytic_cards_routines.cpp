@@ -14,6 +14,7 @@
 #include "card_outline.h"
 #include "level_search_dialog.h"
 #include "open_card.h"
+#include "pic_mask.h"
 #include "velta/abi/letter_case.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
@@ -462,6 +463,8 @@ int32_t SeekRun(uint16_t card, int32_t* row, int32_t* kind) {
     return answer;
 }
 
+int32_t TestPic(const char* text, const char* mask, int32_t mode) { return budget::XTestPicMode(text, mask, mode); }
+
 int32_t ScenarioOpen(int32_t card) {
     if (NewEngine(0, static_cast<uint16_t>(card)) == 0) return 0;
     return LoadLevel(0, nullptr, -1, nullptr, 0);
@@ -564,6 +567,7 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlRemoveFromTree_>(RemoveFromTree),
         ExportOf<exports::f_AnlNodeChildren_>(NodeChildren),
         ExportOf<exports::f_AnlSeekRun_>(SeekRun),
+        ExportOf<exports::f_AnlTestPic_>(TestPic),
         ExportOf<exports::f_AnlScnOpen_>(ScenarioOpen),
         ExportOf<exports::f_AnlScnShowTree_>(ScenarioShowTree),
         ExportOf<exports::f_AnlScnFind_>(ScenarioFind),
