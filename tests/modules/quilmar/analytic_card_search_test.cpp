@@ -167,6 +167,17 @@ TEST_F(AnalyticCardUsageTest, TheFirstUseFoundRefusesTheDeletion) {
     }
 }
 
+// A set is an item's path: the request is about its deepest real item.
+TEST_F(AnalyticCardUsageTest, ARequestIsAboutTheDeepestItemOfItsPath) {
+    const uint8_t levels[] = {1, 2, 3, 3};
+    const uint64_t rcds[] = {101, 201, 301, 0};
+    EXPECT_EQ(Call<cards::f_AnlRequestDelete_>(0, levels, rcds, 4), 1);
+    EXPECT_FALSE(OnServer(301));
+    EXPECT_TRUE(OnServer(201));
+    EXPECT_TRUE(OnServer(101));
+    EXPECT_EQ(Call<cards::f_AnlRequestDelete_>(0, levels + 3, rcds + 3, 1), 0);
+}
+
 // The user is asked once: a request for an item whose request is open answers at once.
 TEST_F(AnalyticCardUsageTest, ASecondRequestWhileOneIsOpenIsRefusedUnchecked) {
     Database().Execute("INSERT INTO Vbl (Vbl_Rcd, Vbl_Anl) VALUES (1, 301)");
