@@ -199,3 +199,7 @@ CREATE TABLE SprSign (bookmark INTEGER PRIMARY KEY, SprSign_Rcd INTEGER, SprSign
   SprSign_CdSte INTEGER, SprSign_Bp INTEGER);
 CREATE TABLE SprSignS (bookmark INTEGER PRIMARY KEY, SprSignS_Sign INTEGER, SprSignS_Code INTEGER,
   SprSignS_FIO TEXT COLLATE VNOCASE, SprSignS_DolNm TEXT COLLATE VNOCASE);
+-- What refers to an analytic item: budget variables, document analytics and the accounts bound to a card.
+CREATE TABLE Vbl (bookmark INTEGER PRIMARY KEY, Vbl_Rcd INTEGER, Vbl_Anl INTEGER DEFAULT 0);
+CREATE TABLE FclDocAnl2 (bookmark INTEGER PRIMARY KEY, FclDocAnl_Rcd INTEGER, FclDocAnl_Crd INTEGER DEFAULT 0);
+CREATE TABLE SprPls (bookmark INTEGER PRIMARY KEY, SprPls_Rcd INTEGER, SprPls_CdAnl INTEGER DEFAULT 0);

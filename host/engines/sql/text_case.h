@@ -5,19 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "velta/abi/letter_case.h"
+
 namespace velta::sql {
 
-// One code point of UTF-8 text. A byte that does not start a valid sequence is delivered alone
-// as kRawByteBase + byte, so that invalid text still compares and round-trips unchanged.
-inline constexpr char32_t kRawByteBase = 0x110000;
-char32_t NextCodePoint(std::string_view text, std::size_t& pos);
-void AppendCodePoint(std::string& out, char32_t c);
-
-char32_t LowerCodePoint(char32_t c);
-char32_t UpperCodePoint(char32_t c);
-
-std::string LowerText(std::string_view text);
-std::string UpperText(std::string_view text);
+// The code points and letter case the modules fold with too.
+using letters::AppendCodePoint;
+using letters::kRawByteBase;
+using letters::LowerCodePoint;
+using letters::LowerText;
+using letters::NextCodePoint;
+using letters::UpperCodePoint;
+using letters::UpperText;
 
 // Text without its trailing blanks (U+0020), which the servers ignore in comparisons.
 std::string_view TrimTrailingBlanks(std::string_view text);

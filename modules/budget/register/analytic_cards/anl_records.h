@@ -71,6 +71,43 @@ struct TXAnlIdList {
     uint32_t count = 0;
 };
 
+// A level of the item editor's list: the level's kind and name, and the chosen object (item).
+struct TAnlStrItem {
+    uint16_t kind = 0;
+    uint32_t itemLow = 0;
+    uint32_t itemHigh = 0;
+    std::string name;
+    uint8_t editable = 1;
+    int32_t extra = 0;
+};
+using TAnlStrMap = std::map<uint8_t, TAnlStrItem>;
+
+// One item per level, the deepest last.
+using TXAnlIdPath = std::map<uint8_t, uint64_t>;
+
+// A search hit: the item and its level; {0, 0} is none.
+struct TAnlHit {
+    uint64_t rcd = 0;
+    uint8_t level = 0;
+    bool operator==(const TAnlHit&) const = default;
+};
+
+// The search over the loaded items: the pattern's words, matched against the code (field 1) or the
+// name, and the place the scan has reached. The scan holds the numbers its level had when it
+// entered it, so that loads and deletions between two calls cannot leave it on a dropped item.
+struct TSearchState {
+    uint8_t levelFilter = 0;  // 0: every level
+    int32_t field = 0;
+    std::vector<std::string> words;  // upper case unless the search is case-sensitive
+    uint8_t level = 0;
+    std::vector<uint64_t> levelItems;
+    size_t item = 0;
+    uint64_t firstChild = 0;  // the root's first child in display order when the search began
+    uint8_t active = 0;
+    uint8_t caseSensitive = 0;
+    uint64_t lastHit = 0;  // the cache table search's last hit
+};
+
 class CAnlEngineException {
 public:
     CAnlEngineException(std::string text, int32_t value) : text_(std::move(text)), value_(value) {}

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kPendingDeletesCheck{5000};
 }  // namespace
 
 CAnlCrdSimply::CAnlCrdSimply(uint16_t card, uint8_t reservedFlag, int32_t orderMode)
-    : reservedFlag_(reservedFlag), orderMode_(orderMode) {
+    : orderMode_(orderMode), reservedFlag_(reservedFlag) {
     if (card != 0) LoadCard(card, false);
 }
 

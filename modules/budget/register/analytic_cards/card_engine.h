@@ -34,6 +34,16 @@ struct TDeleteRequest {
 
 using IdSet = std::set<uint64_t>;
 
+// An item of a delete request: its level and number, ordered by level first.
+struct TXAnlItemKey {
+    uint8_t level = 0;
+    uint64_t rcd = 0;
+    auto operator<=>(const TXAnlItemKey&) const = default;
+};
+using ItemKeySet = std::set<TXAnlItemKey>;
+
+bool IsRealItemKey(const TXAnlItemKey& key);
+
 // InsertCrt's status.
 enum InsertStatus : int32_t {
     kItemCreated = 0,
@@ -58,6 +68,14 @@ public:
     virtual bool LoadLevel(IdSet* ids) = 0;
     // Makes sure the path exists on the current card; the deepest item, `status` as InsertStatus says.
     virtual uint64_t InsertCrt(TXAnlPath& path, int32_t* status) = 0;
+    // Slot 5: deletes the deepest real item of the set unless a document refers to it; true when
+    // the item was deleted.
+    virtual bool RequestDelete(const ItemKeySet& keys) = 0;
+    // Slot 6: the first item whose code (field 1) or name matches the "*"-separated words of the
+    // pattern, from the level filter's level on (0: every level); the pattern's runs of "*" are
+    // made single. Case-sensitive when the flag is not 0.
+    virtual TAnlHit FindFirst(std::string& pattern, int32_t field, uint8_t levelFilter, uint8_t caseSensitive) = 0;
+    virtual TAnlHit FindNext(bool first) = 0;
     // The number of entries of the list; may throw CAnlEngineException.
     virtual size_t BuildTree(TXAnlTreeList& list) = 0;
 
@@ -78,6 +96,9 @@ public:
     bool LoadCard(uint16_t card, bool reload) override;
     bool LoadLevel(IdSet* ids) override;
     uint64_t InsertCrt(TXAnlPath& path, int32_t* status) override;
+    bool RequestDelete(const ItemKeySet& keys) override;
+    TAnlHit FindFirst(std::string& pattern, int32_t field, uint8_t levelFilter, uint8_t caseSensitive) override;
+    TAnlHit FindNext(bool first) override;
     size_t BuildTree(TXAnlTreeList& list) override;
     // Fills Nodes from the level table; with codes (one per level from level 1, empty: any) only
     // the items above a deepest item whose chain matches them all.
@@ -99,6 +120,18 @@ public:
     // empty text. The mode is not used.
     uint64_t PathText(std::string& text, uint64_t rcd, int32_t mode);
 
+    // Whether the item's text matches every word of the search, the first at the text's start.
+    static bool ItemMatches(const TSearchState& search, const TXAnlItem& item);
+
+    // Runs the usage statements for the request's item until one finds a use and, on a use, shows
+    // where; the answer is always 0, the shape of a thread routine.
+    virtual int32_t CheckItemUsage(TDeleteRequest& request);
+    // Deletes the request's item unless it is in use, and closes the request; true when deleted.
+    bool CompleteDelete(TDeleteRequest request);
+    // Waits for the stop signal, then completes the request; nothing starts it.
+    void DeleteWaitThread(const TDeleteRequest& request);
+    size_t PendingDeleteCount() const { return pendingDeletes_.size(); }
+
     // Makes another card current with the given items loaded; on failure the old card is reloaded.
     bool SwitchCard(uint16_t card, IdSet* ids);
 
@@ -109,6 +142,8 @@ public:
     const std::vector<TAnlRcvEntry>& Receivers() const { return receivers_; }
     bool ReloadPending() const { return reloadPending_ != 0; }
     bool StopSignalled() const { return stop_.IsSet(); }
+    const std::unordered_map<uint64_t, TXAnlNode>& Nodes() const { return nodes_; }
+    int32_t OrderMode() const { return orderMode_; }
 
     // The current card's items by level, and its code index, in the level table.
     LevelMap& LevelInfo();
@@ -116,7 +151,15 @@ public:
     // The current card's items of the level, created empty when missing.
     LevelItemMap& LevelItemsOf(uint8_t level);
 
+protected:
+    uint8_t numLvl_ = 0;
+    int32_t orderMode_;
+    uint16_t card_ = 0;
+    std::unordered_map<uint64_t, TXAnlNode> nodes_;
+    TSearchState search_;
+
 private:
+    bool EnterLevel(uint8_t level);
     size_t ConfirmKnownPart(const TXAnlPath& path, TXAnlPath::const_iterator firstNew);
     bool ReadNames(TXAnlPath& path, TXAnlPath::iterator from, int32_t& status);
     std::optional<TXAnlItem> FindExisting(uint8_t level, uint64_t parent, const std::string& code, uint32_t reference);
@@ -137,14 +180,15 @@ private:
     uint8_t showDeleted_ = 1;
     std::mutex pendingLock_;
     StopFlag stop_;
-    uint16_t card_ = 0;
     std::string cardName_;
-    uint8_t numLvl_ = 0;
-    int32_t orderMode_;
     std::vector<TAnlRcvEntry> receivers_;
-    std::unordered_map<uint64_t, TXAnlNode> nodes_;
     std::list<TDeleteRequest> pendingDeletes_;
 };
+
+// Adds the item to the node's children by code and by name.
+void AddChild(TXAnlNode& node, const TXAnlItem& item);
+// The node's child by code with the item's code and the same object; the map's end when none.
+std::multimap<std::string, TXAnlItem>::iterator FindChildLike(TXAnlNode& node, const TXAnlItem& item);
 
 // Erases the card (0: all) from the level table and the card cache.
 void ResetAnlCache(uint16_t card);

@@ -14,17 +14,7 @@ constexpr size_t kDeepestTree = 255;
 
 uint64_t MatchingKey(const TXAnlItem& item) { return item.altReference != 0 ? item.altReference : item.reference; }
 
-void AddChild(TXAnlNode& node, const TXAnlItem& item) {
-    node.byCode.emplace(XAnlKey_LookupRec(item, 0), item);
-    node.byName.emplace(XAnlKey_LookupText(item, 0), item);
-}
-
-bool HasChildLike(const TXAnlNode& node, const TXAnlItem& item) {
-    const auto [first, last] = node.byCode.equal_range(XAnlKey_LookupRec(item, 0));
-    for (auto child = first; child != last; ++child)
-        if (MatchingKey(child->second) == MatchingKey(item)) return true;
-    return false;
-}
+bool HasChildLike(TXAnlNode& node, const TXAnlItem& item) { return FindChildLike(node, item) != node.byCode.end(); }
 
 std::map<uint8_t, std::string> CodeFilter(const std::vector<std::string>* codes) {
     std::map<uint8_t, std::string> filter;
@@ -35,6 +25,18 @@ std::map<uint8_t, std::string> CodeFilter(const std::vector<std::string>* codes)
 }
 
 }  // namespace
+
+void AddChild(TXAnlNode& node, const TXAnlItem& item) {
+    node.byCode.emplace(XAnlKey_LookupRec(item, 0), item);
+    node.byName.emplace(XAnlKey_LookupText(item, 0), item);
+}
+
+std::multimap<std::string, TXAnlItem>::iterator FindChildLike(TXAnlNode& node, const TXAnlItem& item) {
+    const auto [first, last] = node.byCode.equal_range(XAnlKey_LookupRec(item, 0));
+    for (auto child = first; child != last; ++child)
+        if (MatchingKey(child->second) == MatchingKey(item)) return child;
+    return node.byCode.end();
+}
 
 size_t CAnlCrdSimply::BuildTree(TXAnlTreeList& list) {
     try {

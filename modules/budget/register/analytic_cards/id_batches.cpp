@@ -38,15 +38,17 @@ std::vector<TXAnlIdList> IdBatches(const std::set<uint64_t>& ids, uint32_t serve
 
 std::string AncestorStatement(uint8_t levels, const std::string& idList) {
     const int joins = levels > 0 ? levels - 1 : 0;
+    // The chains come before the looked-up copy of XAnl: in the other order SQLite scans XAnl once
+    // per listed item.
     std::string text =
         "select distinct XAnl_Rcd,XAnl_CdCrd,XAnl_Lvl,XAnl_Own,XAnl_Cd,XAnl_RcdR,XAnl_Nm,XAnl_Del from ( select * "
-        "from XAnl X1,   ( select a.XAnl_Rcd R1";
+        "from ( select a.XAnl_Rcd R1";
     for (int i = 0; i < joins; ++i) text += ", " + Letter('B', i) + ".XAnl_Rcd R" + std::to_string(i + 2);
     text += " from XAnl A ";
     for (int j = 0; j < joins; ++j)
         text += "left outer join XAnl " + Letter('B', j) + " on " + Letter('B', j) + ".XAnl_Rcd = " + Letter('A', j) +
                 ".XAnl_Own ";
-    text += "where a.XAnl_Rcd in ( " + idList + " ) ) X2 where X1.XAnl_Rcd in (  X2.R1";
+    text += "where a.XAnl_Rcd in ( " + idList + " ) ) X2, XAnl X1 where X1.XAnl_Rcd in (  X2.R1";
     for (int k = 0; k < joins; ++k) text += ", X2.R" + std::to_string(k + 2);
     text += " ) ) AllTable order by XAnl_Lvl ";
     return text;

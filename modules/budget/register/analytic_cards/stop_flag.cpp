@@ -14,8 +14,11 @@ Waiter& CurrentWaiter() {
 }  // namespace
 
 void StopFlag::Set() {
-    const std::lock_guard lock(mutex_);
-    set_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        set_ = true;
+    }
+    changed_.notify_all();
 }
 
 void StopFlag::Reset() {
@@ -26,6 +29,11 @@ void StopFlag::Reset() {
 bool StopFlag::IsSet() const {
     const std::lock_guard lock(mutex_);
     return set_;
+}
+
+bool StopFlag::WaitFor(std::chrono::milliseconds interval) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, interval, [this] { return set_; });
 }
 
 void SetWaiter(Waiter waiter) { CurrentWaiter() = std::move(waiter); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -13,9 +14,12 @@ public:
     void Set();
     void Reset();
     bool IsSet() const;
+    // True when the flag is set before the interval ends.
+    bool WaitFor(std::chrono::milliseconds interval);
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
     bool set_ = false;
 };
 
