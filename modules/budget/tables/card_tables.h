@@ -1,4 +1,5 @@
-// AnlCard: the analytic cards, as far as the matching of structures to cards draws their record numbers.
+// AnlCard: the analytic cards, as far as the matching of structures to cards draws their record numbers;
+// A_AnlStr2: the receiver-order dialog's rows.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,21 @@ struct AnlCardRecord {
 
 extern AnlCardRecord g_anlCard;
 extern TableDescr g_anlCardTable;
+
+}  // namespace velta::budget
+
+namespace velta::budget {
+
+// A_AnlStr2: the receiver-order dialog's rows, one per receiver at its position.
+struct AnlStr2Record {
+    uint8_t iteration;
+    uint8_t nmr;
+    uint16_t cd;
+    char nm[TextBytes(50)];
+    uint8_t flag;
+};
+
+extern AnlStr2Record g_anlStr2;
+extern TableDescr g_anlStr2Table;
 
 }  // namespace velta::budget

@@ -519,6 +519,9 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_matching::f_MatchCards_>(velta::test_quilmar::MatchCards),
     velta::ExportOf<velta::decl::test_quilmar_matching::f_MatchPlans_>(velta::test_quilmar::MatchPlans),
     velta::ExportOf<velta::decl::test_quilmar_matching::f_ActualiseLevel_>(velta::test_quilmar::ActualiseFirstLevel),
+    velta::ExportOf<velta::decl::test_quilmar_checker::f_PostingsChecker_>(velta::test_quilmar::PostingsChecker),
+    velta::ExportOf<velta::decl::test_quilmar_checker::f_CheckerStatements_>(velta::test_quilmar::CheckerStatements),
+    velta::ExportOf<velta::decl::test_quilmar_receivers::f_ReceiverOrder_>(velta::test_quilmar::ReceiverOrder),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
