@@ -2,7 +2,7 @@
 // that show them ("TST\wOrder" is forms/TST/wOrder.json).
 //   {"caption": "...", "controls": [{"id": "0x6000001", "name": "amount", "kind": "field",
 //    "field": "Amount"}, ...], "menu": [{"command": 317, "name": "post"}]}
-// "bind": true asks for 60500 before 60101.
+// "bind": true asks for 60500 before 60101, "shown": true for 8894 after it.
 // Control kinds: field, check, grid (with "table" and "columns", the fields its columns show),
 // bookmark, page, button.
 #pragma once
@@ -33,7 +33,8 @@ struct MenuItemDefinition {
 
 struct FormResource {
     std::string caption;
-    bool bind = false;  // "bind": true: the form hears 60500 (bind the controls) before it opens
+    bool bind = false;   // "bind": true: the form hears 60500 (bind the controls) before it opens
+    bool shown = false;  // "shown": true: the form hears 8894 once it is open
     std::vector<ControlDefinition> controls;
     std::vector<MenuItemDefinition> menu;
 };

@@ -76,6 +76,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     if (resource.bind) Deliver(form, kEventBind, 0);
     Deliver(form, kEventOpened, 0);
     form.opening = false;
+    if (resource.shown) Deliver(form, kEventShown, 0);
     Deliver(form, kEventMenuStates, 0);
     while (!form.ended) {
         if (script_.Empty()) {

@@ -1,5 +1,5 @@
-// The count of open postings checkers: each checker names its budget statement with the count at
-// its opening, so two open checkers never share a statement name.
+// The count of open postings checkers, and the number each one names its budget statement with:
+// "qwBdj" and a number that only grows, so no checker ever takes the name of one still open.
 #pragma once
 
 #include <string>
@@ -8,13 +8,17 @@ namespace velta::budget {
 
 class LiveCheckers {
 public:
-    // A checker opens: the count goes up and the checker's statement name is "qwBdj" and the count.
-    static std::string Open() { return "qwBdj" + std::to_string(++count_); }
+    // A checker opens: the count goes up and the checker's statement name is "qwBdj" and its number.
+    static std::string Open() {
+        ++count_;
+        return "qwBdj" + std::to_string(++made_);
+    }
     static void Close() { --count_; }
     static int Count() { return count_; }
 
 private:
     static inline int count_ = 0;
+    static inline int made_ = 0;
 };
 
 }  // namespace velta::budget

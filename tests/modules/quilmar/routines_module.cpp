@@ -25,6 +25,7 @@
 #include "host_procedures.h"
 #include "level_builder.h"
 #include "level_loader.h"
+#include "matching_routines.h"
 #include "month_caption.h"
 #include "obligation_tables.h"
 #include "pic_fields.h"
@@ -515,6 +516,12 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMarks_>(velta::test_quilmar::ReportMarks),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMatch_>(velta::test_quilmar::ReportMatch),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportCells_>(velta::test_quilmar::ReportCells),
+    velta::ExportOf<velta::decl::test_quilmar_matching::f_MatchCards_>(velta::test_quilmar::MatchCards),
+    velta::ExportOf<velta::decl::test_quilmar_matching::f_MatchPlans_>(velta::test_quilmar::MatchPlans),
+    velta::ExportOf<velta::decl::test_quilmar_matching::f_ActualiseLevel_>(velta::test_quilmar::ActualiseFirstLevel),
+    velta::ExportOf<velta::decl::test_quilmar_checker::f_PostingsChecker_>(velta::test_quilmar::PostingsChecker),
+    velta::ExportOf<velta::decl::test_quilmar_checker::f_CheckerStatements_>(velta::test_quilmar::CheckerStatements),
+    velta::ExportOf<velta::decl::test_quilmar_receivers::f_ReceiverOrder_>(velta::test_quilmar::ReceiverOrder),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

@@ -37,6 +37,7 @@ enum FormEvent : int {
     kEventBind = 60500,          // bind the controls: before 60101, and when a page is shown
     kEventRelease = 60501,       // the form or page is released
     kEventToggleMark = 60503,    // mark or unmark the current row
+    kEventShown = 8894,          // the form is open: after 60101, to a form whose resource asks for it
 };
 
 // Control identifier ranges of form resources.
