@@ -47,6 +47,7 @@ FormResource ReadFormResource(const std::filesystem::path& file) {
         FormResource form;
         form.caption = json.value("caption", "");
         form.bind = json.value("bind", false);
+        form.rows = json.value("rows", false);
         for (const Json& control : json.value("controls", Json::array())) form.controls.push_back(ReadControl(control));
         for (const Json& item : json.value("menu", Json::array()))
             form.menu.push_back({item.at("command").get<int>(), item.value("name", "")});
