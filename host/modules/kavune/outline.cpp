@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "velta/abi/procs/kavune.h"
+#include "windows/window_system.h"
 
 namespace velta::host {
 
@@ -27,20 +28,38 @@ enum TreeCode : int {
     kSeekKey = 102
 };
 
+int Ask(kavune::OutlineProc proc, int code, uint16_t level) {
+    uint8_t key[kavune::kOutlineKeyBytes] = {};
+    kavune::OutlineNode node{key, 0, level};
+    return proc(code, &node);
+}
+
 // The cursor is the procedure's own position; the outline knows the cursor's level.
-struct Outline {
+struct Outline final : OutlineCursor {
+    Outline(const char* name, kavune::OutlineProc procedure, uint32_t grid, MeroBFrame* owner)
+        : base(name), proc(procedure), control(grid), frame(owner) {}
+
+    bool MoveTo(const std::vector<int>& positions) override {
+        level = 0;
+        for (const int position : positions) {
+            const auto next = static_cast<uint16_t>(level + 1);
+            if ((level != 0 && Ask(proc, kLeaf, level) != 0) || Ask(proc, kFirst, next) == 0) return false;
+            level = next;
+            for (int step = 1; step < position; ++step)
+                if (Ask(proc, kNext, level) == 0) return level = 0, false;
+        }
+        return level != 0;
+    }
+
     std::string base;
     kavune::OutlineProc proc;
     uint32_t control;
+    MeroBFrame* frame;
     uint16_t level = 0;  // 0: no current line
     std::vector<uint16_t> savedLevels;
 };
 
-int Ask(Outline& outline, int code, uint16_t level) {
-    uint8_t key[kavune::kOutlineKeyBytes] = {};
-    kavune::OutlineNode node{key, 0, level};
-    return outline.proc(code, &node);
-}
+int Ask(Outline& outline, int code, uint16_t level) { return Ask(outline.proc, code, level); }
 
 int SavePos(void* outline) {
     if (outline == nullptr) return 0;
@@ -106,19 +125,24 @@ uint8_t NextRecord(void* outline) {
 
 int MakeVisible(const void* outline, int level) { return outline != nullptr && level > 0 ? 1 : 0; }
 
-void* Create(const char* base, kavune::OutlineProc proc, int, uint32_t control, MeroBFrame*, IMeroModule*) {
+void* Create(const char* base, kavune::OutlineProc proc, int, uint32_t control, MeroBFrame* frame, IMeroModule*) {
     if (base == nullptr || proc == nullptr) return nullptr;
-    return new Outline{base, proc, control};
+    auto* outline = new Outline(base, proc, control, frame);
+    Host::Current()->windows().AttachOutline(frame, control, outline);
+    return outline;
 }
 
 int Destroy(void* outline) {
     if (outline == nullptr) return 0;
-    Host::Current()->transcript().Note("outline " + static_cast<Outline*>(outline)->base + " destroyed");
+    Host& host = *Host::Current();
+    host.transcript().Note("outline " + static_cast<Outline*>(outline)->base + " destroyed");
     std::unique_ptr<Outline> owned(static_cast<Outline*>(outline));
+    host.windows().DetachOutline(owned.get());
     return 1;
 }
 
-// The nodes of one level under the current one, each with its sub-tree unless it is a leaf.
+// The nodes of one level under the current one, each with its sub-tree unless it is a leaf; each
+// drawn while it is the procedure's position.
 void ShowLevel(const Outline& outline, uint16_t level) {
     uint8_t key[kavune::kOutlineKeyBytes] = {};
     kavune::OutlineNode node{key, 0, level};
@@ -130,6 +154,7 @@ void ShowLevel(const Outline& outline, uint16_t level) {
         std::string line(static_cast<size_t>(level - 1) * 2, ' ');
         line += node.caption != nullptr ? node.caption : "";
         Host::Current()->transcript().Note("outline node: " + line);
+        Host::Current()->windows().RowShown(outline.frame, outline.control);
         if (outline.proc(kLeaf, &node) != 0) continue;
         outline.proc(kSavePosition, &node);
         ShowLevel(outline, static_cast<uint16_t>(level + 1));
@@ -147,6 +172,8 @@ int Show(void* outline) {
     Ask(tree, kSavePosition, level);
     ShowLevel(tree, 1);
     Ask(tree, kRestorePosition, level);
+    // The cursor's line is drawn last, as the current row.
+    if (tree.level != 0) Host::Current()->windows().RowShown(tree.frame, tree.control);
     return 1;
 }
 

@@ -48,6 +48,7 @@ FormResource ReadFormResource(const std::filesystem::path& file) {
         form.caption = json.value("caption", "");
         form.bind = json.value("bind", false);
         form.shown = json.value("shown", false);
+        form.rows = json.value("rows", false);
         for (const Json& control : json.value("controls", Json::array())) form.controls.push_back(ReadControl(control));
         for (const Json& item : json.value("menu", Json::array()))
             form.menu.push_back({item.at("command").get<int>(), item.value("name", "")});

@@ -2,7 +2,8 @@
 // that show them ("TST\wOrder" is forms/TST/wOrder.json).
 //   {"caption": "...", "controls": [{"id": "0x6000001", "name": "amount", "kind": "field",
 //    "field": "Amount"}, ...], "menu": [{"command": 317, "name": "post"}]}
-// "bind": true asks for 60500 before 60101, "shown": true for 8894 after it.
+// "bind": true asks for 60500 before 60101, "shown": true for 8894 after it; "rows": true for 60480
+// for each row a grid shows (the row current), 60108 when a grid's current row moves and 60501 after 60102.
 // Control kinds: field, check, grid (with "table" and "columns", the fields its columns show),
 // bookmark, page, button.
 #pragma once
@@ -35,6 +36,7 @@ struct FormResource {
     std::string caption;
     bool bind = false;   // "bind": true: the form hears 60500 (bind the controls) before it opens
     bool shown = false;  // "shown": true: the form hears 8894 once it is open
+    bool rows = false;   // "rows": true: the form hears of the rows its grids show and move to
     std::vector<ControlDefinition> controls;
     std::vector<MenuItemDefinition> menu;
 };

@@ -27,7 +27,10 @@ struct WindowSystem::Form {
     std::vector<MeroBFrame*> boundFrames;  // frames whose forms run as pages of this one
     std::set<uint32_t> openedPages;        // pages whose handler had its opening
     bool opening = false;                  // the form's own opening is being delivered
-    bool closeBlocked = false;             // the module answered 0 to the close
+    bool rowEvents = false;                // the resource asks for 60480, 60108 and 60501
+    OutlineCursor* outline = nullptr;      // the outline over one of its grids
+    uint32_t outlineGrid = 0;
+    bool closeBlocked = false;  // the module answered 0 to the close
     bool ended = false;
     int endCode = kEventCancel;
 };

@@ -31,7 +31,10 @@ constexpr std::pair<const char*, Kind> kVerbs[] = {{"type", Kind::Type},
                                                    {"break", Kind::Break},
                                                    {"close", Kind::Close},
                                                    {"key", Kind::Key},
-                                                   {"key-in", Kind::KeyIn}};
+                                                   {"key-in", Kind::KeyIn},
+                                                   {"line", Kind::Line},
+                                                   {"focus", Kind::Focus},
+                                                   {"expect-cell", Kind::ExpectCell}};
 
 constexpr std::pair<const char*, int> kNamedCodes[] = {
     {"ok", kEventOk}, {"no", kEventNo}, {"cancel", kEventCancel}, {"esc", kEventEsc}, {"enter", kEventEnter}};
@@ -66,6 +69,19 @@ std::vector<std::string> UiActionVerbs() {
     std::vector<std::string> verbs;
     for (const auto& [verb, kind] : kVerbs) verbs.emplace_back(verb);
     return verbs;
+}
+
+std::vector<int> LinePositions(const std::string& text) {
+    std::vector<int> positions;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = text.find('/', start);
+        int position = 0;
+        if (!ParseNumber(text.substr(start, slash - start), position) || position < 1) return {};
+        positions.push_back(position);
+        if (slash == std::string::npos) return positions;
+        start = slash + 1;
+    }
 }
 
 bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std::string& error) {
@@ -136,6 +152,17 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
         case Kind::Close:
             if (n == 1) return action = {kind, {}, {}}, true;
             break;
+        case Kind::Line:
+            if (n == 2 && LinePositions(words[1]).empty()) return fail("not a line: " + words[1]);
+            if (n == 2) return action = {kind, {}, words[1]}, true;
+            break;
+        case Kind::Focus:
+            if (n == 2) return action = {kind, words[1], {}}, true;
+            break;
+        case Kind::ExpectCell:
+            if (n >= 4 && words[1] == "total") return action = {kind, words[2], Rest(words, 3), 1}, true;
+            if (n >= 3) return action = {kind, words[1], Rest(words, 2)}, true;
+            break;
     }
     return fail("not a UI action: " + Rest(words, 0));
 }
@@ -190,7 +217,16 @@ std::string UiActionText(const UiAction& action) {
             break;
         case Kind::Page:
         case Kind::ExpectBox:
+        case Kind::Focus:
             add(action.target);
+            break;
+        case Kind::Line:
+            add(action.text);
+            break;
+        case Kind::ExpectCell:
+            if (action.code != 0) add("total");
+            add(action.target);
+            add(action.text);
             break;
         case Kind::Break:
         case Kind::Close:

@@ -6,6 +6,9 @@
 //   expect CONTROL enabled|disabled|shown|hidden|checked|unchecked | break | close
 //   expect-style GRID ROW STYLES (the styles the form sets while it draws the row: "1,64", or none)
 //   key CODE (the last key of the window system, e.g. esc) | key-in CONTROL CODE
+//   line 1/2 (the outline's cursor to the line by its position on each level, then 60480)
+//   focus CONTROL (a control's name, or the id of a column a grid record set added: 0x6000191)
+//   expect-cell [total] COLUMN TEXT (the column's value on the current line, or on the total line)
 // A press while a popup menu is shown picks its item; any other action dismisses the menu.
 // Codes are numbers or the names ok, no, cancel, esc, enter. Controls are named as in the form
 // resource. "choose" opens the selection dialog of a combo whose procedure offers its documents in
@@ -37,12 +40,15 @@ struct UiAction {
         Edit,
         ExpectText,
         KeyIn,
-        ExpectStyle
+        ExpectStyle,
+        Line,
+        Focus,
+        ExpectCell
     };
     Kind kind;
     std::string target;  // control, page, expected text
     std::string text;    // typed text, expected state
-    int code = 0;        // command, answer, row, document, key; 1 checks, 0 clears a check box
+    int code = 0;        // command, answer, row, document, key; 1 checks, 0 clears a check box; 1 the total line
     std::string column;  // edit: the field of the grid column whose cell is edited
 };
 
@@ -84,6 +90,15 @@ public:
     UiScript& ExpectStyle(std::string grid, int row, std::string styles) {
         return Add({UiAction::Kind::ExpectStyle, std::move(grid), std::move(styles), row});
     }
+    // The outline's cursor goes to the line at the positions ("1/2": the second line under the first
+    // of the root's) and the form hears the line drawn (60480).
+    UiScript& Line(std::string positions) { return Add({UiAction::Kind::Line, {}, std::move(positions)}); }
+    // The control, or the column of that id, takes the focus.
+    UiScript& Focus(std::string control) { return Add({UiAction::Kind::Focus, std::move(control), {}}); }
+    // The column of that id shows the value on the current line, or (total) on the grid's total line.
+    UiScript& ExpectCell(std::string column, std::string value, bool total = false) {
+        return Add({UiAction::Kind::ExpectCell, std::move(column), std::move(value), total ? 1 : 0});
+    }
     UiScript& Break() { return Add({UiAction::Kind::Break, {}, {}}); }
     UiScript& Close() { return Add({UiAction::Kind::Close, {}, {}}); }
     UiScript& Key(int code) { return Add({UiAction::Kind::Key, {}, {}, code}); }
@@ -116,5 +131,7 @@ bool ParseUiAction(const std::vector<std::string>& words, UiAction& action, std:
 std::string UiActionText(const UiAction& action);
 // The verb of every action.
 std::vector<std::string> UiActionVerbs();
+// The positions of "1/2" (each from 1); empty when the text is not such a line.
+std::vector<int> LinePositions(const std::string& text);
 
 }  // namespace velta::host

@@ -2,6 +2,9 @@
 // expectation a check of what the form shows.
 #include <strings.h>
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
 
 #include "core/host.h"
 #include "platform/platform.h"
@@ -19,6 +22,22 @@ using decl::kavune::kMenuChecked;
 using decl::kavune::kMenuDisabled;
 using decl::kavune::kMenuHidden;
 
+// The id of a control written as "0x6000191"; none for another text.
+std::optional<uint32_t> ControlId(const std::string& text) {
+    if (text.size() < 3 || text.compare(0, 2, "0x") != 0) return std::nullopt;
+    uint32_t id = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + 2, end, id, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return id;
+}
+
+// The value a field shows, as the platform's formatter prints it.
+std::string ShownValue(MeroFD* field) {
+    const std::string shown = values::FieldText(field);
+    return shown.substr(shown.find('=') + 1);
+}
+
 }  // namespace
 
 bool WindowSystem::ScriptFails(const std::string& why) {
@@ -35,6 +54,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
     if (action.kind == Kind::Expect) return Expect(form, action);
     if (action.kind == Kind::ExpectText) return ExpectText(form, action);
     if (action.kind == Kind::ExpectStyle) return ExpectStyle(form, action);
+    if (action.kind == Kind::ExpectCell) return ExpectCell(form, action);
     if (action.kind == Kind::Break) {
         userBreak_ = true;
         return;
@@ -44,6 +64,8 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     boxMark_ = host_.transcript().Entries().size();
+    if (action.kind == Kind::Line) return MoveToLine(form, action);
+    if (action.kind == Kind::Focus) return Focus(form, action);
     if (action.kind == Kind::Press) {
         auto item = std::find_if(form.menu.begin(), form.menu.end(), [&](const MenuItemDefinition& definition) {
             return definition.command == action.code;
@@ -103,8 +125,7 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             }
             break;
         case Kind::Select:
-            control->row = action.code;
-            PickRow(*control);
+            MoveRow(form, *control, action.code);
             Deliver(form, static_cast<int>(control->definition.id), action.code);
             break;
         case Kind::Edit:
@@ -121,6 +142,13 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
             ShowPage(form, control->definition.id);
             break;
     }
+}
+
+void WindowSystem::MoveRow(Form& form, Control& grid, int row) {
+    const bool moved = grid.row != row;
+    grid.row = row;
+    PickRow(grid);
+    if (moved && form.rowEvents) Deliver(form, kEventCurrentRowChanged, grid.definition.id);
 }
 
 // The picked row (from 1) of a grid is its data set's current row, as a grid's cursor is.
@@ -145,8 +173,7 @@ void WindowSystem::EditCell(Form& form, Control& grid, const UiAction& action) {
         ScriptFails("grid " + grid.definition.name + " has no column " + action.column);
         return;
     }
-    grid.row = action.code;
-    PickRow(grid);
+    MoveRow(form, grid, action.code);
     grid.editedColumn = static_cast<int>(named - names.begin()) + 1;
     if (Deliver(form, kEventEditRequest, grid.definition.id) != 0) {
         host_.transcript().Note("form " + form.name + ": edit of " + action.column + " refused");
@@ -287,8 +314,7 @@ void WindowSystem::ExpectText(Form& form, const UiAction& action) {
         ScriptFails("form " + form.name + " has no field control " + action.target);
         return;
     }
-    const std::string shown = values::FieldText(control->field);
-    const std::string value = shown.substr(shown.find('=') + 1);
+    const std::string value = ShownValue(control->field);
     if (value != action.text)
         ScriptFails("control " + action.target + " shows \"" + value + "\", not \"" + action.text + "\"");
 }
@@ -302,6 +328,66 @@ void WindowSystem::ExpectBox(const UiAction& action) {
                                                entry.text.find(action.target) != std::string::npos);
                                    });
     if (!found) ScriptFails("no box with \"" + action.target + "\"");
+}
+
+GridColumn* WindowSystem::FindColumn(Form& form, uint32_t id, Control** grid) {
+    for (auto& control : form.controls)
+        for (auto& column : control->columns)
+            if (column->Number() == id && control->definition.kind == "grid") {
+                if (grid != nullptr) *grid = control.get();
+                return column.get();
+            }
+    return nullptr;
+}
+
+// A form's control by its name, or a grid's column by its id; the focus goes there.
+void WindowSystem::Focus(Form& form, const UiAction& action) {
+    if (Control* control = FindByName(form, action.target)) {
+        form.focus = control->definition.id;
+        return;
+    }
+    const std::optional<uint32_t> id = ControlId(action.target);
+    Control* grid = nullptr;
+    if (!id || FindColumn(form, *id, &grid) == nullptr) {
+        ScriptFails("form " + form.name + " has no control " + action.target);
+        return;
+    }
+    form.focus = *id;
+    form.grid = grid->definition.id;
+}
+
+void WindowSystem::MoveToLine(Form& form, const UiAction& action) {
+    if (form.outline == nullptr) {
+        ScriptFails("form " + form.name + " has no outline");
+        return;
+    }
+    if (!form.outline->MoveTo(LinePositions(action.text))) {
+        ScriptFails("the outline of form " + form.name + " has no line " + action.text);
+        return;
+    }
+    form.grid = form.outlineGrid;
+    // The grid's row moved, then the row is drawn.
+    if (form.rowEvents) Deliver(form, kEventCurrentRowChanged, form.outlineGrid);
+    Deliver(form, kEventRowStyle, form.outlineGrid);
+}
+
+void WindowSystem::ExpectCell(Form& form, const UiAction& action) {
+    const std::optional<uint32_t> id = ControlId(action.target);
+    GridColumn* column = id ? FindColumn(form, *id) : nullptr;
+    if (column == nullptr) {
+        ScriptFails("form " + form.name + " has no column " + action.target);
+        return;
+    }
+    const bool total = action.code != 0;
+    const std::string where = total ? " on the total line" : "";
+    MeroFD* field = total ? column->TotalFD() : column->FD();
+    if (field == nullptr) {
+        ScriptFails("column " + action.target + " shows no field" + where);
+        return;
+    }
+    const std::string value = ShownValue(field);
+    if (value != action.text)
+        ScriptFails("column " + action.target + " shows \"" + value + "\"" + where + ", not \"" + action.text + "\"");
 }
 
 }  // namespace velta::host

@@ -72,6 +72,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     AddResourceControls(form, resource);
     forms_.push_back(std::move(owned));
     host_.transcript().Note("form " + form.name + " opened");
+    form.rowEvents = resource.rows;
     form.opening = true;
     if (resource.bind) Deliver(form, kEventBind, 0);
     Deliver(form, kEventOpened, 0);
@@ -88,6 +89,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
         Play(form, script_.Next());
     }
     Deliver(form, kEventClosing, 0);
+    if (form.rowEvents) Deliver(form, kEventRelease, 0);
     const int code = form.endCode;
     host_.transcript().Note("form " + form.name + " closed with " + std::to_string(code));
     DestroyControls(form);
@@ -168,6 +170,26 @@ void WindowSystem::OpenPage(Form& form, uint32_t page) {
 
 void WindowSystem::RecordStyle(uint32_t grid, int style) {
     if (grid == drawnGrid_) drawnStyles_.push_back(style);
+}
+
+void WindowSystem::RowShown(MeroBFrame* frame, uint32_t grid) {
+    Form* form = frame != nullptr ? FormOf(frame) : nullptr;
+    if (form != nullptr && form->rowEvents) Deliver(*form, kEventRowStyle, grid);
+}
+
+void WindowSystem::AttachOutline(MeroBFrame* frame, uint32_t grid, OutlineCursor* outline) {
+    Form* form = frame != nullptr ? FormOf(frame) : nullptr;
+    if (form == nullptr) return;
+    form->outline = outline;
+    form->outlineGrid = grid;
+}
+
+void WindowSystem::DetachOutline(OutlineCursor* outline) {
+    for (auto& form : forms_)
+        if (form->outline == outline) {
+            form->outline = nullptr;
+            form->outlineGrid = 0;
+        }
 }
 
 WindowSystem::Form* WindowSystem::FormOf(MeroBFrame* frame) {

@@ -31,6 +31,17 @@ class Host;
 // Queues the answer to the next question box, which MALTORN's boxes above this layer ask.
 using AnswerQueue = std::function<void(int answer)>;
 
+// An outline the window library keeps over a grid of a form, whose cursor a script moves.
+class OutlineCursor {
+public:
+    // The cursor to the line at these positions (from 1), one per level from the root's; false, the
+    // cursor nowhere, when there is no such line.
+    virtual bool MoveTo(const std::vector<int>& positions) = 0;
+
+protected:
+    ~OutlineCursor() = default;
+};
+
 class WindowSystem final : public SharedObject<IMeroWindow>, private IWidgetRegistry {
 public:
     WindowSystem(Host& host, AnswerQueue queueAnswer);
@@ -54,6 +65,13 @@ public:
     bool AddGridColumn(uint32_t grid, uint32_t number, const char* caption, MeroFD* field);
     // A style the form sets for the row of a grid being drawn.
     void RecordStyle(uint32_t grid, int style);
+    // The grid of the frame's form shows a row, current while it does: a form whose resource asks
+    // for row events hears 60480 with the grid.
+    void RowShown(MeroBFrame* frame, uint32_t grid);
+    // The outline over the grid of the frame's form, which "ui line" moves; nothing when no form runs
+    // the frame. Detached when it goes.
+    void AttachOutline(MeroBFrame* frame, uint32_t grid, OutlineCursor* outline);
+    void DetachOutline(OutlineCursor* outline);
     // The entries of a system name list in the user's language (number, text).
     using NameList = std::vector<std::pair<int, std::string>>;
     void SetNameLists(std::function<NameList(uint32_t list)> lists) { nameLists_ = std::move(lists); }
@@ -146,6 +164,13 @@ private:
     void OpenPage(Form& form, uint32_t page);
     void ShowNameListEntry(Control& control);
     void ExpectStyle(Form& form, const UiAction& action);
+    void ExpectCell(Form& form, const UiAction& action);
+    void MoveToLine(Form& form, const UiAction& action);
+    void Focus(Form& form, const UiAction& action);
+    // The grid's row (from 1) becomes current; a form asking for row events hears 60108 when it moved.
+    void MoveRow(Form& form, Control& grid, int row);
+    // The column a grid record set added to a grid of the form, by its id; null when none has it.
+    GridColumn* FindColumn(Form& form, uint32_t id, Control** grid = nullptr);
     // The page becomes the active one: its handler hears of its first opening, the form of the page.
     void ShowPage(Form& form, uint32_t page);
     int SendCombo(const std::shared_ptr<UserCombo>& combo, int message);

@@ -192,6 +192,7 @@ public:
     int32_t ColumnPeriodType() const { return columnPeriod_; }
     int32_t Currency() const { return currency_; }
     bool FilterOn() const { return filterOn_ != 0; }
+    void SetFilterOn(bool on) { filterOn_ = on ? 1 : 0; }
     int32_t CurrentFilterView() const { return currentView_; }
     const std::set<uint32_t>& Marks() const { return marks_; }
     TBdjData* Model() const { return model_; }

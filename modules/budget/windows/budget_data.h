@@ -124,6 +124,12 @@ public:
     // columns into the fact total; the others but the opening balance into the deviation total, which
     // then becomes plan minus fact.
     void RecalcLine(uint32_t line, const CellStyleContext& context);
+    // The same without styles; answers the column field of the column, null for 0 or an unknown one.
+    LocFDSum* SumLineTotals(uint32_t line, uint32_t columnId);
+    // The display fields of the grid's total line from the second store's cells of the row key: each
+    // column's cell, the plan and fact cells added into the plan and fact totals (the three highest
+    // display fields; the plan total alone without fact columns), the deviation total plan minus fact.
+    void FillLineFields(uint8_t rowKey);
     // The column field of the column id, null when the model has none.
     LocFDSum* ColumnField(uint32_t columnId);
 
@@ -137,6 +143,7 @@ private:
     // of the period's first fact source; 0 when no period starts on the date.
     uint32_t ColumnOfRow(uint16_t date, int32_t kind) const;
     bool Put(TBdjRows& store, uint32_t columnId, uint32_t rowKey, int64_t amount, int32_t operation);
+    void FillLine(uint32_t line, const CellStyleContext* context);
 
     std::mutex lock_;
     std::unordered_set<uint32_t> keys_;
@@ -144,6 +151,7 @@ private:
     int32_t columnPeriod_;
     uint32_t nextColId_ = kFirstColumnId;
     bool gridCreated_ = false;
+    bool showFact_ = true;  // the fact and deviation columns and totals are shown
     uint16_t startDate_ = 0;
     uint8_t currency_ = 0;
     decl::kavune::DsrGridRecord grid_{};

@@ -85,6 +85,11 @@ public:
     // Rebuilds the tree alone, by code or by name, and finds the current line again (1515, 1516).
     void Reorder(bool byName);
     void* Outline() const { return outline_; }
+    // The line the outline's cursor stands on, into the header's line text and icon and the grid's
+    // column fields: a line of the last level with its cell styles, any other with its totals (60480).
+    void ShowCurrentLine();
+    // The grid's current row moved: the line of the report row's key, shown as a group line (60108).
+    void ShowReportLine();
     void ToggleDisplayFilter();
 
     // The prescan of the open tree over the stored rows (and, in quick view, the budget's facts and
@@ -198,6 +203,12 @@ private:
     std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
     void StoreDisplayFilter();
+    // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
+    void ProposeNumber();
+    void ShowGroupLine(uint32_t line);
+    // The total line's fields from the model, bound to the grid again.
+    void ShowTotals();
+    void ShowOutline();
     void CreateOutline();
     void DestroyOutline();
     // Period set-up, columns, stored rows and prescan of 60101 and 351.

@@ -102,6 +102,7 @@ void CFullBdj::ApplySum(uint32_t column, const EditTarget& target, int64_t oldSu
     data_.AddLeafKeyLocked(target.line);
     const int64_t total = data_.GetSum2(column, kTotalRow) + (negative ? oldSum - newSum : newSum - oldSum);
     data_.AddSumLocked(column, total, kCellSet, kTotalRow);
+    ShowTotals();
 }
 
 ControlledBudgetLinker CFullBdj::MakeLinker() const {
@@ -210,11 +211,14 @@ void CFullBdj::EditPlanCell(uint32_t column) {
     ApplySum(column, *target, oldSum, newSum);
     cellNotes_[target->cell] = note;
     Save();
+    ShowOutline();
 }
 
 void CFullBdj::UndoLastEdit() {
     if (readOnly_) return;
     undo_->Undo(1);
+    ShowTotals();
+    ShowOutline();
 }
 
 std::string CFullBdj::LineName(const std::deque<TFullBdjRec>& path) {

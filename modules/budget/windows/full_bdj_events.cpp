@@ -13,6 +13,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/records.h"
 #include "velta/abi/system.h"
+#include "velta/abi/utf8.h"
 #include "velta/menus.h"
 #include "velta/proc.h"
 #include "velta/procs/maltorn_tables.h"
@@ -20,6 +21,7 @@
 #include "velta/source_file.h"
 #include "velta/system_access.h"
 #include "velta/tables.h"
+#include "window_variables.h"
 
 namespace velta::budget {
 
@@ -32,6 +34,8 @@ constexpr Statement kFilterRead = sql::Named("BdjNstGet");
 constexpr Statement kFilterUpdate = sql::Named("BdjNstUpd");
 constexpr Statement kFilterInsert = sql::Named("BdjNstIns");
 constexpr Statement kBudgetFilterUpdate = sql::Named("BdjFltUpd");
+constexpr Statement kProposedNumber = sql::Named("GetNmr");
+constexpr uint16_t kNumberLength = 50;
 
 enum WindowEvent : int {
     kEventSave = 316,
@@ -116,6 +120,12 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventOrderByName:
             Reorder(event == kEventOrderByName);
             return 0;
+        case kEventRowStyle:
+            ShowCurrentLine();
+            return 0;
+        case kEventCurrentRowChanged:
+            ShowReportLine();
+            return 0;
         case kEventComboChanged:
             s_Otl_Show_(outline_);
             return 0;
@@ -147,6 +157,7 @@ void CFullBdj::OpenSums() {
     builder_.SetDirectRows(false);
     load.Report();
     displayFilter_ = builder_.FilterOn();
+    g_bdjChkFlt = displayFilter_ ? 1 : 0;
 
     Stopwatch rest(kRestLabel);
     for (const int command : kHiddenCommands) rt::XMnuItemVisible(kBudgetMenu, command, 0);
@@ -167,6 +178,15 @@ void CFullBdj::OpenSums() {
     if (budget_ != 0) SetPeriodByDate(header_.GetDatStart());
     BuildSums();
     CreateOutline();
+    rest.Report();
+    if (newBudget_) ProposeNumber();
+}
+
+void CFullBdj::ProposeNumber() {
+    char text[TextBytes(kNumberLength)] = {};
+    MeroFD numberField = DataField("Bdj_Nmr", text, kTypeText, kNumberLength);
+    NamedQuery proposed(kProposedNumber, {}, {&numberField});
+    if (proposed.Run() && proposed.Next()) number_.SetStr(text);
 }
 
 void CFullBdj::BuildSums() {
@@ -182,7 +202,10 @@ void CFullBdj::BuildSums() {
     dataLoaded_ = true;
     RowSums rows;
     data_.ReadRows(budget_, &rows, &cellNotes_, &adjustedCells_, 0);
-    if (budget_ != 0 && !tree_.IsPathEmpty()) PrescanThreaded(rows, kSlices);
+    if (budget_ != 0 && !tree_.IsPathEmpty()) {
+        PrescanThreaded(rows, kSlices);
+        data_.FillLineFields(0);
+    }
 }
 
 void CFullBdj::StoreDisplayFilter() {
@@ -228,8 +251,11 @@ void CFullBdj::CloseSums() {
 
 void CFullBdj::ToggleDisplayFilter() {
     displayFilter_ = !displayFilter_;
+    g_bdjChkFlt = displayFilter_ ? 1 : 0;
+    builder_.SetFilterOn(displayFilter_);
     rt::XMnuItemCheck(kFilterMenu, kEventFilterToggle, displayFilter_ ? 1 : 0);
     s_Otl_Show_(outline_);
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshForm(this);
 }
 
 }  // namespace velta::budget

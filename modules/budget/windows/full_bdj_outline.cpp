@@ -1,8 +1,16 @@
-// The full-budget window's outline: the window library's lines over the tree, the line found again by
-// its key after a rebuild, and the rebuilds that keep the current line.
+// The full-budget window's outline: the window library's lines over the tree, the line the cursor
+// stands on shown in the form, the line found again by its key after a rebuild, and the rebuilds that
+// keep the current line.
+#include <string>
+
+#include "budget_tables.h"
+#include "cell_edit.h"
 #include "full_bdj.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
+#include "velta/text.h"
+#include "velta/values.h"
+#include "window_variables.h"
 
 namespace velta::budget {
 
@@ -13,6 +21,20 @@ namespace kavune = decl::kavune;
 constexpr uint32_t kGrid = 0x9000001;
 constexpr int32_t kMarkedLine = 112;
 constexpr char kOutlineBase[] = "BdjOutline";
+constexpr int32_t kNegativeKind = 2;
+constexpr int32_t kLeafIcon = 0;
+constexpr int32_t kNegativeLeafIcon = 1;
+constexpr int32_t kGroupIcon = 2;
+constexpr int kLeafStyle = 1;
+constexpr int kGroupStyle = 0;
+constexpr char kBlanks[] = " \t\r\n";
+
+void TrimBlanks(FieldHolder& field) {
+    const std::string text = field.ValueStr();
+    const auto first = text.find_first_not_of(kBlanks);
+    field.SetStr(first == std::string::npos ? ""
+                                            : text.substr(first, text.find_last_not_of(kBlanks) - first + 1).c_str());
+}
 
 // The window whose outline the library asks; the library takes a plain procedure.
 CFullBdj* g_outlineWindow = nullptr;
@@ -27,6 +49,46 @@ int32_t CFullBdj::OutlineCallback(int32_t message, kavune::OutlineNode* argument
     const int32_t answer = tree_.ProcessOutlineMessage(message, argument);
     if (message != kMarkedLine || !displayFilter_) return answer;
     return builder_.Marks().contains(tree_.PathKey().first) ? 1 : 0;
+}
+
+void CFullBdj::ShowCurrentLine() {
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    tree_.GetCurrentCdNm(wndCd_.GetFD(), wndNm_.GetFD());
+    TrimBlanks(wndCd_);
+    TrimBlanks(wndNm_);
+    rt::StrDForm(LineTextField(), "%D. %D", wndCd_.GetFD(), wndNm_.GetFD());
+    const FT::CFullTree::PathKeys keys = tree_.ForEachPath_CollectKeys();
+    if (keys.count == 0) {
+        rt::XClearFld(LineTextField());
+    } else if (keys.count == tree_.LevelCount()) {
+        data_.RecalcLine(keys.key, CellStyleContext{cellNotes_, adjustedCells_, this});
+        s_SetRecordStyle_(0, kGrid, kLeafStyle);
+        g_bdjAnlIco = tree_.CurrentRecord().kind == kNegativeKind ? kNegativeLeafIcon : kLeafIcon;
+    } else {
+        ShowGroupLine(keys.key);
+    }
+}
+
+void CFullBdj::ShowGroupLine(uint32_t line) {
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    data_.SumLineTotals(line, 0);
+    s_SetRecordStyle_(0, kGrid, kGroupStyle);
+    g_bdjAnlIco = kGroupIcon;
+}
+
+void CFullBdj::ShowReportLine() {
+    data_.BindColumnFields(this, kGrid);
+    ShowGroupLine(static_cast<uint32_t>(g_bdjRepEx.crcRcd));
+}
+
+void CFullBdj::ShowTotals() {
+    data_.FillLineFields(0);
+    data_.BindColumnFields(this, kGrid);
+}
+
+void CFullBdj::ShowOutline() {
+    static rt::Proxy<kavune::s_Otl_Show_> s_Otl_Show_;
+    s_Otl_Show_(outline_);
 }
 
 void CFullBdj::CreateOutline() {

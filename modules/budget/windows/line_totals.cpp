@@ -1,5 +1,6 @@
 // The totals of one grid line over the first cell store, recomputed after an edit.
 #include <cstring>
+#include <iterator>
 
 #include "amount_scale.h"
 #include "budget_data.h"
@@ -21,7 +22,14 @@ LocFDSum* TBdjData::ColumnField(uint32_t columnId) {
     return columnId >= kFirstColumnId && index < columnFields_.size() ? columnFields_[index].get() : nullptr;
 }
 
-void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) {
+void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) { FillLine(line, &context); }
+
+LocFDSum* TBdjData::SumLineTotals(uint32_t line, uint32_t columnId) {
+    FillLine(line, nullptr);
+    return ColumnField(columnId);
+}
+
+void TBdjData::FillLine(uint32_t line, const CellStyleContext* context) {
     // The total columns come last and have no kind of their own.
     size_t columns = columnFields_.size();
     const bool hasTotals = columns >= kTotalColumns && GetColumnKind(kFirstColumnId + columns - 1) == 0 &&
@@ -46,7 +54,7 @@ void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) {
         CopySum(SumOf(field), SumOperand{&cell, cellDecimals, field.GetStack()});
         LocFDSum* total = otherTotal;
         if (IsPlanColumn(column)) {
-            SetCellStyle(context.window, column, line, context.notes, context.marked);
+            if (context != nullptr) SetCellStyle(context->window, column, line, context->notes, context->marked);
             total = planTotal;
         } else if (IsFactColumn(column)) {
             total = factTotal;
@@ -58,6 +66,31 @@ void TBdjData::RecalcLine(uint32_t line, const CellStyleContext& context) {
     if (planTotal != nullptr && factTotal != nullptr && otherTotal != nullptr) {
         CopySum(SumOf(*otherTotal), SumOf(*planTotal));
         SubSum(SumOf(*otherTotal), SumOf(*factTotal));
+    }
+}
+
+void TBdjData::FillLineFields(uint8_t rowKey) {
+    const size_t totals = showFact_ ? kTotalColumns : 1;
+    if (displayFields_.size() < totals) return;
+    auto firstTotal = displayFields_.end();
+    for (size_t i = 0; i < totals; ++i) --firstTotal;
+    FieldHolder* planTotal = firstTotal->second.get();
+    FieldHolder* factTotal = totals == kTotalColumns ? std::next(firstTotal)->second.get() : nullptr;
+    FieldHolder* deviationTotal = totals == kTotalColumns ? std::next(firstTotal, 2)->second.get() : nullptr;
+    for (FieldHolder* total : {planTotal, factTotal, deviationTotal})
+        if (total != nullptr) SetValue(*total, 0);
+    const auto cellDecimals = static_cast<uint8_t>(AccountingDecimals());
+    for (auto display = displayFields_.begin(); display != firstTotal; ++display) {
+        const uint32_t column = display->first;
+        FieldHolder& field = *display->second;
+        int64_t cell = second_.GetCellSum(column, rowKey);
+        CopySum(SumOf(field), SumOperand{&cell, cellDecimals, field.GetStack()});
+        if (IsPlanColumn(column)) budget::AddSum(SumOf(*planTotal), SumOf(field));
+        if (IsFactColumn(column) && factTotal != nullptr) budget::AddSum(SumOf(*factTotal), SumOf(field));
+    }
+    if (deviationTotal != nullptr) {
+        CopySum(SumOf(*deviationTotal), SumOf(*planTotal));
+        SubSum(SumOf(*deviationTotal), SumOf(*factTotal));
     }
 }
 

@@ -97,6 +97,7 @@ void TBdjData::RegisterPeriodColumn(int32_t kind, const TPeriod& period, int32_t
 
 bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8_t showFact) {
     if (horizon_ == 0 || columnPeriod_ == 0 || columnPeriod_ > horizon_) return false;
+    showFact_ = showFact != 0;
     ReleaseGrid();
     grid_ = {};
     const bool noGrid = frame == nullptr || gridControl == 0;

@@ -14,6 +14,7 @@
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
 #include "velta/text.h"
+#include "window_variables.h"
 
 namespace velta::test_quilmar {
 
@@ -22,6 +23,7 @@ namespace bdj = budget;
 namespace {
 
 constexpr char kWindowForm[] = "FIN\\wSelvanCObj";
+constexpr uint16_t kApril1 = 53782;  // 1 April 2024
 
 void OpenLine(bdj::CFullBdj& window, std::istringstream& positions) {
     bdj::FT::CFullTree& tree = window.Tree();
@@ -43,22 +45,37 @@ uint32_t ColumnOf(bdj::CFullBdj& window, std::istringstream& words) {
     return window.Data().FindPeriodByDate(static_cast<uint16_t>(day));
 }
 
-}  // namespace
-
-int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int32_t controlling, const char* steps,
-                       char* out, uint32_t size) {
-    bdj::CFullBdj window(budget, structure, kWindowForm);
+// The window of the budget with the flags the register sets, its prescan without waits.
+void SetUpWindow(bdj::CFullBdj& window, int32_t budget, int32_t viewMode, int32_t controlling) {
     window.SetNewBudget(budget == 0);
     window.SetViewMode(static_cast<bdj::ViewMode>(viewMode));
     window.SetCnBdj(controlling);
     window.PrescanOptions().firstWait = std::chrono::milliseconds(0);
     window.PrescanOptions().round = std::chrono::milliseconds(0);
     window.PrescanOptions().poll = std::chrono::milliseconds(0);
+}
+
+}  // namespace
+
+int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int32_t controlling) {
+    bdj::CFullBdj window(budget, structure, kWindowForm);
+    SetUpWindow(window, budget, viewMode, controlling);
+    if (budget == 0) {
+        window.SetPeriodType(bdj::kPeriodQuarter);
+        window.SetPeriodByDate(kApril1);
+    }
+    return window.QuickView(1) ? 1 : 0;
+}
+
+int32_t DriveFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int32_t controlling, const char* steps,
+                        char* out, uint32_t size) {
+    bdj::CFullBdj window(budget, structure, kWindowForm);
+    SetUpWindow(window, budget, viewMode, controlling);
     std::string_view rest(steps);
     if (budget == 0) {
         // The register gives a new budget its period: the quarter of the day a first step "from DAY"
         // names, else the one from 1 April 2024.
-        int day = 53782;
+        int day = kApril1;
         if (rest.starts_with("from ")) {
             day = std::stoi(std::string(rest.substr(5)));
             rest.remove_prefix(std::min(rest.size(), rest.find(';') + 1));
@@ -89,6 +106,9 @@ int32_t OpenFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int3
             const auto line = static_cast<int32_t>(window.Tree().PathKey().first);
             written += std::to_string(line) + " " +
                        std::to_string(window.Data().GetSum1(column, static_cast<uint32_t>(line))) + "\n";
+        } else if (verb == "shown") {
+            window.OnEvent(kEventRowStyle, 0);
+            written += "shown " + std::string(bdj::g_bdjAnl) + "|" + std::to_string(bdj::g_bdjAnlIco) + "\n";
         } else if (verb == "at") {
             written += "at " + std::to_string(static_cast<int32_t>(window.Tree().PathKey().first)) + "\n";
         } else if (verb == "total") {

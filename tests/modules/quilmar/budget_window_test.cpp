@@ -1,6 +1,7 @@
 // The full-budget window as the register opens it: plan cells edited under the visas and the control
 // of another budget and written at once, balance cells kept for the save, the rights that forbid
 // editing, the save that stops, and the closing that gives the budget context back.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -73,7 +74,7 @@ protected:
     Session Open(int32_t budget, const std::string& steps, int32_t viewMode = 2, int32_t controlling = 0,
                  int32_t structure = 5) {
         char text[4096] = {};
-        const int32_t answer = Call<decl::test_quilmar_window::f_OpenFullBudget_>(
+        const int32_t answer = Call<decl::test_quilmar_window::f_DriveFullBudget_>(
             budget, structure, viewMode, controlling, steps.c_str(), text, uint32_t{sizeof text});
         return {answer, text};
     }
@@ -198,6 +199,62 @@ TEST_F(BudgetWindow, ClosingGivesTheBudgetContextBackAndANewBudgetKeepsNoFilter)
     EXPECT_TRUE(QueryRows(Database(), "SELECT Bdj_Rcd FROM BdjNst WHERE Bdj_Rcd = 0", 1).empty());
     EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd, BdjNst_Usr, BdjNst_FltCRC FROM BdjNst", 3),
               (std::vector<std::string>{"700|" + std::to_string(kUser) + "|0"}));
+}
+
+// The line the cursor stands on gives the line text (code and name, trimmed) and its icon: 2 above
+// the last level, 0 on it.
+TEST_F(BudgetWindow, TheCursorsLineGivesTheLineTextAndIcon) {
+    const Session session = Open(700, "line 1;shown;line 1 1;shown;line 1 2;shown");
+    EXPECT_EQ(session.text, "shown 1. Загальний фонд|2\nshown 2210. Предмети|0\nshown 2240. Послуги|0\n");
+}
+
+// Run as its form, the window draws the line the cursor goes to: its cells and, on the grid's total
+// line, the column totals, both after a plan edit of the focused April column too.
+TEST_F(BudgetWindow, ItsFormShowsTheCursorsLineAndTheTotalsBeforeAndAfterAnEdit) {
+    const std::string april = "0x6000191";
+    Script().Line("1/1").ExpectCell(april, "100.00").ExpectCell(april, "100.00", true).Focus(april).Press(318);
+    Types("150.00", "n");
+    Script().ExpectCell(april, "150.00").Line("1").ExpectCell(april, "150.00").ExpectCell(april, "150.00", true);
+    Script().Line("1/2").ExpectCell(april, "0.00").Close();
+    EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(Plans(), (std::vector<std::string>{Line(1, 10) + "|2024-04-01|2024-04-30|150000000|n"}));
+    const auto& entries = Host().transcript().Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const host::Transcript::Entry& entry) {
+                                return entry.text == "form FIN\\wSelvanCObj: event 60501";
+                            }),
+              1);
+}
+
+// What the form does not show fails the script, each with what it shows instead.
+TEST_F(BudgetWindow, ItsFormFailsTheScriptOnCellsAndLinesItDoesNotShow) {
+    Script().Line("1/1").ExpectCell("0x6000191", "1.00").ExpectCell("0x6000999", "1.00");
+    Script().ExpectCell("0x6000191", "1.00", true).Line("3").Focus("0x6000999").Close();
+    EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+    EXPECT_TRUE(Host().windows().TakeScriptFailure());
+    std::vector<std::string> failures;
+    for (const auto& entry : Host().transcript().Entries())
+        if (entry.text.starts_with("UI script: ")) failures.push_back(entry.text.substr(11));
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "column 0x6000191 shows \"100.00\", not \"1.00\"",
+                            "form FIN\\wSelvanCObj has no column 0x6000999",
+                            "column 0x6000191 shows \"100.00\" on the total line, not \"1.00\"",
+                            "the outline of form FIN\\wSelvanCObj has no line 3",
+                            "form FIN\\wSelvanCObj has no control 0x6000999",
+                        }));
+}
+
+// A new budget is proposed the largest numeric number plus one; "+", "-", numbers with a comma and
+// those of 19 characters or more do not count.
+TEST_F(BudgetWindow, ANewBudgetIsProposedTheNextNumericNumber) {
+    Database().Execute(
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr) VALUES (1, 5, '41'), (2, 5, '+'), (3, 5, '-'), "
+        "(4, 5, '900,5'), (5, 5, '9999999999999999999'), (6, 5, 'Б-9')");
+    Script().ExpectText("number", "701").Close();
+    EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(0, 5, 2, 0), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
 // The opening writes how long the budget's load and the rest of it took, each in seconds.

@@ -496,6 +496,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_CanonicalIds_>(velta::test_quilmar::CanonicalIds),
     velta::ExportOf<velta::decl::test_quilmar_full_bdj::f_FullBdjHeader_>(velta::test_quilmar::FullBdjHeader),
     velta::ExportOf<velta::decl::test_quilmar_window::f_OpenFullBudget_>(velta::test_quilmar::OpenFullBudget),
+    velta::ExportOf<velta::decl::test_quilmar_window::f_DriveFullBudget_>(velta::test_quilmar::DriveFullBudget),
     velta::ExportOf<velta::decl::test_quilmar_window::f_LockBudget_>(velta::test_quilmar::LockBudget),
     velta::ExportOf<velta::decl::test_quilmar_control::f_ControlSums_>(velta::test_quilmar::ControlSums),
     velta::ExportOf<velta::decl::test_quilmar_control::f_PeriodEndByCode_>(velta::test_quilmar::PeriodEndOfCode),

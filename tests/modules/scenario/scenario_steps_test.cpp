@@ -186,6 +186,10 @@ TEST_F(ScenarioSteps, UiActionsRefuseWordsTheyCannotRead) {
         {"ui choose base-document 12x", "step failed: not a record id: 12x"},
         {"ui choose base-document", "step failed: not a UI action: choose base-document"},
         {"ui press okay", "step failed: not a code: okay"},
+        {"ui line 1/0", "step failed: not a line: 1/0"},
+        {"ui line 1//2", "step failed: not a line: 1//2"},
+        {"ui line", "step failed: not a UI action: line"},
+        {"ui expect-cell 0x6000191", "step failed: not a UI action: expect-cell 0x6000191"},
     };
     for (const auto& [step, failure] : cases) {
         SCOPED_TRACE(step);
@@ -217,6 +221,10 @@ TEST(UiActionText, ReadsBackEveryActionAsWritten) {
         {"expect-box Сохранение невозможно.", "expect-box Сохранение невозможно."},
         {"break", "break"},
         {"close", "close"},
+        {"line 1/2", "line 1/2"},
+        {"focus 0x6000191", "focus 0x6000191"},
+        {"expect-cell 0x6000191 150.00", "expect-cell 0x6000191 150.00"},
+        {"expect-cell total 0x6000191 100.00", "expect-cell total 0x6000191 100.00"},
     };
     for (const auto& [written, told] : cases) {
         const host::ScenarioStep step = host::ParseStep(written);

@@ -1,0 +1,15 @@
+#include "window_variables.h"
+
+namespace velta::budget {
+
+uint8_t g_bdjChkFlt;
+int32_t g_bdjAnlIco;
+char g_bdjAnl[TextBytes(kLineTextLength)];
+
+MeroFD g_windowVariables[kWindowVariableCount] = {
+    DataField("sBdj_ChkFlt", &g_bdjChkFlt, kTypeByteNumber, 0, 0, "Птичка OutLine"),
+    DataField("sBdj_AnlIco", &g_bdjAnlIco, kTypeLongNumber, 0, 0, "Признак иконки"),
+    DataField("sBdj_Anl", g_bdjAnl, kTypeText, kLineTextLength, 0, "Cтрока аналитики"),
+};
+
+}  // namespace velta::budget
