@@ -73,7 +73,7 @@ int32_t CTmplCombo::CurId() const { return *static_cast<const int32_t*>(id_.Stor
 
 void AttachTmplCombo(CTmplCombo& combo, uint32_t codeControl, uint32_t /*nameControl*/, int32_t id) {
     combo.Seek(id);
-    const kavune::ComboDataSetList list{combo.List(), combo.CodeFD(), combo.NameFD(), 0, nullptr};
+    const kavune::ComboDataSetList list{0, combo.List(), combo.CodeFD(), combo.NameFD(), nullptr};
     s_Cmb_AddItem_(0, codeControl, kavune::kComboDataSetKind, reinterpret_cast<const char*>(&list), nullptr, 0);
 }
 
@@ -92,7 +92,7 @@ void CBdjImp::Open() {
     mode_ = static_cast<int32_t>(PlanImportMode::kUpdate);
     g_typImpCd = static_cast<uint8_t>(mode_);
     rt::XFastGetKey(modes_.DataSet(), __FILE_NAME__, __LINE__);
-    const kavune::ComboDataSetList list{modes_.DataSet(), &g_moduleFields[0], &g_moduleFields[1], kModeListWidth,
+    const kavune::ComboDataSetList list{kModeListWidth, modes_.DataSet(), &g_moduleFields[0], &g_moduleFields[1],
                                         "Режим импорта"};
     s_Cmb_AddItem_(0, kModeCombo, kavune::kComboDataSetKind, reinterpret_cast<const char*>(&list), nullptr, 0);
     s_Cmb_ReadItem_(0);
