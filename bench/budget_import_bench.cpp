@@ -1,8 +1,10 @@
-// The universal import of legal obligations from a text file through the budget module's arena
-// (each record checked, its register day found or made, the obligation and its KEKV line written in
-// a savepoint of the run's transaction) beside a bulk insert of the same rows with raw SQLite
-// prepared statements in one transaction, timed in alternating pairs. Prints the median times and
-// the median of the pairs' ratios import/raw.
+// The universal imports of the budget module's arena from text files beside a bulk insert of the
+// same rows with raw SQLite prepared statements in one transaction, timed in alternating pairs:
+// legal obligations (each record checked, its register day found or made, the obligation and its
+// KEKV line written in a savepoint of the run's transaction), and planned sums (the dialog run by
+// script, each record's path found among the budget's analytics and its sum put into the plan, all
+// written once the file is read). Prints the median times and the median of the pairs' ratios
+// import/raw.
 #include <sqlite3.h>
 
 #include <fstream>
@@ -11,9 +13,12 @@
 #include "bench_host.h"
 #include "bench_options.h"
 #include "bulk_insert.h"
+#include "fixtures/budget_fixtures.h"
 #include "paired_runs.h"
 #include "storage/schema_files.h"
 #include "tembarok/universal_import.h"
+#include "values/dates.h"
+#include "windows/window_system.h"
 
 namespace velta::bench {
 namespace {
@@ -22,6 +27,11 @@ constexpr int kPairs = 3;
 constexpr int64_t kRecords = 100'000;
 constexpr const char* kLayout = "QZSYS:EXT\\BDJ\\IMP_JUR.EXT";
 constexpr const char* kTables[] = {"RubD2", "RubRec", "RubKEKV"};
+constexpr const char* kPlanLayout = "QZSYS:EXT\\BDJ\\IMP_BDJ.EXT";
+constexpr int32_t kFirstLevelItems = 100;
+constexpr int32_t kSecondLevelItems = 1000;
+constexpr int32_t kFirstCode = 1'000'001;   // the synthetic budget's first KEKV code
+constexpr int32_t kSecondCode = 2'000'001;  // and its custom dictionary's
 
 // One accounting object of account 2311 and the KEKV 2282; each record names its basis document,
 // and every hundred records share a register day.
@@ -43,6 +53,39 @@ struct World : BenchHost {
     void Clear() { connection->Execute("DELETE FROM RubD2; DELETE FROM RubRec; DELETE FROM RubKEKV"); }
 
     int64_t Rows() { return CountRows(connection->Handle(), "RubKEKV"); }
+
+    std::string file;
+};
+
+// A synthetic budget of a quarter from April 2024 over two levels of 100 and 1000 items, no plan
+// yet; each record puts a sum into April for a path of its own.
+struct PlanWorld : BenchHost {
+    PlanWorld() : BenchHost("velta-bpbench", "modules") {
+        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
+        Load("Quilmar");
+        fixtures::BudgetFixtureShape shape;
+        shape.levels = {{fixtures::kKindKekv, kFirstLevelItems, 0}, {1001, kSecondLevelItems, 0}};
+        shape.start = values::MakeDate(1, 4, 2024);
+        shape.planShare = 0;
+        fixtures::BudgetFixture budget;
+        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
+        Expect(fault.empty(), fault.c_str());
+        file = (root / "PLAN.TXT").string();
+        std::ofstream out(file, std::ios::binary);
+        // CD1;CD2;CD3..CD10;DATEB1;SM1;DATEB2;SM2;...
+        for (int32_t first = 0; first < kFirstLevelItems; ++first)
+            for (int32_t second = 0; second < kSecondLevelItems; ++second)
+                out << kFirstCode + first << ";" << kSecondCode + second << ";;;;;;;;;20240410;" << second << ".25"
+                    << std::string(22, ';') << "\r\n";
+    }
+
+    // The dialog: the first budget of the picker, the mode it offers first (update), OK.
+    void Import() {
+        host->windows().script().KeyIn("budget", 317).Select("list", 1).Press(60417).Press(60417);
+        Expect(host->universalImport().Run(46, file, kPlanLayout, 0) == 0, "the plan import failed");
+    }
+    void Clear() { connection->Execute("DELETE FROM BdjParam"); }
+    int64_t Rows() { return CountRows(connection->Handle(), "BdjParam"); }
 
     std::string file;
 };
@@ -73,6 +116,16 @@ int main() {
         const auto clear = [&] { world.Clear(); };
         PrintHeader("import ms");
         PrintResult("import115", kRecords, "default", RunPairs({clear, import}, {clear, raw}, kPairs));
+
+        PlanWorld plans;
+        plans.Import();
+        Expect(plans.Rows() == kRecords, "the plan import wrote the wrong number of rows");
+        BulkInsert planRows(plans.connection->Handle(), "BdjParam");
+        const auto importPlans = [&] { plans.Import(); };
+        const auto rawPlans = [&] { InOneTransaction(plans.connection->Handle(), [&] { planRows.Insert(); }); };
+        const auto clearPlans = [&] { plans.Clear(); };
+        PrintResult("import46", kRecords, "default",
+                    RunPairs({clearPlans, importPlans}, {clearPlans, rawPlans}, kPairs));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -154,6 +154,11 @@ int WindowLibrary::CmbRemoveItem(int, uint32_t control) { return CurrentHost().w
 // item is one text.
 int WindowLibrary::CmbAddItem(int, uint32_t control, int kind, const char* item, MeroFD* valueField, int) {
     constexpr int kListKind = 3;
+    if (kind == kavune::kComboDataSetKind && item != nullptr)
+        return CurrentHost().windows().AddDataSetItems(control,
+                                                       *reinterpret_cast<const kavune::ComboDataSetList*>(item))
+                   ? 1
+                   : 0;
     uint32_t block[2] = {};
     if (kind == kListKind && item != nullptr && item[0] == '\0') {
         std::memcpy(block, item, sizeof block);

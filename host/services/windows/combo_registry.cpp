@@ -1,11 +1,15 @@
 // The combo boxes of the running form: the item procedures the modules register on their controls,
 // and the items those procedures and the system name lists offer.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/host.h"
 #include "core/module_call.h"
+#include "platform/platform.h"
 #include "running_form.h"
 #include "storage/statement.h"
+#include "tables/base_service.h"
 #include "values/field_text.h"
 #include "velta/abi/procs/kavune.h"
 #include "window_system.h"
@@ -97,6 +101,25 @@ bool WindowSystem::AddNameListItems(uint32_t control, uint32_t list, MeroFD* val
     if (found == nullptr || !nameLists_) return false;
     found->items.clear();
     for (auto& [number, text] : nameLists_(list)) found->items.push_back({std::move(text), valueField, number});
+    return true;
+}
+
+bool WindowSystem::AddDataSetItems(uint32_t control, const decl::kavune::ComboDataSetList& list) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr || list.dataSet == nullptr || list.code == nullptr || list.name == nullptr) return false;
+    const auto valueOf = [](const MeroFD* field) {
+        const std::string text = values::FieldText(field);
+        return text.substr(text.find('=') + 1);
+    };
+    found->items.clear();
+    BaseServiceObject& service = host_.platform().baseService();
+    service.Top(list.dataSet);
+    while (service.Next(list.dataSet) != 0) {
+        const std::string code = valueOf(list.code);
+        std::optional<int> number;
+        if (!code.empty() && code.find_first_not_of("-0123456789") == std::string::npos) number = std::stoi(code);
+        found->items.push_back({valueOf(list.name), list.code, number});
+    }
     return true;
 }
 

@@ -78,6 +78,9 @@ public:
     // The combo of the control offers the entries of the name list; the number of the entry picked
     // goes into the value field, and the combo shows the entry of the number the field holds.
     bool AddNameListItems(uint32_t control, uint32_t list, MeroFD* valueField);
+    // The combo of the control offers the data set's rows by their name; a pick puts the row's code,
+    // a whole number, into the code field.
+    bool AddDataSetItems(uint32_t control, const decl::kavune::ComboDataSetList& list);
     // The text a control of the current form shows, as its item procedure puts it; false without the control.
     bool ShowControlText(uint32_t control, const std::string& text);
     // Each row's first column, a record id, as an item of the combo.

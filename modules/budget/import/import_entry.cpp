@@ -9,6 +9,7 @@
 #include "legal_obligation_import.h"
 #include "obligation_tables.h"
 #include "organisation_network/exports.h"
+#include "plan_sum_import.h"
 #include "velta/abi/procs/tembarok.h"
 #include "velta/error.h"
 #include "velta/proc.h"
@@ -21,8 +22,7 @@ namespace {
 
 using Importer = uint16_t (*)(void* data, int32_t* count, uint8_t mode);
 
-// The importer of planned sums (46) comes with its issue; until then it imports nothing, as the
-// reserved id 47 always does.
+// The reserved id 47 imports nothing.
 uint16_t ImportNothing(void*, int32_t*, uint8_t) { return 0; }
 
 // The estimate and network modules' own importers, reached by name; 0 when they cannot be bound.
@@ -52,7 +52,7 @@ constexpr uint16_t kOnlyDataSet = 1;
 const std::array<Target, kLastDatabase - kFirstDatabase + 1> kTargets = [] {
     std::array<Target, kLastDatabase - kFirstDatabase + 1> targets{};
     const auto at = [&](uint32_t database) -> Target& { return targets[database - kFirstDatabase]; };
-    at(46) = {ImportNothing, {}};
+    at(46) = {ImportBdjPlanSums, {}};
     at(kReservedDatabase) = {ImportNothing, {}};
     at(114) = {Forward<decl::tervane::_Import_Smt_>, {}};
     at(115) = {ImportRubRec, kLegalTables};

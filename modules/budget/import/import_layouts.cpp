@@ -113,9 +113,9 @@ constexpr LayoutField kFinancialObligations[] = {
 }  // namespace
 
 // Made at the first call, while the dictionaries load, and kept for the module's life.
-std::vector<FdHead*> PlannedSumLayoutEntries() {
-    static const ImportLayout layout(kPlannedSums);
-    return layout.Entries();
+ImportLayout& PlannedSumFields() {
+    static ImportLayout layout(kPlannedSums);
+    return layout;
 }
 ImportLayout& LegalObligationFields() {
     static ImportLayout layout(kLegalObligations);
@@ -125,6 +125,7 @@ ImportLayout& FinancialObligationFields() {
     static ImportLayout layout(kFinancialObligations);
     return layout;
 }
+std::vector<FdHead*> PlannedSumLayoutEntries() { return PlannedSumFields().Entries(); }
 std::vector<FdHead*> LegalObligationLayoutEntries() { return LegalObligationFields().Entries(); }
 std::vector<FdHead*> FinancialObligationLayoutEntries() { return FinancialObligationFields().Entries(); }
 std::vector<FdHead*> EstimateLayoutEntries() {

@@ -17,7 +17,8 @@ std::vector<FdHead*> EstimateChangeLayoutEntries();       // _KSHCIMP
 std::vector<FdHead*> NetworkLayoutEntries();              // _KSHFIMP
 std::vector<FdHead*> OlderLayoutEntries();                // _KSH_IMP
 
-// The obligation layouts' fields, which their importers read by name.
+// The layouts' fields, which their importers read by name.
+obligations::ImportLayout& PlannedSumFields();           // _BDJIMP
 obligations::ImportLayout& LegalObligationFields();      // _RUBFD07
 obligations::ImportLayout& FinancialObligationFields();  // _RUBFD08
 

@@ -9,14 +9,13 @@
 #include "obligation_tables.h"
 #include "report_bulk.h"
 #include "report_engine.h"
-#include "velta/abi/procs/maltorn_sql.h"
 #include "velta/dates.h"
 #include "velta/fields.h"
-#include "velta/proc.h"
 #include "velta/procs/maltorn.h"
 #include "velta/query.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "work_base.h"
 
 namespace velta::budget {
 
@@ -25,32 +24,12 @@ namespace {
 constexpr const char* kReportBase = "m_BdjRepEx";
 constexpr const char* kSumsBase = "tBdjRepSm";
 
-rt::Proxy<decl::maltorn::s_RegisterFirmSQLTable_> s_RegisterFirmSQLTable_;
-
 // The engine whose report base the record filter is installed on.
 const CBldBdjTreeAndCrc32* g_filtering = nullptr;
 
 int ReportRowFilterProc(TableDescr* /*table*/, int command, int /*flag*/) {
     if (command != kHandlerRowFilter || g_filtering == nullptr) return 0;
     return g_filtering->FilterRecord() == CBldBdjTreeAndCrc32::kHideRow ? kRowSkipped : kRowShown;
-}
-
-// The workstation's work base of that name in the table's shape, open; null when it cannot be had.
-TableDescr* OpenWorkBase(TableDescr* shape, const std::string& name) {
-    s_RegisterFirmSQLTable_(name.c_str());
-    TableDescr* base = rt::DmFindFD(shape, name.c_str());
-    if (base == nullptr) return nullptr;
-    if (rt::XOpen(base, 0) == 0) {
-        rt::DmFreeBase(base);
-        return nullptr;
-    }
-    return base;
-}
-
-void FreeWorkBase(TableDescr* base) {
-    if (base == nullptr) return;
-    rt::XClose(base);
-    rt::DmFreeBase(base);
 }
 
 std::string_view TrimmedName(std::string_view name) {

@@ -68,7 +68,7 @@ TEST_F(BudgetImportEntry, AnswersByModeIdAndDataSet) {
         {"mode 3 asks", 46, 7, 3, 0, {}, {}},
         {"mode 4 agrees, whatever the id", 500, 9, 4, 1, {}, {}},
         {"the reserved id", 47, 1, 0, 0, {}, kTotalZero},
-        {"the planned sums, not imported yet", 46, 1, 1, 0, {}, kTotalZero},
+        {"the planned sums, their dialog cancelled", 46, 1, 1, 0, {}, kTotalZero},
         {"estimates without Tervane", 114, 1, 0, 0, {}, kTotalZero},
         {"network without Molvex", 119, 1, 0, 0, {}, kTotalZero},
         {"below the table", 45, 1, 0, 0, {wrongDatabase + "45"}, kTotalZero},

@@ -125,6 +125,17 @@ VELTA_PROCEDURE(KAVUNE, f_cmbAddUsrCombo_,
 VELTA_PROCEDURE(KAVUNE, f_cmbRemoveItem_, int(int reserved, uint32_t control));
 VELTA_PROCEDURE(KAVUNE, s_Cmb_AddItem_,
                 int(int reserved1, uint32_t control, int kind, const char* item, MeroFD* valueField, int reserved2));
+// The item of s_Cmb_AddItem_ of this kind is a list over the rows of a data set: each row offers the
+// text of its name field, and a pick puts the row's code into the code field. The width comes first,
+// so the call log, which reads the item as a text, shows no address.
+constexpr int kComboDataSetKind = 12;
+struct ComboDataSetList {
+    int32_t width;
+    TableDescr* dataSet;
+    MeroFD* code;
+    MeroFD* name;
+    const char* caption;
+};
 // The user combos of the current form show their current item (kComboShow); the answer is the
 // 0-based position of the item picked last, or -1.
 VELTA_PROCEDURE(KAVUNE, s_Cmb_ReadItem_, int(int reserved));
