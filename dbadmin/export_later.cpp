@@ -26,9 +26,3 @@ int ClearTables(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int UpdateSQLObjects(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int OnlyConvert(void*, const char*, const char*, const char*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int ConvertBases(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
-
-int CreateVeltaUser(void*, const char*, const char*, const char*, const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int EncryptPass(const char*, char*) { return NotBuilt<0>(); }
-int SGetRandomUserPrefix() { return NotBuilt<0>(); }
