@@ -12,6 +12,7 @@
 #include "password_block.h"
 #include "server_names.h"
 #include "working_state.h"
+#include "write_transaction.h"
 
 namespace velta::penrook {
 
@@ -20,47 +21,13 @@ namespace {
 constexpr SQLULEN kUserNameSize = 32;
 constexpr SQLULEN kFullNameSize = 50;
 
-// The first diagnostic's native code of the statement.
-int NativeError(const OdbcStmt& statement) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(SQL_HANDLE_STMT, statement.Handle(), 1, state, &native, text, sizeof text, &length);
-    return native;
-}
-
 // A failed write of a table: its native error as "%08x" titled with the table's name.
 bool Refused(const OdbcStmt& statement, const char* table) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(NativeError(statement)));
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(statement.NativeError()));
     ShowBox(text, table, kBoxIconError);
     return false;
 }
-
-// Autocommit off for the writes; rolled back unless committed, autocommit back on at the end.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(SQLHDBC connection) : connection_(connection) {
-        started_ = SQL_SUCCEEDED(
-            SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
-    }
-    ~WriteTransaction() {
-        if (!started_) return;
-        if (!committed_) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
-        SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-
-    bool started() const { return started_; }
-    bool Commit() { return committed_ = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT)); }
-
-private:
-    SQLHDBC connection_;
-    bool started_ = false;
-    bool committed_ = false;
-};
 
 class UserWriter {
 public:
@@ -110,7 +77,7 @@ public:
             return true;
         char text[64];
         std::snprintf(text, sizeof text, "s_PBL_MD5_\n!PutBlock( PU )\nError: %x",
-                      static_cast<unsigned>(NativeError(store)));
+                      static_cast<unsigned>(store.NativeError()));
         ShowBox(text, "Error", kBoxIconError);
         return false;
     }

@@ -6,6 +6,15 @@
 
 namespace velta::penrook {
 
+int NativeError(SQLSMALLINT handleType, SQLHANDLE handle) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, text, sizeof text, &length))) return 0;
+    return native;
+}
+
 SQLRETURN OdbcStmt::Alloc(SQLHDBC connection) {
     Free();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle_);

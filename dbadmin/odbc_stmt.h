@@ -9,6 +9,9 @@
 
 namespace velta::penrook {
 
+// The native code of the handle's first diagnostic record (0 when it has none).
+int NativeError(SQLSMALLINT handleType, SQLHANDLE handle);
+
 class OdbcStmt {
 public:
     OdbcStmt() = default;
@@ -39,6 +42,7 @@ public:
     SQLRETURN ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull);
 
     SQLHSTMT Handle() const { return handle_; }
+    int NativeError() const { return penrook::NativeError(SQL_HANDLE_STMT, handle_); }
 
 private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;

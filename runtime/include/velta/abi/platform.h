@@ -43,7 +43,8 @@ enum VariantType : uint16_t {
 // Environment variables that modules read.
 // Variable 19 publishes the current exchange file object (kVariantUnsigned32; 0: none); the
 // environment keeps a copy of the pointer and counts no reference for it.
-enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4, kEnvExchangeFile = 19 };
+// Variable 20 is set to the integer 0 before a load of table files.
+enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4, kEnvExchangeFile = 19, kEnvTableLoad = 20 };
 
 class IMeroConv : public IMeroUnknown {
 public:
