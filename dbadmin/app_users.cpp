@@ -61,7 +61,7 @@ public:
     bool WritePassword(int32_t record, const std::string& password) {
         OdbcStmt remove;
         if (!Ready(remove, "DELETE FROM " + name_("PU") + " WHERE " + name_("PU_Rcd") + " = ?") ||
-            !SQL_SUCCEEDED(remove.BindInteger(1, record)) || !Executed(remove))
+            !SQL_SUCCEEDED(remove.BindInteger(1, record)) || !Ran(remove.Execute()))
             return Refused(remove, "PU");
         OdbcStmt insert;
         if (!Ready(insert, "INSERT INTO " + name_("PU") + " (" + name_("PU_Rcd") + ", " + name_("PU_PwdDate") +
@@ -106,7 +106,7 @@ public:
             return Refused(insert, "UserToRole");
         for (const int32_t each : firms) {
             firm = each;
-            if (!Executed(update)) return Refused(update, "UserToRole");
+            if (!Ran(update.Execute())) return Refused(update, "UserToRole");
             if (update.ChangedRows() == 0 && !SQL_SUCCEEDED(insert.Execute())) return Refused(insert, "UserToRole");
         }
         return true;
@@ -115,11 +115,6 @@ public:
 private:
     bool Ready(OdbcStmt& statement, const std::string& text) {
         return SQL_SUCCEEDED(statement.Alloc(connection_)) && SQL_SUCCEEDED(statement.Prepare(text));
-    }
-    // A statement that changed no row succeeded all the same.
-    static bool Executed(OdbcStmt& statement) {
-        const SQLRETURN rc = statement.Execute();
-        return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
     }
     static bool BindKey(OdbcStmt& statement, const int32_t& record, const int32_t& firm) {
         return SQL_SUCCEEDED(statement.BindInteger(1, record)) &&

@@ -9,6 +9,9 @@
 
 namespace velta::penrook {
 
+// Whether a statement ran: one that changed no row answers SQL_NO_DATA.
+inline bool Ran(SQLRETURN rc) { return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA; }
+
 // The native code of the handle's first diagnostic record (0 when it has none).
 int NativeError(SQLSMALLINT handleType, SQLHANDLE handle);
 

@@ -36,8 +36,7 @@ int ClearTableFile(const std::string& path) {
     TableShape shape;
     if (!table.Open(file, shape)) return -1;
     OdbcStmt remove;
-    const bool emptied =
-        SQL_SUCCEEDED(remove.Alloc(table.Handle())) && SQL_SUCCEEDED(remove.ExecDirect(table.DeleteText()));
+    const bool emptied = SQL_SUCCEEDED(remove.Alloc(table.Handle())) && Ran(remove.ExecDirect(table.DeleteText()));
     return emptied ? 0 : -1;
 }
 

@@ -161,9 +161,11 @@ bool TableFile::Commit() {
 
 void TableFile::Discard() {
     if (path_.empty()) return;
+    SQLEndTran(SQL_HANDLE_DBC, link_.Handle(), SQL_ROLLBACK);
     link_.Close();
     std::error_code error;
     std::filesystem::remove(path_, error);
+    std::filesystem::remove(path_.string() + "-journal", error);
     path_.clear();
 }
 

@@ -54,6 +54,7 @@ public:
     bool Commit();
     // Closes and removes a file that Create made and that was not committed.
     void Discard();
+    void Close() { link_.Close(); }
 
 private:
     OdbcLink link_;

@@ -46,17 +46,21 @@ int64_t RowCount(SQLHDBC server, const std::string& from) {
 }
 
 Stored StoreTable(SQLHDBC server, const std::string& table, const std::filesystem::path& path) {
+    const ServerNames name(server);
+    // A name the texts cannot quote is refused before the server is asked.
+    const std::string from = name(table);
+    if (from.empty()) {
+        TellCode("Ошибка открытия таблицы %08x", 0, table);
+        return Stored::Skipped;
+    }
     const std::optional<TableShape> shape = DescribeServerTable(server, table);
     if (!shape) return Stored::Skipped;
-    const ServerNames name(server);
     std::string columns;
     for (const ColumnDescription& column : shape->columns) {
         const std::string quoted = name(column.name);
         if (quoted.empty()) return Stored::Skipped;
         columns += (columns.empty() ? "" : ", ") + quoted;
     }
-    const std::string from = name(table);
-    if (from.empty()) return Stored::Skipped;
     const int64_t records = RowCount(server, from);
     OdbcStmt source;
     if (!SQL_SUCCEEDED(source.Alloc(server)) ||
