@@ -217,6 +217,16 @@ TEST_F(Transfer, FiltersTakeOneTableOrFileWithoutCase) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+TEST_F(Transfer, AStoreWithoutAUserTakesNoPasswordAndItsFilteredFormTakesEach) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    user_.clear();
+    EXPECT_EQ(Store(), 0);
+    EXPECT_EQ(State().dbaPassword, "");
+    EXPECT_EQ(Store("Cnt"), 0);
+    EXPECT_EQ(State().dbaPassword, "pw");
+}
+
 TEST_F(Transfer, CancelConfirmedOnTheSecondTableKeepsOnlyWhatWasWhole) {
     const Server server = Sqlite();
     MakeTables(server);
@@ -375,12 +385,21 @@ TEST_F(CredentialsLoad, APasswordScrambledOrReadFromTheCredentialsFileLogsIn) {
     EXPECT_EQ(sent_, std::vector<int>{});
 }
 
-TEST_F(CredentialsLoad, AValueWithoutItsPasswordGivesTheUserAndAnEmptyOne) {
-    WriteBrokerFile("dba8");
-    Host().system().dialogs().Queue({host::DialogAction::Kind::Login, 0, "dba8", "right"});
-    EXPECT_EQ(LoadAs("", "kept?"), 0);
-    EXPECT_STREQ(user_buffer_, "dba8");
-    EXPECT_STREQ(password_buffer_, "");
+TEST_F(CredentialsLoad, AValueWithoutItsPasswordOrWithABrokenOneIsTakenAsWritten) {
+    struct Case {
+        std::string value;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {{"dba8", "dba8", ""}, {"dba9;#VLTPW1#0", "dba9", "#VLTPW1#0"}};
+    for (const Case& c : cases) {
+        WriteBrokerFile(c.value);
+        // The server refuses what the file gave: the DBA logs in through the dialog.
+        Host().system().dialogs().Queue({host::DialogAction::Kind::Login, 0, "dba", "right"});
+        EXPECT_EQ(LoadAs("", "kept?"), 0) << c.value;
+        EXPECT_STREQ(user_buffer_, c.user);
+        EXPECT_STREQ(password_buffer_, c.password);
+    }
 }
 
 TEST_F(CredentialsLoad, AFailedConnectionIsSentToTheCallersWindow) {
