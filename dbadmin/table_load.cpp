@@ -25,6 +25,8 @@ namespace velta::penrook {
 namespace {
 
 constexpr int kWhole = 100;
+// The platform environment's variable that a load of table files sets to 0 first.
+constexpr uint32_t kTableLoadVariable = 20;
 
 enum class Loaded { Whole, Failed, Cancelled };
 
@@ -91,7 +93,7 @@ Loaded LoadFile(SQLHDBC server, const std::filesystem::path& path) {
 int LoadTableFiles(const std::string& dataPath, const std::string& folder, const std::string& filter) {
     Variant zero{};
     zero.type = kVariantInteger;
-    rt::g_meroEnv->SetVariable(kEnvTableLoad, &zero);
+    rt::g_meroEnv->SetVariable(kTableLoadVariable, &zero);
     const std::vector<std::filesystem::path> files = MatchFiles(folder + "\\*.dt");
     const int total = files.empty() ? 1 : static_cast<int>(files.size());
     StartProgressBar(kOverallBar);

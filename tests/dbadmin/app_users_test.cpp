@@ -72,12 +72,12 @@ protected:
             "drop table if exists \"PU\"",
             "drop table if exists \"UserToRole\"",
             "drop table if exists \"Firm\"",
-            "create table \"User\" (\"User_Rcd\" integer, \"User_Grp\" integer, \"User_Nm\" varchar(32), "
-            "\"User_FIO\" varchar(50))",
+            std::string("create table \"User\" (\"User_Rcd\" integer, \"User_Grp\" integer, ") +
+                "\"User_Nm\" varchar(32), \"User_FIO\" varchar(50))",
             "create table \"PU\" (\"PU_Rcd\" integer, \"PU_PwdDate\" date" +
                 (blockColumn.empty() ? std::string() : blockColumn + server.blockType) + ")",
-            "create table \"UserToRole\" (\"User_Rcd\" integer, \"UserRole_Rcd\" integer, \"UserRole_Firm\" integer, "
-            "\"URLink_Flg\" smallint default 1)",
+            std::string("create table \"UserToRole\" (\"User_Rcd\" integer, \"UserRole_Rcd\" integer, ") +
+                "\"UserRole_Firm\" integer, \"URLink_Flg\" smallint default 1)",
             "create table \"Firm\" (\"Firm_Rcd\" integer)",
             "insert into \"Firm\" values (9)",
             "insert into \"Firm\" values (4)",

@@ -100,8 +100,8 @@ protected:
                          "insert into Acct values (1, 12345678901234.123456, '2024-02-29', 'Счёт №1', '', NULL)",
                          "insert into Acct values (2, -0.5, NULL, 'plain', NULL, NULL)",
                          "create table Big (id integer, v varchar(20))",
-                         "insert into Big with recursive n(i) as (select 1 union all select i + 1 from n where i < "
-                         "1000) select i, 'row ' || i from n",
+                         std::string("insert into Big with recursive n(i) as (select 1 union all ") +
+                             "select i + 1 from n where i < 1000) select i, 'row ' || i from n",
                          "create table Cnt (code varchar(5))", "insert into Cnt values ('Ж')"});
     }
     // Every row of the three tables as text, in order.

@@ -43,8 +43,7 @@ enum VariantType : uint16_t {
 // Environment variables that modules read.
 // Variable 19 publishes the current exchange file object (kVariantUnsigned32; 0: none); the
 // environment keeps a copy of the pointer and counts no reference for it.
-// Variable 20 is set to the integer 0 before a load of table files.
-enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4, kEnvExchangeFile = 19, kEnvTableLoad = 20 };
+enum EnvVariable : uint32_t { kEnvLinkerTable = 3, kEnvStation = 4, kEnvExchangeFile = 19 };
 
 class IMeroConv : public IMeroUnknown {
 public:
