@@ -26,4 +26,11 @@ int AddConnectParamEntry(const std::string& list, const std::string& entry) {
     return AddConnectParam(list, entry.substr(0, equals), entry.substr(equals + 1));
 }
 
+void* CatalogueConnection(const std::string& dataPath) {
+    TypedValue handle{};
+    if (rt::g_meroDB == nullptr || rt::g_meroDB->GetConnectParam(ListNameOf(dataPath).c_str(), "HDBC", &handle) != 0)
+        return nullptr;
+    return reinterpret_cast<void*>(handle.value);
+}
+
 }  // namespace velta::penrook

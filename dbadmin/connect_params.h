@@ -17,4 +17,8 @@ int AddConnectParam(const std::string& list, const std::string& key, const std::
 // the entry holds no "=" or is longer than kMaxParamEntry.
 int AddConnectParamEntry(const std::string& list, const std::string& entry);
 
+// The ODBC connection the platform keeps for the catalogue of the data path (its list's "HDBC");
+// null when the catalogue is not connected.
+void* CatalogueConnection(const std::string& dataPath);
+
 }  // namespace velta::penrook

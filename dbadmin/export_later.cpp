@@ -5,30 +5,6 @@
 using velta::penrook::kMissingOrNotCreated;
 using velta::penrook::NotBuilt;
 
-int BaseStore(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int BaseStoreEx(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*,
-                const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int BaseFlooder(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int BaseFlooderL(void*, const char*, const char*, const char*, const char*, const char*, char*, char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int BaseFlooderEx(void*, const char*, const char*, const char*, const char*, const char*, const char*, const char*,
-                  const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int ClearTables(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int UpdateSQLObjects(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int OnlyConvert(void*, const char*, const char*, const char*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int ConvertBases(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
-
-int CreateVeltaUser(void*, const char*, const char*, const char*, const char*) {
-    return NotBuilt<kMissingOrNotCreated>();
-}
-int EncryptPass(const char*, char*) { return NotBuilt<0>(); }
-int SGetRandomUserPrefix() { return NotBuilt<0>(); }

@@ -1,17 +1,24 @@
-// The table transfer exports built so far, and the switch to Ukrainian texts.
+// The table transfer exports, and the switch to Ukrainian texts.
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "boxes.h"
+#include "broker_credentials.h"
+#include "catalogue_connection.h"
 #include "exports.h"
 #include "long_operation.h"
 #include "paths.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
+#include "table_clear.h"
 #include "table_drop.h"
+#include "table_load.h"
+#include "table_store.h"
 #include "translation.h"
+#include "velta/system_access.h"
 #include "working_state.h"
 
 namespace {
@@ -47,7 +54,125 @@ bool PrepareTransfer(const char* dsnFile, const char* platformDir) {
     return true;
 }
 
+// The credentials each taken when given, else empty.
+void TakeCredentials(const char* dbaUser, const char* dbaPassword) {
+    velta::penrook::State().dbaUser = TextOf(dbaUser);
+    velta::penrook::State().dbaPassword = TextOf(dbaPassword);
+}
+
+// The store's and load's common road: the DSN file made sure of, the inputs taken, the catalogue
+// connected before the dialog (its code answered when that fails), then the worker beside the
+// transfer dialog.
+struct Transfer {
+    void* owner;
+    const char* dsnFile;
+    const char* dataPath;
+    const char* folder;
+    const char* platformDir;
+    const char* caption;
+};
+
+// The inputs taken; false when the DSN file is missing (told in a box).
+bool TakeInputs(const Transfer& transfer, bool load) {
+    if (!PrepareTransfer(transfer.dsnFile, transfer.platformDir)) return false;
+    auto& state = velta::penrook::State();
+    state.dialogCaption = TextOf(transfer.caption);
+    state.dataPath = TextOf(transfer.dataPath);
+    (load ? state.loadFolder : state.storeFolder) = Absolute(transfer.folder);
+    velta::penrook::Gate().Reset();
+    return true;
+}
+
+int ConnectCatalogue(void* owner) {
+    const auto& state = velta::penrook::State();
+    return velta::penrook::ConnectFromDsnFile(owner, state.dsnFilePath, state.dataPath);
+}
+
+int RunWorker(const Transfer& transfer, bool load, void (*worker)()) {
+    return velta::penrook::RunLongOperation(transfer.owner, velta::penrook::kTransferDialog,
+                                            load ? velta::penrook::LoadDialogProc : velta::penrook::StoreDialogProc,
+                                            worker);
+}
+
+int RunTransfer(const Transfer& transfer, bool load, void (*worker)()) {
+    if (!TakeInputs(transfer, load)) return kMissingOrNotCreated;
+    if (const int connected = ConnectCatalogue(velta::penrook::ProgressDialog()); connected != velta::penrook::kDone)
+        return connected;
+    return RunWorker(transfer, load, worker);
+}
+
+// Runs the work and sets the current directory back at its end.
+template <typename Work>
+int KeepingDirectory(Work&& work) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    const int result = work();
+    if (!current.empty()) std::filesystem::current_path(current, error);
+    return result;
+}
+
 }  // namespace
+
+int BaseStore(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
+              const char* caption, const char* dbaUser, const char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        // Without a user the password given is not taken either.
+        const bool withUser = dbaUser != nullptr && dbaUser[0] != '\0';
+        TakeCredentials(withUser ? dbaUser : nullptr, withUser ? dbaPassword : nullptr);
+        velta::penrook::State().storeTableFilter.clear();
+        return RunTransfer({owner, dsnFile, dataPath, folder, platformDir, caption}, false,
+                           velta::penrook::StoreWorker);
+    });
+}
+
+int BaseStoreEx(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
+                const char* caption, const char* table, const char* dbaUser, const char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        TakeCredentials(dbaUser, dbaPassword);
+        velta::penrook::State().storeTableFilter = TextOf(table);
+        return RunTransfer({owner, dsnFile, dataPath, folder, platformDir, caption}, false,
+                           velta::penrook::StoreWorker);
+    });
+}
+
+int BaseFlooder(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
+                const char* caption, const char* dbaUser, const char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        TakeCredentials(dbaUser, dbaPassword);
+        velta::penrook::State().loadFileFilter.clear();
+        return KeepingDirectory([&] {
+            return RunTransfer({owner, dsnFile, dataPath, folder, platformDir, caption}, true,
+                               velta::penrook::LoadWorker);
+        });
+    });
+}
+
+int BaseFlooderEx(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
+                  const char* caption, const char* tableFile, const char* dbaUser, const char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        TakeCredentials(dbaUser, dbaPassword);
+        velta::penrook::State().loadFileFilter = TextOf(tableFile);
+        return RunTransfer({owner, dsnFile, dataPath, folder, platformDir, caption}, true, velta::penrook::LoadWorker);
+    });
+}
+
+int BaseFlooderL(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
+                 const char* caption, char* dbaUser, char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        return KeepingDirectory([&] {
+            const Transfer transfer{owner, dsnFile, dataPath, folder, platformDir, caption};
+            if (!TakeInputs(transfer, true)) return kMissingOrNotCreated;
+            velta::penrook::TakeBrokerCredentials(velta::penrook::State().dsnFilePath, dbaUser, dbaPassword);
+            velta::penrook::State().loadFileFilter.clear();
+            if (const int connected = ConnectCatalogue(owner); connected != velta::penrook::kDone) {
+                if (const velta::SystemApi* system = velta::rt::Sys(); system != nullptr && owner != nullptr)
+                    system->SendMessage(owner, velta::penrook::kEndProgress, static_cast<uintptr_t>(connected), 0);
+                return connected;
+            }
+            return RunWorker(transfer, true, velta::penrook::LoadWorker);
+        });
+    });
+}
 
 int BaseDropEx(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
                const char* caption, const char* dbaUser, const char* dbaPassword) {
@@ -62,6 +187,19 @@ int BaseDropEx(void* owner, const char* dsnFile, const char* dataPath, const cha
         velta::penrook::Gate().Reset();
         return velta::penrook::RunLongOperation(owner, velta::penrook::kTransferDialog, velta::penrook::StoreDialogProc,
                                                 velta::penrook::DropCatalogueTables);
+    });
+}
+
+int ClearTables(void* owner, const char* rootFolder) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        std::error_code error;
+        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
+        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
+        velta::penrook::Gate().Reset();
+        const std::string root = Absolute(rootFolder);
+        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
+                                                velta::penrook::ClearDialogProc,
+                                                [root] { velta::penrook::ClearTablesWorker(root); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "progress_dialogs.h"
 #include "result_codes.h"
 #include "velta/system_access.h"
 
@@ -116,6 +117,24 @@ void MoveProgressBar(int control, int position) {
     const SystemApi* system = rt::Sys();
     if (void* dialog = ProgressDialog(); dialog != nullptr)
         system->PostMessage(system->GetDlgItem(dialog, control), kPbmSetPos, static_cast<uintptr_t>(position), 0);
+}
+
+}  // namespace velta::penrook
+
+namespace velta::penrook {
+
+TableProgress::TableProgress(std::string name, int64_t records)
+    : name_(std::move(name)), records_(records), step_(records / 100) {}
+
+void TableProgress::BeforeRecord(int64_t done) {
+    if (passed_ <= step_) {
+        ++passed_;
+        return;
+    }
+    passed_ = 0;
+    const int64_t percent = records_ > 0 ? done * 100 / records_ : 0;
+    ShowProgressText(kCurrentText, name_ + " (" + std::to_string(percent + 1) + "%)");
+    MoveProgressBar(kTableBar, static_cast<int>(percent));
 }
 
 }  // namespace velta::penrook

@@ -59,4 +59,19 @@ void ShowProgressText(int control, const std::string& text);
 void StartProgressBar(int control);
 void MoveProgressBar(int control, int position);
 
+// The progress inside one table of `records` records: about a hundred updates of the text (the
+// name and " (p%)") and of the table bar, never one per record.
+class TableProgress {
+public:
+    TableProgress(std::string name, int64_t records);
+    // Before each record, `done` records being copied.
+    void BeforeRecord(int64_t done);
+
+private:
+    std::string name_;
+    int64_t records_;
+    int64_t step_;
+    int64_t passed_ = 0;
+};
+
 }  // namespace velta::penrook

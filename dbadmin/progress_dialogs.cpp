@@ -33,7 +33,10 @@ std::string EditText(void* dialog, int control) {
 
 const char* Localised(const char* russian, const char* ukrainian) { return State().russianTexts ? russian : ukrainian; }
 
-intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+namespace {
+
+// The transfer dialog; the store's holds its worker while it asks, the load's lets it run on.
+intptr_t TransferDialog(void* dialog, uint32_t message, uintptr_t wParam, bool holdWhileAsking) {
     const SystemApi* system = rt::Sys();
     switch (message) {
         case kWmInitDialog:
@@ -42,12 +45,12 @@ intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intpt
             return 1;
         case kWmCommand:
             if (wParam != kCancelButton) return 0;
-            Gate().Hold();
+            if (holdWhileAsking) Gate().Hold();
             if (ConfirmCancel()) {
                 Gate().RequestCancel();
                 system->EnableWindow(system->GetDlgItem(dialog, kCancelButton), false);
             }
-            Gate().Release();
+            if (holdWhileAsking) Gate().Release();
             return 1;
         case kEndProgress:
             ProgressClosed();
@@ -56,6 +59,16 @@ intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intpt
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    return TransferDialog(dialog, message, wParam, true);
+}
+
+intptr_t LoadDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    return TransferDialog(dialog, message, wParam, false);
 }
 
 intptr_t DbaLoginDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {

@@ -1,5 +1,6 @@
-// The dialog procedures of the long operations and the login: the store and drop dialog (template
-// 9), which holds its worker while it asks whether to cancel, and the DBA login (102 or 104).
+// The dialog procedures of the long operations and the login: the transfer dialog (template 9) of
+// the store and drop, which holds its worker while it asks whether to cancel, and of the load, which
+// lets it run on; the DBA login (102 or 104).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ inline constexpr int kOverallBar = 1003;
 inline constexpr int kCancelButton = 2;
 
 intptr_t StoreDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t LoadDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t DbaLoginDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The library's text in the language of the working state.

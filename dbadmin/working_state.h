@@ -15,7 +15,9 @@ struct WorkingState {
     std::string loadFolder;
     std::string dbaUser;
     std::string dbaPassword;
-    std::string dialogCaption;  // the next progress dialog's
+    std::string dialogCaption;     // the next progress dialog's
+    std::string storeTableFilter;  // the one table a store copies; empty: every table
+    std::string loadFileFilter;    // the one table file a load copies; empty: every file
     // The catalogues connected so far, by DSN file and list: a call naming another connects that one.
     std::set<std::string> connectedCatalogues;
     bool oracleKind = false;

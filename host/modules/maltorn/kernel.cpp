@@ -60,6 +60,7 @@ Kernel::Kernel(Host& host) : host_(host) {
     maltorn.Add<maltorn::s_MM_RegisterArena_, &Kernel::RegisterArena>();
     maltorn.Add<maltorn::s_MM_UnRegisterArena_, &Kernel::UnRegisterArena>();
     maltorn.Add<maltorn::s_DBF_GetRecCount_, &DbfRecordCount>();
+    maltorn.Add<maltorn::s_Sys_Random_, &Kernel::SysRandom>();
     host.system().SetHostExport(kHostExecutable, "s_InitWindow", reinterpret_cast<void*>(&InitWindow));
     // Host modules that a module binds by descriptor before it calls them.
     for (const char* module : {"BELTRO", "NUBRAL", "NORGAI", "NORGAF"}) host.linker().HostModule(module);
@@ -94,6 +95,11 @@ int Kernel::RegisterCmdFun(const char* module, maltorn::CommandCallback callback
     if (module == nullptr) return 0;
     Current().commandCallbacks_[module] = callback;
     return 1;
+}
+
+int32_t Kernel::SysRandom() {
+    Kernel& kernel = Current();
+    return kernel.random_ ? *kernel.random_ : static_cast<int32_t>(kernel.generator_());
 }
 
 int Kernel::LinkPicReg(const char*, PIC* const*) { return 1; }

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     const ModuleExports* Arena(const std::string& name) const;
     // The fail-to-load switch: loading the module by its descriptor answers 0 from now on.
     void RefuseLoading(const std::string& module) { refused_.insert(module); }
+    // The value s_Sys_Random_ answers from now on; until one is set, the generator's next.
+    void SetRandom(int32_t value) { random_ = value; }
 
     // Procedure bodies, reached through the linker.
     static SystemInfo* GetDornInfo();
@@ -45,6 +49,7 @@ public:
     static int UnloadModuleDescr(decl::maltorn::ModuleDescr* descriptor);
     static int RegisterArena(const ModuleExports* arena);
     static int UnRegisterArena(const ModuleExports* arena);
+    static int32_t SysRandom();
 
 private:
     Host& host_;
@@ -54,6 +59,8 @@ private:
     std::map<std::string, std::vector<PIC*>, CaseLess> linkedDictionaries_;
     std::map<std::string, std::unique_ptr<decl::maltorn::ModuleDescr>, CaseLess> descriptors_;
     std::set<std::string, CaseLess> refused_;
+    std::optional<int32_t> random_;
+    std::mt19937 generator_{std::random_device{}()};
 };
 
 }  // namespace velta::host

@@ -9,6 +9,7 @@ namespace velta::maltorn {
 inline rt::Proxy<decl::maltorn::s_GetDornInfo_> s_GetDornInfo_;
 inline rt::Proxy<decl::maltorn::s_SysMsgBox_> s_SysMsgBox_;
 inline rt::Proxy<decl::maltorn::s_GetSrvDateTime_> s_GetSrvDateTime_;
+inline rt::Proxy<decl::maltorn::s_Sys_Random_> s_Sys_Random_;
 inline rt::Proxy<decl::maltorn::s_MM_RegisterCmdFun_> s_MM_RegisterCmdFun_;
 inline rt::Proxy<decl::maltorn::s_MM_LinkPicReg_> s_MM_LinkPicReg_;
 inline rt::Proxy<decl::maltorn::s_MM_LoadModule_> s_MM_LoadModule_;

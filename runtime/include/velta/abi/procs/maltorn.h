@@ -12,6 +12,8 @@ VELTA_PROCEDURE(MALTORN, s_GetDornInfo_, SystemInfo*());
 VELTA_PROCEDURE(MALTORN, s_SysMsgBox_, int(const char* title, const char* text));
 // The database server's date (platform day number); the argument is not read.
 VELTA_PROCEDURE(MALTORN, s_GetSrvDateTime_, uint16_t(int reserved));
+// A random value of the kernel's generator.
+VELTA_PROCEDURE(MALTORN, s_Sys_Random_, int32_t());
 // Runs the statements of a script file on the server; non-zero when they ran.
 VELTA_PROCEDURE(MALTORN, s_SQL_ExecuteScriptFile_, uint8_t(const char* path));
 VELTA_PROCEDURE(MALTORN, s_OpenBase_, int(TableDescr* table, int argument, int mode, const char* module));

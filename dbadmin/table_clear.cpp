@@ -1,0 +1,82 @@
+#include "table_clear.h"
+
+#include <filesystem>
+
+#include "boxes.h"
+#include "catalogue_connection.h"
+#include "long_operation.h"
+#include "odbc_stmt.h"
+#include "paths.h"
+#include "progress_dialogs.h"
+#include "result_codes.h"
+#include "table_file.h"
+#include "velta/system_access.h"
+#include "working_state.h"
+
+namespace velta::penrook {
+
+namespace {
+
+constexpr int kFirmText = 1004;
+constexpr int kOperationLabel = 1006;
+constexpr int kTableLabel = 1007;
+
+std::string UnderRoot(const std::string& root, const char* part) {
+    const bool separated = !root.empty() && (root.back() == '\\' || root.back() == '/');
+    return root + (separated ? "" : "\\") + part;
+}
+
+}  // namespace
+
+int ClearTableFile(const std::string& path) {
+    const std::filesystem::path file = ResolvePath(path);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return 0;
+    TableFile table;
+    TableShape shape;
+    if (!table.Open(file, shape)) return -1;
+    OdbcStmt remove;
+    const bool emptied = SQL_SUCCEEDED(remove.Alloc(table.Handle())) && Ran(remove.ExecDirect(table.DeleteText()));
+    return emptied ? 0 : -1;
+}
+
+void ClearTablesWorker(const std::string& rootFolder) {
+    if (!WaitForStart()) return;
+    if (const int connected =
+            ConnectFromDsnFile(ProgressDialog(), UnderRoot(rootFolder, "Dos\\root.dsn"), UnderRoot(rootFolder, "Dat"));
+        connected != kDone)
+        return EndProgress(connected);
+    ForEachFirmDsn(ProgressDialog(), rootFolder);
+    bool failed = false;
+    for (const char* file : {"MDBASES.DT", "SDBDCL.DT"}) {
+        ShowProgressText(kFirmText, "Root");
+        ShowProgressText(kCurrentText, file);
+        const std::string path = UnderRoot(UnderRoot(rootFolder, "DAT"), file);
+        if (ClearTableFile(path) != 0) {
+            ShowBox("Ошибка очистки таблицы " + path, "Ошибка", kBoxIconError);
+            failed = true;
+        }
+    }
+    EndProgress(failed ? kMissingOrNotCreated : kDone);
+}
+
+intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    const SystemApi* system = rt::Sys();
+    switch (message) {
+        case kWmInitDialog:
+            system->SetWindowText(dialog, Localised("Очистка таблиц", "Очищення таблиць"));
+            system->SetWindowText(system->GetDlgItem(dialog, kOperationLabel),
+                                  Localised("Очистка таблиц предприятия:", "Очищення таблиць підприємства:"));
+            system->SetWindowText(system->GetDlgItem(dialog, kTableLabel), Localised("Таблица:", "Таблиця:"));
+            ProgressOpened(dialog);
+            return 1;
+        case kEndProgress:
+            ProgressClosed();
+            system->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace velta::penrook

@@ -1,0 +1,171 @@
+// Application users written by CreateVeltaUser on the general catalogue's tables, on the SQLite
+// driver and on PostgreSQL, whose unquoted names are folded to lower case.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exports.h"
+#include "host_fixture.h"
+#include "maltorn/kernel.h"
+#include "odbc_statements.h"
+#include "odbc_testbed.h"
+#include "postgres_testbed.h"
+#include "velta/abi/procs/maltorn.h"
+#include "working_state.h"
+
+namespace velta::penrook {
+namespace {
+
+constexpr const char* kBlockOfAdm1n = "1a0000000000feffffff103e60ae817509214727cff8b7913e6f";
+
+// The catalogue's server as a test reaches it.
+struct Server {
+    std::string dataSource;
+    std::string user;
+    std::string password;
+    std::string blockType;
+    std::string hexOfBlock;  // an expression of the column pu.publk as lower-case hexadecimal digits
+    bool foldsToLower;       // the server folds unquoted names to lower case
+};
+
+class AppUsers : public test::HostTest {
+protected:
+    void SetUp() override {
+        StartHost();
+        root_ = Host().config().dataRoot / "root";
+        std::filesystem::create_directories(root_ / "DOS");
+        std::filesystem::create_directories(root_ / "DAT");
+        std::filesystem::create_directories(root_ / "wmero");
+        std::filesystem::create_directory_symlink(Host().config().platformDir, root_ / "wmero" / "bin");
+    }
+
+    Server Sqlite() {
+        const std::filesystem::path database = root_ / "catalogue.sqlite";
+        odbc_.AddSqliteDataSource("velta_catalogue", database);
+        WriteDsnFile("SQLite3", "velta_catalogue", "Database=" + database.string() + "\n");
+        return {"velta_catalogue", "", "", "blob", "lower(hex(publk))", false};
+    }
+    Server Postgres() {
+        const testbed::PostgresServer server = testbed::RunningPostgres();
+        odbc_.AddPostgresDataSource("velta_pg");
+        WriteDsnFile("PostgreSQL Unicode", "velta_pg",
+                     "Servername=" + server.host + "\nPort=" + server.port + "\nDatabase=" + server.database + "\n");
+        State().dbaUser = server.user;
+        State().dbaPassword = server.password;
+        return {"velta_pg", server.user, server.password, "bytea", "encode(publk, 'hex')", true};
+    }
+    void WriteDsnFile(const std::string& driver, const std::string& dataSource, const std::string& odbcLines) {
+        std::ofstream(root_ / "DOS" / "ROOT.DSN") << "[DRIVER]\nDRIVER=MERO.MSS\nDATASOURCE=" << dataSource
+                                                  << "\nSERVERDSN=sysdb\n[ODBC]\nDRIVER=" << driver << "\n"
+                                                  << odbcLines;
+    }
+    // The catalogue's tables under the names the server keeps for the platform's, users 1 and 2 and
+    // firms 4 and 9.
+    static void MakeTables(const Server& server, const std::string& blockColumn = ", \"PUBlk\" ") {
+        std::vector<std::string> statements = {
+            "drop table if exists \"User\"",
+            "drop table if exists \"PU\"",
+            "drop table if exists \"UserToRole\"",
+            "drop table if exists \"Firm\"",
+            std::string("create table \"User\" (\"User_Rcd\" integer, \"User_Grp\" integer, ") +
+                "\"User_Nm\" varchar(32), \"User_FIO\" varchar(50))",
+            "create table \"PU\" (\"PU_Rcd\" integer, \"PU_PwdDate\" date" +
+                (blockColumn.empty() ? std::string() : blockColumn + server.blockType) + ")",
+            std::string("create table \"UserToRole\" (\"User_Rcd\" integer, \"UserRole_Rcd\" integer, ") +
+                "\"UserRole_Firm\" integer, \"URLink_Flg\" smallint default 1)",
+            "create table \"Firm\" (\"Firm_Rcd\" integer)",
+            "insert into \"Firm\" values (9)",
+            "insert into \"Firm\" values (4)",
+            "insert into \"User\" values (1, 1, 'anna', 'Анна')",
+            "insert into \"User\" values (2, 1, 'boris', '')"};
+        if (server.foldsToLower)
+            for (std::string& statement : statements)
+                for (char& c : statement) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        testbed::ExecuteOn(server.dataSource, server.user, server.password, statements);
+    }
+    std::vector<std::string> Rows(const Server& server, const std::string& query) {
+        return testbed::QueryColumn(server.dataSource, server.user, server.password, query);
+    }
+    std::vector<std::string> Users(const Server& server) {
+        return Rows(server,
+                    "select user_rcd || ' ' || user_grp || ' ' || user_nm || ' ' || user_fio from \"user\" "
+                    "order by user_rcd");
+    }
+    std::vector<std::string> AccessRows(const Server& server) {
+        return Rows(server,
+                    "select user_rcd || ' ' || userrole_rcd || ' ' || userrole_firm || ' ' || urlink_flg "
+                    "from usertorole order by userrole_firm");
+    }
+    int Create(const char* user, const char* password = "Adm1n") {
+        return CreateVeltaUser(nullptr, root_.c_str(), user, password, "Администратор");
+    }
+
+    testbed::IsolatedOdbc odbc_;
+    std::filesystem::path root_;
+};
+
+TEST_F(AppUsers, ANewUserGetsTheNextRecordItsBlockAndARowPerFirm) {
+    const std::function<Server()> servers[] = {[this] { return Sqlite(); }, [this] { return Postgres(); }};
+    for (const auto& serverOf : servers) {
+        const Server server = serverOf();
+        MakeTables(server);
+        Host().kernel().SetRandom(-2);
+        State().connectedCatalogues.clear();
+        EXPECT_EQ(Create("admin"), 0) << server.dataSource;
+        EXPECT_EQ(Users(server),
+                  (std::vector<std::string>{"1 1 anna Анна", "2 1 boris ", "3 -2147483647 admin Администратор"}))
+            << server.dataSource;
+        EXPECT_EQ(Rows(server, "select pu_rcd || ' ' || " + server.hexOfBlock + " from pu"),
+                  std::vector<std::string>{std::string("3 ") + kBlockOfAdm1n})
+            << server.dataSource;
+        EXPECT_EQ(Rows(server, "select count(*) from pu where pu_pwddate is not null"), std::vector<std::string>{"1"});
+        EXPECT_EQ(AccessRows(server),
+                  (std::vector<std::string>{"3 -2147483647 0 0", "3 -2147483647 4 0", "3 -2147483647 9 0"}))
+            << server.dataSource;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << server.dataSource;
+    }
+}
+
+TEST_F(AppUsers, AKnownNameKeepsItsRecordAndGetsItsBlockAndRowsAnew) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    testbed::ExecuteOn(server.dataSource, "", "",
+                       {"insert into pu values (2, '2020-01-01', x'00')",
+                        "insert into usertorole values (2, "
+                        "-2147483647, 4, 1)"});
+    Host().kernel().SetRandom(-2);
+    EXPECT_EQ(Create("boris", "new"), 0);
+    EXPECT_EQ(Users(server), (std::vector<std::string>{"1 1 anna Анна", "2 1 boris "}));
+    EXPECT_EQ(Rows(server, "select pu_rcd || ' ' || (pu_pwddate > '2020-01-01') || ' ' || length(publk) from pu"),
+              std::vector<std::string>{"2 1 26"});
+    EXPECT_EQ(AccessRows(server),
+              (std::vector<std::string>{"2 -2147483647 0 0", "2 -2147483647 4 0", "2 -2147483647 9 0"}));
+}
+
+TEST_F(AppUsers, WithoutTheKernelsSaltTheBlockTakesOneOfTheSystem) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    Host().linker().HostModule("MALTORN").Remove(decl::maltorn::s_Sys_Random_::kName);
+    EXPECT_EQ(Create("admin"), 0);
+    const std::vector<std::string> salt = Rows(server, "select substr(" + server.hexOfBlock + ", 13, 8) from pu");
+    ASSERT_EQ(salt.size(), 1U);
+    EXPECT_NE(salt[0], "00000000");
+}
+
+TEST_F(AppUsers, AFailedBlockStoreWritesNothingAndAnswers1002) {
+    const Server server = Sqlite();
+    MakeTables(server, "");
+    EXPECT_EQ(Create("admin"), 1002);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error | s_PBL_MD5_\n!PutBlock( PU )\nError: 1"});
+    EXPECT_EQ(Users(server), (std::vector<std::string>{"1 1 anna Анна", "2 1 boris "}));
+    EXPECT_EQ(Rows(server, "select count(*) from pu"), std::vector<std::string>{"0"});
+    EXPECT_EQ(AccessRows(server), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velta::penrook
