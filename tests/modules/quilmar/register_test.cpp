@@ -263,6 +263,9 @@ TEST_F(ItemEditorTest, TheEditorsOwnLevelsWinAndCancelLeavesTheCallersMap) {
     EXPECT_EQ(Run({L(0, 28, 20)}, {L(0, 28, 10), L(1, 29, 11)}), "0; 0 28 20 0 1 L0; 1 29 11 0 1 L1");
     Script().Press(kEventEsc);
     EXPECT_EQ(Run({}, {L(0, 28, 10)}), "2; 0 28 10 0 1 L0");
+    // Levels are the keys: custom kinds 1001 and 1257, alike in their low byte, stay two levels.
+    Script().Press(kEventOk);
+    EXPECT_EQ(Run({}, {L(0, 1001, 10), L(1, 1257, 11)}), "0; 0 1001 10 0 1 L0; 1 1257 11 0 1 L1");
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
 }
 
