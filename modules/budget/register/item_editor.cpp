@@ -128,7 +128,8 @@ void CXAnlEdt::UpdateOkState() {
     int32_t records = 0, empty = 0;
     if (current == 0 || anyLevel_ != 0 || currentFilled) {
         ok = true;
-        for (int more = rt::XTop(Base()); more != 0; more = rt::XNext(Base())) {
+        rt::XTop(Base());
+        while (rt::XNext(Base()) != 0) {
             ++records;
             if (currentFilled && rt::XBookmark(Base()) == current) continue;
             if (RowFilled()) continue;

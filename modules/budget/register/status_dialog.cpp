@@ -31,6 +31,9 @@ int CSelvanCStatWindow::OnEvent(int event, intptr_t /*argument*/) {
             if ((*options & kApprovedBit) != 0) *status_ = 1;
             IMeroWindow_EndFrame(this, kEventOk);
             return 0;
+        case kEventEsc:
+            IMeroWindow_EndFrame(this, kEventCancel);
+            return 0;
         default:
             return 0;
     }

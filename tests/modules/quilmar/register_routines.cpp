@@ -1,16 +1,20 @@
 #include "register_routines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "date_rec.h"
 #include "form_runs.h"
 #include "full_bdj.h"
 #include "item_editor.h"
+#include "postings_view.h"
 #include "report_engine.h"
 #include "status_dialog.h"
 #include "velta/module.h"
+#include "velta/tables.h"
 
 namespace velta::test_quilmar {
 
@@ -103,6 +107,49 @@ int32_t ItemEditor(const test_quilmar_register::ItemLevel* preset, int32_t prese
     return answer;
 }
 
+void WriteOut(const std::string& text, char* out, uint32_t size) { CopyText(out, size, text.c_str()); }
+
+int32_t PostingLists(const int32_t* bookmarks, int32_t n, uint32_t serverType, char* out, uint32_t size) {
+    const bdj::PostingBookmarks postings(bookmarks, bookmarks + n);
+    std::string text;
+    for (const std::string& list : bdj::PostingBookmarkLists(postings, serverType)) {
+        const size_t count = static_cast<size_t>(std::count(list.begin(), list.end(), ',')) + 1;
+        text += (text.empty() ? "" : "; ") + std::to_string(count) + " " + list.substr(0, list.find(',')) + ".." +
+                list.substr(list.rfind(',') + 1);
+    }
+    WriteOut(text, out, size);
+    return 1;
+}
+
+std::string ShownRow(TableDescr* shown) {
+    const auto text = [shown](int column) {
+        return std::string(static_cast<const char*>(shown->fields[column]->storage));
+    };
+    int32_t bookmark = 0;
+    int64_t sum = 0;
+    std::memcpy(&bookmark, shown->fields[0]->storage, sizeof bookmark);
+    std::memcpy(&sum, shown->fields[7]->storage, sizeof sum);
+    return std::to_string(bookmark) + " " + std::to_string(sum) + " " + text(14) + " " + text(15) + " " + text(16) +
+           " " + text(13) + "\n";
+}
+
+int32_t PostingsView(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size) {
+    const bdj::PostingBookmarks postings(bookmarks, bookmarks + n);
+    bdj::CSelvanCPrwView view(budget, &postings);
+    view.OnEvent(kEventOpened, 0);
+    view.OnEvent(bdj::CSelvanCPrwView::kFill, 0);
+    std::string text = "filled " + std::to_string(view.Shown() != nullptr ? 1 : 0) + " decimals " +
+                       std::to_string(view.SumDecimals()) + "\n";
+    if (view.Shown() != nullptr) {
+        rt::XTop(view.Shown());
+        while (rt::XNext(view.Shown()) != 0) text += ShownRow(view.Shown());
+    }
+    view.OnEvent(kEventClosing, 0);
+    text += "closed decimals " + std::to_string(view.SumDecimals());
+    WriteOut(text, out, size);
+    return 1;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
@@ -113,6 +160,8 @@ std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
         ExportOf<test_quilmar_register::f_ViewModeReadOnly_>(ViewModeReadOnly),
         ExportOf<test_quilmar_register::f_StatusDialog_>(StatusDialog),
         ExportOf<test_quilmar_register::f_ItemEditor_>(ItemEditor),
+        ExportOf<test_quilmar_register::f_PostingLists_>(PostingLists),
+        ExportOf<test_quilmar_register::f_PostingsView_>(PostingsView),
     };
 }
 

@@ -47,4 +47,14 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ItemEditor_,
                 int32_t(const ItemLevel* preset, int32_t presetCount, const ItemLevel* given, int32_t givenCount,
                         int32_t mode, int32_t anyLevel, ItemLevel* out, int32_t* count));
 
+// The statement lists of the postings view for the bookmarks on the server type: per list "count
+// first..last", joined by "; ".
+VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingLists_,
+                int32_t(const int32_t* bookmarks, int32_t n, uint32_t serverType, char* out, uint32_t size));
+// The postings view of the budget over the bookmarks, opened (60101), filled (8894) and closed (60102)
+// without a form: "filled <0|1> decimals <d>", one line per shown row ("<bookmark> <sum> <document>
+// <debit> <credit> <currency>") and "closed decimals <d>".
+VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsView_,
+                int32_t(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size));
+
 }  // namespace velta::decl::test_quilmar_register

@@ -2,6 +2,7 @@
 // an opened budget, the small dialogs and the analytic item editor.
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "quilmar_fixture.h"
 #include "register_routines_exports.h"
 #include "routines_exports.h"
+#include "storage/schema_files.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/weskas.h"
@@ -22,7 +24,10 @@ namespace reg = decl::test_quilmar_register;
 
 class BudgetRegisterTest : public QuilmarTest {
 protected:
-    void SetUp() override { Start("TestQuilmarRoutines"); }
+    void SetUp() override {
+        Start("TestQuilmarRoutines");
+        if (HasFailure()) std::cerr << Host().transcript().Render();
+    }
     host::UiScript& Script() { return Host().windows().script(); }
     uint16_t Number(int32_t day, int32_t month, int32_t year) {
         test_quilmar_routines::DateParts parts;
@@ -141,14 +146,16 @@ TEST_F(BudgetRegisterTest, TheStatusDialogShowsTheStatusAndStoresTheChosenOne) {
                           {"option 2 chosen", 0, "1", "2", 1, 1},
                           {"option 1 chosen", 1, "2", "1", 1, 0},
                           {"both bits give status 1", 0, "1", "3", 1, 1},
-                          {"another status is kept without a bit", 7, "0", nullptr, 1, 7}};
+                          {"another status is kept without a bit", 7, "0", nullptr, 1, 7},
+                          {"cancelled", 0, "1", "2", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Script().ExpectText("work", c.shown);
         if (c.chosen != nullptr) Script().Type("work", c.chosen);
-        Script().Press(kEventOk);
+        const bool cancelled = std::string(c.what) == "cancelled";
+        Script().Press(cancelled ? kEventEsc : kEventOk);
         uint8_t status = c.status;
-        EXPECT_EQ(Call<reg::f_StatusDialog_>(&status, c.mode), kEventOk);
+        EXPECT_EQ(Call<reg::f_StatusDialog_>(&status, c.mode), cancelled ? kEventCancel : kEventOk);
         EXPECT_EQ(status, c.stored);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
@@ -279,6 +286,58 @@ TEST_F(ItemEditorTest, AnItemTheDictionaryLacksShowsMarkersOrEmptiesTheRowsAfter
     Script().Select("grid", 2).ExpectText("code", "").Press(kEventEsc);
     EXPECT_EQ(Run({}, {L(0, 28, 999), L(1, 29, 11)}, 2), "2; 0 28 999 0 1 L0; 1 29 11 0 1 L1");
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
+class PostingsViewTest : public BudgetRegisterTest {
+protected:
+    void SetUp() override {
+        BudgetRegisterTest::SetUp();
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO Srd (Srd_CdDoc, Srd_DocRcd, Srd_Rcd, Srd_OprNm, Srd_DocNmr) VALUES (31, 1, 1, 'Оплата', "
+            "'П-1');"
+            "INSERT INTO SDoc (SDoc_Rcd, SDoc_NmShort) VALUES (31, 'ПД');"
+            "INSERT INTO SprPls (SprPls_Rcd, SprPls_Sch) VALUES (301, '2311'), (302, '6211');"
+            "INSERT INTO Svl (Svl_Rcd, Svl_Cd) VALUES (1, 'UAH');"
+            "INSERT INTO SrdPrw (bookmark, Srd_Rcd, Srd_CdDoc, Prw_Dt, Prw_Kt, Prw_Val, Prw_ValCur, Prw_Sm) VALUES "
+            "(5, 1, 31, 301, 302, 1, 1, 12.346), (7, 1, 31, 302, 301, 1, 1, 3);");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    std::string View(const std::vector<int32_t>& bookmarks) {
+        char text[1024] = {};
+        Call<reg::f_PostingsView_>(700, bookmarks.data(), static_cast<int32_t>(bookmarks.size()), text,
+                                   uint32_t{sizeof text});
+        return text;
+    }
+};
+
+TEST_F(PostingsViewTest, APostingIsShownAsOftenAsTheCellHoldsIt) {
+    EXPECT_EQ(View({7, 5, 5, 9, 5}),
+              "filled 1 decimals 2\n"
+              "5 1235 ПД 2311 6211 UAH\n5 1235 ПД 2311 6211 UAH\n5 1235 ПД 2311 6211 UAH\n"
+              "7 300 ПД 6211 2311 UAH\n"
+              "closed decimals 6");
+    EXPECT_EQ(View({}), "filled 0 decimals 6\nclosed decimals 6");
+}
+
+// Server type 2 refuses lists of more than 999: each statement takes at most 999 bookmarks, a bookmark
+// held twice counts once; type 1 keeps one statement.
+TEST_F(PostingsViewTest, ServerTypeTwoReadsTheBookmarksInListsOfAtMost999) {
+    std::vector<int32_t> bookmarks;
+    for (int32_t bookmark = 1; bookmark <= 1001; ++bookmark) bookmarks.push_back(bookmark);
+    bookmarks.push_back(999);
+    struct Case {
+        uint32_t serverType;
+        const char* lists;
+    };
+    const Case cases[] = {{1, "1001 1..1001"}, {2, "999 1..999; 2 1000..1001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serverType);
+        char text[256] = {};
+        Call<reg::f_PostingLists_>(bookmarks.data(), static_cast<int32_t>(bookmarks.size()), c.serverType, text,
+                                   uint32_t{sizeof text});
+        EXPECT_STREQ(text, c.lists);
+    }
 }
 
 }  // namespace
