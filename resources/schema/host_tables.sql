@@ -112,7 +112,7 @@ CREATE INDEX XAnl_ByCode ON XANL (XAnl_CdCrd, XANL_OWN, XANL_CD);
 -- The posting state of documents (1 posted in part, 2 in full; no row: not posted), by document code
 -- and id, a document posted row by row with its row in Srd_Cdopr: one row per document.
 CREATE TABLE Srd (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd INTEGER, Srd_Cdopr INTEGER DEFAULT 0,
-  Srd_Stt INTEGER);
+  Srd_Stt INTEGER, Srd_Rcd INTEGER, Srd_OprNm TEXT COLLATE VNOCASE, Srd_DocNmr TEXT COLLATE VNOCASE);
 CREATE UNIQUE INDEX Srd_ByDocument ON Srd (Srd_CdDoc, Srd_DocRcd, Srd_Cdopr);
 -- PELDOR's postings generated for the document at hand, and the ledger's postings of stored
 -- documents (a document posted row by row keeps the row in Srd_Cdopr, its site in Srd_CdSte).
@@ -127,6 +127,8 @@ CREATE TABLE SrdPrw (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd
   Prw_PostCode INTEGER DEFAULT 0, Prw_Mask INTEGER DEFAULT 0);
 CREATE INDEX SrdPrw_ByDate ON SrdPrw (Srd_Stt, Srd_Dat);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
+-- The chart of accounts, as the postings view names a posting's accounts.
+CREATE TABLE SprPls (bookmark INTEGER PRIMARY KEY, SprPls_Rcd INTEGER, SprPls_Sch TEXT COLLATE VNOCASE);
 CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
   JR_Nm TEXT COLLATE VNOCASE, JR_Cd TEXT COLLATE VNOCASE);
 -- Scripted host behaviour: journal rights PORVEK6 refuses, and the edits the payment editor saves.

@@ -53,6 +53,7 @@ WindowLibrary::WindowLibrary(Host& host) : host_(host), lists_(host.linker().Hos
     kavune.Add<kavune::f_Hint_, &WindowLibrary::Hint>();
     kavune.Add<kavune::f_HintPrevSelect_, &WindowLibrary::HintPrevSelect>();
     kavune.Add<kavune::s_SetRecordStyle_, &WindowLibrary::SetRecordStyle>();
+    kavune.Add<kavune::s_RegisterStyle_, &WindowLibrary::RegisterStyle>();
     host.system().SetHostExport(kLibraryImage, "GetProtInterface",
                                 reinterpret_cast<void*>(&WindowLibrary::GetProtInterface));
 }
@@ -239,6 +240,12 @@ int WindowLibrary::TakeProtocolAnswer(int otherwise) {
 // Headless grids draw nothing: the call log keeps the style asked for.
 int WindowLibrary::SetRecordStyle(int, uint32_t grid, int style) {
     CurrentHost().windows().RecordStyle(grid, style);
+    return 1;
+}
+
+int WindowLibrary::RegisterStyle(const char* name, uint32_t style, const kavune::RecordStyle* record) {
+    if (name == nullptr || record == nullptr) return 0;
+    CurrentHost().windowLibrary().styles_.push_back({name, style, *record});
     return 1;
 }
 

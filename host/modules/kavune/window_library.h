@@ -16,6 +16,13 @@ namespace velta::host {
 
 class Host;
 
+// A record style as registered, in order of registration.
+struct RegisteredStyle {
+    std::string name;
+    uint32_t style = 0;
+    decl::kavune::RecordStyle record{};
+};
+
 struct ProtocolRecord {
     int action = 0;
     int docType = 0;
@@ -28,6 +35,7 @@ public:
     explicit WindowLibrary(Host& host);
 
     const std::vector<ProtocolRecord>& protocol() const { return protocol_; }
+    const std::vector<RegisteredStyle>& styles() const { return styles_; }
     DataSourceLists& lists() { return lists_; }
     // The answer the user gives the next shown hint window (a protocol that offers a choice); without
     // one queued the window answers `otherwise`.
@@ -68,12 +76,15 @@ public:
     static int Hint(int number);
     static int HintPrevSelect();
     static int SetRecordStyle(int reserved, uint32_t grid, int style);
+    // Headless grids draw nothing: the style is kept as registered.
+    static int RegisterStyle(const char* name, uint32_t style, const decl::kavune::RecordStyle* record);
     static HRESULT GetProtInterface(IMeroProtocol** out);
 
 private:
     Host& host_;
     DataSourceLists lists_;
     std::vector<ProtocolRecord> protocol_;
+    std::vector<RegisteredStyle> styles_;
     std::deque<int> protocolAnswers_;
     std::vector<std::string> hintSets_;  // the selected set last
 };

@@ -40,6 +40,8 @@ public:
     const std::string& FormatLong(int form);
     // The kernel's month name of the record's month in that form, kept in the record.
     const char* MonthName(int form);
+    // The month name the last long format or caption wrote; empty before any.
+    const char* LastMonthName() const { return monthName_; }
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
@@ -51,6 +53,7 @@ private:
     uint16_t year_ = 0;
     uint16_t number_ = 0;
     std::string text_;
+    // Cleared, so that a text formatted while the kernel gives no month name shows none.
     char monthName_[decl::maltorn::kMonthNameBytes] = {};
 };
 

@@ -38,6 +38,8 @@ constexpr int32_t kSumDecimals = 6;
 
 // Raised by every engine made, never lowered.
 std::atomic<uint32_t> g_enginesMade{0};
+// The engines alive; made and destroyed on the user-interface thread only.
+int32_t g_livingBuilders = 0;
 
 int32_t LongOf(FieldHolder& holder) { return FldRef_GetLong(FldRef{&holder}); }
 void SetLong(FieldHolder& holder, int32_t value) { FldRef_SetLong(FldRef{&holder}, value); }
@@ -70,13 +72,16 @@ CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32()
       planSum_("BdjP_Sm", kSumDecimals),
       planNote_(FieldOf(g_bdjParamTable, "BdjP_Add")),
       adjustment_(FieldOf(g_bdjParamTable, "BdjK_Rcd")),
-      analytics_("BdjP_Anl", 0) {}
+      analytics_("BdjP_Anl", 0) {
+    ++g_livingBuilders;
+}
 
 CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32(TBdjData* model, int32_t budget) : CBldBdjTreeAndCrc32() {
     LoadBudget(model, budget, 0);
 }
 
 CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
+    --g_livingBuilders;
     model_ = nullptr;
     sums_.clear();
     accounts_.Close();
@@ -87,6 +92,8 @@ CBldBdjTreeAndCrc32::~CBldBdjTreeAndCrc32() {
     CloseReportBase();
     ClearReportTables(0);
 }
+
+int32_t LivingTreeBuilders() { return g_livingBuilders; }
 
 std::string CBldBdjTreeAndCrc32::NumberedName(const char* literal) const { return literal + std::to_string(number_); }
 

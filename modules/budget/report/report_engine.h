@@ -261,4 +261,8 @@ private:
     std::map<int32_t, UnionItem> pathMap_;
 };
 
+// How many tree builders are alive: the windows' members and the local builders of the import and the
+// matching runs.
+int32_t LivingTreeBuilders();
+
 }  // namespace velta::budget

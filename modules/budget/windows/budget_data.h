@@ -68,7 +68,7 @@ public:
     // the horizon.
     bool BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8_t showFact);
     // Destroys the grid's record set when one was made; nothing else changes.
-    void ReleaseGrid();
+    void DropColumnGrid();
     // Binds each shown column's display field to its cell in the grid's total line, shows the column
     // and captions its control with the grid's caption of it followed by "XX".
     void BindColumnFields(MeroBFrame* frame, uint32_t gridControl);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Quilmar_statements.h"
+#include "cell_styles.h"
 #include "level_builder.h"
 #include "link_rules.h"
 #include "plan_commit.h"
@@ -34,7 +35,9 @@ bool HasLevelLoader(uint16_t kind) {
 }  // namespace
 
 CFullBdj::CFullBdj(int32_t budget, int32_t structure, const char* form)
-    : MeroBFrame(form, &rt::g_meroModule), structure_(structure), header_(budget, structure), budget_(budget) {}
+    : MeroBFrame(form, &rt::g_meroModule), structure_(structure), header_(budget, structure), budget_(budget) {
+    RegisterCellStyles();
+}
 
 CFullBdj::~CFullBdj() {
     if (dataLoaded_ || locked_ || opened_) CloseSums();
@@ -126,7 +129,8 @@ bool CFullBdj::UndoStack_CommitCellObjects() {
 
 void CFullBdj::FillRcvMap(TAnlStrMap& map) const {
     // The receivers are in tree level order, which the level filter names.
-    for (size_t level = 0; level < levels_.size(); ++level) map[static_cast<uint8_t>(level)] = levels_[level].second;
+    for (size_t level = 0; level < levels_.size(); ++level)
+        map[static_cast<uint8_t>(level)].Init(levels_[level].second.number, 0, 0, levels_[level].second.name, 0);
 }
 
 }  // namespace velta::budget

@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "anl_items.h"
 #include "budget_data.h"
 #include "budget_header.h"
 #include "date_rec.h"
 #include "field_holders.h"
 #include "full_tree.h"
 #include "level_loader.h"
+#include "rcv_item.h"
 #include "report_engine.h"
 #include "undo_stack.h"
 #include "velta/form_frame.h"
@@ -29,13 +31,6 @@ struct PrescanInput;
 struct PrescanSettings;
 struct WindowPrescan;
 
-// A receiver of the budget structure: its analytics kind and name.
-struct TRcvItem {
-    uint16_t kind = 0;
-    std::string name;
-};
-// Tree level -> the receiver of that level, as the analytic card editor takes it.
-using TAnlStrMap = std::map<uint8_t, TRcvItem>;
 // Receiver kind -> (place flag, analytic record); flag 1 is saved.
 using PlacementMap = std::map<uint16_t, std::pair<int32_t, int32_t>>;
 
@@ -157,7 +152,7 @@ public:
     std::unordered_set<uint32_t>& AdjustedCells() { return adjustedCells_; }
     // The note of the cell, empty when it has none.
     std::string CellNote(uint32_t cellKey) const;
-    std::vector<std::pair<uint8_t, TRcvItem>>& Levels() { return levels_; }
+    RcvLevels& Levels() { return levels_; }
 
     UndoStack& GetUndoStack() { return *undo_; }
     void UndoStack_Clear() { undo_->Clear(); }
@@ -167,7 +162,7 @@ public:
     // write failed.
     bool UndoStack_CommitCellObjects();
 
-    // Every receiver of the structure under its tree level.
+    // The filter's items: every tree level with its receiver's kind and name and no item.
     void FillRcvMap(TAnlStrMap& map) const;
     // Marks that the data model read the budget and built its grid, which the window then releases.
     void SetDataLoaded() { dataLoaded_ = true; }
@@ -221,7 +216,7 @@ private:
 
     int32_t structure_;
     std::unique_ptr<UndoStack> undo_ = std::make_unique<UndoStack>();
-    std::vector<std::pair<uint8_t, TRcvItem>> levels_;
+    RcvLevels levels_;
     bool dataLoaded_ = false;
     bool newBudget_ = false;
     ViewMode viewMode_ = ViewMode::kNormal;

@@ -109,7 +109,7 @@ ControlledBudgetLinker CFullBdj::MakeLinker() const {
     ControlledBudgetLinker linker(controlBudget_, budget_);
     if (budget_ == 0) {
         std::vector<uint16_t> receivers;
-        for (const auto& level : levels_) receivers.push_back(level.second.kind);
+        for (const auto& level : levels_) receivers.push_back(level.second.number);
         linker.SetEditedReceivers(receivers);
     }
     return linker;

@@ -233,7 +233,7 @@ void CFullBdj::CloseSums() {
     if (budget_ != 0) StoreDisplayFilter();
     DestroyOutline();
     if (dataLoaded_) {
-        data_.ReleaseGrid();
+        data_.DropColumnGrid();
         dataLoaded_ = false;
     }
     if (locked_) {

@@ -35,7 +35,7 @@ void TakeCurrency(uint8_t currency, FieldHolder& field) {
 
 }  // namespace
 
-TBdjData::~TBdjData() { ReleaseGrid(); }
+TBdjData::~TBdjData() { DropColumnGrid(); }
 
 void TBdjData::SetPeriodSetup(int32_t horizon, int32_t columnPeriod, uint16_t startDate) {
     horizon_ = horizon;
@@ -45,7 +45,7 @@ void TBdjData::SetPeriodSetup(int32_t horizon, int32_t columnPeriod, uint16_t st
 
 void TBdjData::SetCurrency(uint8_t currency) { currency_ = currency; }
 
-void TBdjData::ReleaseGrid() {
+void TBdjData::DropColumnGrid() {
     if (!gridCreated_) return;
     DsrDestroy(&grid_);
     gridCreated_ = false;
@@ -98,7 +98,7 @@ void TBdjData::RegisterPeriodColumn(int32_t kind, const TPeriod& period, int32_t
 bool TBdjData::BuildPeriodColumns(MeroBFrame* frame, uint32_t gridControl, uint8_t showFact) {
     if (horizon_ == 0 || columnPeriod_ == 0 || columnPeriod_ > horizon_) return false;
     showFact_ = showFact != 0;
-    ReleaseGrid();
+    DropColumnGrid();
     grid_ = {};
     const bool noGrid = frame == nullptr || gridControl == 0;
     if (!noGrid) {

@@ -1,8 +1,12 @@
 // The postings view of a budget cell (form "FIN\wBdjCPrwView"): the postings of a fact cell that the
-// full-budget window collected, shown for its budget. Its handler comes with the window's commands.
+// full-budget window collected, each shown as often as the cell holds it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "field_holders.h"
 #include "velta/abi/forms.h"
@@ -10,24 +14,56 @@
 
 namespace velta::budget {
 
+// The bookmarks of a cell's postings, each as often as the cell holds the posting.
+using PostingBookmarks = std::multiset<int32_t>;
+
 class CSelvanCPrwView final : public MeroBFrame {
 public:
     static constexpr char kForm[] = "FIN\\wBdjCPrwView";
     static constexpr int32_t kCurrencyChars = 3;
+    static constexpr int kFill = 8894;
 
-    // `postings` is the caller's set of the cell's postings, which it keeps while the view runs.
-    CSelvanCPrwView(int32_t budget, const void* postings);
+    // `postings` is the caller's, which it keeps while the view runs.
+    CSelvanCPrwView(int32_t budget, const PostingBookmarks* postings);
+    ~CSelvanCPrwView();
+    CSelvanCPrwView(const CSelvanCPrwView&) = delete;
+    CSelvanCPrwView& operator=(const CSelvanCPrwView&) = delete;
+
+    int OnEvent(int event, intptr_t argument) override;
 
     LocFDStr& CurrencyCode() { return currencyCode_; }  // "SVl_Cd"
     rt::TSimpleQuery& Statement() { return statement_; }
-    const void* Postings() const { return postings_; }
+    const PostingBookmarks* Postings() const { return postings_; }
     int32_t Budget() const { return budget_; }
+    // The shown rows' data set "sBdjPrw"; null until the view was filled.
+    TableDescr* Shown() const { return shown_; }
+
+    // The shown sum's decimals: 2 while the view is filled, 6 otherwise.
+    int32_t SumDecimals();
 
 private:
+    void Fill();
+    bool ReadRows(const std::string& list);
+    void DropShown();
+
     LocFDStr currencyCode_;
     rt::TSimpleQuery statement_;
-    const void* postings_;
+    const PostingBookmarks* postings_;
     int32_t budget_;
+    LocFDLong budgetParameter_{"Bdj_Rcd"};
+    // The statement's columns in its order; SVl_Cd is the member above.
+    std::vector<std::unique_ptr<FieldHolder>> owned_;
+    std::vector<FieldHolder*> columns_;
+    FieldHolder* sum_ = nullptr;
+    FieldHolder* sumInCurrency_ = nullptr;
+    // The work base's fields, which it reads while it lives.
+    rt::FdList shownFields_;
+    TableDescr* shown_ = nullptr;
 };
+
+// The bookmark lists of the statements that read the postings: each bookmark once, in ascending order,
+// joined by ","; one list on server type 1, at most 999 bookmarks a list on type 2, whose server refuses
+// longer lists. None for no postings.
+std::vector<std::string> PostingBookmarkLists(const PostingBookmarks& postings, uint32_t serverType);
 
 }  // namespace velta::budget

@@ -52,7 +52,8 @@ int32_t FullBdjTree(int32_t structure, int32_t byName, char* out, uint32_t size)
     bdj::TAnlStrMap receivers;
     window.FillRcvMap(receivers);
     for (const auto& [level, receiver] : receivers)
-        text += "rcv " + std::to_string(level) + " " + std::to_string(receiver.kind) + " " + receiver.name + "\n";
+        text +=
+            "rcv " + std::to_string(level) + " " + std::to_string(receiver.analyticKind) + " " + receiver.name + "\n";
     const size_t bytes = std::min<size_t>(text.size(), size - 1);
     std::memcpy(out, text.data(), bytes);
     out[bytes] = '\0';

@@ -356,13 +356,13 @@ int32_t CursorOptionsAndMonth(uint16_t date, int32_t* answers) {
 }
 
 int32_t SmallWindows(char* out, uint32_t size) {
-    const int32_t postings[] = {1, 2};
-    bdj::CSelvanCPrwView view(700, postings);
+    const bdj::PostingBookmarks postings = {1, 2};
+    bdj::CSelvanCPrwView view(700, &postings);
     view.CurrencyCode().SetStr("UAHX");
     bdj::CBldBdjTreeAndCrc32 engine;
     const bdj::CBdjFltVd filter(&engine);
     std::snprintf(out, size, "%s %s %s %d %d %s %d", view.formName, view.CurrencyCode().Name().c_str(),
-                  view.CurrencyCode().ValueStr().c_str(), view.Budget(), view.Postings() == postings ? 1 : 0,
+                  view.CurrencyCode().ValueStr().c_str(), view.Budget(), view.Postings() == &postings ? 1 : 0,
                   filter.formName, filter.Engine() == &engine ? 1 : 0);
     return 1;
 }

@@ -101,6 +101,22 @@ VELTA_PROCEDURE(KAVUNE, s_StartCoffee_, int(const char* text));
 VELTA_PROCEDURE(KAVUNE, s_FinishCoffee_, int());
 // The display style of a grid's rows in the current form (1 plain).
 VELTA_PROCEDURE(KAVUNE, s_SetRecordStyle_, int(int reserved, uint32_t grid, int style));
+// A named display style of grid rows: each value counts only when its flag byte is set; the tail is
+// 0, 0, 1.
+#pragma pack(push, 1)
+struct RecordStyle {
+    uint8_t hasAttribute;
+    uint32_t attribute;
+    uint8_t hasFlags;
+    uint8_t flags[2];
+    uint8_t hasColour;
+    uint32_t colour;
+    uint8_t hasValue;
+    uint32_t value;
+    uint8_t tail[3];
+};
+#pragma pack(pop)
+VELTA_PROCEDURE(KAVUNE, s_RegisterStyle_, int(const char* name, uint32_t style, const RecordStyle* record));
 // The caller's fields whose values the next report run takes, ending with a null entry.
 VELTA_PROCEDURE(KAVUNE, s_FRCargo_SetFields_, int(MeroFD* const* fields));
 

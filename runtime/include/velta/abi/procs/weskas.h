@@ -10,6 +10,19 @@
 
 namespace velta::decl::weskas {
 
+// The analytic item combo (KAVUNE f_cmbAddUsrCombo_): lists the items of the kind the block points
+// at; a choice writes the item's record number, its code into the code field and the combo's 32-bit
+// value into the cell.
+struct AnlItemComboBlock {
+    int16_t reserved;
+    int16_t* kind;
+    int32_t* item;
+    MeroFD* code;
+    int32_t* cell;
+};
+VELTA_PROCEDURE(WESKAS, b_AnlFinProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, AnlItemComboBlock* block));
+
 // A document kind's name holds up to kDocNameChars characters.
 constexpr size_t kDocNameChars = 200;
 constexpr size_t kDocNameBytes = TextBytes(kDocNameChars);
