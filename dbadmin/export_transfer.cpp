@@ -74,11 +74,13 @@ struct Transfer {
 
 // The inputs taken; false when the DSN file is missing (told in a box).
 bool TakeInputs(const Transfer& transfer, bool load) {
+    // Taken as absolute before the private folder becomes current.
+    const std::string folder = Absolute(transfer.folder);
     if (!PrepareTransfer(transfer.dsnFile, transfer.platformDir)) return false;
     auto& state = velta::penrook::State();
     state.dialogCaption = TextOf(transfer.caption);
     state.dataPath = TextOf(transfer.dataPath);
-    (load ? state.loadFolder : state.storeFolder) = Absolute(transfer.folder);
+    (load ? state.loadFolder : state.storeFolder) = folder;
     velta::penrook::Gate().Reset();
     return true;
 }
@@ -192,11 +194,11 @@ int BaseDropEx(void* owner, const char* dsnFile, const char* dataPath, const cha
 
 int ClearTables(void* owner, const char* rootFolder) {
     return Guarded(kMissingOrNotCreated, [&] {
+        const std::string root = Absolute(rootFolder);
         std::error_code error;
         const std::filesystem::path temporary = velta::penrook::PrivateFolder();
         if (!temporary.empty()) std::filesystem::current_path(temporary, error);
         velta::penrook::Gate().Reset();
-        const std::string root = Absolute(rootFolder);
         return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
                                                 velta::penrook::ClearDialogProc,
                                                 [root] { velta::penrook::ClearTablesWorker(root); });

@@ -1,0 +1,36 @@
+# The administration library's table transfer and application users end to end: an SQLite catalogue
+# holding two tables of the installation and the user tables, an ODBC configuration of the run's own,
+# the platform folder under the root as the installation lays it out, then the scenario's story.
+# -DHOST= -DCONFIG= -DSCENARIO= -DGOLDEN= -DBED= (the run's folder and root) -DTESTBED_INI= -DPLATFORM_DIR=
+file(REMOVE_RECURSE ${BED})
+file(MAKE_DIRECTORY ${BED}/Dos ${BED}/Dat ${BED}/store ${BED}/wmero ${BED}/odbc)
+file(COPY_FILE ${TESTBED_INI} ${BED}/odbc/odbcinst.ini)
+file(WRITE ${BED}/odbc/odbc.ini "")
+file(WRITE ${BED}/odbc/user.odbc.ini "[velta_e2e_prepare]\nDriver=SQLite3\nDatabase=${BED}/catalogue.sqlite\n")
+set(ENV{ODBCSYSINI} ${BED}/odbc)
+set(ENV{ODBCINI} ${BED}/odbc/user.odbc.ini)
+file(WRITE ${BED}/prepare.sql "\
+create table Acct (id integer, amount numeric(20,6), day date, name varchar(40), note varchar(10))
+insert into Acct values (1, 1500.25, '2024-02-29', 'Счёт №1', '')
+insert into Acct values (2, -0.5, NULL, 'plain', NULL)
+create table MDBASES (Db_Rcd integer, Db_Nm varchar(20))
+insert into MDBASES values (1, 'FIRM_001')
+create table \"User\" (User_Rcd integer, User_Grp integer, User_Nm varchar(32), User_FIO varchar(50))
+insert into \"User\" values (1, 1, 'anna', 'Анна')
+create table PU (PU_Rcd integer, PU_PwdDate date, PUBlk blob)
+create table UserToRole (User_Rcd integer, UserRole_Rcd integer, UserRole_Firm integer, URLink_Flg smallint)
+create table Firm (Firm_Rcd integer)
+insert into Firm values (1)
+")
+execute_process(COMMAND isql -b velta_e2e_prepare INPUT_FILE ${BED}/prepare.sql RESULT_VARIABLE prepared
+  OUTPUT_QUIET)
+if(NOT prepared EQUAL 0)
+  message(FATAL_ERROR "isql could not make the catalogue")
+endif()
+file(CREATE_LINK ${PLATFORM_DIR} ${BED}/platform SYMBOLIC)
+file(CREATE_LINK ${PLATFORM_DIR} ${BED}/wmero/bin SYMBOLIC)
+file(WRITE ${BED}/Dos/root.dsn "[DRIVER]\nDRIVER=MERO.MSS\nDATASOURCE=velta_e2e_root\nSERVERDSN=sysdb\n\
+[ODBC]\nDRIVER=SQLite3\nDatabase=${BED}/catalogue.sqlite\n")
+set(FOLDER ${BED}/run)
+set(STORY ON)
+include(${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
