@@ -106,6 +106,8 @@ struct TSearchState {
     uint8_t active = 0;
     uint8_t caseSensitive = 0;
     uint64_t lastHit = 0;  // the cache table search's last hit
+    // The item's text folded to capitals: one buffer the scan reuses over every item.
+    mutable std::string folded;
 };
 
 class CAnlEngineException {

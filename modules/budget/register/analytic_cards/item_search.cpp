@@ -94,15 +94,22 @@ TAnlHit CAnlCrdSimply::FindNext(bool first) {
 }
 
 bool CAnlCrdSimply::ItemMatches(const TSearchState& search, const TXAnlItem& item) {
-    const std::string stored = search.field == kCodeField ? XAnlKey_LookupRec(item, 0) : XAnlKey_LookupText(item, 0);
-    const std::string text = search.caseSensitive != 0 ? std::string(WithoutLeadingBlanks(stored))
-                                                       : letters::UpperText(WithoutLeadingBlanks(stored));
-    if (text.empty()) return false;
+    const std::string_view stored =
+        WithoutLeadingBlanks(search.field == kCodeField ? XAnlKey_Code(item) : XAnlKey_Name(item));
+    if (stored.empty()) return false;
+    std::string_view text = stored;
+    if (search.caseSensitive == 0) {
+        std::string& folded = search.folded;
+        folded.clear();
+        for (size_t pos = 0; pos < stored.size();)
+            letters::AppendCodePoint(folded, letters::UpperCodePoint(letters::NextCodePoint(stored, pos)));
+        text = folded;
+    }
     size_t pos = 0;
     for (size_t i = 0; i < search.words.size(); ++i) {
         const std::string& word = search.words[i];
-        const size_t found = i == 0 ? (text.starts_with(word) ? 0 : std::string::npos) : text.find(word, pos);
-        if (found == std::string::npos) return false;
+        const size_t found = i == 0 ? (text.starts_with(word) ? 0 : std::string_view::npos) : text.find(word, pos);
+        if (found == std::string_view::npos) return false;
         pos = found + word.size();
     }
     return true;

@@ -1,6 +1,8 @@
 #include "level_table.h"
 
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "velta/crc32.h"
@@ -13,8 +15,21 @@ struct ObjectTexts {
     std::string name;
 };
 
-std::map<std::pair<uint16_t, uint64_t>, ObjectTexts>& TextCache() {
-    static std::map<std::pair<uint16_t, uint64_t>, ObjectTexts> cache;
+struct ObjectKey {
+    uint16_t kind;
+    uint64_t reference;
+    bool operator==(const ObjectKey&) const = default;
+};
+
+struct ObjectKeyHash {
+    size_t operator()(const ObjectKey& key) const {
+        return std::hash<uint64_t>()(key.reference * 0x9E3779B97F4A7C15ULL ^ key.kind);
+    }
+};
+
+// Never erased: the last answer points into it.
+std::unordered_map<ObjectKey, ObjectTexts, ObjectKeyHash>& TextCache() {
+    static std::unordered_map<ObjectKey, ObjectTexts, ObjectKeyHash> cache;
     return cache;
 }
 
@@ -22,7 +37,7 @@ std::map<std::pair<uint16_t, uint64_t>, ObjectTexts>& TextCache() {
 struct LastAnswer {
     bool held = false;
     uint32_t tag = 0;
-    ObjectTexts texts;
+    const ObjectTexts* texts = nullptr;
 };
 
 LastAnswer& Last() {
@@ -31,17 +46,18 @@ LastAnswer& Last() {
 }
 
 const ObjectTexts& Lookup(const TXAnlItem& item, uint16_t kind) {
+    static const ObjectTexts kNone;
     const uint16_t objectKind = kind != 0 ? kind : item.kind;
     const uint64_t reference = item.altReference != 0 ? item.altReference : item.reference;
     uint32_t tag = rt::Crc32Update(0xFFFFFFFFU, &objectKind, sizeof objectKind);
     tag = rt::Crc32Update(tag, &reference, sizeof reference);
     LastAnswer& last = Last();
-    if (last.held && last.tag == tag) return last.texts;
+    if (last.held && last.tag == tag) return *last.texts;
     const auto found = TextCache().find({objectKind, reference});
-    last.texts = found != TextCache().end() ? found->second : ObjectTexts{};
+    last.texts = found != TextCache().end() ? &found->second : &kNone;
     last.tag = tag;
     last.held = true;
-    return last.texts;
+    return *last.texts;
 }
 
 std::map<uint16_t, CardLevels>& LevelTable() {
@@ -94,5 +110,9 @@ void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std:
 std::string XAnlKey_LookupRec(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).code; }
 
 std::string XAnlKey_LookupText(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).name; }
+
+const std::string& XAnlKey_Code(const TXAnlItem& item) { return Lookup(item, 0).code; }
+
+const std::string& XAnlKey_Name(const TXAnlItem& item) { return Lookup(item, 0).name; }
 
 }  // namespace velta::budget::analytic_cards
