@@ -397,10 +397,10 @@ int64_t CurrentText(int32_t slot, int32_t mode, int32_t numbered, char* text, in
 int32_t GetLevelList(int32_t slot, uint64_t rcd, uint32_t* items, int32_t capacity) {
     TestEngine* engine = Engine(slot);
     if (engine == nullptr) return -1;
-    cards::TAnlStrMap list;
+    budget::TAnlStrMap list;
     const bool answer = engine->GetLevelList(list, rcd);
     for (const auto& [level, entry] : list)
-        if (level >= 1 && level <= capacity) items[level - 1] = entry.itemLow;
+        if (level >= 1 && level <= capacity) items[level - 1] = entry.low;
     return answer ? 1 : 0;
 }
 
@@ -420,8 +420,8 @@ int32_t GetInsertRequest(int32_t slot, char* out, int32_t width) {
 int64_t InsertFromList(int32_t slot, const uint32_t* references, int32_t count, int32_t* status) {
     TestEngine* engine = Engine(slot);
     if (engine == nullptr) return -1;
-    cards::TAnlStrMap list;
-    for (int32_t i = 0; i < count; ++i) list[static_cast<uint8_t>(i + 1)].itemLow = references[i];
+    budget::TAnlStrMap list;
+    for (int32_t i = 0; i < count; ++i) list[static_cast<uint8_t>(i + 1)].low = references[i];
     return static_cast<int64_t>(engine->InsertFromList(list, status));
 }
 

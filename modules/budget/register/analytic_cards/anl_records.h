@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "anl_items.h"
+
 namespace velta::budget::analytic_cards {
 
 // A level of the current card.
@@ -70,17 +72,6 @@ struct TXAnlIdList {
     uint8_t notFirst = 0;
     uint32_t count = 0;
 };
-
-// A level of the item editor's list: the level's kind and name, and the chosen object (item).
-struct TAnlStrItem {
-    uint16_t kind = 0;
-    uint32_t itemLow = 0;
-    uint32_t itemHigh = 0;
-    std::string name;
-    uint8_t editable = 1;
-    int32_t extra = 0;
-};
-using TAnlStrMap = std::map<uint8_t, TAnlStrItem>;
 
 // One item per level, the deepest last.
 using TXAnlIdPath = std::map<uint8_t, uint64_t>;

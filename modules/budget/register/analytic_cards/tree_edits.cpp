@@ -34,7 +34,7 @@ uint64_t CAnlCrdOutline::InsertFromList(const TAnlStrMap& list, int32_t* status)
     int32_t& answer = status != nullptr ? *status : local;
     answer = kEmptyPath;
     TXAnlPath path;
-    for (const auto& [level, entry] : list) path[level].reference = entry.itemLow;
+    for (const auto& [level, entry] : list) path[level].reference = entry.low;
     if (path.empty()) return 0;
     uint64_t number = InsertCrt(path, &answer);
     lastChange_ = {};

@@ -90,7 +90,7 @@ bool CAnlCrdOutline::GetLevelList(TAnlStrMap& list, uint64_t rcd) {
     const LevelMap& levels = LevelInfo();
     const auto setItem = [&list](uint8_t key, uint64_t reference) {
         const auto entry = list.find(key);
-        if (entry != list.end()) entry->second.itemLow = static_cast<uint32_t>(reference);
+        if (entry != list.end()) entry->second.low = static_cast<uint32_t>(reference);
     };
     if (rcd != 0) {
         uint8_t c = numLvl_;
