@@ -10,6 +10,14 @@ namespace velta::host {
 
 ChartOfAccounts::ChartOfAccounts(Host& host) {
     host.linker().HostModule("JORVAL").Add<decl::jorval::f_Pls_Read_, &ChartOfAccounts::PlsRead>();
+    host.linker().HostModule("JORVAL").Add<decl::jorval::f_OpenCrdBsTrn_, &ChartOfAccounts::OpenCrdBsTrn>();
+}
+
+// Headless, the transaction's window is a note.
+int ChartOfAccounts::OpenCrdBsTrn(int32_t document, int how) {
+    Host::Current()->transcript().Note("posting transaction of document " + std::to_string(document) + " opened (" +
+                                       std::to_string(how) + ")");
+    return 1;
 }
 
 int ChartOfAccounts::PlsRead(int16_t* account, MeroFD* code, int, int, int, int, int, int) {

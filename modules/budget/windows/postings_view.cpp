@@ -1,7 +1,12 @@
 #include "postings_view.h"
 
+#include <cstring>
 #include "form_runs.h"
+
 #include "velta/abi/procs/dezorav.h"
+#include "velta/abi/procs/hadrel.h"
+#include "velta/abi/procs/jorval.h"
+#include "velta/abi/utf8.h"
 #include "velta/fields.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -22,7 +27,33 @@ constexpr int32_t kNumberChars = 50;
 constexpr char kStatement[] = "tBdjPrw";
 constexpr char kShownBase[] = "sBdjPrw";
 
+// How the posting transaction is opened: Enter on the grid, or the menu command.
+constexpr int kFromKeyboard = 10;
+constexpr int kFromMenu = 13;
+constexpr uint32_t kAnalyticControls[] = {0x6000014, 0x6000015, 0x6000016};
+
 rt::Proxy<decl::dezorav::f_GetValSm_> f_GetValSm_;
+rt::Proxy<decl::hadrel::f_GetXAnlString_> f_GetXAnlString_;
+rt::Proxy<decl::jorval::f_OpenCrdBsTrn_> f_OpenCrdBsTrn_;
+
+int64_t CardOf(FieldHolder* card) {
+    int64_t value = 0;
+    std::memcpy(&value, card->Storage(), sizeof value);
+    return value;
+}
+
+// The item's text of a posting side; empty for a side without an item.
+void SideText(LocFDStr& text, FieldHolder* account, FieldHolder* card) {
+    const auto item = static_cast<uint64_t>(CardOf(card));
+    if (item == 0) {
+        text.SetStr("");
+        return;
+    }
+    char place[TextBytes(CSelvanCPrwView::kAnalyticsChars)] = {};
+    f_GetXAnlString_(FldRef_GetLong(FldRef{account}), static_cast<uint32_t>(item), static_cast<uint32_t>(item >> 32),
+                     place, static_cast<int>(sizeof place));
+    text.SetStr(place);
+}
 
 std::string StatementText(const std::string& list) {
     return "select sp.bookmark as sBdjPrwBM, sp.Prw_Dt, sp.Prw_Kt, sp.Prw_RcdCrdDt, sp.Prw_RcdCrdKt, sp.Prw_Val, "
@@ -60,9 +91,11 @@ CSelvanCPrwView::CSelvanCPrwView(int32_t budget, const PostingBookmarks* posting
         owned_.push_back(std::move(holder));
         return columns_.back();
     };
-    for (const char* field : {"sBdjPrwBM", "Prw_Dt", "Prw_Kt"}) add(std::make_unique<LocFDLong>(field));
-    add(std::make_unique<LocFDSum>("Prw_RcdCrdDt"));
-    add(std::make_unique<LocFDSum>("Prw_RcdCrdKt"));
+    add(std::make_unique<LocFDLong>("sBdjPrwBM"));
+    debitAccount_ = add(std::make_unique<LocFDLong>("Prw_Dt"));
+    creditAccount_ = add(std::make_unique<LocFDLong>("Prw_Kt"));
+    debitCard_ = add(std::make_unique<LocFDSum>("Prw_RcdCrdDt"));
+    creditCard_ = add(std::make_unique<LocFDSum>("Prw_RcdCrdKt"));
     add(std::make_unique<LocFDLong>("Prw_Val"));
     add(std::make_unique<LocFDSum>("Prw_ValCur", kStoredDecimals));
     sum_ = add(std::make_unique<LocFDSum>("Prw_Sm", kStoredDecimals));
@@ -70,7 +103,7 @@ CSelvanCPrwView::CSelvanCPrwView(int32_t budget, const PostingBookmarks* posting
     add(std::make_unique<LocFDDate>("Srd_Dat"));
     add(std::make_unique<LocFDStr>("Srd_OprNm", kNoteChars));
     add(std::make_unique<LocFDStr>("Srd_DocNmr", kNumberChars));
-    add(std::make_unique<LocFDLong>("Srd_Rcd"));
+    document_ = add(std::make_unique<LocFDLong>("Srd_Rcd"));
     columns_.push_back(&currencyCode_);
     add(std::make_unique<LocFDStr>("SDoc_NmShort", kNumberChars));
     add(std::make_unique<LocFDStr>("sSprPls_Sch1", kNumberChars));
@@ -123,8 +156,32 @@ void CSelvanCPrwView::Fill() {
     }
 }
 
-int CSelvanCPrwView::OnEvent(int event, intptr_t /*argument*/) {
+void CSelvanCPrwView::ShowAnalytics() {
+    if (shown_ == nullptr || rt::XLoadCurrent(shown_) == 0) return;
+    SideText(debitAnalytics_, debitAccount_, debitCard_);
+    SideText(creditAnalytics_, creditAccount_, creditCard_);
+    for (const uint32_t control : kAnalyticControls) RedrawCtl(this, control);
+}
+
+void CSelvanCPrwView::OpenPostings(int how) {
+    if (shown_ != nullptr && rt::XHasRecord(shown_) != 0) f_OpenCrdBsTrn_(FldRef_GetLong(FldRef{document_}), how);
+}
+
+int CSelvanCPrwView::OnEvent(int event, intptr_t argument) {
     switch (event) {
+        case kEventBind:
+            debitAnalytics_.SetStr("");
+            creditAnalytics_.SetStr("");
+            return 0;
+        case kEventRowStyle:
+            ShowAnalytics();
+            return 0;
+        case kEventEnterAlt:
+            if (argument == kFirstGridControl) OpenPostings(kFromKeyboard);
+            return 0;
+        case kOpenPostings:
+            OpenPostings(kFromMenu);
+            return 0;
         case kEventOpened:
             // The national currency's decimals for the sum in currency.
             f_GetValSm_(nullptr, sumInCurrency_->GetFD(), nullptr);

@@ -21,7 +21,9 @@ class CSelvanCPrwView final : public MeroBFrame {
 public:
     static constexpr char kForm[] = "FIN\\wBdjCPrwView";
     static constexpr int32_t kCurrencyChars = 3;
+    static constexpr int32_t kAnalyticsChars = 255;
     static constexpr int kFill = 8894;
+    static constexpr int kOpenPostings = 1917;
 
     // `postings` is the caller's, which it keeps while the view runs.
     CSelvanCPrwView(int32_t budget, const PostingBookmarks* postings);
@@ -40,11 +42,16 @@ public:
 
     // The shown sum's decimals: 2 while the view is filled, 6 otherwise.
     int32_t SumDecimals();
+    // The analytic texts of the shown row's debit and credit side.
+    std::string DebitAnalytics() const { return debitAnalytics_.ValueStr(); }
+    std::string CreditAnalytics() const { return creditAnalytics_.ValueStr(); }
 
 private:
     void Fill();
     bool ReadRows(const std::string& list);
     void DropShown();
+    void ShowAnalytics();
+    void OpenPostings(int how);
 
     LocFDStr currencyCode_;
     rt::TSimpleQuery statement_;
@@ -54,8 +61,15 @@ private:
     // The statement's columns in its order; SVl_Cd is the member above.
     std::vector<std::unique_ptr<FieldHolder>> owned_;
     std::vector<FieldHolder*> columns_;
+    FieldHolder* debitAccount_ = nullptr;
+    FieldHolder* creditAccount_ = nullptr;
+    FieldHolder* debitCard_ = nullptr;
+    FieldHolder* creditCard_ = nullptr;
+    FieldHolder* document_ = nullptr;
     FieldHolder* sum_ = nullptr;
     FieldHolder* sumInCurrency_ = nullptr;
+    LocFDStr debitAnalytics_{"tmJod_AnlDt", kAnalyticsChars};
+    LocFDStr creditAnalytics_{"tmJod_AnlKt", kAnalyticsChars};
     // The work base's fields, which it reads while it lives.
     rt::FdList shownFields_;
     TableDescr* shown_ = nullptr;

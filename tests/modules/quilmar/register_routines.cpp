@@ -150,6 +150,24 @@ int32_t PostingsView(int32_t budget, const int32_t* bookmarks, int32_t n, char* 
     return 1;
 }
 
+int32_t PostingsForm(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size) {
+    const bdj::PostingBookmarks postings(bookmarks, bookmarks + n);
+    bdj::CSelvanCPrwView view(budget, &postings);
+    const int32_t end = bdj::XRunFormEx(&view, &rt::g_meroModule);
+    std::string text;
+    if (view.Shown() != nullptr) {
+        rt::XTop(view.Shown());
+        while (rt::XNext(view.Shown()) != 0) {
+            view.OnEvent(kEventRowStyle, 0);
+            int32_t bookmark = 0;
+            std::memcpy(&bookmark, view.Shown()->fields[0]->storage, sizeof bookmark);
+            text += std::to_string(bookmark) + " dt=" + view.DebitAnalytics() + " kt=" + view.CreditAnalytics() + "\n";
+        }
+    }
+    WriteOut(text, out, size);
+    return end;
+}
+
 }  // namespace
 
 std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
@@ -162,6 +180,7 @@ std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
         ExportOf<test_quilmar_register::f_ItemEditor_>(ItemEditor),
         ExportOf<test_quilmar_register::f_PostingLists_>(PostingLists),
         ExportOf<test_quilmar_register::f_PostingsView_>(PostingsView),
+        ExportOf<test_quilmar_register::f_PostingsForm_>(PostingsForm),
     };
 }
 

@@ -57,4 +57,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingLists_,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsView_,
                 int32_t(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size));
 
+// The postings view run as a form over the bookmarks (the script fills it and acts), then each shown row
+// drawn: "<bookmark> dt=<debit text> kt=<credit text>" a line. Answers the end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsForm_,
+                int32_t(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size));
+
 }  // namespace velta::decl::test_quilmar_register

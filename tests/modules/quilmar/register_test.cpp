@@ -320,6 +320,23 @@ TEST_F(PostingsViewTest, APostingIsShownAsOftenAsTheCellHoldsIt) {
     EXPECT_EQ(View({}), "filled 0 decimals 6\nclosed decimals 6");
 }
 
+// A side with an item shows HADREL's text of it, a side without none; Enter on the grid and the menu
+// command open the posting's transaction.
+TEST_F(PostingsViewTest, TheRowsShowTheirItemsAndOpenTheirPostingTransaction) {
+    Database().Execute(
+        "INSERT INTO XANL (XANL_RCD, XANL_KRT, XANL_CD, XANL_NM) VALUES (4001, 5, 'A1', 'Школа');"
+        "UPDATE SrdPrw SET Prw_RcdCrdDt = 4001 WHERE bookmark = 5;"
+        "UPDATE SrdPrw SET Prw_RcdCrdKt = 4001 WHERE bookmark = 7");
+    Script().Press(8894).KeyIn("grid", kEventEnterAlt).Press(1917).KeyIn("sum", kEventEnterAlt).Press(kEventEsc);
+    char text[512] = {};
+    const int32_t bookmarks[] = {5, 7};
+    EXPECT_EQ(Call<reg::f_PostingsForm_>(700, bookmarks, 2, text, uint32_t{sizeof text}), kEventCancel);
+    EXPECT_STREQ(text, "5 dt=A1 Школа kt=\n7 dt= kt=A1 Школа\n");
+    EXPECT_EQ(CallsOf("JORVAL.f_OpenCrdBsTrn_("),
+              (std::vector<std::string>{"JORVAL.f_OpenCrdBsTrn_(1, 10)", "JORVAL.f_OpenCrdBsTrn_(1, 13)"}));
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
 // Server type 2 refuses lists of more than 999: each statement takes at most 999 bookmarks, a bookmark
 // held twice counts once; type 1 keeps one statement.
 TEST_F(PostingsViewTest, ServerTypeTwoReadsTheBookmarksInListsOfAtMost999) {

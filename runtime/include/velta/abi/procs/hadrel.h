@@ -134,7 +134,9 @@ VELTA_PROCEDURE(HADREL, f_AnlCrd_BOSCard_,
 // belongs to the card file the object was created for.
 VELTA_PROCEDURE(HADREL, f_AnlCrd_Find_, int(AnlEditState* context, int64_t card, int r3, int r4));
 
-// The text of an analytic item (the five arguments the register hands over); non-zero when found.
-VELTA_PROCEDURE(HADREL, f_GetXAnlString_, uint8_t(int64_t item, int16_t card, char* text, int a4, int a5));
+// The text of the analytic item of a posting side (its account, the item's low and high word) into a
+// place of `size` bytes; non-zero when the item is known, else the place is emptied.
+VELTA_PROCEDURE(HADREL, f_GetXAnlString_,
+                uint8_t(int32_t account, uint32_t itemLow, uint32_t itemHigh, char* text, int size));
 
 }  // namespace velta::decl::hadrel

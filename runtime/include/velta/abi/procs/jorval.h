@@ -65,7 +65,8 @@ static_assert(sizeof(YearComboBlock) == sizeof(void*) + 4);
 VELTA_PROCEDURE(JORVAL, f_ProcCmbYear_,
                 int(int message, uint32_t codeControl, uint32_t nameControl, YearComboBlock* block));
 
-// Opens the card file of the base for the transaction.
-VELTA_PROCEDURE(JORVAL, f_OpenCrdBsTrn_, int(void* transaction, int argument));
+// Opens the posting transaction of the posted document (`Srd_Rcd`) for viewing: 10 from the keyboard,
+// 13 from the menu; non-zero when it opened.
+VELTA_PROCEDURE(JORVAL, f_OpenCrdBsTrn_, int(int32_t document, int how));
 
 }  // namespace velta::decl::jorval
