@@ -1,9 +1,7 @@
 #include "card_matching.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Quilmar_statements.h"
@@ -14,6 +12,7 @@
 #include "pic_fields.h"
 #include "record_guards.h"
 #include "report_engine.h"
+#include "velta/abi/letter_case.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 
@@ -36,19 +35,13 @@ constexpr int32_t kCardNameChars = 50;
 constexpr int32_t kCardShortNameChars = 20;
 
 // At most `chars` characters of the UTF-8 text, in upper case when asked; a malformed byte is dropped.
-std::string FirstChars(const std::string& text, int32_t chars, bool upper) {
+std::string FirstChars(std::string_view text, int32_t chars, bool upper) {
     std::string out;
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t at = 0;
-    for (int32_t count = 0; at < length && count < chars;) {
-        UChar32 c = 0;
-        U8_NEXT(text.data(), at, length, c);
-        if (c < 0) continue;
-        char bytes[U8_MAX_LENGTH];
-        int32_t written = 0;
-        // A valid code point stays one in upper case, and four bytes hold any.
-        U8_APPEND_UNSAFE(bytes, written, upper ? u_toupper(c) : c);
-        out.append(bytes, static_cast<size_t>(written));
+    std::size_t at = 0;
+    for (int32_t count = 0; at < text.size() && count < chars;) {
+        const char32_t c = letters::NextCodePoint(text, at);
+        if (c >= letters::kRawByteBase) continue;
+        letters::AppendCodePoint(out, upper ? letters::UpperCodePoint(c) : c);
         ++count;
     }
     return out;
