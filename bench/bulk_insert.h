@@ -31,7 +31,8 @@ public:
         std::string names;
         std::string marks;
         for (int i = 0; i < columns_; ++i) {
-            names += std::string(i ? ", " : "") + sqlite3_column_name(select, i);
+            names_.emplace_back(sqlite3_column_name(select, i));
+            names += std::string(i ? ", " : "") + names_.back();
             marks += i ? ", ?" : "?";
         }
         while (sqlite3_step(select) == SQLITE_ROW) {
@@ -51,13 +52,23 @@ public:
 
     // Inserts the kept rows, inside a transaction the caller opened.
     void Insert() {
-        for (size_t row = 0; row < rows(); ++row) {
-            for (int i = 0; i < columns_; ++i)
-                sqlite3_bind_value(insert_, i + 1, values_[row * static_cast<size_t>(columns_) + i]);
-            Expect(sqlite3_step(insert_) == SQLITE_DONE, "a raw insert failed");
-            sqlite3_reset(insert_);
-        }
+        for (size_t row = 0; row < rows(); ++row) InsertRow(row);
     }
+
+    void InsertRow(size_t row) {
+        for (int i = 0; i < columns_; ++i) sqlite3_bind_value(insert_, i + 1, Value(row, i));
+        Expect(sqlite3_step(insert_) == SQLITE_DONE, "a raw insert failed");
+        sqlite3_reset(insert_);
+    }
+
+    // The position of the column of that name among the kept row's.
+    int Column(const std::string& name) const {
+        for (int i = 0; i < columns_; ++i)
+            if (names_[static_cast<size_t>(i)] == name) return i;
+        throw std::runtime_error("the table has no column " + name);
+    }
+
+    sqlite3_value* Value(size_t row, int column) const { return values_[row * static_cast<size_t>(columns_) + column]; }
 
 private:
     sqlite3_stmt* Prepare(const std::string& text) {
@@ -69,6 +80,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* insert_ = nullptr;
     int columns_ = 0;
+    std::vector<std::string> names_;
     std::vector<sqlite3_value*> values_;
 };
 

@@ -4,7 +4,8 @@
 // value procedure reads the commitment's row into the module's fields, so the yardstick ("report
 // walk") reads that row for each value as well; "column reads" sets the walk beside raw reads of
 // the value's column alone. Prints the median times and the median of the pairs' ratios
-// procedures/raw.
+// procedures/raw. A third case sets the yardstick's row reads beside its column reads: the least
+// "column reads" can be while each value procedure reads the commitment's row.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -214,6 +215,11 @@ int main() {
             PrintResult(c.name, kCommitments, "holds",
                         RunPairs({nullptr, [&] { procedures.Walk(); }}, {nullptr, [&] { raw.Walk(); }}, kPairs));
         }
+        ThroughSqlite rows(world.connection->Handle(), RawReads::kRows);
+        ThroughSqlite columns(world.connection->Handle(), RawReads::kColumns);
+        PrintHeader("row ms");
+        PrintResult("raw row/column", kCommitments, "holds",
+                    RunPairs({nullptr, [&] { rows.Walk(); }}, {nullptr, [&] { columns.Walk(); }}, kPairs));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -186,11 +186,12 @@ int32_t ImportChanges(void* script, int32_t* count, uint8_t mode) {
     int32_t uncounted = 0;
     ImportRun run;
     const int32_t netCode = SiteNetCode();
+    const rt::DictionaryFill fill = ChangeLayoutFill();
     // The certificate's lookup guards its insert: both run in the record's savepoint.
     return obligations::RunImportHook(g_kshChngDetTable, script, count != nullptr ? count : &uncounted, mode,
                                       ReplaceChanges, [&](std::string& field) {
                                           const int8_t fileKind = KindOfFile();
-                                          const ImportRecord record = ReadChangeRecord();
+                                          const ImportRecord record = ReadChangeRecord(fill);
                                           return ImportRecordWith(
                                               run, record, true, field, [&](const CheckedRecord& checked) {
                                                   ChangeWriter writer(run, record, checked, fileKind, netCode);

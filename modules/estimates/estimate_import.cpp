@@ -159,10 +159,11 @@ int32_t ImportEstimates(void* script, int32_t* count, uint8_t mode) {
     ImportRun run;
     const std::string stamp = ImportStamp();
     const int32_t netCode = SiteNetCode();
+    const rt::DictionaryFill fill = EstimateLayoutFill();
     // The duplicate check guards the insert: both run in the record's savepoint.
     return obligations::RunImportHook(
         g_kshDetTable, script, count != nullptr ? count : &uncounted, mode, ReplaceEstimates, [&](std::string& field) {
-            const ImportRecord record = ReadEstimateRecord();
+            const ImportRecord record = ReadEstimateRecord(fill);
             return ImportRecordWith(run, record, false, field, [&](const CheckedRecord& checked) {
                 EstimateWriter writer(run, record, checked, stamp, netCode);
                 const int rows = writer.Write();

@@ -103,12 +103,6 @@ void ReadShared(const SharedFields& fields, ImportRecord& record) {
     record.specialFund = LayoutReader::CentsOf(fields.specialFund);
 }
 
-// A field the import's layout lacks reads as empty, never as the previous record's value.
-void Fill(PIC* dictionary) {
-    rt::PicClearDataFlds(dictionary);
-    rt::s_FillPicFieldsFromMem(dictionary);
-}
-
 }  // namespace
 
 std::string InexactSum(const ImportRecord& record) {
@@ -123,8 +117,12 @@ std::string InexactSum(const ImportRecord& record) {
     return {};
 }
 
-ImportRecord ReadEstimateRecord() {
-    Fill(EstimateLayoutDictionary());
+rt::DictionaryFill EstimateLayoutFill() { return rt::DictionaryFill(EstimateLayoutDictionary()); }
+
+rt::DictionaryFill ChangeLayoutFill() { return rt::DictionaryFill(ChangeLayoutDictionary()); }
+
+ImportRecord ReadEstimateRecord(const rt::DictionaryFill& fill) {
+    fill();
     static const LayoutReader layout(EstimateLayoutEntries(), "IMPSMT_");
     static const SharedFields shared(layout);
     ImportRecord record;
@@ -132,8 +130,8 @@ ImportRecord ReadEstimateRecord() {
     return record;
 }
 
-ImportRecord ReadChangeRecord() {
-    Fill(ChangeLayoutDictionary());
+ImportRecord ReadChangeRecord(const rt::DictionaryFill& fill) {
+    fill();
     static const LayoutReader layout(ChangeLayoutEntries(), "IMPCHS_");
     static const SharedFields shared(layout);
     ImportRecord record;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "velta/dictionaries.h"
+
 namespace velta::estimates {
 
 constexpr int kSpecialRevenues = 8;  // S101 .. S104, S201 .. S204
@@ -35,8 +37,12 @@ struct ImportRecord {
     uint8_t certificateKind = 0;  // SPRTYPE
 };
 
-ImportRecord ReadEstimateRecord();  // _KSHSIMP
-ImportRecord ReadChangeRecord();    // _KSHCIMP
+// The layouts' dictionaries matched to the running import's fields, once for its run.
+rt::DictionaryFill EstimateLayoutFill();
+rt::DictionaryFill ChangeLayoutFill();
+
+ImportRecord ReadEstimateRecord(const rt::DictionaryFill& fill);  // _KSHSIMP
+ImportRecord ReadChangeRecord(const rt::DictionaryFill& fill);    // _KSHCIMP
 
 // The file's field of the first sum that a table's sum cannot hold exactly; "" when all fit.
 std::string InexactSum(const ImportRecord& record);

@@ -26,18 +26,25 @@ void LinkDictionary(PIC* dictionary) {
     link->Release();
 }
 
-// Fills the dictionary's data fields from the descriptors of the same names. A field that resolves
-// to itself has nothing to take and is skipped; the fields after it are still filled.
+// The descriptor of the field's name that fills it; null when none does. A field that resolves to
+// itself has nothing to take.
+const MeroFD* SourceOf(const MeroFD& field) {
+    const MeroFD* found = AsDataField(XEnvFindFD(field.name));
+    return found != &field ? found : nullptr;
+}
+
+void FillField(MeroFD* field, const MeroFD* source) {
+    if (XFldTypeClass(field->type) == kClassNumeric && XFldTypeClass(source->type) == kClassNumeric)
+        field->decimals = source->decimals;
+    XFldAssign(field, source);
+}
+
+// Fills the dictionary's data fields from the descriptors of the same names; a field without one
+// is skipped and the fields after it are still filled.
 void FillDictionary(PIC* dictionary) {
-    for (PIC* entry = dictionary + 2; *entry != nullptr; ++entry) {
-        MeroFD* field = AsDataField(*entry);
-        if (field == nullptr) continue;
-        const MeroFD* found = AsDataField(XEnvFindFD(field->name));
-        if (found == nullptr || found == field) continue;
-        if (XFldTypeClass(field->type) == kClassNumeric && XFldTypeClass(found->type) == kClassNumeric)
-            field->decimals = found->decimals;
-        XFldAssign(field, found);
-    }
+    for (PIC* entry = dictionary + 2; *entry != nullptr; ++entry)
+        if (MeroFD* field = AsDataField(*entry); field != nullptr)
+            if (const MeroFD* source = SourceOf(*field); source != nullptr) FillField(field, source);
 }
 
 }  // namespace
@@ -88,6 +95,17 @@ void s_FillPicFieldsFromMemList(PIC* const* dictionaries) {
         }
         FillDictionary(*dictionary);
     }
+}
+
+DictionaryFill::DictionaryFill(PIC* dictionary) : dictionary_(dictionary) {
+    for (PIC* entry = dictionary + 2; *entry != nullptr; ++entry)
+        if (MeroFD* field = AsDataField(*entry); field != nullptr)
+            if (const MeroFD* source = SourceOf(*field); source != nullptr) sources_.push_back({field, source});
+}
+
+void DictionaryFill::operator()() const {
+    PicClearDataFlds(dictionary_);
+    for (const Source& source : sources_) FillField(source.field, source.from);
 }
 
 void PicClearDataFldsList(PIC* const* dictionaries) {

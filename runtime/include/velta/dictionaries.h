@@ -36,6 +36,25 @@ void XLinkPicList(PIC* const* dictionaries);
 void s_FillPicFieldsFromMemList(PIC* const* dictionaries);
 void PicClearDataFldsList(PIC* const* dictionaries);
 
+// A dictionary's data fields matched once to the descriptors of the same names that fill them, for
+// a run that fills the dictionary for every record while the descriptors it found stay the same
+// (an import's layout is bound for its run: the next run matches its own anew).
+class DictionaryFill {
+public:
+    explicit DictionaryFill(PIC* dictionary);
+    // Clears the data fields and fills those that have a descriptor: a field the descriptors lack
+    // reads as empty, never as the previous record's value.
+    void operator()() const;
+
+private:
+    struct Source {
+        MeroFD* field;
+        const MeroFD* from;
+    };
+    PIC* dictionary_;
+    std::vector<Source> sources_;
+};
+
 template <class... More>
 void XLinkPic(PIC* first, More... more) {
     PIC* const list[] = {first, more..., nullptr};

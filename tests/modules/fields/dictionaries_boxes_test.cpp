@@ -5,6 +5,7 @@
 
 #include "field_fixture.h"
 #include "maltorn/boxes.h"
+#include "platform/platform.h"
 #include "velta/abi/procs/quentar.h"
 #include "veltahost/scenario.h"
 
@@ -87,6 +88,39 @@ TEST_F(DictionariesAndBoxes, FillSkipsAFieldThatResolvesToItselfAndGoesOn) {
     Call<test_fields::f_FillNotDictionary_>();
     EXPECT_EQ(Messages(), std::vector<std::string>{"s_FillPicFieldsFromMem\nПередана ссылка не на PIC\n"
                                                    "(Возможно, отсутствует NULL)\nВызов в модуле TestFields"});
+}
+
+// A run matches its layout once and fills every record from the descriptors it found; a dictionary
+// linked ahead of them since is found by the next run's match only.
+TEST_F(DictionariesAndBoxes, AKeptFillReadsTheValuesItMatchedAndANewMatchFindsADictionaryLinkedSince) {
+    int64_t lateAmount = 275;
+    MeroFD lateAmountFd = DataField("Amount", &lateAmount, kTypeSum, 0, 2);
+    FdHead lateHeader;
+    lateHeader.name = "_TEST_LATE";
+    lateHeader.kind = kFdDictionary;
+    PIC late[] = {nullptr, &lateHeader, &lateAmountFd, nullptr};
+    FdHead* const* copy = Call<test_fields::f_CopyDictionary_>();
+    const auto& only = *static_cast<const MeroFD*>(copy[0]);
+    const auto& amount = *static_cast<const MeroFD*>(copy[1]);
+    const auto valueOf = [](const MeroFD& field) { return *static_cast<const int64_t*>(field.storage); };
+
+    Call<test_fields::f_MatchCopy_>();
+    auto& bas = *static_cast<MeroFD*>(Call<test_fields::FindFDT>("Amount", "a.cpp", 1));
+    *static_cast<int64_t*>(bas.storage) = 320;
+    Host().platform().dictionaries().Register("TestLate", late);
+    Host().platform().dictionaries().Link(lateHeader.flags, true);
+    Call<test_fields::f_FillMatched_>();
+    EXPECT_EQ(*static_cast<const int32_t*>(only.storage), 0);  // resolves to itself: cleared, not kept
+    EXPECT_EQ(valueOf(amount), 320);
+    EXPECT_EQ(amount.decimals, 2);
+
+    Call<test_fields::f_MatchCopy_>();
+    Call<test_fields::f_FillMatched_>();
+    EXPECT_EQ(valueOf(amount), 275);
+    Host().platform().dictionaries().Forget("TestLate");
+    // The module's fields as the other cases find them, should its library stay loaded.
+    *static_cast<int64_t*>(bas.storage) = 150;
+    *static_cast<int32_t*>(only.storage) = 5;
 }
 
 TEST_F(DictionariesAndBoxes, ClearEmptiesTheDataFields) {
