@@ -79,7 +79,7 @@ int RunAnlStr2Edit(CSelvanCRcv& dialog, int mode) {
     for (const auto& [level, item] : dialog.levels_) {
         rt::XClearRecord(rows);
         g_anlStr2.nmr = level;
-        g_anlStr2.cd = item.kind;
+        g_anlStr2.cd = item.number;
         rt::XStrCopy(g_anlStr2.nm, item.name.c_str(), sizeof g_anlStr2.nm);
         rt::XInsert(rows);
     }
@@ -92,7 +92,7 @@ int RunAnlStr2Edit(CSelvanCRcv& dialog, int mode) {
         for (const auto& [level, item] : dialog.levels_) {
             rt::XTop(rows);
             while (rt::XNext(rows) != 0)
-                if (g_anlStr2.cd == item.kind) (*dialog.result_)[level] = {g_anlStr2.nmr, {g_anlStr2.cd, g_anlStr2.nm}};
+                if (g_anlStr2.cd == item.number) (*dialog.result_)[level] = {g_anlStr2.nmr, {g_anlStr2.cd, g_anlStr2.nm}};
         }
         code = kEventOk;
     }

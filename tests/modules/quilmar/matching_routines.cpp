@@ -99,7 +99,7 @@ int32_t ReceiverOrder(int32_t mode, uint8_t readOnly, char* out, int32_t size) {
     std::string text;
     for (const auto& [level, entry] : result)
         text += (text.empty() ? "" : ",") + std::to_string(level) + ">" + std::to_string(entry.first) + ":" +
-                std::to_string(entry.second.kind) + ":" + entry.second.name;
+                std::to_string(entry.second.number) + ":" + entry.second.name;
     rt::XStrCopy(out, text.c_str(), static_cast<size_t>(size));
     return code;
 }
