@@ -58,10 +58,13 @@ struct World : BenchHost {
 };
 
 // A synthetic budget of a quarter from April 2024 over two levels of 100 and 1000 items, no plan
-// yet; each record puts a sum into April for a path of its own.
+// yet, open to the user; each record puts a sum into April for a path of its own.
 struct PlanWorld : BenchHost {
     PlanWorld() : BenchHost("velta-bpbench", "modules") {
         storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
+        // The user holds rights under the access types of economic codes and custom dictionaries.
+        connection->Execute(
+            "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_CdUsr) VALUES (1, 21, 1), (1, 9, 1)");
         Load("Quilmar");
         fixtures::BudgetFixtureShape shape;
         shape.levels = {{fixtures::kKindKekv, kFirstLevelItems, 0}, {1001, kSecondLevelItems, 0}};
