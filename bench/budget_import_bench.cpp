@@ -58,10 +58,13 @@ struct World : BenchHost {
 };
 
 // A synthetic budget of a quarter from April 2024 over two levels of 100 and 1000 items, no plan
-// yet; each record puts a sum into April for a path of its own.
+// yet, open to the user; each record puts a sum into April for a path of its own.
 struct PlanWorld : BenchHost {
     PlanWorld() : BenchHost("velta-bpbench", "modules") {
         storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
+        // The user holds rights under the access types of economic codes and custom dictionaries.
+        connection->Execute(
+            "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_CdUsr) VALUES (1, 21, 1), (1, 9, 1)");
         Load("Quilmar");
         fixtures::BudgetFixtureShape shape;
         shape.levels = {{fixtures::kKindKekv, kFirstLevelItems, 0}, {1001, kSecondLevelItems, 0}};
@@ -90,42 +93,49 @@ struct PlanWorld : BenchHost {
     std::string file;
 };
 
+// Each case has a host of its own, and a process has one host at a time.
+void TimeLegalObligations() {
+    World world;
+    const auto import = [&] {
+        Expect(world.host->universalImport().Run(115, world.file, kLayout, 0) == 1, "the import failed");
+    };
+    import();
+    Expect(world.Rows() == kRecords, "the import wrote the wrong number of rows");
+    sqlite3* db = world.connection->Handle();
+    BulkInsert days(db, kTables[0]);
+    BulkInsert obligations(db, kTables[1]);
+    BulkInsert lines(db, kTables[2]);
+    const auto raw = [&] {
+        InOneTransaction(db, [&] {
+            days.Insert();
+            obligations.Insert();
+            lines.Insert();
+        });
+    };
+    const auto clear = [&] { world.Clear(); };
+    PrintResult("import115", kRecords, "default", RunPairs({clear, import}, {clear, raw}, kPairs));
+}
+
+void TimePlannedSums() {
+    PlanWorld plans;
+    plans.Import();
+    Expect(plans.Rows() == kRecords, "the plan import wrote the wrong number of rows");
+    BulkInsert rows(plans.connection->Handle(), "BdjParam");
+    const auto import = [&] { plans.Import(); };
+    const auto raw = [&] { InOneTransaction(plans.connection->Handle(), [&] { rows.Insert(); }); };
+    const auto clear = [&] { plans.Clear(); };
+    PrintResult("import46", kRecords, "default", RunPairs({clear, import}, {clear, raw}, kPairs));
+}
+
 }  // namespace
 }  // namespace velta::bench
 
 int main() {
     using namespace velta::bench;
     try {
-        World world;
-        const auto import = [&] {
-            Expect(world.host->universalImport().Run(115, world.file, kLayout, 0) == 1, "the import failed");
-        };
-        import();
-        Expect(world.Rows() == kRecords, "the import wrote the wrong number of rows");
-        sqlite3* db = world.connection->Handle();
-        BulkInsert days(db, kTables[0]);
-        BulkInsert obligations(db, kTables[1]);
-        BulkInsert lines(db, kTables[2]);
-        const auto raw = [&] {
-            InOneTransaction(db, [&] {
-                days.Insert();
-                obligations.Insert();
-                lines.Insert();
-            });
-        };
-        const auto clear = [&] { world.Clear(); };
         PrintHeader("import ms");
-        PrintResult("import115", kRecords, "default", RunPairs({clear, import}, {clear, raw}, kPairs));
-
-        PlanWorld plans;
-        plans.Import();
-        Expect(plans.Rows() == kRecords, "the plan import wrote the wrong number of rows");
-        BulkInsert planRows(plans.connection->Handle(), "BdjParam");
-        const auto importPlans = [&] { plans.Import(); };
-        const auto rawPlans = [&] { InOneTransaction(plans.connection->Handle(), [&] { planRows.Insert(); }); };
-        const auto clearPlans = [&] { plans.Clear(); };
-        PrintResult("import46", kRecords, "default",
-                    RunPairs({clearPlans, importPlans}, {clearPlans, rawPlans}, kPairs));
+        TimeLegalObligations();
+        TimePlannedSums();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
