@@ -127,8 +127,10 @@ CREATE TABLE SrdPrw (bookmark INTEGER PRIMARY KEY, Srd_CdDoc INTEGER, Srd_DocRcd
   Prw_PostCode INTEGER DEFAULT 0, Prw_Mask INTEGER DEFAULT 0);
 CREATE INDEX SrdPrw_ByDate ON SrdPrw (Srd_Stt, Srd_Dat);
 CREATE TABLE SDoc (bookmark INTEGER PRIMARY KEY, SDoc_Rcd INTEGER, SDoc_NmShort TEXT COLLATE VNOCASE);
--- The chart of accounts, as the postings view names a posting's accounts.
-CREATE TABLE SprPls (bookmark INTEGER PRIMARY KEY, SprPls_Rcd INTEGER, SprPls_Sch TEXT COLLATE VNOCASE);
+-- The chart of accounts: the postings view names a posting's accounts, the usage check reads the card
+-- an account is bound to.
+CREATE TABLE SprPls (bookmark INTEGER PRIMARY KEY, SprPls_Rcd INTEGER, SprPls_Sch TEXT COLLATE VNOCASE,
+  SprPls_CdAnl INTEGER DEFAULT 0);
 CREATE TABLE JR (bookmark INTEGER PRIMARY KEY, JR_Rcd INTEGER, JR_CdBpr INTEGER, JR_CdDoc INTEGER, JR_Ou INTEGER,
   JR_Nm TEXT COLLATE VNOCASE, JR_Cd TEXT COLLATE VNOCASE);
 -- Scripted host behaviour: journal rights PORVEK6 refuses, and the edits the payment editor saves.
@@ -201,7 +203,6 @@ CREATE TABLE SprSign (bookmark INTEGER PRIMARY KEY, SprSign_Rcd INTEGER, SprSign
   SprSign_CdSte INTEGER, SprSign_Bp INTEGER);
 CREATE TABLE SprSignS (bookmark INTEGER PRIMARY KEY, SprSignS_Sign INTEGER, SprSignS_Code INTEGER,
   SprSignS_FIO TEXT COLLATE VNOCASE, SprSignS_DolNm TEXT COLLATE VNOCASE);
--- What refers to an analytic item: budget variables, document analytics and the accounts bound to a card.
+-- What refers to an analytic item: budget variables and document analytics (and SprPls above).
 CREATE TABLE Vbl (bookmark INTEGER PRIMARY KEY, Vbl_Rcd INTEGER, Vbl_Anl INTEGER DEFAULT 0);
 CREATE TABLE FclDocAnl2 (bookmark INTEGER PRIMARY KEY, FclDocAnl_Rcd INTEGER, FclDocAnl_Crd INTEGER DEFAULT 0);
-CREATE TABLE SprPls (bookmark INTEGER PRIMARY KEY, SprPls_Rcd INTEGER, SprPls_CdAnl INTEGER DEFAULT 0);
