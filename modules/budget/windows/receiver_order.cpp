@@ -92,7 +92,8 @@ int RunAnlStr2Edit(CSelvanCRcv& dialog, int mode) {
         for (const auto& [level, item] : dialog.levels_) {
             rt::XTop(rows);
             while (rt::XNext(rows) != 0)
-                if (g_anlStr2.cd == item.number) (*dialog.result_)[level] = {g_anlStr2.nmr, {g_anlStr2.cd, g_anlStr2.nm}};
+                if (g_anlStr2.cd == item.number)
+                    (*dialog.result_)[level] = {g_anlStr2.nmr, {g_anlStr2.cd, g_anlStr2.nm}};
         }
         code = kEventOk;
     }

@@ -134,7 +134,8 @@ TEST_F(BudgetPostingsChecker, AnExcessOfAnyBudgetIsTheAnswerEvenWhenTheLastKeeps
 
 // The dialog shows the budgets once it is open; picking one opens it in the full-budget window.
 TEST_F(BudgetPostingsChecker, TheDialogShowsTheBudgetsAndAPickedOneOpensInTheFullBudgetWindow) {
-    Host().windows().script().Select("budgets", 1).Close();
+    // The first close ends the budget's window, the second the dialog.
+    Host().windows().script().Select("budgets", 1).Close().Close();
     checker::CheckerRequest request = Posting(second_);
     request.runAfter = 1;
     EXPECT_EQ(Check(request).runAfterAnswer, kEventCancel);
