@@ -18,6 +18,7 @@
 #include "core/module_call.h"
 #include "fixtures/budget_fixtures.h"
 #include "paired_runs.h"
+#include "raw_sqlite.h"
 #include "storage/schema_files.h"
 #include "values/dates.h"
 
@@ -62,11 +63,12 @@ struct Item {
 class ThroughSqlite {
 public:
     explicit ThroughSqlite(sqlite3* db) : db_(db) {
-        postings_ = Prepare(
+        postings_ = PreparePersistent(
+            db_,
             "SELECT Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Val, Prw_ValCur, Prw_Sm, Srd_Dat, bookmark FROM "
             "SrdPrw WHERE Srd_Stt = 0 AND Srd_Dat BETWEEN '2026-01-01' AND '2026-12-31' AND (Prw_Dt = 945 OR Prw_Kt = "
             "946)");
-        item_ = Prepare("SELECT XAnl_Lvl, XANL_OWN, XAnl_RcdR FROM XANL WHERE XANL_RCD = ?1");
+        item_ = PreparePersistent(db_, "SELECT XAnl_Lvl, XANL_OWN, XAnl_RcdR FROM XANL WHERE XANL_RCD = ?1");
     }
     ~ThroughSqlite() {
         sqlite3_finalize(postings_);
@@ -107,13 +109,6 @@ public:
     }
 
 private:
-    sqlite3_stmt* Prepare(const char* text) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return statement;
-    }
-
     sqlite3* db_;
     sqlite3_stmt* postings_ = nullptr;
     sqlite3_stmt* item_ = nullptr;

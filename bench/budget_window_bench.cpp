@@ -16,6 +16,7 @@
 #include "core/module_call.h"
 #include "fixtures/budget_fixtures.h"
 #include "paired_runs.h"
+#include "raw_sqlite.h"
 #include "storage/schema_files.h"
 #include "values/dates.h"
 
@@ -55,14 +56,15 @@ int64_t Month(const unsigned char* date) { return date != nullptr ? (date[5] - '
 class ThroughSqlite {
 public:
     ThroughSqlite(sqlite3* db, const fixtures::BudgetFixture& budget) : db_(db) {
-        plans_ = Prepare("SELECT BdjCh_Rcd, BdjP_DateB, BdjP_Sm FROM BdjParam WHERE Bdj_Rcd = ?1");
+        plans_ = PreparePersistent(db_, "SELECT BdjCh_Rcd, BdjP_DateB, BdjP_Sm FROM BdjParam WHERE Bdj_Rcd = ?1");
         sqlite3_bind_int(plans_, 1, budget.budget);
-        postings_ = Prepare(
+        postings_ = PreparePersistent(
+            db_,
             "SELECT Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Sm, Srd_Dat FROM SrdPrw WHERE Srd_Stt = 0 AND "
             "Srd_Dat BETWEEN '2026-01-01' AND '2026-12-31' AND (Prw_Dt = ?1 OR Prw_Kt = ?2)");
         sqlite3_bind_int(postings_, 1, budget.debitAccount);
         sqlite3_bind_int(postings_, 2, budget.creditAccount);
-        owners_ = Prepare("SELECT XANL_RCD, XANL_OWN FROM XANL");
+        owners_ = PreparePersistent(db_, "SELECT XANL_RCD, XANL_OWN FROM XANL");
         debit_ = budget.debitAccount;
         credit_ = budget.creditAccount;
     }
@@ -105,13 +107,6 @@ public:
     }
 
 private:
-    sqlite3_stmt* Prepare(const char* text) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return statement;
-    }
-
     sqlite3* db_;
     sqlite3_stmt* plans_ = nullptr;
     sqlite3_stmt* postings_ = nullptr;

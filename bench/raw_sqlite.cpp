@@ -31,24 +31,17 @@ RawTable::RawTable(const std::filesystem::path& file, const std::string& name) :
             " CREATE INDEX \"" +
             name + "_index2\" ON " + table + " (\"RecRcd\", \"Rcd\")");
     const std::string columns = "SELECT bookmark, Rcd, RecRcd, Sm FROM " + table;
-    scan_ = Prepare(columns + " ORDER BY RecRcd, Rcd, bookmark");
-    part_ = Prepare(columns + " WHERE RecRcd = ?1 ORDER BY Rcd, bookmark");
-    key_ = Prepare(columns + " WHERE Rcd = ?1");
-    insert_ = Prepare("INSERT INTO " + table + " (Rcd, RecRcd, Sm) VALUES (?1, ?2, ?3)");
-    update_ = Prepare("UPDATE " + table + " SET Sm = ?2 WHERE bookmark = ?1");
-    delete_ = Prepare("DELETE FROM " + table + " WHERE bookmark = ?1");
+    scan_ = PreparePersistent(db_, columns + " ORDER BY RecRcd, Rcd, bookmark");
+    part_ = PreparePersistent(db_, columns + " WHERE RecRcd = ?1 ORDER BY Rcd, bookmark");
+    key_ = PreparePersistent(db_, columns + " WHERE Rcd = ?1");
+    insert_ = PreparePersistent(db_, "INSERT INTO " + table + " (Rcd, RecRcd, Sm) VALUES (?1, ?2, ?3)");
+    update_ = PreparePersistent(db_, "UPDATE " + table + " SET Sm = ?2 WHERE bookmark = ?1");
+    delete_ = PreparePersistent(db_, "DELETE FROM " + table + " WHERE bookmark = ?1");
 }
 
 RawTable::~RawTable() {
     for (sqlite3_stmt* statement : {scan_, part_, key_, insert_, update_, delete_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
-}
-
-sqlite3_stmt* RawTable::Prepare(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    return statement;
 }
 
 void RawTable::Execute(const std::string& sql) {
@@ -71,7 +64,7 @@ int64_t RawTable::ReadAll(sqlite3_stmt* statement) {
 }
 
 std::string RawTable::Definition() {
-    sqlite3_stmt* statement = Prepare(DefinitionSql("main"));
+    sqlite3_stmt* statement = PreparePersistent(db_, DefinitionSql("main"));
     sqlite3_bind_text(statement, 1, name_.c_str(), -1, SQLITE_TRANSIENT);
     std::string definition;
     if (sqlite3_step(statement) == SQLITE_ROW) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace velta::bench {
@@ -15,6 +16,14 @@ std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t co
 
 // Answers, for table ?1 of `schema`, the SQL that created it and its indexes, in one text.
 std::string DefinitionSql(const std::string& schema);
+
+// A statement kept for the whole run; a failure throws with SQLite's message.
+inline sqlite3_stmt* PreparePersistent(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return statement;
+}
 
 class RawTable {
 public:
@@ -42,7 +51,6 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
-    sqlite3_stmt* Prepare(const std::string& sql);
     int64_t ReadAll(sqlite3_stmt* statement);
     // The rowid of the row with that key, every column read; 0 when there is none.
     int64_t RowidOfKey(int32_t rcd);
