@@ -9,6 +9,7 @@
 #include "obligation_tables.h"
 #include "period_layout.h"
 #include "report_texts.h"
+#include "velta/abi/amounts.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/site.h"
@@ -254,6 +255,8 @@ void CBldBdjTreeAndCrc32::LoadPlanSums(int32_t line) {
     for (const Plan& plan : plans) {
         plan.query.Close();
         for (FieldHolder* field : fields) plan.query.Fields().Add(field->GetFD());
+        // The plan tables keep the scaled amount itself in their column, as their descriptors say.
+        planSum_.GetFD()->flags |= kFdScaledColumn;
         plan.query.Params().Add(planBudget_.GetFD());
         if (plan.byLine) plan.query.Params().Add(planLine_.GetFD());
         if (plan.query.Prepare(plan.name.c_str(), plan.text, 1) == 0 || plan.query.Execute() == 0) {

@@ -287,11 +287,26 @@ TEST_F(BudgetReportEngine, PlanLinesAreReadForOneLineOrForEveryLineOfTheBudget) 
         SCOPED_TRACE(c.line);
         int32_t lines = -2, balances = -2;
         int32_t keys[4] = {};
-        ASSERT_EQ(Call<test_quilmar_report::f_ReportPlanLines_>(1, c.line, &lines, &balances, keys, 4), 1);
+        int64_t total = 0;
+        ASSERT_EQ(Call<test_quilmar_report::f_ReportPlanLines_>(1, c.line, &lines, &balances, keys, 4, &total), 1);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(std::vector<int32_t>(keys, keys + std::max(lines, 0)), c.keys);
         EXPECT_EQ(balances, 1);
     }
+}
+
+// A plan table keeps the amount's scaled integer in its column (100.000000 as 100000000): the engine
+// reads it as such, not as a number of units to scale again.
+TEST_F(BudgetReportEngine, PlanAmountsAreReadAsThePlanTableStoresThem) {
+    Database().Execute(
+        "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Anl) VALUES "
+        "(1, 1001, '2024-05-01', '2024-05-31', 100000000, 0, 0), (1, 1001, '2024-04-01', '2024-04-30', 2500000, 0, 0)");
+    int32_t lines = 0, balances = 0;
+    int32_t keys[2] = {};
+    int64_t total = 0;
+    ASSERT_EQ(Call<test_quilmar_report::f_ReportPlanLines_>(1, 0, &lines, &balances, keys, 2, &total), 1);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(total, 102'500'000);
 }
 
 // Budget 1 (15.04-30.06.2024, structure 10 in currency 1: debit account 501 on line 1, credit 502 on

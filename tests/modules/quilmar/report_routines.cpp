@@ -24,15 +24,17 @@ namespace bdj = budget;
 namespace {
 
 // The rows of a data set; with `keys`, the BdjCh_Rcd of each in the current index's order.
-void LocalRows(TableDescr* rows, int32_t* count, int32_t* keys, int32_t width) {
+void LocalRows(TableDescr* rows, int32_t* count, int32_t* keys, int32_t width, int64_t* total = nullptr) {
     *count = -1;
     if (rows == nullptr) return;
     *count = 0;
     const MeroFD* key = obligations::FieldOf(*rows, "BdjCh_Rcd");
+    const MeroFD* amount = obligations::FieldOf(*rows, "BdjP_Sm");
     rt::XTop(rows);
     while (rt::XNext(rows) != 0) {
         if (keys != nullptr && *count < width && key != nullptr)
             keys[*count] = *static_cast<const int32_t*>(key->storage);
+        if (total != nullptr && amount != nullptr) *total += *static_cast<const int64_t*>(amount->storage);
         ++*count;
     }
 }
@@ -93,11 +95,13 @@ int32_t ReportClear(int32_t budget, void (*between)(void*), void* context) {
     return 1;
 }
 
-int32_t ReportPlanLines(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width) {
+int32_t ReportPlanLines(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width,
+                        int64_t* planTotal) {
     bdj::CBldBdjTreeAndCrc32 engine;
     engine.LoadBudget(nullptr, budget, 1);
     engine.LoadPlanSums(line);
-    LocalRows(engine.PlanLines(), lines, keys, width);
+    *planTotal = 0;
+    LocalRows(engine.PlanLines(), lines, keys, width, planTotal);
     LocalRows(engine.PlanBalances(), balances, nullptr, 0);
     return 1;
 }

@@ -76,10 +76,11 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportEngine_, int32_t(const ReportReques
 // An engine clears the report tables of the budget (0: all of the workstation's), calls `between`,
 // and is destroyed.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportClear_, int32_t(int32_t budget, void (*between)(void*), void* context));
-// The plan lines (of the line, all for 0) and plan balances of the budget: their row counts, and the
-// plan lines' keys in the order of their current index.
+// The plan lines (of the line, all for 0) and plan balances of the budget: their row counts, the
+// plan lines' keys in the order of their current index and the total of their amounts (6 decimals).
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportPlanLines_,
-                int32_t(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width));
+                int32_t(int32_t budget, int32_t line, int32_t* lines, int32_t* balances, int32_t* keys, int32_t width,
+                        int64_t* planTotal));
 // An engine loaded with the budget runs its full postings (or, with `compact`, the compact ones), maps
 // posting items onto paths as the row build does, adds the full postings into its sums, and answers.
 struct PostingsRequest {
