@@ -16,14 +16,16 @@ struct KindRow {
     const char* serverType;  // null: the text's width, or the server's byte block
     SQLSMALLINT cType;
     SQLSMALLINT sqlType;
+    SQLULEN bindSize;  // 0: the text's width or the value's length
+    SQLSMALLINT decimals;
 };
 
 constexpr std::array kKinds = {
-    KindRow{ColumnKind::Integer, "integer", "INTEGER", "INTEGER", SQL_C_CHAR, SQL_INTEGER},
-    KindRow{ColumnKind::Sum, "sum", "TEXT", "NUMERIC(20,6)", SQL_C_CHAR, SQL_NUMERIC},
-    KindRow{ColumnKind::Date, "date", "TEXT", "DATE", SQL_C_CHAR, SQL_TYPE_DATE},
-    KindRow{ColumnKind::Text, "text", "TEXT", nullptr, SQL_C_CHAR, SQL_VARCHAR},
-    KindRow{ColumnKind::Bytes, "bytes", "BLOB", nullptr, SQL_C_BINARY, SQL_LONGVARBINARY},
+    KindRow{ColumnKind::Integer, "integer", "INTEGER", "INTEGER", SQL_C_CHAR, SQL_INTEGER, 20, 0},
+    KindRow{ColumnKind::Sum, "sum", "TEXT", "NUMERIC(20,6)", SQL_C_CHAR, SQL_NUMERIC, 20, 6},
+    KindRow{ColumnKind::Date, "date", "TEXT", "DATE", SQL_C_CHAR, SQL_TYPE_DATE, 10, 0},
+    KindRow{ColumnKind::Text, "text", "TEXT", nullptr, SQL_C_CHAR, SQL_VARCHAR, 0, 0},
+    KindRow{ColumnKind::Bytes, "bytes", "BLOB", nullptr, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0},
 };
 
 const KindRow& RowOf(ColumnKind kind) {
@@ -76,6 +78,13 @@ std::optional<ColumnKind> KindNamed(const std::string& name) {
 const char* FileType(ColumnKind kind) { return RowOf(kind).fileType; }
 SQLSMALLINT CTypeOf(ColumnKind kind) { return RowOf(kind).cType; }
 SQLSMALLINT SqlTypeOf(ColumnKind kind) { return RowOf(kind).sqlType; }
+SQLSMALLINT DecimalsOf(ColumnKind kind) { return RowOf(kind).decimals; }
+
+SQLULEN BindSize(const ColumnDescription& column, SQLLEN length) {
+    if (const SQLULEN size = RowOf(column.kind).bindSize; size != 0) return size;
+    const SQLLEN width = column.kind == ColumnKind::Text ? column.width : 0;
+    return static_cast<SQLULEN>(std::max<SQLLEN>({width, length, 1}));
+}
 
 std::string ServerType(const ColumnDescription& column, const std::string& bytesType) {
     if (const char* type = RowOf(column.kind).serverType) return type;

@@ -28,6 +28,10 @@ const char* FileType(ColumnKind kind);
 // The ODBC types a value of the kind is read and bound as.
 SQLSMALLINT CTypeOf(ColumnKind kind);
 SQLSMALLINT SqlTypeOf(ColumnKind kind);
+// A bound parameter's column size (a text's width or the value's length where the kind has no fixed
+// one) and decimal digits.
+SQLULEN BindSize(const ColumnDescription& column, SQLLEN length);
+SQLSMALLINT DecimalsOf(ColumnKind kind);
 // The column's type on a server; `bytesType` is the server's name of a byte block.
 std::string ServerType(const ColumnDescription& column, const std::string& bytesType);
 

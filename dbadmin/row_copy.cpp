@@ -2,17 +2,13 @@
 
 #include <sqlext.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace velta::penrook {
 
 namespace {
 
 constexpr size_t kFirstRead = 256;
-constexpr SQLULEN kSumDigits = 20;
-constexpr SQLSMALLINT kSumDecimals = 6;
-constexpr SQLULEN kDateSize = 10;
-constexpr SQLULEN kIntegerDigits = 20;
 
 // The whole value of column `number`, read in pieces while the driver has more.
 bool ReadColumn(SQLHSTMT source, SQLUSMALLINT number, SQLSMALLINT cType, std::string& value, SQLLEN& length) {
@@ -43,22 +39,6 @@ bool ReadColumn(SQLHSTMT source, SQLUSMALLINT number, SQLSMALLINT cType, std::st
     return true;
 }
 
-SQLULEN ColumnSize(const ColumnDescription& column, SQLLEN length) {
-    switch (column.kind) {
-        case ColumnKind::Integer:
-            return kIntegerDigits;
-        case ColumnKind::Sum:
-            return kSumDigits;
-        case ColumnKind::Date:
-            return kDateSize;
-        case ColumnKind::Text:
-            return static_cast<SQLULEN>(std::max<SQLLEN>({column.width, length, 1}));
-        case ColumnKind::Bytes:
-            return static_cast<SQLULEN>(std::max<SQLLEN>(length, 1));
-    }
-    return 1;
-}
-
 }  // namespace
 
 RowCopier::RowCopier(std::vector<ColumnDescription> columns)
@@ -74,10 +54,9 @@ bool RowCopier::Read(SQLHSTMT source) {
 bool RowCopier::Bind(SQLHSTMT insert) {
     for (size_t i = 0; i < columns_.size(); ++i) {
         const ColumnDescription& column = columns_[i];
-        const SQLSMALLINT decimals = column.kind == ColumnKind::Sum ? kSumDecimals : 0;
         if (!SQL_SUCCEEDED(SQLBindParameter(insert, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                            CTypeOf(column.kind), SqlTypeOf(column.kind),
-                                            ColumnSize(column, lengths_[i]), decimals, values_[i].data(),
+                                            CTypeOf(column.kind), SqlTypeOf(column.kind), BindSize(column, lengths_[i]),
+                                            DecimalsOf(column.kind), values_[i].data(),
                                             static_cast<SQLLEN>(values_[i].size()), &lengths_[i])))
             return false;
     }
