@@ -7,9 +7,9 @@
 #include "checker_count.h"
 #include "date_rec.h"
 #include "full_bdj.h"
-#include "named_query.h"
 #include "obligation_tables.h"
 #include "report_sums.h"
+#include "statement.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/porvek6.h"
 #include "velta/boxes.h"
@@ -26,7 +26,6 @@ namespace {
 using obligations::FieldOf;
 
 constexpr obligations::Statement kCheckedBudgets = sql::Named("qwBdjChecked");
-constexpr obligations::Statement kBudgetPlans = sql::Named("qwBdjPrwPlan");
 constexpr int32_t kSumDecimals = 6;
 constexpr int64_t kCent = 10'000;  // of a 6-decimal sum
 constexpr uint32_t kByJournal = 2;
@@ -143,21 +142,21 @@ void CBdjPrwChecker::LoadEngines() {
     }
 }
 
+// The plan of a row and period is the sum of all its stored rows, adjustments included, as the
+// engine's build read them.
 void CBdjPrwChecker::ReadPlans(CheckedBudget& budget) {
-    int32_t id = budget.engine.Budget();
-    int32_t line = 0;
-    uint16_t start = 0;
-    // The table's own sum descriptor reads the stored value as it is kept, scaled by 10^6.
-    int64_t stored = 0;
-    MeroFD sum = *FieldOf(g_bdjParamTable, "BdjP_Sm");
-    sum.storage = &stored;
-    MeroFD budgetFd = DataField("Bdj_Rcd", &id, kTypeInt32);
-    MeroFD lineFd = DataField("BdjCh_Rcd", &line, kTypeInt32);
-    MeroFD startFd = DataField("BdjP_DateB", &start, kTypeDate);
-    obligations::NamedQuery plans(kBudgetPlans, {&budgetFd}, {&lineFd, &startFd, &sum});
-    if (!plans.Run()) return;
-    // The plan of a row and period is the sum of all its stored rows, adjustments included.
-    while (plans.Next()) budget.plans[{static_cast<uint32_t>(line), budget.engine.FindPeriod(start)}] += stored;
+    TableDescr* rows = budget.engine.PlanLines();
+    if (rows == nullptr) return;
+    const MeroFD* line = FieldOf(*rows, "BdjCh_Rcd");
+    const MeroFD* start = FieldOf(*rows, "BdjP_DateB");
+    const MeroFD* sum = FieldOf(*rows, "BdjP_Sm");
+    if (line == nullptr || start == nullptr || sum == nullptr) return;
+    rt::XTop(rows);
+    while (rt::XNext(rows) != 0) {
+        const auto row = static_cast<uint32_t>(*static_cast<const int32_t*>(line->storage));
+        const uint16_t period = budget.engine.FindPeriod(*static_cast<const uint16_t*>(start->storage));
+        budget.plans[{row, period}] += *static_cast<const int64_t*>(sum->storage);
+    }
 }
 
 CBdjPrwChecker::SideSums CBdjPrwChecker::Side(CheckedBudget& budget, int64_t item, int32_t account, int32_t side) {
