@@ -123,6 +123,29 @@ TEST_F(DictionariesAndBoxes, AKeptFillReadsTheValuesItMatchedAndANewMatchFindsAD
     *static_cast<int32_t*>(only.storage) = 5;
 }
 
+// A run whose records are read straight into its linked layout keeps what a field holds when the
+// fill finds that field itself; the fields it matched elsewhere are filled all the same.
+TEST_F(DictionariesAndBoxes, AFillKeepingItsFieldsLeavesAFieldThatResolvesToItselfAsItStands) {
+    FdHead* const* copy = Call<test_fields::f_CopyDictionary_>();
+    auto& only = *static_cast<MeroFD*>(copy[0]);
+    const auto& amount = *static_cast<const MeroFD*>(copy[1]);
+    auto& bas = *static_cast<MeroFD*>(Call<test_fields::FindFDT>("Amount", "a.cpp", 1));
+
+    Call<test_fields::f_MatchCopyKeeping_>();
+    for (const int32_t read : {7, 9}) {
+        SCOPED_TRACE(read);
+        *static_cast<int32_t*>(only.storage) = read;
+        *static_cast<int64_t*>(bas.storage) = 100 + read;
+        Call<test_fields::f_FillMatched_>();
+        EXPECT_EQ(*static_cast<const int32_t*>(only.storage), read);
+        EXPECT_EQ(*static_cast<const int64_t*>(amount.storage), 100 + read);
+        EXPECT_EQ(amount.decimals, 2);
+    }
+    // The module's fields as the other cases find them, should its library stay loaded.
+    *static_cast<int64_t*>(bas.storage) = 150;
+    *static_cast<int32_t*>(only.storage) = 5;
+}
+
 TEST_F(DictionariesAndBoxes, ClearEmptiesTheDataFields) {
     Call<test_fields::f_ClearBas_>();
     const auto* amount = static_cast<const MeroFD*>(Call<test_fields::FindFDT>("Amount", "a.cpp", 1));
