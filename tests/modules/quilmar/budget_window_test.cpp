@@ -228,6 +228,33 @@ TEST_F(BudgetWindow, ItsFormShowsTheCursorsLineAndTheTotalsBeforeAndAfterAnEdit)
               1);
 }
 
+// The total line is captioned, and the period combo shows the period of the structure's main type
+// that holds the budget's start: a text naming no such period puts it back, one of the year's
+// periods picked becomes the one it holds.
+TEST_F(BudgetWindow, ItsFormCaptionsTheTotalLineAndItsPeriodComboFollowsTheMainPeriodType) {
+    struct Case {
+        int32_t horizon;
+        const char* shown;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {101, "01.04.2024 - 30.04.2024", "01.12.2024 - 31.12.2024"},
+        {102, "01.04.2024 - 30.06.2024", "01.07.2024 - 30.09.2024"},
+        {103, "01.01.2024 - 30.06.2024", "01.07.2024 - 31.12.2024"},
+        {104, "01.01.2024 - 31.12.2024", "01.01.2024 - 31.12.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizon);
+        Database().Execute("DELETE FROM BdjStr; DELETE FROM BdjStrRcv");
+        Structure(5, c.horizon);
+        Script().ExpectCell("0x6000002", "Итого:", true).Type("period", "01.05.2024 - 31.05.2025");
+        Script().ExpectText("period", c.shown).Pick("period", c.picked).Type("period", "x");
+        Script().ExpectText("period", c.picked).Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+}
+
 // What the form does not show fails the script, each with what it shows instead.
 TEST_F(BudgetWindow, ItsFormFailsTheScriptOnCellsAndLinesItDoesNotShow) {
     Script().Line("1/1").ExpectCell("0x6000191", "1.00").ExpectCell("0x6000999", "1.00");
