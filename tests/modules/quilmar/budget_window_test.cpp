@@ -307,6 +307,19 @@ TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
     EXPECT_EQ(session.text, at + at + at + at + "at " + fund + "\n");
 }
 
+// With the display filter on, the outline's question whether a line is marked answers 1 for the lines
+// of the user's filter view only; with it off, for none.
+TEST_F(BudgetWindow, WithTheDisplayFilterOnOnlyTheLinesOfTheFilterViewAreMarked) {
+    Database().Execute("INSERT INTO BdjNst (Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC) VALUES (700, " +
+                       std::to_string(kUser) +
+                       ", 5, 0); INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES "
+                       "(1, 5, 700, " +
+                       Line(1, 10) + ")");
+    const Session session =
+        Open(700, "line 1 1;marked;line 1 2;marked;event 393;line 1 1;marked;line 1 2;marked;line 1;marked");
+    EXPECT_EQ(session.text, "marked 0\nmarked 0\nmarked 1\nmarked 0\nmarked 0\n");
+}
+
 // Budget 800 (a year of months) controls 701 and 702; it plans 1000.00 on the line in March, 701 600.00.
 class ControlledBudgetWindow : public BudgetWindow {
 protected:
