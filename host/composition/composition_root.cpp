@@ -7,6 +7,7 @@
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
 #include "brisel/number_register.h"
+#include "brisel/period_combo.h"
 #include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
 #include "core/host.h"
@@ -164,6 +165,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterSettings(*this);
     RegisterTableValues(*this);
     RegisterAccountingPeriods(*this);
+    RegisterPeriodCombo(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
     RegisterBankDocumentCreation(*this);

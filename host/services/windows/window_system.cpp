@@ -126,6 +126,10 @@ void WindowSystem::AddControl(Form& form, std::unique_ptr<Control> control) {
         control->columns.push_back(std::make_unique<GridColumn>(*control, number, field, host_.transcript()));
         objects_[nextKey_++] = control->columns.back().get();
     }
+    for (const uint32_t id : control->definition.columnIds) {
+        control->columns.push_back(std::make_unique<GridColumn>(*control, id, nullptr, host_.transcript()));
+        objects_[nextKey_++] = control->columns.back().get();
+    }
     form.controls.push_back(std::move(control));
 }
 

@@ -198,6 +198,7 @@ private:
     std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
     void StoreDisplayFilter();
+    void AttachPeriodCombo();
     // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
     void ProposeNumber();
     void ShowGroupLine(uint32_t line);
@@ -252,8 +253,9 @@ private:
     BFldStrUniq periodText_{"sBdjCPerSt", 50};
     BFldStrUniq centreCode_{"m_FrmCOCd", 50};
     BFldStrUniq centreName_{"m_FrmCONm", 50};
-    BFldStrUniq summary_{"m_SummFld", 50};
-    BFldStrUniq summary1_{"m_SummFld1", 10};
+    // The total line's cells, fields of the window's own that only the grid shows.
+    LocFDStr summary_{"m_SummFld", 50};
+    LocFDStr summary1_{"m_SummFld1", 10};
     CBldBdjTreeAndCrc32 builder_;
     PrescanHolder prescan_;
     bool postingsLoaded_ = false;
