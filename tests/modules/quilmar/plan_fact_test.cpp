@@ -2,6 +2,8 @@
 // of one plan amount with its analytic items, what refuses an edit, and the group sums of its grid
 // base against a brute-force sum.
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -220,6 +222,121 @@ TEST_F(PlanFactWindow, AFailedWriteLeavesTheGridAndTheItemsAsTheyWere) {
         Drive("row " + k2210 + ";edit Апрель План;cell Апрель План;row " + kFund + ";cell Апрель План");
     EXPECT_EQ(text, "Апрель План 100000000\nАпрель План 150000000\n");
     EXPECT_TRUE(Items().empty());
+}
+
+}  // namespace
+}  // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+// Random trees of up to four levels whose rows of the last level are subtracted now and then, summed by
+// the grid base and by brute force; then random edits of last-level cells carried upward against a
+// summing of the edited tree from scratch.
+class PlanGridSums : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+
+    struct Row {
+        uint32_t parent;
+        int32_t level;
+        int32_t icon;
+        int64_t values[2];
+    };
+    using Tree = std::map<uint32_t, Row>;
+
+    static Tree RandomTree(std::mt19937& random) {
+        Tree tree;
+        std::vector<std::vector<uint32_t>> byLevel(5);
+        byLevel[0].push_back(0);
+        const int levels = 1 + static_cast<int>(random() % 4);
+        uint32_t next = 1;
+        for (int level = 1; level <= levels; ++level)
+            for (const uint32_t parent : byLevel[level - 1]) {
+                const int children = level == 1 ? 1 + static_cast<int>(random() % 3) : static_cast<int>(random() % 4);
+                for (int n = 0; n < children; ++n) {
+                    const uint32_t key = next++ * 7919u;  // keys far apart, as path keys are
+                    const bool leaf = level == levels;
+                    const int32_t icon = leaf ? (random() % 4 == 0 ? 1 : 0) : 2;
+                    const int64_t a = static_cast<int64_t>(random() % 1000) * 1'000'000;
+                    const int64_t b = static_cast<int64_t>(random() % 1000) * 10'000;
+                    tree[key] = {parent, level, icon, {a, b}};
+                    byLevel[level].push_back(key);
+                }
+            }
+        return tree;
+    }
+    // Group values from their leaves; the totals from level 1.
+    static std::string BruteForce(const Tree& tree) {
+        std::map<uint32_t, std::array<int64_t, 2>> sums;
+        std::array<int64_t, 2> totals{};
+        const std::function<std::array<int64_t, 2>(uint32_t)> sum = [&](uint32_t key) {
+            const Row& row = tree.at(key);
+            std::array<int64_t, 2> value{row.values[0], row.values[1]};
+            bool group = false;
+            for (const auto& [child, below] : tree)
+                if (below.parent == key) {
+                    if (!group) value = {0, 0};
+                    group = true;
+                    const std::array<int64_t, 2> part = sum(child);
+                    for (int c = 0; c < 2; ++c) value[c] += below.icon == 1 ? -part[c] : part[c];
+                }
+            sums[key] = value;
+            return value;
+        };
+        for (const auto& [key, row] : tree)
+            if (row.level == 1) {
+                const std::array<int64_t, 2> part = sum(key);
+                for (int c = 0; c < 2; ++c) totals[c] += row.icon == 1 ? -part[c] : part[c];
+            }
+        std::string text;
+        for (const auto& [key, value] : sums)
+            text += std::to_string(key) + " " + std::to_string(value[0]) + " " + std::to_string(value[1]) + "\n";
+        return text + "total " + std::to_string(totals[0]) + " " + std::to_string(totals[1]) + "\n";
+    }
+    static std::string RowsText(const Tree& tree) {
+        std::string text;
+        for (const auto& [key, row] : tree)
+            text += std::to_string(key) + " " + std::to_string(row.parent) + " " + std::to_string(row.level) + " " +
+                    std::to_string(row.icon) + " " + std::to_string(row.values[0]) + " " +
+                    std::to_string(row.values[1]) + ";";
+        return text;
+    }
+    std::string Grid(const Tree& tree, const std::string& edits) {
+        char text[65536] = {};
+        EXPECT_EQ(
+            Call<plan_fact::f_PlanGridSums_>(RowsText(tree).c_str(), edits.c_str(), text, uint32_t{sizeof text}), 1);
+        return text;
+    }
+};
+
+TEST_F(PlanGridSums, GroupSumsAndTotalsEqualABruteForceSumBeforeAndAfterEdits) {
+    std::mt19937 random(66);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        Tree tree = RandomTree(random);
+        // A group keeps nothing of its own: what it held is replaced by its children's sums.
+        for (auto& [key, row] : tree)
+            if (row.icon == 2) row.values[0] = 5 * kOne;
+        EXPECT_EQ(Grid(tree, ""), BruteForce(tree));
+        std::vector<uint32_t> leaves;
+        for (const auto& [key, row] : tree)
+            if (row.icon != 2) leaves.push_back(key);
+        if (leaves.empty()) continue;
+        std::string edits;
+        for (int n = 0; n < 5; ++n) {
+            const uint32_t key = leaves[random() % leaves.size()];
+            const size_t column = random() % 2;
+            const int64_t amount = static_cast<int64_t>(random() % 500) * kOne;
+            tree[key].values[column] = amount;
+            edits += std::to_string(key) + " " + std::to_string(column) + " " + std::to_string(amount) + ";";
+        }
+        EXPECT_EQ(Grid(tree, edits), BruteForce(tree));
+    }
 }
 
 }  // namespace
