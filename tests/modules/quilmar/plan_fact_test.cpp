@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "budget_stations.h"
 #include "plan_fact_routines.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
@@ -229,6 +230,64 @@ TEST_F(PlanFactWindow, AFailedWriteLeavesTheGridAndTheItemsAsTheyWere) {
 
 namespace velta::test {
 namespace {
+
+namespace testing = storage::testing;
+using budget_stations::kGo;
+using budget_stations::kHolding;
+using budget_stations::kSeeded;
+
+// Budget 800 (a year on structure 8) controls 701 and 702 (the first quarter on structure 5) with
+// 1000.00 on (1, 2210) in March.
+class PlanFactStations : public PlanFactWindow {
+protected:
+    void SetUp() override {}
+    void Seed() {
+        PlanFactWindow::SetUp();
+        Structure(8, 104);
+        Budget(800, 8, 0, "2024-01-01", "2024-12-31");
+        Budget(701, 5, 800, "2024-01-01", "2024-03-31");
+        Budget(702, 5, 800, "2024-01-01", "2024-03-31");
+        Plan(800, K(1, 10), "2024-03-01", "2024-03-31", 1000);
+    }
+};
+
+// Two stations type 600.00 into March of 701 and 702 at once: the second check waits for the first
+// station's write and refuses, and the grid keeps its amount.
+TEST_F(PlanFactStations, OfTwoStationsPlanningAtOnceUnderOneControlOnlyOnePasses) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2([config](const testing::Channel& parent) {
+        return budget_stations::PlanAsStation2(config, parent, 701, k2210);
+    });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    station2.channel().Send(kGo);
+    Types("600.00");
+    const std::string text = Drive("row " + k2210 + ";edit Март План;cell Март План", 1, 702);
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(text, "Март План 0\n");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
+                                                    "-200.00\nДоступная сумма для корректировки : 400.00"}));
+    EXPECT_TRUE(Plans(702).empty());
+    EXPECT_TRUE(Items().empty());
+}
+
+// While another station holds the budget the window shows it and edits nothing.
+TEST_F(PlanFactStations, ABudgetAnotherStationHoldsIsNotEdited) {
+    const host::HostConfig config = TestConfig();
+    testing::ChildProcess station2([config](const testing::Channel& parent) {
+        return budget_stations::LockBudgetAsStation2(config, parent, 700);
+    });
+    Seed();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    const std::string text = Drive("state;row " + k2210 + ";edit Апрель План;cell Апрель План");
+    EXPECT_EQ(text, "locked 0 forbidden 0\nАпрель План 100000000\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "no editor ran";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    station2.channel().Send(kGo);
+    EXPECT_EQ(station2.Wait(), 0);
+}
 
 // Random trees of up to four levels whose rows of the last level are subtracted now and then, summed by
 // the grid base and by brute force; then random edits of last-level cells carried upward against a
