@@ -51,10 +51,19 @@ int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
 }
 
 int CSelvanCEdt::Run(int mode) {
+    const int32_t budgetTemplate = GetCvBdj();
+    const int16_t centre = GetEdtFlag();
+    const int32_t controlling = GetCnBdj();
     const CFormCallback callback(this);
     const int answer = mode == 1 ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
                                  : rt::XRunForm(this, &callback, &rt::g_meroModule);
-    if (answer != kEventOk) return answer;
+    if (answer != kEventOk) {
+        // What was typed into a card not accepted is not its answer.
+        SetTemplate(budgetTemplate);
+        SetEdtFlag(centre);
+        SetCnBdj(controlling);
+        return answer;
+    }
     if (numberOut_ != nullptr) rt::XStrCopy(numberOut_, number_.ValueStr().c_str(), TextBytes(kNumberChars));
     if (additionOut_ != nullptr) rt::XStrCopy(additionOut_, addition_.ValueStr().c_str(), TextBytes(kAdditionChars));
     return answer;

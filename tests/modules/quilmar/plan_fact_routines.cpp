@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "built_fields.h"
+#include "card_editor.h"
 #include "plan_fact.h"
 #include "plan_grid.h"
 #include "velta/abi/forms.h"
@@ -150,6 +151,19 @@ int32_t PlanGridSums(const char* rows, const char* edits, char* out, uint32_t si
     }
     for (auto& column : fields)
         for (MeroFD* field : column) bdj::DestroyField(field);
+    return answer;
+}
+
+int32_t RunBudgetCard(int32_t readOnly, char* number, char* addition, int32_t* values) {
+    bdj::CSelvanCEdt card(5, 700, number, addition, bdj::kCardForm);
+    card.SetTemplate(4);
+    card.SetEdtFlag(5);
+    card.SetCnBdj(6);
+    if (readOnly != 0) card.SetReadOnly();
+    const int32_t answer = card.Run(1);
+    values[0] = card.GetCvBdj();
+    values[1] = card.GetEdtFlag();
+    values[2] = card.GetCnBdj();
     return answer;
 }
 

@@ -32,6 +32,12 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_DrivePlanFact_,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_PlanGridSums_,
                 int32_t(const char* rows, const char* edits, char* out, uint32_t size));
 
+// Runs the budget card over the number and addition texts (51 and 256 bytes) with template budget 4,
+// responsibility centre 5 and controlling budget 6, read-only when asked; `values` gets the card's
+// template budget, responsibility centre and controlling budget afterwards. Answers the run's answer.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_RunBudgetCard_,
+                int32_t(int32_t readOnly, char* number, char* addition, int32_t* values));
+
 }  // namespace velta::decl::test_quilmar_plan_fact
 
 namespace velta::test_quilmar {
@@ -39,5 +45,6 @@ namespace velta::test_quilmar {
 int32_t OpenPlanFact(int32_t budget, int32_t structure, int32_t mode, int32_t journal);
 int32_t DrivePlanFact(int32_t budget, int32_t structure, int32_t mode, const char* steps, char* out, uint32_t size);
 int32_t PlanGridSums(const char* rows, const char* edits, char* out, uint32_t size);
+int32_t RunBudgetCard(int32_t readOnly, char* number, char* addition, int32_t* values);
 
 }  // namespace velta::test_quilmar

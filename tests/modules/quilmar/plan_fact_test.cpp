@@ -231,6 +231,49 @@ TEST_F(PlanFactWindow, AFailedWriteLeavesTheGridAndTheItemsAsTheyWere) {
 namespace velta::test {
 namespace {
 
+// The card the user fills: accepted, it hands back what was typed; read-only, nothing.
+TEST_F(PlanFactWindow, TheBudgetCardHandsBackWhatWasTypedUnlessItIsReadOnly) {
+    struct Case {
+        int32_t readOnly;
+        int32_t answer;
+        std::string number;
+        std::vector<int32_t> values;
+    };
+    const Case cases[] = {{0, kEventOk, "16", {8, 9, 10}}, {1, kEventCancel, "15", {4, 5, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readOnly);
+        Script().Type("number", "16").Type("template", "8").Type("centre", "9").Type("controlling", "10");
+        Script().Press(kEventOk);
+        char number[51] = "15";
+        char addition[256] = "Смета";
+        int32_t values[3] = {};
+        EXPECT_EQ(Call<plan_fact::f_RunBudgetCard_>(c.readOnly, number, addition, values), c.answer);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(std::string(addition), "Смета");
+        EXPECT_EQ(std::vector<int32_t>(values, values + 3), c.values);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// The register opens the window over its form, which binds the header, opens and closes it.
+TEST_F(PlanFactWindow, TheRegisterRunsItsForm) {
+    Script().Close();
+    EXPECT_EQ(Call<plan_fact::f_OpenPlanFact_>(700, 5, 1, 3), 1);
+    EXPECT_TRUE(Script().Empty());
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The window's card shows the header and takes nothing back: this window writes no header.
+TEST_F(PlanFactWindow, ItsBudgetCardChangesNothing) {
+    Script().Type("number", "99");
+    Script().Press(kEventOk);
+    Drive("event 1201");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << "the card ran";
+    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_CO, Bdj_Cntr FROM Bdj WHERE Bdj_Rcd = 700", 3),
+              (std::vector<std::string>{"700|0|0"}));
+}
+
 namespace testing = storage::testing;
 using budget_stations::kGo;
 using budget_stations::kHolding;
@@ -367,8 +410,8 @@ protected:
     }
     std::string Grid(const Tree& tree, const std::string& edits) {
         char text[65536] = {};
-        EXPECT_EQ(
-            Call<plan_fact::f_PlanGridSums_>(RowsText(tree).c_str(), edits.c_str(), text, uint32_t{sizeof text}), 1);
+        EXPECT_EQ(Call<plan_fact::f_PlanGridSums_>(RowsText(tree).c_str(), edits.c_str(), text, uint32_t{sizeof text}),
+                  1);
         return text;
     }
 };

@@ -527,6 +527,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_OpenPlanFact_>(velta::test_quilmar::OpenPlanFact),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_DrivePlanFact_>(velta::test_quilmar::DrivePlanFact),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_PlanGridSums_>(velta::test_quilmar::PlanGridSums),
+    velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_RunBudgetCard_>(velta::test_quilmar::RunBudgetCard),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by
