@@ -319,6 +319,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
     // The window edits the budget's cells only while no other station holds it.
     if (budget_ != 0 && !locked_)
         locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
+    CreateOutline();
     BuildColumns(mode_ == 1);
     CreateGridBase();
     ReadPlans();
@@ -337,9 +338,16 @@ void CFullBdjPlan::Open(uint8_t mode) {
     controlBudget_ = builder_.ControllingBudget();
     editForbidden_ = BudgetVisaForbids(budget_, structure_);
     BindColumnTotals();
+    static rt::Proxy<decl::kavune::s_Otl_MakeVisible_> s_Otl_MakeVisible_;
+    static rt::Proxy<decl::kavune::s_OutLine_SetBegin_> s_OutLine_SetBegin_;
+    if (outline_ != nullptr) {
+        s_Otl_MakeVisible_(outline_, -1);
+        s_OutLine_SetBegin_(outline_);
+    }
 }
 
 void CFullBdjPlan::Close() {
+    DestroyOutline();
     CloseGridBase();
     DropGridRecords();
     if (locked_) {

@@ -19,6 +19,7 @@
 #include "rcv_item.h"
 #include "report_engine.h"
 #include "velta/abi/grid_records.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/form_frame.h"
 
 namespace velta::budget {
@@ -89,6 +90,8 @@ public:
     void Reorder(bool byName);
 
     PlanGrid& Grid() { return grid_; }
+    // The outline's questions about the grid base's rows.
+    int32_t OutlineProc(int32_t message, decl::kavune::OutlineNode* node);
     const std::map<uint32_t, Column>& Columns() const { return columns_; }
     // The columns taken into the grid base, in its order.
     const std::vector<uint32_t>& BaseColumns() const { return baseColumns_; }
@@ -143,6 +146,13 @@ private:
     // ancestors and column totals.
     void ShowChange(uint32_t line, uint32_t columnId, int64_t oldAmount, int64_t newAmount);
     RcvPlaceMap ReadPlacements();
+    void CreateOutline();
+    void DestroyOutline();
+    void ShowOutline();
+    // The row found becomes the path's entry of the level; false when none was found.
+    bool KeepRow(bool found, int32_t level);
+    // The current row's style and icon, as the grid draws it (60480).
+    void ShowRowStyle();
     void BindColumnTotals();
     void RefreshMenus();
     void Bookmark();
@@ -181,6 +191,13 @@ private:
     int32_t previousBudget_ = 0;
     int32_t previousStructure_ = 0;
     decl::kavune::DsrGridRecord gridRecords_{};
+    static constexpr int32_t kOutlineLevels = 255;
+    void* outline_ = nullptr;
+    int32_t outlineLevel_ = 0;
+    // Per level: the parent path key and the key of the row last visited there.
+    std::vector<std::pair<uint32_t, uint32_t>> outlinePath_;
+    std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, uint32_t>>>> outlineSaved_;
+    std::string outlineCaption_;
     bool gridCreated_ = false;
     uint32_t nextColumnId_ = kFirstColumnId;
     BFldStrUniq wndCd_{"WndCd", 150};

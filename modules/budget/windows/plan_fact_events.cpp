@@ -134,6 +134,10 @@ int CFullBdjPlan::OnEvent(int event, intptr_t argument) {
             Send(kEventMenus);
             return 0;
         case kEventRowStyle:
+            ShowRowStyle();
+            return 0;
+        case kEventComboChanged:
+            ShowOutline();
             return 0;
         default:
             return MeroBFrame::OnEvent(event, argument);
@@ -220,6 +224,7 @@ void CFullBdjPlan::BindColumnTotals() {
 void CFullBdjPlan::Reorder(bool byName) {
     if (settings_ != nullptr) settings_->rowOrder = byName ? 1 : 0;
     if (grid_.Base() != nullptr) rt::XSelectIndex(grid_.Base(), byName ? 4 : 2);
+    ShowOutline();
     Send(kEventBindTotals);
 }
 
@@ -373,6 +378,7 @@ void CFullBdjPlan::ShowChange(uint32_t line, uint32_t columnId, int64_t oldAmoun
     for (size_t n = 0; n < changed.size(); ++n)
         PropagateChange(parent, changed[n], before[n], before[n] + newAmount - oldAmount);
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshControl(this, kGrid);
+    ShowOutline();
     Send(kEventBindTotals);
 }
 

@@ -87,11 +87,34 @@ bool PlanGrid::Insert(uint32_t key, uint32_t parent, int32_t level, int32_t icon
 bool PlanGrid::GoTo(uint32_t key) {
     if (base_ == nullptr) return false;
     const uint32_t index = rt::XCurIndex(base_);
+    // A range the outline left holds only one level's rows.
+    rt::XRange(base_, 0, __FILE_NAME__, __LINE__);
     rt::XSelectIndex(base_, 1);
     key_ = static_cast<int32_t>(key);
     const bool found = rt::XGetKey(base_, __FILE_NAME__, __LINE__) != 0;
     rt::XSelectIndex(base_, index);
     return found;
+}
+
+bool PlanGrid::OpenChildren(int32_t level, uint32_t parent, bool last) {
+    if (base_ == nullptr) return false;
+    level_ = level;
+    parent_ = static_cast<int32_t>(parent);
+    rt::XRange(base_, 2, __FILE_NAME__, __LINE__);
+    if (last) {
+        rt::XBottom(base_);
+        return rt::XPrev(base_) != 0;
+    }
+    rt::XTop(base_);
+    return rt::XNext(base_) != 0;
+}
+
+bool PlanGrid::Step(bool forward) {
+    if (base_ == nullptr || rt::XHasRecord(base_) == 0) return false;
+    const int64_t here = rt::XBookmark(base_);
+    if ((forward ? rt::XNext(base_) : rt::XPrev(base_)) != 0) return true;
+    rt::XGotoBookmark(base_, here);
+    return false;
 }
 
 bool PlanGrid::Update() { return base_ != nullptr && rt::XUpdate(base_) != 0; }

@@ -49,6 +49,11 @@ public:
 
     // The row of the path key becomes current, its fields loaded; false when there is none.
     bool GoTo(uint32_t key);
+    // The rows of the level under the parent become the base's range in its current order, the first
+    // (or the last) current; false when there is none.
+    bool OpenChildren(int32_t level, uint32_t parent, bool last);
+    // The next (or previous) row of the range becomes current; false, the row as it was, at its end.
+    bool Step(bool forward);
     // Writes the current row's fields back.
     bool Update();
 

@@ -38,6 +38,7 @@ std::string Rest(std::istringstream& words) {
 std::string Rows(bdj::PlanGrid& grid) {
     std::string rows;
     TableDescr* base = grid.Base();
+    rt::XRange(base, 0, __FILE_NAME__, __LINE__);
     rt::XTop(base);
     while (rt::XNext(base) != 0) {
         if (!rows.empty()) rows += " ";

@@ -16,7 +16,7 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenPlanFact_,
 // Opens the window of the budget in the mode (60500, 60101), then runs the steps, each ended by ";":
 //   columns          writes the captions of the columns taken into the grid base, joined by "|"
 //   rows             writes "<code>|<icon>" of every row in the grid's order, joined by " "
-//   row KEY          the row of the path key becomes current
+//   row KEY          the row of the path key becomes current (an edit leaves the outline's row current)
 //   cell CAPTION     writes "<caption> <value>" of the current row
 //   total CAPTION    writes "total <caption> <value>"
 //   edit CAPTION     edits the current row's cell of the column (353)

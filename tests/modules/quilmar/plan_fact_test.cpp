@@ -148,8 +148,8 @@ TEST_F(PlanFactWindow, RowsCarryTheirPlansFactsAndDeviationsAndGroupsTheSumsOfTh
 TEST_F(PlanFactWindow, ACellIsEveryStoredRowOfItsLineAndPeriod) {
     Plan(700, K(1, 10), "2024-04-01", "2024-04-30", 20, 9);
     Types("150.00");
-    const std::string text = Drive("row " + k2210 + ";cell Апрель План;edit Апрель План;cell Апрель План;row " + kFund +
-                                   ";cell Апрель План");
+    const std::string text = Drive("row " + k2210 + ";cell Апрель План;edit Апрель План;row " + k2210 +
+                                   ";cell Апрель План;row " + kFund + ";cell Апрель План");
     EXPECT_EQ(text, "Апрель План 120000000\nАпрель План 150000000\nАпрель План 200000000\n");
     const std::vector<std::string> plans = Plans();
     ASSERT_EQ(plans.size(), 3u);
@@ -161,8 +161,9 @@ TEST_F(PlanFactWindow, AnEditWritesTheCellWithTheAnalyticItemsOfItsPathAndCarrie
     Types("120.00");
     Types("130.00");
     const std::string text =
-        Drive("row " + k2210 + ";edit Апрель План;cell Апрель План;cell Апрель Отклонение Касса;cell Итог План;row " +
-              kFund + ";cell Апрель План;total Апрель План;total Итог Отклонение;row " + k2210 + ";edit Апрель План");
+        Drive("row " + k2210 + ";edit Апрель План;row " + k2210 +
+              ";cell Апрель План;cell Апрель Отклонение Касса;cell Итог План;row " + kFund +
+              ";cell Апрель План;total Апрель План;total Итог Отклонение;row " + k2210 + ";edit Апрель План");
     EXPECT_EQ(text,
               "Апрель План 120000000\nАпрель Отклонение Касса 120000000\nИтог План 120000000\n"
               "Апрель План 170000000\ntotal Апрель План 170000000\ntotal Итог Отклонение 140000000\n");
@@ -219,8 +220,8 @@ TEST_F(PlanFactWindow, AFailedWriteLeavesTheGridAndTheItemsAsTheyWere) {
     Database().Execute(
         "CREATE TEMP TRIGGER refuse_plans BEFORE UPDATE ON BdjParam BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Types("120.00");
-    const std::string text =
-        Drive("row " + k2210 + ";edit Апрель План;cell Апрель План;row " + kFund + ";cell Апрель План");
+    const std::string text = Drive("row " + k2210 + ";edit Апрель План;row " + k2210 + ";cell Апрель План;row " +
+                                   kFund + ";cell Апрель План");
     EXPECT_EQ(text, "Апрель План 100000000\nАпрель План 150000000\n");
     EXPECT_TRUE(Items().empty());
 }
@@ -306,7 +307,7 @@ TEST_F(PlanFactStations, OfTwoStationsPlanningAtOnceUnderOneControlOnlyOnePasses
     ASSERT_EQ(station2.channel().Receive(), kHolding);
     station2.channel().Send(kGo);
     Types("600.00");
-    const std::string text = Drive("row " + k2210 + ";edit Март План;cell Март План", 1, 702);
+    const std::string text = Drive("row " + k2210 + ";edit Март План;row " + k2210 + ";cell Март План", 1, 702);
     EXPECT_EQ(station2.Wait(), 0);
     EXPECT_EQ(text, "Март План 0\n");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
