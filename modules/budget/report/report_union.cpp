@@ -69,6 +69,7 @@ void AnalyticsUnion::ReadLevels(int32_t structure, const std::string& name,
                         DataField("BdjSR_RcvNpp", &number, kTypeInt16), DataField("BdjSR_Rcv", &kind, kTypeInt32),
                         DataField("BdjSR_Nm", title, kTypeText, 50)};
     levels_.Close();
+    receivers_.clear();
     for (MeroFD& field : results) levels_.Fields().Add(&field);
     levels_.Params().Add(&param);
     if (levels_.Prepare(name.c_str(), kLevels.text, 1) == 0 || levels_.Execute() == 0) {
@@ -76,8 +77,10 @@ void AnalyticsUnion::ReadLevels(int32_t structure, const std::string& name,
         return;
     }
     rt::XTop(levels_.DataSet());
-    while (rt::XNext(levels_.DataSet()) != 0)
+    while (rt::XNext(levels_.DataSet()) != 0) {
         kinds.emplace_back(static_cast<uint16_t>(kind), static_cast<int32_t>(kinds.size() + 1));
+        receivers_.emplace_back(static_cast<uint8_t>(number), TRcvItem{static_cast<uint16_t>(kind), title});
+    }
     levels_.Close();
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "budget_stations.h"
 #include "budget_window_routines.h"
 #include "child_process.h"
 #include "core/linker.h"
@@ -390,36 +391,15 @@ namespace {
 
 namespace testing = storage::testing;
 
-enum StationSignal : int64_t { kSeeded = 1, kHolding = 2, kGo = 3 };
+using budget_stations::kGo;
+using budget_stations::kHolding;
+using budget_stations::kSeeded;
 
-// Station 2 plans 600.00 for 701 in March in a write transaction it holds until told to go, and commits
-// a moment later, while station 1's check of 702 waits for it.
 int PlanAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
-    db.Execute("BEGIN IMMEDIATE");
-    db.Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (701, " +
-               Line(1, 10) + ", '2024-03-01', '2024-03-31', 600000000, 0)");
-    parent.Send(kHolding);
-    parent.Receive();  // go
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db.Execute("COMMIT");
-    return 0;
+    return budget_stations::PlanAsStation2(std::move(config), parent, 701, Line(1, 10));
 }
-
-// Station 2 holds the record lock of budget 700 until told.
 int LockBudgetAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
-    auto lock = reinterpret_cast<decl::test_quilmar_window::f_LockBudget_::Signature*>(
-        host.linker().Find("TestQuilmarRoutines", "f_LockBudget_"));
-    parent.Send(lock(700) != 0 ? int64_t{kHolding} : 0);
-    parent.Receive();  // release
-    return 0;
+    return budget_stations::LockBudgetAsStation2(std::move(config), parent, 700);
 }
 
 class ControlledBudgetStations : public ControlledBudgetWindow {
