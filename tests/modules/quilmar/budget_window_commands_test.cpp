@@ -1,0 +1,91 @@
+// The full-budget window's commands beside editing: the export of the budget for the host's reports,
+// the states of its commands and the actualisation.
+#include <string>
+#include <vector>
+
+#include "budget_window_routines.h"
+#include "quentar/module_state.h"
+#include "query_rows.h"
+#include "quilmar_fixture.h"
+#include "storage/schema_files.h"
+#include "tree_keys.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+uint32_t K(uint32_t fund, uint32_t article) { return budget::CrcStep(budget::CrcStep(0, fund), article); }
+
+// Budget 700 on structure 5 (fund 1 "Загальний фонд"; KEKV 10 "2210" " Предмети ", 11 "2240"), a
+// quarter of months from 1 April 2024, plans 100.00 on (1, 10) in April.
+class BudgetWindowCommands : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Загальний фонд', 0);"
+            "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_Nm, PayEK_RcdPar) VALUES (10, '2210', ' Предмети ', 0), "
+            "(11, '2240', 'Послуги', 0);"
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (5, 102, 101, 0);"
+            "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (5, 1, 28, 'Фонд'), "
+            "(5, 2, 29, 'КЕКВ');"
+            "INSERT INTO BdjStrSchPr (BdjStr_Rcd, BdjSPr_Npp, BdjSPr_Nm, BdjSPr_HideDl) VALUES (5, 1, 'Касса', 0);"
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+            "(700, 5, 0, '2024-04-01', '2024-06-30', '700', 0);");
+        Plan(K(1, 10), 100000000);
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+    void Plan(uint32_t line, int64_t sum) {
+        Database().Execute(
+            "DELETE FROM BdjParam WHERE BdjCh_Rcd = " + std::to_string(static_cast<int32_t>(line)) +
+            "; INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+            std::to_string(static_cast<int32_t>(line)) + ", '2024-04-01', '2024-04-30', " + std::to_string(sum) +
+            ", 0)");
+    }
+    // Runs the window with the script given so far; the script must have been played whole.
+    void Run() {
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+    static std::string Key() { return std::to_string(static_cast<int32_t>(budget::CrcKeyPair(~0U, 0, 1))); }
+    std::vector<std::string> Exported() {
+        return QueryRows(Database(),
+                         "SELECT BdjXML_Rcd, BdjXML_CD1, BdjXML_NM1, BdjXML_ST1, BdjXML_CD2, BdjXML_NM2, BdjXML_ST2, "
+                         "BdjXML_CD3, BdjXML_Plan, BdjXML_Fact, BdjXML_FactO, BdjXML_Delt, BdjXML_Year, "
+                         "BdjXML_MonthB, BdjXML_MonthE FROM BdjXML ORDER BY BdjXML_Rcd, BdjXML_MonthB",
+                         15);
+    }
+};
+
+// The export replaces the rows of the workstation's key, one per node with sums and period, and
+// leaves another station's rows; its sums are the model's in the accounting currency's smallest unit
+// times 10^(6 - d), so that d = 3 stores the same sums as d = 2.
+TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByTheCurrencysDecimals) {
+    Host().moduleState().reportCargo()[67] = 5;
+    const std::string april = Key() + "|1|Загальний фонд|1.Загальний фонд|2210|Предмети|2210.Предмети||";
+    const std::string period = "|2024|2024-04-01|2024-04-30";
+    Script().Press(1949).Close();
+    Run();
+    EXPECT_EQ(Exported(), (std::vector<std::string>{april + "100000000|0|0|100000000" + period}));
+
+    Database().Execute("INSERT INTO BdjXML (BdjXML_Rcd, BdjXML_CD1) VALUES (77, '9')");
+    const std::string other = "77|9|||||||0|0|0|0|0|1876-12-31|1876-12-31";
+    struct Case {
+        const char* what;
+        const char* setUp;
+    };
+    const Case cases[] = {{"two decimals", ""}, {"three decimals", "INSERT INTO SVal (Val_Cd, Val_Mn) VALUES (1, 3)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.setUp != '\0') Database().Execute(c.setUp);
+        Plan(K(1, 10), 20000000);
+        Script().Press(1949).Close();
+        Run();
+        EXPECT_EQ(Exported(), (std::vector<std::string>{other, april + "20000000|0|0|20000000" + period}));
+    }
+}
+
+}  // namespace
+}  // namespace velta::test
