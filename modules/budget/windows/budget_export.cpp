@@ -23,23 +23,13 @@ namespace {
 constexpr uint32_t kKeyIndex = 1;
 constexpr int kOpenMode = 2;
 
-bool Within(const TDateRec& date, const TPeriod& period) {
-    return date.GetDateNum() >= period.start.GetDateNum() && date.GetDateNum() <= period.end.GetDateNum();
-}
-
-TPeriod YearBefore(const TPeriod& period) {
-    TPeriod moved = period;
-    moved.start.AddYears(-1);
-    moved.end.AddYears(-1);
-    return moved;
-}
-
-int64_t PreviousSum(const PreviousFacts& previous, uint32_t forwardKey, const TPeriod& period) {
+int64_t PreviousSum(const PreviousFacts& previous, uint32_t forwardKey, const TPeriod& yearBefore) {
     int64_t sum = 0;
-    const TPeriod before = YearBefore(period);
-    const auto [first, last] = previous.equal_range(forwardKey);
-    for (auto entry = first; entry != last; ++entry)
-        if (Within(entry->second.date, before)) sum += entry->second.amount;
+    const uint16_t first = yearBefore.start.GetDateNum();
+    const uint16_t last = yearBefore.end.GetDateNum();
+    const auto [from, to] = previous.equal_range(forwardKey);
+    for (auto entry = from; entry != to; ++entry)
+        if (entry->second.date >= first && entry->second.date <= last) sum += entry->second.amount;
     return sum;
 }
 
@@ -76,7 +66,7 @@ NodeTotals TotalsOfNode(std::span<const ExportColumn> columns, const PreviousFac
             if (plan == 0) continue;
         } else if (column.kind == kColumnFact) {
             fact = column.sum;
-            previousFact = PreviousSum(previous, forwardKey, column.period);
+            previousFact = PreviousSum(previous, forwardKey, column.yearBefore);
             if (fact == 0 && previousFact == 0) continue;
         } else {
             continue;
@@ -121,8 +111,15 @@ void CScanXML::Visit(uint8_t level, const TFullBdjRec& record) {
     const uint32_t key = keys_[level];
     if (!model_.HasKey(key)) return;
     std::vector<ExportColumn> columns;
-    for (uint32_t column = TBdjData::kFirstColumnId; column <= model_.ColIdEnd(); ++column)
-        columns.push_back({model_.GetColumnKind(column), model_.GetPeriodRange(column), model_.GetSum1(column, key)});
+    for (uint32_t column = TBdjData::kFirstColumnId; column <= model_.ColIdEnd(); ++column) {
+        ExportColumn& added = columns.emplace_back(
+            ExportColumn{model_.GetColumnKind(column), model_.GetPeriodRange(column), {}, model_.GetSum1(column, key)});
+        if (added.kind == kColumnFact) {
+            added.yearBefore = added.period;
+            added.yearBefore.start.AddYears(-1);
+            added.yearBefore.end.AddYears(-1);
+        }
+    }
     const NodeTotals totals = TotalsOfNode(columns, previous_, forwardKeys_[level], record.kind == 2);
     if (totals.empty()) return;
     FillPath(level);
@@ -152,7 +149,7 @@ PreviousFacts BudgetScanRun::LoadPreviousYear() const {
     if (loader.BdjRead(start, end, budget_) && loader.LoadAll()) {
         const auto [first, last] = loader.FactRange(0);
         for (auto fact = first; fact != last; ++fact)
-            previous.insert({fact->first, {fact->second.period.start, fact->second.amount}});
+            previous.insert({fact->first, {fact->second.period.start.GetDateNum(), fact->second.amount}});
     }
     return previous;
 }

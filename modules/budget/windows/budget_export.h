@@ -20,16 +20,17 @@ namespace velta::budget {
 // A fact of the year before, dated by the start of the period it fell in, in the accounting
 // currency's smallest unit.
 struct PreviousFact {
-    TDateRec date;
+    uint16_t date;
     int64_t amount;
 };
 // Forward key -> the facts of that line a year before the export's period.
 using PreviousFacts = std::multimap<uint32_t, PreviousFact>;
 
-// What one column of the model holds for a node.
+// What one column of the model holds for a node; a fact column also names its period a year before.
 struct ExportColumn {
     int32_t kind;
     TPeriod period;
+    TPeriod yearBefore;
     int64_t sum;
 };
 
@@ -44,8 +45,9 @@ struct PeriodTotals {
 using NodeTotals = std::map<uint16_t, PeriodTotals>;
 
 // The totals of a node's columns: a plan column counts with a plan, a fact column with a fact or with
-// facts of the same period a year before (`previous`, the node's entries, dated within the column's
-// period moved back a year, both ends included); a negated node counts each value negated.
+// facts of the same period a year before (`previous`, the entries of the node's forward key dated
+// within the column's period a year before, both ends included); a negated node counts each value
+// negated.
 NodeTotals TotalsOfNode(std::span<const ExportColumn> columns, const PreviousFacts& previous, uint32_t forwardKey,
                         bool negated);
 
