@@ -87,5 +87,53 @@ TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByThe
     }
 }
 
+// The command states for the cursor's line and column: each case names its window and where the
+// cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
+// and actualise in that order ("+" enabled or shown, "-" disabled or hidden).
+TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnKind) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (6, 102, 101, 1);"
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (6, 1, 28, 'Фонд'), "
+        "(6, 2, 29, 'КЕКВ');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+        "(710, 5, 0, '2024-04-01', '2024-06-30', '710', 1), (711, 6, 0, '2024-04-01', '2024-06-30', '711', 0);");
+    const char* const kPlan = "0x6000191";
+    const char* const kFact = "0x6000192";
+    const char* const kBalance = "0x6000190";
+    struct Case {
+        const char* what;
+        int32_t budget, structure, viewMode;
+        const char* line;
+        const char* column;
+        const char* states;
+    };
+    const Case cases[] = {
+        {"a plan cell", 700, 5, 2, "1/1", kPlan, "+-+++++"},
+        {"a balance cell", 700, 5, 2, "1/1", kBalance, "+-+++++"},
+        {"a fact cell", 700, 5, 2, "1/1", kFact, "-++++++"},
+        {"a group line", 700, 5, 2, "1", kPlan, "--+++++"},
+        {"a group line's fact", 700, 5, 2, "1", kFact, "--+++++"},
+        {"read-only", 700, 5, 1, "1/1", kPlan, "-+--++-"},
+        {"status 1 on a plan cell", 710, 5, 2, "1/1", kPlan, "--++++-"},
+        {"status 1 on a fact cell", 710, 5, 2, "1/1", kFact, "-+++++-"},
+        {"structure type 1", 711, 6, 2, "1/1", kPlan, "--++++-"},
+    };
+    const char* const commands[] = {"edit-sum", "postings", "fact-data", "save", "edit-header", "edit-placements"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().Line(c.line).Focus(c.column).Press(kEventMenuStates);
+        for (size_t i = 0; i < std::size(commands); ++i)
+            Script().Expect(commands[i], c.states[i] == '+' ? "enabled" : "disabled");
+        Script().Expect("actualise", c.states[6] == '+' ? "shown" : "hidden").Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(c.budget, c.structure, c.viewMode, 0), 1);
+        std::vector<std::string> failures;
+        for (const auto& entry : Host().transcript().Entries())
+            if (entry.text.starts_with("UI script: ")) failures.push_back(entry.text.substr(11));
+        EXPECT_EQ(failures, std::vector<std::string>{});
+        Host().windows().TakeScriptFailure();
+        Host().transcript().Clear();
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
