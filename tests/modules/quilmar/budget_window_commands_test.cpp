@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "budget_window_routines.h"
+#include "maltorn/boxes.h"
 #include "quentar/module_state.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "tree_keys.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -132,6 +134,33 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
         EXPECT_EQ(failures, std::vector<std::string>{});
         Host().windows().TakeScriptFailure();
         Host().transcript().Clear();
+    }
+}
+
+// The actualisation asks first and tells its end; a window whose sums cannot be edited neither asks
+// nor actualises, since whatever it queued would be saved by the closing question or a print.
+TEST_F(BudgetWindowCommands, TheActualisationAsksAndTellsOnlyInAWindowThatMayEditSums) {
+    Database().Execute(
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+        "(710, 5, 0, '2024-04-01', '2024-06-30', '710', 1)");
+    const std::vector<std::string> asked = {
+        "Внимание | Выполнить актуализацию после изменения структуры аналитического справочника?",
+        "Актуализация | Операция завершена успешно."};
+    struct Case {
+        const char* what;
+        int32_t budget, viewMode;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {{"writable", 700, 2, asked}, {"read-only", 700, 1, {}}, {"status 1", 710, 2, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        if (!c.boxes.empty()) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        char text[64] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(c.budget, 5, c.viewMode, 0, "event 288", text,
+                                                            uint32_t{sizeof text});
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Host().boxes().QueuedAnswers(), 0U);
     }
 }
 
