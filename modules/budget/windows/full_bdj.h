@@ -19,6 +19,7 @@
 #include "field_holders.h"
 #include "full_tree.h"
 #include "level_loader.h"
+#include "prescan_data.h"
 #include "rcv_item.h"
 #include "report_engine.h"
 #include "undo_stack.h"
@@ -183,6 +184,11 @@ public:
     void ShowModelSum();
     void ComputeTreeLevels();
     void FillReportSums();
+    // Loads the budget's facts and postings anew and puts them onto the tree's lines (275).
+    void LoadFacts();
+    // The postings view of the fact cell of the open last-level line in the column, over the postings
+    // the facts were loaded with that fall within the column's period (10).
+    void ShowCellPostings(uint32_t column);
     // Marks the engine's report tables as stale: the sums or the view changed.
     void ReportStale() { builder_.MarkReportStale(); }
 
@@ -216,6 +222,7 @@ private:
     // The records of the leaf combination whose ancestry key is the line; none when no leaf has it.
     std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
+    PostingList& PostingsOfLines();
     void StoreDisplayFilter();
     // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
     void ProposeNumber();

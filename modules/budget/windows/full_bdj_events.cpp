@@ -55,6 +55,8 @@ enum WindowEvent : int {
     kEventModelSum = 5,
     kEventTreeLevels = 8,
     kEventReportSums = 20,
+    kEventFactData = 275,
+    kEventCellPostings = 10,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -140,6 +142,13 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventReportSums:
             FillReportSums();
+            return 0;
+        case kEventFactData:
+            LoadFacts();
+            ReportStale();
+            return 0;
+        case kEventCellPostings:
+            ShowCellPostings(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
             return 0;
         case kEventSave:
             return Save();

@@ -164,5 +164,32 @@ TEST_F(BudgetWindowCommands, TheActualisationAsksAndTellsOnlyInAWindowThatMayEdi
     }
 }
 
+// Postings on account 945 (line 1 "Касса", card 30 over fund and KEKV) of item 1002, (1, 10): 4.00 in
+// April, and a year before 1.00 on 30 April and 2.00 on 1 May. Loaded by 275, they fill the fact cell,
+// the postings view of 10 and the export's facts and facts of the year before, each in its period.
+TEST_F(BudgetWindowCommands, LoadedFactsReachTheCellThePostingsViewAndTheExport) {
+    Database().Execute(
+        "INSERT INTO BdjStrSchD (BdjStr_Rcd, BdjSS_Sch, BdjSPr_Npp) VALUES (5, 945, 1);"
+        "INSERT INTO Pls (Pls_Rcd, Pls_Cd, Pls_CdAnl) VALUES (945, '2311', 30);"
+        "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_NumLvl) VALUES (30, 2);"
+        "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type) VALUES (30, 1, 28), (30, 2, 29);"
+        "INSERT INTO XANL (XANL_RCD, XAnl_CdCrd, XAnl_Lvl, XANL_OWN, XAnl_RcdR) VALUES (1001, 30, 1, 0, 1), "
+        "(1002, 30, 2, 1001, 10);"
+        "INSERT INTO SrdPrw (bookmark, Srd_Stt, Srd_Dat, Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Val, "
+        "Prw_ValCur, Prw_Sm) VALUES (41, 0, '2024-04-15', 945, 999, 1002, 1002, 0, 0, 4.0), "
+        "(42, 0, '2023-04-30', 945, 999, 1002, 1002, 0, 0, 1.0), (43, 0, '2023-05-01', 945, 999, 1002, 1002, 0, 0, "
+        "2.0)");
+    Host().moduleState().reportCargo()[67] = 5;
+    const char* const kFact = "0x6000192";
+    Script().Press(275).Line("1/1").Focus(kFact).ExpectCell(kFact, "4.00").Press(10).Close();
+    Script().Press(1949).Close();
+    Run();
+    const std::string path = Key() + "|1|Загальний фонд|1.Загальний фонд|2210|Предмети|2210.Предмети||";
+    EXPECT_EQ(Exported(), (std::vector<std::string>{
+                              path + "100000000|4000000|1000000|96000000|2024|2024-04-01|2024-04-30",
+                              path + "0|0|2000000|0|2024|2024-05-01|2024-05-31",
+                          }));
+}
+
 }  // namespace
 }  // namespace velta::test
