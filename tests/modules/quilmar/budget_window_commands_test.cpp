@@ -1,5 +1,6 @@
 // The full-budget window's commands beside editing: the export of the budget for the host's reports,
 // the states of its commands and the actualisation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,10 @@ TEST_F(BudgetWindowCommands, LoadedFactsReachTheCellThePostingsViewAndTheExport)
     Script().Press(275).Line("1/1").Focus(kFact).ExpectCell(kFact, "4.00").Press(10).Close();
     Script().Press(1949).Close();
     Run();
+    const auto& entries = Host().transcript().Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.text == "form FIN\\wBdjCPrwView opened"; }),
+              1);
     const std::string path = Key() + "|1|Загальний фонд|1.Загальний фонд|2210|Предмети|2210.Предмети||";
     EXPECT_EQ(Exported(), (std::vector<std::string>{
                               path + "100000000|4000000|1000000|96000000|2024|2024-04-01|2024-04-30",
