@@ -5,6 +5,7 @@
 
 #include "budget_tables.h"
 #include "dictionary_entries.h"
+#include "export_tables.h"
 #include "import_layouts.h"
 #include "import_tables.h"
 #include "obligation_tables.h"
@@ -40,11 +41,13 @@ Dictionary g_xanl("_XANL", {});
 Dictionary g_touBas("_TOU_BAS", TablesWithFields({&g_sOuTable}));
 Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
-Dictionary g_bdjVariables("_BDJ", {&g_windowVariables[0], &g_windowVariables[1], &g_windowVariables[2]});
-Dictionary g_bdjBas("_BDJ_BAS", TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable,
-                                                  &g_bdjParamTable, &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable,
-                                                  &g_bdjStrSchDTable, &g_bdjStrSchKTable, &g_bdjStrSchPrTable,
-                                                  &g_bdjVisaDependTable, &g_bdjVisaMarksTable}));
+Dictionary g_bdjVariables("_BDJ",
+                          {&g_windowVariables[0], &g_windowVariables[1], &g_windowVariables[2], &g_windowVariables[3]});
+Dictionary g_bdjBas("_BDJ_BAS",
+                    TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable, &g_bdjParamTable,
+                                      &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable, &g_bdjStrSchDTable,
+                                      &g_bdjStrSchKTable, &g_bdjStrSchPrTable, &g_bdjVisaDependTable,
+                                      &g_bdjVisaMarksTable, &g_bdjXmlTable}));
 Dictionary g_bdjImp("_BDJIMP", PlannedSumLayoutEntries());
 Dictionary g_ptnBask("_PTNBASK", {});
 Dictionary g_rubFd07("_RUBFD07", LegalObligationLayoutEntries());

@@ -70,7 +70,11 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         auto item = std::find_if(form.menu.begin(), form.menu.end(), [&](const MenuItemDefinition& definition) {
             return definition.command == action.code;
         });
-        if (item != form.menu.end() && (form.menuFlags[item->command] & (kMenuHidden | kMenuDisabled)) != 0) {
+        const auto unusable = [&] { return (form.menuFlags[item->command] & (kMenuHidden | kMenuDisabled)) != 0; };
+        // The platform refreshes the command states while the user moves about; here a command the
+        // last refresh left unusable asks for the states of the moment before it is refused.
+        if (item != form.menu.end() && unusable()) Deliver(form, kEventMenuStates, 0);
+        if (item != form.menu.end() && unusable()) {
             ScriptFails("menu command " + item->name + " cannot be used");
             return;
         }

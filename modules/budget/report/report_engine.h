@@ -116,6 +116,8 @@ public:
     // Deletes this workstation's rows of both report tables, only the budget's when it is not 0.
     void ClearReportTables(int32_t budget);
     bool SumsWritten() const { return sumsWritten_ != 0; }
+    // The report tables no longer show the sums or the view.
+    void MarkReportStale() { sumsWritten_ = 0; }
     // The record filter's answer for a report row of that path key and type.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
     // The answer for the report base's current row.

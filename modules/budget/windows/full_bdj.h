@@ -19,6 +19,7 @@
 #include "field_holders.h"
 #include "full_tree.h"
 #include "level_loader.h"
+#include "prescan_data.h"
 #include "rcv_item.h"
 #include "report_engine.h"
 #include "undo_stack.h"
@@ -167,6 +168,30 @@ public:
     // Marks that the data model read the budget and built its grid, which the window then releases.
     void SetDataLoaded() { dataLoaded_ = true; }
 
+    // The states of the commands for the cursor's line and column (30100).
+    void SetMenuStates();
+    // Prints and the export (1947, 1949, 1951, 1962): 1949 offers to save pending edits and exports
+    // the budget when the report asks for it, 1962 rebuilds the report tables when they are stale;
+    // each then hands the budget's fields to the report.
+    int PreparePrint(int event);
+    // After the cash-flow articles' reference changed, carries the plan sums onto the articles' new
+    // paths on the first level of such articles, if the user agrees (288).
+    void Actualise();
+    // Converts the old view access records when there are no views yet (12).
+    void ConvertViewAccess();
+    // Diagnostics: the model's sum of the cursor's cell (5); the engine's tree levels (8) and report
+    // sums (20).
+    void ShowModelSum();
+    void ComputeTreeLevels();
+    void FillReportSums();
+    // Loads the budget's facts and postings anew and puts them onto the tree's lines (275).
+    void LoadFacts();
+    // The postings view of the fact cell of the open last-level line in the column, over the postings
+    // the facts were loaded with that fall within the column's period (10).
+    void ShowCellPostings(uint32_t column);
+    // Marks the engine's report tables as stale: the sums or the view changed.
+    void ReportStale() { builder_.MarkReportStale(); }
+
 private:
     // The cell of the open line: the keys from the first level down, the line's key and kind.
     struct EditTarget {
@@ -197,6 +222,7 @@ private:
     // The records of the leaf combination whose ancestry key is the line; none when no leaf has it.
     std::deque<TFullBdjRec> LeafPath(uint32_t line) const;
     bool LoadControlledLinks(PrescanInput& input);
+    PostingList& PostingsOfLines();
     void StoreDisplayFilter();
     void AttachPeriodCombo();
     // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
@@ -214,6 +240,10 @@ private:
     bool WritePlacements(int32_t number);
     void QueueNewBudgetCells();
     void ReadHeader();
+    void ExportForReport();
+    void PrepareReportTables();
+    // Read-only, a restructured view, a status or a structure type other than 0 forbid it.
+    bool CanActualise() const;
 
     int32_t structure_;
     std::unique_ptr<UndoStack> undo_ = std::make_unique<UndoStack>();
@@ -260,6 +290,10 @@ private:
     PrescanHolder prescan_;
     bool postingsLoaded_ = false;
     bool displayFilter_ = false;
+    // The levels were moved (1401) until the old view comes back (1402).
+    bool viewRestructured_ = false;
+    // An analytic filter shows a filtered copy of the sums (389) until it is removed (391).
+    bool analyticFilter_ = false;
     bool locked_ = false;
     void* outline_ = nullptr;
     bool opened_ = false;

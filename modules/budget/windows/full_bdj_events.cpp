@@ -49,6 +49,17 @@ enum WindowEvent : int {
     kEventRebuild = 351,
     kEventOrderByCode = 1515,
     kEventOrderByName = 1516,
+    kEventPrintList = 1947,
+    kEventPrintExport = 1949,
+    kEventPrintForm = 1951,
+    kEventPrintReport = 1962,
+    kEventActualise = 288,
+    kEventConvertAccess = 12,
+    kEventModelSum = 5,
+    kEventTreeLevels = 8,
+    kEventReportSums = 20,
+    kEventFactData = 275,
+    kEventCellPostings = 10,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -109,10 +120,44 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             CloseSums();
             return 0;
         case kEventEditCell:
+            if (analyticFilter_) return 0;
             EditCell(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
+            ReportStale();
             return 0;
         case kEventUndo:
+            if (analyticFilter_) return 0;
             UndoLastEdit();
+            ReportStale();
+            return 0;
+        case kEventMenuStates:
+            SetMenuStates();
+            return 0;
+        case kEventPrintList:
+        case kEventPrintExport:
+        case kEventPrintForm:
+        case kEventPrintReport:
+            return PreparePrint(event);
+        case kEventActualise:
+            Actualise();
+            return 0;
+        case kEventConvertAccess:
+            ConvertViewAccess();
+            return 0;
+        case kEventModelSum:
+            ShowModelSum();
+            return 0;
+        case kEventTreeLevels:
+            ComputeTreeLevels();
+            return 0;
+        case kEventReportSums:
+            FillReportSums();
+            return 0;
+        case kEventFactData:
+            LoadFacts();
+            ReportStale();
+            return 0;
+        case kEventCellPostings:
+            ShowCellPostings(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
             return 0;
         case kEventSave:
             return Save();
@@ -121,13 +166,16 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventFilterToggle:
         case kEventFilterToggleAlt:
             ToggleDisplayFilter();
+            ReportStale();
             return 0;
         case kEventRebuild:
             RebuildView();
+            ReportStale();
             return 0;
         case kEventOrderByCode:
         case kEventOrderByName:
             Reorder(event == kEventOrderByName);
+            ReportStale();
             return 0;
         case kEventRowStyle:
             ShowCurrentLine();

@@ -49,6 +49,7 @@ CFullBdj::PrescanHolder::~PrescanHolder() = default;
 
 size_t CFullBdj::PostingCount() const { return prescan_.state->postings.size(); }
 PrescanSettings& CFullBdj::PrescanOptions() { return prescan_.state->settings; }
+PostingList& CFullBdj::PostingsOfLines() { return prescan_.state->postings; }
 
 bool CFullBdj::LoadControlledLinks(PrescanInput& input) {
     // Whatever the loaders meet, the prescan goes on without postings.

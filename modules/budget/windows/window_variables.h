@@ -1,5 +1,5 @@
 // The full-budget window's module variables, which the module's "_BDJ" dictionary offers to forms and
-// reports: the display filter's check mark, the current line's icon and its code and name.
+// reports: the display filter's check mark, the current line's icon and its code and name, the key of the last export.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,10 @@ constexpr uint16_t kLineTextLength = 255;
 extern uint8_t g_bdjChkFlt;
 extern int32_t g_bdjAnlIco;  // the current line's icon: 0 or 1 (kind 2) on the last level, 2 above
 extern char g_bdjAnl[TextBytes(kLineTextLength)];
+extern int32_t g_bdjXmlRcd;  // the export key of the workstation's last export, 0 after a failed one
 
-// sBdj_ChkFlt, sBdj_AnlIco, sBdj_Anl.
-constexpr int kWindowVariableCount = 3;
+// sBdj_ChkFlt, sBdj_AnlIco, sBdj_Anl, sBdjXML_Rcd.
+constexpr int kWindowVariableCount = 4;
 extern MeroFD g_windowVariables[kWindowVariableCount];
 inline MeroFD* LineTextField() { return &g_windowVariables[2]; }
 

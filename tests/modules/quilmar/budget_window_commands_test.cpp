@@ -1,0 +1,200 @@
+// The full-budget window's commands beside editing: the export of the budget for the host's reports,
+// the states of its commands and the actualisation.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "budget_window_routines.h"
+#include "maltorn/boxes.h"
+#include "quentar/module_state.h"
+#include "query_rows.h"
+#include "quilmar_fixture.h"
+#include "storage/schema_files.h"
+#include "tree_keys.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+uint32_t K(uint32_t fund, uint32_t article) { return budget::CrcStep(budget::CrcStep(0, fund), article); }
+
+// Budget 700 on structure 5 (fund 1 "Загальний фонд"; KEKV 10 "2210" " Предмети ", 11 "2240"), a
+// quarter of months from 1 April 2024, plans 100.00 on (1, 10) in April.
+class BudgetWindowCommands : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Загальний фонд', 0);"
+            "INSERT INTO payek (PayEK_Rcd, payek_cd, PayEK_Nm, PayEK_RcdPar) VALUES (10, '2210', ' Предмети ', 0), "
+            "(11, '2240', 'Послуги', 0);"
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (5, 102, 101, 0);"
+            "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (5, 1, 28, 'Фонд'), "
+            "(5, 2, 29, 'КЕКВ');"
+            "INSERT INTO BdjStrSchPr (BdjStr_Rcd, BdjSPr_Npp, BdjSPr_Nm, BdjSPr_HideDl) VALUES (5, 1, 'Касса', 0);"
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+            "(700, 5, 0, '2024-04-01', '2024-06-30', '700', 0);");
+        Plan(K(1, 10), 100000000);
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+    void Plan(uint32_t line, int64_t sum) {
+        Database().Execute(
+            "DELETE FROM BdjParam WHERE BdjCh_Rcd = " + std::to_string(static_cast<int32_t>(line)) +
+            "; INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+            std::to_string(static_cast<int32_t>(line)) + ", '2024-04-01', '2024-04-30', " + std::to_string(sum) +
+            ", 0)");
+    }
+    // Runs the window with the script given so far; the script must have been played whole.
+    void Run() {
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+    static std::string Key() { return std::to_string(static_cast<int32_t>(budget::CrcKeyPair(~0U, 0, 1))); }
+    std::vector<std::string> Exported() {
+        return QueryRows(Database(),
+                         "SELECT BdjXML_Rcd, BdjXML_CD1, BdjXML_NM1, BdjXML_ST1, BdjXML_CD2, BdjXML_NM2, BdjXML_ST2, "
+                         "BdjXML_CD3, BdjXML_Plan, BdjXML_Fact, BdjXML_FactO, BdjXML_Delt, BdjXML_Year, "
+                         "BdjXML_MonthB, BdjXML_MonthE FROM BdjXML ORDER BY BdjXML_Rcd, BdjXML_MonthB",
+                         15);
+    }
+};
+
+// The export replaces the rows of the workstation's key, one per node with sums and period, and
+// leaves another station's rows; its sums are the model's in the accounting currency's smallest unit
+// times 10^(6 - d), so that d = 3 stores the same sums as d = 2.
+TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByTheCurrencysDecimals) {
+    Host().moduleState().reportCargo()[67] = 5;
+    const std::string april = Key() + "|1|Загальний фонд|1.Загальний фонд|2210|Предмети|2210.Предмети||";
+    const std::string period = "|2024|2024-04-01|2024-04-30";
+    Script().Press(1949).Close();
+    Run();
+    EXPECT_EQ(Exported(), (std::vector<std::string>{april + "100000000|0|0|100000000" + period}));
+
+    Database().Execute("INSERT INTO BdjXML (BdjXML_Rcd, BdjXML_CD1) VALUES (77, '9')");
+    const std::string other = "77|9|||||||0|0|0|0|0|1876-12-31|1876-12-31";
+    struct Case {
+        const char* what;
+        const char* setUp;
+    };
+    const Case cases[] = {{"two decimals", ""}, {"three decimals", "INSERT INTO SVal (Val_Cd, Val_Mn) VALUES (1, 3)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.setUp != '\0') Database().Execute(c.setUp);
+        Plan(K(1, 10), 20000000);
+        Script().Press(1949).Close();
+        Run();
+        EXPECT_EQ(Exported(), (std::vector<std::string>{other, april + "20000000|0|0|20000000" + period}));
+    }
+}
+
+// The command states for the cursor's line and column: each case names its window and where the
+// cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
+// and actualise in that order ("+" enabled or shown, "-" disabled or hidden).
+TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnKind) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (6, 102, 101, 1);"
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (6, 1, 28, 'Фонд'), "
+        "(6, 2, 29, 'КЕКВ');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+        "(710, 5, 0, '2024-04-01', '2024-06-30', '710', 1), (711, 6, 0, '2024-04-01', '2024-06-30', '711', 0);");
+    const char* const kPlan = "0x6000191";
+    const char* const kFact = "0x6000192";
+    const char* const kBalance = "0x6000190";
+    struct Case {
+        const char* what;
+        int32_t budget, structure, viewMode;
+        const char* line;
+        const char* column;
+        const char* states;
+    };
+    const Case cases[] = {
+        {"a plan cell", 700, 5, 2, "1/1", kPlan, "+-+++++"},
+        {"a balance cell", 700, 5, 2, "1/1", kBalance, "+-+++++"},
+        {"a fact cell", 700, 5, 2, "1/1", kFact, "-++++++"},
+        {"a group line", 700, 5, 2, "1", kPlan, "--+++++"},
+        {"a group line's fact", 700, 5, 2, "1", kFact, "--+++++"},
+        {"read-only", 700, 5, 1, "1/1", kPlan, "-+--++-"},
+        {"status 1 on a plan cell", 710, 5, 2, "1/1", kPlan, "--++++-"},
+        {"status 1 on a fact cell", 710, 5, 2, "1/1", kFact, "-+++++-"},
+        {"structure type 1", 711, 6, 2, "1/1", kPlan, "--++++-"},
+    };
+    const char* const commands[] = {"edit-sum", "postings", "fact-data", "save", "edit-header", "edit-placements"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().Line(c.line).Focus(c.column).Press(kEventMenuStates);
+        for (size_t i = 0; i < std::size(commands); ++i)
+            Script().Expect(commands[i], c.states[i] == '+' ? "enabled" : "disabled");
+        Script().Expect("actualise", c.states[6] == '+' ? "shown" : "hidden").Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(c.budget, c.structure, c.viewMode, 0), 1);
+        std::vector<std::string> failures;
+        for (const auto& entry : Host().transcript().Entries())
+            if (entry.text.starts_with("UI script: ")) failures.push_back(entry.text.substr(11));
+        EXPECT_EQ(failures, std::vector<std::string>{});
+        Host().windows().TakeScriptFailure();
+        Host().transcript().Clear();
+    }
+}
+
+// The actualisation asks first and tells its end; a window whose sums cannot be edited neither asks
+// nor actualises, since whatever it queued would be saved by the closing question or a print.
+TEST_F(BudgetWindowCommands, TheActualisationAsksAndTellsOnlyInAWindowThatMayEditSums) {
+    Database().Execute(
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
+        "(710, 5, 0, '2024-04-01', '2024-06-30', '710', 1)");
+    const std::vector<std::string> asked = {
+        "Внимание | Выполнить актуализацию после изменения структуры аналитического справочника?",
+        "Актуализация | Операция завершена успешно."};
+    struct Case {
+        const char* what;
+        int32_t budget, viewMode;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {{"writable", 700, 2, asked}, {"read-only", 700, 1, {}}, {"status 1", 710, 2, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        if (!c.boxes.empty()) Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        char text[64] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(c.budget, 5, c.viewMode, 0, "event 288", text,
+                                                            uint32_t{sizeof text});
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(Host().boxes().QueuedAnswers(), 0U);
+    }
+}
+
+// Postings on account 945 (line 1 "Касса", card 30 over fund and KEKV) of item 1002, (1, 10): 4.00 in
+// April, and a year before 1.00 on 30 April and 2.00 on 1 May. Loaded by 275, they fill the fact cell,
+// the postings view of 10 and the export's facts and facts of the year before, each in its period.
+TEST_F(BudgetWindowCommands, LoadedFactsReachTheCellThePostingsViewAndTheExport) {
+    Database().Execute(
+        "INSERT INTO BdjStrSchD (BdjStr_Rcd, BdjSS_Sch, BdjSPr_Npp) VALUES (5, 945, 1);"
+        "INSERT INTO Pls (Pls_Rcd, Pls_Cd, Pls_CdAnl) VALUES (945, '2311', 30);"
+        "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_NumLvl) VALUES (30, 2);"
+        "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type) VALUES (30, 1, 28), (30, 2, 29);"
+        "INSERT INTO XANL (XANL_RCD, XAnl_CdCrd, XAnl_Lvl, XANL_OWN, XAnl_RcdR) VALUES (1001, 30, 1, 0, 1), "
+        "(1002, 30, 2, 1001, 10);"
+        "INSERT INTO SrdPrw (bookmark, Srd_Stt, Srd_Dat, Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Val, "
+        "Prw_ValCur, Prw_Sm) VALUES (41, 0, '2024-04-15', 945, 999, 1002, 1002, 0, 0, 4.0), "
+        "(42, 0, '2023-04-30', 945, 999, 1002, 1002, 0, 0, 1.0), (43, 0, '2023-05-01', 945, 999, 1002, 1002, 0, 0, "
+        "2.0)");
+    Host().moduleState().reportCargo()[67] = 5;
+    const char* const kFact = "0x6000192";
+    Script().Press(275).Line("1/1").Focus(kFact).ExpectCell(kFact, "4.00").Press(10).Close();
+    Script().Press(1949).Close();
+    Run();
+    const auto& entries = Host().transcript().Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.text == "form FIN\\wBdjCPrwView opened"; }),
+              1);
+    const std::string path = Key() + "|1|Загальний фонд|1.Загальний фонд|2210|Предмети|2210.Предмети||";
+    EXPECT_EQ(Exported(), (std::vector<std::string>{
+                              path + "100000000|4000000|1000000|96000000|2024|2024-04-01|2024-04-30",
+                              path + "0|0|2000000|0|2024|2024-05-01|2024-05-31",
+                          }));
+}
+
+}  // namespace
+}  // namespace velta::test
