@@ -19,6 +19,9 @@ struct TAnlRcvEntry {
     std::string name;
 };
 
+// A text cache entry (level_table.cpp).
+struct TXAnlTextEntry;
+
 // An item; its code and name are looked up by (kind, reference) in the text cache.
 struct TXAnlItem {
     uint16_t kind = 0;
@@ -31,6 +34,9 @@ struct TXAnlItem {
     uint8_t deleted = 0;
     uint64_t altReference = 0;
     uint8_t extra = 0;
+    // The cache entry its texts were put in: a look-up whose kind and reference are the entry's
+    // goes straight there.
+    const TXAnlTextEntry* textEntry = nullptr;
 };
 
 struct TCardCacheEntry {
