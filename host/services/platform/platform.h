@@ -26,6 +26,7 @@ class BaseServiceObject;
 class MemoryObject;
 class ModeSwitchObject;
 class AliasServiceObject;
+class CatalogueBases;
 
 class Platform {
 public:
@@ -55,6 +56,8 @@ public:
     ModuleList& modules() { return modules_; }
     // The host's table service, which the platform hands out.
     BaseServiceObject& baseService();
+    // The bases over connected servers' tables and table files, which the data manager makes.
+    CatalogueBases& catalogueBases() { return *catalogueBases_; }
 
     // The exchange file object published in environment variable 19 (a copy of the pointer).
     Variant& exchangeFile() { return exchangeFile_; }
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<MemoryObject> memory_;
     std::unique_ptr<ModeSwitchObject> modeSwitch_;
     std::unique_ptr<AliasServiceObject> aliasService_;
+    std::unique_ptr<CatalogueBases> catalogueBases_;
     mutable std::mutex handedMutex_;
     std::vector<std::string> handed_;
     std::map<std::string, int, CaseLess> linked_;
