@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calling_modules.h"
 #include "core/names.h"
 #include "dictionary_registry.h"
 #include "module_list.h"
@@ -52,6 +53,8 @@ public:
 
     Host& host() { return host_; }
     DictionaryRegistry& dictionaries() { return dictionaries_; }
+    // The registered modules' libraries, which tell the module an environment call came from.
+    CallingModules& callingModules() { return callingModules_; }
     // The modules the environment lists.
     ModuleList& modules() { return modules_; }
     // The host's table service, which the platform hands out.
@@ -84,6 +87,7 @@ private:
     std::vector<std::string> handed_;
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
+    CallingModules callingModules_;
     ModuleList modules_;
     Variant exchangeFile_{kVariantUnsigned32};
 };
