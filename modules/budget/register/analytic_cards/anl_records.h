@@ -24,6 +24,9 @@ struct TXAnlTextEntry;
 
 // An item; its code and name are looked up by (kind, reference) in the text cache.
 struct TXAnlItem {
+    // The cache entry its texts were put in: a look-up whose kind and reference are the entry's
+    // goes straight there. First, so that a scan reads it with the map's link to the next item.
+    const TXAnlTextEntry* textEntry = nullptr;
     uint16_t kind = 0;
     uint64_t rcd = 0;
     uint64_t own = 0;
@@ -34,9 +37,6 @@ struct TXAnlItem {
     uint8_t deleted = 0;
     uint64_t altReference = 0;
     uint8_t extra = 0;
-    // The cache entry its texts were put in: a look-up whose kind and reference are the entry's
-    // goes straight there.
-    const TXAnlTextEntry* textEntry = nullptr;
 };
 
 struct TCardCacheEntry {
