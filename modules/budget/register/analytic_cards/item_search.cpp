@@ -32,6 +32,21 @@ std::vector<std::string> SplitWords(std::string& pattern) {
     return words;
 }
 
+// How many items ahead the scan asks for the texts it will match; records and text entries twice as
+// far, so that the texts' addresses are at hand by then.
+constexpr size_t kPrefetchDistance = 8;
+
+// The look-ups a few items on then find records and texts in the processor's cache, not in memory.
+void PrefetchAhead(const TSearchState& search) {
+    const std::vector<TScanEntry>& items = search.levelItems;
+    if (const size_t far = search.item + 2 * kPrefetchDistance; far < items.size()) {
+        __builtin_prefetch(items[far].record);
+        __builtin_prefetch(items[far].texts);
+    }
+    if (const size_t near = search.item + kPrefetchDistance; near < items.size())
+        XAnlTextEntry_Prefetch(items[near].texts, search.field == kCodeField);
+}
+
 std::string_view WithoutLeadingBlanks(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
@@ -68,7 +83,7 @@ bool CAnlCrdSimply::EnterLevel(uint8_t level) {
     search_.level = level;
     search_.levelItems.clear();
     search_.levelItems.reserve(found->second.size());
-    for (const auto& entry : found->second) search_.levelItems.push_back(entry.first);
+    for (const auto& [rcd, item] : found->second) search_.levelItems.push_back({rcd, &item, item.textEntry});
     search_.item = 0;
     return true;
 }
@@ -83,7 +98,8 @@ TAnlHit CAnlCrdSimply::FindNext(bool first) {
         // last one: only a number out of step is looked up.
         auto item = level != levels.end() ? level->second.end() : LevelItemMap::const_iterator{};
         for (; level != levels.end() && search_.item < search_.levelItems.size(); ++search_.item) {
-            const uint64_t rcd = search_.levelItems[search_.item];
+            PrefetchAhead(search_);
+            const uint64_t rcd = search_.levelItems[search_.item].rcd;
             if (item != level->second.end()) ++item;
             if (item == level->second.end() || item->first != rcd) item = level->second.find(rcd);
             if (item == level->second.end() || !ItemMatches(search_, item->second)) continue;

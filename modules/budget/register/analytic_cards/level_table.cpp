@@ -114,6 +114,10 @@ void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std:
     Last().held = false;
 }
 
+void XAnlTextEntry_Prefetch(const TXAnlTextEntry* entry, bool code) {
+    if (entry != nullptr) __builtin_prefetch(code ? entry->code.data() : entry->name.data());
+}
+
 std::string XAnlKey_LookupRec(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).code; }
 
 std::string XAnlKey_LookupText(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).name; }
