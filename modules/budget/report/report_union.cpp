@@ -5,6 +5,7 @@
 #include "reference_access.h"
 #include "reference_sources.h"
 #include "report_texts.h"
+#include "tree_keys.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/proc.h"
 #include "velta/site.h"
@@ -157,6 +158,12 @@ std::vector<int32_t> AnalyticsUnion::AncestorsOf(int32_t treeLevel, int32_t owne
         owner = group->owner;
     }
     return chain;
+}
+
+uint32_t AnalyticsUnion::PathKey(uint32_t parentKey, int32_t treeLevel, const UnionItem& item) const {
+    uint32_t path = parentKey;
+    for (const int32_t group : AncestorsOf(treeLevel, item.owner)) path = CrcStep(path, static_cast<uint32_t>(group));
+    return CrcStep(path, static_cast<uint32_t>(item.rcd));
 }
 
 }  // namespace velta::budget

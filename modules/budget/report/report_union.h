@@ -56,6 +56,9 @@ public:
     const UnionItem* FindGroup(int32_t treeLevel, int32_t rcd) const;
     // The item's groups from the top one down, each found among the level's groups.
     std::vector<int32_t> AncestorsOf(int32_t treeLevel, int32_t owner) const;
+    // The key of the item's path under the parent path: the parent key folded with the item's groups
+    // from the top one down, then with its id.
+    uint32_t PathKey(uint32_t parentKey, int32_t treeLevel, const UnionItem& item) const;
 
     TableDescr* Items() { return items_.DataSet(); }
     TableDescr* Groups() { return groups_.DataSet(); }
