@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     try {
         PrintHeader("window ms");
         // 20 KEKV x the custom leaves: 10^4 and 10^5 leaf rows.
-        for (const int32_t customLeaves : {5, 500, 5000}) {
+        for (const int32_t customLeaves : {500, 5000}) {
             World world(customLeaves);
             auto* prepare = Procedure<bench_plan_fact::f_PreparePlanFact_>(*world.host);
             auto* open = Procedure<bench_plan_fact::f_OpenPlanFact_>(*world.host);
