@@ -67,6 +67,8 @@ public:
     int32_t GetCvBdj() const;
     int16_t GetEdtFlag() const;
     int32_t GetCnBdj() const;
+    int32_t Budget() const { return budget_; }
+    int32_t Structure() const { return structure_; }
 
 private:
     int32_t structure_;

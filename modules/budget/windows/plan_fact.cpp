@@ -186,17 +186,15 @@ bool CFullBdjPlan::CreateGridBase() {
 
 void CFullBdjPlan::CloseGridBase() { grid_.Close(); }
 
-void CFullBdjPlan::MovePostingDates() {
+void CFullBdjPlan::SumPostingsByItem() {
     itemFacts_.clear();
     TableDescr* postings = builder_.Postings();
-    MeroFD* date = Field(postings, "Srd_Dat");
-    if (date == nullptr) return;
+    if (postings == nullptr) return;
+    // Each posting counts in the plan period that holds its date; the statement's rows stay as read.
     const CompactPostingRecord& posting = builder_.CompactPosting();
     rt::XTop(postings);
     while (rt::XNext(postings) != 0) {
         const uint16_t start = PeriodStartOf(posting.date);
-        Stored<uint16_t>(date) = start;
-        rt::XUpdate(postings);
         if (start != 0) itemFacts_[posting.item][{start, posting.line}] += posting.amount;
     }
 }
@@ -301,7 +299,11 @@ void CFullBdjPlan::Open(uint8_t mode) {
     mode_ = mode;
     builder_.LoadBudget(nullptr, budget_, 0);
     builder_.SetDirectRows(true);
-    builder_.LoadPlanSums(0);
+    // The postings' load runs the plan statements too.
+    if (mode_ == 1)
+        builder_.LoadFactSums();
+    else
+        builder_.LoadPlanSums(0);
     if (budget_ != 0) {
         periodDate_ = header_.GetDatStart();
         SetPeriodByDate(periodDate_);
@@ -325,8 +327,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
     ReadPlans();
     const std::vector<int64_t> topItems{0};
     if (mode_ == 1) {
-        builder_.LoadFactSums();
-        MovePostingDates();
+        SumPostingsByItem();
         if (TableDescr* items = builder_.PostingItems(); items != nullptr && rt::XHasIndex(items, kItemsByPath) == 0)
             rt::XDefineIndex(items, kItemsByPath, "sBdj_AnlCRC");
     }

@@ -121,8 +121,9 @@ private:
     void ReadPlans();
     bool CreateGridBase();
     void CloseGridBase();
-    // Moves each compact posting's date to the start of its plan period, in the statement's rows only.
-    void MovePostingDates();
+    // Adds each compact posting into its item's sums by the plan period holding its date and its
+    // account line.
+    void SumPostingsByItem();
     void FillRow();
     void ClearColumnTotals();
     void ApplyChangeUp(uint32_t parentKey, uint32_t column, int64_t change);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr obligations::Statement kShape = sql::Named("pTmpl");
 constexpr char kShapeTail[] = " From ";
-constexpr char kValueName[] = "Bdj_Sm";
 
 // One row as the backward pass sees it.
 struct SumRow {
