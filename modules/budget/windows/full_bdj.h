@@ -182,6 +182,9 @@ public:
     // Diagnostics: the model's sum of the cursor's cell (5); the engine's tree levels (8) and report
     // sums (20).
     void ShowModelSum();
+    // The engine's posting sum of the cursor's cell (7) and a try of the postings checker (17).
+    void ShowEngineSum();
+    void RunPostingsCheck();
     void ComputeTreeLevels();
     void FillReportSums();
     // Loads the budget's facts and postings anew and puts them onto the tree's lines (275).

@@ -53,6 +53,8 @@ enum WindowEvent : int {
     kEventActualise = 288,
     kEventConvertAccess = 12,
     kEventModelSum = 5,
+    kEventEngineSum = 7,
+    kEventCheckerTry = 17,
     kEventTreeLevels = 8,
     kEventReportSums = 20,
     kEventFactData = 275,
@@ -136,6 +138,12 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventModelSum:
             ShowModelSum();
+            return 0;
+        case kEventEngineSum:
+            ShowEngineSum();
+            return 0;
+        case kEventCheckerTry:
+            RunPostingsCheck();
             return 0;
         case kEventTreeLevels:
             ComputeTreeLevels();
