@@ -1,7 +1,9 @@
 // The full-budget window's commands beside editing: the export of the budget for the host's reports,
 // the states of its commands and the actualisation.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "budget_window_routines.h"
@@ -88,6 +90,27 @@ TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByThe
         Run();
         EXPECT_EQ(Exported(), (std::vector<std::string>{other, april + "20000000|0|0|20000000" + period}));
     }
+}
+
+// A print request other than the export adds (budget, structure) to the report's list of pairs, when
+// the report keeps one, and exports nothing; every print hands the budget's two fields to the report.
+TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    auto& cargo = Host().moduleState().reportCargo();
+    cargo[67] = 3;
+    auto* list = &pairs;
+    std::memcpy(cargo.data() + 68, &list, sizeof list);
+    Script().Press(1949).Press(1947).Close();
+    Run();
+    std::memset(cargo.data() + 68, 0, sizeof list);
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{700, 5}}));
+    EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM sqlite_master WHERE name = 'BdjXML'", 1),
+              std::vector<std::string>{"0"})
+        << "no export ran";
+    const auto& entries = Host().transcript().Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.text == "report fields: Bdj_Rcd BdjStr_Rcd"; }),
+              2);
 }
 
 // The command states for the cursor's line and column: each case names its window and where the
