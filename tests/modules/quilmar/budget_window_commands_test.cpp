@@ -113,6 +113,31 @@ TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {
               2);
 }
 
+// The report tables are built at the first print of the report, and again only when the view, the
+// display filter or the sums changed since; each build writes the report sums' work base anew.
+TEST_F(BudgetWindowCommands, TheReportTablesAreRebuiltOnlyAfterAChange) {
+    struct Case {
+        const char* what;
+        const char* steps;
+        int builds;
+    };
+    const Case cases[] = {
+        {"twice unchanged", "event 1962;event 1962", 1},
+        {"the display filter toggled", "event 1962;event 393;event 1962", 2},
+        {"a rebuild of the view", "event 1962;event 351;event 1962", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        char text[64] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(700, 5, 2, 0, c.steps, text, uint32_t{sizeof text});
+        const auto& entries = Host().transcript().Entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [](const auto& entry) { return entry.text.find("(\"tBdjRepSm") != std::string::npos; }),
+                  c.builds);
+    }
+}
+
 // The command states for the cursor's line and column: each case names its window and where the
 // cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
 // and actualise in that order ("+" enabled or shown, "-" disabled or hidden).
