@@ -58,6 +58,8 @@ enum WindowEvent : int {
     kEventTreeLevels = 8,
     kEventReportSums = 20,
     kEventFactData = 275,
+    kEventEditPlacements = 1401,
+    kEventRestorePlacements = 1402,
     kEventCellPostings = 10,
 };
 constexpr int kBudgetMenu = 71;
@@ -150,6 +152,14 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventReportSums:
             FillReportSums();
+            return 0;
+        case kEventEditPlacements:
+            EditPlacements();
+            ReportStale();
+            return 0;
+        case kEventRestorePlacements:
+            RestorePlacements();
+            ReportStale();
             return 0;
         case kEventFactData:
             LoadFacts();
