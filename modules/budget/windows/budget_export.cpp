@@ -93,7 +93,20 @@ CScanXML::CScanXML(uint32_t exportKey, TBdjData& model, const LevelArray& keys, 
       records_(records),
       previous_(previous),
       table_(table),
-      scale_(AmountScale()) {}
+      scale_(AmountScale()) {
+    // Only plan and fact columns count; their periods are the same for every node.
+    for (uint32_t column = TBdjData::kFirstColumnId; column <= model_.ColIdEnd(); ++column) {
+        const int32_t kind = model_.GetColumnKind(column);
+        if (kind != kColumnPlan && kind != kColumnFact) continue;
+        ExportColumn& added = columns_.emplace_back(ExportColumn{kind, model_.GetPeriodRange(column), {}, 0});
+        if (kind == kColumnFact) {
+            added.yearBefore = added.period;
+            added.yearBefore.start.AddYears(-1);
+            added.yearBefore.end.AddYears(-1);
+        }
+        ids_.push_back(column);
+    }
+}
 
 void CScanXML::FillPath(uint8_t level) {
     rt::XClearRecord(table_);
@@ -110,17 +123,8 @@ void CScanXML::Visit(uint8_t level, const TFullBdjRec& record) {
     if (failed_ || level >= kPrescanLevels) return;
     const uint32_t key = keys_[level];
     if (!model_.HasKey(key)) return;
-    std::vector<ExportColumn> columns;
-    for (uint32_t column = TBdjData::kFirstColumnId; column <= model_.ColIdEnd(); ++column) {
-        ExportColumn& added = columns.emplace_back(
-            ExportColumn{model_.GetColumnKind(column), model_.GetPeriodRange(column), {}, model_.GetSum1(column, key)});
-        if (added.kind == kColumnFact) {
-            added.yearBefore = added.period;
-            added.yearBefore.start.AddYears(-1);
-            added.yearBefore.end.AddYears(-1);
-        }
-    }
-    const NodeTotals totals = TotalsOfNode(columns, previous_, forwardKeys_[level], record.kind == 2);
+    for (size_t i = 0; i < ids_.size(); ++i) columns_[i].sum = model_.GetSum1(ids_[i], key);
+    const NodeTotals totals = TotalsOfNode(columns_, previous_, forwardKeys_[level], record.kind == 2);
     if (totals.empty()) return;
     FillPath(level);
     for (const auto& [start, sums] : totals) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "budget_data.h"
 #include "date_rec.h"
@@ -81,6 +82,8 @@ private:
     const PreviousFacts& previous_;
     TableDescr* table_;
     int64_t scale_;
+    std::vector<ExportColumn> columns_;
+    std::vector<uint32_t> ids_;  // the id of each of columns_
     bool failed_ = false;
 };
 

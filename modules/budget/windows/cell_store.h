@@ -76,6 +76,8 @@ public:
     size_t SnapshotCount() const { return snapshots_.size(); }
     // Every fact and stored deviation by (column id, row key).
     const std::map<std::pair<uint32_t, uint32_t>, int64_t>& Values() const { return values_; }
+    // Replaces the per-column values by those given (a view's values taken back or swapped in).
+    void SetValues(std::map<std::pair<uint32_t, uint32_t>, int64_t> values) { values_ = std::move(values); }
 
 private:
     struct Column {

@@ -182,6 +182,9 @@ public:
     // Diagnostics: the model's sum of the cursor's cell (5); the engine's tree levels (8) and report
     // sums (20).
     void ShowModelSum();
+    // The engine's posting sum of the cursor's cell (7) and a try of the postings checker (17).
+    void ShowEngineSum();
+    void RunPostingsCheck();
     void ComputeTreeLevels();
     void FillReportSums();
     // Loads the budget's facts and postings anew and puts them onto the tree's lines (275).
@@ -189,6 +192,12 @@ public:
     // The postings view of the fact cell of the open last-level line in the column, over the postings
     // the facts were loaded with that fall within the column's period (10).
     void ShowCellPostings(uint32_t column);
+    // Lets the user place the structure's receivers on other levels and relinks the view in that order,
+    // keeping the sums before for 1402 (1401).
+    void EditPlacements();
+    // Back to the structure's placements and the sums before 1401 (1402).
+    void RestorePlacements();
+    bool ViewRestructured() const { return viewRestructured_; }
     // Marks the engine's report tables as stale: the sums or the view changed.
     void ReportStale() { builder_.MarkReportStale(); }
 

@@ -9,7 +9,9 @@
 #include "full_bdj.h"
 #include "level_actualise.h"
 #include "obligation_tables.h"
+#include "postings_checker.h"
 #include "report_cargo.h"
+#include "report_sums.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
@@ -157,6 +159,25 @@ void CFullBdj::ShowModelSum() {
     if (found == values.end()) return;
     // The host's format shows the low 32 bits.
     rt::XMessBoxStr("Сумма по колонке", "pCRCSm[pIDCol][pChecker]=%d", 0, 0, static_cast<int>(found->second));
+}
+
+void CFullBdj::ShowEngineSum() {
+    const FT::CFullTree::PathKeys keys = tree_.ForEachPath_CollectKeys();
+    const uint32_t column = rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0;
+    const uint16_t period = data_.GetPeriodRange(column).start.GetDateNum();
+    const auto columnKind = static_cast<uint8_t>(data_.GetColumnKind(column));
+    const auto& sums = builder_.Sums();
+    const auto found = sums.find(ReportCellKey(keys.key, columnKind, period, 0));
+    if (found == sums.end()) return;
+    rt::XMessBoxStr("Сумма по колонке", "Сумма по колонке =%d", 0, 0, static_cast<int>(found->second));
+}
+
+void CFullBdj::RunPostingsCheck() {
+    // A posting of 100.00 on fixed accounts, items and day, for trying the checker out.
+    CBdjPrwChecker checker;
+    checker.Init(945, 948, 431, 429, TDateRec::FromDMY(26, 6, 2009).GetDateNum(), 100000000);
+    checker.Run(1);
+    checker.Check(0);
 }
 
 void CFullBdj::ComputeTreeLevels() { builder_.ComputeTreeLevels(); }

@@ -56,9 +56,13 @@ enum WindowEvent : int {
     kEventActualise = 288,
     kEventConvertAccess = 12,
     kEventModelSum = 5,
+    kEventEngineSum = 7,
+    kEventCheckerTry = 17,
     kEventTreeLevels = 8,
     kEventReportSums = 20,
     kEventFactData = 275,
+    kEventEditPlacements = 1401,
+    kEventRestorePlacements = 1402,
     kEventCellPostings = 10,
 };
 constexpr int kBudgetMenu = 71;
@@ -146,11 +150,25 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventModelSum:
             ShowModelSum();
             return 0;
+        case kEventEngineSum:
+            ShowEngineSum();
+            return 0;
+        case kEventCheckerTry:
+            RunPostingsCheck();
+            return 0;
         case kEventTreeLevels:
             ComputeTreeLevels();
             return 0;
         case kEventReportSums:
             FillReportSums();
+            return 0;
+        case kEventEditPlacements:
+            EditPlacements();
+            ReportStale();
+            return 0;
+        case kEventRestorePlacements:
+            RestorePlacements();
+            ReportStale();
             return 0;
         case kEventFactData:
             LoadFacts();

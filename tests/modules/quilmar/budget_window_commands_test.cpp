@@ -1,7 +1,9 @@
 // The full-budget window's commands beside editing: the export of the budget for the host's reports,
 // the states of its commands and the actualisation.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "budget_window_routines.h"
@@ -90,9 +92,75 @@ TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByThe
     }
 }
 
+// A print request other than the export adds (budget, structure) to the report's list of pairs, when
+// the report keeps one, and exports nothing; every print hands the budget's two fields to the report.
+TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    auto& cargo = Host().moduleState().reportCargo();
+    cargo[67] = 3;
+    auto* list = &pairs;
+    std::memcpy(cargo.data() + 68, &list, sizeof list);
+    Script().Press(1949).Press(1947).Close();
+    Run();
+    std::memset(cargo.data() + 68, 0, sizeof list);
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{700, 5}}));
+    EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM sqlite_master WHERE name = 'BdjXML'", 1),
+              std::vector<std::string>{"0"})
+        << "no export ran";
+    const auto& entries = Host().transcript().Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.text == "report fields: Bdj_Rcd BdjStr_Rcd"; }),
+              2);
+}
+
+// The report tables are built at the first print of the report, and again only when the view, the
+// display filter or the sums changed since; each build writes the report sums' work base anew.
+TEST_F(BudgetWindowCommands, TheReportTablesAreRebuiltOnlyAfterAChange) {
+    struct Case {
+        const char* what;
+        const char* steps;
+        int builds;
+    };
+    const Case cases[] = {
+        {"twice unchanged", "event 1962;event 1962", 1},
+        {"the display filter toggled", "event 1962;event 393;event 1962", 2},
+        {"a rebuild of the view", "event 1962;event 351;event 1962", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        char text[64] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(700, 5, 2, 0, c.steps, text, uint32_t{sizeof text});
+        const auto& entries = Host().transcript().Entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [](const auto& entry) { return entry.text.find("(\"tBdjRepSm") != std::string::npos; }),
+                  c.builds);
+    }
+}
+
+// 1401 with the KEKV level moved up shows KEKV above the fund, the plan under the new line; 1402 gives
+// back the structure's view with its sums. A cancelled dialog changes nothing.
+TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
+    const std::string april = "cell plan 53782";
+    const std::string show = "line 1;shown;line 1 1;" + april;
+    const auto moved = static_cast<int32_t>(budget::CrcStep(budget::CrcStep(0, 10), 1));
+    const std::string before =
+        "shown 1. Загальний фонд|2\n" + std::to_string(static_cast<int32_t>(K(1, 10))) + " 10000\n";
+    const std::string after = "shown 2210. Предмети|2\n" + std::to_string(moved) + " 10000\n";
+    Script().Select("rows", 2).Press(397).Press(kEventOk);
+    Script().Select("rows", 2).Press(397).Close();
+    char text[1024] = {};
+    Call<decl::test_quilmar_window::f_DriveFullBudget_>(
+        700, 5, 2, 0, (show + ";event 1401;" + show + ";event 1402;" + show + ";event 1401;" + show).c_str(), text,
+        uint32_t{sizeof text});
+    EXPECT_EQ(std::string(text), before + after + before + before);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
 // The command states for the cursor's line and column: each case names its window and where the
 // cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
-// and actualise in that order ("+" enabled or shown, "-" disabled or hidden).
+// and actualise in that order ("+" enabled or shown, "-" disabled or hidden). A read-only or
+// restructured window leaves postings as the states before left it.
 TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnKind) {
     Database().Execute(
         "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (6, 102, 101, 1);"
@@ -109,9 +177,12 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
         const char* line;
         const char* column;
         const char* states;
+        bool restructured = false;  // KEKV moved above the fund first (1401)
     };
     const Case cases[] = {
         {"a plan cell", 700, 5, 2, "1/1", kPlan, "+-+++++"},
+        {"restructured", 700, 5, 2, "1/1", kPlan, "-------", true},
+        {"read-only, restructured", 700, 5, 1, "1/1", kPlan, "-+-----", true},
         {"a balance cell", 700, 5, 2, "1/1", kBalance, "+-+++++"},
         {"a fact cell", 700, 5, 2, "1/1", kFact, "-++++++"},
         {"a group line", 700, 5, 2, "1", kPlan, "--+++++"},
@@ -124,6 +195,7 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
     const char* const commands[] = {"edit-sum", "postings", "fact-data", "save", "edit-header", "edit-placements"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.restructured) Script().Press(1401).Select("rows", 2).Press(397).Press(kEventOk);
         Script().Line(c.line).Focus(c.column).Press(kEventMenuStates);
         for (size_t i = 0; i < std::size(commands); ++i)
             Script().Expect(commands[i], c.states[i] == '+' ? "enabled" : "disabled");
