@@ -296,6 +296,41 @@ TEST_F(CatalogueBases, WhatABaseWroteWithoutItsCommitIsDropped) {
     EXPECT_EQ(Tables(), (std::vector<std::string>{"T1", "T2", "T3"}));
 }
 
+TEST_F(CatalogueBases, ARecordIsFoundByItsKeyRewrittenAndDeletedWithinATransaction) {
+    TableDescr* acct = ForTable("Acct");
+    ASSERT_EQ(Service().Open(acct, 0), 1);
+    EXPECT_EQ(Service().DefineIndex(acct, 1, "Missing"), 0);
+    EXPECT_EQ(Service().SetIndex(acct, 1), 0);
+    EXPECT_EQ(Service().GetKey(acct), 0);  // no index set
+    ASSERT_EQ(Service().DefineIndex(acct, 1, "ID"), 1);
+    ASSERT_EQ(Service().SetIndex(acct, 1), 1);
+    const auto findId = [&](int64_t id) {
+        Service().ClearRecord(acct);
+        std::memcpy(acct->fields[0]->storage, &id, sizeof id);
+        return Service().GetKey(acct);
+    };
+    EXPECT_EQ(findId(9), 0);
+    EXPECT_EQ(Service().Update(acct), 0);  // nothing found to rewrite
+    ASSERT_EQ(Service().BeginTrans(acct), 1);
+    ASSERT_EQ(findId(8), 1);
+    std::strcpy(static_cast<char*>(acct->fields[3]->storage), "новое");
+    ASSERT_EQ(Service().Update(acct), 1);
+    ASSERT_EQ(findId(7), 1);
+    EXPECT_STREQ(static_cast<const char*>(acct->fields[3]->storage), "Ж");
+    ASSERT_EQ(Service().Delete(acct), 1);
+    EXPECT_EQ(Service().Delete(acct), 0);  // gone already
+    ASSERT_EQ(Service().RollbackTrans(acct), 1);
+    EXPECT_EQ(AcctRows(), (std::vector<std::string>{"7|-1.5|2024-02-29|Ж", "8|-|-|-"}));
+    ASSERT_EQ(Service().BeginTrans(acct), 1);
+    ASSERT_EQ(findId(8), 1);
+    std::strcpy(static_cast<char*>(acct->fields[3]->storage), "новое");
+    ASSERT_EQ(Service().Update(acct), 1);
+    ASSERT_EQ(findId(7), 1);
+    ASSERT_EQ(Service().Delete(acct), 1);
+    ASSERT_EQ(Service().CommitTrans(acct), 1);
+    EXPECT_EQ(AcctRows(), std::vector<std::string>{"8|0|-|новое"});
+}
+
 TEST_F(CatalogueBases, WhatIsNoBaseOrNoRowOfItIsRefused) {
     std::ofstream(Host().config().dataRoot / "junk.dt") << "no table file";
     EXPECT_EQ(FromFile((Host().config().dataRoot / "junk.dt").string()), nullptr);

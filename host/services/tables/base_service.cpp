@@ -249,6 +249,7 @@ int BaseServiceObject::IsOpen(TableDescr* table) {
 }
 
 int BaseServiceObject::SetIndex(TableDescr* table, uint32_t index) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->SetIndex(table, index);
     return OnTable("SetIndex", table, [&](storage::Table& t) { return t.SetIndex(index) ? 1 : 0; });
 }
 int BaseServiceObject::SelectIndex(TableDescr* table, uint32_t index) { return SetIndex(table, index); }
@@ -259,10 +260,12 @@ int BaseServiceObject::HasIndex(TableDescr* table, uint32_t index) {
     return OnTable("HasIndex", table, [&](storage::Table& t) { return t.HasIndex(index) ? 1 : 0; });
 }
 int BaseServiceObject::DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->DefineIndex(table, index, fieldNames);
     if (fieldNames == nullptr) return 0;
     return OnTable("DefineIndex", table, [&](storage::Table& t) { return t.DefineIndex(index, fieldNames) ? 1 : 0; });
 }
 int BaseServiceObject::GetKey(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->GetKey(table);
     return OnTable("GetKey", table, [&](storage::Table& t) { return t.GetKey(*table) ? 1 : 0; });
 }
 int BaseServiceObject::FastGetKey(TableDescr* table) { return GetKey(table); }
@@ -344,9 +347,11 @@ int BaseServiceObject::Insert(TableDescr* table) {
     return OnTable("Insert", table, [&](storage::Table& t) { return t.Insert(*table) ? 1 : 0; });
 }
 int BaseServiceObject::Update(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Update(table);
     return OnTable("Update", table, [&](storage::Table& t) { return t.Update(*table) ? 1 : 0; });
 }
 int BaseServiceObject::Delete(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Delete(table);
     return OnTable("Delete", table, [&](storage::Table& t) { return t.Delete() ? 1 : 0; });
 }
 int64_t BaseServiceObject::DeleteAll(TableDescr* table) {
@@ -432,6 +437,7 @@ uint32_t BaseServiceObject::SetFlags(TableDescr* table, uint32_t flags) {
 int BaseServiceObject::MarkEditing(TableDescr* table) { return IsOpen(table); }
 
 int BaseServiceObject::BeginTrans(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->BeginTrans(table);
     return OnTable("BeginTrans", table, [&](storage::Table& t) { return t.Database().Begin(), 1; });
 }
 int BaseServiceObject::CommitTrans(TableDescr* table) {

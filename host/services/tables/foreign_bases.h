@@ -28,6 +28,13 @@ public:
     virtual int64_t DeleteAll(TableDescr* table) = 0;
     virtual int ClearRecord(TableDescr* table) = 0;
     virtual uint32_t SetFlags(TableDescr* table, uint32_t flags) = 0;
+    // Keys: an index defined by field names, made current, a record found by the key fields.
+    virtual int DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) = 0;
+    virtual int SetIndex(TableDescr* table, uint32_t index) = 0;
+    virtual int GetKey(TableDescr* table) = 0;
+    virtual int Update(TableDescr* table) = 0;
+    virtual int Delete(TableDescr* table) = 0;
+    virtual int BeginTrans(TableDescr* table) = 0;
     virtual int CommitTrans(TableDescr* table) = 0;
     virtual int RollbackTrans(TableDescr* table) = 0;
     virtual int SetFile(TableDescr* table, const char* file) = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/com_object.h"
+#include "core/names.h"
 #include "field_values.h"
 #include "server_names.h"
 #include "server_tables.h"
@@ -177,6 +178,9 @@ bool CatalogueBase::PrepareTexts(SQLHDBC connection) {
         marks += marks.empty() ? "?" : ", ?";
     }
     if (table.empty() || columns.empty()) return false;
+    tableName_ = table;
+    quotedColumns_.clear();
+    for (const ColumnDescription& column : shape_.columns) quotedColumns_.push_back(names(column.name));
     selectText_ = "SELECT " + columns + " FROM " + table;
     insertText_ = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
     deleteText_ = "DELETE FROM " + table;
@@ -209,6 +213,7 @@ int CatalogueBase::Open() {
         return Opened(tableFile_->Handle()) ? 1 : 0;
     }
     SQLHDBC server = ServerConnection();
+    created_ = false;
     if (server == SQL_NULL_HDBC || !PrepareTexts(server) || !DescribeServerTable(server, name_)) {
         error_(0);
         return 0;
@@ -253,6 +258,7 @@ int CatalogueBase::Create() {
         return 0;
     }
     transaction_ = std::move(transaction);
+    created_ = true;
     return Opened(server) ? 1 : 0;
 }
 
@@ -263,6 +269,8 @@ void CatalogueBase::Release() {
     selecting_ = false;
     haveRow_ = false;
     putRow_ = false;
+    foundKey_.reset();
+    created_ = false;
     transaction_.reset();
     if (tableFile_ != nullptr) {
         tableFile_->Discard();
@@ -373,7 +381,109 @@ int CatalogueBase::CommitTrans() {
 
 int CatalogueBase::RollbackTrans() {
     if (!IsOpen()) return 0;
-    Release();
+    if (created_ || tableFile_ != nullptr)
+        Release();
+    else
+        transaction_.reset();
+    return 1;
+}
+
+int CatalogueBase::BeginTrans() {
+    if (!IsOpen() || transaction_ != nullptr || connection_ == SQL_NULL_HDBC) return 0;
+    auto transaction = std::make_unique<WriteTransaction>(connection_);
+    if (!transaction->started()) return Failed(SQL_HANDLE_DBC, connection_);
+    transaction_ = std::move(transaction);
+    return 1;
+}
+
+int CatalogueBase::DefineIndex(uint32_t index, const char* fieldNames) {
+    if (fieldNames == nullptr || index == 0) return 0;
+    std::vector<size_t> key;
+    std::string_view names = fieldNames;
+    for (;;) {
+        const size_t comma = names.find(',');
+        std::string_view name = names.substr(0, comma);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        auto column = std::find_if(shape_.columns.begin(), shape_.columns.end(), [name](const ColumnDescription& c) {
+            return LowerAscii(c.name) == LowerAscii(name);
+        });
+        if (column == shape_.columns.end()) return 0;
+        key.push_back(static_cast<size_t>(column - shape_.columns.begin()));
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 1);
+    }
+    indexes_[index] = std::move(key);
+    return 1;
+}
+
+int CatalogueBase::SetIndex(uint32_t index) {
+    if (indexes_.find(index) == indexes_.end()) return 0;
+    index_ = index;
+    return 1;
+}
+
+std::vector<ColumnDescription> CatalogueBase::KeyColumns() const {
+    std::vector<ColumnDescription> key;
+    for (const size_t column : indexes_.at(index_)) key.push_back(shape_.columns[column]);
+    return key;
+}
+
+std::string CatalogueBase::KeyCondition() const {
+    std::string condition;
+    for (const size_t column : indexes_.at(index_))
+        condition += (condition.empty() ? " WHERE " : " AND ") + quotedColumns_[column] + " = ?";
+    return condition;
+}
+
+bool CatalogueBase::RunWith(const std::string& text, RowImage& values, OdbcStmt& statement) {
+    if (!SQL_SUCCEEDED(statement.Alloc(connection_)) || !SQL_SUCCEEDED(statement.Prepare(text)) ||
+        !values.Bind(statement.Handle()) || !Ran(statement.Execute()))
+        return Failed(SQL_HANDLE_STMT, statement.Handle());
+    return true;
+}
+
+int CatalogueBase::GetKey() {
+    if (!IsOpen() || kind_ == Kind::DataSet || index_ == 0 || tableName_.empty()) return 0;
+    RowImage key(KeyColumns());
+    const std::vector<size_t>& columns = indexes_.at(index_);
+    for (size_t i = 0; i < columns.size(); ++i)
+        key.SetValue(i, FieldValue(shape_.columns[columns[i]], fields_[columns[i]]));
+    haveRow_ = false;
+    selecting_ = false;
+    foundKey_.reset();
+    if (!RunWith(selectText_ + KeyCondition(), key, select_)) return 0;
+    selecting_ = true;
+    if (Next() == 0) return 0;
+    foundKey_.emplace(std::move(key));
+    return 1;
+}
+
+int CatalogueBase::Update() {
+    if (!IsOpen() || !haveRow_ || !foundKey_ || tableName_.empty()) return 0;
+    std::vector<ColumnDescription> columns = shape_.columns;
+    const std::vector<ColumnDescription> key = KeyColumns();
+    columns.insert(columns.end(), key.begin(), key.end());
+    RowImage values(columns);
+    std::string assignments;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        values.SetValue(i, FieldValue(shape_.columns[i], fields_[i]));
+        assignments += (assignments.empty() ? "" : ", ") + quotedColumns_[i] + " = ?";
+    }
+    for (size_t i = 0; i < key.size(); ++i) values.SetValue(fields_.size() + i, foundKey_->Value(i));
+    OdbcStmt update;
+    if (!RunWith("UPDATE " + tableName_ + " SET " + assignments + KeyCondition(), values, update)) return 0;
+    const std::vector<size_t>& keyColumns = indexes_.at(index_);
+    for (size_t i = 0; i < keyColumns.size(); ++i) foundKey_->SetValue(i, values.Value(keyColumns[i]));
+    return 1;
+}
+
+int CatalogueBase::Delete() {
+    if (!IsOpen() || !haveRow_ || !foundKey_ || tableName_.empty()) return 0;
+    OdbcStmt remove;
+    if (!RunWith("DELETE FROM " + tableName_ + KeyCondition(), *foundKey_, remove)) return 0;
+    haveRow_ = false;
+    foundKey_.reset();
     return 1;
 }
 

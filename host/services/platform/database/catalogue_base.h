@@ -8,6 +8,7 @@
 #include <sql.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,16 @@ public:
     int64_t DeleteAll();
     int ClearRecord();
     uint32_t SetFlags(uint32_t flags);
+    // An index over named fields (comma-separated), numbered as the caller numbers it; 1 when defined.
+    int DefineIndex(uint32_t index, const char* fieldNames);
+    int SetIndex(uint32_t index);
+    // The first record whose key fields of the current index equal the fields'; 1 when found.
+    int GetKey();
+    // The record found last by its key: rewritten from the fields, or deleted; 1 when done.
+    int Update();
+    int Delete();
+    // A write transaction on the base's connection, kept by CommitTrans; 1 when begun.
+    int BeginTrans();
     int CommitTrans();
     int RollbackTrans();
     int SetFile(const char* file);
@@ -75,6 +86,11 @@ private:
     bool PrepareTexts(SQLHDBC connection);
     bool Opened(SQLHDBC connection);
     bool Failed(SQLSMALLINT handleType, SQLHANDLE handle);
+    // Runs a statement over the base's table whose parameters are the values given; false reported.
+    bool RunWith(const std::string& text, RowImage& values, OdbcStmt& statement);
+    // The key columns' condition of the current index, and their values in the fields.
+    std::string KeyCondition() const;
+    std::vector<ColumnDescription> KeyColumns() const;
     void FillFields();
     void Release();
 
@@ -99,6 +115,12 @@ private:
     std::string insertText_;
     std::string deleteText_;
     std::string countText_;
+    std::string tableName_;  // quoted as the server takes it; empty for a table file
+    std::vector<std::string> quotedColumns_;
+    bool created_ = false;
+    std::map<uint32_t, std::vector<size_t>> indexes_;
+    uint32_t index_ = 0;
+    std::optional<RowImage> foundKey_;  // the key of the record GetKey found
     OdbcStmt select_;
     OdbcStmt insert_;
     bool insertPrepared_ = false;

@@ -81,6 +81,14 @@ int CatalogueBases::Insert(TableDescr* table) { return BaseOf(table)->Insert(); 
 int64_t CatalogueBases::DeleteAll(TableDescr* table) { return BaseOf(table)->DeleteAll(); }
 int CatalogueBases::ClearRecord(TableDescr* table) { return BaseOf(table)->ClearRecord(); }
 uint32_t CatalogueBases::SetFlags(TableDescr* table, uint32_t flags) { return BaseOf(table)->SetFlags(flags); }
+int CatalogueBases::DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {
+    return BaseOf(table)->DefineIndex(index, fieldNames);
+}
+int CatalogueBases::SetIndex(TableDescr* table, uint32_t index) { return BaseOf(table)->SetIndex(index); }
+int CatalogueBases::GetKey(TableDescr* table) { return BaseOf(table)->GetKey(); }
+int CatalogueBases::Update(TableDescr* table) { return BaseOf(table)->Update(); }
+int CatalogueBases::Delete(TableDescr* table) { return BaseOf(table)->Delete(); }
+int CatalogueBases::BeginTrans(TableDescr* table) { return BaseOf(table)->BeginTrans(); }
 int CatalogueBases::CommitTrans(TableDescr* table) { return BaseOf(table)->CommitTrans(); }
 int CatalogueBases::RollbackTrans(TableDescr* table) { return BaseOf(table)->RollbackTrans(); }
 int CatalogueBases::SetFile(TableDescr* table, const char* file) { return BaseOf(table)->SetFile(file); }

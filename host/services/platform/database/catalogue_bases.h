@@ -42,6 +42,12 @@ public:
     int64_t DeleteAll(TableDescr* table) override;
     int ClearRecord(TableDescr* table) override;
     uint32_t SetFlags(TableDescr* table, uint32_t flags) override;
+    int DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) override;
+    int SetIndex(TableDescr* table, uint32_t index) override;
+    int GetKey(TableDescr* table) override;
+    int Update(TableDescr* table) override;
+    int Delete(TableDescr* table) override;
+    int BeginTrans(TableDescr* table) override;
     int CommitTrans(TableDescr* table) override;
     int RollbackTrans(TableDescr* table) override;
     int SetFile(TableDescr* table, const char* file) override;
