@@ -12,6 +12,7 @@
 #include "obligation_tables.h"
 #include "period_layout.h"
 #include "plan_checks.h"
+#include "report_bulk.h"
 #include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/forms.h"
@@ -332,8 +333,13 @@ void CFullBdjPlan::Open(uint8_t mode) {
             rt::XDefineIndex(items, kItemsByPath, "sBdj_AnlCRC");
     }
     builder_.BuildAnalyticsUnion(false);
-    builder_.WalkReportRows(0, 1, grid_.Base(), &PlanFactRowProc, this, true, mode_ == 1 ? &topItems : nullptr);
-    SumUpTree();
+    if (grid_.Base() != nullptr) {
+        // Every row and group sum of the work table in one write.
+        BulkWrite write(grid_.Base());
+        builder_.WalkReportRows(0, 1, grid_.Base(), &PlanFactRowProc, this, true, mode_ == 1 ? &topItems : nullptr);
+        SumUpTree();
+        if (write.Open()) write.Commit();
+    }
     builder_.BuildAnalyticsUnion(true);
     receivers_ = builder_.Union().Receivers();
     controlBudget_ = builder_.ControllingBudget();
