@@ -10,6 +10,7 @@
 #include "full_bdj.h"
 #include "named_query.h"
 #include "report_engine.h"
+#include "total_line.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/quentar.h"
@@ -69,9 +70,6 @@ constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
 constexpr int kFilterMenu = 1934;
 constexpr uint32_t kGrid = 0x9000001;
-// The total line's cells of the tree's columns: its caption, and a second cell.
-constexpr uint32_t kSummaryColumn = 0x6000002;
-constexpr uint32_t kSecondSummaryColumn = 0x6000001;
 constexpr int32_t kSlices = 2;
 constexpr int kScreenForm = 1471;
 constexpr uint32_t kPeriodCombo = 0x600000a;

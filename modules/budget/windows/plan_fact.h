@@ -210,8 +210,8 @@ private:
     BFldStrUniq periodText_{"sBdjCPerSt", 50};
     BFldStrUniq centreCode_{"m_FrmCOCd", 50};
     BFldStrUniq centreName_{"m_FrmCONm", 50};
-    BFldStrUniq summary_{"m_SummFld", 50};
-    BFldStrUniq summary1_{"m_SummFld1", 10};
+    LocFDStr summary_{"m_SummFld", 50};
+    LocFDStr summary1_{"m_SummFld1", 10};
 };
 
 // The row walk's callback: fills the sums of a row of the last level before it is written.

@@ -17,6 +17,7 @@
 #include "plan_fact.h"
 #include "receiver_order.h"
 #include "sum_editor.h"
+#include "total_line.h"
 #include "velta/abi/procs/porvek6.h"
 #include "velta/abi/procs/rumbel.h"
 #include "velta/boxes.h"
@@ -155,8 +156,8 @@ int CFullBdjPlan::BindHeader() {
         for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
     }
     summary_.SetStr("Итого:");
-    rt::SetFrameColumnValue(this, kGrid, 0x6000002, summary_.GetFD());
-    rt::SetFrameColumnValue(this, kGrid, 0x6000001, summary1_.GetFD());
+    rt::SetFrameColumnValue(this, kGrid, kSummaryColumn, summary_.GetFD());
+    rt::SetFrameColumnValue(this, kGrid, kSecondSummaryColumn, summary1_.GetFD());
     try {
         columnPeriodType_ = header_.GetPerTypP();
         mainPeriodType_ = header_.LoadPeriodTypes();
