@@ -5,44 +5,19 @@
 // median times and the median of the pairs' ratios export/raw as the case "budget-export".
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_budget_export_exports.h"
-#include "bench_host.h"
-#include "bench_options.h"
-#include "core/module_call.h"
-#include "fixtures/budget_fixtures.h"
-#include "paired_runs.h"
-#include "raw_sqlite.h"
-#include "storage/schema_files.h"
-#include "values/dates.h"
+#include "budget_bench.h"
 
 namespace velta::bench {
 namespace {
 
 namespace bench_budget_export = decl::bench_budget_export;
 
-constexpr int kPairs = 5;
 constexpr int32_t kRawKey = 1;
-
-struct World : BenchHost {
-    explicit World(int32_t customLeaves) : BenchHost("velta-xbench", "bench-modules") {
-        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
-        Load("BenchBudgetExport");
-        fixtures::BudgetFixtureShape shape;
-        shape.levels = {{fixtures::kKindKekv, 20, 1}, {1001, customLeaves, 1}};
-        shape.horizon = 104;
-        shape.columnPeriod = 101;
-        shape.start = values::MakeDate(1, 1, 2026);
-        shape.planShare = 0.1;
-        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
-        Expect(fault.empty(), fault.c_str());
-    }
-    fixtures::BudgetFixture budget;
-};
 
 // The export's rows, read once, written again under a key of their own.
 class ThroughSqlite {
@@ -116,41 +91,24 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    if (argc > 1) {
-        std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
-        return 2;
-    }
-    try {
-        PrintHeader("export ms");
+    return RunOverBudgetSizes(argc, argv, "export ms", [](int32_t customLeaves) {
+        BudgetWorld world("velta-xbench", "BenchBudgetExport", YearBudgetShape(customLeaves, 1));
+        auto* open = Procedure<bench_budget_export::f_OpenForExport_>(*world.host);
+        auto* exportRun = Procedure<bench_budget_export::f_Export_>(*world.host);
+        auto* close = Procedure<bench_budget_export::f_CloseExport_>(*world.host);
+        int32_t key = 0;
+        InModule(*world.host, [&] {
+            Expect(open(world.budget.budget, world.budget.structure) == 1, "the window has no tree");
+            Expect(exportRun(&key) == 1, "the export failed");
+        });
+        ThroughSqlite raw(world.connection->Handle(), key);
+        Expect(raw.Rows() != 0, "the export wrote no row");
+        const Side exporting =
+            InModuleSide(*world.host, nullptr, [&] { Expect(exportRun(&key) == 1, "the export failed"); });
+        const Side writing{nullptr, [&] { raw.Write(); }};
+        const PairResult result = RunPairs(exporting, writing, kBudgetPairs);
+        InModule(*world.host, close);
         // 20 KEKV x the custom leaves: 10^4 and 10^5 leaf lines.
-        for (const int32_t customLeaves : {500, 5000}) {
-            World world(customLeaves);
-            auto* open = Procedure<bench_budget_export::f_OpenForExport_>(*world.host);
-            auto* exportRun = Procedure<bench_budget_export::f_Export_>(*world.host);
-            auto* close = Procedure<bench_budget_export::f_CloseExport_>(*world.host);
-            int32_t key = 0;
-            {
-                velta::host::ModuleCall call(*world.host);
-                Expect(open(world.budget.budget, world.budget.structure) == 1, "the window has no tree");
-                Expect(exportRun(&key) == 1, "the export failed");
-            }
-            ThroughSqlite raw(world.connection->Handle(), key);
-            Expect(raw.Rows() != 0, "the export wrote no row");
-            const Side exporting{nullptr, [&] {
-                                     velta::host::ModuleCall call(*world.host);
-                                     Expect(exportRun(&key) == 1, "the export failed");
-                                 }};
-            const Side writing{nullptr, [&] { raw.Write(); }};
-            const PairResult result = RunPairs(exporting, writing, kPairs);
-            {
-                velta::host::ModuleCall call(*world.host);
-                close();
-            }
-            PrintResult("budget-export", static_cast<long long>(customLeaves) * 20, "lines", result);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        PrintResult("budget-export", static_cast<long long>(customLeaves) * kKekvLeaves, "lines", result);
+    });
 }

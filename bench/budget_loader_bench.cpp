@@ -13,40 +13,26 @@
 #include <vector>
 
 #include "bench_budget_loader_exports.h"
-#include "bench_host.h"
-#include "bench_options.h"
-#include "core/module_call.h"
-#include "fixtures/budget_fixtures.h"
-#include "paired_runs.h"
-#include "raw_sqlite.h"
-#include "storage/schema_files.h"
-#include "values/dates.h"
+#include "budget_bench.h"
 
 namespace velta::bench {
 namespace {
 
 namespace bench_budget_loader = decl::bench_budget_loader;
 
-constexpr int kPairs = 5;
-
-struct World : BenchHost {
-    explicit World(int64_t postings) : BenchHost("velta-lbench", "bench-modules") {
-        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
-        Load("BenchBudgetLoader");
-        fixtures::BudgetFixtureShape shape;
-        shape.levels = {{fixtures::kKindFund, 10, 1}, {fixtures::kKindKekv, 20, 1}, {1001, 50, 1}};
-        shape.horizon = 104;
-        shape.columnPeriod = 101;
-        shape.start = values::MakeDate(1, 1, 2026);
-        shape.planShare = 0;
-        shape.postings = postings;
-        shape.foreignShare = 0.1;
-        shape.bothSidesShare = 0.2;
-        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
-        Expect(fault.empty(), fault.c_str());
-    }
-    fixtures::BudgetFixture budget;
-};
+// Three levels, 10^4 items, no plan, `postings` over the year.
+fixtures::BudgetFixtureShape LoaderShape(int64_t postings) {
+    fixtures::BudgetFixtureShape shape;
+    shape.levels = {{fixtures::kKindFund, 10, 1}, {fixtures::kKindKekv, 20, 1}, {1001, 50, 1}};
+    shape.horizon = 104;
+    shape.columnPeriod = 101;
+    shape.start = values::MakeDate(1, 1, 2026);
+    shape.planShare = 0;
+    shape.postings = postings;
+    shape.foreignShare = 0.1;
+    shape.bothSidesShare = 0.2;
+    return shape;
+}
 
 struct Posting {
     int64_t debit, credit, debitItem, creditItem, currency;
@@ -124,15 +110,14 @@ int main(int argc, char** argv) {
     try {
         PrintHeader("loader ms");
         for (const int64_t postings : *sizes) {
-            World world(postings);
+            BudgetWorld world("velta-lbench", "BenchBudgetLoader", LoaderShape(postings));
             auto* load = Procedure<bench_budget_loader::f_LoadBudget_>(*world.host);
             int64_t facts = 0;
             int64_t total = 0;
-            const auto loader = [&] {
-                velta::host::ModuleCall call(*world.host);
+            const Side loader = InModuleSide(*world.host, nullptr, [&] {
                 Expect(load(world.budget.budget, &facts, &total) == 1, "the loader failed");
-            };
-            loader();
+            });
+            loader.run();
             int64_t expected = 0;
             int64_t entries = 0;
             for (const auto& [key, sum] : world.budget.facts) expected += sum;
@@ -141,7 +126,7 @@ int main(int argc, char** argv) {
             ThroughSqlite raw(world.connection->Handle());
             Expect(raw.Read() > 0, "the raw reads read nothing");
             PrintResult("cache-loader", postings, "holds",
-                        RunPairs({nullptr, loader}, {nullptr, [&] { raw.Read(); }}, kPairs));
+                        RunPairs(loader, {nullptr, [&] { raw.Read(); }}, kBudgetPairs));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

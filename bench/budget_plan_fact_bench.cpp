@@ -6,54 +6,19 @@
 // "plan-fact-open".
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
-#include "bench_host.h"
-#include "bench_options.h"
 #include "bench_plan_fact_exports.h"
-#include "core/module_call.h"
-#include "fixtures/budget_fixtures.h"
-#include "paired_runs.h"
-#include "raw_sqlite.h"
-#include "storage/schema_files.h"
-#include "values/dates.h"
+#include "budget_bench.h"
 
 namespace velta::bench {
 namespace {
 
 namespace bench_plan_fact = decl::bench_plan_fact;
 
-constexpr int kPairs = 5;
-constexpr int64_t kPostings = 100'000;
 constexpr int kColumns = 1 + 12 * 3 + 3;
-
-struct World : BenchHost {
-    explicit World(int32_t customLeaves) : BenchHost("velta-pfbench", "bench-modules") {
-        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
-        Load("BenchPlanFact");
-        fixtures::BudgetFixtureShape shape;
-        shape.levels = {{fixtures::kKindKekv, 20, 0}, {1001, customLeaves, 0}};
-        shape.horizon = 104;
-        shape.columnPeriod = 101;
-        shape.start = values::MakeDate(1, 1, 2026);
-        shape.planShare = 0.1;
-        shape.postings = kPostings;
-        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
-        Expect(fault.empty(), fault.c_str());
-        // The user may see every element of the analytics union.
-        connection->Execute(
-            "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) "
-            "SELECT 21, 0, PayEK_Rcd, 0, 1 FROM PayEK UNION ALL SELECT 9, 0, SprF_Rcd, 0, 1 FROM SprFAnl");
-    }
-    fixtures::BudgetFixture budget;
-};
-
-uint64_t Key(int64_t line, int64_t month) { return static_cast<uint64_t>(line) << 8 | static_cast<uint64_t>(month); }
-
-int64_t Month(const unsigned char* date) { return date != nullptr ? (date[5] - '0') * 10 + (date[6] - '0') : 0; }
 
 // The budget's plan rows by line and month, its year's postings on the debit account by item and month,
 // then `rows` grid rows of the window's columns written in one transaction.
@@ -68,8 +33,7 @@ public:
                 return sums;
             }() +
             ")");
-        plans_ = PreparePersistent(db_, "SELECT BdjCh_Rcd, BdjP_DateB, BdjP_Sm FROM BdjParam WHERE Bdj_Rcd = ?1");
-        sqlite3_bind_int(plans_, 1, budget.budget);
+        plans_ = PreparePlanRows(db_, budget);
         postings_ = PreparePersistent(db_,
                                       "SELECT Prw_RcdCrdDt, Prw_Sm, Srd_Dat FROM SrdPrw WHERE Srd_Stt = 0 AND "
                                       "Srd_Dat BETWEEN '2026-01-01' AND '2026-12-31' AND Prw_Dt = ?1");
@@ -91,16 +55,14 @@ public:
         std::unordered_map<uint64_t, int64_t> plans;
         std::unordered_map<int64_t, int64_t> lines;
         int64_t total = 0;
-        while (sqlite3_step(plans_) == SQLITE_ROW) {
-            const int64_t sum = sqlite3_column_int64(plans_, 2);
-            plans[Key(sqlite3_column_int64(plans_, 0), Month(sqlite3_column_text(plans_, 1)))] += sum;
-            lines[sqlite3_column_int64(plans_, 0)] += sum;
+        ForEachPlanRow(plans_, [&](int64_t line, int64_t month, int64_t sum) {
+            plans[LineMonthKey(line, month)] += sum;
+            lines[line] += sum;
             total += sum;
-        }
-        sqlite3_reset(plans_);
+        });
         std::unordered_map<uint64_t, int64_t> facts;
         while (sqlite3_step(postings_) == SQLITE_ROW)
-            facts[Key(sqlite3_column_int64(postings_, 0), Month(sqlite3_column_text(postings_, 2)))] +=
+            facts[LineMonthKey(sqlite3_column_int64(postings_, 0), MonthOf(sqlite3_column_text(postings_, 2)))] +=
                 static_cast<int64_t>(sqlite3_column_double(postings_, 1) * 1'000'000);
         sqlite3_reset(postings_);
         Run("BEGIN");
@@ -140,46 +102,33 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    if (argc > 1) {
-        std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
-        return 2;
-    }
-    try {
-        PrintHeader("window ms");
+    return RunOverBudgetSizes(argc, argv, "window ms", [](int32_t customLeaves) {
+        velta::fixtures::BudgetFixtureShape shape = YearBudgetShape(customLeaves, 0);
+        shape.postings = kBudgetPostings;
+        BudgetWorld world("velta-pfbench", "BenchPlanFact", shape);
+        // The user may see every element of the analytics union.
+        world.connection->Execute(
+            "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) "
+            "SELECT 21, 0, PayEK_Rcd, 0, 1 FROM PayEK UNION ALL SELECT 9, 0, SprF_Rcd, 0, 1 FROM SprFAnl");
+        auto* prepare = Procedure<bench_plan_fact::f_PreparePlanFact_>(*world.host);
+        auto* open = Procedure<bench_plan_fact::f_OpenPlanFact_>(*world.host);
+        auto* close = Procedure<bench_plan_fact::f_ClosePlanFact_>(*world.host);
+        int64_t planTotal = 0;
+        int64_t rows = 0;
+        const Side window = InModuleSide(
+            *world.host,
+            [&] { Expect(prepare(world.budget.budget, world.budget.structure) == 1, "the window has no header"); },
+            [&] { Expect(open(&planTotal, &rows) == 1, "the window has no grid base"); });
+        ThroughSqlite raw(world.connection->Handle(), world.budget);
+        int64_t rawTotal = 0;
+        const Side reading{nullptr, [&] { rawTotal = raw.Read(rows); }};
+        const PairResult result = RunPairs(window, reading, kBudgetPairs);
+        InModule(*world.host, close);
+        const std::string differ = "the window's plan total " + std::to_string(planTotal) + " over " +
+                                   std::to_string(rows) + " rows" + " differs from the rows' " +
+                                   std::to_string(rawTotal);
+        Expect(rawTotal >= 0 && planTotal == rawTotal, differ.c_str());
         // 20 KEKV x the custom leaves: 10^4 and 10^5 leaf rows.
-        for (const int32_t customLeaves : {500, 5000}) {
-            World world(customLeaves);
-            auto* prepare = Procedure<bench_plan_fact::f_PreparePlanFact_>(*world.host);
-            auto* open = Procedure<bench_plan_fact::f_OpenPlanFact_>(*world.host);
-            auto* close = Procedure<bench_plan_fact::f_ClosePlanFact_>(*world.host);
-            int64_t planTotal = 0;
-            int64_t rows = 0;
-            const Side window{[&] {
-                                  velta::host::ModuleCall call(*world.host);
-                                  Expect(prepare(world.budget.budget, world.budget.structure) == 1,
-                                         "the window has no header");
-                              },
-                              [&] {
-                                  velta::host::ModuleCall call(*world.host);
-                                  Expect(open(&planTotal, &rows) == 1, "the window has no grid base");
-                              }};
-            ThroughSqlite raw(world.connection->Handle(), world.budget);
-            int64_t rawTotal = 0;
-            const Side reading{nullptr, [&] { rawTotal = raw.Read(rows); }};
-            const PairResult result = RunPairs(window, reading, kPairs);
-            {
-                velta::host::ModuleCall call(*world.host);
-                close();
-            }
-            const std::string differ = "the window's plan total " + std::to_string(planTotal) + " over " +
-                                       std::to_string(rows) + " rows" + " differs from the rows' " +
-                                       std::to_string(rawTotal);
-            Expect(rawTotal >= 0 && planTotal == rawTotal, differ.c_str());
-            PrintResult("plan-fact-open", static_cast<long long>(customLeaves) * 20, "rows", result);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        PrintResult("plan-fact-open", static_cast<long long>(customLeaves) * kKekvLeaves, "rows", result);
+    });
 }

@@ -5,59 +5,25 @@
 // Prints the median times and the median of the pairs' ratios window/raw as the case "window-open".
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "bench_budget_window_exports.h"
-#include "bench_host.h"
-#include "bench_options.h"
-#include "core/module_call.h"
-#include "fixtures/budget_fixtures.h"
-#include "paired_runs.h"
-#include "raw_sqlite.h"
-#include "storage/schema_files.h"
-#include "values/dates.h"
+#include "budget_bench.h"
 
 namespace velta::bench {
 namespace {
 
 namespace bench_budget_window = decl::bench_budget_window;
 
-constexpr int kPairs = 5;
-constexpr int64_t kPostings = 100'000;
 constexpr int64_t kScale = 10'000;  // stored sums carry 6 decimals, the window's cells 2
-
-struct World : BenchHost {
-    explicit World(int32_t customLeaves) : BenchHost("velta-wbench", "bench-modules") {
-        storage::CreateSchemaTables(*connection, host->config().resourceDir / "schema");
-        Load("BenchBudgetWindow");
-        fixtures::BudgetFixtureShape shape;
-        shape.levels = {{fixtures::kKindKekv, 20, 1}, {1001, customLeaves, 1}};
-        shape.horizon = 104;
-        shape.columnPeriod = 101;
-        shape.start = values::MakeDate(1, 1, 2026);
-        shape.planShare = 0.1;
-        shape.postings = kPostings;
-        shape.bothSidesShare = 0.2;
-        const std::string fault = fixtures::WriteBudgetFixture(*connection, shape, budget);
-        Expect(fault.empty(), fault.c_str());
-    }
-    fixtures::BudgetFixture budget;
-};
-
-uint64_t Key(int64_t line, int64_t period) { return static_cast<uint64_t>(line) << 8 | static_cast<uint64_t>(period); }
-
-int64_t Month(const unsigned char* date) { return date != nullptr ? (date[5] - '0') * 10 + (date[6] - '0') : 0; }
 
 // The budget's plan rows by line and month, and the postings of its year on its scheme accounts by
 // item and month, every item's ancestors included.
 class ThroughSqlite {
 public:
     ThroughSqlite(sqlite3* db, const fixtures::BudgetFixture& budget) : db_(db) {
-        plans_ = PreparePersistent(db_, "SELECT BdjCh_Rcd, BdjP_DateB, BdjP_Sm FROM BdjParam WHERE Bdj_Rcd = ?1");
-        sqlite3_bind_int(plans_, 1, budget.budget);
+        plans_ = PreparePlanRows(db_, budget);
         postings_ = PreparePersistent(
             db_,
             "SELECT Prw_Dt, Prw_Kt, Prw_RcdCrdDt, Prw_RcdCrdKt, Prw_Sm, Srd_Dat FROM SrdPrw WHERE Srd_Stt = 0 AND "
@@ -78,12 +44,10 @@ public:
     int64_t Read() {
         std::unordered_map<uint64_t, int64_t> plans;
         int64_t total = 0;
-        while (sqlite3_step(plans_) == SQLITE_ROW) {
-            const int64_t sum = sqlite3_column_int64(plans_, 2) / kScale;
-            plans[Key(sqlite3_column_int64(plans_, 0), Month(sqlite3_column_text(plans_, 1)))] += sum;
-            total += sum;
-        }
-        sqlite3_reset(plans_);
+        ForEachPlanRow(plans_, [&](int64_t line, int64_t month, int64_t stored) {
+            plans[LineMonthKey(line, month)] += stored / kScale;
+            total += stored / kScale;
+        });
         std::unordered_map<int64_t, int64_t> owners;
         while (sqlite3_step(owners_) == SQLITE_ROW)
             owners[sqlite3_column_int64(owners_, 0)] = sqlite3_column_int64(owners_, 1);
@@ -91,13 +55,13 @@ public:
         std::unordered_map<uint64_t, int64_t> facts;
         const auto add = [&](int64_t item, int64_t month, int64_t sum) {
             for (int depth = 0; item != 0 && depth < 64; ++depth) {
-                facts[Key(item, month)] += sum;
+                facts[LineMonthKey(item, month)] += sum;
                 const auto owner = owners.find(item);
                 item = owner != owners.end() ? owner->second : 0;
             }
         };
         while (sqlite3_step(postings_) == SQLITE_ROW) {
-            const int64_t month = Month(sqlite3_column_text(postings_, 5));
+            const int64_t month = MonthOf(sqlite3_column_text(postings_, 5));
             const auto sum = static_cast<int64_t>(sqlite3_column_double(postings_, 4) * 100);
             if (sqlite3_column_int64(postings_, 0) == debit_) add(sqlite3_column_int64(postings_, 2), month, sum);
             if (sqlite3_column_int64(postings_, 1) == credit_) add(sqlite3_column_int64(postings_, 3), month, sum);
@@ -120,44 +84,28 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    if (argc > 1) {
-        std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
-        return 2;
-    }
-    try {
-        PrintHeader("window ms");
+    return RunOverBudgetSizes(argc, argv, "window ms", [](int32_t customLeaves) {
+        velta::fixtures::BudgetFixtureShape shape = YearBudgetShape(customLeaves, 1);
+        shape.postings = kBudgetPostings;
+        shape.bothSidesShare = 0.2;
+        BudgetWorld world("velta-wbench", "BenchBudgetWindow", shape);
+        auto* prepare = Procedure<bench_budget_window::f_PrepareWindow_>(*world.host);
+        auto* open = Procedure<bench_budget_window::f_OpenWindow_>(*world.host);
+        auto* close = Procedure<bench_budget_window::f_CloseWindow_>(*world.host);
+        int64_t planTotal = 0;
+        const Side window = InModuleSide(
+            *world.host,
+            [&] { Expect(prepare(world.budget.budget, world.budget.structure) == 1, "the window has no tree"); },
+            [&] { Expect(open(&planTotal) == 1, "the window did not open"); });
+        ThroughSqlite raw(world.connection->Handle(), world.budget);
+        int64_t rawTotal = 0;
+        const Side reading{nullptr, [&] { rawTotal = raw.Read(); }};
+        const PairResult result = RunPairs(window, reading, kBudgetPairs);
+        InModule(*world.host, close);
+        const std::string differ = "the window's plan total " + std::to_string(planTotal) + " differs from the rows' " +
+                                   std::to_string(rawTotal);
+        Expect(rawTotal >= 0 && planTotal == rawTotal, differ.c_str());
         // 20 KEKV x the custom leaves: 10^4 and 10^5 leaf lines.
-        for (const int32_t customLeaves : {500, 5000}) {
-            World world(customLeaves);
-            auto* prepare = Procedure<bench_budget_window::f_PrepareWindow_>(*world.host);
-            auto* open = Procedure<bench_budget_window::f_OpenWindow_>(*world.host);
-            auto* close = Procedure<bench_budget_window::f_CloseWindow_>(*world.host);
-            int64_t planTotal = 0;
-            const Side window{[&] {
-                                  velta::host::ModuleCall call(*world.host);
-                                  Expect(prepare(world.budget.budget, world.budget.structure) == 1,
-                                         "the window has no tree");
-                              },
-                              [&] {
-                                  velta::host::ModuleCall call(*world.host);
-                                  Expect(open(&planTotal) == 1, "the window did not open");
-                              }};
-            ThroughSqlite raw(world.connection->Handle(), world.budget);
-            int64_t rawTotal = 0;
-            const Side reading{nullptr, [&] { rawTotal = raw.Read(); }};
-            const PairResult result = RunPairs(window, reading, kPairs);
-            {
-                velta::host::ModuleCall call(*world.host);
-                close();
-            }
-            const std::string differ = "the window's plan total " + std::to_string(planTotal) +
-                                       " differs from the rows' " + std::to_string(rawTotal);
-            Expect(rawTotal >= 0 && planTotal == rawTotal, differ.c_str());
-            PrintResult("window-open", static_cast<long long>(customLeaves) * 20, "lines", result);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        PrintResult("window-open", static_cast<long long>(customLeaves) * kKekvLeaves, "lines", result);
+    });
 }

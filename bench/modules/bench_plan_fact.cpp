@@ -1,13 +1,12 @@
 // BenchPlanFact: the plan/fact window over the module's own tables, opened without a form.
 #include <memory>
 
+#include "bench_budget_windows.h"
 #include "bench_plan_fact_exports.h"
-#include "budget_tables.h"
 #include "plan_fact.h"
 #include "velta/abi/forms.h"
 #include "velta/module.h"
 #include "velta/tables.h"
-#include "visa_tables.h"
 
 VELTA_MODULE_RECORD("BenchPlanFact", "BENCH PLAN FACT", "BPF", Direct)
 
@@ -18,16 +17,11 @@ namespace bdj = velta::budget;
 
 std::unique_ptr<bdj::CFullBdjPlan> g_window;
 
-int32_t ClosePlanFact() {
-    if (g_window == nullptr) return 0;
-    g_window->OnEvent(velta::kEventClosing, 0);
-    g_window.reset();
-    return 1;
-}
+int32_t ClosePlanFact() { return velta::bench_modules::CloseWindow(g_window); }
 
 int32_t PreparePlanFact(int32_t budget, int32_t structure) {
     ClosePlanFact();
-    g_window = std::make_unique<bdj::CFullBdjPlan>(budget, structure, "FIN\\wSelvanCObj");
+    g_window = std::make_unique<bdj::CFullBdjPlan>(budget, structure, velta::bench_modules::kWindowObject);
     return g_window->OnEvent(velta::kEventBind, 0) == 0 ? 1 : 0;
 }
 
@@ -43,12 +37,7 @@ int32_t OpenPlanFact(int64_t* planTotal, int64_t* rows) {
     return base != nullptr ? 1 : 0;
 }
 
-// The tables the window reads and writes, which the fixture fills once the module has made them.
-velta::TableDescr* const g_lifetimeTables[] = {
-    &bdj::g_bdjParamTable,    &bdj::g_bdjTable,        &bdj::g_bdjStrTable,        &bdj::g_bdjStrRcvTable,
-    &bdj::g_bdjStrSchDTable,  &bdj::g_bdjStrSchKTable, &bdj::g_bdjPSldTable,       &bdj::g_bdjResultTable,
-    &bdj::g_bdjStrSchPrTable, &bdj::g_bdjAccTable,     &bdj::g_bdjAccVdTable,      &bdj::g_bdjNstTable,
-    &bdj::g_bdjRepExTable,    &bdj::g_bdjRepSmTable,   &bdj::g_bdjVisaDependTable, &bdj::g_bdjVisaMarksTable};
+const auto g_lifetimeTables = velta::bench_modules::WindowTables();
 
 const velta::ExportEntry g_exports[] = {
     velta::ExportOf<bench_plan_fact::f_PreparePlanFact_>(PreparePlanFact),
