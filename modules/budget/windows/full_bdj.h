@@ -198,6 +198,12 @@ public:
     // Back to the structure's placements and the sums before 1401 (1402).
     void RestorePlacements();
     bool ViewRestructured() const { return viewRestructured_; }
+    // Lets the user choose one element per receiver and shows only the lines of those elements, the
+    // edits of sums stopped while the filter stands (389).
+    void ApplyAnalyticFilter();
+    // Turns the display filter off and gives back the sums and lines before the analytic filter (391).
+    void RemoveAnalyticFilter();
+    bool AnalyticFilter() const { return analyticFilter_; }
     // Marks the engine's report tables as stale: the sums or the view changed.
     void ReportStale() { builder_.MarkReportStale(); }
 
@@ -239,6 +245,9 @@ private:
     // The total line's fields from the model, bound to the grid again.
     void ShowTotals();
     void ShowOutline();
+    // Relinks the sums of the view in its current order and filter into both stores, the sums before
+    // kept on their snapshot stacks.
+    void RelinkFiltered();
     void CreateOutline();
     void DestroyOutline();
     // Period set-up, columns, stored rows and prescan of 60101 and 351.

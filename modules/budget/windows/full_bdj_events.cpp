@@ -61,6 +61,8 @@ enum WindowEvent : int {
     kEventEditPlacements = 1401,
     kEventRestorePlacements = 1402,
     kEventCellPostings = 10,
+    kEventAnalyticFilter = 389,
+    kEventRemoveAnalyticFilter = 391,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -159,6 +161,14 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventRestorePlacements:
             RestorePlacements();
+            ReportStale();
+            return 0;
+        case kEventAnalyticFilter:
+            ApplyAnalyticFilter();
+            ReportStale();
+            return 0;
+        case kEventRemoveAnalyticFilter:
+            RemoveAnalyticFilter();
             ReportStale();
             return 0;
         case kEventFactData:

@@ -13,13 +13,21 @@
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "tree_keys.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/weskas.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
 
 uint32_t K(uint32_t fund, uint32_t article) { return budget::CrcStep(budget::CrcStep(0, fund), article); }
+
+// The item combo of the analytic filter: fund 1 for the fund's receiver (28), 2210 (10) for KEKV's.
+int ChooseFundOneAnd2210(int message, uint32_t, uint32_t, decl::weskas::AnlItemComboBlock* block) {
+    if (message == decl::kavune::kComboEdited) *block->item = *block->kind == 28 ? 1 : 10;
+    return 0;
+}
 
 // Budget 700 on structure 5 (fund 1 "Загальний фонд"; KEKV 10 "2210" " Предмети ", 11 "2240"), a
 // quarter of months from 1 April 2024, plans 100.00 on (1, 10) in April.
@@ -266,6 +274,63 @@ TEST_F(BudgetWindowCommands, LoadedFactsReachTheCellThePostingsViewAndTheExport)
                               path + "100000000|4000000|1000000|96000000|2024|2024-04-01|2024-04-30",
                               path + "0|0|2000000|0|2024|2024-05-01|2024-05-31",
                           }));
+}
+
+// Fund 2 beside fund 1 with 50.00 on (2, 10) in April; the user picks fund 1 and 2210 in the filter.
+class BudgetWindowFilter : public BudgetWindowCommands {
+protected:
+    void SetUp() override {
+        BudgetWindowCommands::SetUp();
+        Database().Execute(
+            "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (2, '2', 'Спеціальний "
+            "фонд', 0);"
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+            std::to_string(static_cast<int32_t>(K(2, 10))) + ", '2024-04-01', '2024-04-30', 50000000, 0)");
+        Host().linker().HostModule("WESKAS").Replace<decl::weskas::b_AnlFinProc_>(ChooseFundOneAnd2210);
+    }
+    void ChooseFilter() {
+        for (int row = 1; row <= 2; ++row)
+            Script().Select("grid", row).KeyIn("grid", kEventCurrentRowChanged).Type("code", "x");
+        Script().Press(kEventOk);
+    }
+    static std::string Line(uint32_t key) { return std::to_string(static_cast<int32_t>(key)); }
+    std::string Drive(const std::string& steps) {
+        char text[2048] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(700, 5, 2, 0, steps.c_str(), text, uint32_t{sizeof text});
+        return text;
+    }
+};
+
+// 389 hides fund 2's line and leaves fund 1's sums alone in the total; 391 shows fund 2 again with the
+// total before. A cancelled filter changes nothing.
+TEST_F(BudgetWindowFilter, TheFilterShowsTheChosenElementsSumsAndItsRemovalTheSumsBefore) {
+    ChooseFilter();
+    Script().Press(kEventEsc);
+    const std::string view = "total plan 53782;line 2;hidden;line 1 1;hidden;cell plan 53782";
+    const std::string unfiltered = "total 15000\nhidden 0\nhidden 0\n" + Line(K(1, 10)) + " 10000\n";
+    const std::string filtered = "total 10000\nhidden 1\nhidden 0\n" + Line(K(1, 10)) + " 10000\n";
+    EXPECT_EQ(Drive(view + ";event 389;" + view + ";event 391;" + view + ";event 389;" + view),
+              unfiltered + filtered + unfiltered + unfiltered);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
+// While the filter stands the sums shown are a filtered copy: editing and undoing are disabled and an
+// undo sent anyway keeps the balance edit made before for the sums it was made on.
+TEST_F(BudgetWindowFilter, TheFilterStopsEditingAndUndoingUntilItIsRemoved) {
+    Script().Type("sum", "5.00").Press(kEventOk);
+    ChooseFilter();
+    EXPECT_EQ(Drive("line 1 1;edit balance;event 389;line 1 1;event 1910;state;event 391;line 1 1;cell balance;"
+                    "event 1910;state;cell balance"),
+              "read-only 0 pending 1 new 0 budget 700\n" + Line(K(1, 10)) +
+                  " 500\nread-only 0 pending 0 new 0 budget 700\n" + Line(K(1, 10)) + " 0\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+
+    const char* const kPlan = "0x6000191";
+    Script().Press(389);
+    ChooseFilter();
+    Script().Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "disabled").Expect("undo", "disabled");
+    Script().Press(391).Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "enabled").Close();
+    Run();
 }
 
 }  // namespace
