@@ -38,6 +38,8 @@ public:
     void SaveState();
     // Copies the top snapshot back; it stays on the stack. Nothing when the stack is empty.
     void RestoreState();
+    // Copies the top snapshot back and drops it: a save taken only for the while of a change.
+    void PopState();
     // Empties the level orders, the link rules and the hidden elements (the filter and stack stay).
     void Reset();
     // (tree level, display depth) pairs; a pair naming a level or depth past their count is left out.

@@ -37,19 +37,25 @@ void CFullBdj::ApplyAnalyticFilter() {
     CXAnlEdt editor(kGrid, kItemEditorForm);
     editor.SetInitText(kAnalyticFilterCaption);
     if (editor.SetItems(items, CXAnlEdt::kEditMode) == CXAnlEdt::kCancelled) return;
+    // A new filter replaces the one standing: it filters the sums before that one, which a single
+    // removal then gives back.
+    const bool replacing = analyticFilter_;
+    if (replacing || viewRestructured_) {
+        data_.First().PopSnapshot();
+        data_.Second().PopSnapshot();
+    }
     if (viewRestructured_) {
         // The filter applies to the structure's order; the placements are laid over it again.
         tree_.SaveState();
         tree_.ClearPath();
         tree_.Reset();
-        data_.First().PopSnapshot();
-        data_.Second().PopSnapshot();
     }
     std::map<uint8_t, uint64_t> filter;
     for (const auto& [level, item] : items) filter[level] = item.low;
     tree_.SetLevelFilter(std::move(filter));
     analyticFilter_ = true;
-    if (viewRestructured_) tree_.RestoreState();
+    // The save was for this change only: 1402 goes back to the one 1401 took.
+    if (viewRestructured_) tree_.PopState();
     RelinkFiltered();
     tree_.OpenRoot();
     ShowTotals();

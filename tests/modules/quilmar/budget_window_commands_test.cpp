@@ -314,6 +314,27 @@ TEST_F(BudgetWindowFilter, TheFilterShowsTheChosenElementsSumsAndItsRemovalTheSu
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
 }
 
+// Placements and filter taken back in any order leave the view, its totals and lines as before.
+TEST_F(BudgetWindowFilter, PlacementsAndFilterTakenBackLeaveTheSumsAsTheyWere) {
+    const std::string view = "total plan 53782;line 1 1;cell plan 53782;line 2 1;cell plan 53782";
+    const std::string before = "total 15000\n" + Line(K(1, 10)) + " 10000\n" + Line(K(2, 10)) + " 5000\n";
+    const std::vector<int> sequences[] = {
+        {1401, 389, 391, 1402}, {389, 1401, 1402, 391}, {389, 1401, 391, 1402},
+        {1401, 389, 1402, 391}, {389, 389, 391, 391},
+    };
+    for (const std::vector<int>& sequence : sequences) {
+        std::string steps;
+        for (int event : sequence) {
+            if (event == 1401) Script().Select("rows", 2).Press(397).Press(kEventOk);
+            if (event == 389) ChooseFilter();
+            steps += "event " + std::to_string(event) + ";";
+        }
+        SCOPED_TRACE(steps);
+        EXPECT_EQ(Drive(view + ";" + steps + view), before + before);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+}
+
 // While the filter stands the sums shown are a filtered copy: editing and undoing are disabled and an
 // undo sent anyway keeps the balance edit made before for the sums it was made on.
 TEST_F(BudgetWindowFilter, TheFilterStopsEditingAndUndoingUntilItIsRemoved) {
