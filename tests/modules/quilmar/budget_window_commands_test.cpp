@@ -47,6 +47,12 @@ protected:
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
             "(700, 5, 0, '2024-04-01', '2024-06-30', '700', 0);");
         Plan(K(1, 10), 100000000);
+        Host().linker().HostModule("WESKAS").Replace<decl::weskas::b_AnlFinProc_>(ChooseFundOneAnd2210);
+    }
+    void ChooseFilter() {
+        for (int row = 1; row <= 2; ++row)
+            Script().Select("grid", row).KeyIn("grid", kEventCurrentRowChanged).Type("code", "x");
+        Script().Press(kEventOk);
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     host::UiScript& Script() { return Host().windows().script(); }
@@ -168,7 +174,7 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
 // The command states for the cursor's line and column: each case names its window and where the
 // cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
 // and actualise in that order ("+" enabled or shown, "-" disabled or hidden). A read-only or
-// restructured window leaves postings as the states before left it.
+// restructured window leaves postings as the states before left it; a filtered one stops sum edits.
 TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnKind) {
     Database().Execute(
         "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (6, 102, 101, 1);"
@@ -186,11 +192,14 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
         const char* column;
         const char* states;
         bool restructured = false;  // KEKV moved above the fund first (1401)
+        bool filtered = false;      // fund 1 and 2210 chosen in the analytic filter first (389)
     };
     const Case cases[] = {
         {"a plan cell", 700, 5, 2, "1/1", kPlan, "+-+++++"},
         {"restructured", 700, 5, 2, "1/1", kPlan, "-------", true},
         {"read-only, restructured", 700, 5, 1, "1/1", kPlan, "-+-----", true},
+        {"filtered", 700, 5, 2, "1/1", kPlan, "--+++++", false, true},
+        {"filtered, a balance cell", 700, 5, 2, "1/1", kBalance, "--+++++", false, true},
         {"a balance cell", 700, 5, 2, "1/1", kBalance, "+-+++++"},
         {"a fact cell", 700, 5, 2, "1/1", kFact, "-++++++"},
         {"a group line", 700, 5, 2, "1", kPlan, "--+++++"},
@@ -204,6 +213,10 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.restructured) Script().Press(1401).Select("rows", 2).Press(397).Press(kEventOk);
+        if (c.filtered) {
+            Script().Press(389);
+            ChooseFilter();
+        }
         Script().Line(c.line).Focus(c.column).Press(kEventMenuStates);
         for (size_t i = 0; i < std::size(commands); ++i)
             Script().Expect(commands[i], c.states[i] == '+' ? "enabled" : "disabled");
@@ -286,12 +299,6 @@ protected:
             "фонд', 0);"
             "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
             std::to_string(static_cast<int32_t>(K(2, 10))) + ", '2024-04-01', '2024-04-30', 50000000, 0)");
-        Host().linker().HostModule("WESKAS").Replace<decl::weskas::b_AnlFinProc_>(ChooseFundOneAnd2210);
-    }
-    void ChooseFilter() {
-        for (int row = 1; row <= 2; ++row)
-            Script().Select("grid", row).KeyIn("grid", kEventCurrentRowChanged).Type("code", "x");
-        Script().Press(kEventOk);
     }
     static std::string Line(uint32_t key) { return std::to_string(static_cast<int32_t>(key)); }
     std::string Drive(const std::string& steps) {
