@@ -62,6 +62,7 @@ enum WindowEvent : int {
     kEventRestorePlacements = 1402,
     kEventCellPostings = 10,
     kEventAnalyticFilter = 389,
+    kEventEditHeader = 1201,
     kEventRemoveAnalyticFilter = 391,
 };
 constexpr int kBudgetMenu = 71;
@@ -162,6 +163,9 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventRestorePlacements:
             RestorePlacements();
             ReportStale();
+            return 0;
+        case kEventEditHeader:
+            EditHeader();
             return 0;
         case kEventAnalyticFilter:
             ApplyAnalyticFilter();

@@ -2,6 +2,7 @@
 // the states of its commands and the actualisation.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,44 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
         uint32_t{sizeof text});
     EXPECT_EQ(std::string(text), before + after + before + before);
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
+// The card editor shows the stored header; accepted, the window's fields take its values and the save
+// writes them; cancelled, nothing changes. A read-only window shows the card read-only and takes
+// nothing back, so that closing it asks nothing.
+TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
+    struct Case {
+        const char* what;
+        int32_t viewMode;
+        std::function<void(host::UiScript&)> user;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"accepted", 2,
+         [](host::UiScript& s) {
+             s.Press(1201).ExpectText("number", "700").Type("number", "701").Type("addition", "Нова");
+             s.Type("centre", "5").Press(kEventOk).ExpectText("number", "701").Press(316);
+         },
+         "701|Нова|5"},
+        {"accepted, the centre as stored", 2,
+         [](host::UiScript& s) { s.Press(1201).Type("number", "702").Press(kEventOk).Press(316); }, "702||3"},
+        {"cancelled", 2, [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventEsc); }, "700||3"},
+        {"read-only", 1,
+         [](host::UiScript& s) {
+             s.Press(1201).Expect("number", "disabled").Press(kEventOk).ExpectText("number", "700");
+         },
+         "700||3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("UPDATE Bdj SET Bdj_Nmr = '700', Bdj_Add = '', Bdj_CO = 3 WHERE Bdj_Rcd = 700");
+        c.user(Script());
+        Script().Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, c.viewMode, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
+                  std::vector<std::string>{c.stored});
+    }
 }
 
 // The command states for the cursor's line and column: each case names its window and where the

@@ -438,7 +438,9 @@ int32_t MarkAllBudgets(char* out, uint32_t size) {
 }
 
 int32_t CardPlaces(int32_t* kept) {
-    bdj::CSelvanCEdt editor;
+    std::string number;
+    std::string addition;
+    bdj::CSelvanCEdt editor(0, 0, number, addition, bdj::kCardEditorForm, 1);
     editor.SetRcvPlaces({{5, {2, 50}}, {6, {0, 60}}, {9, {1, 90}}});
     *kept = static_cast<int32_t>(editor.RcvPlaces().size());
     return editor.PlaceCount();

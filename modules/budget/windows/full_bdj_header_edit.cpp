@@ -1,0 +1,131 @@
+// The full-budget window's header edit (1201): the card editor shows the budget's header as stored (or
+// as the new budget's window holds it) and, when accepted, the window takes the values over; the next
+// save writes them.
+#include <string>
+
+#include "Quilmar_statements.h"
+#include "card_editor.h"
+#include "full_bdj.h"
+#include "named_query.h"
+#include "velta/abi/procs/rumbel.h"
+#include "velta/controls.h"
+#include "velta/proc.h"
+
+namespace velta::budget {
+
+namespace {
+
+using obligations::NamedQuery;
+using obligations::Statement;
+
+constexpr Statement kBudgetInfo = sql::Named("BdjInfo");
+constexpr Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceRead");
+constexpr Statement kStructureTemplate = sql::Named("Prm");
+constexpr int kDialogMode = 1;
+constexpr int kCentreCodeMode = 1;
+constexpr uint32_t kNumberControl = 0x6000064;
+constexpr uint32_t kAdditionControl = 0x6000067;
+constexpr uint32_t kCentreCodeControl = 0x6000068;
+constexpr uint32_t kCentreNameControl = 0x6000069;
+constexpr int32_t kTextSize = 255;
+constexpr int32_t kLookupSize = 50;
+
+// The budget's stored placements; empty when they cannot be read.
+RcvPlaceMap ReadPlacements(int32_t budget) {
+    LocFDLong budgetRcd("Bdj_Rcd");
+    LocFDShort receiver("BdjSR_Rcv");
+    LocFDByte place("BdjSR_Place");
+    LocFDLong analytic("BdjPR_AnlRcd");
+    FldRef_SetLong(FldRef{&budgetRcd}, budget);
+    NamedQuery query(kPlacements, {budgetRcd.GetFD()}, {receiver.GetFD(), place.GetFD(), analytic.GetFD()});
+    RcvPlaceMap places;
+    if (!query.Run()) return places;
+    while (query.Next())
+        places[FldRef_GetShort(FldRef{&receiver})] = {*static_cast<uint8_t*>(place.Storage()),
+                                                      FldRef_GetLong(FldRef{&analytic})};
+    return places;
+}
+
+int32_t ReadStructureTemplate(int32_t structure) {
+    LocFDLong structureRcd("BdjStr_Rcd");
+    LocFDLong structureTemplate("BdjStr_Tmpl");
+    FldRef_SetLong(FldRef{&structureRcd}, structure);
+    NamedQuery query(kStructureTemplate, {structureRcd.GetFD()}, {structureTemplate.GetFD()});
+    if (!query.Run() || !query.Next()) return 0;
+    return FldRef_GetLong(FldRef{&structureTemplate});
+}
+
+}  // namespace
+
+void CFullBdj::EditHeader() {
+    std::string number = number_.ValueStr();
+    std::string addition = addition_.ValueStr();
+    int32_t structureTemplate = 0;
+    int32_t controller = header_.GetCntr();
+    // A saved budget's card starts from its stored centre, which the window does not keep apart.
+    int16_t centre = respCentre_;
+    RcvPlaceMap places;
+    if (budget_ != 0) {
+        LocFDLong budgetRcd("Bdj_Rcd");
+        LocFDStr storedNumber("Bdj_Nmr", kTextSize);
+        LocFDStr storedAddition("Bdj_Add", kTextSize);
+        LocFDLong storedTemplate("Bdj_Tmpl");
+        LocFDShort storedCentre("Bdj_CO");
+        LocFDLong storedStructureTemplate("BdjStr_Tmpl");
+        FldRef_SetLong(FldRef{&budgetRcd}, budget_);
+        NamedQuery info(kBudgetInfo, {budgetRcd.GetFD()},
+                        {storedNumber.GetFD(), storedAddition.GetFD(), storedTemplate.GetFD(), storedCentre.GetFD(),
+                         storedStructureTemplate.GetFD()});
+        if (!info.Run() || !info.Next()) return;
+        if (!newBudget_) {
+            number = storedNumber.ValueStr();
+            addition = storedAddition.ValueStr();
+            centre = FldRef_GetShort(FldRef{&storedCentre});
+        } else {
+            controller = controlBudget_;
+        }
+        structureTemplate = FldRef_GetLong(FldRef{&storedStructureTemplate});
+        places = ReadPlacements(budget_);
+    } else {
+        structureTemplate = ReadStructureTemplate(structure_);
+        for (const auto& [receiver, placed] : placements_) places[receiver] = {placed.first, placed.second};
+    }
+    CSelvanCEdt editor(structure_, budget_, number, addition, kCardEditorForm, 1);
+    editor.SetPerTyp(mainPeriodType_);
+    editor.SetRcvPlaces(places);
+    editor.SetRcvLevels(levels_);
+    editor.SetStrTmpl(structureTemplate);
+    editor.SetTmpl(template_);
+    editor.SetEdtFlag(centre);
+    editor.SetBdjRcd(structure_);
+    editor.SetBudget(budget_);
+    editor.SetCnBdj(controller);
+    editor.SetWindowCall();
+    // A read-only window shows the card and takes nothing back: the values would be saved later by the
+    // closing question or a print.
+    if (readOnly_) editor.SetReadOnly();
+    if (editor.Run(kDialogMode) != kEventOk || readOnly_) return;
+    TakeOverHeader(editor, number, addition);
+}
+
+void CFullBdj::TakeOverHeader(CSelvanCEdt& editor, const std::string& number, const std::string& addition) {
+    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
+    template_ = editor.GetCvBdj();
+    number_.SetStr(number.c_str());
+    addition_.SetStr(addition.c_str());
+    respCentre_ = editor.GetEdtFlag();
+    controlBudget_ = editor.GetCnBdj();
+    headerChanged_ = true;
+    rt::XRedrawCtl(this, kNumberControl);
+    rt::XRedrawCtl(this, kAdditionControl);
+    LocFDStr centreCode("pCD", kLookupSize);
+    LocFDStr centreName("pNM", kLookupSize);
+    int16_t centre = respCentre_;
+    f_GetDogOtv_(&centre, centreCode.GetFD(), centreName.GetFD(), kCentreCodeMode);
+    centreCode_.SetStr(centreCode.ValueStr().c_str());
+    centreName_.SetStr(centreName.ValueStr().c_str());
+    rt::XRedrawCtl(this, kCentreCodeControl);
+    rt::XRedrawCtl(this, kCentreNameControl);
+}
+
+}  // namespace velta::budget
