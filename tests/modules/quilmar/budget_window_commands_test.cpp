@@ -114,10 +114,11 @@ TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {
     auto& cargo = Host().moduleState().reportCargo();
     cargo[67] = 3;
     auto* list = &pairs;
-    std::memcpy(cargo.data() + 68, &list, sizeof list);
+    constexpr size_t kPointerBytes = sizeof(void*);
+    std::memcpy(cargo.data() + 68, &list, kPointerBytes);
     Script().Press(1949).Press(1947).Close();
     Run();
-    std::memset(cargo.data() + 68, 0, sizeof list);
+    std::memset(cargo.data() + 68, 0, kPointerBytes);
     EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{700, 5}}));
     EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM sqlite_master WHERE name = 'BdjXML'", 1),
               std::vector<std::string>{"0"})
