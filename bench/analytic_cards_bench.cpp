@@ -82,14 +82,15 @@ constexpr char kWholeCard[] =
 constexpr uint32_t kServerKind = 1;
 
 // The loaders' work through SQLite: a statement's rows each looked up by number in a table of
-// XAnlCashe's definition and inserted when missing, updated when there, in one transaction.
+// XAnlCashe's definition (its texts in the host's collation, as the host stores them) and inserted
+// when missing, updated when there, in one transaction.
 class RawLoader {
 public:
     explicit RawLoader(sqlite3* db) : db_(db) {
         Execute(db,
                 "CREATE TEMP TABLE RawCache (XAnl_Rcd INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_Own "
-                "INTEGER, XAnl_Cd TEXT, XAnl_RcdR INTEGER, XAnl_Nm TEXT, XAnl_NmOrig TEXT, XAnl_Del INTEGER, "
-                "XAnl_ShowTree INTEGER);"
+                "INTEGER, XAnl_Cd TEXT COLLATE VNOCASE, XAnl_RcdR INTEGER, XAnl_Nm TEXT COLLATE VNOCASE, "
+                "XAnl_NmOrig TEXT COLLATE VNOCASE, XAnl_Del INTEGER, XAnl_ShowTree INTEGER);"
                 "CREATE UNIQUE INDEX RawCache1 ON RawCache (XAnl_Rcd);"
                 "CREATE INDEX RawCache2 ON RawCache (XAnl_CdCrd, XAnl_Cd);"
                 "CREATE INDEX RawCache3 ON RawCache (XAnl_CdCrd, XAnl_Nm);"

@@ -85,6 +85,13 @@ HRESULT RegisterWithPlatform(void* instance, const char* moduleName) {
     return rt::g_meroEnv->RegisterModule(instance, moduleName, nullptr, &g_registeredModule);
 }
 
+IMeroDataManager* LibraryDataManager() {
+    static IMeroDataManager* manager = nullptr;
+    if (manager == nullptr && g_registeredModule != nullptr && rt::g_meroEnv != nullptr)
+        rt::g_meroEnv->CreateDataManager(g_registeredModule, 1, &manager);
+    return manager;
+}
+
 void* InstanceHandle() { return g_instance; }
 
 }  // namespace velta::penrook

@@ -31,6 +31,9 @@ HRESULT RegisterWithPlatform(void* instance, const char* moduleName);
 // Whether every interface of the list is bound.
 bool PlatformBound();
 
+// The data manager of the library's registration, made at its first use; null before it.
+IMeroDataManager* LibraryDataManager();
+
 // The library's own image, taken when it is loaded.
 void* InstanceHandle();
 

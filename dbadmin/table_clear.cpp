@@ -5,11 +5,10 @@
 #include "boxes.h"
 #include "catalogue_connection.h"
 #include "long_operation.h"
-#include "odbc_stmt.h"
 #include "paths.h"
+#include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "table_file.h"
 #include "velta/system_access.h"
 #include "working_state.h"
 
@@ -32,12 +31,11 @@ int ClearTableFile(const std::string& path) {
     const std::filesystem::path file = ResolvePath(path);
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return 0;
-    TableFile table;
-    TableShape shape;
-    if (!table.Open(file, shape)) return -1;
-    OdbcStmt remove;
-    const bool emptied = SQL_SUCCEEDED(remove.Alloc(table.Handle())) && Ran(remove.ExecDirect(table.DeleteText()));
-    return emptied ? 0 : -1;
+    const HeldBase table(DmBaseFromFile(file.string(), 1));
+    if (!table) return -1;
+    if (BaseOpen(table.get(), kOpenFileToClear) == 0) return -1;
+    XDeleteAll(table.get());
+    return XNotEmpty(table.get()) == 0 ? 0 : -1;
 }
 
 void ClearTablesWorker(const std::string& rootFolder) {

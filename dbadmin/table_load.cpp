@@ -1,24 +1,17 @@
 #include "table_load.h"
 
-#include <sqlext.h>
-
 #include <cstdio>
 
 #include "boxes.h"
 #include "connect_params.h"
 #include "long_operation.h"
-#include "odbc_stmt.h"
 #include "paths.h"
+#include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "row_copy.h"
-#include "server_names.h"
-#include "server_tables.h"
-#include "table_file.h"
 #include "text_case.h"
 #include "velta/module.h"
 #include "working_state.h"
-#include "write_transaction.h"
 
 namespace velta::penrook {
 
@@ -36,55 +29,32 @@ Loaded NotCreated() {
 }
 
 // A row not copied: the native code as "%08x" titled with the file's name.
-Loaded RowRefused(int code, const std::string& fileName) {
+Loaded RowRefused(uint32_t code, const std::string& fileName) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(code));
+    std::snprintf(text, sizeof text, "%08x", code);
     ShowBox(text, fileName, kBoxIconError);
     return Loaded::Failed;
 }
 
-Loaded LoadFile(SQLHDBC server, const std::filesystem::path& path) {
-    TableFile file;
-    TableShape shape;
-    if (!file.Open(path, shape)) return NotCreated();
-    const ServerNames name(server);
-    const std::string table = name(shape.name);
-    const std::string bytesType = ServerBytesType(server);
-    std::string columns;
-    std::string marks;
-    for (const ColumnDescription& column : shape.columns) {
-        const std::string quoted = name(column.name);
-        if (quoted.empty() || table.empty()) return NotCreated();
-        columns += (columns.empty() ? "" : ", ") + quoted + " " + ServerType(column, bytesType);
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    OdbcStmt count;
-    int32_t records = 0;
-    if (!SQL_SUCCEEDED(count.Alloc(file.Handle())) ||
-        !SQL_SUCCEEDED(count.ExecDirect("SELECT COUNT(*) FROM velta_rows")) || !SQL_SUCCEEDED(count.Fetch()) ||
-        !count.ReadInteger(1, records))
-        return NotCreated();
-    WriteTransaction transaction(server);
-    OdbcStmt create;
-    OdbcStmt insert;
-    OdbcStmt source;
-    if (!transaction.started() || !SQL_SUCCEEDED(create.Alloc(server)) ||
-        !SQL_SUCCEEDED(create.ExecDirect("CREATE TABLE " + table + " (" + columns + ")")) ||
-        !SQL_SUCCEEDED(insert.Alloc(server)) ||
-        !SQL_SUCCEEDED(insert.Prepare("INSERT INTO " + table + " VALUES (" + marks + ")")) ||
-        !SQL_SUCCEEDED(source.Alloc(file.Handle())) || !SQL_SUCCEEDED(source.ExecDirect(file.SelectText())))
-        return NotCreated();
+Loaded LoadFile(const std::string& dataPath, const std::filesystem::path& path) {
     const std::string fileName = path.filename().string();
-    RowCopier row(shape.columns);
-    TableProgress progress(fileName, records);
-    for (int64_t done = 0; SQL_SUCCEEDED(source.Fetch()); ++done) {
+    const HeldBase source(DmBaseFromFile(path.string(), 1));
+    const HeldBase destination(DmBaseFromFile(path.string(), 1));
+    if (!source || !destination) return NotCreated();
+    BaseSetFile(destination.get(), dataPath + "\\" + fileName);
+    XSetOption(destination.get(), kStorageServerTable);
+    if (BaseOpen(source.get(), kOpenTransferSource) == 0 || BaseCreate(destination.get(), kCreateLoadDestination) == 0)
+        return NotCreated();
+    TableProgress progress(fileName, XNotEmpty(source.get()));
+    XTop(source.get());
+    for (int64_t done = 0; XNext(source.get()) != 0; ++done) {
         if (!Gate().MayGoOn()) return Loaded::Cancelled;
         progress.BeforeRecord(done);
-        if (!row.Read(source.Handle())) return RowRefused(source.NativeError(), fileName);
-        if (!row.Bind(insert.Handle()) || !SQL_SUCCEEDED(insert.Execute()))
-            return RowRefused(insert.NativeError(), fileName);
+        XStepBack(destination.get());
+        if (!CopyRecordImage(destination.get(), source.get()) || XInsert(destination.get()) == 0)
+            return RowRefused(FmtLastError(), fileName);
     }
-    if (!transaction.Commit()) return RowRefused(NativeError(SQL_HANDLE_DBC, server), fileName);
+    if (BaseCommit(destination.get()) == 0) return RowRefused(FmtLastError(), fileName);
     return Loaded::Whole;
 }
 
@@ -98,7 +68,7 @@ int LoadTableFiles(const std::string& dataPath, const std::string& folder, const
     const int total = files.empty() ? 1 : static_cast<int>(files.size());
     StartProgressBar(kOverallBar);
     MoveProgressBar(kOverallBar, 0);
-    auto* server = static_cast<SQLHDBC>(CatalogueConnection(dataPath));
+    const bool connected = CatalogueConnection(dataPath) != nullptr;
     int begun = 0;
     for (const std::filesystem::path& path : files) {
         if (!Gate().MayGoOn()) return kCancelled;
@@ -108,9 +78,9 @@ int LoadTableFiles(const std::string& dataPath, const std::string& folder, const
         MoveProgressBar(kOverallBar, begun * kWhole / total);
         ++begun;
         if (!filter.empty() && !SameText(fileName, filter)) continue;
-        if (server == nullptr) return kMissingOrNotCreated;
+        if (!connected) return kMissingOrNotCreated;
         StartProgressBar(kTableBar);
-        switch (LoadFile(server, path)) {
+        switch (LoadFile(dataPath, path)) {
             case Loaded::Whole:
                 break;
             case Loaded::Failed:

@@ -1,21 +1,15 @@
 #include "table_store.h"
 
-#include <sqlext.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "boxes.h"
 #include "connect_params.h"
 #include "long_operation.h"
-#include "odbc_stmt.h"
 #include "paths.h"
+#include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "row_copy.h"
-#include "server_names.h"
-#include "server_tables.h"
-#include "table_file.h"
 #include "text_case.h"
 #include "velta/module.h"
 #include "working_state.h"
@@ -30,75 +24,67 @@ constexpr int kWhole = 100;
 enum class Stored { Whole, Skipped, Cut, NotCreated, Cancelled };
 
 // A failure of the table: the text with the native code, titled with the table's name.
-void TellCode(const char* format, int code, const std::string& table) {
+void TellCode(const char* format, uint32_t code, const std::string& table) {
     char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<unsigned>(code));
+    std::snprintf(text, sizeof text, format, code);
     ShowBox(text, table, kBoxIconError);
 }
 
-int64_t RowCount(SQLHDBC server, const std::string& from) {
-    OdbcStmt count;
-    int32_t rows = 0;
-    if (SQL_SUCCEEDED(count.Alloc(server)) && SQL_SUCCEEDED(count.ExecDirect("SELECT COUNT(*) FROM " + from)) &&
-        SQL_SUCCEEDED(count.Fetch()) && count.ReadInteger(1, rows))
-        return rows;
-    return 0;
+// The source's statement: its columns in order from the table upper-cased between double quotes.
+std::string ReadText(const TableDescr& source, const std::string& table) {
+    std::string text = "select ";
+    for (MeroFD* const* field = source.fields; *field != nullptr; ++field)
+        text += std::string(field == source.fields ? "" : ",") + (*field)->name;
+    std::string name = table;
+    rt::g_meroFormat->ConvertText(name.data());
+    return text + " from \"" + name + "\"";
 }
 
-Stored StoreTable(SQLHDBC server, const std::string& table, const std::filesystem::path& path) {
-    const ServerNames name(server);
+// The data source of the folder that holds the source's table file.
+std::string ReadSource(const TableDescr& source) {
+    const std::string file = source.file != nullptr ? source.file : "";
+    return "DSQ=" + file.substr(0, file.rfind('\\')) + ";FASTREAD";
+}
+
+Stored StoreTable(const std::string& dataPath, const std::string& table, const std::string& fileName,
+                  const std::filesystem::path& path) {
     // A name the texts cannot quote is refused before the server is asked.
-    const std::string from = name(table);
-    if (from.empty()) {
+    if (table.find('"') != std::string::npos) {
         TellCode("Ошибка открытия таблицы %08x", 0, table);
         return Stored::Skipped;
     }
-    const std::optional<TableShape> shape = DescribeServerTable(server, table);
-    if (!shape) return Stored::Skipped;
-    std::string columns;
-    for (const ColumnDescription& column : shape->columns) {
-        const std::string quoted = name(column.name);
-        if (quoted.empty()) return Stored::Skipped;
-        columns += (columns.empty() ? "" : ", ") + quoted;
-    }
-    const int64_t records = RowCount(server, from);
-    OdbcStmt source;
-    if (!SQL_SUCCEEDED(source.Alloc(server)) ||
-        !SQL_SUCCEEDED(source.ExecDirect("SELECT " + columns + " FROM " + from))) {
-        TellCode("Ошибка открытия таблицы %08x", source.NativeError(), table);
+    const std::string tableFile = dataPath + "\\" + fileName + ".dt";
+    const HeldBase source(DmBaseForTable(tableFile, table, 1));
+    const HeldBase destination(DmBaseForTable(tableFile, table, 1));
+    if (!source || !destination) return Stored::Skipped;
+    BaseSetFile(destination.get(), path.string());
+    XSetOption(destination.get(), kStorageTableFile);
+    const HeldBase rows(XQueryDataSet(source.get(), "arc_read_qry"));
+    if (!rows ||
+        XSetSQL(rows.get(), ReadSource(*source.get()).c_str(), ReadText(*source.get(), table).c_str(), 0) == 0 ||
+        XExecDataSet(rows.get(), 0, 0) == 0 || BaseOpen(source.get(), kOpenTransferSource) == 0) {
+        TellCode("Ошибка открытия таблицы %08x", FmtLastError(), table);
         return Stored::Skipped;
     }
-    TableFile file;
-    int error = 0;
-    OdbcStmt insert;
-    if (!file.Create(path, *shape, error) || !SQL_SUCCEEDED(insert.Alloc(file.Handle())) ||
-        !SQL_SUCCEEDED(insert.Prepare(file.InsertText()))) {
-        TellCode("Ошибка создания таблицы %08x", error != 0 ? error : insert.NativeError(), table);
-        file.Discard();
+    if (BaseCreate(destination.get(), kCreateStoreDestination) == 0) {
+        TellCode("Ошибка создания таблицы %08x", FmtLastError(), table);
         return Stored::NotCreated;
     }
-    RowCopier row(shape->columns);
-    TableProgress progress(table, records);
-    for (int64_t done = 0; SQL_SUCCEEDED(source.Fetch()); ++done) {
-        if (!Gate().MayGoOn()) {
-            file.Discard();
-            return Stored::Cancelled;
-        }
+    TableProgress progress(table, XNotEmpty(source.get()));
+    IMeroBase_SetFlags(destination.get(), kStoreDestinationFlags);
+    for (int64_t done = 0; XNext(rows.get()) != 0; ++done) {
+        if (!Gate().MayGoOn()) return Stored::Cancelled;
         progress.BeforeRecord(done);
-        if (!row.Read(source.Handle())) {
-            TellCode("%08x", source.NativeError(), table);
-            file.Discard();
-            return Stored::Cut;
-        }
-        if (!row.Bind(insert.Handle()) || !SQL_SUCCEEDED(insert.Execute())) {
-            TellCode("%08x", insert.NativeError(), table);
-            file.Discard();
+        XStepBack(destination.get());
+        size_t length = 0;
+        const void* row = DataSetRow(rows.get(), &length);
+        if (BasePutRow(destination.get(), row, length) == 0 || XInsert(destination.get()) == 0) {
+            TellCode("%08x", FmtLastError(), table);
             return Stored::Cut;
         }
     }
-    if (!file.Commit()) {
-        TellCode("%08x", NativeError(SQL_HANDLE_DBC, file.Handle()), table);
-        file.Discard();
+    if (BaseCommit(destination.get()) == 0) {
+        TellCode("%08x", FmtLastError(), table);
         return Stored::Cut;
     }
     return Stored::Whole;
@@ -107,7 +93,7 @@ Stored StoreTable(SQLHDBC server, const std::string& table, const std::filesyste
 }  // namespace
 
 int StoreCatalogueTables(const std::string& dataPath, const std::string& folder, const std::string& filter) {
-    auto* server = static_cast<SQLHDBC>(CatalogueConnection(dataPath));
+    const bool connected = CatalogueConnection(dataPath) != nullptr;
     const std::string dataSource = "DSQ=" + dataPath;
     int total = 0;
     if (rt::g_meroDB->TableCount(dataSource.c_str(), &total) != 0) total = 0;
@@ -120,7 +106,7 @@ int StoreCatalogueTables(const std::string& dataPath, const std::string& folder,
     for (int found = rt::g_meroDB->FirstTable(dataSource.c_str(), name, sizeof name, file, sizeof file); found == 0;
          found = rt::g_meroDB->NextTable(dataSource.c_str(), name, sizeof name, file, sizeof file))
         if (file[0] != '\0' && (filter.empty() || SameText(name, filter))) tables.emplace_back(name, file);
-    if (server == nullptr) return tables.empty() ? kDone : kMissingOrNotCreated;
+    if (!connected) return tables.empty() ? kDone : kMissingOrNotCreated;
     bool failed = false;
     int begun = 0;
     for (const auto& [table, fileName] : tables) {
@@ -130,7 +116,7 @@ int StoreCatalogueTables(const std::string& dataPath, const std::string& folder,
         MoveProgressBar(kOverallBar, total > 0 ? begun * kWhole / total : 0);
         ++begun;
         StartProgressBar(kTableBar);
-        switch (StoreTable(server, table, ResolvePath(folder + "\\" + fileName + ".dt"))) {
+        switch (StoreTable(dataPath, table, fileName, ResolvePath(folder + "\\" + fileName + ".dt"))) {
             case Stored::Whole:
                 break;
             case Stored::Skipped:

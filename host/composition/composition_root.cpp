@@ -7,6 +7,7 @@
 #include "brisel/attachments.h"
 #include "brisel/data_sets.h"
 #include "brisel/number_register.h"
+#include "brisel/period_combo.h"
 #include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
 #include "core/host.h"
@@ -68,6 +69,7 @@
 #include "quentar/record_marks.h"
 #include "quentar/system_names.h"
 #include "rumbel/responsibility_centres.h"
+#include "selvan/structure_choice.h"
 #include "sqldata/sql_data.h"
 #include "storage/data_files.h"
 #include "system/system_layer.h"
@@ -75,6 +77,7 @@
 #include "tembarok/universal_import.h"
 #include "tuvelo/financing_sources.h"
 #include "weskaf/item_breakdown.h"
+#include "weskas/analytic_item_combo.h"
 #include "weskas/bank_document_create.h"
 #include "weskas/bank_documents.h"
 #include "weskas/document_kinds.h"
@@ -164,6 +167,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterSettings(*this);
     RegisterTableValues(*this);
     RegisterAccountingPeriods(*this);
+    RegisterPeriodCombo(*this);
     RegisterDocumentKinds(*this);
     RegisterBankDocuments(*this);
     RegisterBankDocumentCreation(*this);
@@ -182,6 +186,8 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterResponsibilityCentres(*this);
     RegisterAnalyticNames(*this);
     RegisterJournals(*this);
+    RegisterAnalyticItemCombo(*this);
+    RegisterStructureChoice(*this);
     RegisterAnsweredValues(*this);
     RegisterItemBreakdown(*this);
     RegisterDocumentLinks(*this);

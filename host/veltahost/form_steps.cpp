@@ -7,6 +7,7 @@
 #include "peldor/postings.h"
 #include "quentar/file_service.h"
 #include "scenario.h"
+#include "selvan/structure_choice.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -86,6 +87,15 @@ bool ScenarioRunner::FileChoice(const std::vector<std::string>& words) {
 bool ScenarioRunner::ListChoice(const std::vector<std::string>& words) {
     if (words.size() != 2) return Fail("list-choice takes a code");
     QueueListChoice(words[1]);
+    return true;
+}
+
+// "structure-choice STRUCTURE" has the next choice of a budget structure answer that one.
+bool ScenarioRunner::StructureChoice(const std::vector<std::string>& words) {
+    int32_t structure = 0;
+    if (words.size() != 2) return Fail("structure-choice takes a structure");
+    if (!ParseInteger(words[1], structure)) return Fail("not a structure: " + words[1]);
+    QueueStructureChoice(structure);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "maltorn/list_dialog.h"
 #include "quentar/file_service.h"
 #include "quentar/module_state.h"
+#include "selvan/structure_choice.h"
 #include "system/system_layer.h"
 #include "windows/window_system.h"
 
@@ -83,6 +84,7 @@ const std::map<std::string, ScenarioRunner::StepKind, std::less<>>& ScenarioRunn
         {"lantem", {&ScenarioRunner::Lantem}},
         {"file", {&ScenarioRunner::FileChoice}},
         {"list-choice", {&ScenarioRunner::ListChoice}},
+        {"structure-choice", {&ScenarioRunner::StructureChoice}},
         {"choice-box", {&ScenarioRunner::ChoiceBox}},
         {"new-database", {&ScenarioRunner::NewDatabase}},
         {"host-tables", {&ScenarioRunner::HostTables}},
@@ -138,6 +140,7 @@ bool ScenarioRunner::Finish() {
                   {host_.system().dialogs().Pending().size(), "dialog actions never played"},
                   {QueuedFileChoices(), "file choices never used"},
                   {QueuedListChoices(), "list choices never used"},
+                  {QueuedStructureChoices(), "structure choices never used"},
                   {QueuedChoiceBoxPicks(), "choice-box picks never used"}};
     bool ok = true;
     for (const auto& queue : queues)

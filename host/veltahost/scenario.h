@@ -66,6 +66,7 @@ private:
     bool Lantem(const std::vector<std::string>& words);
     bool FileChoice(const std::vector<std::string>& words);
     bool ListChoice(const std::vector<std::string>& words);
+    bool StructureChoice(const std::vector<std::string>& words);
     bool ChoiceBox(const std::vector<std::string>& words);
     // Data steps (data_steps.cpp).
     bool NewDatabase(const std::vector<std::string>& words);

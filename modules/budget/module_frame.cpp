@@ -13,16 +13,19 @@
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/values.h"
+#include "visa_tables.h"
 
 namespace velta::budget {
 
 namespace {
 
-// Opened at their first use, in this order.
-TableDescr* const g_delayedBases[] = {&g_bdjTable,        &g_bdjStrTable,      &g_bdjStrRcvTable, &g_bdjStrSchDTable,
-                                      &g_bdjStrSchKTable, &g_bdjStrSchPrTable, &g_bdjParamTable,  &g_bdjAccTable,
-                                      &g_bdjAccVdTable,   &g_bdjNstTable,      &g_bdjPSldTable};
-static_assert(std::size(g_delayedBases) == 11);
+// Opened at their first use, in this order. The visa tables are read by statements alone, so only
+// their opening here makes them exist before the first check of a plan edit.
+TableDescr* const g_delayedBases[] = {
+    &g_bdjTable,         &g_bdjStrTable,        &g_bdjStrRcvTable,   &g_bdjStrSchDTable, &g_bdjStrSchKTable,
+    &g_bdjStrSchPrTable, &g_bdjParamTable,      &g_bdjAccTable,      &g_bdjAccVdTable,   &g_bdjNstTable,
+    &g_bdjPSldTable,     &g_bdjVisaDependTable, &g_bdjVisaMarksTable};
+static_assert(std::size(g_delayedBases) == 13);
 
 constexpr int kOpenMode = 2;
 enum KernelCommand { kCloseBases = 1, kOpenBases = 2 };

@@ -22,16 +22,13 @@ Dictionary g_kshKeep("_KSHKEEP", [] {
     std::vector<FdHead*> entries = KeptEntries({}, {&g_prmKshKEKV, &g_prmKshKPKV, &g_prmKshOrg, &g_prmKshKDB,
                                                     &g_prmKshMyNetCd, &g_prmKshYear, &g_sKshNewPlnNm});
     for (FdHead* entry : EstimateDetailEntries()) entries.push_back(entry);
+    for (FdHead* entry : ExportOwnEntries()) entries.push_back(entry);
     return entries;
 }());
 Dictionary g_kshTbl("_KSH_TBL", {});
 Dictionary g_kshPrw("_KSH_PRW", PostingEntries());
 Dictionary g_kshSpr("_KSH_SPR", {});
-Dictionary g_kshImp("_KSH_IMP", [] {
-    std::vector<FdHead*> entries = ImportSumEntries();
-    for (FdHead* entry : ExportEntries()) entries.push_back(entry);
-    return entries;
-}());
+Dictionary g_kshImp("_KSH_IMP", KshImpEntries());
 Dictionary g_kshSImp("_KSHSIMP", EstimateLayoutEntries());
 Dictionary g_kshCImp("_KSHCIMP", ChangeLayoutEntries());
 Dictionary g_fAnlBs("_FANL_BS", {});

@@ -1,5 +1,8 @@
 #include "export_fields.h"
 
+#include <array>
+
+#include "import_layouts.h"
 #include "table_definition.h"
 
 namespace velta::estimates {
@@ -9,55 +12,55 @@ ExportRecord g_exportRecord;
 
 namespace {
 
-using obligations::kByte;
-using obligations::kInt16;
 using obligations::kInt32;
-using obligations::TextField;
-
-constexpr uint8_t kCents = 2;
+using obligations::VariableOf;
 
 ExportParameters& p = g_exportParameters;
 ExportRecord& r = g_exportRecord;
 
-MeroFD g_parameterFields[] = {
-    DataField("prmImpMinus", &p.negate, kByte, 0, 0, "Суммы с обратным знаком"),
-    DataField("prmImpSprTp", &p.sprType, kByte, 0, 0, "Вид справки"),
+MeroFD g_ownFields[] = {
     DataField("DetStt_IsUser", &p.topNumbered, kInt32, 0, 0, "Номер файла по коду верхнего уровня"),
     DataField("DetStt_IsUserTop", &p.siteOnly, kInt32, 0, 0, "Только организация текущего места"),
-    DataField("KshImp_NewNR", &p.newRegister, kInt16, 0, 0, "Новый номер реестра"),
-    TextField("KshImp_NewNmr", "Новый номер справки", p.newNumber),
-    DataField("KshImp_NewDt", &p.newDate, kTypeDate, 0, 0, "Новая дата справки"),
-};
-
-MeroFD g_recordFields[] = {
-    TextField("IMPORG_BUDGET", "Код бюджета", r.budget),
-    DataField("IMPORG_SRK", &r.srk, kByte, 0, 0, "Уровень распорядителя"),
-    TextField("IMPORG_KVK", "Код ведомственной классификации", r.kvk),
-    DataField("IMPORG_KPOL", &r.netCode, kInt32, 0, 0, "Сетевой код организации"),
     DataField("KshOrg_DKU", &r.treasury, kInt32, 0, 0, "Номер казначейства"),
-    DataField("IMPORG_UDK", &r.department, kByte, 0, 0, "Код казначейства"),
-    DataField("IMPORG_VDK", &r.division, kByte, 0, 0, "Код отделения казначейства"),
-    DataField("IMPORG_NR", &r.registerNumber, kInt16, 0, 0, "Номер реестра изменений"),
-    TextField("IMPORG_NOM", "Номер справки об изменениях", r.number),
-    DataField("IMPORG_DAT", &r.date, kTypeDate, 0, 0, "Дата справки об изменениях"),
-    DataField("IMPORG_CHECKSUM", &r.checksum, kTypeSum, 0, kCents, "Контрольная сумма"),
 };
-
-constexpr FieldList g_recordList = FieldsOf(g_recordFields);
+MeroFD& g_treasuryField = g_ownFields[2];
 
 }  // namespace
 
-MeroFD g_prmImpPlnTp = DataField("prmImpPlnTp", &p.planType, kByte, 0, 0, "Вид плана");
-MeroFD g_prmImpBjt = DataField("prmImpBjt", &p.budget, kByte, 0, 0, "Бюджет");
-MeroFD g_prmImpMType = DataField("prmImpMType", &p.fundKind, kByte, 0, 0, "Вид средств");
+std::vector<obligations::LayoutVariable> ExportVariables() {
+    return {
+        VariableOf("prmImpPlnTp", p.planType),     VariableOf("prmImpBjt", p.budget),
+        VariableOf("prmImpMType", p.fundKind),     VariableOf("prmImpMinus", p.negate),
+        VariableOf("prmImpSprTp", p.sprType),      VariableOf("KshImp_NewNR", p.newRegister),
+        VariableOf("KshImp_NewNmr", p.newNumber),  VariableOf("KshImp_NewDt", p.newDate),
+        VariableOf("IMPORG_BUDGET", r.budget),     VariableOf("IMPORG_SRK", r.srk),
+        VariableOf("IMPORG_KVK", r.kvk),           VariableOf("IMPORG_KPOL", r.netCode),
+        VariableOf("IMPORG_UDK", r.department),    VariableOf("IMPORG_VDK", r.division),
+        VariableOf("IMPORG_NR", r.registerNumber), VariableOf("IMPORG_NOM", r.number),
+        VariableOf("IMPORG_DAT", r.date),          VariableOf("IMPORG_CHECKSUM", r.checksum),
+    };
+}
 
-std::vector<FdHead*> ExportEntries() {
-    std::vector<FdHead*> entries = {&g_prmImpPlnTp, &g_prmImpBjt, &g_prmImpMType};
-    for (MeroFD& field : g_parameterFields) entries.push_back(&field);
-    for (MeroFD& field : g_recordFields) entries.push_back(&field);
+std::vector<FdHead*> ExportOwnEntries() {
+    std::vector<FdHead*> entries;
+    for (MeroFD& field : g_ownFields) entries.push_back(&field);
     return entries;
 }
 
-MeroFD* const* ExportRecordFields() { return g_recordList; }
+MeroFD* const* ExportRecordFields() {
+    static const std::array<MeroFD*, 12> fields = {KshImpField("IMPORG_BUDGET"),
+                                                   KshImpField("IMPORG_SRK"),
+                                                   KshImpField("IMPORG_KVK"),
+                                                   KshImpField("IMPORG_KPOL"),
+                                                   &g_treasuryField,
+                                                   KshImpField("IMPORG_UDK"),
+                                                   KshImpField("IMPORG_VDK"),
+                                                   KshImpField("IMPORG_NR"),
+                                                   KshImpField("IMPORG_NOM"),
+                                                   KshImpField("IMPORG_DAT"),
+                                                   KshImpField("IMPORG_CHECKSUM"),
+                                                   nullptr};
+    return fields.data();
+}
 
 }  // namespace velta::estimates

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
 
@@ -40,12 +41,11 @@ struct ExportRecord {
 };
 extern ExportRecord g_exportRecord;
 
-// The parameters' fields, then the record's, as _KSH_IMP lists them.
-std::vector<FdHead*> ExportEntries();
+// The members that hold the values of their _KSH_IMP fields (import_layouts.h).
+std::vector<obligations::LayoutVariable> ExportVariables();
+// The export form's values outside the layout (DetStt_IsUser, DetStt_IsUserTop, KshOrg_DKU).
+std::vector<FdHead*> ExportOwnEntries();
 // The record's fields an export query fills by name, ended by a null entry.
 MeroFD* const* ExportRecordFields();
-extern MeroFD g_prmImpPlnTp;
-extern MeroFD g_prmImpBjt;
-extern MeroFD g_prmImpMType;
 
 }  // namespace velta::estimates

@@ -44,8 +44,8 @@ void FinishRow(const RowRules& rules) {
 void AddResults(obligations::NamedQuery& query) {
     for (MeroFD* const* field = ExportRecordFields(); *field != nullptr; ++field) query.Results().Add(*field);
     for (MeroFD* const* field = ImportSumFields(); *field != nullptr; ++field) query.Results().Add(*field);
-    MeroFD* codes = TextImportCodeFields();
-    for (const TextImportCode code : {kCodeFund, kCodeKekv, kCodeKpk, kCodeRevenue}) query.Results().Add(&codes[code]);
+    for (const TextImportCode code : {kCodeFund, kCodeKekv, kCodeKpk, kCodeRevenue})
+        query.Results().Add(TextImportCodeField(code));
 }
 
 }  // namespace
@@ -59,10 +59,11 @@ int64_t WriteExportRows(const ExportQuery& request, const RowRules& rules) {
     MeroFD stationField = DataField("pKshStation", &station, kTypeInt32);
     int32_t site = request.site;
     MeroFD siteField = DataField("QzICdSte", &site, kTypeInt32);
-    obligations::NamedQuery query(request.statement,
-                                  {&g_prmKshYear, &g_prmKshMyNetCd, &g_prmImpMType, &g_prmImpBjt, &g_prmImpPlnTp,
-                                   &g_prmKshKPKV, &topLevelField, &g_prmKshLast, &stationField, &siteField},
-                                  std::initializer_list<MeroFD*>{});
+    obligations::NamedQuery query(
+        request.statement,
+        {&g_prmKshYear, &g_prmKshMyNetCd, KshImpField("prmImpMType"), KshImpField("prmImpBjt"),
+         KshImpField("prmImpPlnTp"), &g_prmKshKPKV, &topLevelField, &g_prmKshLast, &stationField, &siteField},
+        std::initializer_list<MeroFD*>{});
     AddResults(query);
     if (!query.Run()) return 0;
     rt::XInitIndicDfm(kCaption, static_cast<int32_t>(rt::YRecCount(query.DataSet())));

@@ -1,5 +1,6 @@
-// The import and export layout fields of the estimate module: the organisation-network layout's sums
-// (_KSH_IMP) and the layouts of the universal import of estimates (_KSHSIMP) and of estimate
+// The import and export layout fields of the estimate module: the older estimate and network layout
+// (_KSH_IMP, as the obligation library defines it, its sums, codes and export values kept in the
+// module's records) and the layouts of the universal import of estimates (_KSHSIMP) and of estimate
 // changes (_KSHCIMP), which the module fills from the import's memory and does not link.
 #pragma once
 
@@ -25,11 +26,13 @@ struct TextImportCodes {
     int32_t revenueCode;
 };
 extern TextImportCodes g_textImportCodes;
-// Their six fields in the order above, which the exports fill as well.
+// Their six fields, which the exports fill as well.
 enum TextImportCode { kCodeYear, kCodeFund, kCodeKekv, kCodeKpk, kCodeEdrpou, kCodeRevenue };
-MeroFD* TextImportCodeFields();
+MeroFD* TextImportCodeField(TextImportCode code);
 
-std::vector<FdHead*> ImportSumEntries();       // _KSH_IMP: the sums, then the codes
+std::vector<FdHead*> KshImpEntries();  // _KSH_IMP
+// A field of _KSH_IMP by its name; null for a name the layout lacks.
+MeroFD* KshImpField(const char* name);
 std::vector<FdHead*> EstimateLayoutEntries();  // _KSHSIMP, 37 fields, as the budget module defines it too
 std::vector<FdHead*> ChangeLayoutEntries();    // _KSHCIMP, 43 fields
 

@@ -26,7 +26,7 @@ enum class RecordResult : uint8_t { kImported, kNothing, kStop };
 struct RecordReading {
     enum class Break : uint8_t { kCheckWithIndicator, kCheck, kEscQuestion };
     Break breakBy = Break::kCheckWithIndicator;
-    void (*beforeScript)() = nullptr;
+    std::function<void()> beforeScript;
     bool skips = true;
 };
 

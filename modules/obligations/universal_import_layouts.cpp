@@ -1,5 +1,8 @@
 #include "universal_import_layouts.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "velta/abi/utf8.h"
@@ -256,15 +259,52 @@ size_t StorageBytes(const LayoutField& field) {
     return field.type == kTypeText ? TextBytes(field.length) : sizeof(int64_t);
 }
 
+size_t ValueBytes(const LayoutField& field) {
+    switch (field.type) {
+        case kTypeText:
+            return TextBytes(field.length);
+        case kLayoutByte:
+            return 1;
+        case kTypeInt16:
+        case kTypeDate:
+            return 2;
+        case kTypeInt32:
+            return 4;
+        default:
+            return sizeof(int64_t);
+    }
+}
+
+// The module's variable of the field, checked against the field's size; null when it has none.
+void* VariableStorage(const LayoutField& field, std::span<const LayoutVariable> variables) {
+    for (const LayoutVariable& variable : variables) {
+        if (std::string_view(variable.name) != field.name) continue;
+        const size_t needed = ValueBytes(field);
+        if (field.type == kTypeText ? variable.bytes < needed : variable.bytes != needed)
+            throw std::logic_error(std::string("layout field ") + field.name + ": a variable of " +
+                                   std::to_string(variable.bytes) + " bytes for a value of " + std::to_string(needed));
+        return variable.storage;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ImportLayout::ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields) {
+ImportLayout::ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields,
+                           std::span<const LayoutVariable> variables) {
+    for (const LayoutVariable& variable : variables)
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const LayoutField& field) { return std::string_view(field.name) == variable.name; }))
+            throw std::logic_error(std::string("the layout has no field ") + variable.name);
     fields_.reserve(fields.size());
     for (const LayoutField& field : fields) {
         if (field.type == kLayoutTable) continue;
-        storage_.emplace_back((StorageBytes(field) + sizeof(int64_t) - 1) / sizeof(int64_t), 0);
-        fields_.push_back(
-            DataField(field.name, storage_.back().data(), field.type, field.length, field.decimals, field.caption));
+        void* storage = VariableStorage(field, variables);
+        if (storage == nullptr) {
+            storage_.emplace_back((StorageBytes(field) + sizeof(int64_t) - 1) / sizeof(int64_t), 0);
+            storage = storage_.back().data();
+        }
+        fields_.push_back(DataField(field.name, storage, field.type, field.length, field.decimals, field.caption));
     }
     for (const char* name : tableFields)
         for (MeroFD& field : fields_)

@@ -4,6 +4,7 @@
 // estimate, network and budget modules all carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -27,9 +28,24 @@ constexpr uint32_t kLayoutByte = 0x11;
 constexpr uint32_t kLayoutInt64 = 0x15;
 constexpr uint32_t kLayoutTable = 0;  // the entry is the temporary table of `tableFields`
 
+// A module's own variable that holds a layout field's value, so the module reads and writes it by
+// its member while the layout defines the field.
+struct LayoutVariable {
+    const char* name;
+    void* storage;
+    size_t bytes;
+};
+template <class T>
+LayoutVariable VariableOf(const char* name, T& variable) {
+    return {name, &variable, sizeof variable};
+}
+
 class ImportLayout {
 public:
-    explicit ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields = {});
+    // A field named among `variables` keeps its value in that variable, which must hold the field's
+    // value exactly (a text: at least its characters); every other field in storage of the layout's.
+    explicit ImportLayout(std::span<const LayoutField> fields, std::span<const char* const> tableFields = {},
+                          std::span<const LayoutVariable> variables = {});
     ImportLayout(const ImportLayout&) = delete;
     ImportLayout& operator=(const ImportLayout&) = delete;
 

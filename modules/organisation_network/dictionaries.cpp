@@ -10,9 +10,9 @@
 #include "distribution_header.h"
 #include "distribution_posting_rows.h"
 #include "distribution_rows_grid.h"
-#include "distribution_vdd_record.h"
 #include "edit_form_lookups.h"
 #include "kept_entries.h"
+#include "ksh_imp_layout.h"
 #include "maintenance_forms.h"
 #include "network_files_record.h"
 #include "network_import.h"
@@ -37,7 +37,7 @@ Dictionary g_kshTbl(
                              &g_kshOrgKpkEdtTable, &g_kshOrgKpkTable, &g_kshOrgKdbTable, &g_kshOrgSchTable,
                              &g_kshOrgGrpTable, &g_kshTmpSTable, &g_kshNstTable, &g_kshHistoryTable}),
            Joined(Joined(Joined(MaintenanceFormFields(), ImportDateFields()), ExportFormEntries()), EditFormFields())));
-Dictionary g_kshImp("_KSH_IMP", Joined(Joined(DictionaryImportFields(), NetworkFileEntries()), VddFieldEntries()));
+Dictionary g_kshImp("_KSH_IMP", KshImpEntries());
 Dictionary g_kshSpr("_KSH_SPR", TablesWithFields({&g_kshDkuTable, &g_kshDkuHistTable, &g_kshKdbTable, &g_kshKvvTable,
                                                   &g_kshRgnTable}));
 Dictionary g_kshKeep(

@@ -58,14 +58,6 @@ struct ImportValues {
     uint16_t dateEnd;    // prmKshDtEnd: the day before it
 };
 ImportValues g_in;
-MeroFD g_layoutFields[] = {
-    ob::TextField("IMPDKU_NUM", nullptr, g_in.dkuNum),
-    ob::TextField("IMPDKU_NAME", nullptr, g_in.dkuName),
-    ob::StoredField("IMPDKU_UDK", nullptr, &g_in.udk, ob::kByte),
-    ob::StoredField("IMPDKU_VDK", nullptr, &g_in.vdk, ob::kByte),
-    ob::StoredField("IMPKVV_CODE", nullptr, &g_in.kvvCode, ob::kInt32),
-    ob::TextField("IMPKVV_NAME", nullptr, g_in.kvvName),
-};
 MeroFD g_dateFields[] = {
     ob::StoredField("prmKshDtBeg", nullptr, &g_in.dateBegin, ob::kDate),
     ob::StoredField("prmKshDtEnd", nullptr, &g_in.dateEnd, ob::kDate),
@@ -181,10 +173,13 @@ int ImportExecutors() {
     return 1;
 }
 
-std::vector<FdHead*> DictionaryImportFields() {
-    std::vector<FdHead*> fields;
-    for (MeroFD& field : g_layoutFields) fields.push_back(&field);
-    return fields;
+std::vector<obligations::LayoutVariable> DictionaryImportVariables() {
+    using obligations::VariableOf;
+    return {
+        VariableOf("IMPDKU_NUM", g_in.dkuNum),   VariableOf("IMPDKU_NAME", g_in.dkuName),
+        VariableOf("IMPDKU_UDK", g_in.udk),      VariableOf("IMPDKU_VDK", g_in.vdk),
+        VariableOf("IMPKVV_CODE", g_in.kvvCode), VariableOf("IMPKVV_NAME", g_in.kvvName),
+    };
 }
 
 std::vector<FdHead*> ImportDateFields() { return {&g_dateFields[0], &g_dateFields[1]}; }

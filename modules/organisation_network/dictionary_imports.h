@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 
 namespace velta::network {
@@ -19,8 +20,8 @@ bool FillExecutors();
 int ImportTreasuries();
 int ImportExecutors();
 
-// The import layouts' fields (_KSH_IMP) and the date form's (_KSH_TBL).
-std::vector<FdHead*> DictionaryImportFields();
+// The variables of the import layouts' _KSH_IMP fields, and the date form's fields (_KSH_TBL).
+std::vector<obligations::LayoutVariable> DictionaryImportVariables();
 std::vector<FdHead*> ImportDateFields();
 
 }  // namespace velta::network

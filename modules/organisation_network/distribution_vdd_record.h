@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
 
@@ -34,9 +35,9 @@ struct VddRecord {
 };
 extern VddRecord g_vdd;
 
-// The entries of _KSH_IMP.
-std::vector<FdHead*> VddFieldEntries();
-// A field of the distribution file's record by its name: the record's own or the network file's;
+// The record's members that hold the values of their _KSH_IMP fields.
+std::vector<obligations::LayoutVariable> VddVariables();
+// A field of the distribution file's record by its name, or of the network file's (both _KSH_IMP's);
 // null for a name that is neither.
 MeroFD* VddField(const char* name);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ksh_imp_layout.h"
 #include "lookups.h"
 #include "table_definition.h"
 #include "velta/text.h"
@@ -16,50 +17,8 @@ namespace {
 
 using obligations::kByte;
 using obligations::kDate;
-using obligations::kInt32;
-using obligations::kInt8;
 using obligations::StoredField;
 using obligations::TextField;
-
-constexpr uint8_t kSumDecimals = 2;
-
-NetworkFileRecord& r = g_file;
-MeroFD g_fields[] = {
-    StoredField("IMPORG_KPOL", "Код в сети", &r.kpol, kInt32),
-    TextField("IMPORG_KOKPO", "ЕГРПОУ", r.kokpo),
-    TextField("IMPORG_NPO", "Краткое наименование", r.npo),
-    TextField("IMPORG_NPOP", "Полное наименование", r.npop),
-    StoredField("IMPORG_SRK", "Степень распорядителя", &r.srk, kInt8),
-    TextField("IMPORG_KRK", "Код распорядителя", r.krk),
-    StoredField("IMPORG_KOBL", "Область", &r.kobl, kInt32),
-    TextField("IMPORG_DKU", "Код ДКУ", r.dku),
-    StoredField("IMPORG_UDK", "Код ДКУ, первые две цифры", &r.udk, kInt8),
-    StoredField("IMPORG_VDK", "Код ДКУ, последние две цифры", &r.vdk, kInt8),
-    TextField("IMPORG_KVK", "КВК", r.kvk),
-    StoredField("IMPORG_RM", "Степень распорядителя узла", &r.rm, kInt8),
-    StoredField("IMPORG_KRAJ", "Район", &r.kraj, kInt32),
-    StoredField("IMPORG_KSEL", "Населённый пункт", &r.ksel, kInt32),
-    StoredField("IMPORG_DOK", "Дата данных", &r.dok, kDate),
-    TextField("IMPORG_KS", "КС", r.ks),
-    StoredField("IMPORG_IPS", "ИПС", &r.ips, kInt8),
-    StoredField("IMPORG_KK", "Вид записи", &r.kk, kInt8),
-    StoredField("IMPORG_KFK", "Исполнитель или КПКВ", &r.kfk, kInt32),
-    TextField("IMPORG_BUDGET", "Код бюджета", r.budget),
-    StoredField("IMPORG_KEKV", "КЭКР", &r.kekv, kInt32),
-    DataField("IMPORG_SUMA", &r.suma, kTypeSum, 0, kSumDecimals, "Сумма"),
-    StoredField("IMPORG_MFO", "МФО", &r.mfo, kInt32),
-    TextField("IMPORG_NLS", "Счёт", r.nls),
-    TextField("IMPORG_POLUT", "Наименование", r.polut),
-    TextField("IMPORG_ADRES", "Адрес", r.adres),
-    TextField("IMPORG_TEL", "Телефон", r.tel),
-    TextField("IMPORG_PRIM", "Примечание", r.prim),
-    StoredField("IMPORG_GL", "ГЛ", &r.gl, kInt8),
-    StoredField("IMPORG_SS", "СС", &r.ss, kInt8),
-    TextField("IMPORG_PIDPYS", "Подпись", r.pidpys),
-    TextField("IMPORG_NPOSAD", "Должность", r.nposad),
-    TextField("IMPORG_NAME", "Фамилия, имя, отчество", r.name),
-    StoredField("IMPORG_POSADA", "Должность указана", &r.posada, kInt8),
-};
 
 ExportChoice& e = g_export;
 MeroFD g_formFields[] = {
@@ -94,15 +53,32 @@ MeroFD* Named(std::span<MeroFD> fields, const char* name) {
 
 }  // namespace
 
-MeroFD* NetworkFileField(const char* name) { return Named(g_fields, name); }
+MeroFD* NetworkFileField(const char* name) { return KshImpField(name); }
 
 MeroFD* ExportFormField(const char* name) { return Named(g_formFields, name); }
 
-std::span<MeroFD> NetworkFileFields() { return g_fields; }
+std::span<MeroFD> NetworkFileFields() { return KshImpFields(); }
+
+std::vector<obligations::LayoutVariable> NetworkFileVariables() {
+    using obligations::VariableOf;
+    NetworkFileRecord& r = g_file;
+    return {
+        VariableOf("IMPORG_KPOL", r.kpol),     VariableOf("IMPORG_KOKPO", r.kokpo),   VariableOf("IMPORG_NPO", r.npo),
+        VariableOf("IMPORG_NPOP", r.npop),     VariableOf("IMPORG_SRK", r.srk),       VariableOf("IMPORG_KRK", r.krk),
+        VariableOf("IMPORG_KOBL", r.kobl),     VariableOf("IMPORG_DKU", r.dku),       VariableOf("IMPORG_UDK", r.udk),
+        VariableOf("IMPORG_VDK", r.vdk),       VariableOf("IMPORG_KVK", r.kvk),       VariableOf("IMPORG_RM", r.rm),
+        VariableOf("IMPORG_KRAJ", r.kraj),     VariableOf("IMPORG_KSEL", r.ksel),     VariableOf("IMPORG_DOK", r.dok),
+        VariableOf("IMPORG_KS", r.ks),         VariableOf("IMPORG_IPS", r.ips),       VariableOf("IMPORG_KK", r.kk),
+        VariableOf("IMPORG_KFK", r.kfk),       VariableOf("IMPORG_BUDGET", r.budget), VariableOf("IMPORG_KEKV", r.kekv),
+        VariableOf("IMPORG_SUMA", r.suma),     VariableOf("IMPORG_MFO", r.mfo),       VariableOf("IMPORG_NLS", r.nls),
+        VariableOf("IMPORG_POLUT", r.polut),   VariableOf("IMPORG_ADRES", r.adres),   VariableOf("IMPORG_TEL", r.tel),
+        VariableOf("IMPORG_PRIM", r.prim),     VariableOf("IMPORG_GL", r.gl),         VariableOf("IMPORG_SS", r.ss),
+        VariableOf("IMPORG_PIDPYS", r.pidpys), VariableOf("IMPORG_NPOSAD", r.nposad), VariableOf("IMPORG_NAME", r.name),
+        VariableOf("IMPORG_POSADA", r.posada),
+    };
+}
 
 void PutText(char* to, size_t bytes, const char* from) { rt::XStrCopy(to, from, (bytes - 1) / kBytesPerChar); }
-
-std::vector<FdHead*> NetworkFileEntries() { return Entries(std::begin(g_fields), std::end(g_fields)); }
 
 std::vector<FdHead*> ExportFormEntries() { return Entries(std::begin(g_formFields), std::end(g_formFields)); }
 

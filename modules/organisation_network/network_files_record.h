@@ -1,4 +1,5 @@
-// The exchange record of the network files (the IMPORG_ fields of _KSH_IMP) and the export form's
+// The exchange record of the network files (the IMPORG_ fields of _KSH_IMP, which the obligation
+// library's layout defines) and the export form's
 // values (_KSH_TBL): the switches and names of the six files, the KVK and the date.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "network_tables.h"
+#include "universal_import_layouts.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
 
@@ -37,16 +39,16 @@ struct NetworkFileRecord {
     int32_t kekv;
     int64_t suma;
     int32_t mfo;
-    char nls[TextBytes(30)];
-    char polut[TextBytes(255)];
-    char adres[TextBytes(255)];
-    char tel[TextBytes(30)];
-    char prim[TextBytes(255)];
-    int8_t gl;
+    char nls[TextBytes(14)];
+    char polut[TextBytes(50)];
+    char adres[TextBytes(50)];
+    char tel[TextBytes(10)];
+    char prim[TextBytes(50)];
+    int32_t gl;
     int8_t ss;
     char pidpys[TextBytes(10)];
-    char nposad[TextBytes(255)];
-    char name[TextBytes(100)];
+    char nposad[TextBytes(50)];
+    char name[TextBytes(50)];
     int8_t posada;
 };
 extern NetworkFileRecord g_file;
@@ -63,9 +65,12 @@ struct ExportChoice {
 };
 extern ExportChoice g_export;
 
-// The exchange values' fields, and one of them by its name (null for a name that is not one).
+// The exchange values' fields (those of _KSH_IMP), and one of them by its name (null for a name
+// that is not one).
 std::span<MeroFD> NetworkFileFields();
 MeroFD* NetworkFileField(const char* name);
+// The record's members that hold the values of their _KSH_IMP fields.
+std::vector<obligations::LayoutVariable> NetworkFileVariables();
 // A field of the export form's values by its name; null for a name that is not one.
 MeroFD* ExportFormField(const char* name);
 
@@ -76,8 +81,7 @@ void PutText(char (&to)[N], const char* from) {
     PutText(to, N, from);
 }
 
-// The entries of _KSH_IMP and of _KSH_TBL.
-std::vector<FdHead*> NetworkFileEntries();
+// The entries of _KSH_TBL.
 std::vector<FdHead*> ExportFormEntries();
 
 // The record filled from an organisation as the network file has it, dated `date`.

@@ -133,11 +133,12 @@ int32_t ImportFpo(void* script, int32_t* count, uint8_t mode) {
         obligations::TellNotSaved();
         return false;
     };
+    // Where the exchange reads the record into these linked fields, the fill finds them themselves
+    // and leaves them, so they are not cleared first: that would lose the record.
+    const rt::DictionaryFill fill(ImportLayoutDictionary(), rt::DictionaryFill::Unfilled::kKept);
     // The lookup by net code and KVK guards the insert: both run in the record's savepoint.
-    return obligations::RunImportHook(g_kshOrgTable, script, count, mode, replace, [](std::string&) {
-        // Where the exchange read the record into these linked fields, the fill finds them themselves
-        // and leaves them, so they are not cleared first: that would lose the record.
-        rt::s_FillPicFieldsFromMem(ImportLayoutDictionary());
+    return obligations::RunImportHook(g_kshOrgTable, script, count, mode, replace, [&fill](std::string&) {
+        fill();
         if (!KeysPresent()) return obligations::RecordResult::kNothing;
         return WriteOrg() ? obligations::RecordResult::kImported : obligations::RecordResult::kStop;
     });

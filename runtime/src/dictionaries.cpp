@@ -97,14 +97,14 @@ void s_FillPicFieldsFromMemList(PIC* const* dictionaries) {
     }
 }
 
-DictionaryFill::DictionaryFill(PIC* dictionary) : dictionary_(dictionary) {
+DictionaryFill::DictionaryFill(PIC* dictionary, Unfilled unfilled) : dictionary_(dictionary), unfilled_(unfilled) {
     for (PIC* entry = dictionary + 2; *entry != nullptr; ++entry)
         if (MeroFD* field = AsDataField(*entry); field != nullptr)
             if (const MeroFD* source = SourceOf(*field); source != nullptr) sources_.push_back({field, source});
 }
 
 void DictionaryFill::operator()() const {
-    PicClearDataFlds(dictionary_);
+    if (unfilled_ == Unfilled::kCleared) PicClearDataFlds(dictionary_);
     for (const Source& source : sources_) FillField(source.field, source.from);
 }
 

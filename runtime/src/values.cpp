@@ -23,6 +23,20 @@ void CopyRaw(MeroFD* destination, const MeroFD* source, size_t limit) {
     std::memcpy(destination->storage, source->storage, std::min({XFldSize(destination, 0), sourceSize, limit}));
 }
 
+// A text into a text as the format's "%D" would give it, without building the text first: the
+// source's characters up to its terminator, cut to the shorter length of the two. False where that
+// path does not hold (no format service, no storage, no terminator within the source's storage).
+bool CopyText(MeroFD* destination, const MeroFD* source) {
+    if (source->type != kTypeText || g_meroFormat == nullptr || source->storage == nullptr ||
+        destination->storage == nullptr || destination->storage == source->storage)
+        return false;
+    const auto* text = static_cast<const char*>(source->storage);
+    if (strnlen(text, TextBytes(source->length)) == TextBytes(source->length)) return false;
+    g_meroFormat->CopyStr(static_cast<char*>(destination->storage), text,
+                          std::min(source->length, destination->length));
+    return true;
+}
+
 // Pushes the field and joins it to the value below; a failed operation drops it again.
 int WithField(const MeroFD* fd, int (*operation)()) {
     if (const int status = XPushFld(fd); status != kStackOk) return status;
@@ -161,7 +175,7 @@ bool XFldAssign(MeroFD* destination, const MeroFD* source) {
         case kClassText:
             if (type == kTypeBytes)
                 CopyRaw(destination, source, XFldSize(destination, 0));
-            else
+            else if (!CopyText(destination, source))
                 XFormatField(destination, "%D", source);
             break;
         case kClassNumeric:

@@ -1,12 +1,19 @@
 // The host's database interface on real data sources: connect-parameter lists, the connection of
-// a catalogue, its tables listed and dropped.
+// a catalogue, its tables listed and dropped; the data manager's bases over its tables and over
+// table files.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "host_fixture.h"
 #include "odbc_statements.h"
 #include "odbc_testbed.h"
 #include "platform/database/db_object.h"
+#include "platform/objects.h"
 #include "platform/platform.h"
+#include "tables/base_service.h"
+#include "values/dates.h"
 
 namespace velta::host {
 namespace {
@@ -107,6 +114,244 @@ TEST_F(CatalogueDb, AnUnconnectedCatalogueHasNoTables) {
     EXPECT_STREQ(Db().DriverKind(kDataSource), "");
     EXPECT_NE(Db().Connect("CONNECT=unknown_list"), 0);
     EXPECT_NE(Db().Connect(kList), 0);  // not a connect request
+}
+
+// The data manager's bases over the catalogue's tables and table files, through the table service.
+class CatalogueBases : public CatalogueDb {
+protected:
+    void SetUp() override {
+        CatalogueDb::SetUp();
+        testbed::ExecuteOn(
+            "velta_catalogue", "", "",
+            {"create table Acct (id integer, amount numeric(20,6), day date, name varchar(10))",
+             "insert into Acct values (7, -1.5, '2024-02-29', 'Ж')", "insert into Acct values (8, NULL, NULL, NULL)"});
+        ASSERT_EQ(ConnectCatalogue(), 0);
+        file_ = (Host().config().dataRoot / "Acct.dt").string();
+    }
+    void TearDown() override {
+        for (TableDescr* base : made_) {
+            Service().Close(base);
+            manager_.FreeBase(base);
+        }
+    }
+    BaseServiceObject& Service() { return Host().tables(); }
+    // The base made, kept to be freed at the end; null when the data manager answered non-zero.
+    TableDescr* Keep(int answer, TableDescr* base) {
+        if (answer != 0) return nullptr;
+        made_.push_back(base);
+        return base;
+    }
+    TableDescr* ForTable(const char* table) {
+        TableDescr* base = nullptr;
+        const int answer = manager_.BaseForTable("C:\\velta\\dat\\Acct.dt", table, 1, &base);
+        return Keep(answer, base);
+    }
+    TableDescr* FromFile(const std::string& file) {
+        TableDescr* base = nullptr;
+        const int answer = manager_.BaseFromFile(file.c_str(), 1, &base);
+        return Keep(answer, base);
+    }
+    // The catalogue's Acct stored into the table file, row image by row image, and committed.
+    void StoreAcct() {
+        TableDescr* source = ForTable("Acct");
+        TableDescr* destination = ForTable("Acct");
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(destination, nullptr);
+        EXPECT_EQ(Service().SetFile(destination, file_.c_str()), 1);
+        EXPECT_EQ(Service().SetOption(destination, kStorageTableFile), kStorageServerTable);
+        TableDescr* rows = nullptr;
+        ASSERT_EQ(manager_.QueryDataSet(source, "arc_read_qry", &rows), 0);
+        made_.push_back(rows);
+        auto* engine = static_cast<IMeroDataset*>(rows->openTable);
+        ASSERT_EQ(engine->SetText("DSQ=C:\\velta\\dat;FASTREAD", "select id,amount,day,name from \"ACCT\"", 0), 0);
+        ASSERT_EQ(engine->Execute(0, 0), 0);
+        ASSERT_EQ(Service().Create(destination, 0x20000 | 0x200 | 2), 1);
+        while (Service().Next(rows) != 0) {
+            size_t length = 0;
+            const void* row = Service().RowBuffer(rows, &length);
+            ASSERT_EQ(Service().PutRow(destination, row, length), 1);
+            ASSERT_EQ(Service().Insert(destination), 1);
+        }
+        ASSERT_EQ(Service().CommitTrans(destination), 1);
+        Service().Close(destination);
+    }
+    std::vector<std::string> AcctRows() {
+        return testbed::QueryColumn("velta_catalogue", "", "",
+                                    "select id || '|' || coalesce(amount, '-') || '|' || coalesce(day, '-') || '|' || "
+                                    "coalesce(name, '-') from Acct order by id");
+    }
+
+    DataManagerObject manager_;
+    std::vector<TableDescr*> made_;
+    std::string file_;
+};
+
+TEST_F(CatalogueBases, AServerTableIsDescribedAndReadIntoItsFields) {
+    TableDescr* acct = ForTable("Acct");
+    ASSERT_NE(acct, nullptr);
+    struct Expected {
+        const char* name;
+        uint32_t type;
+        uint16_t length;
+        uint8_t decimals;
+    };
+    const Expected expected[] = {
+        {"id", kTypeInt64, 0, 0}, {"amount", kTypeSum, 0, 6}, {"day", kTypeDate, 0, 0}, {"name", kTypeText, 10, 0}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const MeroFD& field = *acct->fields[i];
+        EXPECT_STREQ(field.name, expected[i].name);
+        EXPECT_EQ(field.type, expected[i].type) << field.name;
+        EXPECT_EQ(field.length, expected[i].length) << field.name;
+        EXPECT_EQ(field.decimals, expected[i].decimals) << field.name;
+    }
+    EXPECT_EQ(acct->fields[std::size(expected)], nullptr);
+    ASSERT_EQ(Service().Open(acct, 0x20000 | 0x2000), 1);
+    EXPECT_EQ(Service().Count(acct, 1), 2);
+    ASSERT_EQ(Service().Next(acct), 1);
+    int64_t id = 0;
+    int64_t amount = 0;
+    uint16_t day = 0;
+    std::memcpy(&id, acct->fields[0]->storage, sizeof id);
+    std::memcpy(&amount, acct->fields[1]->storage, sizeof amount);
+    std::memcpy(&day, acct->fields[2]->storage, sizeof day);
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(amount, -1500000);
+    EXPECT_EQ(day, values::MakeDate(29, 2, 2024));
+    EXPECT_STREQ(static_cast<const char*>(acct->fields[3]->storage), "Ж");
+    ASSERT_EQ(Service().Next(acct), 1);
+    std::memcpy(&day, acct->fields[2]->storage, sizeof day);
+    EXPECT_EQ(day, 0);
+    EXPECT_EQ(Service().Next(acct), 0);
+}
+
+TEST_F(CatalogueBases, RowsGoToATableFileAndBackAsWholeRecords) {
+    StoreAcct();
+    const std::vector<std::string> before = AcctRows();
+    testbed::ExecuteOn("velta_catalogue", "", "", {"drop table Acct"});
+    TableDescr* source = FromFile(file_);
+    TableDescr* destination = FromFile(file_);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_STREQ(source->name, "Acct");
+    Service().SetFile(destination, "C:\\velta\\dat\\Acct.dt");
+    Service().SetOption(destination, kStorageServerTable);
+    ASSERT_EQ(Service().Open(source, 0x20000 | 0x2000), 1);
+    ASSERT_EQ(Service().Create(destination, 0x10000 | 0x2000 | 0x200 | 1), 1);
+    EXPECT_EQ(Service().Count(source, 1), 2);
+    IMeroRecordImage* from = nullptr;
+    IMeroRecordImage* to = nullptr;
+    ASSERT_EQ(static_cast<IMeroUnknown*>(source->openTable)
+                  ->QueryInterface(IID_IMeroRecordImage, reinterpret_cast<void**>(&from)),
+              S_OK);
+    ASSERT_EQ(static_cast<IMeroUnknown*>(destination->openTable)
+                  ->QueryInterface(IID_IMeroRecordImage, reinterpret_cast<void**>(&to)),
+              S_OK);
+    IMeroStream* stream = nullptr;
+    EXPECT_NE(from->GetRecord(kRecordStreamRow, &stream), 0);  // no current record yet
+    Service().Top(source);
+    while (Service().Next(source) != 0) {
+        ASSERT_EQ(from->GetRecord(kRecordStreamRow, &stream), 0);
+        // The stream is handed out at its end: taken from there it holds nothing to take.
+        EXPECT_NE(to->SetRecord(kRecordStreamRow, stream), 0);
+        ASSERT_EQ(stream->Seek(0), 0);
+        EXPECT_EQ(to->SetRecord(kRecordStreamRow, stream), 0);
+        stream->Release();
+        ASSERT_EQ(Service().Insert(destination), 1);
+    }
+    // A record written from the fields, not from an image.
+    Service().ClearRecord(destination);
+    const int64_t id = 9;
+    std::memcpy(destination->fields[0]->storage, &id, sizeof id);
+    std::strcpy(static_cast<char*>(destination->fields[3]->storage), "Ünï");
+    ASSERT_EQ(Service().Insert(destination), 1);
+    from->Release();
+    to->Release();
+    ASSERT_EQ(Service().CommitTrans(destination), 1);
+    Service().Close(destination);
+    std::vector<std::string> expected = before;
+    expected.push_back("9|0|-|Ünï");
+    EXPECT_EQ(AcctRows(), expected);
+}
+
+TEST_F(CatalogueBases, WhatABaseWroteWithoutItsCommitIsDropped) {
+    StoreAcct();
+    // A table file written and closed uncommitted is removed; an earlier one of the path with it.
+    TableDescr* file = ForTable("Acct");
+    Service().SetFile(file, file_.c_str());
+    Service().SetOption(file, kStorageTableFile);
+    ASSERT_EQ(Service().Create(file, 2), 1);
+    ASSERT_EQ(Service().Insert(file), 1);
+    Service().Close(file);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    // A server table created and filled, then rolled back, is not there.
+    StoreAcct();
+    TableDescr* copy = FromFile(file_);
+    ASSERT_NE(copy, nullptr);
+    testbed::ExecuteOn("velta_catalogue", "", "", {"drop table Acct"});
+    Service().SetFile(copy, "C:\\velta\\dat\\Acct.dt");
+    Service().SetOption(copy, kStorageServerTable);
+    ASSERT_EQ(Service().Create(copy, 1), 1);
+    ASSERT_EQ(Service().Insert(copy), 1);
+    EXPECT_EQ(Service().RollbackTrans(copy), 1);
+    EXPECT_EQ(Tables(), (std::vector<std::string>{"T1", "T2", "T3"}));
+}
+
+TEST_F(CatalogueBases, ARecordIsFoundByItsKeyRewrittenAndDeletedWithinATransaction) {
+    TableDescr* acct = ForTable("Acct");
+    ASSERT_EQ(Service().Open(acct, 0), 1);
+    EXPECT_EQ(Service().DefineIndex(acct, 1, "Missing"), 0);
+    EXPECT_EQ(Service().SetIndex(acct, 1), 0);
+    EXPECT_EQ(Service().GetKey(acct), 0);  // no index set
+    ASSERT_EQ(Service().DefineIndex(acct, 1, "ID"), 1);
+    ASSERT_EQ(Service().SetIndex(acct, 1), 1);
+    const auto findId = [&](int64_t id) {
+        Service().ClearRecord(acct);
+        std::memcpy(acct->fields[0]->storage, &id, sizeof id);
+        return Service().GetKey(acct);
+    };
+    EXPECT_EQ(findId(9), 0);
+    EXPECT_EQ(Service().Update(acct), 0);  // nothing found to rewrite
+    ASSERT_EQ(Service().BeginTrans(acct), 1);
+    ASSERT_EQ(findId(8), 1);
+    std::strcpy(static_cast<char*>(acct->fields[3]->storage), "новое");
+    ASSERT_EQ(Service().Update(acct), 1);
+    ASSERT_EQ(findId(7), 1);
+    EXPECT_STREQ(static_cast<const char*>(acct->fields[3]->storage), "Ж");
+    ASSERT_EQ(Service().Delete(acct), 1);
+    EXPECT_EQ(Service().Delete(acct), 0);  // gone already
+    ASSERT_EQ(Service().RollbackTrans(acct), 1);
+    EXPECT_EQ(AcctRows(), (std::vector<std::string>{"7|-1.5|2024-02-29|Ж", "8|-|-|-"}));
+    ASSERT_EQ(Service().BeginTrans(acct), 1);
+    ASSERT_EQ(findId(8), 1);
+    std::strcpy(static_cast<char*>(acct->fields[3]->storage), "новое");
+    ASSERT_EQ(Service().Update(acct), 1);
+    ASSERT_EQ(findId(7), 1);
+    ASSERT_EQ(Service().Delete(acct), 1);
+    ASSERT_EQ(Service().CommitTrans(acct), 1);
+    EXPECT_EQ(AcctRows(), std::vector<std::string>{"8|0|-|новое"});
+}
+
+TEST_F(CatalogueBases, WhatIsNoBaseOrNoRowOfItIsRefused) {
+    std::ofstream(Host().config().dataRoot / "junk.dt") << "no table file";
+    EXPECT_EQ(FromFile((Host().config().dataRoot / "junk.dt").string()), nullptr);
+    EXPECT_EQ(FromFile((Host().config().dataRoot / "none.dt").string()), nullptr);
+    EXPECT_EQ(ForTable("Missing"), nullptr);
+    EXPECT_EQ(ForTable("Acct\"; drop table \"T1"), nullptr);
+    TableDescr* none = nullptr;
+    EXPECT_NE(manager_.BaseForTable("C:\\other\\Acct.dt", "Acct", 1, &none), 0);  // not connected
+    TableDescr* acct = ForTable("Acct");
+    ASSERT_EQ(Service().Open(acct, 0), 1);
+    EXPECT_EQ(Service().RowBuffer(acct, nullptr), nullptr);
+    ASSERT_EQ(Service().Next(acct), 1);
+    size_t length = 0;
+    const auto* row = static_cast<const char*>(Service().RowBuffer(acct, &length));
+    ASSERT_NE(row, nullptr);
+    const std::string image(row, length);
+    // Cut short, one byte too many, or another table's column count: the record stays as it was.
+    for (const std::string& bad : {image.substr(0, length - 1), image + '\0', std::string("\x01\x00\x00", 3)})
+        EXPECT_EQ(Service().PutRow(acct, bad.data(), bad.size()), 0) << bad.size();
+    EXPECT_EQ(Service().PutRow(acct, image.data(), image.size()), 1);
+    EXPECT_EQ(Service().SetFile(acct, "elsewhere.dt"), 0);  // not while it is open
 }
 
 }  // namespace

@@ -17,15 +17,19 @@
 #include "odbc_stmt.h"
 #include "odbc_testbed.h"
 #include "password_scrambler.h"
+#include "platform/database/table_file.h"
 #include "postgres_testbed.h"
 #include "progress_dialogs.h"
 #include "system/system_layer.h"
-#include "table_file.h"
 #include "velta/system_access.h"
 #include "working_state.h"
 
 namespace velta::penrook {
 namespace {
+
+using host::ColumnKind;
+using host::TableFile;
+using host::TableShape;
 
 constexpr const char* kDataPath = "C:\\VELTA\\DAT";
 constexpr int kYes = 6;

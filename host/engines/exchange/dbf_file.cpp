@@ -162,19 +162,19 @@ bool DbfFile::Read(Record& out, std::string& error) {
     while (next_ < count && DBFIsRecordDeleted(handle_, next_)) ++next_;
     if (next_ >= count) return false;
     const int record = next_++;
-    Record values(layout_.columns.size());
-    for (size_t i = 0; i < values.size(); ++i) {
+    // The caller's record keeps its texts' storage from one record to the next.
+    out.resize(layout_.columns.size());
+    for (size_t i = 0; i < out.size(); ++i) {
         t_message.clear();
         // One buffer serves every read: the text is copied before the next one.
         const char* raw = DBFReadStringAttribute(handle_, record, indexes_[i]);
         std::string why;
-        if (raw == nullptr || !RecordValue(page_, std::string(raw), values[i], why)) {
+        if (raw == nullptr || !RecordValue(page_, raw, out[i], why)) {
             next_ = count;
             return Refuse(static_cast<size_t>(record) + 1, layout_.columns[i].name,
                           raw == nullptr ? Reason("cannot be read") : why, error);
         }
     }
-    out = std::move(values);
     return true;
 }
 

@@ -27,8 +27,11 @@ void TakeValue(void* text, size_t size, void* data) {
 
 void TakeRecord(int, void* data) {
     auto* parsed = static_cast<Parsed*>(data);
+    const size_t fields = parsed->current.size();
     parsed->records.push_back(std::move(parsed->current));
     parsed->current.clear();
+    // The next line has as many values as a rule: its record is made once, not grown value by value.
+    parsed->current.reserve(fields);
 }
 
 // The file's bytes as its size at the open gave them; false and why.

@@ -41,7 +41,7 @@ bool FileValue(const Column& column, CodePage page, const std::string& value, bo
     return true;
 }
 
-bool RecordValue(CodePage page, const std::string& text, std::string& out, std::string& why) {
+bool RecordValue(CodePage page, std::string_view text, std::string& out, std::string& why) {
     if (!FromCodePage(values::TrimView(text, " "), page, out)) {
         why = std::string("a byte is not a character of code page ") + CodePageName(page);
         return false;

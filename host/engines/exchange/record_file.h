@@ -31,8 +31,9 @@ struct FileDay {
 class RecordFile {
 public:
     virtual ~RecordFile() = default;
-    // True and the next record; false at the end (error empty) or for a record that cannot be
-    // read (error says why, failure() tells it in parts; the file reads no further).
+    // True and the next record in `out`; false at the end (error empty) or for a record that cannot
+    // be read (error says why, failure() tells it in parts; the file reads no further; `out` may be
+    // partly written).
     virtual bool Read(Record& out, std::string& error) = 0;
     // False and why when the record cannot be written as the layout describes it; nothing of it
     // is written then, and the file will not be finished.
@@ -72,6 +73,6 @@ bool FileValue(const Column& column, CodePage page, const std::string& value, bo
                std::string& error);
 // A column's value read from the file: blanks cut, in UTF-8; false and why when a byte is not a
 // character of the code page.
-bool RecordValue(CodePage page, const std::string& text, std::string& out, std::string& why);
+bool RecordValue(CodePage page, std::string_view text, std::string& out, std::string& why);
 
 }  // namespace velta::exchange

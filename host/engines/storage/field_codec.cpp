@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "storage/exact_amount.h"
+#include "storage/statement.h"
 #include "storage/storage_error.h"
 #include "values/dates.h"
 #include "values/field_storage.h"
@@ -96,29 +100,67 @@ size_t StorageBytes(const MeroFD& field) {
     return values::TypeSize(field.type);
 }
 
-SqlValue ReadField(const MeroFD& field) {
+namespace {
+
+// Text of the field's storage: at most `length` characters up to its terminator.
+std::string_view StoredText(const MeroFD& field) {
     const auto* storage = static_cast<const char*>(field.storage);
-    if (!storage) Refuse(field, "no storage");
+    const std::string_view text(storage, strnlen(storage, StorageBytes(field)));
+    return text.substr(0, values::Utf8PrefixBytes(text, field.length));
+}
+
+// Hands the column value of the field's storage to `take`: an int64_t, a double, a text as a
+// std::string_view (a date as its ISO text) or its raw bytes as a view of unsigned chars.
+template <class Take>
+decltype(auto) WithColumnValue(const MeroFD& field, Take&& take) {
+    if (!field.storage) Refuse(field, "no storage");
     switch (KindOf(field)) {
         case ColumnKind::kInteger:
-            return StoredInteger(field);
+            return take(StoredInteger(field));
         case ColumnKind::kReal: {
             const int64_t scaled = StoredInteger(field);
-            if (auto real = ScaledToDouble(scaled, field.decimals)) return *real;
+            if (auto real = ScaledToDouble(scaled, field.decimals)) return take(*real);
             Refuse(field, "amount " + std::to_string(scaled) + " (scaled by 10^" + std::to_string(field.decimals) +
                               ") is outside the exact range");
         }
-        case ColumnKind::kDate:
-            return values::FormatIsoDate(static_cast<values::PlatformDate>(StoredInteger(field)));
-        case ColumnKind::kText: {
-            const std::string_view text(storage, strnlen(storage, StorageBytes(field)));
-            return std::string(text.substr(0, values::Utf8PrefixBytes(text, field.length)));
+        case ColumnKind::kDate: {
+            const std::string date = values::FormatIsoDate(static_cast<values::PlatformDate>(StoredInteger(field)));
+            return take(std::string_view(date));
         }
+        case ColumnKind::kText:
+            return take(StoredText(field));
         case ColumnKind::kBlob:
             break;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(storage);
-    return Blob{std::vector<unsigned char>(bytes, bytes + StorageBytes(field))};
+    const auto* bytes = static_cast<const unsigned char*>(field.storage);
+    return take(std::basic_string_view<unsigned char>(bytes, StorageBytes(field)));
+}
+
+}  // namespace
+
+SqlValue ReadField(const MeroFD& field) {
+    return WithColumnValue(field, []<class Value>(Value value) -> SqlValue {
+        if constexpr (std::is_same_v<Value, std::string_view>)
+            return std::string(value);
+        else if constexpr (std::is_same_v<Value, std::basic_string_view<unsigned char>>)
+            return Blob{std::vector<unsigned char>(value.begin(), value.end())};
+        else
+            return value;
+    });
+}
+
+void BindField(sqlite3_stmt* statement, int index, const MeroFD& field) {
+    const int code = WithColumnValue(field, [&]<class Value>(Value value) {
+        if constexpr (std::is_same_v<Value, int64_t>)
+            return sqlite3_bind_int64(statement, index, value);
+        else if constexpr (std::is_same_v<Value, double>)
+            return sqlite3_bind_double(statement, index, value);
+        else if constexpr (std::is_same_v<Value, std::string_view>)
+            return sqlite3_bind_text64(statement, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            return sqlite3_bind_blob64(statement, index, value.data(), value.size(), SQLITE_TRANSIENT);
+    });
+    if (code != SQLITE_OK) FailStatement(statement, code);
 }
 
 void WriteField(const SqlValue& value, const MeroFD& field, unsigned char* out) {

@@ -8,6 +8,8 @@
 //   raw bytes and every other type             BLOB of the storage bytes
 #pragma once
 
+#include <sqlite3.h>
+
 #include <cstddef>
 
 #include "storage/sql_value.h"
@@ -25,6 +27,9 @@ size_t StorageBytes(const MeroFD& field);
 // The column value of the field's storage. Throws StorageError for an amount outside the exact
 // range.
 SqlValue ReadField(const MeroFD& field);
+// Binds the same value at a statement's position without building it first. Throws StorageError as
+// ReadField does, and as BindValue does when SQLite refuses the value.
+void BindField(sqlite3_stmt* statement, int index, const MeroFD& field);
 
 // Converts a column value into the field's storage format, written to `out` (StorageBytes of the
 // field). A NULL gives the empty value. Throws StorageError when the value does not convert or does

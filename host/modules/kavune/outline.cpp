@@ -123,6 +123,9 @@ uint8_t NextRecord(void* outline) {
     return 0;
 }
 
+// The cursor to the first line of the outline.
+int SetBegin(void* outline) { return FirstRecord(outline); }
+
 int MakeVisible(const void* outline, int level) { return outline != nullptr && level > 0 ? 1 : 0; }
 
 void* Create(const char* base, kavune::OutlineProc proc, int, uint32_t control, MeroBFrame* frame, IMeroModule*) {
@@ -191,6 +194,7 @@ void RegisterOutlines(Host& host) {
     kavune.Add<kavune::s_Otl_OpenLevel_, &OpenLevel>();
     kavune.Add<kavune::s_OutLine_GetFirstRecord_, &FirstRecord>();
     kavune.Add<kavune::s_OutLine_GetNextRecord_, &NextRecord>();
+    kavune.Add<kavune::s_OutLine_SetBegin_, &SetBegin>();
 }
 
 }  // namespace velta::host

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/host.h"
 #include "core/linker.h"
@@ -115,15 +116,15 @@ int UniversalImport::Run(int database, const std::string& file, const std::strin
         host_.transcript().Note("import: module " + target.serving + " cannot be loaded");
         return 0;
     }
-    const std::optional<int> answer =
-        target.hook.empty() ? RunArena(database, file, layout, mode) : RunHook(target, file, layout, mode);
+    const std::optional<int> answer = target.hook.empty() ? RunArena(database, target.serving, file, layout, mode)
+                                                          : RunHook(target, file, layout, mode);
     if (!target.serving.empty()) host_.loader().Unload(target.serving);
     ran_ = answer.has_value();
     return answer.value_or(0);
 }
 
-std::optional<int> UniversalImport::RunArena(int database, const std::string& file, const std::string& layout,
-                                             uint8_t mode) {
+std::optional<int> UniversalImport::RunArena(int database, const std::string& serving, const std::string& file,
+                                             const std::string& layout, uint8_t mode) {
     if (!host_.loader().Load(kArenaModule)) {
         host_.transcript().Note(std::string("import: module ") + kArenaModule + " cannot be loaded");
         return std::nullopt;
@@ -131,7 +132,9 @@ std::optional<int> UniversalImport::RunArena(int database, const std::string& fi
     std::optional<int> answer;
     if (ArenaWord("LinkArena")) {
         if (tembarok::ArenaImportEntry* entry = ArenaEntry(arenaOf_(tembarok::kImportArena))) {
-            answer = WithOpenFile(file, layout,
+            // The arena hands 46, 115 and 116 to its own importers, the others to the serving module.
+            const std::string importer = serving.empty() ? kArenaModule : serving;
+            answer = WithOpenFile(importer, file, layout,
                                   [&] { return entry(static_cast<uint32_t>(database), kDataSet, script_, mode); });
         } else {
             host_.transcript().Note(std::string("import: no arena ") + tembarok::kImportArena + " with its entry " +
@@ -165,26 +168,32 @@ std::optional<int> UniversalImport::RunHook(const Target& target, const std::str
         return std::nullopt;
     }
     int32_t count = 0;
-    const std::optional<int> answer = WithOpenFile(file, layout, [&] {
+    const std::optional<int> answer = WithOpenFile(target.serving, file, layout, [&] {
         return reinterpret_cast<tembarok::ImportHook*>(procedure.address)(script_, &count, mode);
     });
     if (answer) WriteTotalProtocol(count);
     return answer;
 }
 
-std::optional<int> UniversalImport::WithOpenFile(const std::string& file, const std::string& layout,
-                                                 const std::function<int()>& call) {
+std::optional<int> UniversalImport::WithOpenFile(const std::string& importer, const std::string& file,
+                                                 const std::string& layout, const std::function<int()>& call) {
+    // The importer reads its own layout's fields: another module linked before it may carry fields
+    // of the same names, and the file's values must not land in those.
+    std::vector<PIC*> importerDictionaries = host_.platform().dictionaries().LinkedOf(importer);
+    importerDictionaries.push_back(nullptr);
     IPantrix* object = nullptr;
     if (host_.platform().CreateInstance(CLSID_Pantrix, IID_IPantrix, reinterpret_cast<void**>(&object)) != S_OK) {
         host_.transcript().Note("import: no exchange component");
         return std::nullopt;
     }
     PublishedFile published(host_.platform(), object);
+    const Variant own{kVariantPointer, {}, {importerDictionaries.data()}};
     Variant path{kVariantText, {}, {const_cast<char*>(file.c_str())}};
     // The component notes why a layout or a file cannot be had.
     if (object->LoadLayout(layout.c_str()) != 0) return std::nullopt;
     ImportMemory memory(host_.platform(), *static_cast<PantrixObject*>(object)->layout());
-    if (object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0)
+    if (object->SetProperty(kExchangeDictionariesProperty, &own) != 0 ||
+        object->SetProperty(kExchangeFileProperty, &path) != 0 || object->Open(0, kExchangeRead) != 0)
         return std::nullopt;
     record_ = 0;
     try {

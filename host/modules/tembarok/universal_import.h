@@ -54,11 +54,13 @@ private:
         std::string hook;  // the procedure of a test's hook module; "" for the arena
     };
 
-    std::optional<int> RunArena(int database, const std::string& file, const std::string& layout, uint8_t mode);
+    std::optional<int> RunArena(int database, const std::string& serving, const std::string& file,
+                                const std::string& layout, uint8_t mode);
     std::optional<int> RunHook(const Target& target, const std::string& file, const std::string& layout, uint8_t mode);
-    // Opens the file through the layout, publishes it with the import's memory for the call, and
-    // answers what the call answered; nothing when the file cannot be opened.
-    std::optional<int> WithOpenFile(const std::string& file, const std::string& layout,
+    // Opens the file through the layout, its columns bound to the importing module's linked fields
+    // first, publishes it with the import's memory for the call, and answers what the call answered;
+    // nothing when the file cannot be opened.
+    std::optional<int> WithOpenFile(const std::string& importer, const std::string& file, const std::string& layout,
                                     const std::function<int()>& call);
     // `_DornMain` of the arena's module with the word; false when the module has none.
     bool ArenaWord(const char* word);

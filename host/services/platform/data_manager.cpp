@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/host.h"
+#include "database/catalogue_bases.h"
 #include "objects.h"
+#include "platform.h"
 #include "values/field_storage.h"
 #include "velta/abi/utf8.h"
 
@@ -53,6 +56,7 @@ int DataManagerObject::CreateFD(uint32_t type, uint16_t length, uint8_t decimals
 }
 
 int DataManagerObject::FreeBase(void* object) {
+    if (Host* host = Host::Current(); host != nullptr && host->platform().catalogueBases().Free(object)) return 0;
     auto it = std::find_if(created_.begin(), created_.end(),
                            [object](const auto& created) { return &created->descriptor == object; });
     if (it == created_.end()) return FreeTable(object) == 0 ? 0 : FreeDataset(object);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/names.h"
+
 namespace velta::host {
 
 namespace {
@@ -31,8 +33,10 @@ std::vector<std::string> DictionaryRegistry::NamesOf(const std::string& module) 
 
 std::vector<PIC*> DictionaryRegistry::LinkedOf(const std::string& module) const {
     std::vector<PIC*> linked;
+    const std::string code = LowerAscii(module);
     for (uint32_t handle : linked_)
-        if (dictionaries_[handle - 1].module == module) linked.push_back(dictionaries_[handle - 1].dictionary);
+        if (LowerAscii(dictionaries_[handle - 1].module) == code)
+            linked.push_back(dictionaries_[handle - 1].dictionary);
     return linked;
 }
 
@@ -69,6 +73,7 @@ const char* DictionaryRegistry::Link(uint32_t handle, bool first) {
     if (handle == 0 || handle > dictionaries_.size() || dictionaries_[handle - 1].dictionary == nullptr) return nullptr;
     if (std::find(linked_.begin(), linked_.end(), handle) == linked_.end()) {
         linked_.insert(first ? linked_.begin() : linked_.end(), handle);
+        dictionaries_[handle - 1].ahead = first;
         stale_ = true;
     }
     const char* name = Header(dictionaries_[handle - 1].dictionary)->name;
@@ -102,14 +107,29 @@ FdHead* DictionaryRegistry::FindBeside(const FdHead* anchor, const char* name) c
     return Find(name);
 }
 
+// No module has an empty code, so every entry is another's: plain link order.
 FdHead* DictionaryRegistry::FindNext(const char* name, const FdHead* after) const {
+    return FindNextFor({}, name, after);
+}
+
+FdHead* DictionaryRegistry::FindFor(std::string_view module, const char* name) const {
+    return FindNextFor(module, name, nullptr);
+}
+
+FdHead* DictionaryRegistry::FindNextFor(std::string_view module, const char* name, const FdHead* after) const {
     const std::vector<Named>* named = Entries(name);
     if (named == nullptr) return nullptr;
-    bool passed = false;
-    for (const Named& candidate : *named) {
-        if (passed) return candidate.entry;
-        passed = candidate.entry == after;
-    }
+    const auto rank = [&](const Named& candidate) {
+        const Entry& entry = dictionaries_[candidate.handle - 1];
+        return entry.ahead ? 0 : entry.module == module ? 1 : 2;
+    };
+    bool passed = after == nullptr;
+    for (const int wanted : {0, 1, 2})
+        for (const Named& candidate : *named) {
+            if (rank(candidate) != wanted) continue;
+            if (passed) return candidate.entry;
+            passed = candidate.entry == after;
+        }
     return nullptr;
 }
 

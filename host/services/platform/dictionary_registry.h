@@ -19,7 +19,8 @@ public:
     void Register(const std::string& module, PIC* chain);
     // The names of the dictionaries a module registered, in the order of its chain.
     std::vector<std::string> NamesOf(const std::string& module) const;
-    // The dictionaries of a module that are linked, in link order.
+    // The dictionaries of a module that are linked, in link order (the code compares without regard
+    // to case, as the loader's does).
     std::vector<PIC*> LinkedOf(const std::string& module) const;
     // Forgets a module's dictionaries: its library is about to go.
     void Forget(const std::string& module);
@@ -35,11 +36,17 @@ public:
     FdHead* FindBeside(const FdHead* anchor, const char* name) const;
     // The next entry of that name after `after` in link order; null when none follows.
     FdHead* FindNext(const char* name, const FdHead* after) const;
+    // The same two as `module` sees them: a dictionary linked `first` before all, then the module's own
+    // linked dictionaries, then the others in link order, so a module that carries a name another
+    // module carries too finds its own.
+    FdHead* FindFor(std::string_view module, const char* name) const;
+    FdHead* FindNextFor(std::string_view module, const char* name, const FdHead* after) const;
 
 private:
     struct Entry {
         std::string module;
-        PIC* dictionary;  // null once forgotten: handles are never reused
+        PIC* dictionary;     // null once forgotten: handles are never reused
+        bool ahead = false;  // linked `first`: it answers before a module's own
     };
     struct Named {
         uint32_t handle;

@@ -18,6 +18,7 @@ HRESULT EnvObject::RegisterModule(void* instance, const char* code, PIC* diction
     if (code == nullptr || out == nullptr) return E_POINTER;
     const char* fileName = platform_.host().system().GetModuleFileName(instance);
     platform_.dictionaries().Register(code, dictionaries);
+    platform_.callingModules().Note(__builtin_return_address(0), code);
     *out = new ModuleObject(platform_, code, fileName ? fileName : "");
     platform_.modules().Add(*out);
     platform_.host().transcript().Call(std::string("env.RegisterModule ") + code);
@@ -58,15 +59,17 @@ HRESULT EnvObject::LinkModule(IModuleLinkInterface* link, int attach) {
     return S_OK;
 }
 
+// A module asks from its own library: the name resolves to its own field first.
 int EnvObject::FindFD(const char* name, FdHead** out) {
     if (out == nullptr) return 1;
-    *out = platform_.dictionaries().Find(name);
+    *out = platform_.dictionaries().FindFor(platform_.callingModules().Of(__builtin_return_address(0)), name);
     return *out != nullptr ? 0 : 1;
 }
 
 int EnvObject::FindNextFD(const char* name, const FdHead* after, FdHead** out) {
     if (out == nullptr) return 1;
-    *out = platform_.dictionaries().FindNext(name, after);
+    *out =
+        platform_.dictionaries().FindNextFor(platform_.callingModules().Of(__builtin_return_address(0)), name, after);
     return *out != nullptr ? 0 : 1;
 }
 

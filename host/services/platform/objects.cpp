@@ -50,6 +50,7 @@ HRESULT ModuleObject::LinkInterface(IModuleLinkInterface** out) {
 ModuleObject::~ModuleObject() {
     platform_.modules().Remove(this);
     platform_.dictionaries().Forget(code_);
+    platform_.callingModules().Forget(code_);
     platform_.baseService().CloseTablesOf(fileName_);
 }
 

@@ -132,12 +132,15 @@ public:
     uint64_t Milliseconds() override;
     int Collate(const char* a, const char* b) override;
     uint16_t DateAddYears(uint16_t date, int32_t years) override;
+    uint32_t LastError() override { return lastError_; }
+    void SetLastError(uint32_t code) { lastError_ = code; }
 
     // Test hook: the clock reads this value from now on.
     void SetMilliseconds(uint64_t value) { fixedClock_ = value; }
 
 private:
     std::optional<uint64_t> fixedClock_;
+    std::atomic<uint32_t> lastError_{0};
 };
 
 // The environment: module registration, variables, data managers, link counts.
@@ -206,6 +209,10 @@ public:
     int FreeBase(void* object) override;
     int FindFD(TableDescr* shape, const char* name, TableDescr** out) override;
     int CreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file, TableDescr** out) override;
+    // Through the platform's catalogue bases (catalogue_entries.cpp).
+    int BaseForTable(const char* file, const char* table, int flag, TableDescr** out) override;
+    int BaseFromFile(const char* file, int flag, TableDescr** out) override;
+    int QueryDataSet(TableDescr* base, const char* name, TableDescr** out) override;
     size_t DescriptorCount() const { return created_.size(); }
     // Through the host's SQL data sets (dataset_entries.cpp).
     int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields, int reserved3,

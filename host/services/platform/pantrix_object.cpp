@@ -117,13 +117,12 @@ int PantrixObject::Close() {
 int PantrixObject::Fetch() {
     failure_ = {};
     if (open_ == nullptr) return 1;
-    exchange::Record record;
     std::string error;
-    if (!open_->Read(record, error)) return error.empty() ? 1 : FailedFetch(open_->failure(), error);
+    if (!open_->Read(record_, error)) return error.empty() ? 1 : FailedFetch(open_->failure(), error);
     ++fetched_;
-    for (size_t i = 0; i < record.size(); ++i) {
+    for (size_t i = 0; i < record_.size(); ++i) {
         if (fields_[i] == nullptr) continue;
-        if (!exchange::TextToField(record[i], layout_->columns[i], *fields_[i], error)) {
+        if (!exchange::TextToField(record_[i], layout_->columns[i], *fields_[i], error)) {
             const auto number = static_cast<size_t>(fetched_);
             return FailedFetch({number, layout_->columns[i].name, error},
                                "record " + std::to_string(number) + ": " + error);

@@ -46,6 +46,7 @@ private:
     std::string file_;
     std::unique_ptr<exchange::RecordFile> open_;
     std::vector<MeroFD*> fields_;
+    exchange::Record record_;                // the record fetched last, its texts' storage kept for the next
     PIC* const* ownDictionaries_ = nullptr;  // null-terminated; null: the module offered none
     int fetched_ = 0;                        // records read since the open
     exchange::ReadFailure failure_;          // of the last fetch; record 0: none

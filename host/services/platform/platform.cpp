@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/host.h"
+#include "database/catalogue_bases.h"
 #include "database/db_object.h"
 #include "objects.h"
 #include "platform/pantrix_object.h"
@@ -40,8 +41,15 @@ Platform::Platform(Host& host)
       format_(std::make_unique<FormatObject>()),
       memory_(std::make_unique<MemoryObject>()),
       modeSwitch_(std::make_unique<ModeSwitchObject>(*this)),
-      aliasService_(std::make_unique<AliasServiceObject>()) {}
+      aliasService_(std::make_unique<AliasServiceObject>()),
+      catalogueBases_(std::make_unique<CatalogueBases>(
+          [this](const std::string& dataSource) { return db_->ConnectionOf(dataSource); },
+          [this](uint32_t code) { format_->SetLastError(code); })) {
+    host_.tables().SetForeignBases(catalogueBases_.get());
+}
 
+// The table service goes before the platform (the composition's order), so it never serves a base
+// of the catalogue bases once they are gone.
 Platform::~Platform() = default;
 
 bool Platform::Refused(const Guid& iid) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calling_modules.h"
 #include "core/names.h"
 #include "dictionary_registry.h"
 #include "module_list.h"
@@ -26,6 +27,7 @@ class BaseServiceObject;
 class MemoryObject;
 class ModeSwitchObject;
 class AliasServiceObject;
+class CatalogueBases;
 
 class Platform {
 public:
@@ -51,10 +53,14 @@ public:
 
     Host& host() { return host_; }
     DictionaryRegistry& dictionaries() { return dictionaries_; }
+    // The registered modules' libraries, which tell the module an environment call came from.
+    CallingModules& callingModules() { return callingModules_; }
     // The modules the environment lists.
     ModuleList& modules() { return modules_; }
     // The host's table service, which the platform hands out.
     BaseServiceObject& baseService();
+    // The bases over connected servers' tables and table files, which the data manager makes.
+    CatalogueBases& catalogueBases() { return *catalogueBases_; }
 
     // The exchange file object published in environment variable 19 (a copy of the pointer).
     Variant& exchangeFile() { return exchangeFile_; }
@@ -76,10 +82,12 @@ private:
     std::unique_ptr<MemoryObject> memory_;
     std::unique_ptr<ModeSwitchObject> modeSwitch_;
     std::unique_ptr<AliasServiceObject> aliasService_;
+    std::unique_ptr<CatalogueBases> catalogueBases_;
     mutable std::mutex handedMutex_;
     std::vector<std::string> handed_;
     std::map<std::string, int, CaseLess> linked_;
     DictionaryRegistry dictionaries_;
+    CallingModules callingModules_;
     ModuleList modules_;
     Variant exchangeFile_{kVariantUnsigned32};
 };

@@ -81,7 +81,16 @@ void ResolvedParameters::Resolve(sqlite3_stmt* statement, const std::vector<Para
 }
 
 void ResolvedParameters::Bind(sqlite3_stmt* statement) const {
-    for (const auto& [index, field] : bound_) storage::BindValue(statement, index, ParameterValue(*field));
+    for (const auto& [index, field] : bound_) {
+        try {
+            storage::BindField(statement, index, *field);
+        } catch (const storage::StorageError&) {
+            // A value that does not convert is told as the parameter's refusal; SQLite's own as it stands.
+            if (std::string refusal = ParameterRefusal(*field, kSqlParamIn); !refusal.empty())
+                throw storage::StorageError(refusal);
+            throw;
+        }
+    }
 }
 
 void BindParameters(sqlite3_stmt* statement, const std::vector<ParameterList>& lists) {

@@ -167,15 +167,22 @@ int BaseServiceObject::OpenWithFlags(const char* operation, TableDescr* table, u
                     [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.Open(*table, flags); });
 }
 
-int BaseServiceObject::Open(TableDescr* table, uint32_t mode) { return OpenWithFlags("Open", table, mode); }
+int BaseServiceObject::Open(TableDescr* table, uint32_t mode) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Open(table, mode);
+    return OpenWithFlags("Open", table, mode);
+}
 int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWithFlags("OpenEx", table, flags); }
-int BaseServiceObject::Create(TableDescr* table, uint32_t mode) { return OpenWithFlags("Create", table, mode); }
+int BaseServiceObject::Create(TableDescr* table, uint32_t mode) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Create(table, mode);
+    return OpenWithFlags("Create", table, mode);
+}
 int BaseServiceObject::OpenResult(TableDescr* table) {
     return OpenWith("OpenResult", table,
                     [&](storage::Catalogue& catalogue) -> storage::Table& { return catalogue.OpenDeferred(*table); });
 }
 
 int BaseServiceObject::Close(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Close(table);
     if (EntryOf(table) == nullptr) return 0;
     table->openTable = nullptr;
     if (lastTable_ == table) lastTable_ = nullptr;
@@ -202,6 +209,26 @@ int BaseServiceObject::SetCursorOption(TableDescr* table, size_t option, int val
 int BaseServiceObject::Op16(TableDescr* table, int value) { return SetCursorOption(table, 0, value); }
 int BaseServiceObject::Op27(TableDescr* table, int value) { return SetCursorOption(table, 1, value); }
 
+ForeignBases* BaseServiceObject::ForeignOf(const TableDescr* table) const {
+    return foreign_ != nullptr && table != nullptr && foreign_->Owns(table) ? foreign_ : nullptr;
+}
+int BaseServiceObject::SetFile(TableDescr* table, const char* file) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->SetFile(table, file) : 0;
+}
+int BaseServiceObject::SetOption(TableDescr* table, uint8_t kind) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->SetOption(table, kind) : 0;
+}
+int BaseServiceObject::PutRow(TableDescr* table, const void* row, size_t length) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->PutRow(table, row, length) : 0;
+}
+const void* BaseServiceObject::RowBuffer(TableDescr* table, size_t* length) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->RowBuffer(table, length) : nullptr;
+}
+
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;
     const auto library = std::filesystem::weakly_canonical(moduleFile);
@@ -216,9 +243,13 @@ void BaseServiceObject::CloseTablesOf(const std::filesystem::path& moduleFile) {
     for (TableDescr* table : OpenTablesOf(moduleFile)) Close(table);
 }
 
-int BaseServiceObject::IsOpen(TableDescr* table) { return EntryOf(table) != nullptr ? 1 : 0; }
+int BaseServiceObject::IsOpen(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->IsOpen(table);
+    return EntryOf(table) != nullptr ? 1 : 0;
+}
 
 int BaseServiceObject::SetIndex(TableDescr* table, uint32_t index) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->SetIndex(table, index);
     return OnTable("SetIndex", table, [&](storage::Table& t) { return t.SetIndex(index) ? 1 : 0; });
 }
 int BaseServiceObject::SelectIndex(TableDescr* table, uint32_t index) { return SetIndex(table, index); }
@@ -229,10 +260,12 @@ int BaseServiceObject::HasIndex(TableDescr* table, uint32_t index) {
     return OnTable("HasIndex", table, [&](storage::Table& t) { return t.HasIndex(index) ? 1 : 0; });
 }
 int BaseServiceObject::DefineIndex(TableDescr* table, uint32_t index, const char* fieldNames) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->DefineIndex(table, index, fieldNames);
     if (fieldNames == nullptr) return 0;
     return OnTable("DefineIndex", table, [&](storage::Table& t) { return t.DefineIndex(index, fieldNames) ? 1 : 0; });
 }
 int BaseServiceObject::GetKey(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->GetKey(table);
     return OnTable("GetKey", table, [&](storage::Table& t) { return t.GetKey(*table) ? 1 : 0; });
 }
 int BaseServiceObject::FastGetKey(TableDescr* table) { return GetKey(table); }
@@ -246,6 +279,7 @@ int BaseServiceObject::Range(TableDescr* table, int, unsigned n) {
     return OnTable("Range", table, [&](storage::Table& t) { return t.SetRange(*table, n) ? 1 : 0; });
 }
 int BaseServiceObject::Top(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Top(table);
     return OnRows(
         "Top", table, [](ResultRows& r) { return r.Top(), 1; }, [](storage::Table& t) { return t.Top(), 1; });
 }
@@ -263,6 +297,7 @@ int BaseServiceObject::Filtered(TableDescr* table, Move move) {
     return moved;
 }
 int BaseServiceObject::Next(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Next(table);
     return Filtered(table, [&] {
         return OnRows(
             "Next", table, [](ResultRows& r) { return r.Next() ? 1 : 0; },
@@ -277,12 +312,14 @@ int BaseServiceObject::Prev(TableDescr* table) {
     });
 }
 int BaseServiceObject::StepBack(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->StepBack(table);
     return OnTable("StepBack", table, [&](storage::Table& t) { return t.StepBack() ? 1 : 0; });
 }
 int BaseServiceObject::StepForward(TableDescr* table) {
     return OnTable("StepForward", table, [&](storage::Table& t) { return t.StepForward() ? 1 : 0; });
 }
 int BaseServiceObject::HasRecord(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->HasRecord(table);
     return OnRows(
         "HasRecord", table, [](ResultRows& r) { return r.HasRecord() ? 1 : 0; },
         [](storage::Table& t) { return t.HasRecord() ? 1 : 0; });
@@ -301,24 +338,30 @@ uint32_t BaseServiceObject::PosState(TableDescr* table) {
         [](storage::Table& t) { return static_cast<uint32_t>(t.State()); });
 }
 int64_t BaseServiceObject::Count(TableDescr* table, int) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Count(table);
     return OnRows(
         "Count", table, [](ResultRows& r) { return r.Count(); }, [](storage::Table& t) { return t.Count(); });
 }
 int BaseServiceObject::Insert(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Insert(table);
     return OnTable("Insert", table, [&](storage::Table& t) { return t.Insert(*table) ? 1 : 0; });
 }
 int BaseServiceObject::Update(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Update(table);
     return OnTable("Update", table, [&](storage::Table& t) { return t.Update(*table) ? 1 : 0; });
 }
 int BaseServiceObject::Delete(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->Delete(table);
     return OnTable("Delete", table, [&](storage::Table& t) { return t.Delete() ? 1 : 0; });
 }
 int64_t BaseServiceObject::DeleteAll(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->DeleteAll(table);
     if (int64_t* handle = TextBlockHandle(table))
         return Reported("DeleteAll", table, [&]() -> int64_t { return EmptyBlock(Catalogue().Memos(), *handle); });
     return OnTable("DeleteAll", table, [&](storage::Table& t) { return t.DeleteAll(); });
 }
 int BaseServiceObject::ClearRecord(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->ClearRecord(table);
     return OnTable("ClearRecord", table, [&](storage::Table& t) { return t.ClearRecord(*table), 1; });
 }
 void* BaseServiceObject::SaveRecBuf(TableDescr* table) {
@@ -387,18 +430,22 @@ int BaseServiceObject::EnableHandler(TableDescr* table, int enable) {
     return 1;
 }
 uint32_t BaseServiceObject::SetFlags(TableDescr* table, uint32_t flags) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->SetFlags(table, flags);
     return OnTable("SetFlags", table, [&](storage::Table& t) { return t.SetFlags(flags); });
 }
 // Marks the table as being edited in a form; the stand-in has nothing to keep for it.
 int BaseServiceObject::MarkEditing(TableDescr* table) { return IsOpen(table); }
 
 int BaseServiceObject::BeginTrans(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->BeginTrans(table);
     return OnTable("BeginTrans", table, [&](storage::Table& t) { return t.Database().Begin(), 1; });
 }
 int BaseServiceObject::CommitTrans(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->CommitTrans(table);
     return OnTable("CommitTrans", table, [&](storage::Table& t) { return t.Database().Commit() ? 1 : 0; });
 }
 int BaseServiceObject::RollbackTrans(TableDescr* table) {
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->RollbackTrans(table);
     return OnTable("RollbackTrans", table, [&](storage::Table& t) { return t.Database().Rollback() ? 1 : 0; });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/com_object.h"
+#include "foreign_bases.h"
 #include "storage/catalogue.h"
 #include "velta/abi/platform.h"
 
@@ -94,6 +95,13 @@ public:
     int Remove(TableDescr* table) override;
     int Op16(TableDescr* table, int value) override;
     int Op27(TableDescr* table, int value) override;
+    int SetFile(TableDescr* table, const char* file) override;
+    int SetOption(TableDescr* table, uint8_t kind) override;
+    int PutRow(TableDescr* table, const void* row, size_t length) override;
+    const void* RowBuffer(TableDescr* table, size_t* length) override;
+
+    // The bases the platform keeps elsewhere; they serve their descriptors from now on.
+    void SetForeignBases(ForeignBases* foreign) { foreign_ = foreign; }
 
 private:
     struct OpenEntry;
@@ -113,6 +121,7 @@ private:
     template <class Move>
     int Filtered(TableDescr* table, Move move);
     OpenEntry* EntryOf(const TableDescr* table) const;
+    ForeignBases* ForeignOf(const TableDescr* table) const;
     // Whether a move keeps its scan open: only inside a call into a module.
     storage::ScanHold Hold() const;
     template <class Opener>
@@ -122,6 +131,7 @@ private:
     int SetCursorOption(TableDescr* table, size_t option, int value);
 
     Host& host_;
+    ForeignBases* foreign_ = nullptr;
     std::unique_ptr<storage::Catalogue> catalogue_;
     std::map<const TableDescr*, std::unique_ptr<OpenEntry>> open_;
     // The entry found last: a module's loop asks for one table's entry several times a row.

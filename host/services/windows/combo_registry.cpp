@@ -130,6 +130,14 @@ bool WindowSystem::ShowControlText(uint32_t control, const std::string& text) {
     return true;
 }
 
+bool WindowSystem::ShowControlValue(uint32_t control, const std::string& text) {
+    Control* found = Find(nullptr, control);
+    if (found == nullptr) return false;
+    found->text = text;
+    SetField(found->field, text, found->definition.name);
+    return true;
+}
+
 bool WindowSystem::FocusOffersItem() {
     if (forms_.empty()) return false;
     Control* focused = Find(forms_.back()->frame, forms_.back()->focus);

@@ -24,6 +24,7 @@ ControlDefinition ReadControl(const Json& json) {
     control.field = json.value("field", "");
     control.table = json.value("table", "");
     control.columns = json.value("columns", std::vector<std::string>{});
+    for (const Json& column : json.value("column-ids", Json::array())) control.columnIds.push_back(ReadId(column));
     control.enabled = json.value("enabled", true);
     control.visible = json.value("visible", true);
     control.checked = json.value("checked", false);

@@ -22,6 +22,7 @@ struct ControlDefinition {
     std::string field;                 // a linked dictionary field the control shows; empty: none
     std::string table;                 // grids: the table they show
     std::vector<std::string> columns;  // grids: the field each column shows, from column 1
+    std::vector<uint32_t> columnIds;   // grids: columns known by their id, showing no field of a row
     bool enabled = true;
     bool visible = true;
     bool checked = false;

@@ -33,6 +33,7 @@ struct WindowSystem::Form {
     bool closeBlocked = false;  // the module answered 0 to the close
     bool ended = false;
     int endCode = kEventCancel;
+    std::string module;  // the code of the module that runs it: its own fields bind first
 };
 
 // A control or page id as the call log and the notes print it.

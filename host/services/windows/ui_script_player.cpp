@@ -193,7 +193,7 @@ void WindowSystem::EditCell(Form& form, Control& grid, const UiAction& action) {
 }
 
 MeroFD* WindowSystem::CellField(const Control& grid, int column) {
-    if (column < 1 || column > static_cast<int>(grid.columns.size())) return nullptr;
+    if (column < 1 || column > static_cast<int>(grid.definition.columns.size())) return nullptr;
     const std::string& name = grid.definition.columns[static_cast<size_t>(column - 1)];
     if (grid.table != nullptr && grid.table->fields != nullptr)
         for (MeroFD* const* field = grid.table->fields; *field != nullptr; ++field)

@@ -64,6 +64,7 @@ int WindowSystem::Run(const char* operation, MeroBFrame* frame, const CFormCallb
     auto owned = std::make_unique<Form>(
         Form{frame->formName, frame, callback ? *callback : CFormCallback(FormHandler{}), {}, resource.menu});
     Form& form = *owned;
+    if (module != nullptr) form.module = module->GetName();
     // The form itself is an object too: control 0.
     ControlDefinition self;
     self.name = form.name;
@@ -103,12 +104,12 @@ void WindowSystem::AddResourceControls(Form& form, const FormResource& resource)
         if (FindByName(form, definition.name) != nullptr) continue;
         auto control = std::make_unique<Control>(definition, host_.transcript());
         if (!definition.field.empty()) {
-            control->field = AsField(host_.platform().dictionaries().Find(definition.field.c_str()));
+            control->field = AsField(host_.platform().dictionaries().FindFor(form.module, definition.field.c_str()));
             if (control->field == nullptr)
                 host_.transcript().Note("form " + form.name + ": no field " + definition.field);
         }
         if (!definition.table.empty()) {
-            control->table = AsTable(host_.platform().dictionaries().Find(definition.table.c_str()));
+            control->table = AsTable(host_.platform().dictionaries().FindFor(form.module, definition.table.c_str()));
             if (control->table == nullptr)
                 host_.transcript().Note("form " + form.name + ": no table " + definition.table);
         }
@@ -120,10 +121,14 @@ void WindowSystem::AddResourceControls(Form& form, const FormResource& resource)
 void WindowSystem::AddControl(Form& form, std::unique_ptr<Control> control) {
     objects_[nextKey_++] = control.get();
     for (const std::string& name : control->definition.columns) {
-        MeroFD* field = AsField(host_.platform().dictionaries().Find(name.c_str()));
+        MeroFD* field = AsField(host_.platform().dictionaries().FindFor(form.module, name.c_str()));
         if (field == nullptr) host_.transcript().Note("form " + form.name + ": no field " + name);
         const auto number = static_cast<uint32_t>(control->columns.size() + 1);
         control->columns.push_back(std::make_unique<GridColumn>(*control, number, field, host_.transcript()));
+        objects_[nextKey_++] = control->columns.back().get();
+    }
+    for (const uint32_t id : control->definition.columnIds) {
+        control->columns.push_back(std::make_unique<GridColumn>(*control, id, nullptr, host_.transcript()));
         objects_[nextKey_++] = control->columns.back().get();
     }
     form.controls.push_back(std::move(control));

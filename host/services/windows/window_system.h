@@ -83,6 +83,8 @@ public:
     bool AddDataSetItems(uint32_t control, const decl::kavune::ComboDataSetList& list);
     // The text a control of the current form shows, as its item procedure puts it; false without the control.
     bool ShowControlText(uint32_t control, const std::string& text);
+    // The same, and the field bound to the control takes the text.
+    bool ShowControlValue(uint32_t control, const std::string& text);
     // Each row's first column, a record id, as an item of the combo.
     bool AddComboIds(uint32_t control, storage::Statement& rows);
     // The combos of the current form (or the one of the control) show their current item.

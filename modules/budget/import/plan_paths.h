@@ -1,29 +1,35 @@
-// The work base "BdjImpBase" of the planned-sum import: every analytics path of the chosen budget,
-// one row per item at each level, found by (tree level, parent path key, code). The module holds one
-// such base at a time; a later open frees a base left over.
+// The analytics paths of the planned-sum import. Every item of a level of the budget's analytics union
+// stands under every path of the level above it, so a path is found level by level: the level's item
+// of the record's code, then the path key folded from the one above (as the report rows fold it).
+// Codes are compared as the text collation compares them: trimmed, at most 50 characters, letter case
+// aside; of two items of one code the first in the union's order is the one found. The index holds
+// the levels' items, not every path, and is built once for the run.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-
-#include "velta/abi/fd.h"
+#include <unordered_map>
+#include <vector>
 
 namespace velta::budget {
 
+class AnalyticsUnion;
 class CBldBdjTreeAndCrc32;
+struct UnionItem;
 
-// Builds an empty "BdjImpBase" with its indexes 1 (path key) and 2 (tree level, parent key, code);
-// null when the data manager has none to give.
-TableDescr* BdjImpBase_Open();
-// Frees the module's work base, if any.
-void BdjImpBase_Free();
+class ImportPaths {
+public:
+    // The engine's union, which the index reads while it lives.
+    explicit ImportPaths(CBldBdjTreeAndCrc32& engine);
 
-// Fills the work base with every path of the engine's analytics union, each code trimmed.
-void FillImportPaths(CBldBdjTreeAndCrc32& engine, TableDescr* base);
+    // The key of the path whose items carry the codes at levels 1 to the union's last; 0 unless
+    // every level has its item. A level past the codes has none.
+    uint32_t Find(std::span<const std::string> codes) const;
 
-// The key of the path whose items carry the codes at levels 1 to `levels`, each under the one
-// found above it; 0 unless every level has its item. A level past the codes has none.
-uint32_t FindImportPath(TableDescr* base, std::span<const std::string> codes, int32_t levels);
+private:
+    const AnalyticsUnion& union_;
+    std::vector<std::unordered_map<std::string, const UnionItem*>> levels_;  // by code, level 1 first
+};
 
 }  // namespace velta::budget

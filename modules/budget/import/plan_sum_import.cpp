@@ -1,9 +1,11 @@
 #include "plan_sum_import.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -68,14 +70,48 @@ PlannedSumRecord& Record() {
     return record;
 }
 
-// A plan row of the budget as the import leaves it: the stored one (its bookmark) or a new one (0).
+// A plan row of the budget as the import leaves it: the stored one (its bookmark) or a new one (0),
+// with what the write needs beside its key.
 struct PlanRow {
     int64_t bookmark = 0;
-    BdjParamRecord values{};
+    int64_t sum = 0;  // BdjP_Sm's storage
+    uint16_t end = 0;
     bool imported = false;
 };
 using PlanKey = std::pair<int32_t, uint16_t>;  // path key, period start
-using PlanRows = std::map<PlanKey, PlanRow>;
+struct PlanKeyHash {
+    size_t operator()(const PlanKey& key) const {
+        return static_cast<size_t>(static_cast<uint32_t>(key.first)) << 16 ^ key.second;
+    }
+};
+
+// The plan rows of the import by path and period, kept side by side in the order they were met and
+// found through an index of their places.
+class PlanRows {
+public:
+    struct Entry {
+        PlanKey key;
+        PlanRow row;
+    };
+
+    // The key's row, and whether it was added now.
+    std::pair<PlanRow&, bool> Find(const PlanKey& key) {
+        const auto [at, added] = places_.try_emplace(key, static_cast<uint32_t>(entries_.size()));
+        if (added) entries_.push_back({key, {}});
+        return {entries_[at->second].row, added};
+    }
+
+    // The rows in the order of their keys; nothing is found after.
+    const std::vector<Entry>& Sorted() {
+        places_.clear();
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return entries_;
+    }
+
+private:
+    std::unordered_map<PlanKey, uint32_t, PlanKeyHash> places_;
+    std::vector<Entry> entries_;
+};
 
 MeroFD* PlanField(const char* name) { return ob::FieldOf(g_bdjParamTable, name); }
 
@@ -88,14 +124,14 @@ bool ReadStoredPlans(int32_t budget, PlanRows& rows) {
                            PlanField("BdjK_Rcd"), PlanField("BdjP_Anl"), &g_moduleFields[2], &g_moduleFields[3]});
     if (!stored.Run()) return false;
     while (stored.Next())
-        rows.try_emplace({g_bdjParam.chRcd, g_bdjParam.dateB}, PlanRow{g_bdjPBmrk, g_bdjParam, false});
+        if (auto [row, added] = rows.Find({g_bdjParam.chRcd, g_bdjParam.dateB}); added)
+            row = PlanRow{g_bdjPBmrk, g_bdjParam.sm, g_bdjParam.dateE};
     return true;
 }
 
 class PlanImport {
 public:
-    PlanImport(int32_t budget, PlanImportMode mode, CBldBdjTreeAndCrc32& engine, TableDescr* paths)
-        : budget_(budget), mode_(mode), engine_(engine), paths_(paths) {}
+    PlanImport(PlanImportMode mode, CBldBdjTreeAndCrc32& engine) : mode_(mode), engine_(engine), paths_(engine) {}
 
     PlanRows& Rows() { return rows_; }
 
@@ -104,7 +140,7 @@ public:
         PlannedSumRecord& record = Record();
         std::array<std::string, kLevelFields> codes;
         for (size_t i = 0; i < kLevelFields; ++i) codes[i] = rt::XStrTrim(record.codes[i]);
-        const uint32_t path = FindImportPath(paths_, codes, engine_.LevelCount());
+        const uint32_t path = paths_.Find(codes);
         if (path == 0) {
             const std::string line = rt::FormattedText(
                 kUnknownPath, codes[0].c_str(), codes[1].c_str(), codes[2].c_str(), codes[3].c_str(), codes[4].c_str(),
@@ -124,50 +160,54 @@ public:
 
 private:
     void Add(int32_t path, const TPeriod& period, MeroFD* sum) {
-        auto [at, added] = rows_.try_emplace({path, period.start.GetDateNum()});
-        PlanRow& row = at->second;
-        if (added) {
-            row.values.bdjRcd = budget_;
-            row.values.chRcd = path;
-            row.values.dateB = period.start.GetDateNum();
-            row.values.dateE = period.end.GetDateNum();
-        } else if (!row.imported && mode_ == PlanImportMode::kUpdate) {
-            row.values.sm = 0;
-        }
+        static MeroFD* const planSum = PlanField("BdjP_Sm");
+        auto [row, added] = rows_.Find({path, period.start.GetDateNum()});
+        if (added)
+            row.end = period.end.GetDateNum();
+        else if (!row.imported && mode_ == PlanImportMode::kUpdate)
+            row.sum = 0;
         row.imported = true;
-        MeroFD into = *PlanField("BdjP_Sm");
-        into.storage = &row.values.sm;
+        MeroFD into = *planSum;
+        into.storage = &row.sum;
         IMeroStack_AddInto(&into, sum);
     }
 
     static void WriteLine(const std::string& line) { WriteRecordProtocol({line.c_str(), line.c_str()}); }
 
-    int32_t budget_;
     PlanImportMode mode_;
     CBldBdjTreeAndCrc32& engine_;
-    TableDescr* paths_;
+    ImportPaths paths_;
     PlanRows rows_;
 };
 
 // A stored row takes its new sum by its own bookmark; a new one is inserted.
-bool WriteRow(const PlanRow& row) {
-    g_bdjParam = row.values;
-    if (row.bookmark == 0) return rt::XInsert(&g_bdjParamTable) != 0;
-    g_bdjPBmrk = static_cast<int32_t>(row.bookmark);
-    return RunStatement(kSetPlanSum, {PlanField("BdjP_Sm"), &g_moduleFields[3]}, {});
+bool WriteRow(int32_t budget, const PlanKey& key, const PlanRow& row) {
+    if (row.bookmark != 0) {
+        g_bdjParam.sm = row.sum;
+        g_bdjPBmrk = static_cast<int32_t>(row.bookmark);
+        return RunStatement(kSetPlanSum, {PlanField("BdjP_Sm"), &g_moduleFields[3]}, {});
+    }
+    g_bdjParam = BdjParamRecord{};
+    g_bdjParam.bdjRcd = budget;
+    g_bdjParam.chRcd = key.first;
+    g_bdjParam.dateB = key.second;
+    g_bdjParam.dateE = row.end;
+    g_bdjParam.sm = row.sum;
+    return rt::XInsert(&g_bdjParamTable) != 0;
 }
 
-// The rows the import touched, in one transaction with the replace mode's deletion; the count of
-// rows written, or -1 when nothing was kept.
-int32_t WriteBack(int32_t budget, PlanImportMode mode, const PlanRows& rows) {
+// The rows the import touched, by path and period, in one transaction with the replace mode's
+// deletion; the count of rows written, or -1 when nothing was kept.
+int32_t WriteBack(int32_t budget, PlanImportMode mode, PlanRows& rows) {
+    const std::vector<PlanRows::Entry>& sorted = rows.Sorted();
     rt::TableTransaction run(&g_bdjParamTable);
     if (!run.IsOpen()) return -1;
     g_bdjParam.bdjRcd = budget;
     if (mode == PlanImportMode::kReplace && !RunStatement(kDeletePlans, {PlanField("Bdj_Rcd")}, {})) return -1;
     int32_t written = 0;
-    for (const auto& [key, row] : rows) {
-        if (!row.imported) continue;
-        if (!WriteRow(row)) return -1;
+    for (const PlanRows::Entry& entry : sorted) {
+        if (!entry.row.imported) continue;
+        if (!WriteRow(budget, entry.key, entry.row)) return -1;
         ++written;
     }
     return run.Commit() == 1 ? written : -1;
@@ -192,15 +232,9 @@ void ImportPlanSums(int32_t budget, PlanImportMode mode, void* data, int32_t* co
     engine.LoadBudget(nullptr, budget, 0);
     engine.SetDirectRows(true);
     engine.BuildAnalyticsUnion(true);
-    TableDescr* paths = BdjImpBase_Open();
-    if (paths == nullptr) return;
-    FillImportPaths(engine, paths);
-    PlanImport import(budget, mode, engine, paths);
+    PlanImport import(mode, engine);
     // The replace mode starts from an empty plan: what is stored goes with the write.
-    if (mode != PlanImportMode::kReplace && !ReadStoredPlans(budget, import.Rows())) {
-        BdjImpBase_Free();
-        return;
-    }
+    if (mode != PlanImportMode::kReplace && !ReadStoredPlans(budget, import.Rows())) return;
     WaitMsgStart(kWaitText);
     RunRecordLoop(BudgetImport::kPlannedSums, data, count, [&] {
         import.Take();
@@ -212,13 +246,11 @@ void ImportPlanSums(int32_t budget, PlanImportMode mode, void* data, int32_t* co
         if (written < 0) ob::TellNotSaved();
     }
     FinishCoffee();
-    BdjImpBase_Free();
 }
 
 uint16_t ImportBdjPlanSums(void* data, int32_t* count, uint8_t /*mode*/) {
     const PlanImportChoice choice = RunBdjImpDialog();
     if (choice.budget != 0) ImportPlanSums(choice.budget, choice.mode, data, count);
-    BdjImpBase_Free();
     return 0;
 }
 

@@ -16,46 +16,33 @@ using obligations::RecordReading;
 
 constexpr uint8_t kLegalEntity = 1;
 
-// The layout's one-byte field of that name.
-void SetLayoutByte(PIC* layout, std::string_view name, uint8_t value) {
-    for (PIC* entry = layout + 2; *entry != nullptr; ++entry)
-        if (MeroFD* field = rt::AsDataField(*entry); field != nullptr && name == field->name)
-            *static_cast<uint8_t*>(field->storage) = value;
-}
+// What sets an importer apart in the loop.
+struct Importer {
+    PIC* layout = nullptr;
+    const char* partnerType = nullptr;  // the obligations' counterparty type, set before the script
+    RecordReading::Break breakBy = RecordReading::Break::kCheck;
+    bool skips = true;
+};
 
-PIC* LayoutOf(BudgetImport kind) {
-    switch (kind) {
-        case BudgetImport::kPlannedSums:
-            return PlannedSumLayout();
-        case BudgetImport::kLegalObligations:
-            return LegalObligationLayout();
-        case BudgetImport::kFinancialObligations:
-            return FinancialObligationLayout();
-    }
-    return nullptr;
-}
-
-void TakePlannedSums() { rt::s_FillPicFieldsFromMem(PlannedSumLayout()); }
-void TakeLegalObligation() {
-    rt::s_FillPicFieldsFromMem(LegalObligationLayout());
-    SetLayoutByte(LegalObligationLayout(), "IREC_PtnType", kLegalEntity);
-}
-void TakeFinancialObligation() {
-    rt::s_FillPicFieldsFromMem(FinancialObligationLayout());
-    SetLayoutByte(FinancialObligationLayout(), "IFIN_PtnType", kLegalEntity);
-}
-
-RecordReading ReadingOf(BudgetImport kind) {
+Importer ImporterOf(BudgetImport kind) {
     using Break = RecordReading::Break;
     switch (kind) {
         case BudgetImport::kPlannedSums:
-            return {Break::kCheck, TakePlannedSums, true};
+            return {PlannedSumLayout(), nullptr, Break::kCheck, true};
         case BudgetImport::kLegalObligations:
-            return {Break::kEscQuestion, TakeLegalObligation, false};
+            return {LegalObligationLayout(), "IREC_PtnType", Break::kEscQuestion, false};
         case BudgetImport::kFinancialObligations:
-            return {Break::kEscQuestion, TakeFinancialObligation, false};
+            return {FinancialObligationLayout(), "IFIN_PtnType", Break::kEscQuestion, false};
     }
     return {};
+}
+
+// The layout's one-byte field of that name; null when it has none.
+uint8_t* LayoutByte(PIC* layout, std::string_view name) {
+    for (PIC* entry = layout + 2; *entry != nullptr; ++entry)
+        if (MeroFD* field = rt::AsDataField(*entry); field != nullptr && name == field->name)
+            return static_cast<uint8_t*>(field->storage);
+    return nullptr;
 }
 
 }  // namespace
@@ -64,14 +51,24 @@ uint16_t RunRecordLoop(BudgetImport kind, void* data, int32_t* count, const std:
     constexpr uint16_t kRan = 1;
     constexpr uint16_t kBrokenOff = 2;
     const bool obligations = kind != BudgetImport::kPlannedSums;
-    PIC* layout = LayoutOf(kind);
-    const RecordReading reading = ReadingOf(kind);
-    rt::PicClearDataFlds(layout);
+    const Importer importer = ImporterOf(kind);
+    rt::PicClearDataFlds(importer.layout);
+    // Where the exchange reads a record straight into the linked layout, the fill finds those fields
+    // themselves and they keep what the file put there; clearing is the loop's, between records.
+    const rt::DictionaryFill fill(importer.layout, rt::DictionaryFill::Unfilled::kKept);
+    uint8_t* partnerType =
+        importer.partnerType != nullptr ? LayoutByte(importer.layout, importer.partnerType) : nullptr;
+    const RecordReading reading{importer.breakBy,
+                                [&] {
+                                    fill();
+                                    if (partnerType != nullptr) *partnerType = kLegalEntity;
+                                },
+                                importer.skips};
     int64_t read = 0;
     RecordRead next = RecordRead::kRecord;
     while ((next = obligations::NextImportRecord(data, *count, read, reading)) == RecordRead::kRecord) {
         if (record() && obligations) ++*count;
-        if (obligations) rt::PicClearDataFlds(layout);
+        if (obligations) rt::PicClearDataFlds(importer.layout);
     }
     return next == RecordRead::kBreak && obligations ? kBrokenOff : kRan;
 }

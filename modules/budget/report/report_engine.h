@@ -263,6 +263,9 @@ private:
     std::map<int32_t, UnionItem> pathMap_;
 };
 
+// The card's item of the level, owner and element: the stored one, or a new one; 0 when neither.
+int64_t FindOrAppendItem(const UnionItem& element, int32_t card, int32_t level, int64_t owner);
+
 // How many tree builders are alive: the windows' members and the local builders of the import and the
 // matching runs.
 int32_t LivingTreeBuilders();

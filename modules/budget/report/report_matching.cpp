@@ -33,7 +33,16 @@ void ReadLines(const Statement& statement, const std::string& name, std::set<std
     while (query.Next()) lines.emplace(line, structure);
 }
 
-// The card's item of the level, owner and element: the stored one, or a new one; 0 when neither.
+bool SetLineAnalytics(const Statement& statement, int32_t line, int32_t structure, int64_t analytics) {
+    MeroFD analyticsFd = DataField("BdjP_Anl", &analytics, kTypeInt64);
+    MeroFD lineFd = DataField("BdjCh_Rcd", &line, kTypeInt32);
+    MeroFD structureFd = DataField("BdjStr_Rcd", &structure, kTypeInt32);
+    MeroFD* const params[] = {&analyticsFd, &lineFd, &structureFd};
+    return obligations::RunKept(statement, params, {});
+}
+
+}  // namespace
+
 int64_t FindOrAppendItem(const UnionItem& element, int32_t card, int32_t level, int64_t owner) {
     int32_t cardField = card;
     int32_t levelField = level;
@@ -58,16 +67,6 @@ int64_t FindOrAppendItem(const UnionItem& element, int32_t card, int32_t level, 
     if (!obligations::RunKept(kAppendItem, item, {})) return 0;
     return obligations::RunKept(kFindItem, keys, found) ? rcd : 0;
 }
-
-bool SetLineAnalytics(const Statement& statement, int32_t line, int32_t structure, int64_t analytics) {
-    MeroFD analyticsFd = DataField("BdjP_Anl", &analytics, kTypeInt64);
-    MeroFD lineFd = DataField("BdjCh_Rcd", &line, kTypeInt32);
-    MeroFD structureFd = DataField("BdjStr_Rcd", &structure, kTypeInt32);
-    MeroFD* const params[] = {&analyticsFd, &lineFd, &structureFd};
-    return obligations::RunKept(statement, params, {});
-}
-
-}  // namespace
 
 void CBldBdjTreeAndCrc32::LoadUnmatchedLines() {
     ReadLines(kUnmatchedPlans, NumberedName(kUnmatchedPlans.name), unmatchedPlans_);

@@ -6,7 +6,6 @@
 #include "reference_access.h"
 #include "report_bulk.h"
 #include "report_engine.h"
-#include "tree_keys.h"
 #include "velta/tables.h"
 
 namespace velta::budget {
@@ -98,10 +97,7 @@ void CBldBdjTreeAndCrc32::BuildLevelRows(uint32_t parentKey, int32_t level, uint
                                          std::span<const int64_t> parentItems) {
     for (const UnionItem& item : union_.ItemsOf(level)) {
         if (matching_ != 0 && unmatchedPlans_.empty() && unmatchedBalances_.empty()) return;
-        uint32_t path = parentKey;
-        for (const int32_t group : union_.AncestorsOf(level, item.owner))
-            path = CrcStep(path, static_cast<uint32_t>(group));
-        path = CrcStep(path, static_cast<uint32_t>(item.rcd));
+        const uint32_t path = union_.PathKey(parentKey, level, item);
         pathMap_[level] = item;
         if (matching_ != 0 && level == union_.LevelCount()) MatchPath(path, level);
         const std::vector<int64_t> items =

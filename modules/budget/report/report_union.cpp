@@ -5,6 +5,7 @@
 #include "reference_access.h"
 #include "reference_sources.h"
 #include "report_texts.h"
+#include "tree_keys.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/proc.h"
 #include "velta/site.h"
@@ -69,6 +70,7 @@ void AnalyticsUnion::ReadLevels(int32_t structure, const std::string& name,
                         DataField("BdjSR_RcvNpp", &number, kTypeInt16), DataField("BdjSR_Rcv", &kind, kTypeInt32),
                         DataField("BdjSR_Nm", title, kTypeText, 50)};
     levels_.Close();
+    receivers_.clear();
     for (MeroFD& field : results) levels_.Fields().Add(&field);
     levels_.Params().Add(&param);
     if (levels_.Prepare(name.c_str(), kLevels.text, 1) == 0 || levels_.Execute() == 0) {
@@ -76,8 +78,10 @@ void AnalyticsUnion::ReadLevels(int32_t structure, const std::string& name,
         return;
     }
     rt::XTop(levels_.DataSet());
-    while (rt::XNext(levels_.DataSet()) != 0)
+    while (rt::XNext(levels_.DataSet()) != 0) {
         kinds.emplace_back(static_cast<uint16_t>(kind), static_cast<int32_t>(kinds.size() + 1));
+        receivers_.emplace_back(static_cast<uint8_t>(number), TRcvItem{static_cast<uint16_t>(kind), title});
+    }
     levels_.Close();
 }
 
@@ -154,6 +158,12 @@ std::vector<int32_t> AnalyticsUnion::AncestorsOf(int32_t treeLevel, int32_t owne
         owner = group->owner;
     }
     return chain;
+}
+
+uint32_t AnalyticsUnion::PathKey(uint32_t parentKey, int32_t treeLevel, const UnionItem& item) const {
+    uint32_t path = parentKey;
+    for (const int32_t group : AncestorsOf(treeLevel, item.owner)) path = CrcStep(path, static_cast<uint32_t>(group));
+    return CrcStep(path, static_cast<uint32_t>(item.rcd));
 }
 
 }  // namespace velta::budget

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "rcv_item.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
 #include "velta/query.h"
@@ -49,10 +50,15 @@ public:
     int32_t LevelCount() const { return levelCount_; }
     // The items of a level in id order.
     const std::vector<UnionItem>& ItemsOf(int32_t treeLevel) const;
+    // The structure's receivers in level order, with their level number, kind and name.
+    const RcvLevels& Receivers() const { return receivers_; }
     // The group of the level, null when there is none.
     const UnionItem* FindGroup(int32_t treeLevel, int32_t rcd) const;
     // The item's groups from the top one down, each found among the level's groups.
     std::vector<int32_t> AncestorsOf(int32_t treeLevel, int32_t owner) const;
+    // The key of the item's path under the parent path: the parent key folded with the item's groups
+    // from the top one down, then with its id.
+    uint32_t PathKey(uint32_t parentKey, int32_t treeLevel, const UnionItem& item) const;
 
     TableDescr* Items() { return items_.DataSet(); }
     TableDescr* Groups() { return groups_.DataSet(); }
@@ -73,6 +79,7 @@ private:
         int32_t flag;
     } record_{};
     std::vector<MeroFD> fields_;
+    RcvLevels receivers_;
     int32_t user_ = 0;
     int32_t firm_ = 0;
     int32_t receiverNumber_ = 0;

@@ -2,7 +2,6 @@
 // its grid first needs them.
 #include "obligation_tables.h"
 #include "report_engine.h"
-#include "tree_keys.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "velta/values.h"
@@ -46,10 +45,7 @@ void CBldBdjTreeAndCrc32::WalkReportRows(uint32_t parentKey, int32_t level, Tabl
 
     const bool lastLevel = level >= union_.LevelCount();
     for (const UnionItem& item : items) {
-        uint32_t path = parentKey;
-        for (const int32_t group : union_.AncestorsOf(level, item.owner))
-            path = CrcStep(path, static_cast<uint32_t>(group));
-        path = CrcStep(path, static_cast<uint32_t>(item.rcd));
+        const uint32_t path = union_.PathKey(parentKey, level, item);
         rt::XClearRecord(target);
         PutNumber(target, "BdjR_FRcd", item.rcd);
         PutNumber(target, "BdjR_FOwn", item.owner);

@@ -5,20 +5,24 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::budget {
 
 struct BdjVisaDependRecord {
     int32_t rcd;
     int32_t strRcd;
-    int32_t own;
     int32_t uRcd;
-    uint8_t uRole;  // 0 a user, 1 a role
+    int32_t uRole;  // 0 a user, 1 a role
+    int32_t own;    // 0 a highest visa
+    char cd[TextBytes(50)];
+    char addInfo[TextBytes(255)];
 };
 struct BdjVisaMarksRecord {
-    int32_t rcd;
     int32_t bdjRcd;
-    uint8_t visa;
+    int32_t rcd;
+    int8_t visa;
+    char addInfo[TextBytes(255)];
 };
 
 extern BdjVisaDependRecord g_bdjVisaDepend;

@@ -32,6 +32,32 @@ int32_t MonthsOf(int32_t code) {
     }
 }
 
+uint8_t PeriodGroupOf(int32_t code) {
+    switch (code) {
+        case kPeriodQuarter:
+            return 10;
+        case kPeriodHalfYear:
+            return 20;
+        case kPeriodYear:
+            return 30;
+        default:
+            return 0;
+    }
+}
+
+void SetPeriodOfDate(int32_t code, uint16_t date, TDateRec& start, TDateRec& end) {
+    const TDateRec day = TDateRec::FromNum(date);
+    const int32_t months = MonthsOf(code);
+    if (months == 0) {
+        end = day;
+        return;
+    }
+    start = TDateRec::FromDMY(1, (day.Month() - 1) / months * months + 1, day.Year());
+    end = start;
+    end.AddMonths(months);
+    end.AddDays(-1);
+}
+
 int32_t WeekSpan(const TDateRec& first, const TDateRec& last, uint16_t* week) {
     const int32_t firstWeek = TDateRec_WeekOfYear(first);
     if (week != nullptr) *week = static_cast<uint16_t>(firstWeek);

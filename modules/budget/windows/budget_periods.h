@@ -21,6 +21,11 @@ enum PeriodCode : int32_t {
 
 // Months of a period code; 0 for weeks and unknown codes.
 int32_t MonthsOf(int32_t code);
+// The combo's grouping of a main period type: 10 quarters, 20 half-years, 30 years, else 0.
+uint8_t PeriodGroupOf(int32_t code);
+// The period of the type that holds the day: month, quarter, half-year or year; for another type the
+// start stays and the end is the day.
+void SetPeriodOfDate(int32_t code, uint16_t date, TDateRec& start, TDateRec& end);
 
 struct NumberedPeriod {
     TPeriod period;

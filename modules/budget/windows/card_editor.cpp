@@ -1,81 +1,71 @@
 #include "card_editor.h"
 
-#include <cstring>
-#include <utility>
-
+#include "budget_periods.h"
 #include "velta/forms.h"
 #include "velta/module.h"
-#include "velta/source_file.h"
+#include "velta/text.h"
 
 namespace velta::budget {
 
-CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, std::string& number, std::string& addition,
-                         const char* form, int32_t /*flag*/)
+CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* addition, const char* form)
     : MeroBFrame(form, &rt::g_meroModule),
       structure_(structure),
       budget_(budget),
-      numberText_(number),
-      additionText_(addition) {}
-
-void CSelvanCEdt::SetPerTyp(int32_t mainPeriodType) {
-    switch (mainPeriodType) {
-        case 102:
-            periodKind_ = 10;
-            break;
-        case 103:
-            periodKind_ = 20;
-            break;
-        case 104:
-            periodKind_ = 30;
-            break;
-        default:
-            periodKind_ = 0;
-    }
+      numberOut_(number),
+      additionOut_(addition) {
+    if (number != nullptr) number_.SetStr(number);
+    if (addition != nullptr) addition_.SetStr(addition);
 }
 
-void CSelvanCEdt::SetTmpl(int32_t templateBudget) { FldRef_SetLong(FldRef{&template_}, templateBudget); }
-void CSelvanCEdt::SetEdtFlag(int16_t centre) { std::memcpy(centre_.Storage(), &centre, sizeof centre); }
-void CSelvanCEdt::SetCnBdj(int32_t controller) { FldRef_SetLong(FldRef{&controller_}, controller); }
-int32_t CSelvanCEdt::GetCvBdj() { return FldRef_GetLong(FldRef{&template_}); }
-int16_t CSelvanCEdt::GetEdtFlag() { return FldRef_GetShort(FldRef{&centre_}); }
-int32_t CSelvanCEdt::GetCnBdj() { return FldRef_GetLong(FldRef{&controller_}); }
-
-int CSelvanCEdt::Bind() {
-    if (rt::g_meroWindow == nullptr) return 0;
-    const std::pair<uint32_t, FieldHolder*> controls[] = {{kNumberControl, &number_},
-                                                          {kAdditionControl, &addition_},
-                                                          {kCentreControl, &centre_},
-                                                          {kTemplateControl, &template_},
-                                                          {kControllerControl, &controller_}};
-    for (const auto& [control, field] : controls) {
-        rt::g_meroWindow->BindControl(this, control, field->GetFD());
-        if (readOnly_) rt::g_meroWindow->EnableControl(this, control, 0, VELTA_SOURCE_FILE, __LINE__);
-    }
-    return 0;
-}
+void CSelvanCEdt::SetPerTyp(int32_t periodType) { periodGroup_ = PeriodGroupOf(periodType); }
+void CSelvanCEdt::SetTemplate(int32_t budgetTemplate) { FldRef_SetLong(FldRef{&template_}, budgetTemplate); }
+void CSelvanCEdt::SetEdtFlag(int16_t centre) { FldRef_SetLong(FldRef{&centre_}, centre); }
+void CSelvanCEdt::SetCnBdj(int32_t controlling) { FldRef_SetLong(FldRef{&controlling_}, controlling); }
+int32_t CSelvanCEdt::GetCvBdj() const { return FldRef_GetLong(FldRef{const_cast<LocFDLong*>(&template_)}); }
+int16_t CSelvanCEdt::GetEdtFlag() const { return FldRef_GetShort(FldRef{const_cast<LocFDShort*>(&centre_)}); }
+int32_t CSelvanCEdt::GetCnBdj() const { return FldRef_GetLong(FldRef{const_cast<LocFDLong*>(&controlling_)}); }
 
 int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
     switch (event) {
         case kEventBind:
-            return Bind();
+            if (rt::g_meroWindow != nullptr) {
+                const std::pair<uint32_t, FieldHolder*> controls[] = {{kNumberControl, &number_},
+                                                                      {kAdditionControl, &addition_},
+                                                                      {kTemplateControl, &template_},
+                                                                      {kCentreControl, &centre_},
+                                                                      {kControllingControl, &controlling_}};
+                for (const auto& [control, field] : controls)
+                    rt::g_meroWindow->BindControl(this, control, field->GetFD());
+            }
+            return 0;
         case kEventOk:
+            // A read-only card shows the header; what was typed into it is not taken.
+            rt::XEndForm(readOnly_ ? kEventCancel : kEventOk);
+            return 0;
         case kEventEsc:
-            rt::XEndForm(event == kEventOk ? kEventOk : kEventCancel);
+            rt::XEndForm(kEventCancel);
             return 0;
         default:
             return 0;
     }
 }
 
-int CSelvanCEdt::Run(int /*mode*/) {
-    number_.SetStr(numberText_.c_str());
-    addition_.SetStr(additionText_.c_str());
+int CSelvanCEdt::Run(int mode) {
+    const int32_t budgetTemplate = GetCvBdj();
+    const int16_t centre = GetEdtFlag();
+    const int32_t controlling = GetCnBdj();
     const CFormCallback callback(this);
-    const int answer = rt::XRunFormEx(this, &callback, &rt::g_meroModule);
-    if (answer == kEventOk) {
-        numberText_ = number_.ValueStr();
-        additionText_ = addition_.ValueStr();
+    const int answer = mode == 1 ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
+                                 : rt::XRunForm(this, &callback, &rt::g_meroModule);
+    if (answer != kEventOk) {
+        // What was typed into a card not accepted is not its answer.
+        SetTemplate(budgetTemplate);
+        SetEdtFlag(centre);
+        SetCnBdj(controlling);
+        return answer;
     }
+    if (numberOut_ != nullptr) rt::XStrCopy(numberOut_, number_.ValueStr().c_str(), TextBytes(kNumberChars));
+    if (additionOut_ != nullptr) rt::XStrCopy(additionOut_, addition_.ValueStr().c_str(), TextBytes(kAdditionChars));
     return answer;
 }
 

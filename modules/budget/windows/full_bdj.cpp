@@ -104,19 +104,7 @@ bool CFullBdj::QuickView(uint8_t flag) {
     return true;
 }
 
-void CFullBdj::SetPeriodByDate(uint16_t date) {
-    const TDateRec day = TDateRec::FromNum(date);
-    // Another type keeps the start and ends on the day.
-    const int32_t months = MonthsOf(mainPeriodType_);
-    if (months == 0) {
-        periodEnd_ = day;
-        return;
-    }
-    periodStart_ = TDateRec::FromDMY(1, (day.Month() - 1) / months * months + 1, day.Year());
-    periodEnd_ = periodStart_;
-    periodEnd_.AddMonths(months);
-    periodEnd_.AddDays(-1);
-}
+void CFullBdj::SetPeriodByDate(uint16_t date) { SetPeriodOfDate(mainPeriodType_, date, periodStart_, periodEnd_); }
 
 std::string CFullBdj::CellNote(uint32_t cellKey) const {
     const auto note = cellNotes_.find(cellKey);

@@ -243,6 +243,7 @@ private:
     bool LoadControlledLinks(PrescanInput& input);
     PostingList& PostingsOfLines();
     void StoreDisplayFilter();
+    void AttachPeriodCombo();
     // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
     void ProposeNumber();
     void ShowGroupLine(uint32_t line);
@@ -252,7 +253,7 @@ private:
     // Relinks the sums of the view in its current order and filter into both stores, the sums before
     // kept on their snapshot stacks.
     void RelinkFiltered();
-    void TakeOverHeader(CSelvanCEdt& editor, const std::string& number, const std::string& addition);
+    void TakeOverHeader(CSelvanCEdt& editor, const char* number, const char* addition);
     void CreateOutline();
     void DestroyOutline();
     // Period set-up, columns, stored rows and prescan of 60101 and 351.
@@ -305,8 +306,9 @@ private:
     BFldStrUniq periodText_{"sBdjCPerSt", 50};
     BFldStrUniq centreCode_{"m_FrmCOCd", 50};
     BFldStrUniq centreName_{"m_FrmCONm", 50};
-    BFldStrUniq summary_{"m_SummFld", 50};
-    BFldStrUniq summary1_{"m_SummFld1", 10};
+    // The total line's cells, fields of the window's own that only the grid shows.
+    LocFDStr summary_{"m_SummFld", 50};
+    LocFDStr summary1_{"m_SummFld1", 10};
     CBldBdjTreeAndCrc32 builder_;
     PrescanHolder prescan_;
     bool postingsLoaded_ = false;

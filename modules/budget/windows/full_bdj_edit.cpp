@@ -10,6 +10,7 @@
 #include "budget_tables.h"
 #include "controlled_linker.h"
 #include "full_bdj.h"
+#include "plan_checks.h"
 #include "plan_commit.h"
 #include "sum_editor.h"
 #include "tree_keys.h"
@@ -24,30 +25,11 @@ namespace velta::budget {
 
 namespace {
 
-constexpr obligations::Statement kVisaCheck = sql::Named("checkVisAcc");
-constexpr char kVisaForbids[] = "Настройка виз не позволяет редактировать суммы бюджета.";
-constexpr char kWarning[] = "Внимание";
-constexpr char kControlExceeded[] =
-    "Обнаружено превышение контрольной суммы (%D) на %D\nДоступная сумма для корректировки : %D";
 constexpr char kNotDistributedTitle[] = "Внимание!";
 constexpr uint8_t kTotalRow = 0;
 constexpr int32_t kNegativeKind = 2;
 constexpr int kLongDateForm = 1;
 constexpr char kBlanks[] = " \t\r\n";
-
-bool Within(const TPeriod& inner, const TPeriod& outer) {
-    return outer.start.GetDateNum() != 0 && inner.start.GetDateNum() >= outer.start.GetDateNum() &&
-           inner.end.GetDateNum() <= outer.end.GetDateNum();
-}
-
-// A sum for a message, at the accounting decimals.
-struct ShownSum {
-    ShownSum(const char* name, int64_t value) : field(name, AccountingDecimals()) {
-        *static_cast<int64_t*>(field.Storage()) = value;
-    }
-    MeroFD* FD() { return field.GetFD(); }
-    LocFDSum field;
-};
 
 }  // namespace
 
@@ -59,26 +41,7 @@ std::optional<CFullBdj::EditTarget> CFullBdj::TargetOf(uint32_t column) const {
     return EditTarget{keys.levelKeys, keys.key, keys.lastKind, CellKey(column, static_cast<int32_t>(keys.key))};
 }
 
-bool CFullBdj::VisaForbids() {
-    LocFDLong budget("BdjT_Rcd");
-    LocFDLong structure("BdjStrT_Rcd");
-    LocFDLong user("BdjV_URcd");
-    LocFDLong visa("BdjV_Rcd");
-    LocFDLong owner("BdjV_URcd");
-    LocFDByte role("BdjV_URole");
-    FldRef_SetLong(FldRef{&budget}, budget_);
-    FldRef_SetLong(FldRef{&structure}, structure_);
-    FldRef_SetLong(FldRef{&user}, static_cast<int32_t>(rt::XSystemInfo().user));
-    rt::TSimpleQuery query;
-    for (FieldHolder* param : {&budget, &structure, &user}) query.Params().Add(param->GetFD());
-    query.Fields().Add(visa.GetFD());
-    query.Fields().Add(owner.GetFD());
-    query.Fields().Add(role.GetFD());
-    // A check that cannot run forbids, as a visa found does.
-    if (query.Prepare(kVisaCheck.name, kVisaCheck.text, 1) == 0 || query.Execute() == 0) return true;
-    rt::XTop(query.DataSet());
-    return rt::XNext(query.DataSet()) != 0;
-}
+bool CFullBdj::VisaForbids() { return BudgetVisaForbids(budget_, structure_); }
 
 bool CFullBdj::RunSumEditor(uint32_t column, const EditTarget& target, int64_t& sum, std::string& note) {
     CSelvanCEdtSm editor(AccountingDecimals(), kSumEditorForm);
@@ -121,38 +84,17 @@ int64_t CFullBdj::PlannedBeside(ControlledBudgetLinker& linker, uint32_t column,
     int64_t sum = 0;
     for (uint32_t other = TBdjData::kFirstColumnId; other < data_.ColIdEnd(); ++other) {
         if ((other == column && !withColumn) || !data_.IsPlanColumn(other)) continue;
-        if (Within(data_.GetPeriodRange(other), control)) sum += data_.GetSum1(other, line);
+        if (PeriodWithin(data_.GetPeriodRange(other), control)) sum += data_.GetSum1(other, line);
     }
     return sum;
 }
 
 bool CFullBdj::ControlAllows(uint32_t column, const EditTarget& target, int64_t oldSum, int64_t newSum) {
-    try {
-        ControlledBudgetLinker linker = MakeLinker();
-        BudgetLinkView view = linker.GetLinks();
-        tree_.ForEachPath_CopyKeys(view.Path());
-        const TPeriod range = data_.GetPeriodRange(column);
-        // The stored sums carry 6 decimals; the cells the accounting currency's.
-        const int64_t scale = AmountScale();
-        if (scale == 0) return false;
-        const int64_t control = linker.SumControllingPlan(budget_, view, range.start, range.end) / scale;
-        if (control == 0) return true;
-        const int64_t planned = linker.SumControlledPlans(budget_, view, range.start, range.end) / scale +
-                                PlannedBeside(linker, column, target.line, false);
-        const int64_t available = control - planned;
-        const int64_t left = newSum != oldSum ? available - newSum : available;
-        if (left >= 0) return true;
-        ShownSum pp1("pp1", left);
-        ShownSum pp2("pp2", control);
-        ShownSum shownAvailable("pp1", available);
-        rt::XMessBoxStr(kWarning, kControlExceeded, 0, 0, pp2.FD(), pp1.FD(), shownAvailable.FD());
-        return false;
-    } catch (const LinkStructureError& error) {
-        rt::XMessBoxStr(kLinkStructureTitle, error.what(), 0, 0);
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    ControlledBudgetLinker linker = MakeLinker();
+    const auto node = [this](std::deque<TFullBdjRec>& path) { tree_.ForEachPath_CopyKeys(path); };
+    const auto beside = [&](const TPeriod&) { return PlannedBeside(linker, column, target.line, false); };
+    // The stored sums carry 6 decimals; the cells the accounting currency's.
+    return ControlCovers(linker, budget_, node, data_.GetPeriodRange(column), beside, AmountScale(), oldSum, newSum);
 }
 
 void CFullBdj::EditCell(uint32_t column) {
@@ -186,7 +128,7 @@ void CFullBdj::EditCell(uint32_t column) {
 
 void CFullBdj::EditPlanCell(uint32_t column) {
     if (VisaForbids()) {
-        rt::XMessBoxStr(kWarning, kVisaForbids, 0, 0);
+        rt::XMessBoxStr(kPlanCheckTitle, kVisaForbids, 0, 0);
         return;
     }
     const std::optional<EditTarget> target = TargetOf(column);

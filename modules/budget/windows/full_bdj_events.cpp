@@ -10,7 +10,10 @@
 #include "full_bdj.h"
 #include "named_query.h"
 #include "report_engine.h"
+#include "total_line.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/quentar.h"
 #include "velta/abi/records.h"
 #include "velta/abi/system.h"
 #include "velta/abi/utf8.h"
@@ -21,6 +24,7 @@
 #include "velta/source_file.h"
 #include "velta/system_access.h"
 #include "velta/tables.h"
+#include "velta/window_helpers.h"
 #include "window_variables.h"
 
 namespace velta::budget {
@@ -70,6 +74,9 @@ constexpr int kHiddenCommands[] = {338, 322, 286, 319};
 constexpr int kFilterMenu = 1934;
 constexpr uint32_t kGrid = 0x9000001;
 constexpr int32_t kSlices = 2;
+constexpr int kScreenForm = 1471;
+constexpr uint32_t kPeriodCombo = 0x600000a;
+constexpr uint8_t kPeriodComboFlags = 0x02;
 rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
 constexpr char kLoadLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами=";
 constexpr char kRestLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое=";
@@ -215,14 +222,16 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
 }
 
 int CFullBdj::BindHeader() {
+    summary_.SetStr("Итого:");
     if (rt::g_meroWindow != nullptr) {
-        const std::pair<uint32_t, FieldHolder*> controls[] = {{0x600000a, &periodText_},  {0x6000064, &number_},
-                                                              {0x6000065, &journalCode_}, {0x6000066, &journalName_},
-                                                              {0x6000067, &addition_},    {0x6000068, &centreCode_},
+        const std::pair<uint32_t, FieldHolder*> controls[] = {{kPeriodCombo, &periodText_}, {0x6000064, &number_},
+                                                              {0x6000065, &journalCode_},   {0x6000066, &journalName_},
+                                                              {0x6000067, &addition_},      {0x6000068, &centreCode_},
                                                               {0x6000069, &centreName_}};
         for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
+        rt::SetFrameColumnValue(this, kGrid, kSummaryColumn, summary_.GetFD());
+        rt::SetFrameColumnValue(this, kGrid, kSecondSummaryColumn, summary1_.GetFD());
     }
-    summary_.SetStr("Итого:");
     try {
         ReadHeader();
     } catch (...) {  // the fields keep what was written before
@@ -255,11 +264,24 @@ void CFullBdj::OpenSums() {
         locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
         if (!locked_) readOnly_ = true;
     }
-    if (budget_ != 0) SetPeriodByDate(header_.GetDatStart());
+    startDate_ = budget_ != 0 ? header_.GetDatStart() : periodStart_.GetDateNum();
+    if (budget_ != 0) SetPeriodByDate(startDate_);
+    AttachPeriodCombo();
     BuildSums();
     CreateOutline();
     rest.Report();
     if (newBudget_) ProposeNumber();
+}
+
+// The period combo edits the window's combo date through the grouping of its main period type.
+void CFullBdj::AttachPeriodCombo() {
+    static rt::Proxy<decl::quentar::s_SetScreenForm_> s_SetScreenForm_;
+    static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<decl::brisel::f_cmbExtPerProc_> f_cmbExtPerProc_;
+    s_SetScreenForm_(kScreenForm);
+    decl::brisel::ExtPeriodComboBlock block{&startDate_, &periodGroup_, kPeriodComboFlags};
+    f_cmbAddUsrCombo_(0, kPeriodCombo, decl::kavune::AsComboProc(f_cmbExtPerProc_.Entry()), &block,
+                      static_cast<int>(sizeof block));
 }
 
 void CFullBdj::ProposeNumber() {

@@ -25,19 +25,6 @@ LocFDStr& LookupName() {
     return name;
 }
 
-uint8_t GroupOf(int32_t periodType) {
-    switch (periodType) {
-        case kPeriodQuarter:
-            return 10;
-        case kPeriodHalfYear:
-            return 20;
-        case kPeriodYear:
-            return 30;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 void CFullBdj::ReadHeader() {
@@ -71,7 +58,7 @@ void CFullBdj::ReadHeader() {
     } else {
         startDate_ = periodStart_.GetDateNum();
     }
-    periodGroup_ = GroupOf(mainPeriodType_);
+    periodGroup_ = PeriodGroupOf(mainPeriodType_);
     data_.SetPeriodSetup(header_.LoadPeriodTypes(), header_.GetPerTypP(), startDate_);
     data_.SetCurrency(header_.GetCurrency());
     structureType_ = header_.GetStrType();

@@ -10,6 +10,7 @@
 #include "velta/abi/procs/rumbel.h"
 #include "velta/controls.h"
 #include "velta/proc.h"
+#include "velta/text.h"
 
 namespace velta::budget {
 
@@ -19,7 +20,7 @@ using obligations::NamedQuery;
 using obligations::Statement;
 
 constexpr Statement kBudgetInfo = sql::Named("BdjInfo");
-constexpr Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceRead");
+constexpr Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceSel");
 constexpr Statement kStructureTemplate = sql::Named("Prm");
 constexpr int kDialogMode = 1;
 constexpr int kCentreCodeMode = 1;
@@ -27,7 +28,6 @@ constexpr uint32_t kNumberControl = 0x6000064;
 constexpr uint32_t kAdditionControl = 0x6000067;
 constexpr uint32_t kCentreCodeControl = 0x6000068;
 constexpr uint32_t kCentreNameControl = 0x6000069;
-constexpr int32_t kTextSize = 255;
 constexpr int32_t kLookupSize = 50;
 
 // The budget's stored placements; empty when they cannot be read.
@@ -67,8 +67,8 @@ void CFullBdj::EditHeader() {
     RcvPlaceMap places;
     if (budget_ != 0) {
         LocFDLong budgetRcd("Bdj_Rcd");
-        LocFDStr storedNumber("Bdj_Nmr", kTextSize);
-        LocFDStr storedAddition("Bdj_Add", kTextSize);
+        LocFDStr storedNumber("Bdj_Nmr", CSelvanCEdt::kNumberChars);
+        LocFDStr storedAddition("Bdj_Add", CSelvanCEdt::kAdditionChars);
         LocFDLong storedTemplate("Bdj_Tmpl");
         LocFDShort storedCentre("Bdj_CO");
         LocFDLong storedStructureTemplate("BdjStr_Tmpl");
@@ -90,29 +90,32 @@ void CFullBdj::EditHeader() {
         structureTemplate = ReadStructureTemplate(structure_);
         for (const auto& [receiver, placed] : placements_) places[receiver] = {placed.first, placed.second};
     }
-    CSelvanCEdt editor(structure_, budget_, number, addition, kCardEditorForm, 1);
+    char numberText[TextBytes(CSelvanCEdt::kNumberChars)] = {};
+    char additionText[TextBytes(CSelvanCEdt::kAdditionChars)] = {};
+    rt::XStrCopy(numberText, number.c_str(), sizeof numberText);
+    rt::XStrCopy(additionText, addition.c_str(), sizeof additionText);
+    CSelvanCEdt editor(structure_, budget_, numberText, additionText, kCardForm);
     editor.SetPerTyp(mainPeriodType_);
     editor.SetRcvPlaces(places);
     editor.SetRcvLevels(levels_);
     editor.SetStrTmpl(structureTemplate);
-    editor.SetTmpl(template_);
+    editor.SetTemplate(template_);
     editor.SetEdtFlag(centre);
     editor.SetBdjRcd(structure_);
-    editor.SetBudget(budget_);
     editor.SetCnBdj(controller);
     editor.SetWindowCall();
-    // A read-only window shows the card and takes nothing back: the values would be saved later by the
-    // closing question or a print.
+    // A read-only window takes nothing back: the values would be saved later by the closing question or
+    // a print. The read-only card answers as cancelled.
     if (readOnly_) editor.SetReadOnly();
-    if (editor.Run(kDialogMode) != kEventOk || readOnly_) return;
-    TakeOverHeader(editor, number, addition);
+    if (editor.Run(kDialogMode) != kEventOk) return;
+    TakeOverHeader(editor, numberText, additionText);
 }
 
-void CFullBdj::TakeOverHeader(CSelvanCEdt& editor, const std::string& number, const std::string& addition) {
+void CFullBdj::TakeOverHeader(CSelvanCEdt& editor, const char* number, const char* addition) {
     static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
     template_ = editor.GetCvBdj();
-    number_.SetStr(number.c_str());
-    addition_.SetStr(addition.c_str());
+    number_.SetStr(number);
+    addition_.SetStr(addition);
     respCentre_ = editor.GetEdtFlag();
     controlBudget_ = editor.GetCnBdj();
     headerChanged_ = true;

@@ -6,6 +6,7 @@
 #include "budget_tables.h"
 #include "cell_edit.h"
 #include "full_bdj.h"
+#include "outline_codes.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 #include "velta/text.h"
@@ -19,7 +20,6 @@ namespace {
 namespace kavune = decl::kavune;
 
 constexpr uint32_t kGrid = 0x9000001;
-constexpr int32_t kMarkedLine = 112;
 constexpr char kOutlineBase[] = "BdjOutline";
 constexpr int32_t kNegativeKind = 2;
 constexpr int32_t kLeafIcon = 0;
@@ -47,7 +47,7 @@ int OutlineProc(int code, kavune::OutlineNode* node) {
 
 int32_t CFullBdj::OutlineCallback(int32_t message, kavune::OutlineNode* argument) {
     const int32_t answer = tree_.ProcessOutlineMessage(message, argument);
-    if (message != kMarkedLine || !displayFilter_) return answer;
+    if (message != kOtlIsHidden || !displayFilter_) return answer;
     return builder_.Marks().contains(tree_.PathKey().first) ? 1 : 0;
 }
 

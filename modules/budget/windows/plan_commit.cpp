@@ -2,6 +2,7 @@
 
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -28,6 +29,7 @@ struct CellStatements {
     Statement insert;
     Statement update;
     Statement erase;
+    Statement analytic;
 };
 
 constexpr const char* kAllParams[] = {"Bdj_Rcd", "BdjP_DateB", "BdjP_DateE", "BdjCh_Rcd", "BdjP_Sm", "BdjP_Add"};
@@ -40,14 +42,16 @@ const CellStatements kPlanCells = {&g_bdjParamTable,
                                    sql::Named("DSRLst"),
                                    sql::Named("BdjParamIns"),
                                    sql::Named("BdjParamEdt"),
-                                   sql::Named("BdjParamDel")};
+                                   sql::Named("BdjParamDel"),
+                                   sql::Named("BdjParamAnl")};
 const CellStatements kBalanceCells = {&g_bdjPSldTable,
                                       &g_bdjPSld,
                                       kBalanceKey,
                                       sql::Under("DSRLst", "DSRLstSld"),
                                       sql::Under("BdjParamIns", "BdjPSldIns"),
                                       sql::Under("BdjParamEdt", "BdjPSldEdt"),
-                                      sql::Under("BdjParamDel", "BdjPSldDel")};
+                                      sql::Under("BdjParamDel", "BdjPSldDel"),
+                                      sql::Under("BdjParamAnl", "BdjPSldAnl")};
 
 MeroFD* Field(const CellStatements& cells, const char* name) { return FieldOf(*cells.table, name); }
 
@@ -85,7 +89,12 @@ bool WriteCell(const CellStatements& cells, int32_t budget, const PlanEdit& edit
 
     record.sm = edit.sum - adjusted;
     if (record.sm == 0) return !ownRow || Run(cells, cells.erase, cells.key);
-    return Run(cells, ownRow ? cells.update : cells.insert, kAllParams);
+    if (!Run(cells, ownRow ? cells.update : cells.insert, kAllParams)) return false;
+    if (edit.analytic == 0) return true;
+    record.anl = edit.analytic;
+    std::vector<const char*> params(cells.key.begin(), cells.key.end());
+    params.push_back("BdjP_Anl");
+    return Run(cells, cells.analytic, params);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ struct PlanEdit {
     TDateRec end;
     int32_t line;  // BdjCh_Rcd
     std::string note;
-    int64_t sum;  // 6 decimals; 0 clears the cell
+    int64_t sum;           // 6 decimals; 0 clears the cell
+    int64_t analytic = 0;  // the own row's analytic card item (BdjP_Anl); 0 keeps the stored one
 };
 
 // Writes one cell into the caller's write transaction; false when a statement failed (it reported

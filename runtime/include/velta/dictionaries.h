@@ -2,6 +2,7 @@
 // data fields. A dictionary is a static array { next, header (kind 0x0F), entries..., nullptr }.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "velta/abi/fd.h"
@@ -41,9 +42,14 @@ void PicClearDataFldsList(PIC* const* dictionaries);
 // (an import's layout is bound for its run: the next run matches its own anew).
 class DictionaryFill {
 public:
-    explicit DictionaryFill(PIC* dictionary);
-    // Clears the data fields and fills those that have a descriptor: a field the descriptors lack
-    // reads as empty, never as the previous record's value.
+    // What a field keeps at a fill when no other descriptor has its name (the platform may answer
+    // with the field itself, when a record is read straight into it).
+    enum class Unfilled : uint8_t {
+        kCleared,  // empty, never the previous record's value
+        kKept,     // its value as it stands: what the file or the script put there
+    };
+    explicit DictionaryFill(PIC* dictionary, Unfilled unfilled = Unfilled::kCleared);
+    // Fills the data fields that have a descriptor, after clearing all of them for kCleared.
     void operator()() const;
 
 private:
@@ -52,6 +58,7 @@ private:
         const MeroFD* from;
     };
     PIC* dictionary_;
+    Unfilled unfilled_;
     std::vector<Source> sources_;
 };
 

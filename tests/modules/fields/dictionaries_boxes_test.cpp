@@ -5,6 +5,7 @@
 
 #include "field_fixture.h"
 #include "maltorn/boxes.h"
+#include "marker_exports.h"
 #include "platform/platform.h"
 #include "velta/abi/procs/quentar.h"
 #include "veltahost/scenario.h"
@@ -57,6 +58,33 @@ TEST_F(DictionariesAndBoxes, StartUpLinksTheFramesDictionariesInOrder) {
     const FdHead* amount = Call<test_fields::FindFDT>("Amount", "a.cpp", 1);
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(static_cast<const MeroFD*>(amount)->decimals, 2);  // _TF_BAS's, linked first
+}
+
+// TestFields and TestMarker both link an Amount: each module's lookup answers its own, whichever
+// linked first; a name only the other carries is the other's; the host's own lookup keeps link order.
+TEST_F(DictionariesAndBoxes, EachModuleFindsItsOwnFieldOfANameTwoModulesCarry) {
+    ASSERT_EQ(Host().loader().Load("TestMarker"), 1);
+    const FdHead* markerAmount = Call<decl::test_marker::f_OwnAmount_>();
+    const FdHead* fieldsAmount = Call<test_fields::FindFDT>("Amount", "a.cpp", 1);
+    const FdHead* fieldsName = Call<test_fields::FindFDT>("Name", "a.cpp", 2);
+    ASSERT_NE(fieldsAmount, nullptr);
+    ASSERT_NE(fieldsName, nullptr);
+    struct Case {
+        const char* asker;
+        const FdHead* found;
+        const FdHead* expected;
+    };
+    const Case cases[] = {
+        {"TestFields, linked first", fieldsAmount, Host().platform().dictionaries().Find("_TF_BAS", "Amount")},
+        {"TestMarker, linked last", Call<decl::test_marker::f_FindField_>("Amount"), markerAmount},
+        {"TestMarker, TestFields' name", Call<decl::test_marker::f_FindField_>("Name"), fieldsName},
+        {"the host", Host().platform().dictionaries().Find("Amount"), fieldsAmount},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.asker;
+    EXPECT_NE(fieldsAmount, markerAmount);
+
+    EXPECT_EQ(Host().loader().Unload("TestMarker"), 1);
+    EXPECT_EQ(Call<test_fields::FindFDT>("Amount", "a.cpp", 3), fieldsAmount);
 }
 
 TEST_F(DictionariesAndBoxes, DuplicateDictionaryStopsTheLinkWithTheMessageInTheUsersLanguage) {
@@ -118,6 +146,29 @@ TEST_F(DictionariesAndBoxes, AKeptFillReadsTheValuesItMatchedAndANewMatchFindsAD
     Call<test_fields::f_FillMatched_>();
     EXPECT_EQ(valueOf(amount), 275);
     Host().platform().dictionaries().Forget("TestLate");
+    // The module's fields as the other cases find them, should its library stay loaded.
+    *static_cast<int64_t*>(bas.storage) = 150;
+    *static_cast<int32_t*>(only.storage) = 5;
+}
+
+// A run whose records are read straight into its linked layout keeps what a field holds when the
+// fill finds that field itself; the fields it matched elsewhere are filled all the same.
+TEST_F(DictionariesAndBoxes, AFillKeepingItsFieldsLeavesAFieldThatResolvesToItselfAsItStands) {
+    FdHead* const* copy = Call<test_fields::f_CopyDictionary_>();
+    auto& only = *static_cast<MeroFD*>(copy[0]);
+    const auto& amount = *static_cast<const MeroFD*>(copy[1]);
+    auto& bas = *static_cast<MeroFD*>(Call<test_fields::FindFDT>("Amount", "a.cpp", 1));
+
+    Call<test_fields::f_MatchCopyKeeping_>();
+    for (const int32_t read : {7, 9}) {
+        SCOPED_TRACE(read);
+        *static_cast<int32_t*>(only.storage) = read;
+        *static_cast<int64_t*>(bas.storage) = 100 + read;
+        Call<test_fields::f_FillMatched_>();
+        EXPECT_EQ(*static_cast<const int32_t*>(only.storage), read);
+        EXPECT_EQ(*static_cast<const int64_t*>(amount.storage), 100 + read);
+        EXPECT_EQ(amount.decimals, 2);
+    }
     // The module's fields as the other cases find them, should its library stay loaded.
     *static_cast<int64_t*>(bas.storage) = 150;
     *static_cast<int32_t*>(only.storage) = 5;

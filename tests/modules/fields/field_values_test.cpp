@@ -1,5 +1,6 @@
 // Field values through the run time: sizes and classes, assignment between types, exact addition
 // and division, the set test, and the stack check at shut-down.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,10 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
         {"sum to text", kTypeText, 10, 0, kTypeSum, 0, 3, [](Field& f) { f.Set(int64_t{12345}); }, "12.345"},
         {"text cut by characters", kTypeText, 5, 0, kTypeText, 20, 0, [](Field& f) { f.SetText("Жёлтый цвет"); },
          "Жёлты"},
+        {"text read up to its own length", kTypeText, 10, 0, kTypeText, 3, 0, [](Field& f) { f.SetText("Жёлтый"); },
+         "Жёл"},
+        {"text without a terminator in its storage", kTypeText, 10, 0, kTypeText, 2, 0,
+         [](Field& f) { std::fill(f.storage.begin(), f.storage.end(), 'a'); }, "aa"},
         {"text to raw", kTypeBytes, 4, 0, kTypeText, 10, 0, [](Field& f) { f.SetText("ab"); }, "61620000"},
         {"text number to sum", kTypeSum, 0, 2, kTypeText, 10, 0, [](Field& f) { f.SetText(" 12.50 "); }, "1250"},
         {"sum rounds into an integer", kTypeInt32, 0, 0, kTypeSum, 0, 2, [](Field& f) { f.Set(int64_t{150}); }, "2"},

@@ -16,12 +16,14 @@ namespace velta::test {
 
 class MolvexTest : public HostTest {
 protected:
-    void Start(bool developer = true) {
+    // `loadedBefore` are loaded ahead of Molvex, so their dictionaries are linked first.
+    void Start(bool developer = true, const std::vector<std::string>& loadedBefore = {}) {
         host::HostConfig config = TestConfig();
         config.moduleDir = BinaryDir() / "modules";
         config.developer = developer;
         StartHost(config);
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        for (const std::string& module : loadedBefore) ASSERT_EQ(Host().loader().Load(module), 1) << module;
         ASSERT_EQ(Host().loader().Load("Molvex"), 1);
     }
 

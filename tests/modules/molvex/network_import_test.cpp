@@ -20,7 +20,7 @@ constexpr const char* kColumns =
 class NetworkImportTest : public MolvexTest {
 protected:
     void SetUp() override {
-        Start();
+        Start(true, ModulesLoadedBefore());
         Host().systemInfo().multiSite = 1;
         Host().systemInfo().site = 3;
         // Organisation 5 is referred to by an estimate row; 6 by nothing.
@@ -32,6 +32,8 @@ protected:
             " (6, 0, 77, '0125', '000077', '2020-01-01', '1876-12-31');"
             "INSERT INTO KshDet (KshDet_Rcd, KshDet_OrgRcd) VALUES (1, 5)");
     }
+
+    virtual std::vector<std::string> ModulesLoadedBefore() const { return {}; }
 
     // Columns: KPOL;KVK;EDRPOU;KRK;UDK;VDK;NM;DTBEG
     int Run(const std::vector<std::string>& lines, uint8_t mode = 0) {
@@ -115,6 +117,27 @@ TEST_F(NetworkImportTest, TheReplaceModeDeletesOnlyOrganisationsNothingRefersTo)
     EXPECT_EQ(Run({"42;0125;12345678;42;1;1;Replaced;"}, 1), 1);
     EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_Nm FROM KshOrg ORDER BY KshOrg_Rcd", 2),
               std::vector<std::string>{"5|Replaced"});
+}
+
+// Quilmar carries _KSHFIMP too; loaded before Molvex, its layout is linked first. The file's values
+// still go to Molvex's own fields, which its import reads, and none to Quilmar's.
+class NetworkImportBehindQuilmarTest : public NetworkImportTest {
+protected:
+    std::vector<std::string> ModulesLoadedBefore() const override { return {"Quilmar"}; }
+};
+
+TEST_F(NetworkImportBehindQuilmarTest, EveryRecordReachesMolvexsOwnLayout) {
+    EXPECT_EQ(Run({"130;0125;12345678;43;12;7;First;", "131;0125;55555555;44;1;1;Second;20260301"}), 1);
+    EXPECT_EQ(ImportProtocol(), std::vector<std::string>{"import total: 2 records imported"});
+    EXPECT_EQ(Rows("SELECT KshOrg_Rcd, KshOrg_KPOL, KshOrg_EDRPOU, KshOrg_KRK, KshOrg_DKU, KshOrg_Nm FROM KshOrg"
+                   " WHERE KshOrg_Rcd > 6 ORDER BY KshOrg_Rcd",
+                   6),
+              (std::vector<std::string>{"7|130|12345678|43|1207|First", "8|131|55555555|44|101|Second"}));
+    EXPECT_EQ(Rows("SELECT KshOrg_DtBeg FROM KshOrg WHERE KshOrg_Rcd = 8", 1), std::vector<std::string>{"2026-03-01"});
+    const auto* quilmarName =
+        static_cast<const MeroFD*>(Host().platform().dictionaries().Find("_KSHFIMP", "IMPFIRM_Nm"));
+    ASSERT_NE(quilmarName, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(quilmarName->storage), "");
 }
 
 }  // namespace

@@ -104,6 +104,24 @@ TEST_F(AnalyticCardSearchTest, AFilterAboveTheCardsLevelsLeavesTheSearchAlone) {
     EXPECT_NE(Call<cards::f_AnlFindNext_>(0, &level), 0);
 }
 
+// Items deleted between two calls are not found; every other match is found once.
+TEST_F(AnalyticCardSearchTest, ItemsDeletedBetweenTwoCallsAreNotFound) {
+    char pattern[kWidth] = "ab";
+    uint8_t level = 0;
+    const int64_t first = Call<cards::f_AnlFindFirst_>(0, pattern, kWidth, kName, uint8_t{0}, uint8_t{0}, &level);
+    ASSERT_EQ(level, 1);
+    for (const uint64_t rcd : {901, 902, 904}) {
+        if (static_cast<int64_t>(rcd) != first) {
+            ASSERT_EQ(Call<cards::f_AnlDelete_>(0, rcd, uint8_t{1}), 1);
+        }
+    }
+    ASSERT_EQ(Call<cards::f_AnlDelete_>(0, uint64_t{912}, uint8_t{2}), 1);
+    std::vector<uint64_t> rest;
+    for (int64_t hit = Call<cards::f_AnlFindNext_>(0, &level); hit != 0; hit = Call<cards::f_AnlFindNext_>(0, &level))
+        rest.push_back(static_cast<uint64_t>(hit));
+    EXPECT_EQ(rest, (std::vector<uint64_t>{911, 921}));
+}
+
 // Card 5 loaded whole; the item's uses are added per case.
 class AnalyticCardUsageTest : public AnalyticCardsTest {
 protected:

@@ -63,6 +63,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlDelete_, int32_t(int32_t slot, uint64_
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlPathText_, int64_t(int32_t slot, uint64_t rcd, char* text, int32_t width));
 // The number of the record FindAncestor answers (0 for the empty one).
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlFindAncestor_, int64_t(int32_t slot, uint64_t rcd, uint8_t level));
+// The item editor opened on the item's path: 1 when it was shown, 0 when not, -1 without an engine.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlEdit_, int32_t(int32_t slot, uint64_t rcd));
 
 // InsertCrt over a path written "rcd/reference/code" per level from level 1, joined by '|'; the
 // path as InsertCrt leaves it, "rcd/reference/code/name" per level, goes to `out`.

@@ -200,6 +200,12 @@ int64_t FindAncestor(int32_t slot, uint64_t rcd, uint8_t level) {
     return engine == nullptr ? -1 : static_cast<int64_t>(engine->FindAncestor(rcd, level).rcd);
 }
 
+int32_t Edit(int32_t slot, uint64_t rcd) {
+    cards::CAnlCrdSimply* engine = Engine(slot);
+    if (engine == nullptr) return -1;
+    return engine->Edit(rcd) ? 1 : 0;
+}
+
 int32_t CacheRow(int64_t rcd, char* code, char* name, int32_t width) {
     if (!cards::OpenXAnlCache()) return 0;
     rt::XSelectIndex(&cards::g_xAnlCacheTable, cards::kByRcd);
@@ -543,6 +549,7 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlDelete_>(Delete),
         ExportOf<exports::f_AnlPathText_>(PathText),
         ExportOf<exports::f_AnlFindAncestor_>(FindAncestor),
+        ExportOf<exports::f_AnlEdit_>(Edit),
         ExportOf<exports::f_AnlInsertCrt_>(InsertCrt),
         ExportOf<exports::f_AnlMarkPending_>(MarkPending),
         ExportOf<exports::f_AnlFindFirst_>(FindFirst),

@@ -27,6 +27,7 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/crc32.h"
+#include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
@@ -351,6 +352,53 @@ TEST_F(AnalyticCardTreeTest, AnItemsPathAndAncestorsComeFromTheLoadedLevels) {
     for (const Ancestor& a : ancestors) {
         SCOPED_TRACE(std::to_string(a.rcd) + " " + std::to_string(a.level));
         EXPECT_EQ(Call<cards::f_AnlFindAncestor_>(0, a.rcd, a.level), a.found);
+    }
+}
+
+// The dictionaries know every object: its code is "K" and its reference. The editor reads the
+// objects of its levels in level order: "kind:reference" each.
+std::string g_objectsRead;
+int ReadObjectByReference(int16_t kind, int32_t* reference, MeroFD* code, MeroFD* name, int, int) {
+    g_objectsRead += (g_objectsRead.empty() ? "" : " ") + std::to_string(kind) + ":" + std::to_string(*reference);
+    host::WriteTextField(code, "K" + std::to_string(*reference));
+    host::WriteTextField(name, "Object " + std::to_string(*reference));
+    return 1;
+}
+
+// The editor gets each level of the card with the reference of the path's item on it, 0 where the
+// path skips the level; a path cut above a found item opens nothing.
+TEST_F(AnalyticCardTreeTest, TheItemEditorShowsAnItemsPath) {
+    Host().linker().HostModule("HADREL").Replace<decl::hadrel::f_XReadAnlNm_>(ReadObjectByReference);
+    struct Case {
+        uint64_t rcd;
+        const char* read;          // nullptr: the editor is not opened
+        const char* currentLevel;  // the row it opens on: the first without an item, else the last
+        const char* currentCode;
+        bool cutAbove = false;  // item 201 deleted first
+    };
+    const Case cases[] = {
+        {301, "10:1 20:11 30:21", "Договір", "K21"},
+        {201, "10:1 20:11", "Договір", ""},
+        {999, "", "Фонд", ""},
+        {0, nullptr, nullptr, nullptr},
+        {301, nullptr, nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rcd) + (c.cutAbove ? " cut" : ""));
+        if (c.cutAbove) {
+            ASSERT_EQ(Call<cards::f_AnlDelete_>(0, uint64_t{201}, uint8_t{2}), 1);
+        }
+        g_objectsRead.clear();
+        if (c.read != nullptr) {
+            Host().windows().script().Expect("grid", "hidden").ExpectText("level", c.currentLevel);
+            Host().windows().script().ExpectText("code", c.currentCode).Press(kEventEsc);
+        }
+        EXPECT_EQ(Call<cards::f_AnlEdit_>(0, c.rcd), c.read != nullptr ? 1 : 0);
+        EXPECT_EQ(g_objectsRead, c.read != nullptr ? c.read : "");
+        const auto notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "form FIN\\wXAnlEdt opened"), c.read != nullptr ? 1 : 0);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        Host().transcript().Clear();
     }
 }
 

@@ -3,10 +3,13 @@
 // the data loader.
 #include <zlib.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/budget_fixtures.h"
+#include "full_bdj_routines.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
@@ -117,6 +120,24 @@ void BudgetFixtures::ReadBackMatchesTheOracle(int32_t columns) {
     EXPECT_EQ(Call<test_quilmar_windows::f_LoaderFacts_>(budget.budget, +fact, &read), 1);
     EXPECT_EQ(read.facts, budget.facts);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The window's tree reads each level's elements from the dictionary of its kind: every leaf of the
+// fixture's levels, funds included, is an element of its level.
+TEST_F(BudgetFixtures, EachLevelOfTheBudgetBuildsItsTreeLevel) {
+    BudgetFixtureShape shape;
+    shape.levels = {{fixtures::kKindFund, 3, 1}, {fixtures::kKindKekv, 4, 1}, {1001, 5, 1}};
+    shape.start = values::MakeDate(1, 4, 2024);
+    fixtures::BudgetFixture budget;
+    ASSERT_EQ(fixtures::WriteBudgetFixture(Database(), shape, budget), "");
+    char text[4096] = {};
+    ASSERT_EQ(Call<decl::test_quilmar_full_bdj::f_FullBdjTree_>(budget.structure, 0, text, uint32_t{sizeof text}), 1);
+    // A line per level, its elements each with "[", then the link rules and the receivers.
+    std::vector<size_t> elements;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line) && !line.starts_with("rule") && !line.starts_with("rcv");)
+        elements.push_back(static_cast<size_t>(std::count(line.begin(), line.end(), '[')));
+    EXPECT_EQ(elements, (std::vector<size_t>{3, 4, 5})) << text;
 }
 
 TEST_F(BudgetFixtures, OneSeedGivesOneDatabase) {

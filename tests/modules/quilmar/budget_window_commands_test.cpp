@@ -114,11 +114,10 @@ TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {
     auto& cargo = Host().moduleState().reportCargo();
     cargo[67] = 3;
     auto* list = &pairs;
-    constexpr size_t kPointerBytes = sizeof(void*);
-    std::memcpy(cargo.data() + 68, &list, kPointerBytes);
+    std::memcpy(cargo.data() + 68, &list, sizeof(void*));
     Script().Press(1949).Press(1947).Close();
     Run();
-    std::memset(cargo.data() + 68, 0, kPointerBytes);
+    std::memset(cargo.data() + 68, 0, sizeof(void*));
     EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{700, 5}}));
     EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM sqlite_master WHERE name = 'BdjXML'", 1),
               std::vector<std::string>{"0"})
@@ -175,7 +174,7 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
 
 // The card editor shows the stored header; accepted, the window's fields take its values and the save
 // writes them; cancelled, nothing changes. A read-only window shows the card read-only and takes
-// nothing back, so that closing it asks nothing.
+// nothing typed into it back, so that closing it asks nothing.
 TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
     struct Case {
         const char* what;
@@ -194,9 +193,7 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
          [](host::UiScript& s) { s.Press(1201).Type("number", "702").Press(kEventOk).Press(316); }, "702||3"},
         {"cancelled", 2, [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventEsc); }, "700||3"},
         {"read-only", 1,
-         [](host::UiScript& s) {
-             s.Press(1201).Expect("number", "disabled").Press(kEventOk).ExpectText("number", "700");
-         },
+         [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventOk).ExpectText("number", "700"); },
          "700||3"},
     };
     for (const Case& c : cases) {

@@ -112,6 +112,9 @@ int32_t DriveFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int
         } else if (verb == "hidden") {
             decl::kavune::OutlineNode node;
             written += "hidden " + std::to_string(window.Tree().ProcessOutlineMessage(bdj::kOtlIsHidden, &node)) + "\n";
+        } else if (verb == "marked") {
+            decl::kavune::OutlineNode node;
+            written += "marked " + std::to_string(window.OutlineCallback(bdj::kOtlIsHidden, &node)) + "\n";
         } else if (verb == "at") {
             written += "at " + std::to_string(static_cast<int32_t>(window.Tree().PathKey().first)) + "\n";
         } else if (verb == "total") {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "budget_stations.h"
 #include "budget_window_routines.h"
 #include "child_process.h"
 #include "core/linker.h"
@@ -228,6 +229,33 @@ TEST_F(BudgetWindow, ItsFormShowsTheCursorsLineAndTheTotalsBeforeAndAfterAnEdit)
               1);
 }
 
+// The total line is captioned, and the period combo shows the period of the structure's main type
+// that holds the budget's start: a text naming no such period puts it back, one of the year's
+// periods picked becomes the one it holds.
+TEST_F(BudgetWindow, ItsFormCaptionsTheTotalLineAndItsPeriodComboFollowsTheMainPeriodType) {
+    struct Case {
+        int32_t horizon;
+        const char* shown;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {101, "01.04.2024 - 30.04.2024", "01.12.2024 - 31.12.2024"},
+        {102, "01.04.2024 - 30.06.2024", "01.07.2024 - 30.09.2024"},
+        {103, "01.01.2024 - 30.06.2024", "01.07.2024 - 31.12.2024"},
+        {104, "01.01.2024 - 31.12.2024", "01.01.2024 - 31.12.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizon);
+        Database().Execute("DELETE FROM BdjStr; DELETE FROM BdjStrRcv");
+        Structure(5, c.horizon);
+        Script().ExpectCell("0x6000002", "Итого:", true).Type("period", "01.05.2024 - 31.05.2025");
+        Script().ExpectText("period", c.shown).Pick("period", c.picked).Type("period", "x");
+        Script().ExpectText("period", c.picked).Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+}
+
 // What the form does not show fails the script, each with what it shows instead.
 TEST_F(BudgetWindow, ItsFormFailsTheScriptOnCellsAndLinesItDoesNotShow) {
     Script().Line("1/1").ExpectCell("0x6000191", "1.00").ExpectCell("0x6000999", "1.00");
@@ -278,6 +306,19 @@ TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
     const Session session = Open(700, "line 1 2;at;event 351;at;event 1516;at;event 1515;at;line 1;event 351;at");
     const std::string at = "at " + Line(1, 11) + "\n";
     EXPECT_EQ(session.text, at + at + at + at + "at " + fund + "\n");
+}
+
+// With the display filter on, the outline's question whether a line is marked answers 1 for the lines
+// of the user's filter view only; with it off, for none.
+TEST_F(BudgetWindow, WithTheDisplayFilterOnOnlyTheLinesOfTheFilterViewAreMarked) {
+    Database().Execute("INSERT INTO BdjNst (Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC) VALUES (700, " +
+                       std::to_string(kUser) +
+                       ", 5, 0); INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES "
+                       "(1, 5, 700, " +
+                       Line(1, 10) + ")");
+    const Session session =
+        Open(700, "line 1 1;marked;line 1 2;marked;event 393;line 1 1;marked;line 1 2;marked;line 1;marked");
+    EXPECT_EQ(session.text, "marked 0\nmarked 0\nmarked 1\nmarked 0\nmarked 0\n");
 }
 
 // Budget 800 (a year of months) controls 701 and 702; it plans 1000.00 on the line in March, 701 600.00.
@@ -350,36 +391,15 @@ namespace {
 
 namespace testing = storage::testing;
 
-enum StationSignal : int64_t { kSeeded = 1, kHolding = 2, kGo = 3 };
+using budget_stations::kGo;
+using budget_stations::kHolding;
+using budget_stations::kSeeded;
 
-// Station 2 plans 600.00 for 701 in March in a write transaction it holds until told to go, and commits
-// a moment later, while station 1's check of 702 waits for it.
 int PlanAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
-    db.Execute("BEGIN IMMEDIATE");
-    db.Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (701, " +
-               Line(1, 10) + ", '2024-03-01', '2024-03-31', 600000000, 0)");
-    parent.Send(kHolding);
-    parent.Receive();  // go
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db.Execute("COMMIT");
-    return 0;
+    return budget_stations::PlanAsStation2(std::move(config), parent, 701, Line(1, 10));
 }
-
-// Station 2 holds the record lock of budget 700 until told.
 int LockBudgetAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
-    auto lock = reinterpret_cast<decl::test_quilmar_window::f_LockBudget_::Signature*>(
-        host.linker().Find("TestQuilmarRoutines", "f_LockBudget_"));
-    parent.Send(lock(700) != 0 ? int64_t{kHolding} : 0);
-    parent.Receive();  // release
-    return 0;
+    return budget_stations::LockBudgetAsStation2(std::move(config), parent, 700);
 }
 
 class ControlledBudgetStations : public ControlledBudgetWindow {

@@ -1,15 +1,18 @@
 // The seven import layouts held against a transcription of their tables (budget_layouts.tsv: layout,
 // field, caption, type, length, decimals; a table's length is its field count): the names in order
 // with their captions and types, every name found through the environment once the module is linked,
-// and every value empty after clearing.
+// every value empty after clearing, and the four layouts Tervane and Molvex carry too the same in
+// each module, over each module's own storage.
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/loader.h"
 #include "quilmar_fixture.h"
 #include "routines_exports.h"
+#include "storage/schema_files.h"
 #include "velta/abi/fd.h"
 
 namespace velta::test {
@@ -121,6 +124,42 @@ TEST_F(BudgetLayouts, NamesAreFoundThroughTheEnvironment) {
             const FdHead* found = Host().platform().dictionaries().Find(layout.c_str(), name.c_str());
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(Described(found), line);
+        }
+    }
+}
+
+// The dictionary of that name a module linked; null when it linked none.
+PIC* LinkedLayout(const host::DictionaryRegistry& dictionaries, const std::string& module, const char* name) {
+    for (PIC* dictionary : dictionaries.LinkedOf(module))
+        if (std::strcmp(dictionary[1]->name, name) == 0) return dictionary;
+    return nullptr;
+}
+
+TEST_F(BudgetLayouts, TervaneAndMolvexLinkTheSameDefinitionsOverTheirOwnStorage) {
+    Start();
+    storage::CreateSchemaTables(Host().platform().baseService().Catalogue().WorkConnection(),
+                                Host().config().resourceDir / "schema");
+    ASSERT_EQ(Host().loader().Load("Tervane"), 1);
+    ASSERT_EQ(Host().loader().Load("Molvex"), 1);
+    const struct {
+        const char* module;
+        const char* layout;
+    } carried[] = {{"TERVANE", "_KSH_IMP"}, {"MOLVEX", "_KSH_IMP"}, {"MOLVEX", "_KSHFIMP"}};
+    for (const auto& c : carried) {
+        SCOPED_TRACE(std::string(c.module) + " " + c.layout);
+        PIC* ours = LinkedLayout(Host().platform().dictionaries(), "Quilmar", c.layout);
+        PIC* theirs = LinkedLayout(Host().platform().dictionaries(), c.module, c.layout);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        const std::vector<const FdHead*> ourEntries = Entries(ours);
+        const std::vector<const FdHead*> theirEntries = Entries(theirs);
+        ASSERT_EQ(theirEntries.size(), ourEntries.size());
+        for (size_t i = 0; i < ourEntries.size(); ++i) {
+            EXPECT_EQ(Described(theirEntries[i]), Described(ourEntries[i]));
+            if (ourEntries[i]->kind == kFdTable) continue;
+            EXPECT_NE(static_cast<const MeroFD*>(theirEntries[i])->storage,
+                      static_cast<const MeroFD*>(ourEntries[i])->storage)
+                << ourEntries[i]->name;
         }
     }
 }

@@ -1,6 +1,6 @@
-// Quilmar's frame: no StartVelta and no export registration, its seven layouts linked and its twelve
-// bases opened at load, the kernel's commands on the bases, a clean unload, a window system that
-// cannot be bound, and the 27 dictionaries of its chain.
+// Quilmar's frame: no StartVelta and no export registration, its seven layouts linked and its
+// fourteen bases opened at load (which makes the visa tables), the kernel's commands on the bases, a
+// clean unload, a window system that cannot be bound, and the 27 dictionaries of its chain.
 #include <string>
 #include <vector>
 
@@ -10,11 +10,11 @@
 namespace velta::test {
 namespace {
 
-const std::vector<std::string> kDelayedBases = {"Bdj",        "BdjStr",      "BdjStrRcv", "BdjStrSchD",
-                                                "BdjStrSchK", "BdjStrSchPr", "BdjParam",  "BdjAcc",
-                                                "BdjAccVd",   "BdjNst",      "BdjPSld"};
+const std::vector<std::string> kDelayedBases = {
+    "Bdj",    "BdjStr",   "BdjStrRcv", "BdjStrSchD", "BdjStrSchK",    "BdjStrSchPr", "BdjParam",
+    "BdjAcc", "BdjAccVd", "BdjNst",    "BdjPSld",    "BdjVisaDepend", "BdjVisaMarks"};
 
-// The kernel's table calls of the twelve bases with the argument, as opening or closing makes them.
+// The kernel's table calls of the fourteen bases with the argument, as opening or closing makes them.
 std::vector<std::string> BaseCalls(bool open, int argument) {
     const std::string tail = ", " + std::to_string(argument) + ", \"Quilmar\")";
     std::vector<std::string> calls;
@@ -44,7 +44,17 @@ TEST_F(QuilmarTest, LoadsWithoutStartEntryOrExportsLinkingItsLayoutsThenOpeningI
     prefixes.push_back("env.LinkDictionary");
     EXPECT_EQ(CallsOfAny(prefixes), expected);
     EXPECT_TRUE(CallsOf("env.LinkModule").empty());
-    EXPECT_EQ(Service().OpenTablesOf(BinaryDir() / "modules" / "Quilmar.so").size(), 12u);
+    EXPECT_EQ(Service().OpenTablesOf(BinaryDir() / "modules" / "Quilmar.so").size(), 14u);
+}
+
+// The plan edit's visa check reads them by a statement alone: without them it cannot run.
+TEST_F(QuilmarTest, LoadingMakesTheVisaTablesWithAllTheirColumns) {
+    Start();
+    storage::Connection& database = Service().Catalogue().WorkConnection();
+    EXPECT_NO_THROW(database.Execute(
+        "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own, BdjV_Cd, BdjV_AddInfo) "
+        "VALUES (1, 5, 1, 0, 0, 'A', 'first');"
+        "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa, BdjVM_AddInfo) VALUES (700, 1, 1, 'set')"));
 }
 
 TEST_F(QuilmarTest, TheChainHoldsTheTwentySevenDictionariesHeadFirst) {
@@ -56,7 +66,7 @@ TEST_F(QuilmarTest, TheChainHoldsTheTwentySevenDictionariesHeadFirst) {
     EXPECT_EQ(Host().platform().dictionaries().NamesOf("Quilmar"), chain);
 }
 
-TEST_F(QuilmarTest, KernelCommandsOneAndTwoCloseAndReopenTheTwelveBasesOthersTouchNothing) {
+TEST_F(QuilmarTest, KernelCommandsOneAndTwoCloseAndReopenTheFourteenBasesOthersTouchNothing) {
     struct Case {
         int command;
         std::vector<std::string> calls;
@@ -76,7 +86,7 @@ TEST_F(QuilmarTest, KernelCommandsOneAndTwoCloseAndReopenTheTwelveBasesOthersTou
     }
 }
 
-TEST_F(QuilmarTest, UnloadsClosingTheTwelveBasesWithNoExitReport) {
+TEST_F(QuilmarTest, UnloadsClosingTheFourteenBasesWithNoExitReport) {
     Start();
     Host().transcript().Clear();
     ASSERT_EQ(Host().loader().Unload("Quilmar"), 1);

@@ -218,6 +218,16 @@ TEST_F(BudgetPlanImport, TheImportIsOneTransactionTakenOnceTheFileIsRead) {
     EXPECT_EQ(Plan(), stored);
 }
 
+// A record's code finds its item as the dictionaries compare codes: blanks around it and letter case
+// aside.
+TEST_F(BudgetPlanImport, ACodeFindsItsItemWhateverItsLetterCaseAndBlanks) {
+    WriteBudget();
+    Database().Execute("UPDATE SprFAnl SET SprF_Cd = 'Art-B' WHERE SprF_Rcd = 2000002");
+    EXPECT_EQ(Import(kAdd, {Line({"1000001", "  aRT-b "}, {{"20240410", "5.00"}})}), 0);
+    EXPECT_EQ(ImportProtocol(), Texts{"import total: 1 records imported"});
+    EXPECT_EQ(Plan(), Texts{"2024-04-01|2024-04-30|5000000"});
+}
+
 // Eleven levels of one entry each, the entry of level 11 coded as that of level 10: the file has no
 // code for level 11, so no record finds its path, however the codes above it match.
 TEST_F(BudgetPlanImport, ARecordIsImportedOnlyWhenEveryLevelFindsItsItem) {

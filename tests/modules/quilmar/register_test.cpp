@@ -10,9 +10,11 @@
 #include "quilmar_fixture.h"
 #include "register_routines_exports.h"
 #include "routines_exports.h"
+#include "selvan/structure_choice.h"
 #include "storage/schema_files.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/selvan.h"
 #include "velta/abi/procs/weskas.h"
 #include "windows/window_system.h"
 
@@ -170,15 +172,6 @@ int ReadItemName(int16_t, int32_t* record, MeroFD* code, MeroFD* name, int, int)
     return 1;
 }
 
-// A choice in the item combo: the item numbered after the kind, and the combo's value 77.
-int ChooseItem(int message, uint32_t, uint32_t, decl::weskas::AnlItemComboBlock* block) {
-    if (message == decl::kavune::kComboEdited) {
-        *block->item = 500 + *block->kind;
-        *block->cell = 77;
-    }
-    return 0;
-}
-
 using Level = reg::ItemLevel;
 
 class ItemEditorTest : public BudgetRegisterTest {
@@ -186,7 +179,12 @@ protected:
     void SetUp() override {
         BudgetRegisterTest::SetUp();
         Host().linker().HostModule("HADREL").Replace<decl::hadrel::f_XReadAnlNm_>(ReadItemName);
-        Host().linker().HostModule("WESKAS").Replace<decl::weskas::b_AnlFinProc_>(ChooseItem);
+        // The item combo is WESKAS's over these items: each numbered 500 after its kind.
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Database().Execute(
+            "INSERT INTO XANL (XANL_RCD, XANL_CD, XANL_NM, XANL_KRT) VALUES (529, 'Y', 'Item Y', 29), "
+            "(533, 'X', 'Item X', 33), (534, 'Z', 'Gone', 33)");
+        Database().Execute("UPDATE XANL SET XAnl_Del = 1 WHERE XANL_CD = 'Z'");
     }
     // The answer, then the caller's map level by level: "level kind item extra editable name".
     std::string Run(const std::vector<Level>& preset, const std::vector<Level>& given, int32_t mode = 2,
@@ -203,6 +201,7 @@ protected:
                     std::to_string(out[i].editable) + " " + out[i].name;
         return text;
     }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     // The user goes to the row (from 1): the form hears that its current row changed.
     void GoTo(int row) { Script().Select("grid", row).KeyIn("grid", kEventCurrentRowChanged); }
 };
@@ -231,7 +230,14 @@ TEST_F(ItemEditorTest, TheGridOpensOnTheFirstEmptyLevelAndOkWaitsForEveryItem) {
              s.ExpectText("level", "L2").ExpectText("code", "").Expect("ok", "disabled");
              s.Type("code", "X").Expect("ok", "enabled").Press(kEventOk);
          },
-         "0; 0 28 10 0 1 L0; 1 29 11 0 1 L1; 2 33 533 77 1 L2; 3 51 13 0 1 L3"},
+         "0; 0 28 10 0 1 L0; 1 29 11 0 1 L1; 2 33 533 1 1 L2; 3 51 13 0 1 L3"},
+        {"a code of no item of the kind, or of a deleted one, chooses nothing",
+         {L(0, 28, 10), L(1, 33, 0)},
+         [](host::UiScript& s) {
+             s.Type("code", "Y").ExpectText("code", "").Expect("ok", "disabled");
+             s.Type("code", "Z").ExpectText("code", "").Expect("ok", "disabled").Press(kEventEsc);
+         },
+         "2; 0 28 10 0 1 L0; 1 33 0 0 1 L1"},
         {"32 disables OK again and the level keeps its kind",
          {L(0, 28, 10), L(1, 29, 11)},
          [](host::UiScript& s) {
@@ -239,7 +245,7 @@ TEST_F(ItemEditorTest, TheGridOpensOnTheFirstEmptyLevelAndOkWaitsForEveryItem) {
              s.Expect("ok", "disabled").ExpectText("code", "").Press(kEventOk).Type("code", "Y");
              s.Expect("ok", "enabled").Press(kEventOk);
          },
-         "0; 0 28 10 0 1 L0; 1 29 529 77 1 L1"},
+         "0; 0 28 10 0 1 L0; 1 29 529 1 1 L1"},
         {"one level at 0 accepted where any level suffices",
          {L(0, 28, 10), L(1, 29, 0)},
          [](host::UiScript& s) { s.Expect("ok", "enabled").Press(kEventOk); },
@@ -286,6 +292,13 @@ TEST_F(ItemEditorTest, AnItemTheDictionaryLacksShowsMarkersOrEmptiesTheRowsAfter
     Script().Select("grid", 2).ExpectText("code", "").Press(kEventEsc);
     EXPECT_EQ(Run({}, {L(0, 28, 999), L(1, 29, 11)}, 2), "2; 0 28 999 0 1 L0; 1 29 11 0 1 L1");
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
+// SELVAN's structure choice answers the structures queued, one each, then none.
+TEST_F(BudgetRegisterTest, TheStructureChoiceAnswersWhatWasQueuedThenNone) {
+    host::QueueStructureChoice(5);
+    host::QueueStructureChoice(9);
+    for (const int32_t chosen : {5, 9, 0}) EXPECT_EQ(Call<decl::selvan::f_BdjTmplSelect_>(), chosen);
 }
 
 class PostingsViewTest : public BudgetRegisterTest {

@@ -29,6 +29,7 @@
 #include "month_caption.h"
 #include "obligation_tables.h"
 #include "pic_fields.h"
+#include "plan_fact_routines.h"
 #include "platform_wrappers.h"
 #include "postings_view.h"
 #include "record_guards.h"
@@ -438,9 +439,7 @@ int32_t MarkAllBudgets(char* out, uint32_t size) {
 }
 
 int32_t CardPlaces(int32_t* kept) {
-    std::string number;
-    std::string addition;
-    bdj::CSelvanCEdt editor(0, 0, number, addition, bdj::kCardEditorForm, 1);
+    bdj::CSelvanCEdt editor;
     editor.SetRcvPlaces({{5, {2, 50}}, {6, {0, 60}}, {9, {1, 90}}});
     *kept = static_cast<int32_t>(editor.RcvPlaces().size());
     return editor.PlaceCount();
@@ -525,6 +524,10 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_checker::f_PostingsChecker_>(velta::test_quilmar::PostingsChecker),
     velta::ExportOf<velta::decl::test_quilmar_checker::f_CheckerStatements_>(velta::test_quilmar::CheckerStatements),
     velta::ExportOf<velta::decl::test_quilmar_receivers::f_ReceiverOrder_>(velta::test_quilmar::ReceiverOrder),
+    velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_OpenPlanFact_>(velta::test_quilmar::OpenPlanFact),
+    velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_DrivePlanFact_>(velta::test_quilmar::DrivePlanFact),
+    velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_PlanGridSums_>(velta::test_quilmar::PlanGridSums),
+    velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_RunBudgetCard_>(velta::test_quilmar::RunBudgetCard),
 }));
 
 // The structure's tables, which the used-analytics join reads, and the stored rows' tables are made by

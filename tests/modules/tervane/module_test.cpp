@@ -1,5 +1,7 @@
 // Tervane's module frame: its export list, its tables, commands, dictionaries, a clean start-up and
 // shut-down, and the window system it cannot run without.
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "maltorn/kernel.h"
 #include "system/system_layer.h"
 #include "tervane_fixture.h"
+#include "universal_import_layouts.h"
 #include "velta/abi/procs/molvex.h"
 
 namespace velta::test {
@@ -190,6 +193,43 @@ TEST(TervaneLayouts, TheImportLayoutsHoldTheirFields) {
     for (MeroFD* const* field = estimates::ImportSumFields(); *field != nullptr; ++field, ++sums)
         EXPECT_TRUE(std::string((*field)->name).starts_with("IMPORG_")) << (*field)->name;
     EXPECT_EQ(sums, 26);
+}
+
+// _KSH_IMP is the one definition all three modules carry: the module's own variables hold the fields
+// it reads, and a variable that cannot hold its field's value, or a field the layout lacks, is refused.
+TEST(TervaneLayouts, TheOlderLayoutKeepsTheModulesValuesInItsVariables) {
+    EXPECT_EQ(estimates::KshImpEntries().size(), 127u);
+    EXPECT_EQ(estimates::KshImpField("IMPORG_YEAR")->storage, &estimates::g_textImportCodes.year);
+    EXPECT_EQ(estimates::TextImportCodeField(estimates::kCodeEdrpou)->storage, estimates::g_textImportCodes.edrpou);
+    EXPECT_EQ(estimates::KshImpField("DetStt_IsUser"), nullptr);
+
+    int16_t shortNumber = 0;
+    char shortText[5] = "";
+    int32_t number = 0;
+    struct Case {
+        obligations::LayoutVariable variable;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {obligations::VariableOf("IMPORG_KPOL", shortNumber),
+         "layout field IMPORG_KPOL: a variable of 2 bytes for a value of 4"},
+        {obligations::VariableOf("IMPORG_NOM", shortText),
+         "layout field IMPORG_NOM: a variable of 5 bytes for a value of 81"},
+        {obligations::VariableOf("IMPORG_NONE", number), "the layout has no field IMPORG_NONE"},
+    };
+    for (const Case& c : cases) {
+        try {
+            obligations::ImportLayout layout(obligations::OlderLayoutFields(), obligations::OlderLayoutTableFields(),
+                                             std::span(&c.variable, 1));
+            ADD_FAILURE() << c.refusal;
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
+    const obligations::LayoutVariable fitting = obligations::VariableOf("IMPORG_KPOL", number);
+    obligations::ImportLayout layout(obligations::OlderLayoutFields(), obligations::OlderLayoutTableFields(),
+                                     std::span(&fitting, 1));
+    EXPECT_EQ(layout.Field("IMPORG_KPOL")->storage, &number);
 }
 
 using TervaneDeathTest = TervaneModuleTest;

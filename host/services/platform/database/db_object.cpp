@@ -254,6 +254,12 @@ int DbObject::ServerTable(const char* dataSource, const char* table, IMeroUnknow
     return 1;
 }
 
+SQLHDBC DbObject::ConnectionOf(const std::string& dataSource) {
+    std::lock_guard lock(mutex_);
+    Catalogue* catalogue = CatalogueOf(dataSource.c_str());
+    return catalogue != nullptr ? catalogue->connection : SQL_NULL_HDBC;
+}
+
 const char* DbObject::DriverKind(const char* dataSource) {
     std::lock_guard lock(mutex_);
     auto named = lists_.find(ListOfDataSource(dataSource));

@@ -38,6 +38,8 @@ public:
     int DropTable(const char* dataSource, const char* table, int flag) override;
     int ServerTable(const char* dataSource, const char* table, IMeroUnknown** out) override;
     const char* DriverKind(const char* dataSource) override;
+    // The connection of a connected catalogue's data source, or null.
+    SQLHDBC ConnectionOf(const std::string& dataSource);
     uint32_t ServerVersion() override { return serverVersion_; }
     // A test's or scenario's server version; the default is a server of today.
     void SetServerVersion(uint32_t version) { serverVersion_ = version; }

@@ -19,8 +19,14 @@ struct TAnlRcvEntry {
     std::string name;
 };
 
+// A text cache entry (level_table.cpp).
+struct TXAnlTextEntry;
+
 // An item; its code and name are looked up by (kind, reference) in the text cache.
 struct TXAnlItem {
+    // The cache entry its texts were put in: a look-up whose kind and reference are the entry's
+    // goes straight there. First, so that a scan reads it with the map's link to the next item.
+    const TXAnlTextEntry* textEntry = nullptr;
     uint16_t kind = 0;
     uint64_t rcd = 0;
     uint64_t own = 0;
@@ -83,6 +89,14 @@ struct TAnlHit {
     bool operator==(const TAnlHit&) const = default;
 };
 
+// An item of the level a search scans: its number, and where its record and its texts were when the
+// scan entered the level, addresses only prefetched (the item may have gone since).
+struct TScanEntry {
+    uint64_t rcd = 0;
+    const TXAnlItem* record = nullptr;
+    const TXAnlTextEntry* texts = nullptr;
+};
+
 // The search over the loaded items: the pattern's words, matched against the code (field 1) or the
 // name, and the place the scan has reached. The scan holds the numbers its level had when it
 // entered it, so that loads and deletions between two calls cannot leave it on a dropped item.
@@ -91,7 +105,7 @@ struct TSearchState {
     int32_t field = 0;
     std::vector<std::string> words;  // upper case unless the search is case-sensitive
     uint8_t level = 0;
-    std::vector<uint64_t> levelItems;
+    std::vector<TScanEntry> levelItems;
     size_t item = 0;
     uint64_t firstChild = 0;  // the root's first child in display order when the search began
     uint8_t active = 0;

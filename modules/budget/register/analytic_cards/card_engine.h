@@ -100,6 +100,9 @@ public:
     TAnlHit FindFirst(std::string& pattern, int32_t field, uint8_t levelFilter, uint8_t caseSensitive) override;
     TAnlHit FindNext(bool first) override;
     size_t BuildTree(TXAnlTreeList& list) override;
+    // Shows the item's path in the item editor, a level the path skips at 0; false without opening it
+    // for item 0, a path broken above a found item, or an item on a level the card does not list.
+    virtual bool Edit(uint64_t rcd);
     // Fills Nodes from the level table; with codes (one per level from level 1, empty: any) only
     // the items above a deepest item whose chain matches them all.
     virtual bool BuildNodes(const std::vector<std::string>* codes);

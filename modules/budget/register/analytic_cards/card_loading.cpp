@@ -72,6 +72,12 @@ void WriteFetchedRow() {
         rt::XInsert(&g_xAnlCacheTable);
 }
 
+// The rows a load writes into XAnlCashe go in one transaction. When it cannot commit (the host has
+// told why) the card's levels go as well, so that the next load reads them again.
+void CommitCacheWrites(rt::TableTransaction& writes, uint16_t card) {
+    if (writes.IsOpen() && writes.Commit() == 0) XAnlLvlTable_Erase(card);
+}
+
 bool HostMarksSet() {
     static rt::Proxy<decl::quentar::s_SizeMarker_> s_SizeMarker_;
     return s_SizeMarker_(kHostMarkSet, 0) != 0;
@@ -163,6 +169,7 @@ void CAnlCrdSimply::LoadCardItems() {
     WaitMsgStart("Загрузка картотеки");
     if (query.Prepare(kWholeCard.name, kWholeCard.text, 0) != 0 && query.Execute() != 0) {
         rt::XSelectIndex(&g_xAnlCacheTable, kByRcd);
+        rt::TableTransaction writes(&g_xAnlCacheTable);
         // Rows come by level: each level's items join its map when the level changes.
         std::vector<TXAnlItem> gathered;
         uint8_t gatheredLevel = 0;
@@ -179,6 +186,7 @@ void CAnlCrdSimply::LoadCardItems() {
             if (const auto item = KeepFetchedRow(kinds)) gathered.push_back(*item);
         }
         if (!gathered.empty()) flush();
+        CommitCacheWrites(writes, card_);
     }
     FinishCoffee();
 }
@@ -189,17 +197,19 @@ void CAnlCrdSimply::LoadItemsById(const IdSet& ids) {
     const std::vector<TXAnlIdList> batches = IdBatches(ids, rt::XSystemInfo().serverType);
     if (HostMarksSet()) return;
     const auto kinds = KindsByLevel(receivers_);
+    rt::TableTransaction writes(&g_xAnlCacheTable);
     for (const TXAnlIdList& batch : batches) {
         const std::string text = AncestorStatement(numLvl_, batch.text);
         rt::TSimpleQuery query;
         BindResultFields(query);
-        if (query.Prepare(kCacheStatementName, text.c_str(), 0) == 0 || query.Execute() == 0) return;
+        if (query.Prepare(kCacheStatementName, text.c_str(), 0) == 0 || query.Execute() == 0) break;
         rt::XTop(query.DataSet());
         while (rt::XNext(query.DataSet()) != 0) {
             LevelItemMap& level = LevelItemsOf(g_xAnlCache.lvl);
             if (const auto item = KeepFetchedRow(kinds)) level[item->rcd] = *item;
         }
     }
+    CommitCacheWrites(writes, card_);
 }
 
 void CAnlCrdSimply::KeepCreatedItem(uint64_t rcd, uint8_t level, uint64_t owner, const TXAnlPathEntry& entry) {

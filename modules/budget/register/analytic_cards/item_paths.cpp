@@ -1,7 +1,9 @@
-// An item's ancestors through the loaded levels: the ancestor on a level, and the path as a text.
+// An item's ancestors through the loaded levels: the ancestor on a level, the path as a text, and
+// the path shown in the item editor.
 #include <deque>
 
 #include "card_engine.h"
+#include "item_editor.h"
 
 namespace velta::budget::analytic_cards {
 namespace {
@@ -14,7 +16,38 @@ std::string WithoutLeadingBlanks(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// Each receiver's level with its kind and name, its item not chosen.
+TAnlStrMap EmptyLevels(const std::vector<TAnlRcvEntry>& receivers) {
+    TAnlStrMap levels;
+    for (const TAnlRcvEntry& receiver : receivers) levels[receiver.level].Init(receiver.kind, 0, 0, receiver.name, 0);
+    return levels;
+}
+
 }  // namespace
+
+bool CAnlCrdSimply::Edit(uint64_t rcd) {
+    if (rcd == 0) return false;
+    TAnlStrMap levels = EmptyLevels(receivers_);
+    const LevelMap& cardLevels = LevelInfo();
+    bool found = false;
+    for (auto level = cardLevels.rbegin(); level != cardLevels.rend(); ++level) {
+        const auto item = level->second.find(rcd);
+        if (item == level->second.end()) {
+            if (found) return false;
+            continue;
+        }
+        const auto entry = levels.find(item->second.level);
+        if (entry == levels.end()) return false;
+        entry->second.low = static_cast<uint32_t>(item->second.reference);
+        entry->second.high = static_cast<uint32_t>(item->second.reference >> 32);
+        found = true;
+        rcd = item->second.own;
+    }
+    CXAnlEdt editor(kFirstGridControl, kItemEditorForm);
+    // The editor's answer and the levels it hands back are of no use here.
+    editor.SetItems(levels, CXAnlEdt::kMarkerMode);
+    return true;
+}
 
 TXAnlItem CAnlCrdSimply::FindAncestor(uint64_t rcd, uint8_t level) {
     const LevelMap& levels = LevelInfo();

@@ -1,5 +1,6 @@
 // Searching the loaded items of the current card for a pattern of "*"-separated words, level by
 // level from a start level, one hit a call.
+#include <algorithm>
 #include <string_view>
 
 #include "card_engine.h"
@@ -29,6 +30,21 @@ std::vector<std::string> SplitWords(std::string& pattern) {
     }
     words.push_back(pattern.substr(start));
     return words;
+}
+
+// How many items ahead the scan asks for the texts it will match; records and text entries twice as
+// far, so that the texts' addresses are at hand by then.
+constexpr size_t kPrefetchDistance = 8;
+
+// The look-ups a few items on then find records and texts in the processor's cache, not in memory.
+void PrefetchAhead(const TSearchState& search) {
+    const std::vector<TScanEntry>& items = search.levelItems;
+    if (const size_t far = search.item + 2 * kPrefetchDistance; far < items.size()) {
+        __builtin_prefetch(items[far].record);
+        __builtin_prefetch(items[far].texts);
+    }
+    if (const size_t near = search.item + kPrefetchDistance; near < items.size())
+        XAnlTextEntry_Prefetch(items[near].texts, search.field == kCodeField);
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -67,7 +83,7 @@ bool CAnlCrdSimply::EnterLevel(uint8_t level) {
     search_.level = level;
     search_.levelItems.clear();
     search_.levelItems.reserve(found->second.size());
-    for (const auto& entry : found->second) search_.levelItems.push_back(entry.first);
+    for (const auto& [rcd, item] : found->second) search_.levelItems.push_back({rcd, &item, item.textEntry});
     search_.item = 0;
     return true;
 }
@@ -78,8 +94,14 @@ TAnlHit CAnlCrdSimply::FindNext(bool first) {
     const LevelMap& levels = LevelInfo();
     for (;;) {
         const auto level = levels.find(search_.level);
+        // Unchanged since the scan entered it, the level's map holds the next number right after the
+        // last one: only a number out of step is looked up.
+        auto item = level != levels.end() ? level->second.end() : LevelItemMap::const_iterator{};
         for (; level != levels.end() && search_.item < search_.levelItems.size(); ++search_.item) {
-            const auto item = level->second.find(search_.levelItems[search_.item]);
+            PrefetchAhead(search_);
+            const uint64_t rcd = search_.levelItems[search_.item].rcd;
+            if (item != level->second.end()) ++item;
+            if (item == level->second.end() || item->first != rcd) item = level->second.find(rcd);
             if (item == level->second.end() || !ItemMatches(search_, item->second)) continue;
             if (search_.levelFilter != 0 && search_.levelFilter != item->second.level) break;
             return {item->second.rcd, item->second.level};
@@ -99,9 +121,18 @@ bool CAnlCrdSimply::ItemMatches(const TSearchState& search, const TXAnlItem& ite
     if (stored.empty()) return false;
     std::string_view text = stored;
     if (search.caseSensitive == 0) {
+        // Folded first as far as the first word reaches, where most texts fail, and on only when a
+        // later word has something to find.
         std::string& folded = search.folded;
         folded.clear();
-        for (size_t pos = 0; pos < stored.size();)
+        const std::string_view first = search.words.empty() ? std::string_view{} : search.words.front();
+        size_t pos = 0;
+        while (pos < stored.size() && folded.size() < first.size())
+            letters::AppendCodePoint(folded, letters::UpperCodePoint(letters::NextCodePoint(stored, pos)));
+        if (!std::string_view(folded).starts_with(first)) return false;
+        const bool laterWords = std::any_of(search.words.begin() + (search.words.empty() ? 0 : 1), search.words.end(),
+                                            [](const std::string& word) { return !word.empty(); });
+        while (laterWords && pos < stored.size())
             letters::AppendCodePoint(folded, letters::UpperCodePoint(letters::NextCodePoint(stored, pos)));
         text = folded;
     }

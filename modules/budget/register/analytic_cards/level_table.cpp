@@ -8,12 +8,15 @@
 #include "velta/crc32.h"
 
 namespace velta::budget::analytic_cards {
-namespace {
 
-struct ObjectTexts {
+struct TXAnlTextEntry {
+    uint16_t kind = 0;
+    uint64_t reference = 0;
     std::string code;
     std::string name;
 };
+
+namespace {
 
 struct ObjectKey {
     uint16_t kind;
@@ -27,9 +30,9 @@ struct ObjectKeyHash {
     }
 };
 
-// Never erased: the last answer points into it.
-std::unordered_map<ObjectKey, ObjectTexts, ObjectKeyHash>& TextCache() {
-    static std::unordered_map<ObjectKey, ObjectTexts, ObjectKeyHash> cache;
+// Never erased: the last answer and the items point into it.
+std::unordered_map<ObjectKey, TXAnlTextEntry, ObjectKeyHash>& TextCache() {
+    static std::unordered_map<ObjectKey, TXAnlTextEntry, ObjectKeyHash> cache;
     return cache;
 }
 
@@ -37,7 +40,7 @@ std::unordered_map<ObjectKey, ObjectTexts, ObjectKeyHash>& TextCache() {
 struct LastAnswer {
     bool held = false;
     uint32_t tag = 0;
-    const ObjectTexts* texts = nullptr;
+    const TXAnlTextEntry* texts = nullptr;
 };
 
 LastAnswer& Last() {
@@ -45,10 +48,12 @@ LastAnswer& Last() {
     return last;
 }
 
-const ObjectTexts& Lookup(const TXAnlItem& item, uint16_t kind) {
-    static const ObjectTexts kNone;
+const TXAnlTextEntry& Lookup(const TXAnlItem& item, uint16_t kind) {
+    static const TXAnlTextEntry kNone;
     const uint16_t objectKind = kind != 0 ? kind : item.kind;
     const uint64_t reference = item.altReference != 0 ? item.altReference : item.reference;
+    const TXAnlTextEntry* own = item.textEntry;
+    if (own != nullptr && own->kind == objectKind && own->reference == reference) return *own;
     uint32_t tag = rt::Crc32Update(0xFFFFFFFFU, &objectKind, sizeof objectKind);
     tag = rt::Crc32Update(tag, &reference, sizeof reference);
     LastAnswer& last = Last();
@@ -102,9 +107,15 @@ void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std:
     item = TXAnlItem{};
     item.kind = kind;
     item.reference = reference;
-    TextCache()[{kind, reference}] = ObjectTexts{code, name};
+    TXAnlTextEntry& entry = TextCache()[{kind, reference}];
+    entry = TXAnlTextEntry{kind, reference, code, name};
+    item.textEntry = &entry;
     // A changed text must not be answered from the last look-up.
     Last().held = false;
+}
+
+void XAnlTextEntry_Prefetch(const TXAnlTextEntry* entry, bool code) {
+    if (entry != nullptr) __builtin_prefetch(code ? entry->code.data() : entry->name.data());
 }
 
 std::string XAnlKey_LookupRec(const TXAnlItem& item, uint16_t kind) { return Lookup(item, kind).code; }

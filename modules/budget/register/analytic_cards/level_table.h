@@ -42,6 +42,8 @@ void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std:
 // alternative reference when set, else the reference. Empty texts for an object the cache lacks.
 std::string XAnlKey_LookupRec(const TXAnlItem& item, uint16_t kind);
 std::string XAnlKey_LookupText(const TXAnlItem& item, uint16_t kind);
+// Asks the processor for the entry's code or name ahead of its use.
+void XAnlTextEntry_Prefetch(const TXAnlTextEntry* entry, bool code);
 // The item's own code and name without a copy: valid until the next look-up.
 const std::string& XAnlKey_Code(const TXAnlItem& item);
 const std::string& XAnlKey_Name(const TXAnlItem& item);

@@ -242,6 +242,8 @@ public:
     virtual int Collate(const char* a, const char* b) = 0;
     // The date shifted by a signed number of years; 29 February becomes 28 February in a common year.
     virtual uint16_t DateAddYears(uint16_t date, int32_t years) = 0;
+    // The code of the platform's last failure of a table operation (a server's native code).
+    virtual uint32_t LastError() = 0;
 
 protected:
     ~IMeroFormat() = default;
@@ -358,6 +360,15 @@ public:
     // and for a table that is not open).
     virtual int Op16(TableDescr* table, int value) = 0;
     virtual int Op27(TableDescr* table, int value) = 0;
+    // The tables of a connected server and the table files, as the data manager describes them
+    // (BaseForTable, BaseFromFile). Where the descriptor's table lives from now on; 1 when taken.
+    virtual int SetFile(TableDescr* table, const char* file) = 0;
+    // Its storage kind (TableStorage); answers the kind it held, 0 for another descriptor.
+    virtual int SetOption(TableDescr* table, uint8_t kind) = 0;
+    // Fills the record from a row image as RowBuffer hands it out; 1 when it fits the columns.
+    virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
+    // The current row's image, valid until the next move; null when there is none.
+    virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
 
 protected:
     ~IMeroBaseService() = default;
@@ -385,9 +396,54 @@ public:
     // the table service to create; 0 on success. It goes with FreeBase.
     virtual int CreateTable(uint8_t kind, const char* name, MeroFD* const* fields, const char* file,
                             TableDescr** out) = 0;
+    // A table of a connected catalogue, described by the server's columns: `file` is the catalogue's
+    // data path with the table's file name and ".dt", its storage kind kStorageServerTable. 0 on
+    // success; it goes with FreeBase.
+    virtual int BaseForTable(const char* file, const char* table, int flag, TableDescr** out) = 0;
+    // The table of a table file as the file describes it, storage kind kStorageTableFile. 0 on
+    // success; it goes with FreeBase.
+    virtual int BaseFromFile(const char* file, int flag, TableDescr** out) = 0;
+    // A data set named `name` over the fields of a base from BaseForTable or BaseFromFile, whose
+    // openTable (IMeroDataset) runs the statement given on its data source "DSQ=<data path>[;...]";
+    // its rows are read through the table service. 0 on success; it goes with FreeBase.
+    virtual int QueryDataSet(TableDescr* base, const char* name, TableDescr** out) = 0;
 
 protected:
     ~IMeroDataManager() = default;
+};
+
+// Where a base of BaseForTable or BaseFromFile keeps its rows (IMeroBaseService::SetOption).
+enum TableStorage : uint8_t { kStorageServerTable = 1, kStorageTableFile = 17 };
+
+// A stream of bytes, as an open table hands out a record.
+class IMeroStream : public IMeroUnknown {
+public:
+    // Reads at most `size` bytes from the position; `read` gets how many. 0 when done.
+    virtual int Read(void* out, size_t size, size_t* read) = 0;
+    // Writes at the position, growing the stream; 0 when done.
+    virtual int Write(const void* data, size_t size) = 0;
+    // Operation 24: moves to a position from the start; 0 when done.
+    virtual int Seek(uint64_t position) = 0;
+
+protected:
+    ~IMeroStream() = default;
+};
+
+// The kinds of record stream; kind 6 is the row image of RowBuffer and PutRow.
+enum RecordStreamKind : int { kRecordStreamRow = 6 };
+
+// The record of an open base of BaseForTable or BaseFromFile as a stream (its openTable answers
+// this interface), so whole records pass between two bases without a field's conversion.
+class IMeroRecordImage : public IMeroUnknown {
+public:
+    // The current record as a new stream of the kind at its end; 0 on success, the caller
+    // releases it.
+    virtual int GetRecord(int kind, IMeroStream** out) = 0;
+    // Takes the stream's bytes from its position as the record; 0 when they fit the columns.
+    virtual int SetRecord(int kind, IMeroStream* stream) = 0;
+
+protected:
+    ~IMeroRecordImage() = default;
 };
 
 // The open-table object of an SQL data set. Rows of a statement are read through the table
@@ -615,6 +671,8 @@ inline constexpr Guid IID_IMeroMemory = {0x5a1e1010, 0x7e1a, 0x4c00, {0x90, 0x12
 inline constexpr Guid IID_IMeroAliasService = {0x5a1e1011, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x11}};
 inline constexpr Guid IID_IMeroModeSwitch = {0x5a1e1012, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x12}};
 inline constexpr Guid IID_IMeroTextFile = {0x5a1e1013, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x13}};
+inline constexpr Guid IID_IMeroStream = {0x5a1e1014, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x14}};
+inline constexpr Guid IID_IMeroRecordImage = {0x5a1e1015, 0x7e1a, 0x4c00, {0x90, 0x12, 0, 0, 0, 0, 0, 0x15}};
 
 // Names of the platform libraries in the platform directory, and of the host's own images.
 inline constexpr const char* kCoreLibrary = "Mero50.so";

@@ -62,8 +62,21 @@ VELTA_PROCEDURE(BRISEL, s_UF_UnlinkEdit_, int());
 // An event of the form while the editor's page is active; non-zero when it was consumed.
 VELTA_PROCEDURE(BRISEL, s_UF_ProcEdit_, int(int event, intptr_t argument));
 
-// The fill procedure of a period combo; its block holds pointers to the period date and the grouping
-// code and a flags byte. Handed to KAVUNE, never called by a module.
-VELTA_PROCEDURE(BRISEL, f_cmbExtPerProc_, int(int message, uint32_t codeControl, uint32_t nameControl, void* block));
+// The item procedure of a period combo (KAVUNE f_cmbAddUsrCombo_), handed over, never called by a
+// module. The block names the caller's period date and grouping code (0 months, 10 quarters, 20
+// half-years, 30 years) and carries a flags byte; packed, the addresses at native width. The combo
+// shows the period of that kind holding the date, offers the periods of the date's year, and a period
+// picked or typed makes its first day the date.
+enum PeriodGrouping : uint8_t { kMonths = 0, kQuarters = 10, kHalfYears = 20, kYears = 30 };
+#pragma pack(push, 1)
+struct ExtPeriodComboBlock {
+    uint16_t* date;
+    uint8_t* grouping;
+    uint8_t flags;
+};
+#pragma pack(pop)
+static_assert(sizeof(ExtPeriodComboBlock) == 9 + 2 * (sizeof(void*) - 4));
+VELTA_PROCEDURE(BRISEL, f_cmbExtPerProc_,
+                int(int message, uint32_t codeControl, uint32_t nameControl, ExtPeriodComboBlock* block));
 
 }  // namespace velta::decl::brisel

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace velta::penrook {
+namespace velta::host {
 
 enum class ColumnKind { Integer, Sum, Date, Text, Bytes };
 
@@ -35,4 +35,4 @@ SQLSMALLINT DecimalsOf(ColumnKind kind);
 // The column's type on a server; `bytesType` is the server's name of a byte block.
 std::string ServerType(const ColumnDescription& column, const std::string& bytesType);
 
-}  // namespace velta::penrook
+}  // namespace velta::host

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace velta::penrook {
+namespace velta::host {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string ServerType(const ColumnDescription& column, const std::string& bytes
     return column.kind == ColumnKind::Text ? "VARCHAR(" + std::to_string(std::max(column.width, 1)) + ")" : bytesType;
 }
 
-}  // namespace velta::penrook
+}  // namespace velta::host

@@ -11,7 +11,7 @@
 
 #include "column_kinds.h"
 
-namespace velta::penrook {
+namespace velta::host {
 
 struct TableShape {
     std::string name;
@@ -50,6 +50,7 @@ public:
     std::string InsertText() const;
     std::string SelectText() const;
     std::string DeleteText() const;
+    std::string CountText() const;
     SQLHDBC Handle() const { return link_.Handle(); }
     bool Commit();
     // Closes and removes a file that Create made and that was not committed.
@@ -62,4 +63,4 @@ private:
     TableShape shape_;
 };
 
-}  // namespace velta::penrook
+}  // namespace velta::host

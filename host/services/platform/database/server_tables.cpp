@@ -2,9 +2,9 @@
 
 #include <sqlext.h>
 
-#include "odbc_stmt.h"
+#include "odbc_statement.h"
 
-namespace velta::penrook {
+namespace velta::host {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string ServerBytesType(SQLHDBC connection) {
     return "BLOB";
 }
 
-}  // namespace velta::penrook
+}  // namespace velta::host

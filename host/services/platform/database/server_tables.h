@@ -9,7 +9,7 @@
 
 #include "table_file.h"
 
-namespace velta::penrook {
+namespace velta::host {
 
 // The table's columns as SQLColumns lists them; nullopt when it lists none or one of no kind.
 std::optional<TableShape> DescribeServerTable(SQLHDBC connection, const std::string& table);
@@ -17,4 +17,4 @@ std::optional<TableShape> DescribeServerTable(SQLHDBC connection, const std::str
 // The type name the server gives a long byte block (SQLGetTypeInfo), "BLOB" when it names none.
 std::string ServerBytesType(SQLHDBC connection);
 
-}  // namespace velta::penrook
+}  // namespace velta::host

@@ -2,9 +2,9 @@
 
 #include <sqlext.h>
 
-#include "odbc_stmt.h"
+#include "odbc_statement.h"
 
-namespace velta::penrook {
+namespace velta::host {
 
 namespace {
 
@@ -152,6 +152,7 @@ std::string TableFile::SelectText() const {
 }
 
 std::string TableFile::DeleteText() const { return std::string("DELETE FROM ") + kRowsTable; }
+std::string TableFile::CountText() const { return std::string("SELECT COUNT(*) FROM ") + kRowsTable; }
 
 bool TableFile::Commit() {
     const bool committed = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, link_.Handle(), SQL_COMMIT));
@@ -169,4 +170,4 @@ void TableFile::Discard() {
     path_.clear();
 }
 
-}  // namespace velta::penrook
+}  // namespace velta::host

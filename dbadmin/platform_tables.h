@@ -1,0 +1,73 @@
+// The platform's bases over the catalogue's server tables and table files, as the transfer reaches
+// them: each wrapper passes its arguments to one operation of the data manager, the table service
+// or a base's engine object, and answers as its callers test it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "velta/abi/platform.h"
+
+namespace velta::penrook {
+
+// Mode words of the table service, OR-ed as the transfer passes them.
+inline constexpr uint32_t kOpenTransferSource = 0x20000 | 0x2000;
+inline constexpr uint32_t kCreateStoreDestination = 0x20000 | 0x200 | 2;
+inline constexpr uint32_t kCreateLoadDestination = 0x10000 | 0x2000 | 0x200 | 1;
+inline constexpr uint32_t kOpenFileToClear = 2;
+// The flag word of a store's destination.
+inline constexpr uint32_t kStoreDestinationFlags = 0x200;
+
+// The platform's last error code.
+uint32_t FmtLastError();
+// A base of a catalogue table (file: data path, file name, ".dt") or of a table file; null when the
+// data manager answered non-zero.
+TableDescr* DmBaseForTable(const std::string& file, const std::string& table, int flag);
+TableDescr* DmBaseFromFile(const std::string& file, int flag);
+// The named data set over a base; null when there is none.
+TableDescr* XQueryDataSet(TableDescr* base, const char* name);
+// 1 when the data set took the text (flag 1 passed on as -1), 0 when it or a text is missing.
+int XSetSQL(TableDescr* dataSet, const char* dataSource, const char* text, int flag);
+// 1 when the data set's engine object ran its statement.
+int XExecDataSet(TableDescr* dataSet, int a, int b);
+// 1 when the data manager freed the base or data set.
+int DmFreeBase(TableDescr* base);
+
+int BaseOpen(TableDescr* base, uint32_t mode);
+int BaseCreate(TableDescr* base, uint32_t mode);
+int BaseSetFile(TableDescr* base, const std::string& file);
+int XSetOption(TableDescr* base, uint8_t kind);
+int BasePutRow(TableDescr* base, const void* row, size_t length);
+const void* DataSetRow(TableDescr* dataSet, size_t* length);
+// Keeps what the base's table was given since it was created: 1 when committed.
+int BaseCommit(TableDescr* base);
+// The table service's operations the transfer calls, as the run time's wrappers pass them; the
+// library has its own, as the run time's table routines keep a module's open bases.
+int XClose(TableDescr* base);
+int64_t XNotEmpty(TableDescr* base);
+int XTop(TableDescr* base);
+int XNext(TableDescr* base);
+int XStepBack(TableDescr* base);
+int XInsert(TableDescr* base);
+int64_t XDeleteAll(TableDescr* base);
+uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags);
+// Hands the source's current record to the destination whole (the record stream of kind 6).
+bool CopyRecordImage(TableDescr* destination, TableDescr* source);
+
+// A base or data set made for one table, closed (what it wrote and did not commit dropped) and
+// freed on every way out.
+class HeldBase {
+public:
+    explicit HeldBase(TableDescr* base = nullptr) : base_(base) {}
+    ~HeldBase();
+    HeldBase(const HeldBase&) = delete;
+    HeldBase& operator=(const HeldBase&) = delete;
+    TableDescr* get() const { return base_; }
+    explicit operator bool() const { return base_ != nullptr; }
+
+private:
+    TableDescr* base_;
+};
+
+}  // namespace velta::penrook

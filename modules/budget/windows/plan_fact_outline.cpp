@@ -1,0 +1,137 @@
+// The plan/fact window's outline over its grid base: each level's rows under the parent the path
+// holds, in the order by code or by name, and the path saved and restored as the window library walks.
+#include <string>
+
+#include "outline_codes.h"
+#include "plan_fact.h"
+#include "velta/abi/procs/kavune.h"
+#include "velta/module.h"
+#include "velta/outline_key.h"
+#include "velta/proc.h"
+#include "velta/tables.h"
+#include "velta/text.h"
+#include "window_variables.h"
+
+namespace velta::budget {
+
+namespace {
+
+namespace kavune = decl::kavune;
+
+constexpr char kOutlineBase[] = "m_BdjPlBase0";
+constexpr int kLastLevelStyle = 1;
+constexpr int kGroupStyle = 0;
+constexpr char kBlanks[] = " \t\r\n";
+enum PlanOutlineMessage : int32_t { kOtlBookmark = 7, kOtlCheckedAlways = 111 };
+
+CFullBdjPlan* g_outlineWindow = nullptr;
+
+int PlanFactOutlineProc(int code, kavune::OutlineNode* node) {
+    return g_outlineWindow != nullptr ? g_outlineWindow->OutlineProc(code, node) : 0;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+void CFullBdjPlan::CreateOutline() {
+    static rt::Proxy<kavune::s_Otl_Create_> s_Otl_Create_;
+    DestroyOutline();
+    outlinePath_.assign(kOutlineLevels + 1, {0, 0});
+    outlineLevel_ = 0;
+    g_outlineWindow = this;
+    outline_ = s_Otl_Create_(kOutlineBase, PlanFactOutlineProc, 0, kGrid, this, rt::g_meroModule);
+}
+
+void CFullBdjPlan::DestroyOutline() {
+    static rt::Proxy<kavune::s_Otl_Destroy_> s_Otl_Destroy_;
+    if (outline_ != nullptr) s_Otl_Destroy_(outline_);
+    outline_ = nullptr;
+    outlineSaved_.clear();
+    if (g_outlineWindow == this) g_outlineWindow = nullptr;
+}
+
+void CFullBdjPlan::ShowOutline() {
+    static rt::Proxy<kavune::s_Otl_Show_> s_Otl_Show_;
+    if (outline_ != nullptr) s_Otl_Show_(outline_);
+}
+
+bool CFullBdjPlan::KeepRow(bool found, int32_t level) {
+    if (!found) return false;
+    outlineLevel_ = level;
+    outlinePath_[static_cast<size_t>(level)] = {grid_.Parent(), grid_.Key()};
+    return true;
+}
+
+void CFullBdjPlan::ShowRowStyle() {
+    static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    const bool lastLevel = grid_.Base() != nullptr && grid_.Level() == builder_.LevelCount();
+    s_SetRecordStyle_(0, kGrid, lastLevel ? kLastLevelStyle : kGroupStyle);
+    g_bdjAnlIco = grid_.Icon();
+}
+
+int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
+    if (grid_.Base() == nullptr || node == nullptr) return 0;
+    const int32_t level = node->level;
+    if (level < 1 || level > kOutlineLevels) return message == kOtlCheckedAlways ? 1 : 0;
+    switch (message) {
+        case kOtlOpenFirst:
+        case kOtlOpenLast: {
+            // Deeper: the current row is the parent; back up: the path's parent of that level.
+            uint32_t parent = 0;
+            if (level > 1) parent = level > outlineLevel_ ? grid_.Key() : outlinePath_[level].first;
+            return KeepRow(grid_.OpenChildren(level, parent, message == kOtlOpenLast), level) ? 1 : 0;
+        }
+        case kOtlNext:
+        case kOtlPrevious:
+            if (level != outlineLevel_) return 0;
+            return KeepRow(grid_.Step(message == kOtlNext), level) ? 1 : 0;
+        case kOtlHasNoChildren:
+            return level >= builder_.LevelCount() ? 1 : 0;
+        case kOtlBackToDepth: {
+            if (level > outlineLevel_) return 0;
+            const auto [parent, key] = outlinePath_[level];
+            bool found = grid_.OpenChildren(level, parent, false);
+            while (found && grid_.Key() != key) found = grid_.Step(true);
+            return KeepRow(found, level) ? 1 : 0;
+        }
+        case kOtlBookmark:
+            return static_cast<int32_t>(rt::XBookmark(grid_.Base()));
+        case kOtlSavePosition: {
+            const uint32_t key = grid_.Key();
+            rt::OtlMsgBuf_Append(node, &key, sizeof key);
+            return node->keyLength;
+        }
+        case kOtlPushPosition:
+            outlineSaved_.push_back({outlineLevel_, outlinePath_});
+            return 1;
+        case kOtlPopPosition: {
+            if (outlineSaved_.empty()) return 0;
+            outlineLevel_ = outlineSaved_.back().first;
+            outlinePath_ = std::move(outlineSaved_.back().second);
+            outlineSaved_.pop_back();
+            if (outlineLevel_ != 0) {
+                const auto [parent, key] = outlinePath_[outlineLevel_];
+                bool found = grid_.OpenChildren(outlineLevel_, parent, false);
+                while (found && grid_.Key() != key) found = grid_.Step(true);
+            }
+            node->level = static_cast<uint16_t>(outlineLevel_);
+            return 1;
+        }
+        case kOtlCaption:
+            outlineCaption_ = Trimmed(grid_.Code()) + "." + Trimmed(grid_.Name());
+            rt::XStrCopy(g_bdjAnl, outlineCaption_.c_str(), sizeof g_bdjAnl);
+            node->caption = outlineCaption_.c_str();
+            return 0;
+        case kOtlCheckedAlways:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace velta::budget
