@@ -20,7 +20,6 @@ using obligations::NamedQuery;
 using obligations::Statement;
 
 constexpr Statement kBudgetInfo = sql::Named("BdjInfo");
-constexpr Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceSel");
 constexpr Statement kStructureTemplate = sql::Named("Prm");
 constexpr int kDialogMode = 1;
 constexpr int kCentreCodeMode = 1;
@@ -29,22 +28,6 @@ constexpr uint32_t kAdditionControl = 0x6000067;
 constexpr uint32_t kCentreCodeControl = 0x6000068;
 constexpr uint32_t kCentreNameControl = 0x6000069;
 constexpr int32_t kLookupSize = 50;
-
-// The budget's stored placements; empty when they cannot be read.
-RcvPlaceMap ReadPlacements(int32_t budget) {
-    LocFDLong budgetRcd("Bdj_Rcd");
-    LocFDShort receiver("BdjSR_Rcv");
-    LocFDByte place("BdjSR_Place");
-    LocFDLong analytic("BdjPR_AnlRcd");
-    FldRef_SetLong(FldRef{&budgetRcd}, budget);
-    NamedQuery query(kPlacements, {budgetRcd.GetFD()}, {receiver.GetFD(), place.GetFD(), analytic.GetFD()});
-    RcvPlaceMap places;
-    if (!query.Run()) return places;
-    while (query.Next())
-        places[FldRef_GetShort(FldRef{&receiver})] = {*static_cast<uint8_t*>(place.Storage()),
-                                                      FldRef_GetLong(FldRef{&analytic})};
-    return places;
-}
 
 int32_t ReadStructureTemplate(int32_t structure) {
     LocFDLong structureRcd("BdjStr_Rcd");
@@ -85,7 +68,7 @@ void CFullBdj::EditHeader() {
             controller = controlBudget_;
         }
         structureTemplate = FldRef_GetLong(FldRef{&storedStructureTemplate});
-        places = ReadPlacements(budget_);
+        places = ReadRcvPlaces(budget_);
     } else {
         structureTemplate = ReadStructureTemplate(structure_);
         for (const auto& [receiver, placed] : placements_) places[receiver] = {placed.first, placed.second};
