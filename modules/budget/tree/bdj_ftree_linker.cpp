@@ -15,6 +15,11 @@ void CBdjFTreeLinker::RestoreState() {
     hidden_ = top.hidden;
 }
 
+void CBdjFTreeLinker::PopState() {
+    RestoreState();
+    if (!snapshots_.empty()) snapshots_.pop_back();
+}
+
 void CBdjFTreeLinker::Reset() {
     levelOrder_.clear();
     inverseLevelOrder_.clear();

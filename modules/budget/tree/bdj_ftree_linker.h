@@ -3,6 +3,7 @@
 // a stack of snapshots to return to after a relink.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -37,6 +38,8 @@ public:
     void SaveState();
     // Copies the top snapshot back; it stays on the stack. Nothing when the stack is empty.
     void RestoreState();
+    // Copies the top snapshot back and drops it: a save taken only for the while of a change.
+    void PopState();
     // Empties the level orders, the link rules and the hidden elements (the filter and stack stay).
     void Reset();
     // (tree level, display depth) pairs; a pair naming a level or depth past their count is left out.
@@ -44,6 +47,11 @@ public:
     // (tree level, element id): every other element of such a level counts as hidden; id 0 hides none.
     void SetLevelFilter(std::map<uint8_t, uint64_t> filter) { levelFilter_ = std::move(filter); }
     void ClearLevelFilter() { levelFilter_.clear(); }
+    // False when a filter on the tree level names another element than the id.
+    bool PassesLevelFilter(std::size_t level, uint32_t id) const {
+        const auto filtered = levelFilter_.find(static_cast<uint8_t>(level));
+        return filtered == levelFilter_.end() || filtered->second == 0 || filtered->second == id;
+    }
 
     const std::vector<uint8_t>& LevelOrder() const { return levelOrder_; }
     const std::vector<uint8_t>& InverseLevelOrder() const { return inverseLevelOrder_; }

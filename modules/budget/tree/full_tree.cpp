@@ -80,10 +80,7 @@ std::optional<std::vector<uint32_t>> CFullTree::PathIds(const Path& path) const 
 bool CFullTree::IsExcluded(const Path& path) const {
     if (path.empty() || AtEnd(path.back())) return false;
     const uint32_t id = path.back().position->second.id;
-    if (!levelFilter_.empty()) {
-        const auto filtered = levelFilter_.find(static_cast<uint8_t>(path.back().level));
-        if (filtered != levelFilter_.end() && filtered->second != 0 && filtered->second != id) return true;
-    }
+    if (!PassesLevelFilter(path.back().level, id)) return true;
     if (hidden_.empty()) return false;
     const auto ids = PathIds(Path(path.begin(), std::prev(path.end())));
     if (!ids) return false;

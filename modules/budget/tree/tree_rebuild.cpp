@@ -30,8 +30,11 @@ void CCrcStrPreScan::Visit(uint8_t level, const TFullBdjRec& record) {
 
 void CCrcStrPreScan::MoveLeaf(uint8_t level, const TFullBdjRec& record) {
     uint32_t treeOrderKey = 0;
-    for (std::size_t treeLevel = 0; treeLevel <= level; ++treeLevel)
+    for (std::size_t treeLevel = 0; treeLevel <= level; ++treeLevel) {
+        // A combination the level filter hides adds nothing to the filtered view's sums.
+        if (!chains_[treeLevel].empty() && !tree_.PassesLevelFilter(treeLevel, chains_[treeLevel].front())) return;
         treeOrderKey = AncestryKey(treeOrderKey, chains_[treeLevel]);
+    }
     if (!source_.HasKey(treeOrderKey)) return;
     const int32_t put = PutOf(record.kind);
     for (uint32_t column = TBdjData::kFirstColumnId; column < target_.ColIdEnd(); ++column) {
@@ -60,7 +63,9 @@ void CCrcStrPreScan::AddIntoParent(uint8_t level) {
     }
 }
 
-void RebuildAfterReorder(FT::CFullTree& tree, TBdjData& target, TBdjData& source) {
+namespace {
+
+void Relink(FT::CFullTree& tree, TBdjData& target, TBdjData& source, bool rederiveHidden) {
     LevelArray ids{};
     LevelArray keys{};
     ChainArray chains;
@@ -68,7 +73,8 @@ void RebuildAfterReorder(FT::CFullTree& tree, TBdjData& target, TBdjData& source
     CRcdForm idForm(ids);
     CCrcStrPreScanP keyForm(keys, chains, kinds, tree);
     CCrcStrPreScan mover(keys, chains, target, source, tree);
-    std::optional<CBdjFTreeLinker::CRebuildPredicate> hiding = tree.MakeRebuildPredicate();
+    std::optional<CBdjFTreeLinker::CRebuildPredicate> hiding =
+        rederiveHidden ? tree.MakeRebuildPredicate() : std::nullopt;
     FT::CFullTree::VisitorChain post;
     if (hiding) {
         hiding->SetIds(&ids);
@@ -77,5 +83,13 @@ void RebuildAfterReorder(FT::CFullTree& tree, TBdjData& target, TBdjData& source
     post.push_back(&mover);
     tree.TraversePrePost({&idForm, &keyForm}, post);
 }
+
+}  // namespace
+
+void RebuildAfterReorder(FT::CFullTree& tree, TBdjData& target, TBdjData& source) {
+    Relink(tree, target, source, true);
+}
+
+void RelinkSums(FT::CFullTree& tree, TBdjData& target, TBdjData& source) { Relink(tree, target, source, false); }
 
 }  // namespace velta::budget

@@ -59,5 +59,7 @@ private:
 // (TBdjData::CopySetup); the tree's linker was saved before the order changed. Moves the sums and
 // derives the hidden elements in one walk.
 void RebuildAfterReorder(FT::CFullTree& tree, TBdjData& target, TBdjData& source);
+// The same walk over the tree's current order and filter, the hidden elements left as they are.
+void RelinkSums(FT::CFullTree& tree, TBdjData& target, TBdjData& source);
 
 }  // namespace velta::budget

@@ -1,11 +1,29 @@
 #include "card_editor.h"
 
+#include "Quilmar_statements.h"
 #include "budget_periods.h"
+#include "named_query.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/text.h"
 
 namespace velta::budget {
+
+RcvPlaceMap ReadRcvPlaces(int32_t budget) {
+    constexpr obligations::Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceSel");
+    int16_t receiver = 0;
+    uint8_t place = 0;
+    int32_t analytic = 0;
+    MeroFD budgetField = DataField("Bdj_Rcd", &budget, kTypeInt32);
+    MeroFD results[] = {DataField("BdjSR_Rcv", &receiver, kTypeInt16),
+                        DataField("BdjSR_Place", &place, kTypeByteNumber),
+                        DataField("BdjPR_AnlRcd", &analytic, kTypeInt32)};
+    RcvPlaceMap places;
+    obligations::NamedQuery rows(kPlacements, {&budgetField}, results);
+    if (!rows.Run()) return places;
+    while (rows.Next()) places[receiver] = {place, analytic};
+    return places;
+}
 
 CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* addition, const char* form)
     : MeroBFrame(form, &rt::g_meroModule),

@@ -21,6 +21,9 @@ struct RcvPlace {
 };
 using RcvPlaceMap = std::map<int32_t, RcvPlace>;
 
+// The budget's stored receiver places; none when they cannot be read.
+RcvPlaceMap ReadRcvPlaces(int32_t budget);
+
 class CSelvanCEdt final : public MeroBFrame {
 public:
     static constexpr uint32_t kNumberControl = 0x6000001;

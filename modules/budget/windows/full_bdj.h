@@ -28,6 +28,7 @@
 namespace velta::budget {
 
 class ControlledBudgetLinker;
+class CSelvanCEdt;
 struct PrescanInput;
 struct PrescanSettings;
 struct WindowPrescan;
@@ -198,6 +199,15 @@ public:
     // Back to the structure's placements and the sums before 1401 (1402).
     void RestorePlacements();
     bool ViewRestructured() const { return viewRestructured_; }
+    // Lets the user choose one element per receiver and shows only the lines of those elements, the
+    // edits of sums stopped while the filter stands (389).
+    void ApplyAnalyticFilter();
+    // Runs the card editor over the header; when the user accepts in a window that may change, the
+    // header takes the editor's values and waits for the next save (1201).
+    void EditHeader();
+    // Turns the display filter off and gives back the sums and lines before the analytic filter (391).
+    void RemoveAnalyticFilter();
+    bool AnalyticFilter() const { return analyticFilter_; }
     // Marks the engine's report tables as stale: the sums or the view changed.
     void ReportStale() { builder_.MarkReportStale(); }
 
@@ -240,6 +250,10 @@ private:
     // The total line's fields from the model, bound to the grid again.
     void ShowTotals();
     void ShowOutline();
+    // Relinks the sums of the view in its current order and filter into both stores, the sums before
+    // kept on their snapshot stacks.
+    void RelinkFiltered();
+    void TakeOverHeader(CSelvanCEdt& editor, const char* number, const char* addition);
     void CreateOutline();
     void DestroyOutline();
     // Period set-up, columns, stored rows and prescan of 60101 and 351.

@@ -65,6 +65,9 @@ enum WindowEvent : int {
     kEventEditPlacements = 1401,
     kEventRestorePlacements = 1402,
     kEventCellPostings = 10,
+    kEventAnalyticFilter = 389,
+    kEventEditHeader = 1201,
+    kEventRemoveAnalyticFilter = 391,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -166,6 +169,17 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventRestorePlacements:
             RestorePlacements();
+            ReportStale();
+            return 0;
+        case kEventEditHeader:
+            EditHeader();
+            return 0;
+        case kEventAnalyticFilter:
+            ApplyAnalyticFilter();
+            ReportStale();
+            return 0;
+        case kEventRemoveAnalyticFilter:
+            RemoveAnalyticFilter();
             ReportStale();
             return 0;
         case kEventFactData:

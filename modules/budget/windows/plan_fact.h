@@ -146,7 +146,6 @@ private:
     // Shows a written change of the row's cell: the cell, the totals and deviations it moves, and their
     // ancestors and column totals.
     void ShowChange(uint32_t line, uint32_t columnId, int64_t oldAmount, int64_t newAmount);
-    RcvPlaceMap ReadPlacements();
     void CreateOutline();
     void DestroyOutline();
     void ShowOutline();

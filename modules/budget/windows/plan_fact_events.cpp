@@ -48,7 +48,6 @@ enum PlanFactEvent : int {
 constexpr obligations::Statement kPlanRows = sql::Named("QwBdjParam");
 constexpr obligations::Statement kBalanceRows = sql::Under("QwBdjParam", "QwBdjPSld");
 constexpr obligations::Statement kBudgetInfo = sql::Named("BdjInfo");
-constexpr obligations::Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceSel");
 constexpr obligations::Statement kStructureTemplate = sql::Named("Prm");
 constexpr int kSendOption = 4;
 constexpr int kJournalMode = 30;
@@ -383,22 +382,6 @@ void CFullBdjPlan::ShowChange(uint32_t line, uint32_t columnId, int64_t oldAmoun
     Send(kEventBindTotals);
 }
 
-RcvPlaceMap CFullBdjPlan::ReadPlacements() {
-    int32_t budget = budget_;
-    int16_t receiver = 0;
-    uint8_t place = 0;
-    int32_t analytic = 0;
-    MeroFD budgetField = DataField("Bdj_Rcd", &budget, kTypeInt32);
-    MeroFD results[] = {DataField("BdjSR_Rcv", &receiver, kTypeInt16),
-                        DataField("BdjSR_Place", &place, kTypeByteNumber),
-                        DataField("BdjPR_AnlRcd", &analytic, kTypeInt32)};
-    RcvPlaceMap places;
-    obligations::NamedQuery rows(kPlacements, {&budgetField}, results);
-    if (!rows.Run()) return places;
-    while (rows.Next()) places[receiver] = {place, analytic};
-    return places;
-}
-
 void CFullBdjPlan::EditHeader() {
     char number[TextBytes(CSelvanCEdt::kNumberChars)] = {};
     char addition[TextBytes(CSelvanCEdt::kAdditionChars)] = {};
@@ -425,7 +408,7 @@ void CFullBdjPlan::EditHeader() {
     }
     CSelvanCEdt card(structure_, budget_, number, addition, kCardForm);
     card.SetPerTyp(mainPeriodType_);
-    if (budget_ != 0) card.SetRcvPlaces(ReadPlacements());
+    if (budget_ != 0) card.SetRcvPlaces(ReadRcvPlaces(budget_));
     card.SetRcvLevels(receivers_);
     card.SetStrTmpl(structureTemplate);
     if (budgetTemplate != 0) card.SetTemplate(budgetTemplate);

@@ -2,6 +2,7 @@
 // the states of its commands and the actualisation.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,13 +14,21 @@
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
 #include "tree_keys.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/weskas.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
 namespace {
 
 uint32_t K(uint32_t fund, uint32_t article) { return budget::CrcStep(budget::CrcStep(0, fund), article); }
+
+// The item combo of the analytic filter: fund 1 for the fund's receiver (28), 2210 (10) for KEKV's.
+int ChooseFundOneAnd2210(int message, uint32_t, uint32_t, decl::weskas::AnlItemComboBlock* block) {
+    if (message == decl::kavune::kComboEdited) *block->item = *block->kind == 28 ? 1 : 10;
+    return 0;
+}
 
 // Budget 700 on structure 5 (fund 1 "Загальний фонд"; KEKV 10 "2210" " Предмети ", 11 "2240"), a
 // quarter of months from 1 April 2024, plans 100.00 on (1, 10) in April.
@@ -39,6 +48,12 @@ protected:
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Cntr, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat) VALUES "
             "(700, 5, 0, '2024-04-01', '2024-06-30', '700', 0);");
         Plan(K(1, 10), 100000000);
+        Host().linker().HostModule("WESKAS").Replace<decl::weskas::b_AnlFinProc_>(ChooseFundOneAnd2210);
+    }
+    void ChooseFilter() {
+        for (int row = 1; row <= 2; ++row)
+            Script().Select("grid", row).KeyIn("grid", kEventCurrentRowChanged).Type("code", "x");
+        Script().Press(kEventOk);
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     host::UiScript& Script() { return Host().windows().script(); }
@@ -157,10 +172,46 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
+// The card editor shows the stored header; accepted, the window's fields take its values and the save
+// writes them; cancelled, nothing changes. A read-only window shows the card read-only and takes
+// nothing typed into it back, so that closing it asks nothing.
+TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
+    struct Case {
+        const char* what;
+        int32_t viewMode;
+        std::function<void(host::UiScript&)> user;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"accepted", 2,
+         [](host::UiScript& s) {
+             s.Press(1201).ExpectText("number", "700").Type("number", "701").Type("addition", "Нова");
+             s.Type("centre", "5").Press(kEventOk).ExpectText("number", "701").Press(316);
+         },
+         "701|Нова|5"},
+        {"accepted, the centre as stored", 2,
+         [](host::UiScript& s) { s.Press(1201).Type("number", "702").Press(kEventOk).Press(316); }, "702||3"},
+        {"cancelled", 2, [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventEsc); }, "700||3"},
+        {"read-only", 1,
+         [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventOk).ExpectText("number", "700"); },
+         "700||3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("UPDATE Bdj SET Bdj_Nmr = '700', Bdj_Add = '', Bdj_CO = 3 WHERE Bdj_Rcd = 700");
+        c.user(Script());
+        Script().Close();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, c.viewMode, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
+                  std::vector<std::string>{c.stored});
+    }
+}
+
 // The command states for the cursor's line and column: each case names its window and where the
 // cursor stands, and the states of edit-sum, postings, fact-data, save, edit-header, edit-placements
 // and actualise in that order ("+" enabled or shown, "-" disabled or hidden). A read-only or
-// restructured window leaves postings as the states before left it.
+// restructured window leaves postings as the states before left it; a filtered one stops sum edits.
 TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnKind) {
     Database().Execute(
         "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_PerTypG, BdjStr_PerTypP, BdjStr_Type) VALUES (6, 102, 101, 1);"
@@ -178,11 +229,14 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
         const char* column;
         const char* states;
         bool restructured = false;  // KEKV moved above the fund first (1401)
+        bool filtered = false;      // fund 1 and 2210 chosen in the analytic filter first (389)
     };
     const Case cases[] = {
         {"a plan cell", 700, 5, 2, "1/1", kPlan, "+-+++++"},
         {"restructured", 700, 5, 2, "1/1", kPlan, "-------", true},
         {"read-only, restructured", 700, 5, 1, "1/1", kPlan, "-+-----", true},
+        {"filtered", 700, 5, 2, "1/1", kPlan, "--+++++", false, true},
+        {"filtered, a balance cell", 700, 5, 2, "1/1", kBalance, "--+++++", false, true},
         {"a balance cell", 700, 5, 2, "1/1", kBalance, "+-+++++"},
         {"a fact cell", 700, 5, 2, "1/1", kFact, "-++++++"},
         {"a group line", 700, 5, 2, "1", kPlan, "--+++++"},
@@ -196,6 +250,10 @@ TEST_F(BudgetWindowCommands, TheCommandStatesFollowTheRightsTheLineAndTheColumnK
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.restructured) Script().Press(1401).Select("rows", 2).Press(397).Press(kEventOk);
+        if (c.filtered) {
+            Script().Press(389);
+            ChooseFilter();
+        }
         Script().Line(c.line).Focus(c.column).Press(kEventMenuStates);
         for (size_t i = 0; i < std::size(commands); ++i)
             Script().Expect(commands[i], c.states[i] == '+' ? "enabled" : "disabled");
@@ -266,6 +324,78 @@ TEST_F(BudgetWindowCommands, LoadedFactsReachTheCellThePostingsViewAndTheExport)
                               path + "100000000|4000000|1000000|96000000|2024|2024-04-01|2024-04-30",
                               path + "0|0|2000000|0|2024|2024-05-01|2024-05-31",
                           }));
+}
+
+// Fund 2 beside fund 1 with 50.00 on (2, 10) in April; the user picks fund 1 and 2210 in the filter.
+class BudgetWindowFilter : public BudgetWindowCommands {
+protected:
+    void SetUp() override {
+        BudgetWindowCommands::SetUp();
+        Database().Execute(
+            "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (2, '2', 'Спеціальний "
+            "фонд', 0);"
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+            std::to_string(static_cast<int32_t>(K(2, 10))) + ", '2024-04-01', '2024-04-30', 50000000, 0)");
+    }
+    static std::string Line(uint32_t key) { return std::to_string(static_cast<int32_t>(key)); }
+    std::string Drive(const std::string& steps) {
+        char text[2048] = {};
+        Call<decl::test_quilmar_window::f_DriveFullBudget_>(700, 5, 2, 0, steps.c_str(), text, uint32_t{sizeof text});
+        return text;
+    }
+};
+
+// 389 hides fund 2's line and leaves fund 1's sums alone in the total; 391 shows fund 2 again with the
+// total before. A cancelled filter changes nothing.
+TEST_F(BudgetWindowFilter, TheFilterShowsTheChosenElementsSumsAndItsRemovalTheSumsBefore) {
+    ChooseFilter();
+    Script().Press(kEventEsc);
+    const std::string view = "total plan 53782;line 2;hidden;line 1 1;hidden;cell plan 53782";
+    const std::string unfiltered = "total 15000\nhidden 0\nhidden 0\n" + Line(K(1, 10)) + " 10000\n";
+    const std::string filtered = "total 10000\nhidden 1\nhidden 0\n" + Line(K(1, 10)) + " 10000\n";
+    EXPECT_EQ(Drive(view + ";event 389;" + view + ";event 391;" + view + ";event 389;" + view),
+              unfiltered + filtered + unfiltered + unfiltered);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
+// Placements and filter taken back in any order leave the view, its totals and lines as before.
+TEST_F(BudgetWindowFilter, PlacementsAndFilterTakenBackLeaveTheSumsAsTheyWere) {
+    const std::string view = "total plan 53782;line 1 1;cell plan 53782;line 2 1;cell plan 53782";
+    const std::string before = "total 15000\n" + Line(K(1, 10)) + " 10000\n" + Line(K(2, 10)) + " 5000\n";
+    const std::vector<int> sequences[] = {
+        {1401, 389, 391, 1402}, {389, 1401, 1402, 391}, {389, 1401, 391, 1402},
+        {1401, 389, 1402, 391}, {389, 389, 391, 391},
+    };
+    for (const std::vector<int>& sequence : sequences) {
+        std::string steps;
+        for (int event : sequence) {
+            if (event == 1401) Script().Select("rows", 2).Press(397).Press(kEventOk);
+            if (event == 389) ChooseFilter();
+            steps += "event " + std::to_string(event) + ";";
+        }
+        SCOPED_TRACE(steps);
+        EXPECT_EQ(Drive(view + ";" + steps + view), before + before);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    }
+}
+
+// While the filter stands the sums shown are a filtered copy: editing and undoing are disabled and an
+// undo sent anyway keeps the balance edit made before for the sums it was made on.
+TEST_F(BudgetWindowFilter, TheFilterStopsEditingAndUndoingUntilItIsRemoved) {
+    Script().Type("sum", "5.00").Press(kEventOk);
+    ChooseFilter();
+    EXPECT_EQ(Drive("line 1 1;edit balance;event 389;line 1 1;event 1910;state;event 391;line 1 1;cell balance;"
+                    "event 1910;state;cell balance"),
+              "read-only 0 pending 1 new 0 budget 700\n" + Line(K(1, 10)) +
+                  " 500\nread-only 0 pending 0 new 0 budget 700\n" + Line(K(1, 10)) + " 0\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+
+    const char* const kPlan = "0x6000191";
+    Script().Press(389);
+    ChooseFilter();
+    Script().Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "disabled").Expect("undo", "disabled");
+    Script().Press(391).Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "enabled").Close();
+    Run();
 }
 
 }  // namespace

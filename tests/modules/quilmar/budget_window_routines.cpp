@@ -109,6 +109,9 @@ int32_t DriveFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int
         } else if (verb == "shown") {
             window.OnEvent(kEventRowStyle, 0);
             written += "shown " + std::string(bdj::g_bdjAnl) + "|" + std::to_string(bdj::g_bdjAnlIco) + "\n";
+        } else if (verb == "hidden") {
+            decl::kavune::OutlineNode node;
+            written += "hidden " + std::to_string(window.Tree().ProcessOutlineMessage(bdj::kOtlIsHidden, &node)) + "\n";
         } else if (verb == "marked") {
             decl::kavune::OutlineNode node;
             written += "marked " + std::to_string(window.OutlineCallback(bdj::kOtlIsHidden, &node)) + "\n";
