@@ -205,12 +205,7 @@ int CatalogueBase::Open() {
             error_(0);
             return 0;
         }
-        selectText_ = file->SelectText();
-        insertText_ = file->InsertText();
-        deleteText_ = file->DeleteText();
-        countText_ = file->CountText();
-        tableFile_ = std::move(file);
-        return Opened(tableFile_->Handle()) ? 1 : 0;
+        return OpenedOnFile(std::move(file));
     }
     SQLHDBC server = ServerConnection();
     created_ = false;
@@ -219,6 +214,16 @@ int CatalogueBase::Open() {
         return 0;
     }
     return Opened(server) ? 1 : 0;
+}
+
+// The base takes the file's statement texts and keeps the file for its life.
+int CatalogueBase::OpenedOnFile(std::unique_ptr<TableFile> file) {
+    selectText_ = file->SelectText();
+    insertText_ = file->InsertText();
+    deleteText_ = file->DeleteText();
+    countText_ = file->CountText();
+    tableFile_ = std::move(file);
+    return Opened(tableFile_->Handle()) ? 1 : 0;
 }
 
 int CatalogueBase::Create() {
@@ -233,12 +238,7 @@ int CatalogueBase::Create() {
             error_(static_cast<uint32_t>(code));
             return 0;
         }
-        selectText_ = file->SelectText();
-        insertText_ = file->InsertText();
-        deleteText_ = file->DeleteText();
-        countText_ = file->CountText();
-        tableFile_ = std::move(file);
-        return Opened(tableFile_->Handle()) ? 1 : 0;
+        return OpenedOnFile(std::move(file));
     }
     SQLHDBC server = ServerConnection();
     if (server == SQL_NULL_HDBC || !PrepareTexts(server)) {

@@ -85,6 +85,7 @@ private:
     // The quoted, folded name of the table on the server and the texts over it.
     bool PrepareTexts(SQLHDBC connection);
     bool Opened(SQLHDBC connection);
+    int OpenedOnFile(std::unique_ptr<TableFile> file);
     bool Failed(SQLSMALLINT handleType, SQLHANDLE handle);
     // Runs a statement over the base's table whose parameters are the values given; false reported.
     bool RunWith(const std::string& text, RowImage& values, OdbcStmt& statement);
