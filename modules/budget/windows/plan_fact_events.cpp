@@ -10,6 +10,7 @@
 #include "amount_scale.h"
 #include "budget_tables.h"
 #include "card_editor.h"
+#include "header_lookups.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "plan_checks.h"
@@ -18,8 +19,6 @@
 #include "receiver_order.h"
 #include "sum_editor.h"
 #include "total_line.h"
-#include "velta/abi/procs/porvek6.h"
-#include "velta/abi/procs/rumbel.h"
 #include "velta/boxes.h"
 #include "velta/menus.h"
 #include "velta/proc.h"
@@ -50,9 +49,6 @@ constexpr obligations::Statement kBalanceRows = sql::Under("QwBdjParam", "QwBdjP
 constexpr obligations::Statement kBudgetInfo = sql::Named("BdjInfo");
 constexpr obligations::Statement kStructureTemplate = sql::Named("Prm");
 constexpr int kSendOption = 4;
-constexpr int kJournalMode = 30;
-constexpr int16_t kBudgetDocumentKind = 527;
-constexpr int kCentreCodeMode = 1;
 constexpr char kBlanks[] = " \t\r\n";
 constexpr char kCaptionMark[] = "XX";
 constexpr int kBudgetMenu = 71;
@@ -69,16 +65,6 @@ std::string Trimmed(const std::string& text) {
 
 void Send(int code) {
     if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SendCommandEx(code, kSendOption);
-}
-
-// The lookups' code and name.
-LocFDStr& LookupCode() {
-    static LocFDStr code("pCD", 20);
-    return code;
-}
-LocFDStr& LookupName() {
-    static LocFDStr name("pNM", 50);
-    return name;
 }
 
 }  // namespace
@@ -145,8 +131,6 @@ int CFullBdjPlan::OnEvent(int event, intptr_t argument) {
 }
 
 int CFullBdjPlan::BindHeader() {
-    static rt::Proxy<decl::porvek6::s_JR_ReadD_> s_JR_ReadD_;
-    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
     if (rt::g_meroWindow != nullptr) {
         const std::pair<uint32_t, FieldHolder*> controls[] = {{0x600000a, &periodText_},  {0x6000064, &number_},
                                                               {0x6000065, &journalCode_}, {0x6000066, &journalName_},
@@ -167,19 +151,10 @@ int CFullBdjPlan::BindHeader() {
             journalCode_.SetStr(header_.GetJrnCd().c_str());
             journalName_.SetStr(header_.GetJrnNm().c_str());
         } else {
-            LookupCode().SetStr("");
-            LookupName().SetStr("");
-            s_JR_ReadD_(kJournalMode, kBudgetDocumentKind, journal_, LookupCode().GetFD(), LookupName().GetFD(), 0, 0);
-            journalCode_.SetStr(LookupCode().ValueStr().c_str());
-            journalName_.SetStr(LookupName().ValueStr().c_str());
+            LookupJournal(journal_, journalCode_, journalName_);
             SetPeriodByDate(periodEnd_.GetDateNum());
         }
-        int16_t centre = budget_ != 0 ? header_.GetCO() : respCentre_;
-        LookupCode().SetStr("");
-        LookupName().SetStr("");
-        f_GetDogOtv_(&centre, LookupCode().GetFD(), LookupName().GetFD(), kCentreCodeMode);
-        centreCode_.SetStr(LookupCode().ValueStr().c_str());
-        centreName_.SetStr(LookupName().ValueStr().c_str());
+        LookupCentre(budget_ != 0 ? header_.GetCO() : respCentre_, centreCode_, centreName_);
     } catch (...) {  // the fields keep what they held
         return 1;
     }

@@ -1,0 +1,47 @@
+#include "header_lookups.h"
+
+#include "velta/abi/procs/porvek6.h"
+#include "velta/abi/procs/rumbel.h"
+#include "velta/proc.h"
+
+namespace velta::budget {
+
+namespace {
+
+constexpr int kJournalMode = 30;
+constexpr int16_t kBudgetDocumentKind = 527;
+constexpr int kCentreCodeMode = 1;
+constexpr int32_t kLookupCodeSize = 20;
+constexpr int32_t kLookupNameSize = 50;
+
+// The procedures' code and name, made once per load of the module.
+LocFDStr& LookupCode() {
+    static LocFDStr code("pCD", kLookupCodeSize);
+    return code;
+}
+LocFDStr& LookupName() {
+    static LocFDStr name("pNM", kLookupNameSize);
+    return name;
+}
+
+}  // namespace
+
+void LookupJournal(int16_t journal, FieldHolder& code, FieldHolder& name) {
+    static rt::Proxy<decl::porvek6::s_JR_ReadD_> s_JR_ReadD_;
+    LookupCode().SetStr("");
+    LookupName().SetStr("");
+    s_JR_ReadD_(kJournalMode, kBudgetDocumentKind, journal, LookupCode().GetFD(), LookupName().GetFD(), 0, 0);
+    code.SetStr(LookupCode().ValueStr().c_str());
+    name.SetStr(LookupName().ValueStr().c_str());
+}
+
+void LookupCentre(int16_t centre, FieldHolder& code, FieldHolder& name) {
+    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
+    LookupCode().SetStr("");
+    LookupName().SetStr("");
+    f_GetDogOtv_(&centre, LookupCode().GetFD(), LookupName().GetFD(), kCentreCodeMode);
+    code.SetStr(LookupCode().ValueStr().c_str());
+    name.SetStr(LookupName().ValueStr().c_str());
+}
+
+}  // namespace velta::budget
