@@ -5,6 +5,5 @@
 using velta::penrook::kMissingOrNotCreated;
 using velta::penrook::NotBuilt;
 
-int UpdateSQLObjects(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int OnlyConvert(void*, const char*, const char*, const char*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }
 int ConvertBases(void*, const char*) { return NotBuilt<kMissingOrNotCreated>(); }

@@ -1,4 +1,4 @@
-// The table transfer exports, and the switch to Ukrainian texts.
+// The table transfer exports, the rebuild of the server objects, and the switch to Ukrainian texts.
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "paths.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
+#include "server_objects_worker.h"
 #include "table_clear.h"
 #include "table_drop.h"
 #include "table_load.h"
@@ -202,6 +203,19 @@ int ClearTables(void* owner, const char* rootFolder) {
         return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
                                                 velta::penrook::ClearDialogProc,
                                                 [root] { velta::penrook::ClearTablesWorker(root); });
+    });
+}
+
+int UpdateSQLObjects(void* owner, const char* dsnFolder) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        const std::string folder = Absolute(dsnFolder);
+        std::error_code error;
+        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
+        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
+        velta::penrook::Gate().Reset();
+        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
+                                                velta::penrook::SqlObjectsDialogProc,
+                                                [folder] { velta::penrook::SqlObjectsWorker(folder); });
     });
 }
 

@@ -12,8 +12,6 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr int kPercent = 100;
-
 std::atomic<void*> g_progressDialog{nullptr};
 // "StartEvent": a semaphore of the process that the dialog releases when it has opened.
 std::binary_semaphore g_start{0};
@@ -106,11 +104,10 @@ void ShowProgressText(int control, const std::string& text) {
                             reinterpret_cast<intptr_t>(text.c_str()));
 }
 
-void StartProgressBar(int control) {
+void StartProgressBar(int control, int range) {
     const SystemApi* system = rt::Sys();
     if (void* dialog = ProgressDialog(); dialog != nullptr)
-        system->PostMessage(system->GetDlgItem(dialog, control), kPbmSetRange, 0,
-                            static_cast<intptr_t>(kPercent) << 16);
+        system->PostMessage(system->GetDlgItem(dialog, control), kPbmSetRange, 0, static_cast<intptr_t>(range) << 16);
 }
 
 void MoveProgressBar(int control, int position) {

@@ -56,7 +56,9 @@ void ProgressClosed();
 bool WaitForStart();
 void EndProgress(int result);
 void ShowProgressText(int control, const std::string& text);
-void StartProgressBar(int control);
+// The bar's range is 0..range (a percentage unless told).
+inline constexpr int kPercentRange = 100;
+void StartProgressBar(int control, int range = kPercentRange);
 void MoveProgressBar(int control, int position);
 
 // The progress inside one table of `records` records: about a hundred updates of the text (the

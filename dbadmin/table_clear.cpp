@@ -58,14 +58,13 @@ void ClearTablesWorker(const std::string& rootFolder) {
     EndProgress(failed ? kMissingOrNotCreated : kDone);
 }
 
-intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, const TableUpdateTexts& texts) {
     const SystemApi* system = rt::Sys();
     switch (message) {
         case kWmInitDialog:
-            system->SetWindowText(dialog, Localised("Очистка таблиц", "Очищення таблиць"));
-            system->SetWindowText(system->GetDlgItem(dialog, kOperationLabel),
-                                  Localised("Очистка таблиц предприятия:", "Очищення таблиць підприємства:"));
-            system->SetWindowText(system->GetDlgItem(dialog, kTableLabel), Localised("Таблица:", "Таблиця:"));
+            system->SetWindowText(dialog, texts.caption);
+            system->SetWindowText(system->GetDlgItem(dialog, kOperationLabel), texts.operation);
+            system->SetWindowText(system->GetDlgItem(dialog, kTableLabel), texts.table);
             ProgressOpened(dialog);
             return 1;
         case kEndProgress:
@@ -75,6 +74,13 @@ intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intpt
         default:
             return 0;
     }
+}
+
+intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    return TableUpdateDialog(dialog, message, wParam,
+                             {Localised("Очистка таблиц", "Очищення таблиць"),
+                              Localised("Очистка таблиц предприятия:", "Очищення таблиць підприємства:"),
+                              Localised("Таблица:", "Таблиця:")});
 }
 
 }  // namespace velta::penrook

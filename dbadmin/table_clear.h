@@ -18,4 +18,13 @@ void ClearTablesWorker(const std::string& rootFolder);
 
 intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// The texts of a table update dialog: its caption and its two labels.
+struct TableUpdateTexts {
+    const char* caption;
+    const char* operation;
+    const char* table;
+};
+// What every table update dialog does: its texts when it opens, its end on the worker's message.
+intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, const TableUpdateTexts& texts);
+
 }  // namespace velta::penrook

@@ -1,0 +1,352 @@
+#include "server_objects.h"
+
+#include <fcntl.h>
+#include <sqlext.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "boxes.h"
+#include "connect_params.h"
+#include "object_text.h"
+#include "odbc_stmt.h"
+#include "paths.h"
+#include "platform_binding.h"
+#include "profile.h"
+#include "protocol.h"
+#include "text_case.h"
+#include "user_scripts.h"
+#include "velta/module.h"
+#include "working_state.h"
+#include "write_transaction.h"
+
+namespace velta::penrook {
+
+namespace {
+
+constexpr size_t kLongestText = 1 << 17;
+constexpr size_t kDiagnosticSize = 8192;
+constexpr size_t kDiagnosticTail = 50;
+constexpr size_t kFragmentLength = 255;
+constexpr size_t kModeBytes = 128;
+constexpr SQLSMALLINT kDbmsNameSize = 64;
+constexpr const char* kErrorTitle = "Ошибка";
+
+std::string Formatted(const char* format, unsigned number) {
+    std::array<char, 256> text{};
+    std::snprintf(text.data(), text.size(), format, number);
+    return text.data();
+}
+
+// The key of the DRIVER section of a DSN file given as a catalogue path; empty when it is missing.
+std::string DsnValue(const std::string& cataloguePath, const char* key) {
+    std::array<char, 1024> real{};
+    if (g_meroAliasService->RealPath(real.data(), real.size(), cataloguePath.c_str()) == 0) return {};
+    return Profile::Read(ResolvePath(real.data())).Value("DRIVER", key, "");
+}
+
+std::string DbmsName(SQLHDBC connection) {
+    std::array<char, kDbmsNameSize> name{};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name.data(), kDbmsNameSize, &length))) return {};
+    return name.data();
+}
+
+// Whether the server keeps DDL inside a transaction, so that a drop and a create commit together.
+bool TransactionalDdl(SQLHDBC connection) {
+    SQLUSMALLINT capable = SQL_TC_NONE;
+    return SQL_SUCCEEDED(SQLGetInfo(connection, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr)) &&
+           capable == SQL_TC_ALL;
+}
+
+// The registry's query on the general database, prepared at its first use; a query the server
+// refuses leaves every table unregistered.
+class RegistryQuery {
+public:
+    RegistryQuery(SQLHDBC general, bool sqlServer) : general_(general), sqlServer_(sqlServer) {}
+
+    std::optional<RegistryRow> Find(const std::string& key) {
+        if (!Prepared()) return std::nullopt;
+        key_ = key;
+        SQLFreeStmt(statement_.Handle(), SQL_CLOSE);
+        if (!SQL_SUCCEEDED(statement_.Execute()) || !SQL_SUCCEEDED(statement_.Fetch())) return std::nullopt;
+        RegistryRow row;
+        int32_t modeNull = 1;
+        statement_.ReadInteger(1, row.type);
+        statement_.ReadInteger(3, modeNull);
+        std::vector<uint8_t> mode(kModeBytes);
+        SQLLEN length = 0;
+        if (modeNull == 0 &&
+            SQL_SUCCEEDED(SQLGetData(statement_.Handle(), 2, SQL_C_BINARY, mode.data(),
+                                     static_cast<SQLLEN>(mode.size()), &length)) &&
+            length != SQL_NULL_DATA)
+            row.usage = std::move(mode);
+        return row;
+    }
+
+private:
+    bool Prepared() {
+        if (state_ == State::Unprepared) {
+            const std::string prefix = sqlServer_ ? "dbo." : "";
+            const std::string text =
+                "select R.RstDb_Type RstDb_Type, U.RstDbUse_Mode RstDbUse_Mode, case when RstDbUse_Mode is null "
+                "then 1 else 0 end ModeNull from " +
+                prefix + "rstdbid I inner join " + prefix +
+                "RstDb R on (R.RstDb_Rcd = I.RstDbId_Rst) left outer join " + prefix +
+                "RstDbUse U on (U.RstDb_Rcd = I.RstDbId_Rst) where {fn ucase(I.RstDbId_Id)} = ?";
+            const bool ready = SQL_SUCCEEDED(statement_.Alloc(general_)) && SQL_SUCCEEDED(statement_.Prepare(text)) &&
+                               SQL_SUCCEEDED(statement_.BindText(1, key_, kKeyWidth));
+            state_ = ready ? State::Ready : State::Refused;
+            if (!ready) statement_.Free();
+        }
+        return state_ == State::Ready;
+    }
+
+    static constexpr SQLULEN kKeyWidth = 260;
+    enum class State { Unprepared, Ready, Refused };
+    SQLHDBC general_;
+    bool sqlServer_;
+    State state_ = State::Unprepared;
+    OdbcStmt statement_;
+    std::string key_;
+};
+
+struct ObjectText {
+    int directory = 0;
+    int type = 0;
+    int dialect = 0;
+    std::string text;
+};
+
+// The texts of SQLSpr for every server and for the dialect, ordered by directory, type and dialect;
+// none with the answer when the query failed.
+std::optional<std::vector<ObjectText>> ReadObjectTexts(SQLHDBC general, int dialect, unsigned directory) {
+    const std::string prefix = dialect == kSqlServerDialect ? "dbo." : "";
+    const std::string byDirectory = directory != 0 ? "SprSpr_Cd = " + std::to_string(directory) + " and " : "";
+    const std::string text = "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from " + prefix +
+                             "SQLSpr where " + byDirectory + "SQLSpr_Type in (1, 2, 3, 4) and Spr_CdLng in(0, " +
+                             std::to_string(dialect) + ") order by 1, 2, 3";
+    OdbcStmt statement;
+    if (!SQL_SUCCEEDED(statement.Alloc(general)) || !SQL_SUCCEEDED(statement.ExecDirect(text))) return std::nullopt;
+    std::vector<ObjectText> texts;
+    for (SQLRETURN fetched = statement.Fetch(); SQL_SUCCEEDED(fetched); fetched = statement.Fetch()) {
+        ObjectText row;
+        bool isNull = false;
+        statement.ReadInteger(1, row.directory);
+        statement.ReadInteger(2, row.type);
+        statement.ReadInteger(3, row.dialect);
+        statement.ReadText(4, kLongestText, row.text, isNull);
+        texts.push_back(std::move(row));
+    }
+    return texts;
+}
+
+// "veltainstall.txt" in the private folder: the user's own (0600), never reached through a link,
+// written from its start by each rebuild.
+class RebuildLog {
+public:
+    RebuildLog() {
+        const std::filesystem::path folder = PrivateFolder();
+        if (folder.empty()) return;
+        const int descriptor = open((folder / "veltainstall.txt").c_str(),
+                                    O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor >= 0) file_ = fdopen(descriptor, "w");
+        if (descriptor >= 0 && file_ == nullptr) close(descriptor);
+    }
+    ~RebuildLog() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    RebuildLog(const RebuildLog&) = delete;
+    RebuildLog& operator=(const RebuildLog&) = delete;
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(const std::string& text) { std::fputs(text.c_str(), file_); }
+
+private:
+    FILE* file_ = nullptr;
+};
+
+std::string DropCommand(int type, int kind, const std::string& name) {
+    switch (type) {
+        case kProcedureText:
+            return (kind == 1 ? "DROP PROCEDURE " : "DROP FUNCTION ") + name;
+        case kViewText:
+            return "DROP VIEW " + name;
+        case kTriggerText:
+            return "DROP TRIGGER " + name;
+        default:
+            return {};
+    }
+}
+
+// Bytes below 32 but the line feed become blanks, for servers that refuse them in a statement.
+void BlankControls(std::string& command) {
+    for (char& c : command)
+        if (static_cast<unsigned char>(c) < ' ' && c != '\n') c = ' ';
+}
+
+// What one rebuild works with.
+struct Rebuild {
+    SqlObjectContext context;
+    SQLHDBC connection = SQL_NULL_HDBC;
+    bool transactional = false;
+    RebuildLog* log = nullptr;
+};
+
+// Runs a statement in the connection's open transaction, which keeps going when it fails.
+SQLRETURN RunKeepingTransaction(const Rebuild& rebuild, OdbcStmt& statement, const std::string& text) {
+    const bool sqlServer = rebuild.context.sqlServer;
+    auto run = [&](const std::string& command) {
+        statement.Alloc(rebuild.connection);
+        return statement.ExecDirect(command);
+    };
+    if (!rebuild.transactional) return run(text);
+    run(sqlServer ? "SAVE TRANSACTION velta_drop" : "SAVEPOINT velta_drop");
+    const SQLRETURN answer = run(text);
+    if (!SQL_SUCCEEDED(answer)) run(sqlServer ? "ROLLBACK TRANSACTION velta_drop" : "ROLLBACK TO SAVEPOINT velta_drop");
+    return answer;
+}
+
+// Drops and creates the object of a text (the dialect's when it has one), in one transaction where
+// the server allows; false after a box when it was not created.
+bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) {
+    if (type < kProcedureText || type > kCommandText) {
+        ShowBox("Неизвестный тип команды!", kErrorTitle, kBoxIconError);
+        return false;
+    }
+    PreparedObject object = PrepareObjectText(text, type, rebuild.context);
+    std::optional<WriteTransaction> transaction;
+    if (rebuild.transactional) transaction.emplace(rebuild.connection);
+    if (!object.name.empty()) {
+        WriteProtocol("Создание серверных объектов,\nудаление: " + object.name);
+        if (const std::string drop = DropCommand(type, object.kind, object.name); !drop.empty()) {
+            OdbcStmt statement;
+            RunKeepingTransaction(rebuild, statement, drop);
+        }
+    }
+    if (!rebuild.context.sqlServer) BlankControls(object.command);
+    if (rebuild.log != nullptr && rebuild.log->IsOpen()) {
+        rebuild.log->Write("создание:\n" + object.name + "\nкоманда:\n" + object.command + "\n");
+    } else {
+        WriteProtocol("Создание серверных объектов,\nсоздание: " + object.name);
+        WriteProtocol("Создание серверных объектов,\nкоманда: " + object.command);
+    }
+    if (!object.command.empty()) {
+        OdbcStmt statement;
+        statement.Alloc(rebuild.connection);
+        const SQLRETURN answer = statement.ExecDirect(object.command);
+        if (!CheckRet(answer, statement.Handle(), object.name, object.command)) return false;
+    }
+    return !transaction || transaction->Commit();
+}
+
+std::string ObjectName(const ObjectText& row, const SqlObjectContext& context) {
+    return PrepareObjectText(row.text, row.type, context).name;
+}
+
+// The text an object is created from: its dialect's row of the same directory, type and object
+// name when that holds a text, else its own.
+const std::string& ChosenText(const std::vector<ObjectText>& texts, const ObjectText& generic,
+                              const SqlObjectContext& context) {
+    const std::string name = ObjectName(generic, context);
+    for (const ObjectText& row : texts) {
+        if (row.dialect == kEveryServer || row.directory != generic.directory || row.type != generic.type ||
+            row.text.empty())
+            continue;
+        if (ObjectName(row, context) == name) return row.text;
+    }
+    return generic.text;
+}
+
+// The context of a firm from the DSN files of the catalogue (QZDAT).
+SqlObjectContext ContextOf(unsigned firm, SQLHDBC connection) {
+    SqlObjectContext context;
+    context.firm = firm;
+    context.generalName = DsnValue("QZDAT:DOS\\ROOT.DSN", "ServerDSN");
+    if (firm != 0) context.firmName = DsnValue(Formatted("QZDAT:DOS\\FIRM_%03u.DSN", firm), "ServerDSN");
+    context.sqlServer = SameText(DsnValue("QZDAT:DOS\\ROOT.DSN", "Driver"), "MERO.MSS");
+    // The server keeps a trigger in its table's schema and refuses a qualified trigger name.
+    context.qualifiedTriggers = DbmsName(connection) != "PostgreSQL";
+    return context;
+}
+
+}  // namespace
+
+int DialectOfKind(const std::string& kind) {
+    if (SameText(kind, "MERO.MSS")) return kSqlServerDialect;
+    if (SameText(kind, "MERO.ORA")) return kOracleDialect;
+    return kEveryServer;
+}
+
+CatalogueHandles GetCatalogueHandles(const std::string& root, unsigned firm) {
+    const std::string dataPath = firm == 0 ? State().dataPath : root + Formatted("\\DAT\\FIRM_%03u", firm);
+    const std::string list = ListNameOf(dataPath);
+    CatalogueHandles handles;
+    TypedValue value{};
+    if (rt::g_meroDB->GetConnectParam(list.c_str(), "HENV", &value) == 0)
+        handles.environment = reinterpret_cast<SQLHENV>(value.value);
+    value = {};
+    if (rt::g_meroDB->GetConnectParam(list.c_str(), "HDBC", &value) == 0)
+        handles.connection = reinterpret_cast<SQLHDBC>(value.value);
+    return handles;
+}
+
+bool CheckRet(SQLRETURN code, SQLHSTMT statement, const std::string& name, const std::string& command) {
+    if (code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO) return true;
+    std::array<SQLCHAR, 6> state{};
+    SQLINTEGER native = 0;
+    std::vector<SQLCHAR> buffer(kDiagnosticSize);
+    SQLSMALLINT length = 0;
+    std::string message;
+    if (SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state.data(), &native, buffer.data(),
+                                    static_cast<SQLSMALLINT>(buffer.size()), &length))) {
+        message = reinterpret_cast<const char*>(buffer.data());
+        if (message.size() + kDiagnosticTail < kDiagnosticSize)
+            message +=
+                "\nКод ошибки " + std::to_string(native) + ", SQLState " + reinterpret_cast<const char*>(state.data());
+    } else {
+        message = Formatted("Неизвестная ошибка %X", static_cast<unsigned>(code));
+    }
+    size_t cut = std::min(command.size(), kFragmentLength);
+    while (cut > 0 && cut < command.size() && (static_cast<unsigned char>(command[cut]) & 0xC0) == 0x80) --cut;
+    std::string fragment = command.substr(0, cut);
+    for (char& c : fragment)
+        if (c == '%') c = '?';
+    ShowBox("При создании объекта " + name + " возникла ошибка:\n" + message + "\n\nФрагмент текста:\n" + fragment,
+            kErrorTitle, kBoxIconError);
+    return false;
+}
+
+int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned firm, unsigned directory, bool log) {
+    const auto general = static_cast<SQLHDBC>(CatalogueConnection(State().dataPath));
+    if (general == SQL_NULL_HDBC) return kNoTextQuery;
+    const std::optional<std::vector<ObjectText>> texts = ReadObjectTexts(general, dialect, directory);
+    if (!texts) return kTextQueryFailed;
+    const CatalogueHandles handles = GetCatalogueHandles(root, firm);
+    if (handles.connection == SQL_NULL_HDBC) {
+        ShowBox("Отсутсвует соединение с базой!", "Error!", kBoxIconError);
+        return kNoDatabaseConnection;
+    }
+    Rebuild rebuild;
+    rebuild.context = ContextOf(firm, handles.connection);
+    RegistryQuery registry(general, rebuild.context.sqlServer);
+    rebuild.context.registry = [&registry](const std::string& key) { return registry.Find(key); };
+    rebuild.connection = handles.connection;
+    rebuild.transactional = TransactionalDdl(handles.connection);
+    std::optional<RebuildLog> rebuildLog;
+    if (log) rebuild.log = &rebuildLog.emplace();
+    bool failed = false;
+    for (const ObjectText& row : *texts) {
+        if (row.dialect != kEveryServer) continue;
+        if ((firm == 0) != (row.directory == static_cast<int>(kGeneralObjects))) continue;
+        const std::string& text = ChosenText(*texts, row, rebuild.context);
+        if (text.empty()) continue;
+        if (!CreateOneObject(rebuild, row.type, text)) failed = true;
+    }
+    if (!log && firm != 0) RunUserScripts(firm);
+    return failed ? kObjectNotCreated : kObjectsRebuilt;
+}
+
+}  // namespace velta::penrook
