@@ -195,20 +195,6 @@ struct Rebuild {
     RebuildLog* log = nullptr;
 };
 
-// Runs a statement in the connection's open transaction, which keeps going when it fails.
-SQLRETURN RunKeepingTransaction(const Rebuild& rebuild, OdbcStmt& statement, const std::string& text) {
-    const bool sqlServer = rebuild.context.sqlServer;
-    auto run = [&](const std::string& command) {
-        statement.Alloc(rebuild.connection);
-        return statement.ExecDirect(command);
-    };
-    if (!rebuild.transactional) return run(text);
-    run(sqlServer ? "SAVE TRANSACTION velta_drop" : "SAVEPOINT velta_drop");
-    const SQLRETURN answer = run(text);
-    if (!SQL_SUCCEEDED(answer)) run(sqlServer ? "ROLLBACK TRANSACTION velta_drop" : "ROLLBACK TO SAVEPOINT velta_drop");
-    return answer;
-}
-
 // Drops and creates the object of a text (the dialect's when it has one), in one transaction where
 // the server allows; false after a box when it was not created.
 bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) {
@@ -223,7 +209,11 @@ bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) 
         WriteProtocol("Создание серверных объектов,\nудаление: " + object.name);
         if (const std::string drop = DropCommand(type, object.kind, object.name); !drop.empty()) {
             OdbcStmt statement;
-            RunKeepingTransaction(rebuild, statement, drop);
+            statement.Alloc(rebuild.connection);
+            // A missing object is no failure; where its drop aborted the transaction, nothing else
+            // was done in it yet.
+            if (!SQL_SUCCEEDED(statement.ExecDirect(drop)) && transaction)
+                SQLEndTran(SQL_HANDLE_DBC, rebuild.connection, SQL_ROLLBACK);
         }
     }
     if (!rebuild.context.sqlServer) BlankControls(object.command);
