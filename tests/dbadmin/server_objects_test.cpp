@@ -110,13 +110,15 @@ protected:
         Execute({"drop schema if exists general cascade", "drop schema if exists firm001 cascade",
                  "drop schema if exists firm002 cascade", "create schema general", "create schema firm001",
                  "create schema firm002",
-                 "create table general.sqlspr (sprspr_cd integer, sqlspr_type integer, spr_cdlng integer, "
-                 "l_sqlspr text)",
+                 std::string("create table general.sqlspr (sprspr_cd integer, sqlspr_type integer, ") +
+                     "spr_cdlng integer, l_sqlspr text)",
                  "create table general.rstdb (rstdb_rcd integer, rstdb_type integer)",
                  "create table general.rstdbid (rstdbid_id varchar(14), rstdbid_rst integer)",
                  "create table general.rstdbuse (rstdb_rcd integer, rstdbuse_mode bytea)",
-                 "insert into general.rstdb values (1, 3), (2, 2)",
-                 "insert into general.rstdbid values ('RubRec', 1), ('RubFin', 2)",
+                 "insert into general.rstdb values (1, 3), (2, 2), (3, 1)",
+                 "insert into general.rstdbid values ('RubRec', 1), ('RubFin', 2), ('Shared', 3)",
+                 "insert into general.rstdbuse values (3, '\\x01')", "create table general.shared (id integer)",
+                 "create table firm001.shared (id integer)",
                  "create table general.rubrec (id integer, name varchar(20))",
                  "create table firm001.rubfin (id integer, amount integer, stamp integer)",
                  "create table firm002.rubfin (id integer, amount integer, stamp integer)"});
@@ -178,16 +180,22 @@ TEST_F(ServerObjects, EachFirmGetsItsObjectsFromTheRightTextsAndTheGeneralDataNo
             "CREATE OR REPLACE TRIGGER t_fin BEFORE INSERT ON /*TABLE*/RubFin FOR EACH ROW EXECUTE "
             "FUNCTION f_stamp()");
     AddText(5386, 2, 0, "CREATE VIEW v_general AS select 1 as one");
+    AddText(200, 2, 0, "CREATE VIEW v_shared AS select id from ~Shared~");
 
     EXPECT_EQ(Update(), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(Objects("views", "table_schema", "table_name"),
-              (std::vector<std::string>{"firm001.v_dialect", "firm001.v_rub", "firm002.v_dialect", "firm002.v_rub"}));
+              (std::vector<std::string>{"firm001.v_dialect", "firm001.v_rub", "firm001.v_shared", "firm002.v_dialect",
+                                        "firm002.v_rub", "firm002.v_shared"}));
     EXPECT_EQ(Rows("select kind from firm001.v_dialect union all select kind from firm002.v_dialect"),
               (std::vector<std::string>{"oracle", "oracle"}));
     EXPECT_EQ(Rows("select distinct table_schema || '.' || table_name from information_schema.view_table_usage "
                    "where view_name = 'v_rub' order by 1"),
               (std::vector<std::string>{"firm001.rubfin", "firm002.rubfin", "general.rubrec"}));
+    // Only firm 1 uses the shared table: firm 2 reads the general database's.
+    EXPECT_EQ(Rows("select view_schema || ':' || table_schema || '.' || table_name from "
+                   "information_schema.view_table_usage where view_name = 'v_shared' order by 1"),
+              (std::vector<std::string>{"firm001:firm001.shared", "firm002:general.shared"}));
     EXPECT_EQ(Objects("routines", "routine_schema", "routine_name"),
               (std::vector<std::string>{"firm001.f_stamp", "firm001.f_total", "firm002.f_stamp", "firm002.f_total"}));
     EXPECT_EQ(Objects("triggers", "trigger_schema", "trigger_name"),
@@ -201,7 +209,7 @@ TEST_F(ServerObjects, EachFirmGetsItsObjectsFromTheRightTextsAndTheGeneralDataNo
                                             "CREATE FUNCTION firm002.f_stamp() RETURNS trigger AS $$ begin "
                                             "new.stamp := 1; return new; end $$ LANGUAGE plpgsql"};
     EXPECT_NE(std::search(log.begin(), log.end(), stamp.begin(), stamp.end()), log.end());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "создание:"), 5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "создание:"), 6);
     struct stat status {};
     ASSERT_EQ(stat((PrivateFolder() / "veltainstall.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
