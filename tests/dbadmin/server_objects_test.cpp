@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_connection.h"
 #include "exports.h"
 #include "host_fixture.h"
 #include "odbc_statements.h"
@@ -19,6 +20,7 @@
 #include "platform_binding.h"
 #include "postgres_testbed.h"
 #include "system/system_layer.h"
+#include "temp_constraints.h"
 #include "user_scripts.h"
 #include "velta/abi/procs/maltorn.h"
 #include "working_state.h"
@@ -251,6 +253,48 @@ TEST_F(ServerObjects, TheLogIsNeverWrittenThroughALink) {
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(Objects("views", "table_schema", "table_name"),
               (std::vector<std::string>{"firm001.v_fine", "firm002.v_fine"}));
+}
+
+// The conversion's constraints of an Oracle catalogue, on the compatibility schema's all_constraints.
+class TempConstraints : public test::HostTest {
+protected:
+    void SetUp() override {
+        StartHost();
+        const std::filesystem::path root = Host().config().dataRoot / "velta";
+        std::filesystem::create_directories(root / "DOS");
+        dataPath_ = (root / "DAT").string();
+        server_ = testbed::RunningPostgres();
+        State().platformDir = Host().config().platformDir.string();
+        State().dbaUser = server_.user;
+        State().dbaPassword = server_.password;
+        dsnFile_ = (root / "DOS" / "ROOT.DSN").string();
+        std::ofstream(dsnFile_) << "[DRIVER]\nDRIVER=Mero.Ora\nDATASOURCE=velta_ora\nSERVERDSN=tmpcnv\n[ODBC]\n"
+                                << "DRIVER=PostgreSQL Unicode\nServername=" << server_.host << "\nPort=" << server_.port
+                                << "\nDatabase=velta_compat\n";
+    }
+    void Execute(const std::vector<std::string>& statements) {
+        testbed::ExecuteOn("velta_ora", server_.user, server_.password, statements);
+    }
+
+    testbed::IsolatedOdbc odbc_;
+    testbed::PostgresServer server_;
+    std::string dataPath_;
+    std::string dsnFile_;
+};
+
+TEST_F(TempConstraints, OnlyTheConversionsConstraintsOfTheSchemaAreDropped) {
+    ASSERT_EQ(ConnectFromDsnFile(nullptr, dsnFile_, dataPath_), 0);
+    Execute({"drop schema if exists tmpcnv cascade", "drop schema if exists othercnv cascade", "create schema tmpcnv",
+             "create schema othercnv", "create table tmpcnv.\"Acct Two\" (id integer)",
+             "create table othercnv.acct (id integer)",
+             "alter table tmpcnv.\"Acct Two\" add constraint \"C_C__N_V_1\" check (id > 0)",
+             "alter table tmpcnv.\"Acct Two\" add constraint \"CXC99N9V9\" check (id < 100)",
+             "alter table othercnv.acct add constraint \"C_C__N_V_2\" check (id > 0)"});
+    DropTempConstraints(dataPath_ + "\\", 0);
+    EXPECT_EQ(testbed::QueryColumn("velta_ora", server_.user, server_.password,
+                                   "select owner || '.' || table_name || '.' || constraint_name from all_constraints "
+                                   "where owner in ('tmpcnv', 'othercnv') order by 1"),
+              (std::vector<std::string>{"othercnv.acct.C_C__N_V_2", "tmpcnv.Acct Two.CXC99N9V9"}));
 }
 
 }  // namespace

@@ -40,3 +40,9 @@ create or replace function compat.sp_addrolemember(role text, login text) return
   language plpgsql as $$ begin perform 1 from pg_catalog.pg_roles where rolname = login; end $$;
 create or replace function compat.sp_droplogin(login text) returns void
   language plpgsql as $$ begin execute format('drop role %I', login); end $$;
+
+-- Oracle's constraints of the tables, by schema (owner), table and name.
+create or replace view compat.all_constraints as
+  select n.nspname::text as owner, c.relname::text as table_name, k.conname::text as constraint_name
+  from pg_catalog.pg_constraint k join pg_catalog.pg_class c on c.oid = k.conrelid
+  join pg_catalog.pg_namespace n on n.oid = c.relnamespace;
