@@ -209,6 +209,8 @@ int ClearTables(void* owner, const char* rootFolder) {
 int UpdateSQLObjects(void* owner, const char* dsnFolder) {
     return Guarded(kMissingOrNotCreated, [&] {
         const std::string folder = Absolute(dsnFolder);
+        auto& state = velta::penrook::State();
+        state.platformDir = Absolute(state.platformDir.c_str());
         std::error_code error;
         const std::filesystem::path temporary = velta::penrook::PrivateFolder();
         if (!temporary.empty()) std::filesystem::current_path(temporary, error);

@@ -172,8 +172,10 @@ std::string ResolveTableName(const SqlObjectContext& context, const std::string&
     if (const size_t dot = bare.rfind('.'); dot != std::string::npos) bare = bare.substr(dot + 1, kRegistryKeyWidth);
     const std::optional<RegistryRow> row = context.registry ? context.registry(bare) : std::nullopt;
     if (quoted) bare = '"' + bare + '"';
-    if (!Qualified(context, row, selector)) return bare;
-    return (selector == 1 ? context.generalName : context.firmName) + "." + (context.sqlServer ? "dbo." : "") + bare;
+    const std::string& database = selector == 1 ? context.generalName : context.firmName;
+    // A catalogue without a database name keeps every table in one place.
+    if (!Qualified(context, row, selector) || database.empty()) return bare;
+    return database + "." + (context.sqlServer ? "dbo." : "") + bare;
 }
 
 PreparedObject PrepareObjectText(const std::string& text, int type, const SqlObjectContext& context) {

@@ -64,6 +64,9 @@ TEST(TableNames, TheRegistryDecidesWhichTablesAreTheGeneralDatabases) {
     general.firm = 0;
     EXPECT_EQ(ResolveTableName(general, "RubRec", 1), "RubRec");
     EXPECT_EQ(ResolveTableName(FirmContext(true), "RubRec", 1), "VeltaSys.dbo.RUBREC");
+    SqlObjectContext unnamed = context;
+    unnamed.generalName.clear();
+    EXPECT_EQ(ResolveTableName(unnamed, "RubRec", 1), "RUBREC");
     SqlObjectContext unread = context;
     unread.registry = nullptr;
     EXPECT_EQ(ResolveTableName(unread, "RubFin", 1), "general.RUBFIN");
