@@ -154,6 +154,13 @@ protected:
         return Rows("select " + schemaColumn + " || '.' || " + nameColumn + " from information_schema." + table +
                     " where " + schemaColumn + " in ('general', 'firm001', 'firm002') order by 1");
     }
+    // The dialog's events that start with the prefix.
+    std::vector<std::string> EventsOf(const std::string& prefix) {
+        std::vector<std::string> events;
+        for (const std::string& event : Host().transcript().Texts(host::Transcript::Kind::Ui))
+            if (event.starts_with(prefix)) events.push_back(event);
+        return events;
+    }
     std::vector<std::string> LogLines() {
         std::ifstream log(PrivateFolder() / "veltainstall.txt");
         std::vector<std::string> lines;
@@ -253,6 +260,24 @@ TEST_F(ServerObjects, TheLogIsNeverWrittenThroughALink) {
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(Objects("views", "table_schema", "table_name"),
               (std::vector<std::string>{"firm001.v_fine", "firm002.v_fine"}));
+}
+
+TEST_F(ServerObjects, AFileOfNoFirmIsShownButNotRebuiltAndAFailedConnectionEndsTheRun) {
+    AddText(100, 2, 0, "CREATE VIEW v_fine AS select 1 as one");
+    std::filesystem::remove(folder_ / "DOS" / "FIRM_001.DSN");
+    std::filesystem::rename(folder_ / "DOS" / "FIRM_002.DSN", folder_ / "DOS" / "FIRM_000.DSN");
+    WriteDsnFile("FIRM_ABC.DSN", "firm001");
+    EXPECT_EQ(Update(), 0);
+    EXPECT_EQ(EventsOf("dialog 103 1004:"),
+              (std::vector<std::string>{"dialog 103 1004: FIRM_000.DSN", "dialog 103 1004: FIRM_ABC.DSN"}));
+    EXPECT_EQ(EventsOf("dialog 103 1008"),
+              (std::vector<std::string>{"dialog 103 1008 at 0", "dialog 103 1008 at 1", "dialog 103 1008 at 2"}));
+    EXPECT_EQ(Objects("views", "table_schema", "table_name"), std::vector<std::string>{});
+
+    State().platformDir = (folder_ / "missing").string();
+    State().connectedCatalogues.clear();
+    EXPECT_EQ(Update(), 1002);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Путь " + State().platformDir + " не найден!"});
 }
 
 // The conversion's constraints of an Oracle catalogue, on the compatibility schema's all_constraints.
