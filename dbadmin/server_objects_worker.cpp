@@ -1,6 +1,7 @@
 #include "server_objects_worker.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "boxes.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kFirmText = 1004;
 constexpr int kFilesBar = 1008;
 constexpr unsigned kLastFirm = 999;
+constexpr std::string_view kFirmPrefix = "FIRM_";
 constexpr size_t kFirmDigits = 3;
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -39,11 +41,11 @@ std::string ParentFolder(const std::string& folder) {
 }  // namespace
 
 unsigned FirmOfDsnFile(const std::string& fileName) {
-    const char* firm = XStrStrNoCase(fileName.c_str(), "FIRM_");
+    const char* firm = XStrStrNoCase(fileName.c_str(), kFirmPrefix.data());
     if (firm == nullptr) return 0;
     unsigned number = 0;
     for (size_t i = 0; i < kFirmDigits; ++i) {
-        const char digit = firm[5 + i];
+        const char digit = firm[kFirmPrefix.size() + i];
         if (digit < '0' || digit > '9') break;
         number = number * 10 + static_cast<unsigned>(digit - '0');
     }
