@@ -27,7 +27,8 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr size_t kLongestText = 1 << 17;
+// A text block holds at most 65,535 characters, each at most 4 bytes, and the terminator.
+constexpr size_t kLongestText = 4 * 65535 + 1;
 constexpr size_t kDiagnosticSize = 8192;
 constexpr size_t kDiagnosticTail = 50;
 constexpr size_t kFragmentLength = 255;
