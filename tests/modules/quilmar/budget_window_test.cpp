@@ -299,6 +299,23 @@ TEST_F(BudgetWindow, TheOpeningTellsTheDebuggerHowLongItsTwoStepsTook) {
               }));
 }
 
+// Under a rule that lets fund 1 meet KEKV 10 only, the opening's prescan of a saved budget hides
+// 2240 under the fund; a new budget has nothing stored to scan and opens with no line hidden.
+TEST_F(BudgetWindow, ANewBudgetOpensWithoutAPrescan) {
+    Database().Execute(
+        "INSERT INTO AnlAccord (AnlAc_SFrom, AnlAc_STo, AnlAc_SRFrom, AnlAc_SRTo) VALUES (28, 29, 1, 10)");
+    struct Case {
+        const char* what;
+        int32_t budget;
+        const char* shown;
+    };
+    const Case cases[] = {{"saved", 700, "hidden 0\nhidden 1\n"}, {"new", 0, "hidden 0\nhidden 0\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Open(c.budget, "line 1 1;hidden;line 1 2;hidden").text, c.shown);
+    }
+}
+
 // Rebuilding the view and ordering the tree by code or by name find the current line again by its
 // key; after the rebuild by name 2240 "Послуги" stands before 2210 " Предмети ".
 TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
