@@ -2,7 +2,6 @@
 // budget's record lock, the budget context and the display filter kept per budget and user.
 #include <chrono>
 #include <string>
-#include <utility>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
