@@ -24,6 +24,7 @@
 #include "report_engine.h"
 #include "undo_stack.h"
 #include "velta/form_frame.h"
+#include "window_header.h"
 
 namespace velta::budget {
 
@@ -119,12 +120,12 @@ public:
     uint8_t PeriodGroup() const { return periodGroup_; }
     int32_t StructureType() const { return structureType_; }
     int32_t Status() const { return status_; }
-    std::string Number() const { return number_.ValueStr(); }
-    std::string Addition() const { return addition_.ValueStr(); }
-    std::string JournalCode() const { return journalCode_.ValueStr(); }
-    std::string JournalName() const { return journalName_.ValueStr(); }
-    std::string CentreCode() const { return centreCode_.ValueStr(); }
-    std::string CentreName() const { return centreName_.ValueStr(); }
+    std::string Number() const { return headerFields_.Number(); }
+    std::string Addition() const { return headerFields_.Addition(); }
+    std::string JournalCode() const { return headerFields_.JournalCode(); }
+    std::string JournalName() const { return headerFields_.JournalName(); }
+    std::string CentreCode() const { return headerFields_.CentreCode(); }
+    std::string CentreName() const { return headerFields_.CentreName(); }
     // The budget's number and addition, into their form fields.
     void SetNumberAndAddition(const char* number, const char* addition);
     // Writes the header row (a new budget under the number the kernel draws) and the placements of
@@ -297,15 +298,7 @@ private:
     int32_t template_ = 0;
     int16_t respCentre_ = 0;
     int16_t journal_ = 0;
-    BFldStrUniq wndCd_{"WndCd", 150};
-    BFldStrUniq wndNm_{"WndNm", 150};
-    BFldStrUniq number_{"m_FrmBdjNum", 50};
-    BFldStrUniq journalCode_{"m_FrmJrCd", 50};
-    BFldStrUniq journalName_{"m_FrmJrNm", 50};
-    BFldStrUniq addition_{"m_FrmAdd", 255};
-    BFldStrUniq periodText_{"sBdjCPerSt", 50};
-    BFldStrUniq centreCode_{"m_FrmCOCd", 50};
-    BFldStrUniq centreName_{"m_FrmCONm", 50};
+    WindowHeader headerFields_;
     // The total line's cells, fields of the window's own that only the grid shows.
     LocFDStr summary_{"m_SummFld", 50};
     LocFDStr summary1_{"m_SummFld1", 10};

@@ -2,7 +2,6 @@
 // budget's record lock, the budget context and the display filter kept per budget and user.
 #include <chrono>
 #include <string>
-#include <utility>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -75,7 +74,6 @@ constexpr int kFilterMenu = 1934;
 constexpr uint32_t kGrid = 0x9000001;
 constexpr int32_t kSlices = 2;
 constexpr int kScreenForm = 1471;
-constexpr uint32_t kPeriodCombo = 0x600000a;
 constexpr uint8_t kPeriodComboFlags = 0x02;
 rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
 constexpr char kLoadLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами=";
@@ -223,12 +221,8 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
 
 int CFullBdj::BindHeader() {
     summary_.SetStr("Итого:");
+    headerFields_.Bind(this);
     if (rt::g_meroWindow != nullptr) {
-        const std::pair<uint32_t, FieldHolder*> controls[] = {{kPeriodCombo, &periodText_}, {0x6000064, &number_},
-                                                              {0x6000065, &journalCode_},   {0x6000066, &journalName_},
-                                                              {0x6000067, &addition_},      {0x6000068, &centreCode_},
-                                                              {0x6000069, &centreName_}};
-        for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
         rt::SetFrameColumnValue(this, kGrid, kSummaryColumn, summary_.GetFD());
         rt::SetFrameColumnValue(this, kGrid, kSecondSummaryColumn, summary1_.GetFD());
     }
@@ -288,7 +282,7 @@ void CFullBdj::ProposeNumber() {
     char text[TextBytes(kNumberLength)] = {};
     MeroFD numberField = DataField("Bdj_Nmr", text, kTypeText, kNumberLength);
     NamedQuery proposed(kProposedNumber, {}, {&numberField});
-    if (proposed.Run() && proposed.Next()) number_.SetStr(text);
+    if (proposed.Run() && proposed.Next()) headerFields_.SetNumber(text);
 }
 
 void CFullBdj::BuildSums() {

@@ -1,6 +1,5 @@
 // The full-budget window's header fields, from the header cache or, for a new budget, the journal.
 #include "full_bdj.h"
-#include "header_lookups.h"
 
 namespace velta::budget {
 
@@ -13,21 +12,13 @@ constexpr int kHeaderEvent = 316;
 void CFullBdj::ReadHeader() {
     const bool saved = header_.HasBudget();
     mainPeriodType_ = header_.LoadPeriodTypes();
+    headerFields_.Fill(header_, journal_, respCentre_);
     if (saved) {
-        number_.SetStr(header_.GetNmr().c_str());
-        addition_.SetStr(header_.GetAdd().c_str());
-        journalCode_.SetStr(header_.GetJrnCd().c_str());
-        journalName_.SetStr(header_.GetJrnNm().c_str());
         template_ = header_.GetTmpl();
-    } else {
-        LookupJournal(journal_, journalCode_, journalName_);
-        SetPeriodByDate(periodEnd_.GetDateNum());
-    }
-    LookupCentre(saved ? header_.GetCO() : respCentre_, centreCode_, centreName_);
-    if (saved) {
         SetPeriodByDate(header_.GetDatStart());
         startDate_ = header_.GetDatStart();
     } else {
+        SetPeriodByDate(periodEnd_.GetDateNum());
         startDate_ = periodStart_.GetDateNum();
     }
     periodGroup_ = PeriodGroupOf(mainPeriodType_);

@@ -7,9 +7,6 @@
 #include "card_editor.h"
 #include "full_bdj.h"
 #include "named_query.h"
-#include "velta/abi/procs/rumbel.h"
-#include "velta/controls.h"
-#include "velta/proc.h"
 #include "velta/text.h"
 
 namespace velta::budget {
@@ -22,12 +19,6 @@ using obligations::Statement;
 constexpr Statement kBudgetInfo = sql::Named("BdjInfo");
 constexpr Statement kStructureTemplate = sql::Named("Prm");
 constexpr int kDialogMode = 1;
-constexpr int kCentreCodeMode = 1;
-constexpr uint32_t kNumberControl = 0x6000064;
-constexpr uint32_t kAdditionControl = 0x6000067;
-constexpr uint32_t kCentreCodeControl = 0x6000068;
-constexpr uint32_t kCentreNameControl = 0x6000069;
-constexpr int32_t kLookupSize = 50;
 
 int32_t ReadStructureTemplate(int32_t structure) {
     LocFDLong structureRcd("BdjStr_Rcd");
@@ -41,8 +32,8 @@ int32_t ReadStructureTemplate(int32_t structure) {
 }  // namespace
 
 void CFullBdj::EditHeader() {
-    std::string number = number_.ValueStr();
-    std::string addition = addition_.ValueStr();
+    std::string number = headerFields_.Number();
+    std::string addition = headerFields_.Addition();
     int32_t structureTemplate = 0;
     int32_t controller = header_.GetCntr();
     // A saved budget's card starts from its stored centre, which the window does not keep apart.
@@ -95,23 +86,11 @@ void CFullBdj::EditHeader() {
 }
 
 void CFullBdj::TakeOverHeader(CSelvanCEdt& editor, const char* number, const char* addition) {
-    static rt::Proxy<decl::rumbel::f_GetDogOtv_> f_GetDogOtv_;
     template_ = editor.GetCvBdj();
-    number_.SetStr(number);
-    addition_.SetStr(addition);
     respCentre_ = editor.GetEdtFlag();
     controlBudget_ = editor.GetCnBdj();
     headerChanged_ = true;
-    rt::XRedrawCtl(this, kNumberControl);
-    rt::XRedrawCtl(this, kAdditionControl);
-    LocFDStr centreCode("pCD", kLookupSize);
-    LocFDStr centreName("pNM", kLookupSize);
-    int16_t centre = respCentre_;
-    f_GetDogOtv_(&centre, centreCode.GetFD(), centreName.GetFD(), kCentreCodeMode);
-    centreCode_.SetStr(centreCode.ValueStr().c_str());
-    centreName_.SetStr(centreName.ValueStr().c_str());
-    rt::XRedrawCtl(this, kCentreCodeControl);
-    rt::XRedrawCtl(this, kCentreNameControl);
+    headerFields_.TakeOverCard(this, number, addition, respCentre_);
 }
 
 }  // namespace velta::budget

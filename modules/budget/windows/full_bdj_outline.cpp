@@ -53,10 +53,12 @@ int32_t CFullBdj::OutlineCallback(int32_t message, kavune::OutlineNode* argument
 
 void CFullBdj::ShowCurrentLine() {
     static rt::Proxy<kavune::s_SetRecordStyle_> s_SetRecordStyle_;
-    tree_.GetCurrentCdNm(wndCd_.GetFD(), wndNm_.GetFD());
-    TrimBlanks(wndCd_);
-    TrimBlanks(wndNm_);
-    rt::StrDForm(LineTextField(), "%D. %D", wndCd_.GetFD(), wndNm_.GetFD());
+    FieldHolder& lineCode = headerFields_.LineCode();
+    FieldHolder& lineName = headerFields_.LineName();
+    tree_.GetCurrentCdNm(lineCode.GetFD(), lineName.GetFD());
+    TrimBlanks(lineCode);
+    TrimBlanks(lineName);
+    rt::StrDForm(LineTextField(), "%D. %D", lineCode.GetFD(), lineName.GetFD());
     const FT::CFullTree::PathKeys keys = tree_.ForEachPath_CollectKeys();
     if (keys.count == 0) {
         rt::XClearFld(LineTextField());

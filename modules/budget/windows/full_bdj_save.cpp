@@ -35,8 +35,7 @@ MeroFD* BdjField(const char* name) { return FieldOf(g_bdjTable, name); }
 }  // namespace
 
 void CFullBdj::SetNumberAndAddition(const char* number, const char* addition) {
-    number_.SetStr(number);
-    addition_.SetStr(addition);
+    headerFields_.SetNumberAndAddition(number, addition);
 }
 
 bool CFullBdj::WriteHeader(int32_t number) {
@@ -45,8 +44,8 @@ bool CFullBdj::WriteHeader(int32_t number) {
     g_bdj.jrn = journal_;
     g_bdj.datStart = periodStart_.GetDateNum();
     g_bdj.datEnd = periodEnd_.GetDateNum();
-    rt::XStrCopy(g_bdj.nmr, number_.ValueStr().c_str(), kTextSize);
-    rt::XStrCopy(g_bdj.add, addition_.ValueStr().c_str(), kTextSize);
+    rt::XStrCopy(g_bdj.nmr, headerFields_.Number().c_str(), kTextSize);
+    rt::XStrCopy(g_bdj.add, headerFields_.Addition().c_str(), kTextSize);
     g_bdj.tmpl = template_;
     g_bdj.co = respCentre_;
     g_bdj.cntr = controlBudget_;

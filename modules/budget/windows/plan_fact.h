@@ -21,6 +21,7 @@
 #include "velta/abi/grid_records.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/form_frame.h"
+#include "window_header.h"
 
 namespace velta::budget {
 
@@ -105,8 +106,8 @@ public:
     bool Locked() const { return locked_; }
     int32_t ControllingBudget() const { return controlBudget_; }
     int16_t RespCentre() const { return respCentre_; }
-    std::string Number() const { return number_.ValueStr(); }
-    std::string Addition() const { return addition_.ValueStr(); }
+    std::string Number() const { return headerFields_.Number(); }
+    std::string Addition() const { return headerFields_.Addition(); }
     uint8_t Mode() const { return mode_; }
 
 private:
@@ -200,15 +201,7 @@ private:
     std::string outlineCaption_;
     bool gridCreated_ = false;
     uint32_t nextColumnId_ = kFirstColumnId;
-    BFldStrUniq wndCd_{"WndCd", 150};
-    BFldStrUniq wndNm_{"WndNm", 150};
-    BFldStrUniq number_{"m_FrmBdjNum", 50};
-    BFldStrUniq journalCode_{"m_FrmJrCd", 50};
-    BFldStrUniq journalName_{"m_FrmJrNm", 50};
-    BFldStrUniq addition_{"m_FrmAdd", 255};
-    BFldStrUniq periodText_{"sBdjCPerSt", 50};
-    BFldStrUniq centreCode_{"m_FrmCOCd", 50};
-    BFldStrUniq centreName_{"m_FrmCONm", 50};
+    WindowHeader headerFields_;
     LocFDStr summary_{"m_SummFld", 50};
     LocFDStr summary1_{"m_SummFld1", 10};
 };

@@ -10,7 +10,6 @@
 #include "amount_scale.h"
 #include "budget_tables.h"
 #include "card_editor.h"
-#include "header_lookups.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "plan_checks.h"
@@ -131,13 +130,7 @@ int CFullBdjPlan::OnEvent(int event, intptr_t argument) {
 }
 
 int CFullBdjPlan::BindHeader() {
-    if (rt::g_meroWindow != nullptr) {
-        const std::pair<uint32_t, FieldHolder*> controls[] = {{0x600000a, &periodText_},  {0x6000064, &number_},
-                                                              {0x6000065, &journalCode_}, {0x6000066, &journalName_},
-                                                              {0x6000067, &addition_},    {0x6000068, &centreCode_},
-                                                              {0x6000069, &centreName_}};
-        for (const auto& [control, field] : controls) rt::g_meroWindow->BindControl(this, control, field->GetFD());
-    }
+    headerFields_.Bind(this);
     summary_.SetStr("Итого:");
     rt::SetFrameColumnValue(this, kGrid, kSummaryColumn, summary_.GetFD());
     rt::SetFrameColumnValue(this, kGrid, kSecondSummaryColumn, summary1_.GetFD());
@@ -145,16 +138,8 @@ int CFullBdjPlan::BindHeader() {
         columnPeriodType_ = header_.GetPerTypP();
         mainPeriodType_ = header_.LoadPeriodTypes();
         currency_ = header_.GetCurrency();
-        if (budget_ != 0) {
-            number_.SetStr(header_.GetNmr().c_str());
-            addition_.SetStr(header_.GetAdd().c_str());
-            journalCode_.SetStr(header_.GetJrnCd().c_str());
-            journalName_.SetStr(header_.GetJrnNm().c_str());
-        } else {
-            LookupJournal(journal_, journalCode_, journalName_);
-            SetPeriodByDate(periodEnd_.GetDateNum());
-        }
-        LookupCentre(budget_ != 0 ? header_.GetCO() : respCentre_, centreCode_, centreName_);
+        headerFields_.Fill(header_, journal_, respCentre_);
+        if (budget_ == 0) SetPeriodByDate(periodEnd_.GetDateNum());
     } catch (...) {  // the fields keep what they held
         return 1;
     }
@@ -375,8 +360,8 @@ void CFullBdjPlan::EditHeader() {
         obligations::NamedQuery info(kBudgetInfo, {&budgetField}, results);
         if (!info.Run() || !info.Next()) return;
     } else {
-        rt::XStrCopy(number, number_.ValueStr().c_str(), sizeof number);
-        rt::XStrCopy(addition, addition_.ValueStr().c_str(), sizeof addition);
+        rt::XStrCopy(number, headerFields_.Number().c_str(), sizeof number);
+        rt::XStrCopy(addition, headerFields_.Addition().c_str(), sizeof addition);
         MeroFD structureField = DataField("BdjStr_Rcd", &structure, kTypeInt32);
         obligations::NamedQuery read(kStructureTemplate, {&structureField}, {&templateField});
         if (read.Run()) read.Next();

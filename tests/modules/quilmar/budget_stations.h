@@ -1,9 +1,14 @@
 // A second station in a child process for the budget windows' tests: one that writes a plan inside a
-// write transaction it holds until told, one that holds a budget's record lock until told.
+// write transaction it holds until told, one that edits a plan cell through a full-budget window of its
+// own and holds the write of its row until told, one that holds a budget's record lock until told.
 #pragma once
+
+#include <sqlite3.h>
+#include <strings.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,6 +20,8 @@
 #include "core/loader.h"
 #include "platform/platform.h"
 #include "tables/base_service.h"
+#include "velta/abi/forms.h"
+#include "windows/window_system.h"
 
 namespace velta::test::budget_stations {
 
@@ -37,6 +44,98 @@ inline int PlanAsStation2(host::HostConfig config, const storage::testing::Chann
     db.Execute("COMMIT");
     return 0;
 }
+
+// Stops the first write of a plan row, inside the transaction that writes it: tells the parent and
+// goes on when the parent says go (InTurnWithStation2).
+class PlanRowHold {
+public:
+    explicit PlanRowHold(const storage::testing::Channel& parent) : parent_(parent) {}
+    bool Held() const { return held_; }
+    static void OnRow(void* self, int /*operation*/, const char* /*database*/, const char* table,
+                      sqlite3_int64 /*row*/) {
+        auto& hold = *static_cast<PlanRowHold*>(self);
+        if (hold.held_ || strcasecmp(table, "BdjParam") != 0) return;
+        hold.held_ = true;
+        hold.parent_.Send(kHolding);
+        hold.parent_.Receive();  // go
+    }
+
+private:
+    const storage::testing::Channel& parent_;
+    bool held_ = false;
+};
+
+// Station 2, when told to begin, opens the budget's full-budget window under the controlling budget,
+// types the sum into the cell the steps edit and holds the write of its row until told to go. 0 when
+// the row's write was held and the UI script ran as queued.
+inline int EditInWindowAsStation2(host::HostConfig config, const storage::testing::Channel& parent, int32_t budget,
+                                  int32_t controlling, const std::string& steps, const std::string& sum) {
+    config.station = 2;
+    parent.Receive();  // begin
+    // Made before the host, so that it outlives every write of the host's connection.
+    PlanRowHold hold(parent);
+    host::Host host(config);
+    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
+    sqlite3_update_hook(host.platform().baseService().Catalogue().WorkConnection().Handle(), &PlanRowHold::OnRow,
+                        &hold);
+    host.windows().script().Type("sum", sum).Press(kEventOk);
+    auto drive = reinterpret_cast<decl::test_quilmar_window::f_DriveFullBudget_::Signature*>(
+        host.linker().Find("TestQuilmarRoutines", "f_DriveFullBudget_"));
+    char out[256] = {};
+    constexpr int32_t kStructure = 5;
+    constexpr int32_t kViewMode = 2;
+    drive(budget, kStructure, kViewMode, controlling, steps.c_str(), out, uint32_t{sizeof out});
+    return hold.Held() && !host.windows().TakeScriptFailure() ? 0 : 1;
+}
+
+// Takes station 2 in turn with this station's window, over this station's connection while it lives:
+// when the window runs its visa check (after its opening), station 2 begins and writes its row up to
+// the hold; the first time the window then waits for the write lock, station 2 goes on, and the window
+// waits for the lock as the busy timeout would. The busy timeout comes back at its end.
+class InTurnWithStation2 {
+public:
+    InTurnWithStation2(sqlite3* connection, const storage::testing::Channel& station2, std::chrono::milliseconds limit)
+        : connection_(connection), station2_(station2), limit_(limit) {
+        sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, &InTurnWithStation2::OnStatement, this);
+        sqlite3_busy_handler(connection_, &InTurnWithStation2::OnBusy, this);
+    }
+    ~InTurnWithStation2() {
+        sqlite3_trace_v2(connection_, 0, nullptr, nullptr);
+        sqlite3_busy_timeout(connection_, static_cast<int>(limit_.count()));
+    }
+    InTurnWithStation2(const InTurnWithStation2&) = delete;
+    InTurnWithStation2& operator=(const InTurnWithStation2&) = delete;
+    // Station 2 held its row while this station's window waited for the write lock.
+    bool Waited() const { return holding_ && went_; }
+
+private:
+    static constexpr std::chrono::milliseconds kPause{10};
+    static int OnStatement(unsigned /*event*/, void* self, void* /*statement*/, void* text) {
+        auto& turn = *static_cast<InTurnWithStation2*>(self);
+        if (turn.begun_ || std::strstr(static_cast<const char*>(text), "BdjVisaMarks") == nullptr) return 0;
+        turn.begun_ = true;
+        turn.station2_.Send(kSeeded);
+        turn.holding_ = turn.station2_.Receive() == kHolding;
+        return 0;
+    }
+    static int OnBusy(void* self, int tries) {
+        auto& turn = *static_cast<InTurnWithStation2*>(self);
+        if (turn.holding_ && !turn.went_) {
+            turn.went_ = true;
+            turn.station2_.Send(kGo);
+        }
+        if (tries * kPause >= turn.limit_) return 0;
+        std::this_thread::sleep_for(kPause);
+        return 1;
+    }
+
+    sqlite3* connection_;
+    const storage::testing::Channel& station2_;
+    std::chrono::milliseconds limit_;
+    bool begun_ = false;
+    bool holding_ = false;
+    bool went_ = false;
+};
 
 // Station 2 holds the record lock of the budget until told.
 inline int LockBudgetAsStation2(host::HostConfig config, const storage::testing::Channel& parent, int32_t budget) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "answers/answered_values.h"
 #include "budget_window_routines.h"
 #include "maltorn/boxes.h"
 #include "quentar/module_state.h"
@@ -206,6 +207,17 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
         EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
                   std::vector<std::string>{c.stored});
     }
+}
+
+// The window's header reads a responsibility centre's code into 20 characters; the centre the header
+// edit takes over keeps 50 of them.
+TEST_F(BudgetWindowCommands, EachFormKeepsAsMuchOfTheCentresCodeAsItReadsItIn) {
+    const std::string code = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    host::SetAnsweredValues("RUMBEL.f_GetDogOtv_", {code, "Відділ освіти"});
+    Script().ExpectText("centre-code", code.substr(0, 20)).ExpectText("centre-name", "Відділ освіти");
+    Script().Press(1201).Press(kEventOk).ExpectText("centre-code", code).Close();
+    EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
 }
 
 // The command states for the cursor's line and column: each case names its window and where the

@@ -299,6 +299,23 @@ TEST_F(BudgetWindow, TheOpeningTellsTheDebuggerHowLongItsTwoStepsTook) {
               }));
 }
 
+// Under a rule that lets fund 1 meet KEKV 10 only, the opening's prescan of a saved budget hides
+// 2240 under the fund; a new budget has nothing stored to scan and opens with no line hidden.
+TEST_F(BudgetWindow, ANewBudgetOpensWithoutAPrescan) {
+    Database().Execute(
+        "INSERT INTO AnlAccord (AnlAc_SFrom, AnlAc_STo, AnlAc_SRFrom, AnlAc_SRTo) VALUES (28, 29, 1, 10)");
+    struct Case {
+        const char* what;
+        int32_t budget;
+        const char* shown;
+    };
+    const Case cases[] = {{"saved", 700, "hidden 0\nhidden 1\n"}, {"new", 0, "hidden 0\nhidden 0\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Open(c.budget, "line 1 1;hidden;line 1 2;hidden").text, c.shown);
+    }
+}
+
 // Rebuilding the view and ordering the tree by code or by name find the current line again by its
 // key; after the rebuild by name 2240 "Послуги" stands before 2210 " Предмети ".
 TEST_F(BudgetWindow, RebuildsKeepTheCurrentLine) {
@@ -395,8 +412,10 @@ using budget_stations::kGo;
 using budget_stations::kHolding;
 using budget_stations::kSeeded;
 
+// Station 2 types 600.00 into March of 701 through a window of its own.
 int PlanAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    return budget_stations::PlanAsStation2(std::move(config), parent, 701, Line(1, 10));
+    return budget_stations::EditInWindowAsStation2(std::move(config), parent, 701, 800,
+                                                   "line 1 1;edit plan " + std::to_string(kMar1) + ";", "600.00");
 }
 int LockBudgetAsStation2(host::HostConfig config, const testing::Channel& parent) {
     return budget_stations::LockBudgetAsStation2(std::move(config), parent, 700);
@@ -411,17 +430,19 @@ protected:
     }
 };
 
-// Two stations type 600.00 into March of 701 and 702 at once: the second check waits for the first
-// station's write and refuses.
+// Two stations type 600.00 into March of 701 and 702 at once, each in its window: station 2's row is
+// being written when this station's edit begins, so its check waits for that write and refuses.
 TEST_F(ControlledBudgetStations, OfTwoStationsPlanningAtOnceOnlyOneStaysWithinTheControlSum) {
     const host::HostConfig config = TestConfig();
     testing::ChildProcess station2([config](const testing::Channel& parent) { return PlanAsStation2(config, parent); });
     Seed();
-    station2.channel().Send(kSeeded);
-    ASSERT_EQ(station2.channel().Receive(), kHolding);
-    station2.channel().Send(kGo);
     Types("600.00");
-    Open(702, "line 1 1;" + Mar("edit"), 2, 800);
+    {
+        const budget_stations::InTurnWithStation2 turn(Database().Handle(), station2.channel(),
+                                                       Service().Catalogue().Config().busyTimeout);
+        Open(702, "line 1 1;" + Mar("edit"), 2, 800);
+        EXPECT_TRUE(turn.Waited()) << "station 2 held its row while this window waited for the write lock";
+    }
     EXPECT_EQ(station2.Wait(), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Внимание | Обнаружено превышение контрольной суммы (1000.00) на "
                                                     "-200.00\nДоступная сумма для корректировки : 400.00"}));
