@@ -123,6 +123,12 @@ int32_t CBaseTree::RestorePosition(kavune::OutlineNode* message) {
     return 1;
 }
 
+const OutlineRecord* CBaseTree::CurrentNode() const {
+    if (!open_ || !Positioned()) return nullptr;
+    const auto node = nodes_.find(element_->second);
+    return node != nodes_.end() ? &node->second : nullptr;
+}
+
 int32_t CBaseTree::ProcessMessage(int32_t code, kavune::OutlineNode* message) {
     if (!open_ || code > kOtlRestorePosition) return 0;
     return Answer(code, message);

@@ -56,6 +56,8 @@ public:
     uint8_t Depth() const;
     // The current element's record number (valid while positioned).
     uint64_t CurrentRcd() const { return element_->second; }
+    // The current element's node; null while the tree is not positioned.
+    const OutlineRecord* CurrentNode() const;
 
 private:
     using ChildMap = std::map<std::string, uint64_t>;
