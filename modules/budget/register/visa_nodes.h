@@ -30,7 +30,6 @@ struct TVisaInfo {
 struct TVisaNode {
     uint64_t id = 0;
     uint64_t parent = 0;
-    uint8_t level = 0;
     std::string code;
     std::string name;
     TVisaInfo info;

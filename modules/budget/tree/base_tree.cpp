@@ -18,8 +18,8 @@ constexpr unsigned kNumberBytes = sizeof(uint64_t);
 void CBaseTree::AddNode(const OutlineRecord& node) {
     nodes_[node.rcd] = node;
     Children& siblings = index_[node.parent];
-    siblings.byCode[node.code] = node.rcd;
-    siblings.byName[node.name] = node.rcd;
+    siblings.byCode[{node.code, node.rcd}] = node.rcd;
+    siblings.byName[{node.name, node.rcd}] = node.rcd;
 }
 
 bool CBaseTree::FillFromLevel(const LevelRecords& level) {
