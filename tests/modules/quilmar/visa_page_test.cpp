@@ -22,7 +22,8 @@ namespace reg = decl::test_quilmar_register;
 // outline shows 1, then under it 5, 2 (with 3 under it) and 4: children by login or role name.
 class VisaPageTest : public QuilmarTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { Seed(); }
+    void Seed() {
         Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
         Database().Execute(
@@ -231,7 +232,7 @@ TEST_F(VisaStations, TwoStationsSettingOneVisaLeaveOneRow) {
     const host::HostConfig config = TestConfig();
     testing::ChildProcess station2(
         [config](const testing::Channel& parent) { return SetVisaAsStation2(config, parent); });
-    VisaPageTest::SetUp();
+    Seed();
     station2.channel().Send(budget_stations::kSeeded);
     ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
     station2.channel().Send(budget_stations::kGo);
