@@ -174,7 +174,10 @@ int32_t CBaseTree::Answer(int32_t code, kavune::OutlineNode* message) {
         case 7:
         case 8:
         case 9:
+            return 1;
         case kOtlCaption:
+            if (const OutlineRecord* node = CurrentNode(); node != nullptr)
+                message->caption = (keyMode_ == 0 ? node->code : node->name).c_str();
             return 1;
         case kOtlRestorePosition:
             return RestorePosition(message);

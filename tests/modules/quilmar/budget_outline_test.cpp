@@ -205,6 +205,8 @@ TEST_F(BudgetOutlineNavigation, SiblingsOfOneCodeAreEachShown) {
     std::vector<uint64_t> shown{navigation.CurrentRcd()};
     while (navigation.ProcessMessage(kOtlNext, message.At(1)) == 1) shown.push_back(navigation.CurrentRcd());
     EXPECT_EQ(shown, (std::vector<uint64_t>{2, 3, 1}));
+    ASSERT_EQ(navigation.ProcessMessage(kOtlCaption, message.At(1)), 1);
+    EXPECT_STREQ(message.At(1)->caption, "B") << "the caption is the node's key text";
     ASSERT_EQ(navigation.ProcessMessage(kOtlOpenFirst, message.At(2)), 1);
     EXPECT_EQ(navigation.ProcessMessage(kOtlNext, message.At(2)), 1);
     EXPECT_EQ(navigation.CurrentRcd(), 12U);

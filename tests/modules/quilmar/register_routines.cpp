@@ -184,6 +184,7 @@ std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
         ExportOf<test_quilmar_register::f_PostingsForm_>(PostingsForm),
         ExportOf<test_quilmar_register::f_VisaPage_>(VisaPage),
         ExportOf<test_quilmar_register::f_VisaChain_>(VisaChain),
+        ExportOf<test_quilmar_register::f_OpenVisaPage_>(OpenVisaPage),
     };
 }
 

@@ -71,4 +71,7 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_VisaPage_,
 // The visa chain rules over role visas "ID PARENT HAS_USERS SET;...": 1 when the visa may be set or cleared.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_VisaChain_, int32_t(const char* visas, int32_t visa));
 
+// The visa page run as f_VisaPage_ does, for a scenario: the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenVisaPage_, int32_t(int32_t structure, int32_t budget, int32_t editable));
+
 }  // namespace velta::decl::test_quilmar_register

@@ -42,6 +42,11 @@ int32_t VisaPage(int32_t structure, int32_t budget, int32_t editable, char* out,
     return end;
 }
 
+int32_t OpenVisaPage(int32_t structure, int32_t budget, int32_t editable) {
+    DrawnVisaPage page(structure, budget, static_cast<uint8_t>(editable));
+    return bdj::XRunFormEx(&page, &rt::g_meroModule);
+}
+
 int32_t VisaChain(const char* visas, int32_t visa) {
     bdj::VisaNodeMap nodes;
     std::istringstream all{std::string(visas)};
