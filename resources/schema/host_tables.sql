@@ -79,6 +79,10 @@ CREATE TABLE UserOuObj (bookmark INTEGER PRIMARY KEY, UsrObj_Type INTEGER, UsrOb
 CREATE TABLE UserOuAct (bookmark INTEGER PRIMARY KEY, UsrAct_Ou INTEGER, UsrOu_Role INTEGER DEFAULT 0,
   UsrOu_CdUsr INTEGER DEFAULT 0, UsrAct_Deny INTEGER DEFAULT 0);
 CREATE TABLE UserToRole (bookmark INTEGER PRIMARY KEY, User_Rcd INTEGER, UserRole_Rcd INTEGER, UserRole_Firm INTEGER);
+-- The kernel's users and roles, read by the budget card's visa page.
+CREATE TABLE "User" (bookmark INTEGER PRIMARY KEY, User_Rcd INTEGER, User_Nm TEXT COLLATE VNOCASE,
+  User_FIO TEXT COLLATE VNOCASE);
+CREATE TABLE UserRole (bookmark INTEGER PRIMARY KEY, UserRole_Rcd INTEGER, UserRole_Nm TEXT COLLATE VNOCASE);
 -- HURNEK's saved selection settings: a window's block, kept whole per user, document kind and window.
 CREATE TABLE SelSvPrm (bookmark INTEGER PRIMARY KEY, SelSv_User INTEGER, SelSv_Kind INTEGER, SelSv_Window INTEGER,
   SelSv_Block BLOB);

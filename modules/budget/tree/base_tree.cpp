@@ -18,8 +18,8 @@ constexpr unsigned kNumberBytes = sizeof(uint64_t);
 void CBaseTree::AddNode(const OutlineRecord& node) {
     nodes_[node.rcd] = node;
     Children& siblings = index_[node.parent];
-    siblings.byCode[node.code] = node.rcd;
-    siblings.byName[node.name] = node.rcd;
+    siblings.byCode[{node.code, node.rcd}] = node.rcd;
+    siblings.byName[{node.name, node.rcd}] = node.rcd;
 }
 
 bool CBaseTree::FillFromLevel(const LevelRecords& level) {
@@ -123,6 +123,12 @@ int32_t CBaseTree::RestorePosition(kavune::OutlineNode* message) {
     return 1;
 }
 
+const OutlineRecord* CBaseTree::CurrentNode() const {
+    if (!open_ || !Positioned()) return nullptr;
+    const auto node = nodes_.find(element_->second);
+    return node != nodes_.end() ? &node->second : nullptr;
+}
+
 int32_t CBaseTree::ProcessMessage(int32_t code, kavune::OutlineNode* message) {
     if (!open_ || code > kOtlRestorePosition) return 0;
     return Answer(code, message);
@@ -168,7 +174,10 @@ int32_t CBaseTree::Answer(int32_t code, kavune::OutlineNode* message) {
         case 7:
         case 8:
         case 9:
+            return 1;
         case kOtlCaption:
+            if (const OutlineRecord* node = CurrentNode(); node != nullptr)
+                message->caption = (keyMode_ == 0 ? node->code : node->name).c_str();
             return 1;
         case kOtlRestorePosition:
             return RestorePosition(message);

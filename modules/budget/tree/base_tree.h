@@ -1,12 +1,13 @@
 // A navigation tree over records with a parent number, answering the outline's messages: children
-// are ordered by code or by name. A parent chain that loops is walked at most once round, so a
-// dictionary with a cycle in its parent links never hangs the outline.
+// are ordered by code or by name, siblings of one code or name by record number. A parent chain that loops is walked at
+// most once round, so a dictionary with a cycle in its parent links never hangs the outline.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "level_records.h"
 #include "velta/abi/procs/kavune.h"
@@ -56,9 +57,12 @@ public:
     uint8_t Depth() const;
     // The current element's record number (valid while positioned).
     uint64_t CurrentRcd() const { return element_->second; }
+    // The current element's node; null while the tree is not positioned.
+    const OutlineRecord* CurrentNode() const;
 
 private:
-    using ChildMap = std::map<std::string, uint64_t>;
+    using ChildKey = std::pair<std::string, uint64_t>;
+    using ChildMap = std::map<ChildKey, uint64_t>;
     struct Children {
         ChildMap byCode;
         ChildMap byName;
@@ -73,7 +77,7 @@ private:
     ChildMap& ChildrenOf(IndexMap::iterator parent) {
         return keyMode_ == 0 ? parent->second.byCode : parent->second.byName;
     }
-    const std::string& KeyOf(const OutlineRecord& node) const { return keyMode_ == 0 ? node.code : node.name; }
+    ChildKey KeyOf(const OutlineRecord& node) const { return {keyMode_ == 0 ? node.code : node.name, node.rcd}; }
     bool Positioned() const { return parent_ != index_.end(); }
     bool OpenChildrenAt(uint64_t rcd, bool atEnd);
     bool StepUp();

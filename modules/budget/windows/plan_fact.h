@@ -3,6 +3,7 @@
 // the three totals. Plan cells of the last level are edited in place and written at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -193,11 +194,21 @@ private:
     int32_t previousStructure_ = 0;
     decl::kavune::DsrGridRecord gridRecords_{};
     static constexpr int32_t kOutlineLevels = 255;
+    // The outline's path: per level from 1, the parent path key its rows were opened under and the row
+    // last visited there; rows of level n open under the row the path holds at level n - 1. The count
+    // is the deepest level the path reaches.
+    struct LevelEntry {
+        uint32_t parent = 0;
+        uint32_t key = 0;
+    };
+    struct LevelTable {
+        std::array<LevelEntry, kOutlineLevels> entries{};
+        int32_t count = 0;
+        LevelEntry& At(int32_t level) { return entries[static_cast<size_t>(level - 1)]; }
+    };
     void* outline_ = nullptr;
-    int32_t outlineLevel_ = 0;
-    // Per level: the parent path key and the key of the row last visited there.
-    std::vector<std::pair<uint32_t, uint32_t>> outlinePath_;
-    std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, uint32_t>>>> outlineSaved_;
+    LevelTable levelTable_;
+    std::vector<LevelTable> outlineSaved_;
     std::string outlineCaption_;
     bool gridCreated_ = false;
     uint32_t nextColumnId_ = kFirstColumnId;

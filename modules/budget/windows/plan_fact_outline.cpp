@@ -41,8 +41,7 @@ std::string Trimmed(const std::string& text) {
 void CFullBdjPlan::CreateOutline() {
     static rt::Proxy<kavune::s_Otl_Create_> s_Otl_Create_;
     DestroyOutline();
-    outlinePath_.assign(kOutlineLevels + 1, {0, 0});
-    outlineLevel_ = 0;
+    levelTable_ = {};
     g_outlineWindow = this;
     outline_ = s_Otl_Create_(kOutlineBase, PlanFactOutlineProc, 0, kGrid, this, rt::g_meroModule);
 }
@@ -62,8 +61,8 @@ void CFullBdjPlan::ShowOutline() {
 
 bool CFullBdjPlan::KeepRow(bool found, int32_t level) {
     if (!found) return false;
-    outlineLevel_ = level;
-    outlinePath_[static_cast<size_t>(level)] = {grid_.Parent(), grid_.Key()};
+    levelTable_.count = level;
+    levelTable_.At(level) = {grid_.Parent(), grid_.Key()};
     return true;
 }
 
@@ -81,20 +80,20 @@ int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
     switch (message) {
         case kOtlOpenFirst:
         case kOtlOpenLast: {
-            // Deeper: the current row is the parent; back up: the path's parent of that level.
-            uint32_t parent = 0;
-            if (level > 1) parent = level > outlineLevel_ ? grid_.Key() : outlinePath_[level].first;
+            // The parent is the path's row of the level above, wherever the grid's cursor went since.
+            if (level > levelTable_.count + 1) return 0;
+            const uint32_t parent = level > 1 ? levelTable_.At(level - 1).key : 0;
             return KeepRow(grid_.OpenChildren(level, parent, message == kOtlOpenLast), level) ? 1 : 0;
         }
         case kOtlNext:
         case kOtlPrevious:
-            if (level != outlineLevel_) return 0;
+            if (level != levelTable_.count) return 0;
             return KeepRow(grid_.Step(message == kOtlNext), level) ? 1 : 0;
         case kOtlHasNoChildren:
             return level >= builder_.LevelCount() ? 1 : 0;
         case kOtlBackToDepth: {
-            if (level > outlineLevel_) return 0;
-            const auto [parent, key] = outlinePath_[level];
+            if (level > levelTable_.count) return 0;
+            const auto [parent, key] = levelTable_.At(level);
             bool found = grid_.OpenChildren(level, parent, false);
             while (found && grid_.Key() != key) found = grid_.Step(true);
             return KeepRow(found, level) ? 1 : 0;
@@ -107,19 +106,19 @@ int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
             return node->keyLength;
         }
         case kOtlPushPosition:
-            outlineSaved_.push_back({outlineLevel_, outlinePath_});
+            outlineSaved_.push_back(levelTable_);
             return 1;
         case kOtlPopPosition: {
             if (outlineSaved_.empty()) return 0;
-            outlineLevel_ = outlineSaved_.back().first;
-            outlinePath_ = std::move(outlineSaved_.back().second);
+            levelTable_ = outlineSaved_.back();
             outlineSaved_.pop_back();
-            if (outlineLevel_ != 0) {
-                const auto [parent, key] = outlinePath_[outlineLevel_];
-                bool found = grid_.OpenChildren(outlineLevel_, parent, false);
+            const int32_t depth = levelTable_.count;
+            if (depth != 0) {
+                const auto [parent, key] = levelTable_.At(depth);
+                bool found = grid_.OpenChildren(depth, parent, false);
                 while (found && grid_.Key() != key) found = grid_.Step(true);
             }
-            node->level = static_cast<uint16_t>(outlineLevel_);
+            node->level = static_cast<uint16_t>(depth);
             return 1;
         }
         case kOtlCaption:

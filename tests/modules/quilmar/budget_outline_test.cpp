@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "base_tree.h"
 #include "full_tree.h"
@@ -194,6 +195,23 @@ TEST_F(BudgetOutlineNavigation, WalksChildrenInTheKeyModesOrder) {
     navigation.SetKeyMode(1);
     EXPECT_EQ(navigation.ProcessMessage(kOtlOpenFirst, message.At(1)), 1);
     EXPECT_EQ(navigation.CurrentRcd(), 2U) << "name first";
+}
+
+// Visas of one holder under one parent share their code: each is a row, in record order.
+TEST_F(BudgetOutlineNavigation, SiblingsOfOneCodeAreEachShown) {
+    navigation.AddNode({3, 0, 1, "A", "third"});
+    navigation.AddNode({12, 1, 1, "X", "x again"});
+    ASSERT_EQ(navigation.Open(), 1);
+    std::vector<uint64_t> shown{navigation.CurrentRcd()};
+    while (navigation.ProcessMessage(kOtlNext, message.At(1)) == 1) shown.push_back(navigation.CurrentRcd());
+    EXPECT_EQ(shown, (std::vector<uint64_t>{2, 3, 1}));
+    ASSERT_EQ(navigation.ProcessMessage(kOtlCaption, message.At(1)), 1);
+    EXPECT_STREQ(message.At(1)->caption, "B") << "the caption is the node's key text";
+    ASSERT_EQ(navigation.ProcessMessage(kOtlOpenFirst, message.At(2)), 1);
+    EXPECT_EQ(navigation.ProcessMessage(kOtlNext, message.At(2)), 1);
+    EXPECT_EQ(navigation.CurrentRcd(), 12U);
+    EXPECT_EQ(navigation.ProcessMessage(kOtlBackToDepth, message.At(1)), 1);
+    EXPECT_EQ(navigation.CurrentRcd(), 1U);
 }
 
 TEST_F(BudgetOutlineNavigation, SavesTwentyFourBytesThatRestoreThePosition) {

@@ -11,6 +11,7 @@
 #include "plan_fact.h"
 #include "plan_grid.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 
@@ -89,6 +90,14 @@ int32_t DrivePlanFact(int32_t budget, int32_t structure, int32_t mode, const cha
             int code = 0;
             words >> code;
             window.OnEvent(code, code);
+        } else if (verb == "outline") {
+            int32_t code = 0;
+            uint16_t level = 0;
+            words >> code >> level;
+            uint8_t key[decl::kavune::kOutlineKeyBytes] = {};
+            decl::kavune::OutlineNode node{key, 0, level};
+            const int32_t answer = window.OutlineProc(code, &node);
+            written += std::to_string(answer) + " " + Trimmed(window.Grid().Code()) + "\n";
         } else if (verb == "state") {
             written += "locked " + std::to_string(window.Locked() ? 1 : 0) + " forbidden " +
                        std::to_string(window.EditForbidden() ? 1 : 0) + "\n";

@@ -22,6 +22,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenPlanFact_,
 //   edit CAPTION     edits the current row's cell of the column (353)
 //   event CODE       the window's handler with the code
 //   state            writes "locked <0|1> forbidden <0|1>"
+//   outline CODE LVL the outline's question CODE about a node of level LVL; writes "<answer> <code>" with
+//                    the code of the grid's current row
 // `out` gets one line per writing step; answers 1 when the window opened with a grid base.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_DrivePlanFact_,
                 int32_t(int32_t budget, int32_t structure, int32_t mode, const char* steps, char* out, uint32_t size));

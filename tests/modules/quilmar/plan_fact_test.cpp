@@ -144,6 +144,18 @@ TEST_F(PlanFactWindow, RowsCarryTheirPlansFactsAndDeviationsAndGroupsTheSumsOfTh
               "Итог Отклонение 70000000\ntotal Итог Факт 30000000\n");
 }
 
+// Fund 2 beside fund 1, both over 2210 and 2240. The outline opens a level under the row its path
+// holds a level above, though the grid's cursor went elsewhere since (an edit carried up, a search);
+// a saved path comes back with its row current.
+TEST_F(PlanFactWindow, TheOutlineOpensALevelUnderThePathsRowWhereverTheCursorWent) {
+    Database().Execute(
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (2, '2', 'Спеціальний фонд', 0);"
+        "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES (23, 0, 2, 0, 1)");
+    const std::string steps = "outline 1 1;outline 3 1;row " + k2210 + ";outline 1 2;outline 3 2;outline 1 4;" +
+                              "outline 17 2;row " + kFund + ";outline 18 2;outline 6 1;outline 1 2";
+    EXPECT_EQ(Drive(steps), "1 1\n1 2\n1 2210\n1 2240\n0 2240\n1 2240\n1 2240\n1 2\n1 2210\n");
+}
+
 // An adjustment row of 20.00 beside the cell's own row: the cell shows both, and an edit starts from both.
 TEST_F(PlanFactWindow, ACellIsEveryStoredRowOfItsLineAndPeriod) {
     Plan(700, K(1, 10), "2024-04-01", "2024-04-30", 20, 9);

@@ -15,6 +15,7 @@
 #include "status_dialog.h"
 #include "velta/module.h"
 #include "velta/tables.h"
+#include "visa_routines.h"
 
 namespace velta::test_quilmar {
 
@@ -181,6 +182,9 @@ std::array<ExportEntry, kRegisterExportCount> RegisterExports() {
         ExportOf<test_quilmar_register::f_PostingLists_>(PostingLists),
         ExportOf<test_quilmar_register::f_PostingsView_>(PostingsView),
         ExportOf<test_quilmar_register::f_PostingsForm_>(PostingsForm),
+        ExportOf<test_quilmar_register::f_VisaPage_>(VisaPage),
+        ExportOf<test_quilmar_register::f_VisaChain_>(VisaChain),
+        ExportOf<test_quilmar_register::f_OpenVisaPage_>(OpenVisaPage),
     };
 }
 

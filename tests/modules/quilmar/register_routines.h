@@ -9,7 +9,7 @@
 
 namespace velta::test_quilmar {
 
-inline constexpr std::size_t kRegisterExportCount = 9;
+inline constexpr std::size_t kRegisterExportCount = 12;
 std::array<ExportEntry, kRegisterExportCount> RegisterExports();
 
 }  // namespace velta::test_quilmar

@@ -62,4 +62,16 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsView_,
 VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsForm_,
                 int32_t(int32_t budget, const int32_t* bookmarks, int32_t n, char* out, uint32_t size));
 
+// The budget card's visa page of the budget (0: a new one) on the structure, editable or not, run as a
+// form of its own with the queued UI script: each visa row drawn as "<holder text>|<mark>|<note>\n".
+// Answers the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_VisaPage_,
+                int32_t(int32_t structure, int32_t budget, int32_t editable, char* out, uint32_t size));
+
+// The visa chain rules over role visas "ID PARENT HAS_USERS SET;...": 1 when the visa may be set or cleared.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_VisaChain_, int32_t(const char* visas, int32_t visa));
+
+// The visa page run as f_VisaPage_ does, for a scenario: the form's end code.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenVisaPage_, int32_t(int32_t structure, int32_t budget, int32_t editable));
+
 }  // namespace velta::decl::test_quilmar_register

@@ -270,6 +270,15 @@ TEST_F(ItemEditorTest, ANonEditableLevelHidesCodeAndName) {
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
 }
 
+// The window system tells the editor of its grid's row moving: the user's choice of a row alone hides
+// or shows the code and name.
+TEST_F(ItemEditorTest, MovingToARowAloneShowsOrHidesItsCodeAndName) {
+    Script().Select("grid", 2).Expect("code", "hidden").Expect("name", "hidden");
+    Script().Select("grid", 1).Expect("code", "shown").Expect("name", "shown").Press(kEventOk);
+    EXPECT_EQ(Run({}, {L(0, 28, 10), L(1, 29, 11, 0)}), "0; 0 28 10 0 1 L0; 1 29 11 0 0 L1");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+}
+
 // A level the editor has keeps its item; a cancelled run leaves the caller's map as it was.
 TEST_F(ItemEditorTest, TheEditorsOwnLevelsWinAndCancelLeavesTheCallersMap) {
     Script().Select("grid", 1).ExpectText("code", "K20").Press(kEventOk);
