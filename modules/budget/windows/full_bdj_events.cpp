@@ -7,6 +7,7 @@
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
 #include "column_tables.h"
+#include "filter_view.h"
 #include "full_bdj.h"
 #include "named_query.h"
 #include "report_engine.h"
@@ -68,6 +69,7 @@ enum WindowEvent : int {
     kEventAnalyticFilter = 389,
     kEventEditHeader = 1201,
     kEventRemoveAnalyticFilter = 391,
+    kEventFilterViews = 6,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -181,6 +183,9 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
         case kEventRemoveAnalyticFilter:
             RemoveAnalyticFilter();
             ReportStale();
+            return 0;
+        case kEventFilterViews:
+            if (CBdjFltVd(&builder_).Run(1)) ShowOutline();
             return 0;
         case kEventFactData:
             LoadFacts();

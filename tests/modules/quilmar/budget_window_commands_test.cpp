@@ -398,5 +398,94 @@ TEST_F(BudgetWindowFilter, TheFilterStopsEditingAndUndoingUntilItIsRemoved) {
     Run();
 }
 
+// The filter views of budget 700: the user (1) may see every fund and KEKV in the report's rows; view 1
+// "V1" marks fund 1's path and (1, 2210), and is the user's view.
+class BudgetWindowFilterViews : public BudgetWindowFilter {
+protected:
+    void SetUp() override {
+        BudgetWindowFilter::SetUp();
+        Database().Execute(
+            "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_CdUsr) VALUES (1, 21, 1), (1, 23, 1)");
+        SeedViews();
+    }
+    void SeedViews() {
+        Database().Execute(
+            "DELETE FROM BdjAccVd; DELETE FROM BdjAcc; DELETE FROM BdjNst;"
+            "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 1, 'V1');"
+            "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (0, 1, 700, " +
+            Line(budget::CrcStep(0, 1)) + "), (0, 1, 700, " + Line(K(1, 10)) +
+            ");"
+            "INSERT INTO BdjNst (Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC) VALUES (700, 1, 1, 0)");
+    }
+    std::vector<std::string> Views() {
+        return QueryRows(Database(),
+                         "SELECT v.BdjAcc_Rcd, v.BdjAcc_Nm, (SELECT count(*) FROM BdjAcc a WHERE a.BdjAcc_Usr = "
+                         "v.BdjAcc_Rcd AND a.BdjAcc_BdjRcd = 700) FROM BdjAccVd v ORDER BY v.BdjAcc_Rcd",
+                         3);
+    }
+    std::vector<std::string> StoredView() {
+        return QueryRows(Database(), "SELECT BdjNst_AccVd FROM BdjNst WHERE Bdj_Rcd = 700 AND BdjNst_Usr = 1", 1);
+    }
+    // With the display filter on, whether (1, 2210) and (2, 2210) are among the window's marks.
+    static constexpr char kMarked[] = "line 1 1;marked;line 2 1;marked";
+};
+
+// A save refused for want of a name keeps the view's marks: the window still shows (1, 2210) and hides
+// (2, 2210), before and after the refused save.
+TEST_F(BudgetWindowFilterViews, ARefusedSaveKeepsTheMarksTheWindowFiltersBy) {
+    Script().Press(318).Type("name", "").Press(kEventOk).ExpectBox("Не заполнено наименование!").Close().Close();
+    const std::string marked = "marked 1\nmarked 0\n";
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked), marked + marked);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(Views(), (std::vector<std::string>{"1|V1|2"}));
+}
+
+// A new view is saved under a number of its own with its marks in one write; saving it again rewrites
+// that row and its marks instead of adding a view.
+TEST_F(BudgetWindowFilterViews, ANewViewGetsItsOwnNumberAndALaterSaveRewritesIt) {
+    Script().Press(6).Press(338).Line("2").Press(1904).Type("name", "V2").Press(kEventOk);
+    Script().Press(318).Type("name", "V3").Press(kEventOk).Close().Close();
+    Run();
+    const std::vector<std::string> views = Views();
+    ASSERT_EQ(views.size(), 2U) << Host().transcript().Render();
+    EXPECT_EQ(views[0], "1|V1|2");
+    EXPECT_NE(views[1].substr(0, 2), "0|");
+    EXPECT_EQ(views[1].substr(views[1].find('|')), "|V3|3") << "fund 2 and its two KEKV rows";
+}
+
+// Deleting asks a yes/no question; on yes the view and its marks go, and the user's view moves on to
+// the first view left, or is cleared when none is left.
+TEST_F(BudgetWindowFilterViews, DeletingAsksAndMovesTheUsersViewOn) {
+    struct Case {
+        const char* what;
+        int answer;
+        const char* otherView;
+        std::vector<std::string> views;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"no keeps it", kEventNo, "", {"1|V1|2"}, {"1"}},
+        {"the last view", kEventOk, "", {}, {"0"}},
+        {"another left",
+         kEventOk,
+         "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 5, 'V5')",
+         {"5|V5|0"},
+         {"5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedViews();
+        if (*c.otherView != '\0') Database().Execute(c.otherView);
+        Script().Press(6).Answer(c.answer).Press(322).Close().Close();
+        Run();
+        EXPECT_EQ(Views(), c.views);
+        EXPECT_EQ(StoredView(), c.stored);
+        const auto& entries = Host().transcript().Entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.text.find("Вы действительно хотите удалить шаблон фильтра-\"V1\"") != std::string::npos;
+        })) << Host().transcript().Render();
+    }
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -194,7 +194,7 @@ int32_t ReportMarks(int32_t budget, int32_t* marked) {
         int32_t marks = 0;
         rt::XTop(base);
         while (rt::XNext(base) != 0)
-            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, rt::XBookmark(base)) != 0) ++marks;
+            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, bdj::g_bdjRepEx.crcRcd) != 0) ++marks;
         return marks;
     };
     engine.MarkAncestors(rows[1].pathKey, 1);
