@@ -70,6 +70,7 @@ enum WindowEvent : int {
     kEventEditHeader = 1201,
     kEventRemoveAnalyticFilter = 391,
     kEventFilterViews = 6,
+    kEventCellHistory = 369,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -193,6 +194,9 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             return 0;
         case kEventCellPostings:
             ShowCellPostings(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
+            return 0;
+        case kEventCellHistory:
+            ShowCellHistory(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
             return 0;
         case kEventSave:
             return Save();

@@ -487,5 +487,45 @@ TEST_F(BudgetWindowFilterViews, DeletingAsksAndMovesTheUsersViewOn) {
     }
 }
 
+// The history of a plan cell lists the adjustments its plan rows of the period's start name, by date and
+// then record; a fund's line, a fact cell and May's adjustment give nothing.
+TEST_F(BudgetWindowCommands, TheHistoryListsTheCellsAdjustmentsByDateAndRecord) {
+    const std::string line = std::to_string(static_cast<int32_t>(K(1, 10)));
+    Database().Execute(
+        "INSERT INTO BdjK (BdjK_Rcd, BdjK_OpDat, BdjK_Nmr) VALUES (7, '2024-04-10', 'K7'), (9, '2024-04-12', 'K9'), "
+        "(8, '2024-04-12', 'K8'), (10, '2024-05-02', 'K10');"
+        "UPDATE BdjParam SET BdjK_Rcd = 7;"
+        "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+        line + ", '2024-04-01', '2024-04-30', 0, 9), (700, " + line + ", '2024-04-01', '2024-04-30', 0, 8), (700, " +
+        line + ", '2024-05-01', '2024-05-31', 0, 10)");
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* column;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"April's plan",
+         "1/1",
+         "0x6000191",
+         {"list row 1: BdjK_Nmr=K7 BdjK_Add=", "list row 2: BdjK_Nmr=K8 BdjK_Add=",
+          "list row 3: BdjK_Nmr=K9 BdjK_Add="}},
+        {"a fund's line", "1", "0x6000191", {}},
+        {"a fact cell", "1/1", "0x6000192", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        Script().Line(c.line).Focus(c.column).Press(369);
+        if (!c.rows.empty()) Script().Close();
+        Script().Close();
+        Run();
+        std::vector<std::string> listed;
+        for (const auto& entry : Host().transcript().Entries())
+            if (entry.text.starts_with("list row ")) listed.push_back(entry.text);
+        EXPECT_EQ(listed, c.rows);
+    }
+}
+
 }  // namespace
 }  // namespace velta::test
