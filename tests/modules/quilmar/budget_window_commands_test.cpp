@@ -487,6 +487,64 @@ TEST_F(BudgetWindowFilterViews, DeletingAsksAndMovesTheUsersViewOn) {
     }
 }
 
+// A new view stores the rows the filter form leaves marked: a row's mark goes to its subtree and up to
+// its ancestors, an ancestor losing it with its last marked child; 1905 marks every tree row and 1906
+// none.
+TEST_F(BudgetWindowFilterViews, ANewViewStoresTheRowsLeftMarked) {
+    const uint32_t fund1 = budget::CrcStep(0, 1);
+    const uint32_t fund2 = budget::CrcStep(0, 2);
+    struct Case {
+        const char* what;
+        std::function<void(host::UiScript&)> marking;
+        std::vector<uint32_t> marked;
+    };
+    const Case cases[] = {
+        {"a fund", [](host::UiScript& s) { s.Line("1").Press(1904); }, {fund1, K(1, 10), K(1, 11)}},
+        {"a fund, then one of its rows off",
+         [](host::UiScript& s) { s.Line("1").Press(1904).Line("1/1").Press(1904); },
+         {fund1, K(1, 11)}},
+        {"a fund, then both its rows off",
+         [](host::UiScript& s) { s.Line("1").Press(1904).Line("1/1").Press(1904).Line("1/2").Press(1904); },
+         {}},
+        {"one row of the second fund", [](host::UiScript& s) { s.Line("2/2").Press(1904); }, {fund2, K(2, 11)}},
+        {"every row", [](host::UiScript& s) { s.Press(1905); }, {fund1, fund2, K(1, 10), K(1, 11), K(2, 10), K(2, 11)}},
+        {"every row, then none", [](host::UiScript& s) { s.Press(1905).Press(1906); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedViews();
+        Script().Press(6).Press(338);
+        c.marking(Script());
+        Script().Type("name", "N").Press(kEventOk).Close().Close();
+        Run();
+        std::vector<std::string> expected;
+        for (const uint32_t key : c.marked) expected.push_back(Line(key));
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> stored =
+            QueryRows(Database(),
+                      "SELECT a.BdjAcc_CRCRcd FROM BdjAcc a JOIN BdjAccVd v ON v.BdjAcc_Rcd = a.BdjAcc_Usr "
+                      "WHERE v.BdjAcc_Nm = 'N' AND a.BdjAcc_BdjRcd = 700",
+                      1);
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM BdjAccVd WHERE BdjAcc_Nm = 'N'", 1),
+                  std::vector<std::string>{"1"});
+    }
+}
+
+// Choosing a view makes it the user's and the window's; the window then filters by its marks.
+TEST_F(BudgetWindowFilterViews, AChosenViewBecomesTheUsersAndTheWindowsFilter) {
+    Database().Execute(
+        "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 5, 'V5');"
+        "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (0, 5, 700, " +
+        Line(budget::CrcStep(0, 2)) + "), (0, 5, 700, " + Line(K(2, 10)) + ")");
+    Script().Select("views", 2);
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked),
+              "marked 1\nmarked 0\nmarked 0\nmarked 1\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(StoredView(), std::vector<std::string>{"5"});
+}
+
 // The history of a plan cell lists the adjustments its plan rows of the period's start name, by date and
 // then record; a fund's line, a fact cell and May's adjustment give nothing.
 TEST_F(BudgetWindowCommands, TheHistoryListsTheCellsAdjustmentsByDateAndRecord) {
