@@ -144,8 +144,6 @@ bool ReplaceViewMarks(int32_t view, int32_t budget, std::span<const int32_t> pat
     return written;
 }
 
-CBldBdjTreeAndCrc32* CBldBdjTreeAndCrc32::OpenFilterForm() { return g_openFilterForm; }
-
 int CBldBdjTreeAndCrc32::OnEvent(int event, intptr_t /*argument*/) {
     switch (event) {
         case kEventBind:
@@ -340,15 +338,17 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             }
             break;
         case kLastOfLevel: {
-            if (level == 1) {
-                rt::XBottom(base);
-                return rt::XPrev(base) != 0 ? 1 : 0;
+            // The rows of a level under one parent follow each other in index 2: the last of the run.
+            if (level == 1 || level > current) {
+                if (!SeekFirstChild(level, level == 1 ? 0 : self)) break;
+            } else if (level < current) {
+                ClimbToLevel(level);
             }
-            int64_t last = 0;
-            while (rt::XNext(base) != 0 && g_bdjRepEx.treeLev >= level)
-                if (g_bdjRepEx.treeLev == level) last = rt::XBookmark(base);
-            if (last != 0) rt::XGotoBookmark(base, last);
-            answer = last != 0 ? 1 : 0;
+            const int32_t owner = g_bdjRepEx.crcPRcd;
+            int64_t last = rt::XBookmark(base);
+            while (sibling(rt::XNext(base), owner) != 0) last = rt::XBookmark(base);
+            rt::XGotoBookmark(base, last);
+            answer = 1;
             break;
         }
         case kNextOfLevel:

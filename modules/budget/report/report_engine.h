@@ -84,8 +84,6 @@ public:
     int OnEvent(int event, intptr_t argument) override;
     // The filter form's outline over the report base's tree rows (index 2).
     int FilterOutline(int message, decl::kavune::OutlineNode* node);
-    // The engine whose filter form runs, null when none does.
-    static CBldBdjTreeAndCrc32* OpenFilterForm();
     // Fills the column map; false, leaving it as it was, when the period types allow no columns.
     bool BuildPeriodColumns();
     // The start of the first column whose period holds the date, the period into `period`; 0 when none.
