@@ -12,6 +12,7 @@
 #include "quentar/module_state.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
+#include "report_routines_exports.h"
 #include "storage/schema_files.h"
 #include "tree_keys.h"
 #include "velta/abi/procs/kavune.h"
@@ -543,6 +544,30 @@ TEST_F(BudgetWindowFilterViews, AChosenViewBecomesTheUsersAndTheWindowsFilter) {
               "marked 1\nmarked 0\nmarked 0\nmarked 1\n");
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
     EXPECT_EQ(StoredView(), std::vector<std::string>{"5"});
+}
+
+// The filter form's outline walks the report base's tree rows by level: first, last, previous and next
+// of a level, a level under the current row, whether a row has children, and a row's position kept in
+// the node's key and found again; a failed move stays where it was.
+TEST_F(BudgetWindowFilterViews, TheFilterFormsOutlineWalksTheTreeRowsByLevel) {
+    char text[2048] = {};
+    ASSERT_EQ(Call<decl::test_quilmar_report::f_FilterOutline_>(
+                  700,
+                  "1 1;20 1;2 1;20 1;4 1;20 1;1 2;20 2;2 2;20 2;3 2;20 2;12 2;12 1;102 1;20 1;5 1;3 1;20 1;1 2;5 2;"
+                  "3 1;20 2",
+                  text, uint32_t{sizeof text}),
+              1);
+    EXPECT_EQ(std::string(text),
+              "1\n0 1.Загальний фонд\n"
+              "1\n0 2.Спеціальний фонд\n"
+              "1\n0 1.Загальний фонд\n"
+              "1\n0 2210.Предмети\n"
+              "1\n0 2240.Послуги\n"
+              "0\n0 2240.Послуги\n"
+              "4\n8\n1\n0 1.Загальний фонд\n"
+              "0\n1\n0 2.Спеціальний фонд\n"
+              "1\n1\n"
+              "0\n0 2210.Предмети\n");
 }
 
 // The history of a plan cell lists the adjustments its plan rows of the period's start name, by date and
