@@ -533,13 +533,14 @@ TEST_F(BudgetWindowFilterViews, ANewViewStoresTheRowsLeftMarked) {
     }
 }
 
-// Choosing a view makes it the user's and the window's; the window then filters by its marks.
+// The user's view stands out in the list; choosing another makes it the user's and the window's, which
+// then filters by its marks.
 TEST_F(BudgetWindowFilterViews, AChosenViewBecomesTheUsersAndTheWindowsFilter) {
     Database().Execute(
         "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 5, 'V5');"
         "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (0, 5, 700, " +
         Line(budget::CrcStep(0, 2)) + "), (0, 5, 700, " + Line(K(2, 10)) + ")");
-    Script().Select("views", 2);
+    Script().ExpectStyle("views", 1, "64").ExpectStyle("views", 2, "0").Expect("delete", "enabled").Select("views", 2);
     EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked),
               "marked 1\nmarked 0\nmarked 0\nmarked 1\n");
     EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
