@@ -547,6 +547,16 @@ TEST_F(BudgetWindowFilterViews, AChosenViewBecomesTheUsersAndTheWindowsFilter) {
     EXPECT_EQ(StoredView(), std::vector<std::string>{"5"});
 }
 
+// A view saved in the list but not chosen does not stay the window's: cancelling the list gives the
+// window the user's stored view and its marks back.
+TEST_F(BudgetWindowFilterViews, CancellingTheListGivesTheStoredViewBack) {
+    Script().Press(338).Line("2").Press(1904).Type("name", "N").Press(kEventOk).Press(kEventEsc).Close();
+    const std::string stored = "marked 1\nmarked 0\n";
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked), stored + stored);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(StoredView(), std::vector<std::string>{"1"});
+}
+
 // The filter form's outline walks the report base's tree rows by level: first, last, previous and next
 // of a level, a level under the current row, whether a row has children, and a row's position kept in
 // the node's key and found again; a failed move stays where it was.
