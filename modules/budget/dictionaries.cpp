@@ -43,11 +43,12 @@ Dictionary g_touBas("_TOU_BAS", TablesWithFields({&g_sOuTable}));
 Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
 Dictionary g_bdjVariables("_BDJ", {&g_windowVariables[0], &g_windowVariables[1], &g_windowVariables[2],
-                                   &g_windowVariables[3], &g_visaCheckMark});
-Dictionary g_bdjBas("_BDJ_BAS", TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable,
-                                                  &g_bdjParamTable, &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable,
-                                                  &g_bdjStrSchDTable, &g_bdjStrSchKTable, &g_bdjStrSchPrTable,
-                                                  &g_bdjVisaDependTable, &g_bdjVisaMarksTable, &g_bdjXmlTable}));
+                                   &g_windowVariables[3], &g_windowVariables[4]});
+Dictionary g_bdjBas("_BDJ_BAS",
+                    TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable, &g_bdjParamTable,
+                                      &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable, &g_bdjStrSchDTable,
+                                      &g_bdjStrSchKTable, &g_bdjStrSchPrTable, &g_bdjVisaDependTable,
+                                      &g_bdjVisaMarksTable, &g_bdjXmlTable, &g_bdjKTable}));
 Dictionary g_bdjImp("_BDJIMP", PlannedSumLayoutEntries());
 Dictionary g_ptnBask("_PTNBASK", {});
 Dictionary g_rubFd07("_RUBFD07", LegalObligationLayoutEntries());

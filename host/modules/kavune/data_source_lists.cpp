@@ -64,6 +64,7 @@ DataSourceLists::DataSourceLists(ProcedureTable& kavune) {
     kavune.Add<kavune::s_DSRX_SetBaseSynonym_, &DataSourceLists::SetBaseSynonym>();
     kavune.Add<kavune::s_SDRX_SetMarkAbsField_, &DataSourceLists::SetMarkAbsField>();
     kavune.Add<kavune::s_DSRX_SetAfterRefreshProc_, &DataSourceLists::SetAfterRefreshProc>();
+    kavune.Add<kavune::s_DSRX_SetAfterBuildBaseProc_, &DataSourceLists::SetAfterBuildBaseProc>();
     kavune.Add<kavune::s_DSRX_Refresh_, &DataSourceLists::Refresh>();
     kavune.Add<kavune::s_DSRX_Proc_, &DataSourceLists::Proc>();
     kavune.Add<kavune::s_DSRX_Term_, &DataSourceLists::Term>();
@@ -101,6 +102,13 @@ int DataSourceLists::SetAfterRefreshProc(kavune::DsrxList* list, kavune::DsrxAft
     return 1;
 }
 
+int DataSourceLists::SetAfterBuildBaseProc(kavune::DsrxList* list, kavune::DsrxAfterBuild proc) {
+    List* found = Find(list);
+    if (found == nullptr) return 0;
+    found->afterBuild = proc;
+    return 1;
+}
+
 int DataSourceLists::SetUniqueKeys(kavune::DsrxList* list, const char* keys) {
     List* found = Find(list);
     if (found == nullptr || keys == nullptr) return 0;
@@ -126,10 +134,12 @@ int DataSourceLists::SetMarkAbsField(kavune::DsrxList* list, const char* field) 
     return 1;
 }
 
-// Reads every row, then stands before the first, as a list does before the user picks one.
+// The module has built the list's data set; the after-build procedure may order it. Reads every row,
+// then stands before the first, as a list does before the user picks one.
 int DataSourceLists::Refresh(kavune::DsrxList* list, int) {
     List* found = Find(list);
     if (found == nullptr) return 0;
+    if (found->afterBuild != nullptr) found->afterBuild(list);
     BaseServiceObject& tables = CurrentHost().tables();
     TableDescr* rows = list->dataSet;
     tables.Top(rows);

@@ -27,6 +27,7 @@ public:
     static int SetBaseSynonym(decl::kavune::DsrxList* list, const char* synonym);
     static int SetMarkAbsField(decl::kavune::DsrxList* list, const char* field);
     static int SetAfterRefreshProc(decl::kavune::DsrxList* list, decl::kavune::DsrxAfterRefresh proc);
+    static int SetAfterBuildBaseProc(decl::kavune::DsrxList* list, decl::kavune::DsrxAfterBuild proc);
     static int Refresh(decl::kavune::DsrxList* list, int reserved);
     static int Proc(decl::kavune::DsrxList* list, int event, intptr_t data);
     static int Term(decl::kavune::DsrxList* list);
@@ -40,6 +41,7 @@ private:
     struct List {
         decl::kavune::DsrxReadRow read = nullptr;
         decl::kavune::DsrxAfterRefresh afterRefresh = nullptr;
+        decl::kavune::DsrxAfterBuild afterBuild = nullptr;
         std::string keys;
         std::string synonym;
         const MeroFD* markField = nullptr;  // marks by this field's number; null: by bookmark

@@ -12,11 +12,9 @@
 #include "visa_note_dialog.h"
 #include "visa_store.h"
 #include "visa_tables.h"
+#include "window_variables.h"
 
 namespace velta::budget {
-
-uint8_t g_bdjChk;
-MeroFD g_visaCheckMark = DataField("sBdj_Chk", &g_bdjChk, kTypeByteNumber, 0, 0, "Птичка OutLine");
 
 namespace {
 

@@ -16,10 +16,6 @@ namespace velta::budget {
 
 constexpr char kVisaPageForm[] = "FIN\\wSelvanVisa1";
 
-// sBdj_Chk: the check mark the outline draws for the visa row being shown.
-extern uint8_t g_bdjChk;
-extern MeroFD g_visaCheckMark;
-
 class CSelvanVisaAdv : public FT::IOutlineProcessor, public virtual MeroBFrame {
 public:
     static constexpr uint32_t kOutlineControl = 0x9000003;

@@ -45,16 +45,6 @@ int32_t g_livingBuilders = 0;
 int32_t LongOf(FieldHolder& holder) { return FldRef_GetLong(FldRef{&holder}); }
 void SetLong(FieldHolder& holder, int32_t value) { FldRef_SetLong(FldRef{&holder}, value); }
 
-// A text of at most that many characters, never part of one.
-std::string CutToChars(const std::string& text, size_t characters) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuationByte(text[i])) continue;
-        if (count++ == characters) return text.substr(0, i);
-    }
-    return text;
-}
-
 }  // namespace
 
 CBldBdjTreeAndCrc32::CBldBdjTreeAndCrc32()

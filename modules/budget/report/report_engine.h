@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "report_sums.h"
 #include "report_union.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/query.h"
 
 namespace velta::budget {
@@ -77,6 +79,11 @@ public:
     void LoadFilterMarks(int32_t view);
     // Loads the view's marks when it is another one and runs the filter form (mode 1 extended).
     int Show(int32_t view, int mode);
+    // The filter form's handler: the tree rows of the report base, marked in mark set 2911 by path key,
+    // saved as the marks of the current view.
+    int OnEvent(int event, intptr_t argument) override;
+    // The filter form's outline over the report base's tree rows (index 2).
+    int FilterOutline(int message, decl::kavune::OutlineNode* node);
     // Fills the column map; false, leaving it as it was, when the period types allow no columns.
     bool BuildPeriodColumns();
     // The start of the first column whose period holds the date, the period into `period`; 0 when none.
@@ -196,6 +203,11 @@ public:
     bool FilterOn() const { return filterOn_ != 0; }
     void SetFilterOn(bool on) { filterOn_ = on ? 1 : 0; }
     int32_t CurrentFilterView() const { return currentView_; }
+    // The view becomes current with its marks (view 0: none).
+    void SelectFilterView(int32_t view) {
+        LoadFilterMarks(view);
+        currentView_ = view;
+    }
     const std::set<uint32_t>& Marks() const { return marks_; }
     TBdjData* Model() const { return model_; }
     void SetDirectRows(bool direct) { directRows_ = direct ? 1 : 0; }
@@ -207,6 +219,17 @@ private:
     void AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period);
     bool WriteFactSums();
     void LoadUnmatchedLines();
+    void OpenFilterOutline();
+    void ToggleFilterMark(bool postRefresh);
+    // Saves the view and its marks in one write; the answer of the form's event.
+    int SaveFilterView();
+    // Moves onto the first tree row of the level under the parent; false, with the position kept, when none.
+    bool SeekFirstChild(int32_t level, int32_t parent);
+    // Moves onto the row of the path; false when there is none.
+    bool SeekPath(int32_t pathKey);
+    // Climbs from the current row to its ancestor of the level (at most 10 steps).
+    void ClimbToLevel(int32_t level);
+    void ReturnToFormBookmark();
     // Matches the path of the path map ending at the level; false when its writes failed.
     bool MatchPath(uint32_t pathKey, int32_t level);
 
@@ -261,10 +284,16 @@ private:
     std::set<std::pair<int32_t, int32_t>> unmatchedPlans_;
     std::set<std::pair<int32_t, int32_t>> unmatchedBalances_;
     std::map<int32_t, UnionItem> pathMap_;
+    void* filterOutline_ = nullptr;
+    int64_t formBookmark_ = 0;  // the filter form's row remembered when the grid's row moved, 0 for none
 };
 
 // The card's item of the level, owner and element: the stored one, or a new one; 0 when neither.
 int64_t FindOrAppendItem(const UnionItem& element, int32_t card, int32_t level, int64_t owner);
+
+// The view's stored marks of the budget replaced by the paths (none: only deleted), inside the
+// caller's write; false when a write failed.
+bool ReplaceViewMarks(int32_t view, int32_t budget, std::span<const int32_t> paths);
 
 // How many tree builders are alive: the windows' members and the local builders of the import and the
 // matching runs.

@@ -1,4 +1,5 @@
-// The filter form's marks of report rows: a path is marked while one of its descendants is.
+// The filter form's marks of report rows: a path is marked while one of its descendants is. A mark is
+// kept under the row's path key, which the form saves and which 1905 marks every row by.
 #include "budget_tables.h"
 #include "report_engine.h"
 #include "velta/abi/procs/quentar.h"
@@ -15,9 +16,8 @@ constexpr uint32_t kByPath = 4;
 rt::Proxy<decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
 rt::Proxy<decl::quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
 
-void MarkCurrent(TableDescr* base, int mark) {
-    const auto bookmark = static_cast<int32_t>(rt::XBookmark(base));
-    s_MarkRecordAbs_(CBldBdjTreeAndCrc32::kMarkSet, bookmark, bookmark, mark);
+void MarkCurrent(int mark) {
+    s_MarkRecordAbs_(CBldBdjTreeAndCrc32::kMarkSet, g_bdjRepEx.crcRcd, g_bdjRepEx.crcRcd, mark);
 }
 
 // The tree rows under the parent path by bookmark and path key, read before any is marked.
@@ -39,7 +39,7 @@ void CBldBdjTreeAndCrc32::MarkSubtree(uint32_t pathKey, int mark) {
     if (reportBase_ == nullptr) return;
     for (const auto& [bookmark, child] : Children(reportBase_, pathKey)) {
         rt::XGotoBookmark(reportBase_, bookmark);
-        MarkCurrent(reportBase_, mark);
+        MarkCurrent(mark);
         MarkSubtree(child, mark);
     }
 }
@@ -56,9 +56,9 @@ void CBldBdjTreeAndCrc32::MarkAncestors(uint32_t pathKey, int mark) {
         const auto parentKey = static_cast<uint32_t>(g_bdjRepEx.crcPRcd);
         if (parentKey != 0)
             for (const auto& [bookmark, sibling] : Children(reportBase_, parentKey))
-                if (bookmark != self && s_IsRecordMarkedAbs_(kMarkSet, bookmark) != 0) return;
+                if (bookmark != self && s_IsRecordMarkedAbs_(kMarkSet, static_cast<int32_t>(sibling)) != 0) return;
         rt::XGotoBookmark(reportBase_, self);
-        MarkCurrent(reportBase_, mark);
+        MarkCurrent(mark);
         if (parentKey == 0) return;
         pathKey = parentKey;
     }

@@ -3,8 +3,18 @@
 #include <optional>
 
 #include "reference_sources.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::budget {
+
+std::string CutToChars(const std::string& text, size_t characters) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (count++ == characters) return text.substr(0, i);
+    }
+    return text;
+}
 
 std::string ReportClearSql(const char* table, uint32_t station, int32_t budget) {
     std::string text = std::string("DELETE FROM ") + table + " where BdjR_Station= " + std::to_string(station);

@@ -7,6 +7,9 @@
 
 namespace velta::budget {
 
+// A text of at most that many characters, never part of one.
+std::string CutToChars(const std::string& text, size_t characters);
+
 // Deletes the workstation's rows of the report table, only the budget's when it is not 0.
 std::string ReportClearSql(const char* table, uint32_t station, int32_t budget);
 

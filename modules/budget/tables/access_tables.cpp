@@ -26,8 +26,8 @@ MeroFD g_vdFields[] = {
     TextField("BdjAcc_Nm", "Наименование", g_bdjAccVd.nm),
 };
 constexpr FieldList g_vdList = FieldsOf(g_vdFields);
-// 1 BdjAcc_Rcd.
-constexpr uint8_t kVdIndexes[] = {0x01, 1, Duplicates(1), 0};
+// 1 BdjAcc_Rcd; 2 Bdj_Rcd, BdjAcc_Rcd with duplicates.
+constexpr uint8_t kVdIndexes[] = {0x02, 1, Duplicates(1), 0, 2, Duplicates(2), 1, 0};
 
 }  // namespace
 

@@ -141,6 +141,20 @@ struct BdjRepSmRecord {
     int8_t nppF;
 };
 
+// An adjustment of a planned sum, which the plan rows name by BdjK_Rcd.
+struct BdjKRecord {
+    int32_t rcd;
+    uint16_t opDat;
+    int64_t oldSm;
+    int64_t newSm;
+    char nmr[TextBytes(50)];
+    int32_t jrn;
+    int32_t user;
+    int8_t stat;
+    uint16_t enDat;
+    char add[TextBytes(255)];
+};
+
 extern BdjRecord g_bdj;
 extern BdjStrRecord g_bdjStr;
 extern BdjStrRcvRecord g_bdjStrRcv;
@@ -155,6 +169,7 @@ extern BdjAccVdRecord g_bdjAccVd;
 extern BdjNstRecord g_bdjNst;
 extern BdjRepExRecord g_bdjRepEx;
 extern BdjRepSmRecord g_bdjRepSm;
+extern BdjKRecord g_bdjK;
 
 extern TableDescr g_bdjTable;
 extern TableDescr g_bdjStrTable;
@@ -170,5 +185,6 @@ extern TableDescr g_bdjPSldTable;
 extern TableDescr g_bdjResultTable;
 extern TableDescr g_bdjRepExTable;
 extern TableDescr g_bdjRepSmTable;
+extern TableDescr g_bdjKTable;
 
 }  // namespace velta::budget

@@ -1,6 +1,8 @@
 // The filter template view (form "FIN\wSelvanFltVd"): the named filter views of the calling window's
-// report engine. The engine is not the view's; its handler comes with the filter views.
+// report engine, each user's current view per budget, and the filter form run for a view.
 #pragma once
+
+#include <cstdint>
 
 #include "velta/abi/forms.h"
 #include "velta/module.h"
@@ -15,9 +17,21 @@ public:
 
     explicit CBdjFltVd(CBldBdjTreeAndCrc32* engine) : MeroBFrame(kForm, &rt::g_meroModule), engine_(engine) {}
 
+    // Runs the list modally (mode 1 the extended run); true when it ended with a code other than 0.
+    bool Run(int mode);
+    int OnEvent(int event, intptr_t argument) override;
+    // Null once the list ended by a choice or a cancel.
     CBldBdjTreeAndCrc32* Engine() const { return engine_; }
 
 private:
+    int Open();
+    void SetMenuStates();
+    void ShowRowStyle();
+    void Choose();
+    void Cancel();
+    void EditView(int32_t view);
+    void DeleteView();
+
     CBldBdjTreeAndCrc32* engine_;
 };
 

@@ -194,6 +194,8 @@ public:
     // The postings view of the fact cell of the open last-level line in the column, over the postings
     // the facts were loaded with that fall within the column's period (10).
     void ShowCellPostings(uint32_t column);
+    // The adjustment history of the plan cell of the open last-level line in the column (369).
+    void ShowCellHistory(uint32_t column);
     // Lets the user place the structure's receivers on other levels and relinks the view in that order,
     // keeping the sums before for 1402 (1401).
     void EditPlacements();

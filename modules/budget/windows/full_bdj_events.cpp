@@ -6,6 +6,7 @@
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
 #include "column_tables.h"
+#include "filter_view.h"
 #include "full_bdj.h"
 #include "named_query.h"
 #include "report_engine.h"
@@ -67,6 +68,8 @@ enum WindowEvent : int {
     kEventAnalyticFilter = 389,
     kEventEditHeader = 1201,
     kEventRemoveAnalyticFilter = 391,
+    kEventFilterViews = 6,
+    kEventCellHistory = 369,
 };
 constexpr int kBudgetMenu = 71;
 constexpr int kHiddenCommands[] = {338, 322, 286, 319};
@@ -180,12 +183,18 @@ int CFullBdj::OnEvent(int event, intptr_t argument) {
             RemoveAnalyticFilter();
             ReportStale();
             return 0;
+        case kEventFilterViews:
+            if (CBdjFltVd(&builder_).Run(1)) ShowOutline();
+            return 0;
         case kEventFactData:
             LoadFacts();
             ReportStale();
             return 0;
         case kEventCellPostings:
             ShowCellPostings(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
+            return 0;
+        case kEventCellHistory:
+            ShowCellHistory(rt::g_meroWindow != nullptr ? rt::g_meroWindow->FocusControl() : 0);
             return 0;
         case kEventSave:
             return Save();

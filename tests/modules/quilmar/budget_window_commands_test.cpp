@@ -13,6 +13,7 @@
 #include "quentar/module_state.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
+#include "report_routines_exports.h"
 #include "storage/schema_files.h"
 #include "tree_keys.h"
 #include "velta/abi/procs/kavune.h"
@@ -408,6 +409,228 @@ TEST_F(BudgetWindowFilter, TheFilterStopsEditingAndUndoingUntilItIsRemoved) {
     Script().Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "disabled").Expect("undo", "disabled");
     Script().Press(391).Line("1/1").Focus(kPlan).Press(kEventMenuStates).Expect("edit-sum", "enabled").Close();
     Run();
+}
+
+// The filter views of budget 700: the user (1) may see every fund and KEKV in the report's rows; view 1
+// "V1" marks fund 1's path and (1, 2210), and is the user's view.
+class BudgetWindowFilterViews : public BudgetWindowFilter {
+protected:
+    void SetUp() override {
+        BudgetWindowFilter::SetUp();
+        Database().Execute(
+            "INSERT INTO UserOuDoc (UsrDoc_Rcd, UsrDoc_CdBpr, UsrOu_CdUsr) VALUES (1, 21, 1), (1, 23, 1)");
+        SeedViews();
+    }
+    void SeedViews() {
+        Database().Execute(
+            "DELETE FROM BdjAccVd; DELETE FROM BdjAcc; DELETE FROM BdjNst;"
+            "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 1, 'V1');"
+            "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (0, 1, 700, " +
+            Line(budget::CrcStep(0, 1)) + "), (0, 1, 700, " + Line(K(1, 10)) +
+            ");"
+            "INSERT INTO BdjNst (Bdj_Rcd, BdjNst_Usr, BdjNst_AccVd, BdjNst_FltCRC) VALUES (700, 1, 1, 0)");
+    }
+    std::vector<std::string> Views() {
+        return QueryRows(Database(),
+                         "SELECT v.BdjAcc_Rcd, v.BdjAcc_Nm, (SELECT count(*) FROM BdjAcc a WHERE a.BdjAcc_Usr = "
+                         "v.BdjAcc_Rcd AND a.BdjAcc_BdjRcd = 700) FROM BdjAccVd v ORDER BY v.BdjAcc_Rcd",
+                         3);
+    }
+    std::vector<std::string> StoredView() {
+        return QueryRows(Database(), "SELECT BdjNst_AccVd FROM BdjNst WHERE Bdj_Rcd = 700 AND BdjNst_Usr = 1", 1);
+    }
+    // With the display filter on, whether (1, 2210) and (2, 2210) are among the window's marks.
+    static constexpr char kMarked[] = "line 1 1;marked;line 2 1;marked";
+};
+
+// A save refused for want of a name keeps the view's marks: the window still shows (1, 2210) and hides
+// (2, 2210), before and after the refused save.
+TEST_F(BudgetWindowFilterViews, ARefusedSaveKeepsTheMarksTheWindowFiltersBy) {
+    Script().Press(318).Type("name", "").Press(kEventOk).ExpectBox("Не заполнено наименование!").Close().Close();
+    const std::string marked = "marked 1\nmarked 0\n";
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked), marked + marked);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(Views(), (std::vector<std::string>{"1|V1|2"}));
+}
+
+// A new view is saved under a number of its own with its marks in one write; saving it again rewrites
+// that row and its marks instead of adding a view.
+TEST_F(BudgetWindowFilterViews, ANewViewGetsItsOwnNumberAndALaterSaveRewritesIt) {
+    Script().Press(6).Press(338).Line("2").Press(1904).Type("name", "V2").Press(kEventOk);
+    Script().Press(318).Type("name", "V3").Press(kEventOk).Close().Close();
+    Run();
+    const std::vector<std::string> views = Views();
+    ASSERT_EQ(views.size(), 2U) << Host().transcript().Render();
+    EXPECT_EQ(views[0], "1|V1|2");
+    EXPECT_NE(views[1].substr(0, 2), "0|");
+    EXPECT_EQ(views[1].substr(views[1].find('|')), "|V3|3") << "fund 2 and its two KEKV rows";
+}
+
+// Deleting asks a yes/no question; on yes the view and its marks go, and the user's view moves on to
+// the first view left, or is cleared when none is left.
+TEST_F(BudgetWindowFilterViews, DeletingAsksAndMovesTheUsersViewOn) {
+    struct Case {
+        const char* what;
+        int answer;
+        const char* otherView;
+        std::vector<std::string> views;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"no keeps it", kEventNo, "", {"1|V1|2"}, {"1"}},
+        {"the last view", kEventOk, "", {}, {"0"}},
+        {"another left",
+         kEventOk,
+         "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 5, 'V5')",
+         {"5|V5|0"},
+         {"5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedViews();
+        if (*c.otherView != '\0') Database().Execute(c.otherView);
+        Script().Press(6).Answer(c.answer).Press(322).Close().Close();
+        Run();
+        EXPECT_EQ(Views(), c.views);
+        EXPECT_EQ(StoredView(), c.stored);
+        const auto& entries = Host().transcript().Entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.text.find("Вы действительно хотите удалить шаблон фильтра-\"V1\"") != std::string::npos;
+        })) << Host().transcript().Render();
+    }
+}
+
+// A new view stores the rows the filter form leaves marked: a row's mark goes to its subtree and up to
+// its ancestors, an ancestor losing it with its last marked child; 1905 marks every tree row and 1906
+// none.
+TEST_F(BudgetWindowFilterViews, ANewViewStoresTheRowsLeftMarked) {
+    const uint32_t fund1 = budget::CrcStep(0, 1);
+    const uint32_t fund2 = budget::CrcStep(0, 2);
+    struct Case {
+        const char* what;
+        std::function<void(host::UiScript&)> marking;
+        std::vector<uint32_t> marked;
+    };
+    const Case cases[] = {
+        {"a fund", [](host::UiScript& s) { s.Line("1").Press(1904); }, {fund1, K(1, 10), K(1, 11)}},
+        {"a fund, then one of its rows off",
+         [](host::UiScript& s) { s.Line("1").Press(1904).Line("1/1").Press(1904); },
+         {fund1, K(1, 11)}},
+        {"a fund, then both its rows off",
+         [](host::UiScript& s) { s.Line("1").Press(1904).Line("1/1").Press(1904).Line("1/2").Press(1904); },
+         {}},
+        {"one row of the second fund", [](host::UiScript& s) { s.Line("2/2").Press(1904); }, {fund2, K(2, 11)}},
+        {"every row", [](host::UiScript& s) { s.Press(1905); }, {fund1, fund2, K(1, 10), K(1, 11), K(2, 10), K(2, 11)}},
+        {"every row, then none", [](host::UiScript& s) { s.Press(1905).Press(1906); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedViews();
+        Script().Press(6).Press(338);
+        c.marking(Script());
+        Script().Type("name", "N").Press(kEventOk).Close().Close();
+        Run();
+        std::vector<std::string> expected;
+        for (const uint32_t key : c.marked) expected.push_back(Line(key));
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> stored =
+            QueryRows(Database(),
+                      "SELECT a.BdjAcc_CRCRcd FROM BdjAcc a JOIN BdjAccVd v ON v.BdjAcc_Rcd = a.BdjAcc_Usr "
+                      "WHERE v.BdjAcc_Nm = 'N' AND a.BdjAcc_BdjRcd = 700",
+                      1);
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM BdjAccVd WHERE BdjAcc_Nm = 'N'", 1),
+                  std::vector<std::string>{"1"});
+    }
+}
+
+// The user's view stands out in the list; choosing another makes it the user's and the window's, which
+// then filters by its marks.
+TEST_F(BudgetWindowFilterViews, AChosenViewBecomesTheUsersAndTheWindowsFilter) {
+    Database().Execute(
+        "INSERT INTO BdjAccVd (Bdj_Rcd, BdjAcc_Rcd, BdjAcc_Nm) VALUES (700, 5, 'V5');"
+        "INSERT INTO BdjAcc (BdjAcc_Rcd, BdjAcc_Usr, BdjAcc_BdjRcd, BdjAcc_CRCRcd) VALUES (0, 5, 700, " +
+        Line(budget::CrcStep(0, 2)) + "), (0, 5, 700, " + Line(K(2, 10)) + ")");
+    Script().ExpectStyle("views", 1, "64").ExpectStyle("views", 2, "0").Expect("delete", "enabled").Select("views", 2);
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked),
+              "marked 1\nmarked 0\nmarked 0\nmarked 1\n");
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(StoredView(), std::vector<std::string>{"5"});
+}
+
+// A view saved in the list but not chosen does not stay the window's: cancelling the list gives the
+// window the user's stored view and its marks back.
+TEST_F(BudgetWindowFilterViews, CancellingTheListGivesTheStoredViewBack) {
+    Script().Press(338).Line("2").Press(1904).Type("name", "N").Press(kEventOk).Press(kEventEsc).Close();
+    const std::string stored = "marked 1\nmarked 0\n";
+    EXPECT_EQ(Drive(std::string("event 393;") + kMarked + ";event 6;" + kMarked), stored + stored);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(StoredView(), std::vector<std::string>{"1"});
+}
+
+// The filter form's outline walks the report base's tree rows by level: first, last, previous and next
+// of a level, a level under the current row, whether a row has children, and a row's position kept in
+// the node's key and found again; a failed move stays where it was.
+TEST_F(BudgetWindowFilterViews, TheFilterFormsOutlineWalksTheTreeRowsByLevel) {
+    char text[2048] = {};
+    ASSERT_EQ(Call<decl::test_quilmar_report::f_FilterOutline_>(
+                  700,
+                  "1 1;20 1;2 1;20 1;4 1;20 1;1 2;20 2;2 2;20 2;3 2;20 2;12 2;12 1;102 1;20 1;5 1;3 1;20 1;1 2;5 2;"
+                  "3 1;20 2",
+                  text, uint32_t{sizeof text}),
+              1);
+    EXPECT_EQ(std::string(text),
+              "1\n0 1.Загальний фонд\n"
+              "1\n0 2.Спеціальний фонд\n"
+              "1\n0 1.Загальний фонд\n"
+              "1\n0 2210.Предмети\n"
+              "1\n0 2240.Послуги\n"
+              "0\n0 2240.Послуги\n"
+              "4\n8\n1\n0 1.Загальний фонд\n"
+              "0\n1\n0 2.Спеціальний фонд\n"
+              "1\n1\n"
+              "0\n0 2210.Предмети\n");
+}
+
+// The history of a plan cell lists the adjustments its plan rows of the period's start name, by date and
+// then record; a fund's line, a fact cell and May's adjustment give nothing.
+TEST_F(BudgetWindowCommands, TheHistoryListsTheCellsAdjustmentsByDateAndRecord) {
+    const std::string line = std::to_string(static_cast<int32_t>(K(1, 10)));
+    Database().Execute(
+        "INSERT INTO BdjK (BdjK_Rcd, BdjK_OpDat, BdjK_Nmr) VALUES (7, '2024-04-10', 'K7'), (9, '2024-04-12', 'K9'), "
+        "(8, '2024-04-12', 'K8'), (10, '2024-05-02', 'K10');"
+        "UPDATE BdjParam SET BdjK_Rcd = 7;"
+        "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (700, " +
+        line + ", '2024-04-01', '2024-04-30', 0, 9), (700, " + line + ", '2024-04-01', '2024-04-30', 0, 8), (700, " +
+        line + ", '2024-05-01', '2024-05-31', 0, 10)");
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* column;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"April's plan",
+         "1/1",
+         "0x6000191",
+         {"list row 1: BdjK_Nmr=K7 BdjK_Add=", "list row 2: BdjK_Nmr=K8 BdjK_Add=",
+          "list row 3: BdjK_Nmr=K9 BdjK_Add="}},
+        {"a fund's line", "1", "0x6000191", {}},
+        {"a fact cell", "1/1", "0x6000192", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        Script().Line(c.line).Focus(c.column).Press(369);
+        if (!c.rows.empty()) Script().Close();
+        Script().Close();
+        Run();
+        std::vector<std::string> listed;
+        for (const auto& entry : Host().transcript().Entries())
+            if (entry.text.starts_with("list row ")) listed.push_back(entry.text);
+        EXPECT_EQ(listed, c.rows);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,7 @@ int32_t ReportMarks(int32_t budget, int32_t* marked) {
         int32_t marks = 0;
         rt::XTop(base);
         while (rt::XNext(base) != 0)
-            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, rt::XBookmark(base)) != 0) ++marks;
+            if (s_IsRecordMarkedAbs_(bdj::CBldBdjTreeAndCrc32::kMarkSet, bdj::g_bdjRepEx.crcRcd) != 0) ++marks;
         return marks;
     };
     engine.MarkAncestors(rows[1].pathKey, 1);
@@ -205,6 +206,31 @@ int32_t ReportMarks(int32_t budget, int32_t* marked) {
     marked[2] = count();
     engine.MarkSubtree(rows[0].pathKey, 0);
     marked[3] = count();
+    return 1;
+}
+
+int32_t FilterOutline(int32_t budget, const char* steps, char* out, uint32_t size) {
+    bdj::CBldBdjTreeAndCrc32 engine;
+    engine.LoadBudget(nullptr, budget, 0);
+    engine.OnEvent(kEventOpened, 0);
+    uint8_t key[decl::kavune::kOutlineKeyBytes] = {};
+    decl::kavune::OutlineNode node{key, 0, 1};
+    std::string written;
+    std::istringstream all{std::string(steps)};
+    std::string step;
+    while (std::getline(all, step, ';')) {
+        std::istringstream words(step);
+        int message = 0;
+        int level = 0;
+        words >> message >> level;
+        node.level = static_cast<uint16_t>(level);
+        node.caption = nullptr;
+        written += std::to_string(engine.FilterOutline(message, &node));
+        if (node.caption != nullptr) written += std::string(" ") + node.caption;
+        written += "\n";
+    }
+    engine.OnEvent(kEventClosing, 0);
+    rt::XStrCopy(out, written.c_str(), size - 1);
     return 1;
 }
 

@@ -16,6 +16,7 @@ int32_t ReportFill(int32_t budget, const decl::test_quilmar_report::FactCell* fa
                    int32_t* listed, void (*between)(void*), void* context);
 int32_t ReportWalk(int32_t budget, int32_t* counts);
 int32_t ReportMarks(int32_t budget, int32_t* marked);
+int32_t FilterOutline(int32_t budget, const char* steps, char* out, uint32_t size);
 int32_t ReportMatch(int32_t budget);
 int32_t ReportCells(int32_t budget, decl::test_quilmar_report::CellSink* sink, void* context);
 int32_t ReportEngineNames(char* first, char* second, int32_t width);

@@ -129,6 +129,11 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportWalk_, int32_t(int32_t budget, int3
 // marking A's ancestors, B's ancestors, A's parent's subtree, and unmarking that subtree: the count
 // of marked rows after each.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMarks_, int32_t(int32_t budget, int32_t* marked));
+// An engine loaded with the budget opens its filter form's outline and answers the steps ("message
+// level", by ";"), one line each: the answer, and the caption a step gave; the node keeps its key
+// from step to step.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_FilterOutline_,
+                int32_t(int32_t budget, const char* steps, char* out, uint32_t size));
 // An engine made with the budget matches the budget lines without analytics to its paths; the
 // answer is the number of plan lines (line, structure) it left unmatched.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_ReportMatch_, int32_t(int32_t budget));

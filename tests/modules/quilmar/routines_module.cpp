@@ -516,6 +516,7 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportFill_>(velta::test_quilmar::ReportFill),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportWalk_>(velta::test_quilmar::ReportWalk),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMarks_>(velta::test_quilmar::ReportMarks),
+    velta::ExportOf<velta::decl::test_quilmar_report::f_FilterOutline_>(velta::test_quilmar::FilterOutline),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportMatch_>(velta::test_quilmar::ReportMatch),
     velta::ExportOf<velta::decl::test_quilmar_report::f_ReportCells_>(velta::test_quilmar::ReportCells),
     velta::ExportOf<velta::decl::test_quilmar_matching::f_MatchCards_>(velta::test_quilmar::MatchCards),

@@ -8,6 +8,7 @@
 #include "velta/text.h"
 #include "visa_nodes.h"
 #include "visa_page.h"
+#include "window_variables.h"
 
 namespace velta::test_quilmar {
 
