@@ -291,5 +291,49 @@ TEST_F(ExchangeTest, ValueTheFileCannotHoldFailsTheWriteAndWritesNothingOfIt) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A file's texts go through one converter each way: a text it refuses leaves nothing behind for the
+// texts after it.
+TEST(CodePageConverterTest, OneConverterServesEveryTextOfAFileAfterARefusedOne) {
+    struct Step {
+        bool toPage;
+        std::string text;
+        bool converts;
+        std::string result;
+    };
+    const std::string cp866Smeta = "\x91\xac\xa5\xe2\xa0";  // "Смета"
+    const Step steps[] = {
+        {true, "Смета", true, cp866Smeta},
+        {true, "імпорт", false, ""},
+        {true, "Смета 2026", true, cp866Smeta + " 2026"},
+        {true, "plain", true, "plain"},
+        {false, cp866Smeta, true, "Смета"},
+        {false, "\xf2\xf3", true, "Єє"},
+        {false, "2026", true, "2026"},
+        {false, cp866Smeta + "!", true, "Смета!"},
+    };
+    exchange::CodePageConverter converter(exchange::CodePage::kCp866);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        std::string out = "old";
+        const bool converted =
+            step.toPage ? converter.ToCodePage(step.text, out) : converter.FromCodePage(step.text, out);
+        EXPECT_EQ(converted, step.converts);
+        if (step.converts) {
+            EXPECT_EQ(out, step.result);
+        }
+    }
+}
+
+// A byte that is no character of the code page refuses its text only.
+TEST(CodePageConverterTest, AByteOutsideTheCodePageRefusesItsTextOnly) {
+    exchange::CodePageConverter converter(exchange::CodePage::kCp1251);
+    std::string out;
+    EXPECT_TRUE(converter.FromCodePage("\xd1\xec\xe5\xf2\xe0", out));
+    EXPECT_EQ(out, "Смета");
+    EXPECT_FALSE(converter.FromCodePage("\xd1\x98", out));
+    EXPECT_TRUE(converter.FromCodePage("\xb2\xb3", out));
+    EXPECT_EQ(out, "Іі");
+}
+
 }  // namespace
 }  // namespace velta::test
