@@ -115,6 +115,29 @@ TEST_F(ExchangeTest, DbfOfAnotherCodePageReadsByItsHeaderByte) {
     EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
 }
 
+// A field padded with NUL bytes, as some writers pad them, ends at its first NUL: a text keeps
+// what stands before it, a number is read from it.
+TEST_F(ExchangeTest, AFieldPaddedWithNulBytesEndsAtItsFirstNul) {
+    Start();
+    const std::string path = PathOf("NUL.DBF");
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+    std::string bytes = ReadBytes(path);
+    std::string cp866;
+    ASSERT_TRUE(exchange::ToCodePage(kEstimate.name, exchange::CodePage::kCp866, cp866));
+    const size_t padding = bytes.find(cp866) + cp866.size();
+    constexpr size_t kNameWidth = 60;
+    std::string nulPadded(kNameWidth - cp866.size(), '\0');
+    nulPadded[2] = 'X';
+    bytes.replace(padding, nulPadded.size(), nulPadded);
+    // KIND, the record's last field, "  7" before the end-of-file byte.
+    const size_t kind = bytes.rfind("  7");
+    ASSERT_EQ(kind, bytes.size() - 4);
+    bytes.replace(kind, 3, std::string("7\0\0", 3));
+    WriteBytes(path, bytes);
+    EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
+    EXPECT_TRUE(Notes().empty()) << Host().transcript().Render();
+}
+
 struct BadFile {
     const char* name;
     const char* layout;
