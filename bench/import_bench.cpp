@@ -54,7 +54,8 @@ struct World : BenchHost {
         WriteRecords();
     }
 
-    // Monthly records of the general fund, one KEKV each, written through the exchange's DBF file.
+    // Monthly records of the general fund, one KEKV each, written through the exchange's DBF file in
+    // its code page.
     void WriteRecords() {
         std::ifstream in(host->config().resourceDir / "exchange" / "KSH" / "IMP_SMT.EXT", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -65,6 +66,9 @@ struct World : BenchHost {
         Expect(out != nullptr, "the DBF file cannot be created");
         const auto value = [](const std::string& column, int64_t record) -> std::string {
             if (column == "BUDGET") return "9900000000";
+            // A text outside ASCII, as the files' texts are: the revenue code, which a record of the
+            // general fund does not use.
+            if (column == "KDB") return "Общий фонд";
             if (column == "KPOL") return "42";
             if (column == "KPK") return "1011010";
             if (column == "KEKV") return std::to_string(kFirstKekvCode + record);

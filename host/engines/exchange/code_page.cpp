@@ -14,36 +14,59 @@ constexpr uint8_t kDriverCp1251 = 0xC9;
 
 const char* IconvName(CodePage page) { return page == CodePage::kCp866 ? "CP866" : "CP1251"; }
 
-// Both code pages and UTF-8 agree on ASCII, which most fields of a record are: those need no
-// converter opened for them.
-bool Convert(std::string_view text, const char* to, const char* from, std::string& out) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out.assign(text);
-        return true;
-    }
-    iconv_t conversion = iconv_open(to, from);
-    if (conversion == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string result(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* place = result.data();
-    size_t outLeft = result.size();
-    const size_t done = iconv(conversion, &in, &inLeft, &place, &outLeft);
-    iconv_close(conversion);
-    if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
-    result.resize(result.size() - outLeft);
-    out = std::move(result);
-    return true;
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+iconv_t IconvOf(void* descriptor) { return static_cast<iconv_t>(descriptor); }
+
+const auto kNoConversion = reinterpret_cast<iconv_t>(-1);
 
 }  // namespace
 
+CodePageConverter::~CodePageConverter() {
+    for (void* descriptor : {toPage_, fromPage_})
+        if (descriptor != nullptr) iconv_close(IconvOf(descriptor));
+}
+
+bool CodePageConverter::Convert(std::string_view text, Descriptor& conversion, const char* to, const char* from,
+                                std::string& out) {
+    if (IsAscii(text)) {
+        out.assign(text);
+        return true;
+    }
+    if (conversion == nullptr) {
+        const iconv_t opened = iconv_open(to, from);
+        if (opened == kNoConversion) return false;
+        conversion = opened;
+    }
+    // A conversion that stopped halfway must not leave its state to the next text.
+    iconv(IconvOf(conversion), nullptr, nullptr, nullptr, nullptr);
+    out.resize(text.size() * 4 + 4);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* place = out.data();
+    size_t outLeft = out.size();
+    const size_t done = iconv(IconvOf(conversion), &in, &inLeft, &place, &outLeft);
+    if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
+bool CodePageConverter::ToCodePage(std::string_view utf8, std::string& out) {
+    return Convert(utf8, toPage_, IconvName(page_), "UTF-8", out);
+}
+
+bool CodePageConverter::FromCodePage(std::string_view text, std::string& out) {
+    return Convert(text, fromPage_, "UTF-8", IconvName(page_), out);
+}
+
 bool ToCodePage(std::string_view utf8, CodePage page, std::string& out) {
-    return Convert(utf8, IconvName(page), "UTF-8", out);
+    return CodePageConverter(page).ToCodePage(utf8, out);
 }
 
 bool FromCodePage(std::string_view text, CodePage page, std::string& out) {
-    return Convert(text, "UTF-8", IconvName(page), out);
+    return CodePageConverter(page).FromCodePage(text, out);
 }
 
 uint8_t LanguageDriver(CodePage page) { return page == CodePage::kCp866 ? kDriverCp866 : kDriverCp1251; }

@@ -139,7 +139,11 @@ class DbfFile final : public RecordFile {
 public:
     DbfFile(const Layout& layout, DBFHandle handle, CodePage page, std::vector<int> indexes,
             std::unique_ptr<OutputFile> output = nullptr)
-        : layout_(layout), handle_(handle), page_(page), indexes_(std::move(indexes)), output_(std::move(output)) {}
+        : layout_(layout),
+          handle_(handle),
+          converter_(page),
+          indexes_(std::move(indexes)),
+          output_(std::move(output)) {}
     ~DbfFile() override {
         if (handle_ != nullptr) DBFClose(handle_);
     }
@@ -151,7 +155,7 @@ public:
 private:
     const Layout layout_;
     DBFHandle handle_;
-    CodePage page_;
+    CodePageConverter converter_;
     std::vector<int> indexes_;            // the file's field of each column
     std::unique_ptr<OutputFile> output_;  // null for a file read
     int next_ = 0;
@@ -169,7 +173,7 @@ bool DbfFile::Read(Record& out, std::string& error) {
         // One buffer serves every read: the text is copied before the next one.
         const char* raw = DBFReadStringAttribute(handle_, record, indexes_[i]);
         std::string why;
-        if (raw == nullptr || !RecordValue(page_, raw, out[i], why)) {
+        if (raw == nullptr || !RecordValue(converter_, raw, out[i], why)) {
             next_ = count;
             return Refuse(static_cast<size_t>(record) + 1, layout_.columns[i].name,
                           raw == nullptr ? Reason("cannot be read") : why, error);
@@ -185,7 +189,7 @@ bool DbfFile::Write(const Record& record, std::string& error) {
     }
     std::vector<std::string> texts(layout_.columns.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (!FileValue(layout_.columns[i], page_, record[i], true, texts[i], error)) {
+        if (!FileValue(layout_.columns[i], converter_, record[i], true, texts[i], error)) {
             output_->Fail(error);
             return false;
         }

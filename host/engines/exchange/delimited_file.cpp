@@ -87,6 +87,7 @@ private:
     bool Flush();
 
     const Layout layout_;
+    CodePageConverter converter_{layout_.codePage};
     std::unique_ptr<OutputFile> out_;
     std::string pending_;  // lines not yet written
     std::vector<Record> records_;
@@ -111,8 +112,7 @@ bool DelimitedFile::Read(Record& out, std::string& error) {
     Record values(columns);
     std::string why;
     for (size_t i = 0; i < columns; ++i)
-        if (!RecordValue(layout_.codePage, raw[i], values[i], why))
-            return Fail(number, layout_.columns[i].name, why, error);
+        if (!RecordValue(converter_, raw[i], values[i], why)) return Fail(number, layout_.columns[i].name, why, error);
     out = std::move(values);
     return true;
 }
@@ -132,7 +132,7 @@ bool DelimitedFile::Write(const Record& record, std::string& error) {
     std::string line;
     for (size_t i = 0; i < layout_.columns.size(); ++i) {
         std::string text;
-        if (!FileValue(layout_.columns[i], layout_.codePage, record[i], false, text, error)) {
+        if (!FileValue(layout_.columns[i], converter_, record[i], false, text, error)) {
             out_->Fail(error);
             return false;
         }

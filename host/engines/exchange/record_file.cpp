@@ -21,11 +21,12 @@ std::unique_ptr<RecordFile> OpenRecordFile(const Layout& layout, const std::stri
     return layout.kind == FileKind::kDbf ? OpenDbfFile(layout, path, error) : OpenDelimitedFile(layout, path, error);
 }
 
-bool FileValue(const Column& column, CodePage page, const std::string& value, bool pad, std::string& out,
+bool FileValue(const Column& column, CodePageConverter& converter, const std::string& value, bool pad, std::string& out,
                std::string& error) {
     std::string text;
-    if (!ToCodePage(value, page, text)) {
-        error = "column " + column.name + ": \"" + value + "\" has a character outside code page " + CodePageName(page);
+    if (!converter.ToCodePage(value, text)) {
+        error = "column " + column.name + ": \"" + value + "\" has a character outside code page " +
+                CodePageName(converter.page());
         return false;
     }
     const size_t width = static_cast<size_t>(column.width);
@@ -41,9 +42,9 @@ bool FileValue(const Column& column, CodePage page, const std::string& value, bo
     return true;
 }
 
-bool RecordValue(CodePage page, std::string_view text, std::string& out, std::string& why) {
-    if (!FromCodePage(values::TrimView(text, " "), page, out)) {
-        why = std::string("a byte is not a character of code page ") + CodePageName(page);
+bool RecordValue(CodePageConverter& converter, std::string_view text, std::string& out, std::string& why) {
+    if (!converter.FromCodePage(values::TrimView(text, " "), out)) {
+        why = std::string("a byte is not a character of code page ") + CodePageName(converter.page());
         return false;
     }
     return true;

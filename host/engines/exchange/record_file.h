@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "code_page.h"
 #include "layout.h"
 
 namespace velta::exchange {
@@ -69,10 +70,10 @@ std::unique_ptr<RecordFile> OpenDelimitedFile(const Layout& layout, const std::s
 
 // The value as the column holds it in the file, in the code page: padded to the width (numbers to
 // the right); false and why when it does not fit or has no place in the code page.
-bool FileValue(const Column& column, CodePage page, const std::string& value, bool pad, std::string& out,
+bool FileValue(const Column& column, CodePageConverter& converter, const std::string& value, bool pad, std::string& out,
                std::string& error);
 // A column's value read from the file: blanks cut, in UTF-8; false and why when a byte is not a
 // character of the code page.
-bool RecordValue(CodePage page, std::string_view text, std::string& out, std::string& why);
+bool RecordValue(CodePageConverter& converter, std::string_view text, std::string& out, std::string& why);
 
 }  // namespace velta::exchange

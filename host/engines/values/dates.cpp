@@ -9,6 +9,11 @@
 namespace velta::values {
 namespace {
 
+// The number's last `count` digits into the text from `at`.
+void PutDigits(std::string& text, size_t at, int number, size_t count) {
+    for (size_t i = count; i-- > 0; number /= 10) text[at + i] = static_cast<char>('0' + number % 10);
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian calendar day, and back (H. Hinnant's algorithms).
 int64_t DaysFromCivil(int64_t year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
@@ -114,10 +119,13 @@ std::string FormatDate(PlatformDate date) {
     return text;
 }
 
+// Written digit by digit: every date a statement binds comes through here.
 std::string FormatIsoDate(PlatformDate date) {
     const CalendarDay day = SplitDate(date);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+    std::string text = "0000-00-00";
+    PutDigits(text, 0, day.year, 4);
+    PutDigits(text, 5, day.month, 2);
+    PutDigits(text, 8, day.day, 2);
     return text;
 }
 

@@ -115,6 +115,29 @@ TEST_F(ExchangeTest, DbfOfAnotherCodePageReadsByItsHeaderByte) {
     EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
 }
 
+// A field padded with NUL bytes, as some writers pad them, ends at its first NUL: a text keeps
+// what stands before it, a number is read from it.
+TEST_F(ExchangeTest, AFieldPaddedWithNulBytesEndsAtItsFirstNul) {
+    Start();
+    const std::string path = PathOf("NUL.DBF");
+    ASSERT_TRUE(WriteFile(kDbfLayout, path, {kEstimate}));
+    std::string bytes = ReadBytes(path);
+    std::string cp866;
+    ASSERT_TRUE(exchange::ToCodePage(kEstimate.name, exchange::CodePage::kCp866, cp866));
+    const size_t padding = bytes.find(cp866) + cp866.size();
+    constexpr size_t kNameWidth = 60;
+    std::string nulPadded(kNameWidth - cp866.size(), '\0');
+    nulPadded[2] = 'X';
+    bytes.replace(padding, nulPadded.size(), nulPadded);
+    // KIND, the record's last field, "  7" before the end-of-file byte.
+    const size_t kind = bytes.rfind("  7");
+    ASSERT_EQ(kind, bytes.size() - 4);
+    bytes.replace(kind, 3, std::string("7\0\0", 3));
+    WriteBytes(path, bytes);
+    EXPECT_EQ(ReadFile(kDbfLayout, path), std::vector<FileRecord>{kEstimate});
+    EXPECT_TRUE(Notes().empty()) << Host().transcript().Render();
+}
+
 struct BadFile {
     const char* name;
     const char* layout;
@@ -289,6 +312,50 @@ TEST_F(ExchangeTest, ValueTheFileCannotHoldFailsTheWriteAndWritesNothingOfIt) {
                            refused, "exchange: " + path + ": column SUMA: \"10000000000000000.00\" is longer than 15",
                            refused}));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A file's texts go through one converter each way: a text it refuses leaves nothing behind for the
+// texts after it.
+TEST(CodePageConverterTest, OneConverterServesEveryTextOfAFileAfterARefusedOne) {
+    struct Step {
+        bool toPage;
+        std::string text;
+        bool converts;
+        std::string result;
+    };
+    const std::string cp866Smeta = "\x91\xac\xa5\xe2\xa0";  // "Смета"
+    const Step steps[] = {
+        {true, "Смета", true, cp866Smeta},
+        {true, "імпорт", false, ""},
+        {true, "Смета 2026", true, cp866Smeta + " 2026"},
+        {true, "plain", true, "plain"},
+        {false, cp866Smeta, true, "Смета"},
+        {false, "\xf2\xf3", true, "Єє"},
+        {false, "2026", true, "2026"},
+        {false, cp866Smeta + "!", true, "Смета!"},
+    };
+    exchange::CodePageConverter converter(exchange::CodePage::kCp866);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        std::string out = "old";
+        const bool converted =
+            step.toPage ? converter.ToCodePage(step.text, out) : converter.FromCodePage(step.text, out);
+        EXPECT_EQ(converted, step.converts);
+        if (step.converts) {
+            EXPECT_EQ(out, step.result);
+        }
+    }
+}
+
+// A byte that is no character of the code page refuses its text only.
+TEST(CodePageConverterTest, AByteOutsideTheCodePageRefusesItsTextOnly) {
+    exchange::CodePageConverter converter(exchange::CodePage::kCp1251);
+    std::string out;
+    EXPECT_TRUE(converter.FromCodePage("\xd1\xec\xe5\xf2\xe0", out));
+    EXPECT_EQ(out, "Смета");
+    EXPECT_FALSE(converter.FromCodePage("\xd1\x98", out));
+    EXPECT_TRUE(converter.FromCodePage("\xb2\xb3", out));
+    EXPECT_EQ(out, "Іі");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The analytic-card engine's item search and its delete requests through TestQuilmarRoutines.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -120,6 +121,60 @@ TEST_F(AnalyticCardSearchTest, ItemsDeletedBetweenTwoCallsAreNotFound) {
     for (int64_t hit = Call<cards::f_AnlFindNext_>(0, &level); hit != 0; hit = Call<cards::f_AnlFindNext_>(0, &level))
         rest.push_back(static_cast<uint64_t>(hit));
     EXPECT_EQ(rest, (std::vector<uint64_t>{911, 921}));
+}
+
+// The search goes on after its hit being deleted, after every item of the hit's level being deleted,
+// and after the card being loaded again, and answers each other match once.
+TEST_F(AnalyticCardSearchTest, ASearchGoesOnOnceAfterTheLevelChangedBetweenTwoCalls) {
+    enum class Change { kHitDeleted, kLevelDeleted, kCardReloaded };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"hit deleted", Change::kHitDeleted},
+        {"level deleted", Change::kLevelDeleted},
+        {"card reloaded", Change::kCardReloaded},
+    };
+    const std::vector<uint64_t> levelOne = {901, 902, 904};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
+        ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{9}), 1);
+        ASSERT_EQ(LoadLevel({}, false), 1);
+        char pattern[kWidth] = "ab";
+        uint8_t level = 0;
+        const auto first = static_cast<uint64_t>(
+            Call<cards::f_AnlFindFirst_>(0, pattern, kWidth, kName, uint8_t{0}, uint8_t{0}, &level));
+        ASSERT_EQ(level, 1);
+        std::vector<uint64_t> expected = {911, 912, 921};
+        if (c.change == Change::kHitDeleted) {
+            ASSERT_EQ(Call<cards::f_AnlDelete_>(0, first, uint8_t{1}), 1);
+            std::copy_if(levelOne.begin(), levelOne.end(), std::back_inserter(expected),
+                         [&](uint64_t rcd) { return rcd != first; });
+        } else if (c.change == Change::kLevelDeleted) {
+            for (const uint64_t rcd : {901, 902, 903, 904, 905, 906, 907})
+                ASSERT_EQ(Call<cards::f_AnlDelete_>(0, uint64_t{rcd}, uint8_t{1}), 1);
+        } else {
+            ASSERT_EQ(Call<cards::f_AnlResetCache_>(uint16_t{0}), 1);
+            ASSERT_EQ(LoadLevel({}, false), 1);
+            std::copy_if(levelOne.begin(), levelOne.end(), std::back_inserter(expected),
+                         [&](uint64_t rcd) { return rcd != first; });
+        }
+        std::vector<uint64_t> rest;
+        for (int64_t hit = Call<cards::f_AnlFindNext_>(0, &level); hit != 0;
+             hit = Call<cards::f_AnlFindNext_>(0, &level))
+            rest.push_back(static_cast<uint64_t>(hit));
+        std::sort(rest.begin(), rest.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(rest, expected);
+        Database().Execute(
+            "DELETE FROM XANL WHERE XAnl_CdCrd = 9 AND XAnl_Lvl = 1;"
+            "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm) VALUES"
+            " (901, 9, 1, 0, 'ab', 1, 'abXcd'), (902, 9, 1, 0, 'AB2', 2, '  ab cd'), (903, 9, 1, 0, 'c', 3, 'Xabcd'),"
+            " (904, 9, 1, 0, 'd', 4, 'abXcdYef'), (905, 9, 1, 0, 'e', 5, 'їжак'), (906, 9, 1, 0, 'f', 6, 'єнот'),"
+            " (907, 9, 1, 0, 'g', 7, 'ґанок')");
+    }
 }
 
 // Card 5 loaded whole; the item's uses are added per case.

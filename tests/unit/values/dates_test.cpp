@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace velta::values {
@@ -90,6 +91,13 @@ TEST(Dates, TextFormsBothWays) {
     EXPECT_EQ(FormatIsoDate(day), "2024-03-05");
     EXPECT_EQ(FormatDate(0), "");
     EXPECT_EQ(FormatIsoDate(0), "1876-12-31");
+    // Every day a date holds, to the last, reads back from its text as itself.
+    for (uint32_t number = 0; number <= std::numeric_limits<PlatformDate>::max(); ++number) {
+        const auto date = static_cast<PlatformDate>(number);
+        PlatformDate back = 0;
+        ASSERT_TRUE(ParseDate(FormatIsoDate(date), back) && back == date) << number << " " << FormatIsoDate(date);
+    }
+    EXPECT_EQ(FormatIsoDate(std::numeric_limits<PlatformDate>::max()), "2056-06-05");
 
     struct Case {
         const char* text;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "anl_items.h"
@@ -89,25 +91,32 @@ struct TAnlHit {
     bool operator==(const TAnlHit&) const = default;
 };
 
-// An item of the level a search scans: its number, and where its record and its texts were when the
-// scan entered the level, addresses only prefetched (the item may have gone since).
-struct TScanEntry {
+// An item the search's walk stands on: its number and where its record was; no number: none.
+struct TScanPlace {
     uint64_t rcd = 0;
     const TXAnlItem* record = nullptr;
-    const TXAnlTextEntry* texts = nullptr;
 };
 
 // The search over the loaded items: the pattern's words, matched against the code (field 1) or the
-// name, and the place the scan has reached. The scan holds the numbers its level had when it
-// entered it, so that loads and deletions between two calls cannot leave it on a dropped item.
+// name, and the place the scan has reached. The scan walks the level's map in the map's own order
+// and goes on from its last hit while that item, or the one after it, and the map's order are as
+// they were; otherwise it walks the level again from its start, passing over the hits it has
+// answered, so that loads and deletions between two calls neither leave it on a dropped item nor
+// answer a hit twice.
 struct TSearchState {
     uint8_t levelFilter = 0;  // 0: every level
     int32_t field = 0;
     std::vector<std::string> words;  // upper case unless the search is case-sensitive
     uint8_t level = 0;
-    std::vector<TScanEntry> levelItems;
-    size_t item = 0;
-    uint64_t firstChild = 0;  // the root's first child in display order when the search began
+    TScanPlace hit;   // none: the walk stands before the level's first item
+    TScanPlace next;  // the item after the hit; none: the level's end
+    // The map the places are in, the level table's generation then and the map's bucket count
+    // (a rehash reorders the map).
+    const std::unordered_map<uint64_t, TXAnlItem>* levelItems = nullptr;
+    uint64_t tableGeneration = 0;
+    size_t buckets = 0;
+    std::unordered_set<uint64_t> levelHits;  // the hits answered on the level
+    uint64_t firstChild = 0;                 // the root's first child in display order when the search began
     uint8_t active = 0;
     uint8_t caseSensitive = 0;
     uint64_t lastHit = 0;  // the cache table search's last hit

@@ -95,7 +95,7 @@ bool CAnlCrdSimply::SwitchCard(uint16_t card, IdSet* ids) {
         LoadLevel(nullptr);
     } catch (const CAnlEngineException& failure) {
         rt::XMessBoxStr("Ошибка", "%s", 0, 0, failure.Text().c_str());
-        LevelInfo().clear();
+        XAnlLvlTable_ClearLevels(card_);
         nodes_.clear();
     }
     return false;

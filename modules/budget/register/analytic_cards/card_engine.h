@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "anl_records.h"
@@ -163,6 +164,8 @@ protected:
 
 private:
     bool EnterLevel(uint8_t level);
+    std::pair<LevelItemMap::const_iterator, bool> ResumePoint(const LevelItemMap& items, bool first) const;
+    const TXAnlItem* ScanLevel(const LevelItemMap& items, bool first);
     size_t ConfirmKnownPart(const TXAnlPath& path, TXAnlPath::const_iterator firstNew);
     bool ReadNames(TXAnlPath& path, TXAnlPath::iterator from, int32_t& status);
     std::optional<TXAnlItem> FindExisting(uint8_t level, uint64_t parent, const std::string& code, uint32_t reference);

@@ -1,7 +1,9 @@
 // Searching the loaded items of the current card for a pattern of "*"-separated words, level by
 // level from a start level, one hit a call.
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "card_engine.h"
 #include "velta/abi/letter_case.h"
@@ -32,19 +34,50 @@ std::vector<std::string> SplitWords(std::string& pattern) {
     return words;
 }
 
-// How many items ahead the scan asks for the texts it will match; records and text entries twice as
+// How many links ahead the walk asks for the texts it will match; records' text entries twice as
 // far, so that the texts' addresses are at hand by then.
 constexpr size_t kPrefetchDistance = 8;
 
-// The look-ups a few items on then find records and texts in the processor's cache, not in memory.
-void PrefetchAhead(const TSearchState& search) {
-    const std::vector<TScanEntry>& items = search.levelItems;
-    if (const size_t far = search.item + 2 * kPrefetchDistance; far < items.size()) {
-        __builtin_prefetch(items[far].record);
-        __builtin_prefetch(items[far].texts);
+// Walks the level's map from an item on, asking for each item's text entry and text a few links
+// before the match reads them: the map's links are followed one after the other, the rest overlaps.
+class PrefetchingWalk {
+public:
+    PrefetchingWalk(const LevelItemMap& items, LevelItemMap::const_iterator from, bool code)
+        : end_(items.end()), current_(from), near_(from), far_(from), code_(code) {
+        for (size_t n = 0; n < 2 * kPrefetchDistance; ++n) StepFar();
+        for (size_t n = 0; n < kPrefetchDistance; ++n) StepNear();
     }
-    if (const size_t near = search.item + kPrefetchDistance; near < items.size())
-        XAnlTextEntry_Prefetch(items[near].texts, search.field == kCodeField);
+    bool AtEnd() const { return current_ == end_; }
+    LevelItemMap::const_iterator Current() const { return current_; }
+    void Step() {
+        StepFar();
+        StepNear();
+        ++current_;
+    }
+
+private:
+    void StepFar() {
+        if (far_ == end_) return;
+        __builtin_prefetch(far_->second.textEntry);
+        ++far_;
+    }
+    void StepNear() {
+        if (near_ == end_) return;
+        XAnlTextEntry_Prefetch(near_->second.textEntry, code_);
+        ++near_;
+    }
+
+    LevelItemMap::const_iterator end_;
+    LevelItemMap::const_iterator current_;
+    LevelItemMap::const_iterator near_;
+    LevelItemMap::const_iterator far_;
+    bool code_;
+};
+
+// The place's item when it is the record the walk left there.
+LevelItemMap::const_iterator Holding(const LevelItemMap& items, const TScanPlace& place) {
+    const auto found = items.find(place.rcd);
+    return found != items.end() && &found->second == place.record ? found : items.end();
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -75,38 +108,61 @@ TAnlHit CAnlCrdSimply::FindFirst(std::string& pattern, int32_t field, uint8_t le
     return FindNext(true);
 }
 
-// The scan's place at the first item of the level; false when the card has no such level.
+// The walk's place before the first item of the level; false when the card has no such level.
 bool CAnlCrdSimply::EnterLevel(uint8_t level) {
-    const LevelMap& levels = LevelInfo();
-    const auto found = levels.find(level);
-    if (found == levels.end()) return false;
+    if (LevelInfo().count(level) == 0) return false;
     search_.level = level;
-    search_.levelItems.clear();
-    search_.levelItems.reserve(found->second.size());
-    for (const auto& [rcd, item] : found->second) search_.levelItems.push_back({rcd, &item, item.textEntry});
-    search_.item = 0;
+    search_.hit = {};
+    search_.next = {};
+    search_.levelHits.clear();
     return true;
+}
+
+// Where the walk goes on in the level's map, and whether it walks the level again from its start.
+std::pair<LevelItemMap::const_iterator, bool> CAnlCrdSimply::ResumePoint(const LevelItemMap& items, bool first) const {
+    if (search_.hit.rcd == 0) return {items.begin(), false};
+    const bool sameOrder = search_.levelItems == &items && search_.tableGeneration == XAnlLvlTable_Generation() &&
+                           search_.buckets == items.bucket_count();
+    if (sameOrder && first) {
+        if (const auto hit = Holding(items, search_.hit); hit != items.end()) return {hit, false};
+    }
+    if (sameOrder && search_.next.rcd == 0) return {items.end(), false};
+    if (sameOrder) {
+        if (const auto next = Holding(items, search_.next); next != items.end()) return {next, false};
+    }
+    return {items.begin(), true};
+}
+
+// The level's next match from the walk's place on, which becomes the walk's place; none at the
+// level's end.
+const TXAnlItem* CAnlCrdSimply::ScanLevel(const LevelItemMap& items, bool first) {
+    const auto [from, again] = ResumePoint(items, first);
+    for (PrefetchingWalk walk(items, from, search_.field == kCodeField); !walk.AtEnd(); walk.Step()) {
+        const auto item = walk.Current();
+        if (!ItemMatches(search_, item->second) || (again && search_.levelHits.contains(item->first))) continue;
+        const auto next = std::next(item);
+        search_.hit = {item->first, &item->second};
+        search_.next = next == items.end() ? TScanPlace{} : TScanPlace{next->first, &next->second};
+        search_.levelItems = &items;
+        search_.tableGeneration = XAnlLvlTable_Generation();
+        search_.buckets = items.bucket_count();
+        search_.levelHits.insert(item->first);
+        return &item->second;
+    }
+    return nullptr;
 }
 
 TAnlHit CAnlCrdSimply::FindNext(bool first) {
     if (search_.active == 0) return {};
-    if (!first) ++search_.item;
     const LevelMap& levels = LevelInfo();
-    for (;;) {
+    for (bool resuming = !first;; resuming = false) {
         const auto level = levels.find(search_.level);
-        // Unchanged since the scan entered it, the level's map holds the next number right after the
-        // last one: only a number out of step is looked up.
-        auto item = level != levels.end() ? level->second.end() : LevelItemMap::const_iterator{};
-        for (; level != levels.end() && search_.item < search_.levelItems.size(); ++search_.item) {
-            PrefetchAhead(search_);
-            const uint64_t rcd = search_.levelItems[search_.item].rcd;
-            if (item != level->second.end()) ++item;
-            if (item == level->second.end() || item->first != rcd) item = level->second.find(rcd);
-            if (item == level->second.end() || !ItemMatches(search_, item->second)) continue;
-            if (search_.levelFilter != 0 && search_.levelFilter != item->second.level) break;
-            return {item->second.rcd, item->second.level};
+        if (level != levels.end()) {
+            if (const TXAnlItem* match = ScanLevel(level->second, !resuming)) {
+                if (search_.levelFilter != 0 && search_.levelFilter != match->level) break;
+                return {match->rcd, match->level};
+            }
         }
-        if (level != levels.end() && search_.item < search_.levelItems.size()) break;
         const auto next = levels.upper_bound(search_.level);
         if (next == levels.end()) break;
         EnterLevel(next->first);

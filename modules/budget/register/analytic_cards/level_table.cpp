@@ -70,6 +70,11 @@ std::map<uint16_t, CardLevels>& LevelTable() {
     return table;
 }
 
+uint64_t& Generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
 }  // namespace
 
 std::map<uint16_t, TCardCacheEntry>& CardCache() {
@@ -80,11 +85,19 @@ std::map<uint16_t, TCardCacheEntry>& CardCache() {
 CardLevels& XAnlLvlTable_Find(uint16_t card) { return LevelTable()[card]; }
 
 void XAnlLvlTable_Erase(uint16_t card) {
+    ++Generation();
     if (card == 0)
         LevelTable().clear();
     else
         LevelTable().erase(card);
 }
+
+void XAnlLvlTable_ClearLevels(uint16_t card) {
+    ++Generation();
+    XAnlLvlTable_Find(card).levels.clear();
+}
+
+uint64_t XAnlLvlTable_Generation() { return Generation(); }
 
 uint64_t XAnlCodeKey(const std::string& code, uint64_t owner) {
     uint8_t ownerBytes[sizeof owner];

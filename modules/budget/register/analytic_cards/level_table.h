@@ -27,6 +27,11 @@ std::map<uint16_t, TCardCacheEntry>& CardCache();
 CardLevels& XAnlLvlTable_Find(uint16_t card);
 // Removes the card's entry; card 0 removes all.
 void XAnlLvlTable_Erase(uint16_t card);
+// Empties the card's levels, keeping its code index.
+void XAnlLvlTable_ClearLevels(uint16_t card);
+// Counts the removals and emptyings above: a level's map of another generation may stand where an
+// erased one stood.
+uint64_t XAnlLvlTable_Generation();
 
 // The code index's key: CRC-32 from 0 over the code's characters, continued over the owner's 8
 // bytes lowest first, in the low half.
