@@ -331,6 +331,51 @@ TEST_F(CatalogueBases, ARecordIsFoundByItsKeyRewrittenAndDeletedWithinATransacti
     EXPECT_EQ(AcctRows(), std::vector<std::string>{"8|0|-|новое"});
 }
 
+TEST_F(CatalogueBases, ABlockGoesToTheRecordFoundOrInsertedLastAndTheServerJudgesItsColumn) {
+    testbed::ExecuteOn("velta_catalogue", "", "", {"create table Pass (id integer, blk blob)"});
+    TableDescr* pass = ForTable("Pass");
+    ASSERT_EQ(Service().Open(pass, 2), 1);
+    const std::string block(
+        "\x06\x00"
+        "abcd",
+        6);
+    const auto setId = [&](int64_t id) {
+        Service().ClearRecord(pass);
+        std::memcpy(pass->fields[0]->storage, &id, sizeof id);
+    };
+    const auto blocks = [] {
+        return testbed::QueryColumn("velta_catalogue", "", "",
+                                    "select id || ' ' || coalesce(hex(blk), '-') from Pass order by id");
+    };
+    setId(5);
+    ASSERT_EQ(Service().Insert(pass), 1);
+    EXPECT_EQ(Service().PutBlock(pass, "blk", block.data()), 0);  // no index: no current record by its key
+    ASSERT_EQ(Service().DefineIndex(pass, 1, "id"), 1);
+    ASSERT_EQ(Service().SetIndex(pass, 1), 1);
+    setId(6);
+    ASSERT_EQ(Service().Insert(pass), 1);
+    ASSERT_EQ(Service().PutBlock(pass, "BLK", block.data()), 1);
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"5 ", "6 060061626364"}));  // inserted with an empty block
+    setId(5);
+    ASSERT_EQ(Service().GetKey(pass), 1);
+    const std::string longer("\x03\x00z\x07", 4);  // only the length it gives is stored
+    ASSERT_EQ(Service().PutBlock(pass, "blk", longer.data()), 1);
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"5 03007A", "6 060061626364"}));
+
+    IMeroFormat* format = nullptr;
+    ASSERT_EQ(Host().platform().Hand(IID_IMeroFormat, reinterpret_cast<void**>(&format)), S_OK);
+    // A column the table lacks is the server's to refuse: SQLite's code 1 ("no such column").
+    EXPECT_EQ(Service().PutBlock(pass, "Missing", block.data()), 0);
+    EXPECT_EQ(format->LastError(), 1U);
+    static_cast<FormatObject*>(format)->SetLastError(7);
+    EXPECT_EQ(Service().PutBlock(pass, "bl\"k", block.data()), 0);  // a name the text cannot quote
+    EXPECT_EQ(format->LastError(), 0U);
+    ASSERT_EQ(Service().Delete(pass), 1);
+    EXPECT_EQ(Service().PutBlock(pass, "blk", block.data()), 0);  // the record is gone
+    format->Release();
+    EXPECT_EQ(blocks(), std::vector<std::string>{"6 060061626364"});
+}
+
 TEST_F(CatalogueBases, WhatIsNoBaseOrNoRowOfItIsRefused) {
     std::ofstream(Host().config().dataRoot / "junk.dt") << "no table file";
     EXPECT_EQ(FromFile((Host().config().dataRoot / "junk.dt").string()), nullptr);

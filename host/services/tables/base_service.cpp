@@ -228,6 +228,10 @@ const void* BaseServiceObject::RowBuffer(TableDescr* table, size_t* length) {
     ForeignBases* foreign = ForeignOf(table);
     return foreign != nullptr ? foreign->RowBuffer(table, length) : nullptr;
 }
+int BaseServiceObject::PutBlock(TableDescr* table, const char* block, const void* data) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->PutBlock(table, block, data) : 0;
+}
 
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;

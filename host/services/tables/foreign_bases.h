@@ -41,6 +41,7 @@ public:
     virtual int SetOption(TableDescr* table, uint8_t kind) = 0;
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
+    virtual int PutBlock(TableDescr* table, const char* block, const void* data) = 0;
 };
 
 }  // namespace velta::host

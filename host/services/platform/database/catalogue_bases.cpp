@@ -97,5 +97,8 @@ int CatalogueBases::PutRow(TableDescr* table, const void* row, size_t length) {
     return BaseOf(table)->PutRow(row, length);
 }
 const void* CatalogueBases::RowBuffer(TableDescr* table, size_t* length) { return BaseOf(table)->RowBuffer(length); }
+int CatalogueBases::PutBlock(TableDescr* table, const char* block, const void* data) {
+    return BaseOf(table)->PutBlock(block, data);
+}
 
 }  // namespace velta::host

@@ -54,6 +54,7 @@ public:
     int SetOption(TableDescr* table, uint8_t kind) override;
     int PutRow(TableDescr* table, const void* row, size_t length) override;
     const void* RowBuffer(TableDescr* table, size_t* length) override;
+    int PutBlock(TableDescr* table, const char* block, const void* data) override;
 
 private:
     CatalogueBase* BaseOf(const TableDescr* table);

@@ -369,6 +369,10 @@ public:
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     // The current row's image, valid until the next move; null when there is none.
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
+    // Stores a block whose first 16 bits give its whole length in the block column named `block` of
+    // the current record (the one found by its key or inserted last under the current index); 1 when
+    // stored, else the format service's LastError tells why.
+    virtual int PutBlock(TableDescr* table, const char* block, const void* data) = 0;
 
 protected:
     ~IMeroBaseService() = default;
