@@ -46,6 +46,21 @@ bool Ready(const HeldBase& base, const UserTable& table) {
     return (base && BaseOpen(base.get(), 2) != 0 && indexed) || Refused(table);
 }
 
+// `PU` brought to the structure the system describes, its block column among it, before a user is
+// written; what it answers is not looked at (a table still short of it fails its writes).
+void ConvertPasswords(const std::string& dataPath) {
+    MeroFD fields[] = {DataField("PU_Rcd", nullptr, kTypeInt32), DataField("PU_PwdDate", nullptr, kTypeDate),
+                       DataField("PUBlk", nullptr, kTypeBytes, sizeof(uint16_t) + kPasswordBlockSize)};
+    const auto list = FieldsOf(fields);
+    const std::string file = dataPath + "\\" + kPassword.file;
+    TableDescr passwords;
+    passwords.name = kPassword.name;
+    passwords.kind = kFdTable;
+    passwords.fields = list;
+    passwords.file = file.c_str();
+    if (BaseConvertStructure(&passwords, file) == kRebuildNeeded) BaseRebuild(&passwords, 0, 0, nullptr);
+}
+
 // The record number of the named user, the user's record inserted when the name is new.
 bool WriteUser(TableDescr* users, const std::string& user, const std::string& fullName, int64_t& record) {
     XClearRecord(users);
@@ -101,11 +116,12 @@ bool CreateAppUser(const std::string& user, const std::string& password, const s
     const std::string& dataPath = State().dataPath;
     // Closed in reverse order: the user table's base, which holds the transaction, last.
     const HeldBase users(BaseOf(dataPath, kUser));
+    if (!Ready(users, kUser)) return false;
+    ConvertPasswords(dataPath);
     const HeldBase passwords(BaseOf(dataPath, kPassword));
     const HeldBase firms(BaseOf(dataPath, kFirm));
     const HeldBase access(BaseOf(dataPath, kAccess));
-    if (!Ready(users, kUser) || !Ready(passwords, kPassword) || !Ready(firms, kFirm) || !Ready(access, kAccess))
-        return false;
+    if (!Ready(passwords, kPassword) || !Ready(firms, kFirm) || !Ready(access, kAccess)) return false;
     if (BaseBeginTrans(users.get()) == 0) return Refused(kUser);
     int64_t record = 0;
     return WriteUser(users.get(), user, fullName, record) && WritePassword(passwords.get(), record, password) &&

@@ -96,6 +96,12 @@ int BaseBeginTrans(TableDescr* base) { return rt::g_meroBaseService->BeginTrans(
 int XPutBlock(TableDescr* base, const char* block, const void* data) {
     return rt::g_meroBaseService->PutBlock(base, block, data);
 }
+int BaseConvertStructure(TableDescr* base, const std::string& file) {
+    return rt::g_meroBaseService->ConvertStructure(base, file.c_str());
+}
+int BaseRebuild(TableDescr* base, int reserved1, int reserved2, RebuildProgress progress) {
+    return rt::g_meroBaseService->Rebuild(base, reserved1, reserved2, progress);
+}
 
 bool CopyRecordImage(TableDescr* destination, TableDescr* source) {
     IMeroRecordImage* from = Query<IMeroRecordImage>(source, IID_IMeroRecordImage);

@@ -65,6 +65,9 @@ int XClearRecord(TableDescr* base);
 int BaseBeginTrans(TableDescr* base);
 // A block (its first 16 bits its length) stored in the named block column of the current record.
 int XPutBlock(TableDescr* base, const char* block, const void* data);
+// A table of a description brought to its structure on the catalogue's server, and rebuilt.
+int BaseConvertStructure(TableDescr* base, const std::string& file);
+int BaseRebuild(TableDescr* base, int reserved1, int reserved2, RebuildProgress progress);
 // Hands the source's current record to the destination whole (the record stream of kind 6).
 bool CopyRecordImage(TableDescr* destination, TableDescr* source);
 

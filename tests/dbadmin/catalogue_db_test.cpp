@@ -376,6 +376,70 @@ TEST_F(CatalogueBases, ABlockGoesToTheRecordFoundOrInsertedLastAndTheServerJudge
     EXPECT_EQ(blocks(), std::vector<std::string>{"6 060061626364"});
 }
 
+TEST_F(CatalogueBases, AServerTableTakesADescriptionsStructureByAddedColumnsOrARebuild) {
+    int64_t copied = -1;
+    static int64_t* reported = nullptr;
+    reported = &copied;
+    const RebuildProgress progress = [](int64_t rows) { *reported = rows; };
+    // Acct as described: id a 4-byte integer, amount a sum, day a text now, a new date and a new block.
+    MeroFD fields[] = {DataField("ID", nullptr, kTypeInt32), DataField("amount", nullptr, kTypeSum, 0, 2),
+                       DataField("day", nullptr, kTypeText, 10), DataField("Since", nullptr, kTypeDate),
+                       DataField("blk", nullptr, kTypeBytes, 30)};
+    auto list = FieldsOf(fields);
+    TableDescr acct;
+    acct.name = "Acct";
+    acct.fields = list;
+    acct.file = "C:\\velta\\dat\\ACCT.DT";
+    const auto columns = [] {
+        return testbed::QueryColumn("velta_catalogue", "", "",
+                                    "select name || ' ' || type from pragma_table_info('Acct') order by cid");
+    };
+    // The day is a date on the server: its records must be rebuilt, and nothing is changed yet.
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), kRebuildNeeded);
+    EXPECT_EQ(columns(),
+              (std::vector<std::string>{"id INTEGER", "amount numeric(20,6)", "day date", "name varchar(10)"}));
+    // A table of that name kept from an earlier rebuild stops this one, which changes nothing.
+    testbed::ExecuteOn("velta_catalogue", "", "", {"create table Acct_old (a int)"});
+    EXPECT_EQ(Service().Rebuild(&acct, 0, 0, progress), 0);
+    EXPECT_EQ(copied, -1);
+    EXPECT_EQ(AcctRows(), (std::vector<std::string>{"7|-1.5|2024-02-29|Ж", "8|-|-|-"}));
+    testbed::ExecuteOn("velta_catalogue", "", "", {"drop table Acct_old"});
+    ASSERT_EQ(Service().Rebuild(&acct, 0, 0, progress), 1);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(columns(), (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)",
+                                                   "Since DATE", "blk longvarbinary"}));
+    EXPECT_EQ(testbed::QueryColumn("velta_catalogue", "", "",
+                                   "select id || '|' || coalesce(amount, '-') || '|' || coalesce(day, '-') || '|' || "
+                                   "coalesce(since, '-') from Acct order by id"),
+              (std::vector<std::string>{"7|-1.5|2024-02-29|-", "8|-|-|-"}));
+    EXPECT_EQ(Tables(), (std::vector<std::string>{"T1", "T2", "T3", "Acct"}));  // no table of the rebuild left
+    // Now only the columns it lacks are added, in place.
+    MeroFD more[] = {DataField("ID", nullptr, kTypeInt32), DataField("Note", nullptr, kTypeText, 20),
+                     DataField("Paid", nullptr, kTypeDate)};
+    auto moreList = FieldsOf(more);
+    acct.fields = moreList;
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);  // nothing more to do
+    EXPECT_EQ(columns(),
+              (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)", "Since DATE",
+                                        "blk longvarbinary", "Note VARCHAR(20)", "Paid DATE"}));
+    // No such table, a field no column keeps, a name the texts cannot quote, an unconnected folder.
+    MeroFD time[] = {DataField("ID", nullptr, kTypeInt32), DataField("At", nullptr, kTypeTime)};
+    auto timeList = FieldsOf(time);
+    TableDescr missing = acct;
+    missing.name = "Missing";
+    TableDescr timed = acct;
+    timed.fields = timeList;
+    TableDescr quoted = acct;
+    quoted.name = "Ac\"ct";
+    for (TableDescr* refused : {&missing, &timed, &quoted}) {
+        EXPECT_EQ(Service().ConvertStructure(refused, acct.file), -1) << refused->name;
+        EXPECT_EQ(Service().Rebuild(refused, 0, 0, nullptr), 0) << refused->name;
+    }
+    EXPECT_EQ(Service().ConvertStructure(&acct, "C:\\other\\ACCT.DT"), -1);
+    EXPECT_EQ(columns().size(), 7U);
+}
+
 TEST_F(CatalogueBases, WhatIsNoBaseOrNoRowOfItIsRefused) {
     std::ofstream(Host().config().dataRoot / "junk.dt") << "no table file";
     EXPECT_EQ(FromFile((Host().config().dataRoot / "junk.dt").string()), nullptr);
