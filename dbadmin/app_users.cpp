@@ -1,141 +1,131 @@
 #include "app_users.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "boxes.h"
-#include "connect_params.h"
-#include "odbc_stmt.h"
 #include "password_block.h"
-#include "server_names.h"
+#include "platform_tables.h"
+#include "record_fields.h"
+#include "velta/procs/maltorn.h"
 #include "working_state.h"
-#include "write_transaction.h"
 
 namespace velta::penrook {
 
 namespace {
 
-constexpr SQLULEN kUserNameSize = 32;
-constexpr SQLULEN kFullNameSize = 50;
+// The user tables as bases of the catalogue's server, each with the index the writes go by.
+struct UserTable {
+    const char* name;
+    const char* file;
+    uint32_t index;
+    const char* key;
+};
+constexpr UserTable kUser = {"User", "USER.DT", 3, "User_Nm"};
+constexpr UserTable kPassword = {"PU", "PU.DT", 1, "PU_Rcd"};
+constexpr UserTable kFirm = {"Firm", "FIRM.DT", 0, nullptr};
+constexpr UserTable kAccess = {"UserToRole", "USER2RL.DT", 1, "UserRole_Rcd,User_Rcd,UserRole_Firm"};
 
-// A failed write of a table: its native error as "%08x" titled with the table's name.
-bool Refused(const OdbcStmt& statement, const char* table) {
+// A failed operation of a table: the platform's last error as "%08x" titled with the table's name.
+bool Refused(const UserTable& table) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(statement.NativeError()));
-    ShowBox(text, table, kBoxIconError);
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(FmtLastError()));
+    ShowBox(text, table.name, kBoxIconError);
     return false;
 }
 
-class UserWriter {
-public:
-    explicit UserWriter(SQLHDBC connection) : connection_(connection), name_(connection) {}
+// The table's base of the catalogue's server.
+TableDescr* BaseOf(const std::string& dataPath, const UserTable& table) {
+    return DmBaseForTable(dataPath + "\\" + table.file, table.name, 1);
+}
 
-    // The user's record number, the record inserted when the name is new; false when not written.
-    bool WriteUser(const std::string& user, const std::string& fullName, int32_t& record) {
-        OdbcStmt find;
-        const std::string byName =
-            "SELECT " + name_("User_Rcd") + " FROM " + name_("User") + " WHERE " + name_("User_Nm") + " = ?";
-        if (!Ready(find, byName) || !SQL_SUCCEEDED(find.BindText(1, user, kUserNameSize)) ||
-            !SQL_SUCCEEDED(find.Execute()))
-            return Refused(find, "User");
-        if (SQL_SUCCEEDED(find.Fetch()) && find.ReadInteger(1, record)) return true;
-        OdbcStmt highest;
-        if (!Ready(highest, "SELECT MAX(" + name_("User_Rcd") + ") FROM " + name_("User")) ||
-            !SQL_SUCCEEDED(highest.Execute()) || !SQL_SUCCEEDED(highest.Fetch()))
-            return Refused(highest, "User");
-        record = highest.ReadInteger(1, record) ? record + 1 : 1;
-        OdbcStmt insert;
-        const std::string text = "INSERT INTO " + name_("User") + " (" + name_("User_Rcd") + ", " + name_("User_Grp") +
-                                 ", " + name_("User_Nm") + ", " + name_("User_FIO") + ") VALUES (?, ?, ?, ?)";
-        return (Ready(insert, text) && SQL_SUCCEEDED(insert.BindInteger(1, record)) &&
-                SQL_SUCCEEDED(insert.BindInteger(2, kReservedRole)) &&
-                SQL_SUCCEEDED(insert.BindText(3, user, kUserNameSize)) &&
-                SQL_SUCCEEDED(insert.BindText(4, fullName, kFullNameSize)) && SQL_SUCCEEDED(insert.Execute())) ||
-               Refused(insert, "User");
-    }
+// The base open with its index current; false when told.
+bool Ready(const HeldBase& base, const UserTable& table) {
+    const bool indexed = table.index == 0 || (XDefineIndex(base.get(), table.index, table.key) != 0 &&
+                                              XSetIndexRaw(base.get(), table.index) != 0);
+    return (base && BaseOpen(base.get(), 2) != 0 && indexed) || Refused(table);
+}
 
-    // The user's `PU` record anew, with the date of the server and the password block.
-    bool WritePassword(int32_t record, const std::string& password) {
-        OdbcStmt remove;
-        if (!Ready(remove, "DELETE FROM " + name_("PU") + " WHERE " + name_("PU_Rcd") + " = ?") ||
-            !SQL_SUCCEEDED(remove.BindInteger(1, record)) || !Ran(remove.Execute()))
-            return Refused(remove, "PU");
-        OdbcStmt insert;
-        if (!Ready(insert, "INSERT INTO " + name_("PU") + " (" + name_("PU_Rcd") + ", " + name_("PU_PwdDate") +
-                               ") VALUES (?, CURRENT_DATE)") ||
-            !SQL_SUCCEEDED(insert.BindInteger(1, record)) || !SQL_SUCCEEDED(insert.Execute()))
-            return Refused(insert, "PU");
-        const PasswordBlock block = MakePasswordBlock(PasswordSalt(), record, password);
-        OdbcStmt store;
-        if (Ready(store,
-                  "UPDATE " + name_("PU") + " SET " + name_("PUBlk") + " = ? WHERE " + name_("PU_Rcd") + " = ?") &&
-            SQL_SUCCEEDED(store.BindBytes(1, block.data(), block.size())) &&
-            SQL_SUCCEEDED(store.BindInteger(2, record)) && SQL_SUCCEEDED(store.Execute()))
-            return true;
-        char text[64];
-        std::snprintf(text, sizeof text, "s_PBL_MD5_\n!PutBlock( PU )\nError: %x",
-                      static_cast<unsigned>(store.NativeError()));
-        ShowBox(text, "Error", kBoxIconError);
-        return false;
-    }
+// `PU` brought to the structure the system describes, its block column among it, before a user is
+// written; what it answers is not looked at (a table still short of it fails its writes).
+void ConvertPasswords(const std::string& dataPath) {
+    MeroFD fields[] = {DataField("PU_Rcd", nullptr, kTypeInt32), DataField("PU_PwdDate", nullptr, kTypeDate),
+                       DataField("PUBlk", nullptr, kTypeBytes, sizeof(uint16_t) + kPasswordBlockSize)};
+    const auto list = FieldsOf(fields);
+    const std::string file = dataPath + "\\" + kPassword.file;
+    TableDescr passwords;
+    passwords.name = kPassword.name;
+    passwords.kind = kFdTable;
+    passwords.fields = list;
+    passwords.file = file.c_str();
+    if (BaseConvertStructure(&passwords, file) == kRebuildNeeded) BaseRebuild(&passwords, 0, 0, nullptr);
+}
 
-    // An access row of the reserved role for firm 0 and each firm of `Firm`.
-    bool WriteAccessRows(int32_t record) {
-        std::vector<int32_t> firms = {0};
-        OdbcStmt list;
-        if (!Ready(list, "SELECT " + name_("Firm_Rcd") + " FROM " + name_("Firm") + " ORDER BY 1") ||
-            !SQL_SUCCEEDED(list.Execute()))
-            return Refused(list, "Firm");
-        for (int32_t firm = 0; SQL_SUCCEEDED(list.Fetch());)
-            if (list.ReadInteger(1, firm)) firms.push_back(firm);
-        const std::string key = " WHERE " + name_("User_Rcd") + " = ? AND " + name_("UserRole_Rcd") + " = ? AND " +
-                                name_("UserRole_Firm") + " = ?";
-        OdbcStmt update;
-        OdbcStmt insert;
-        int32_t firm = 0;
-        if (!Ready(update, "UPDATE " + name_("UserToRole") + " SET " + name_("URLink_Flg") + " = 0" + key) ||
-            !BindKey(update, record, firm))
-            return Refused(update, "UserToRole");
-        if (!Ready(insert, "INSERT INTO " + name_("UserToRole") + " (" + name_("User_Rcd") + ", " +
-                               name_("UserRole_Rcd") + ", " + name_("UserRole_Firm") + ", " + name_("URLink_Flg") +
-                               ") VALUES (?, ?, ?, 0)") ||
-            !BindKey(insert, record, firm))
-            return Refused(insert, "UserToRole");
-        for (const int32_t each : firms) {
-            firm = each;
-            if (!Ran(update.Execute())) return Refused(update, "UserToRole");
-            if (update.ChangedRows() == 0 && !SQL_SUCCEEDED(insert.Execute())) return Refused(insert, "UserToRole");
-        }
-        return true;
-    }
+// The record number of the named user, the user's record inserted when the name is new.
+bool WriteUser(TableDescr* users, const std::string& user, const std::string& fullName, int64_t& record) {
+    XClearRecord(users);
+    if (!SetText(*users, "User_Nm", user)) return Refused(kUser);
+    if (BaseFastGetKey(users) != 0) return ReadInteger(*users, "User_Rcd", record) || Refused(kUser);
+    int64_t highest = 0;
+    XTop(users);
+    for (int64_t each = 0; XNext(users) != 0;)
+        if (ReadInteger(*users, "User_Rcd", each) && each > highest) highest = each;
+    record = highest + 1;
+    XClearRecord(users);
+    return (SetInteger(*users, "User_Rcd", record) && SetText(*users, "User_Nm", user) &&
+            SetText(*users, "User_FIO", fullName) && SetInteger(*users, "User_Grp", kReservedRole) &&
+            XInsert(users) != 0) ||
+           Refused(kUser);
+}
 
-private:
-    bool Ready(OdbcStmt& statement, const std::string& text) {
-        return SQL_SUCCEEDED(statement.Alloc(connection_)) && SQL_SUCCEEDED(statement.Prepare(text));
-    }
-    static bool BindKey(OdbcStmt& statement, const int32_t& record, const int32_t& firm) {
-        return SQL_SUCCEEDED(statement.BindInteger(1, record)) &&
-               SQL_SUCCEEDED(statement.BindInteger(2, kReservedRole)) && SQL_SUCCEEDED(statement.BindInteger(3, firm));
-    }
+// The user's `PU` record anew, dated by the server, with its password block.
+bool WritePassword(TableDescr* passwords, int64_t record, const std::string& password) {
+    XClearRecord(passwords);
+    if (!SetInteger(*passwords, "PU_Rcd", record)) return Refused(kPassword);
+    if (BaseFastGetKey(passwords) != 0 && XDelete(passwords) == 0) return Refused(kPassword);
+    XClearRecord(passwords);
+    if (!SetInteger(*passwords, "PU_Rcd", record) ||
+        !SetDate(*passwords, "PU_PwdDate", maltorn::s_GetSrvDateTime_(0)) || XInsert(passwords) == 0)
+        return Refused(kPassword);
+    return s_PBL_MD5_Encode(static_cast<int32_t>(record), password, passwords, "PUBlk");
+}
 
-    SQLHDBC connection_;
-    ServerNames name_;
-};
+// An access row of the reserved role for firm 0 and each firm of `Firm`, rewritten where it exists.
+bool WriteAccessRows(TableDescr* access, TableDescr* firms, int64_t record) {
+    std::vector<int64_t> numbers = {0};
+    XTop(firms);
+    for (int64_t firm = 0; XNext(firms) != 0;)
+        if (ReadInteger(*firms, "Firm_Rcd", firm)) numbers.push_back(firm);
+    for (const int64_t firm : numbers) {
+        XClearRecord(access);
+        const auto setRow = [&] {
+            return SetInteger(*access, "User_Rcd", record) && SetInteger(*access, "UserRole_Rcd", kReservedRole) &&
+                   SetInteger(*access, "UserRole_Firm", firm) && SetInteger(*access, "URLink_Flg", 0);
+        };
+        if (!setRow()) return Refused(kAccess);
+        const bool written = BaseFastGetKey(access) != 0 ? setRow() && XUpdate(access) != 0
+                                                         : (XClearRecord(access), setRow() && XInsert(access) != 0);
+        if (!written) return Refused(kAccess);
+    }
+    return true;
+}
 
 }  // namespace
 
 bool CreateAppUser(const std::string& user, const std::string& password, const std::string& fullName) {
-    auto* connection = static_cast<SQLHDBC>(CatalogueConnection(State().dataPath));
-    if (connection == nullptr) return false;
-    WriteTransaction transaction(connection);
-    if (!transaction.started()) return false;
-    UserWriter writer(connection);
-    int32_t record = 0;
-    return writer.WriteUser(user, fullName, record) && writer.WritePassword(record, password) &&
-           writer.WriteAccessRows(record) && transaction.Commit();
+    const std::string& dataPath = State().dataPath;
+    // Closed in reverse order: the user table's base, which holds the transaction, last.
+    const HeldBase users(BaseOf(dataPath, kUser));
+    if (!Ready(users, kUser)) return false;
+    ConvertPasswords(dataPath);
+    const HeldBase passwords(BaseOf(dataPath, kPassword));
+    const HeldBase firms(BaseOf(dataPath, kFirm));
+    const HeldBase access(BaseOf(dataPath, kAccess));
+    if (!Ready(passwords, kPassword) || !Ready(firms, kFirm) || !Ready(access, kAccess)) return false;
+    if (BaseBeginTrans(users.get()) == 0) return Refused(kUser);
+    int64_t record = 0;
+    return WriteUser(users.get(), user, fullName, record) && WritePassword(passwords.get(), record, password) &&
+           WriteAccessRows(access.get(), firms.get(), record) && (BaseCommit(users.get()) != 0 || Refused(kUser));
 }
 
 }  // namespace velta::penrook

@@ -6,15 +6,6 @@
 
 namespace velta::penrook {
 
-int NativeError(SQLSMALLINT handleType, SQLHANDLE handle) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, text, sizeof text, &length))) return 0;
-    return native;
-}
-
 SQLRETURN OdbcStmt::Alloc(SQLHDBC connection) {
     Free();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle_);
@@ -46,29 +37,10 @@ SQLRETURN OdbcStmt::BindText(SQLUSMALLINT number, const std::string& text, SQLUL
                             const_cast<char*>(text.c_str()), static_cast<SQLLEN>(text.size() + 1), &length);
 }
 
-SQLRETURN OdbcStmt::BindInteger(SQLUSMALLINT number, const int32_t& value) {
-    SQLLEN& length = lengths_[(number - 1) % 4];
-    length = sizeof value;
-    return SQLBindParameter(handle_, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                            const_cast<int32_t*>(&value), sizeof value, &length);
-}
-
-SQLRETURN OdbcStmt::BindBytes(SQLUSMALLINT number, const void* bytes, size_t size) {
-    SQLLEN& length = lengths_[(number - 1) % 4];
-    length = static_cast<SQLLEN>(size);
-    return SQLBindParameter(handle_, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, size, 0,
-                            const_cast<void*>(bytes), static_cast<SQLLEN>(size), &length);
-}
-
 bool OdbcStmt::ReadInteger(SQLUSMALLINT number, int32_t& value) {
     SQLLEN length = 0;
     const SQLRETURN rc = SQLGetData(handle_, number, SQL_C_SLONG, &value, sizeof value, &length);
     return SQL_SUCCEEDED(rc) && length != SQL_NULL_DATA;
-}
-
-SQLLEN OdbcStmt::ChangedRows() {
-    SQLLEN rows = -1;
-    return SQL_SUCCEEDED(SQLRowCount(handle_, &rows)) ? rows : -1;
 }
 
 SQLRETURN OdbcStmt::ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull) {

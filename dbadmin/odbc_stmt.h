@@ -9,12 +9,6 @@
 
 namespace velta::penrook {
 
-// Whether a statement ran: one that changed no row answers SQL_NO_DATA.
-inline bool Ran(SQLRETURN rc) { return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA; }
-
-// The native code of the handle's first diagnostic record (0 when it has none).
-int NativeError(SQLSMALLINT handleType, SQLHANDLE handle);
-
 class OdbcStmt {
 public:
     OdbcStmt() = default;
@@ -33,19 +27,12 @@ public:
 
     // Binds a character input parameter (`text` must outlive the execution).
     SQLRETURN BindText(SQLUSMALLINT number, const std::string& text, SQLULEN size);
-    // Binds a 32-bit integer input parameter (`value` must outlive the executions).
-    SQLRETURN BindInteger(SQLUSMALLINT number, const int32_t& value);
-    // Binds a byte block input parameter (`bytes` must outlive the executions).
-    SQLRETURN BindBytes(SQLUSMALLINT number, const void* bytes, size_t size);
     // Column `number` of the fetched row as a 32-bit integer; false for NULL or a failure.
     bool ReadInteger(SQLUSMALLINT number, int32_t& value);
-    // The rows the last execution changed; -1 when the driver cannot tell.
-    SQLLEN ChangedRows();
     // Column `number` of the fetched row as text of at most size-1 bytes (empty and `isNull` for NULL).
     SQLRETURN ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull);
 
     SQLHSTMT Handle() const { return handle_; }
-    int NativeError() const { return penrook::NativeError(SQL_HANDLE_STMT, handle_); }
 
 private:
     SQLHSTMT handle_ = SQL_NULL_HSTMT;

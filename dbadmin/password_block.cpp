@@ -3,6 +3,10 @@
 #include <nettle/md5.h>
 #include <sys/random.h>
 
+#include <cstdio>
+
+#include "boxes.h"
+#include "platform_tables.h"
 #include "velta/procs/maltorn.h"
 
 namespace velta::penrook {
@@ -44,6 +48,15 @@ PasswordBlock MakePasswordBlock(int32_t salt, int32_t userRecord, std::string_vi
 int32_t PasswordSalt() {
     const int32_t salt = maltorn::s_Sys_Random_();
     return salt != 0 ? salt : SystemRandom();
+}
+
+bool s_PBL_MD5_Encode(int32_t userRecord, std::string_view password, TableDescr* base, const char* block) {
+    const PasswordBlock made = MakePasswordBlock(PasswordSalt(), userRecord, password);
+    if (XPutBlock(base, block, made.data()) != 0) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "s_PBL_MD5_\n!PutBlock( PU )\nError: %x", static_cast<unsigned>(FmtLastError()));
+    ShowBox(text, "Error", kBoxIconError);
+    return false;
 }
 
 }  // namespace velta::penrook

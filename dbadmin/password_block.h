@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "velta/abi/fd.h"
+
 namespace velta::penrook {
 
 inline constexpr size_t kPasswordBlockSize = 26;
@@ -17,5 +19,10 @@ PasswordBlock MakePasswordBlock(int32_t salt, int32_t userRecord, std::string_vi
 // The kernel's random value (MALTORN s_Sys_Random_); where the process has no kernel, or the kernel
 // answers 0, a non-zero value of the system's random source, so no two installations share a salt.
 int32_t PasswordSalt();
+
+// The user's password block stored in the block column `block` of the current record of `base`;
+// false after the box "s_PBL_MD5_\n!PutBlock( PU )\nError: %x" (the platform's last error) under
+// "Error" when it was not.
+bool s_PBL_MD5_Encode(int32_t userRecord, std::string_view password, TableDescr* base, const char* block);
 
 }  // namespace velta::penrook

@@ -84,6 +84,24 @@ int XInsert(TableDescr* base) { return rt::g_meroBaseService->Insert(base); }
 int64_t XDeleteAll(TableDescr* base) { return rt::g_meroBaseService->DeleteAll(base); }
 uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags) { return rt::g_meroBaseService->SetFlags(base, flags); }
 int BaseCommit(TableDescr* base) { return rt::g_meroBaseService->CommitTrans(base); }
+int XDefineIndex(TableDescr* base, uint32_t index, const char* fieldNames) {
+    return rt::g_meroBaseService->DefineIndex(base, index, fieldNames);
+}
+int XSetIndexRaw(TableDescr* base, uint32_t index) { return rt::g_meroBaseService->SetIndex(base, index); }
+int BaseFastGetKey(TableDescr* base) { return rt::g_meroBaseService->FastGetKey(base); }
+int XUpdate(TableDescr* base) { return rt::g_meroBaseService->Update(base); }
+int XDelete(TableDescr* base) { return rt::g_meroBaseService->Delete(base); }
+int XClearRecord(TableDescr* base) { return rt::g_meroBaseService->ClearRecord(base); }
+int BaseBeginTrans(TableDescr* base) { return rt::g_meroBaseService->BeginTrans(base); }
+int XPutBlock(TableDescr* base, const char* block, const void* data) {
+    return rt::g_meroBaseService->PutBlock(base, block, data);
+}
+int BaseConvertStructure(TableDescr* base, const std::string& file) {
+    return rt::g_meroBaseService->ConvertStructure(base, file.c_str());
+}
+int BaseRebuild(TableDescr* base, int reserved1, int reserved2, RebuildProgress progress) {
+    return rt::g_meroBaseService->Rebuild(base, reserved1, reserved2, progress);
+}
 
 bool CopyRecordImage(TableDescr* destination, TableDescr* source) {
     IMeroRecordImage* from = Query<IMeroRecordImage>(source, IID_IMeroRecordImage);

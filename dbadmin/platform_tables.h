@@ -52,6 +52,22 @@ int XStepBack(TableDescr* base);
 int XInsert(TableDescr* base);
 int64_t XDeleteAll(TableDescr* base);
 uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags);
+// Keyed reads and writes of a server table's base: an index named by its fields, made current, a
+// record found by the key fields, rewritten or deleted, the record buffer cleared.
+int XDefineIndex(TableDescr* base, uint32_t index, const char* fieldNames);
+int XSetIndexRaw(TableDescr* base, uint32_t index);
+int BaseFastGetKey(TableDescr* base);
+int XUpdate(TableDescr* base);
+int XDelete(TableDescr* base);
+int XClearRecord(TableDescr* base);
+// A transaction of the base's connection, kept by BaseCommit: the writes of every base of the
+// connection until then.
+int BaseBeginTrans(TableDescr* base);
+// A block (its first 16 bits its length) stored in the named block column of the current record.
+int XPutBlock(TableDescr* base, const char* block, const void* data);
+// A table of a description brought to its structure on the catalogue's server, and rebuilt.
+int BaseConvertStructure(TableDescr* base, const std::string& file);
+int BaseRebuild(TableDescr* base, int reserved1, int reserved2, RebuildProgress progress);
 // Hands the source's current record to the destination whole (the record stream of kind 6).
 bool CopyRecordImage(TableDescr* destination, TableDescr* source);
 

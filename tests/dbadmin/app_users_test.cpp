@@ -66,7 +66,8 @@ protected:
     }
     // The catalogue's tables under the names the server keeps for the platform's, users 1 and 2 and
     // firms 4 and 9.
-    static void MakeTables(const Server& server, const std::string& blockColumn = ", \"PUBlk\" ") {
+    static void MakeTables(const Server& server, const std::string& blockColumn = ", \"PUBlk\" ",
+                           const std::string& dateType = "date") {
         std::vector<std::string> statements = {
             "drop table if exists \"User\"",
             "drop table if exists \"PU\"",
@@ -74,7 +75,7 @@ protected:
             "drop table if exists \"Firm\"",
             std::string("create table \"User\" (\"User_Rcd\" integer, \"User_Grp\" integer, ") +
                 "\"User_Nm\" varchar(32), \"User_FIO\" varchar(50))",
-            "create table \"PU\" (\"PU_Rcd\" integer, \"PU_PwdDate\" date" +
+            "create table \"PU\" (\"PU_Rcd\" integer, \"PU_PwdDate\" " + dateType +
                 (blockColumn.empty() ? std::string() : blockColumn + server.blockType) + ")",
             std::string("create table \"UserToRole\" (\"User_Rcd\" integer, \"UserRole_Rcd\" integer, ") +
                 "\"UserRole_Firm\" integer, \"URLink_Flg\" smallint default 1)",
@@ -157,9 +158,44 @@ TEST_F(AppUsers, WithoutTheKernelsSaltTheBlockTakesOneOfTheSystem) {
     EXPECT_NE(salt[0], "00000000");
 }
 
+TEST_F(AppUsers, ThePasswordTableIsBroughtToItsStructureBeforeTheUserIsWritten) {
+    struct Case {
+        const char* what;
+        const char* blockColumn;
+        const char* dateType;
+    };
+    const Case cases[] = {{"no block column: added", "", "date"},
+                          {"a date kept as text: rebuilt, its rows kept", ", \"PUBlk\" ", "varchar(10)"}};
+    const std::function<Server()> servers[] = {[this] { return Sqlite(); }, [this] { return Postgres(); }};
+    for (const auto& serverOf : servers) {
+        for (const Case& each : cases) {
+            const Server server = serverOf();
+            MakeTables(server, each.blockColumn, each.dateType);
+            testbed::ExecuteOn(server.dataSource, server.user, server.password,
+                               {"insert into pu (pu_rcd, pu_pwddate) values (1, '2020-01-02')"});
+            Host().kernel().SetRandom(-2);
+            State().connectedCatalogues.clear();
+            EXPECT_EQ(Create("admin"), 0) << server.dataSource << ": " << each.what;
+            EXPECT_EQ(Rows(server, "select pu_rcd || ' ' || " + server.hexOfBlock + " from pu where pu_rcd = 3"),
+                      std::vector<std::string>{std::string("3 ") + kBlockOfAdm1n})
+                << server.dataSource << ": " << each.what;
+            EXPECT_EQ(Rows(server,
+                           "select count(*) from pu where pu_pwddate = '2020-01-02' or pu_pwddate > "
+                           "'2020-01-02'"),
+                      std::vector<std::string>{"2"})
+                << server.dataSource << ": " << each.what;
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << server.dataSource << ": " << each.what;
+        }
+    }
+}
+
 TEST_F(AppUsers, AFailedBlockStoreWritesNothingAndAnswers1002) {
     const Server server = Sqlite();
-    MakeTables(server, "");
+    MakeTables(server);
+    // The server refuses every rewrite of `PU` with its own code (a trigger on a table it lacks).
+    testbed::ExecuteOn(server.dataSource, "", "",
+                       {"create trigger pu_block before update on \"PU\" begin insert into \"Missing\" values (1); "
+                        "end"});
     EXPECT_EQ(Create("admin"), 1002);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error | s_PBL_MD5_\n!PutBlock( PU )\nError: 1"});
     EXPECT_EQ(Users(server), (std::vector<std::string>{"1 1 anna Анна", "2 1 boris "}));

@@ -331,6 +331,115 @@ TEST_F(CatalogueBases, ARecordIsFoundByItsKeyRewrittenAndDeletedWithinATransacti
     EXPECT_EQ(AcctRows(), std::vector<std::string>{"8|0|-|новое"});
 }
 
+TEST_F(CatalogueBases, ABlockGoesToTheRecordFoundOrInsertedLastAndTheServerJudgesItsColumn) {
+    testbed::ExecuteOn("velta_catalogue", "", "", {"create table Pass (id integer, blk blob)"});
+    TableDescr* pass = ForTable("Pass");
+    ASSERT_EQ(Service().Open(pass, 2), 1);
+    const std::string block(
+        "\x06\x00"
+        "abcd",
+        6);
+    const auto setId = [&](int64_t id) {
+        Service().ClearRecord(pass);
+        std::memcpy(pass->fields[0]->storage, &id, sizeof id);
+    };
+    const auto blocks = [] {
+        return testbed::QueryColumn("velta_catalogue", "", "",
+                                    "select id || ' ' || coalesce(hex(blk), '-') from Pass order by id");
+    };
+    setId(5);
+    ASSERT_EQ(Service().Insert(pass), 1);
+    EXPECT_EQ(Service().PutBlock(pass, "blk", block.data()), 0);  // no index: no current record by its key
+    ASSERT_EQ(Service().DefineIndex(pass, 1, "id"), 1);
+    ASSERT_EQ(Service().SetIndex(pass, 1), 1);
+    setId(6);
+    ASSERT_EQ(Service().Insert(pass), 1);
+    ASSERT_EQ(Service().PutBlock(pass, "BLK", block.data()), 1);
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"5 ", "6 060061626364"}));  // inserted with an empty block
+    setId(5);
+    ASSERT_EQ(Service().GetKey(pass), 1);
+    const std::string longer("\x03\x00z\x07", 4);  // only the length it gives is stored
+    ASSERT_EQ(Service().PutBlock(pass, "blk", longer.data()), 1);
+    EXPECT_EQ(blocks(), (std::vector<std::string>{"5 03007A", "6 060061626364"}));
+
+    IMeroFormat* format = nullptr;
+    ASSERT_EQ(Host().platform().Hand(IID_IMeroFormat, reinterpret_cast<void**>(&format)), S_OK);
+    // A column the table lacks is the server's to refuse: SQLite's code 1 ("no such column").
+    EXPECT_EQ(Service().PutBlock(pass, "Missing", block.data()), 0);
+    EXPECT_EQ(format->LastError(), 1U);
+    static_cast<FormatObject*>(format)->SetLastError(7);
+    EXPECT_EQ(Service().PutBlock(pass, "bl\"k", block.data()), 0);  // a name the text cannot quote
+    EXPECT_EQ(format->LastError(), 0U);
+    ASSERT_EQ(Service().Delete(pass), 1);
+    EXPECT_EQ(Service().PutBlock(pass, "blk", block.data()), 0);  // the record is gone
+    format->Release();
+    EXPECT_EQ(blocks(), std::vector<std::string>{"6 060061626364"});
+}
+
+TEST_F(CatalogueBases, AServerTableTakesADescriptionsStructureByAddedColumnsOrARebuild) {
+    int64_t copied = -1;
+    static int64_t* reported = nullptr;
+    reported = &copied;
+    const RebuildProgress progress = [](int64_t rows) { *reported = rows; };
+    // Acct as described: id a 4-byte integer, amount a sum, day a text now, a new date and a new block.
+    MeroFD fields[] = {DataField("ID", nullptr, kTypeInt32), DataField("amount", nullptr, kTypeSum, 0, 2),
+                       DataField("day", nullptr, kTypeText, 10), DataField("Since", nullptr, kTypeDate),
+                       DataField("blk", nullptr, kTypeBytes, 30)};
+    auto list = FieldsOf(fields);
+    TableDescr acct;
+    acct.name = "Acct";
+    acct.fields = list;
+    acct.file = "C:\\velta\\dat\\ACCT.DT";
+    const auto columns = [] {
+        return testbed::QueryColumn("velta_catalogue", "", "",
+                                    "select name || ' ' || type from pragma_table_info('Acct') order by cid");
+    };
+    // The day is a date on the server: its records must be rebuilt, and nothing is changed yet.
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), kRebuildNeeded);
+    EXPECT_EQ(columns(),
+              (std::vector<std::string>{"id INTEGER", "amount numeric(20,6)", "day date", "name varchar(10)"}));
+    // A table of that name kept from an earlier rebuild stops this one, which changes nothing.
+    testbed::ExecuteOn("velta_catalogue", "", "", {"create table Acct_old (a int)"});
+    EXPECT_EQ(Service().Rebuild(&acct, 0, 0, progress), 0);
+    EXPECT_EQ(copied, -1);
+    EXPECT_EQ(AcctRows(), (std::vector<std::string>{"7|-1.5|2024-02-29|Ж", "8|-|-|-"}));
+    testbed::ExecuteOn("velta_catalogue", "", "", {"drop table Acct_old"});
+    ASSERT_EQ(Service().Rebuild(&acct, 0, 0, progress), 1);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(columns(), (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)",
+                                                   "Since DATE", "blk longvarbinary"}));
+    EXPECT_EQ(testbed::QueryColumn("velta_catalogue", "", "",
+                                   "select id || '|' || coalesce(amount, '-') || '|' || coalesce(day, '-') || '|' || "
+                                   "coalesce(since, '-') from Acct order by id"),
+              (std::vector<std::string>{"7|-1.5|2024-02-29|-", "8|-|-|-"}));
+    EXPECT_EQ(Tables(), (std::vector<std::string>{"T1", "T2", "T3", "Acct"}));  // no table of the rebuild left
+    // Now only the columns it lacks are added, in place.
+    MeroFD more[] = {DataField("ID", nullptr, kTypeInt32), DataField("Note", nullptr, kTypeText, 20),
+                     DataField("Paid", nullptr, kTypeDate)};
+    auto moreList = FieldsOf(more);
+    acct.fields = moreList;
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);
+    EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);  // nothing more to do
+    EXPECT_EQ(columns(),
+              (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)", "Since DATE",
+                                        "blk longvarbinary", "Note VARCHAR(20)", "Paid DATE"}));
+    // No such table, a field no column keeps, a name the texts cannot quote, an unconnected folder.
+    MeroFD time[] = {DataField("ID", nullptr, kTypeInt32), DataField("At", nullptr, kTypeTime)};
+    auto timeList = FieldsOf(time);
+    TableDescr missing = acct;
+    missing.name = "Missing";
+    TableDescr timed = acct;
+    timed.fields = timeList;
+    TableDescr quoted = acct;
+    quoted.name = "Ac\"ct";
+    for (TableDescr* refused : {&missing, &timed, &quoted}) {
+        EXPECT_EQ(Service().ConvertStructure(refused, acct.file), -1) << refused->name;
+        EXPECT_EQ(Service().Rebuild(refused, 0, 0, nullptr), 0) << refused->name;
+    }
+    EXPECT_EQ(Service().ConvertStructure(&acct, "C:\\other\\ACCT.DT"), -1);
+    EXPECT_EQ(columns().size(), 7U);
+}
+
 TEST_F(CatalogueBases, WhatIsNoBaseOrNoRowOfItIsRefused) {
     std::ofstream(Host().config().dataRoot / "junk.dt") << "no table file";
     EXPECT_EQ(FromFile((Host().config().dataRoot / "junk.dt").string()), nullptr);

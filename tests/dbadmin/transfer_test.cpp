@@ -14,9 +14,9 @@
 #include "host_fixture.h"
 #include "maltorn/boxes.h"
 #include "odbc_statements.h"
-#include "odbc_stmt.h"
 #include "odbc_testbed.h"
 #include "password_scrambler.h"
+#include "platform/database/odbc_statement.h"
 #include "platform/database/table_file.h"
 #include "postgres_testbed.h"
 #include "progress_dialogs.h"
@@ -28,6 +28,7 @@ namespace velta::penrook {
 namespace {
 
 using host::ColumnKind;
+using host::OdbcStmt;
 using host::TableFile;
 using host::TableShape;
 

@@ -34,3 +34,19 @@ file(WRITE ${BED}/Dos/root.dsn "[DRIVER]\nDRIVER=MERO.MSS\nDATASOURCE=velta_e2e_
 set(FOLDER ${BED}/run)
 set(STORY ON)
 include(${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
+
+# What the story left in the catalogue: the table loaded back whole, the new user after the one there
+# was, its password block and an access row for firm 0 and the one firm.
+file(WRITE ${BED}/check.sql "\
+select id || ' ' || amount || ' ' || coalesce(day, '-') || ' ' || name || ' ' || coalesce(note, '-') from Acct order by id
+select user_rcd || ' ' || user_grp || ' ' || user_nm from \"User\" order by user_rcd
+select pu_rcd || ' ' || length(publk) || ' ' || (pu_pwddate is not null) from PU
+select user_rcd || ' ' || userrole_rcd || ' ' || userrole_firm || ' ' || urlink_flg from UserToRole order by userrole_firm
+")
+execute_process(COMMAND isql -b -d| velta_e2e_prepare INPUT_FILE ${BED}/check.sql OUTPUT_VARIABLE left
+  RESULT_VARIABLE checked)
+set(expected "1 1500.25 2024-02-29 Счёт №1 \n2 -0.5 - plain -\n1 1 anna\n2 -2147483647 admin\n2 26 1\n\
+2 -2147483647 0 0\n2 -2147483647 1 0\n")
+if(NOT checked EQUAL 0 OR NOT left STREQUAL expected)
+  message(FATAL_ERROR "the catalogue after the story:\n${left}\nexpected:\n${expected}")
+endif()

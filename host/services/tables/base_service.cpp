@@ -228,6 +228,16 @@ const void* BaseServiceObject::RowBuffer(TableDescr* table, size_t* length) {
     ForeignBases* foreign = ForeignOf(table);
     return foreign != nullptr ? foreign->RowBuffer(table, length) : nullptr;
 }
+int BaseServiceObject::PutBlock(TableDescr* table, const char* block, const void* data) {
+    ForeignBases* foreign = ForeignOf(table);
+    return foreign != nullptr ? foreign->PutBlock(table, block, data) : 0;
+}
+int BaseServiceObject::ConvertStructure(TableDescr* table, const char* file) {
+    return foreign_ != nullptr && table != nullptr ? foreign_->ConvertStructure(table, file) : -1;
+}
+int BaseServiceObject::Rebuild(TableDescr* table, int, int, RebuildProgress progress) {
+    return foreign_ != nullptr && table != nullptr ? foreign_->Rebuild(table, progress) : 0;
+}
 
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {
     std::map<uint64_t, TableDescr*> byOrder;

@@ -99,6 +99,9 @@ public:
     int SetOption(TableDescr* table, uint8_t kind) override;
     int PutRow(TableDescr* table, const void* row, size_t length) override;
     const void* RowBuffer(TableDescr* table, size_t* length) override;
+    int PutBlock(TableDescr* table, const char* block, const void* data) override;
+    int ConvertStructure(TableDescr* table, const char* file) override;
+    int Rebuild(TableDescr* table, int reserved1, int reserved2, RebuildProgress progress) override;
 
     // The bases the platform keeps elsewhere; they serve their descriptors from now on.
     void SetForeignBases(ForeignBases* foreign) { foreign_ = foreign; }

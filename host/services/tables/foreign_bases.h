@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/platform.h"
 
 namespace velta::host {
 
@@ -41,6 +42,10 @@ public:
     virtual int SetOption(TableDescr* table, uint8_t kind) = 0;
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
+    virtual int PutBlock(TableDescr* table, const char* block, const void* data) = 0;
+    // A server table brought to a description's fields (any description, not only one of these bases).
+    virtual int ConvertStructure(TableDescr* table, const char* file) = 0;
+    virtual int Rebuild(TableDescr* table, RebuildProgress progress) = 0;
 };
 
 }  // namespace velta::host

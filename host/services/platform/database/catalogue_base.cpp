@@ -349,6 +349,8 @@ int CatalogueBase::Insert() {
     putRow_ = false;
     if (!row_.Bind(insert_.Handle()) || !SQL_SUCCEEDED(insert_.Execute()))
         return Failed(SQL_HANDLE_STMT, insert_.Handle());
+    // The record written is the current one for a block stored after it.
+    if (index_ != 0 && !tableName_.empty()) foundKey_.emplace(KeyOfFields());
     return 1;
 }
 
@@ -443,12 +445,17 @@ bool CatalogueBase::RunWith(const std::string& text, RowImage& values, OdbcStmt&
     return true;
 }
 
-int CatalogueBase::GetKey() {
-    if (!IsOpen() || kind_ == Kind::DataSet || index_ == 0 || tableName_.empty()) return 0;
+RowImage CatalogueBase::KeyOfFields() const {
     RowImage key(KeyColumns());
     const std::vector<size_t>& columns = indexes_.at(index_);
     for (size_t i = 0; i < columns.size(); ++i)
         key.SetValue(i, FieldValue(shape_.columns[columns[i]], fields_[columns[i]]));
+    return key;
+}
+
+int CatalogueBase::GetKey() {
+    if (!IsOpen() || kind_ == Kind::DataSet || index_ == 0 || tableName_.empty()) return 0;
+    RowImage key = KeyOfFields();
     haveRow_ = false;
     selecting_ = false;
     foundKey_.reset();
@@ -485,6 +492,28 @@ int CatalogueBase::Delete() {
     haveRow_ = false;
     foundKey_.reset();
     return 1;
+}
+
+int CatalogueBase::PutBlock(const char* block, const void* data) {
+    if (!IsOpen() || !foundKey_ || tableName_.empty() || block == nullptr || data == nullptr) return 0;
+    uint16_t length = 0;
+    std::memcpy(&length, data, sizeof length);
+    const std::string column = ServerNames(connection_)(block);
+    if (length < sizeof length || column.empty()) {
+        error_(0);
+        return 0;
+    }
+    std::vector<ColumnDescription> columns = {{block, ColumnKind::Bytes, length}};
+    const std::vector<ColumnDescription> key = KeyColumns();
+    columns.insert(columns.end(), key.begin(), key.end());
+    RowImage values(columns);
+    values.SetValue(0, std::string(static_cast<const char*>(data), length));
+    for (size_t i = 0; i < key.size(); ++i) values.SetValue(1 + i, foundKey_->Value(i));
+    OdbcStmt update;
+    if (!RunWith("UPDATE " + tableName_ + " SET " + column + " = ?" + KeyCondition(), values, update)) return 0;
+    if (update.ChangedRows() > 0) return 1;
+    error_(0);  // the record is gone
+    return 0;
 }
 
 int CatalogueBase::SetFile(const char* file) {

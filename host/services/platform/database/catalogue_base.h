@@ -61,6 +61,9 @@ public:
     // The record found last by its key: rewritten from the fields, or deleted; 1 when done.
     int Update();
     int Delete();
+    // A length-prefixed block into the named column of the record found by its key or inserted last;
+    // the server judges the column, so a missing one fails with its own code. 1 when stored.
+    int PutBlock(const char* block, const void* data);
     // A write transaction on the base's connection, kept by CommitTrans; 1 when begun.
     int BeginTrans();
     int CommitTrans();
@@ -92,6 +95,7 @@ private:
     // The key columns' condition of the current index, and their values in the fields.
     std::string KeyCondition() const;
     std::vector<ColumnDescription> KeyColumns() const;
+    RowImage KeyOfFields() const;
     void FillFields();
     void Release();
 
@@ -121,7 +125,7 @@ private:
     bool created_ = false;
     std::map<uint32_t, std::vector<size_t>> indexes_;
     uint32_t index_ = 0;
-    std::optional<RowImage> foundKey_;  // the key of the record GetKey found
+    std::optional<RowImage> foundKey_;  // the key of the record GetKey found or Insert wrote
     OdbcStmt select_;
     OdbcStmt insert_;
     bool insertPrepared_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "server_tables.h"
+#include "structure_conversion.h"
 
 namespace velta::host {
 
@@ -20,8 +21,7 @@ TableDescr* CatalogueBases::Keep(std::unique_ptr<CatalogueBase> base) {
 }
 
 TableDescr* CatalogueBases::ForTable(const std::string& file, const std::string& table) {
-    const size_t cut = file.find_last_of("\\/");
-    SQLHDBC server = finder_("DSQ=" + file.substr(0, cut == std::string::npos ? 0 : cut));
+    SQLHDBC server = ServerOf(file);
     if (server == SQL_NULL_HDBC || table.find('"') != std::string::npos) return nullptr;
     std::optional<TableShape> shape = DescribeServerTable(server, table);
     if (!shape) return nullptr;
@@ -97,5 +97,27 @@ int CatalogueBases::PutRow(TableDescr* table, const void* row, size_t length) {
     return BaseOf(table)->PutRow(row, length);
 }
 const void* CatalogueBases::RowBuffer(TableDescr* table, size_t* length) { return BaseOf(table)->RowBuffer(length); }
+SQLHDBC CatalogueBases::ServerOf(const std::string& file) {
+    const size_t cut = file.find_last_of("\\/");
+    return finder_("DSQ=" + file.substr(0, cut == std::string::npos ? 0 : cut));
+}
+
+int CatalogueBases::ConvertStructure(TableDescr* table, const char* file) {
+    SQLHDBC server = file != nullptr ? ServerOf(file) : SQL_NULL_HDBC;
+    if (server != SQL_NULL_HDBC) return host::ConvertStructure(server, *table, error_);
+    error_(0);
+    return -1;
+}
+
+int CatalogueBases::Rebuild(TableDescr* table, RebuildProgress progress) {
+    SQLHDBC server = table->file != nullptr ? ServerOf(table->file) : SQL_NULL_HDBC;
+    if (server != SQL_NULL_HDBC) return host::Rebuild(server, *table, progress, error_);
+    error_(0);
+    return 0;
+}
+
+int CatalogueBases::PutBlock(TableDescr* table, const char* block, const void* data) {
+    return BaseOf(table)->PutBlock(block, data);
+}
 
 }  // namespace velta::host

@@ -54,9 +54,14 @@ public:
     int SetOption(TableDescr* table, uint8_t kind) override;
     int PutRow(TableDescr* table, const void* row, size_t length) override;
     const void* RowBuffer(TableDescr* table, size_t* length) override;
+    int PutBlock(TableDescr* table, const char* block, const void* data) override;
+    int ConvertStructure(TableDescr* table, const char* file) override;
+    int Rebuild(TableDescr* table, RebuildProgress progress) override;
 
 private:
     CatalogueBase* BaseOf(const TableDescr* table);
+    // The connection of the catalogue whose data path holds the file, or null.
+    SQLHDBC ServerOf(const std::string& file);
     TableDescr* Keep(std::unique_ptr<CatalogueBase> base);
 
     ConnectionFinder finder_;

@@ -13,6 +13,9 @@ namespace velta::host {
 
 // The field's type, length and decimals for the column.
 void DescribeField(const ColumnDescription& column, MeroFD& field);
+// The column a field of a table's description is kept in: numbers with decimals as sums, other
+// numbers as integers; nullopt for a type no column kind keeps (a time).
+std::optional<ColumnDescription> ColumnOfField(const MeroFD& field);
 // Bytes of the field's storage.
 size_t FieldBytes(const MeroFD& field);
 // Writes a column's value into the field; NULL (or a value that does not convert) empties it.

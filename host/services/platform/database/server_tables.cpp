@@ -3,6 +3,7 @@
 #include <sqlext.h>
 
 #include "odbc_statement.h"
+#include "server_names.h"
 
 namespace velta::host {
 
@@ -18,7 +19,9 @@ constexpr SQLUSMALLINT kTypeName = 1;
 
 std::optional<TableShape> DescribeServerTable(SQLHDBC connection, const std::string& table) {
     OdbcStmt columns;
-    std::string name = table;
+    // Asked under the name the server made of it (a table the platform names "User" is "user" on
+    // PostgreSQL).
+    std::string name = ServerNames(connection).Folded(table);
     if (!SQL_SUCCEEDED(columns.Alloc(connection)) ||
         !SQL_SUCCEEDED(SQLColumns(columns.Handle(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(name.data()),
                                   SQL_NTS, nullptr, 0)))

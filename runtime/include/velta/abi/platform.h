@@ -276,6 +276,11 @@ enum TablePosition : uint32_t { kPosNone = 0, kPosTop, kPosBottom, kPosOnRecord,
 // Open flags of OpenEx: the table lives only while it is open.
 constexpr uint32_t kOpenTemporaryTable = 0x10000;
 
+// Told the records a rebuild copied (IMeroBaseService::Rebuild).
+using RebuildProgress = void (*)(int64_t copied);
+// ConvertStructure's answer when the records must be rebuilt.
+constexpr int kRebuildNeeded = 2;
+
 // The table service. Every operation answers 0 (or null) for a null table or one that is not
 // open, and for a fault of the store, which the platform reports itself. Reads fill the calling
 // descriptor's fields; tables of one name share index, restrictions and position.
@@ -369,6 +374,19 @@ public:
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     // The current row's image, valid until the next move; null when there is none.
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
+    // Stores a block whose first 16 bits give its whole length in the block column named `block` of
+    // the current record (the one found by its key or inserted last under the current index); 1 when
+    // stored, else the format service's LastError tells why.
+    virtual int PutBlock(TableDescr* table, const char* block, const void* data) = 0;
+    // The server table of the description's name, in the connected catalogue whose data path holds
+    // `file`, brought to the description's fields: 0 when nothing more is to do (the columns it
+    // lacked added), kRebuildNeeded when a column keeps another kind of value (Rebuild), -1 when it
+    // failed (LastError tells why; nothing changed).
+    virtual int ConvertStructure(TableDescr* table, const char* file) = 0;
+    // The server table of the description's file made anew of its fields, its records copied and
+    // converted by the server in one transaction; `progress`, when given, learns how many. 1 when
+    // done.
+    virtual int Rebuild(TableDescr* table, int reserved1, int reserved2, RebuildProgress progress) = 0;
 
 protected:
     ~IMeroBaseService() = default;
