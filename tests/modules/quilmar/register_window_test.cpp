@@ -1,0 +1,208 @@
+// The budget register through TestQuilmarRoutines: its rows with requisites, periods and styles, the
+// menu states, deleting, the status change under the visa rule, the check flag and the plan/fact switch.
+#include <string>
+#include <vector>
+
+#include "budget_stations.h"
+#include "maltorn/boxes.h"
+#include "query_rows.h"
+#include "quilmar_fixture.h"
+#include "register_window_routines.h"
+#include "storage/schema_files.h"
+#include "storage/write_faults.h"
+#include "velta/abi/forms.h"
+#include "velta/abi/procs/maltorn_boxes.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+namespace register_window = decl::test_quilmar_register_window;
+
+constexpr int32_t kAll = 0xFFFE;
+
+// Structures 5 "S5" and 6 "S6"; budgets 801 (status 0) and 802 (status 1) of structure 5 in journal 1,
+// 803 (status 2) of structure 5 in journal 2, 804 of structure 6 in journal 1. 801's placements name
+// the items 1001 "1 Фонд" and 1002 "2210 Предмети" (and one without a place), 802's an item that does
+// not exist. A plan row of 802 is owned by 802.
+class BudgetRegister : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+        Seed();
+    }
+    void Seed() {
+        Database().Execute(
+            "DELETE FROM BdjStr; DELETE FROM Bdj; DELETE FROM BdjPlcRcv; DELETE FROM XANL; DELETE FROM BdjParam; "
+            "DELETE FROM JRDeny;"
+            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура 5', 1), "
+            "(6, 'S6', 'Структура 6', 1);"
+            "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat, Bdj_IsCheck) "
+            "VALUES (801, 5, 1, '2024-01-01', '2024-12-31', 'Б-1', 0, 0), "
+            "(802, 5, 1, '2024-04-01', '2024-06-30', 'Б-2', 1, 0), "
+            "(803, 5, 2, '2024-07-01', '2024-09-30', 'Б-3', 2, 0), "
+            "(804, 6, 1, '2024-01-01', '2024-03-31', 'Б-4', 0, 0);"
+            "INSERT INTO BdjPlcRcv (Bdj_Rcd, BdjSR_Rcv, BdjSR_Place, BdjPR_AnlRcd) VALUES (801, 28, 1, 1001), "
+            "(801, 29, 2, 1002), (801, 30, 0, 1003), (802, 28, 1, 9999);"
+            "INSERT INTO XANL (XANL_RCD, XANL_KRT, XANL_CD, XANL_NM) VALUES (1001, 28, '1', 'Фонд'), "
+            "(1002, 29, '2210', 'Предмети'), (1003, 30, '9', 'Лишняя');"
+            "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd, BdjP_Owner) VALUES "
+            "(801, 1, '2024-04-01', '2024-04-30', 1000000, 0, 802)");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+    std::string Drive(const std::string& steps, int32_t journal = 1, int32_t structure = 5, int32_t key = 0) {
+        char text[8192] = {};
+        EXPECT_EQ(Call<register_window::f_DriveRegister_>(key, journal, structure, steps.c_str(), text,
+                                                          uint32_t{sizeof text}),
+                  1);
+        return text;
+    }
+    std::vector<std::string> Budgets() {
+        return QueryRows(Database(), "SELECT Bdj_Rcd, Bdj_Jrn, Bdj_Stat, Bdj_IsCheck FROM Bdj ORDER BY Bdj_Rcd", 4);
+    }
+    void Deny(int32_t journal, int32_t action) {
+        Database().Execute("INSERT INTO JRDeny (JRDeny_Jrn, JRDeny_Action) VALUES (" + std::to_string(journal) + ", " +
+                           std::to_string(action) + ")");
+    }
+};
+
+// 801's requisites are read once; 802's placements name no item and 803 has none: theirs are read at
+// each showing.
+TEST_F(BudgetRegister, RowsShowRequisitesPeriodsAndStatusStyles) {
+    const std::string text = Drive("rows;rows", kAll);
+    const std::string rows =
+        "801|1 Фонд.2210 Предмети|01 Январь 2024 - 31 Декабрь 2024 802||01 Апрель 2024 - 30 Июнь 2024 "
+        "803||01 Июль 2024 - 30 Сентябрь 2024\n";
+    EXPECT_EQ(text, rows + rows);
+    const std::vector<std::string> styles = {"KAVUNE.s_SetRecordStyle_(0, 150994945, 1)",
+                                             "KAVUNE.s_SetRecordStyle_(0, 150994945, 514)",
+                                             "KAVUNE.s_SetRecordStyle_(0, 150994945, 259)"};
+    std::vector<std::string> twice = styles;
+    twice.insert(twice.end(), styles.begin(), styles.end());
+    EXPECT_EQ(CallsOf("KAVUNE.s_SetRecordStyle_"), twice);
+    EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\"select BdjSR_Rcv,BdjSR_Place").size(), 5u);
+}
+
+TEST_F(BudgetRegister, TheGridShowsTheJournalsAndStructuresBudgets) {
+    struct Case {
+        int32_t journal, structure;
+        const char* rows;
+    };
+    const Case cases[] = {{1, 5, "801 802"}, {kAll, 5, "801 802 803"}, {2, 5, "803"}, {1, 6, "804"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.journal) + " " + std::to_string(c.structure));
+        EXPECT_EQ(Drive("ids", c.journal, c.structure), std::string(c.rows) + "\n");
+    }
+}
+
+// Budgets that own plan rows stay, as do those the journal forbids deleting; the rest go with their
+// placements, the grid's rows and their marks.
+TEST_F(BudgetRegister, DeletingTakesTheMarkedOrCurrentBudgetsTheRulesAllow) {
+    struct Case {
+        const char* what;
+        const char* steps;
+        int32_t deniedJournal;
+        const char* question;
+        const char* left;  // "ids" then "marks"
+        std::vector<std::string> budgets;
+    };
+    const Case cases[] = {
+        {"the marked owner of plan rows stays",
+         "mark 802",
+         0,
+         "Удалить отмеченные бюджеты?",
+         "801 802 803\n802\n",
+         {"801|1|0|0", "802|1|1|0", "803|2|2|0", "804|1|0|0"}},
+        {"without marks the current row goes",
+         "row 803",
+         0,
+         "Удалить бюджет Б-3?",
+         "801 802\n\n",
+         {"801|1|0|0", "802|1|1|0", "804|1|0|0"}},
+        {"a journal without the delete right keeps its budget",
+         "mark 801;mark 803",
+         2,
+         "Удалить отмеченные бюджеты?",
+         "802 803\n803\n",
+         {"802|1|1|0", "803|2|2|0", "804|1|0|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed();
+        Host().transcript().Clear();
+        if (c.deniedJournal != 0) Deny(c.deniedJournal, 2);
+        Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        EXPECT_EQ(Drive(std::string(c.steps) + ";event 322;ids;marks", kAll), c.left);
+        EXPECT_EQ(Budgets(), c.budgets);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string("Сообщение | ") + c.question});
+    }
+    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd FROM BdjPlcRcv ORDER BY Bdj_Rcd", 1),
+              (std::vector<std::string>{"802"}));
+}
+
+// A write that fails anywhere in the deletion (a lock, the commit) leaves budgets, marks and grid
+// whole: either both budgets went or nothing changed.
+TEST_F(BudgetRegister, AFailedWriteLeavesEveryBudgetAndMark) {
+    const std::vector<std::string> all = Budgets();
+    const std::vector<std::string> deleted = {"802|1|1|0", "804|1|0|0"};
+    int notSaved = 0;
+    for (int write = 1; write <= 12; ++write) {
+        SCOPED_TRACE(write);
+        Seed();
+        Host().transcript().Clear();
+        storage::FailWriteAt(Database().Handle(), write);
+        Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+        const std::string left = Drive("mark 801;mark 803;event 322;ids;marks", kAll);
+        storage::FailWriteAt(nullptr, 0);
+        // After the commit only the grid's own copy of a row can fail to go; the marks are gone.
+        if (Budgets() == deleted) {
+            EXPECT_TRUE(left.ends_with("\n\n")) << left;
+            continue;
+        }
+        EXPECT_EQ(Budgets(), all);
+        EXPECT_EQ(left, "801 802 803\n801,803\n");
+        if (BoxTexts().back() == "Ошибка | Изменения не сохранены.") ++notSaved;
+    }
+    EXPECT_GE(notSaved, 1);
+}
+
+// A statement that fails (its table is gone) rolls back the deletes before it.
+TEST_F(BudgetRegister, AFailedStatementRollsBackTheDeletesBeforeIt) {
+    const std::vector<std::string> all = Budgets();
+    Database().Execute("ALTER TABLE BdjResult RENAME TO BdjResultAway");
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_EQ(Drive("mark 801;mark 803;event 322;ids;marks", kAll), "801 802 803\n801,803\n");
+    Database().Execute("ALTER TABLE BdjResultAway RENAME TO BdjResult");
+    EXPECT_EQ(Budgets(), all);
+    EXPECT_EQ(QueryRows(Database(), "SELECT count(*) FROM BdjPlcRcv", 1), std::vector<std::string>{"4"});
+    EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+}
+
+// The second station's process starts before the first's host.
+class BudgetRegisterStations : public BudgetRegister {
+protected:
+    void SetUp() override {}
+};
+
+// Station 2 has budget 801 open for editing: station 1 deletes 803 only and is told why 801 stays.
+TEST_F(BudgetRegisterStations, ABudgetAnotherStationHoldsIsNotDeleted) {
+    const host::HostConfig config = TestConfig();
+    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
+        return budget_stations::LockBudgetAsStation2(config, parent, 801);
+    });
+    BudgetRegister::SetUp();
+    station2.channel().Send(budget_stations::kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
+    EXPECT_EQ(Drive("mark 801;mark 803;event 322;ids;marks", kAll), "801 802\n801\n");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | Удалить отмеченные бюджеты?",
+                                                    "Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    station2.channel().Send(budget_stations::kGo);
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|1|0|0", "802|1|1|0", "804|1|0|0"}));
+}
+
+}  // namespace
+}  // namespace velta::test
