@@ -35,7 +35,7 @@ protected:
     void Seed() {
         Database().Execute(
             "DELETE FROM BdjStr; DELETE FROM Bdj; DELETE FROM BdjPlcRcv; DELETE FROM XANL; DELETE FROM BdjParam; "
-            "DELETE FROM JRDeny;"
+            "DELETE FROM JRDeny; DELETE FROM BdjVisaDepend; DELETE FROM BdjVisaMarks; DELETE FROM UserToRole;"
             "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура 5', 1), "
             "(6, 'S6', 'Структура 6', 1);"
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat, Bdj_IsCheck) "
@@ -180,6 +180,58 @@ TEST_F(BudgetRegister, AFailedStatementRollsBackTheDeletesBeforeIt) {
     EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
 }
 
+// User 1 changes 801's status (0) under the visa rule of structure 5: without visa settings freely,
+// else only holding the highest visa (his own or his role's) once it is set on the budget.
+TEST_F(BudgetRegister, TheStatusChangesOnlyUnderTheHighestSetVisa) {
+    const std::string notHighest =
+        "Внимание | Вы не можете изменить статус бюджета.\nПричина : у Вас не наивысшая виза.";
+    const std::string notSet = "Внимание | Вы не можете изменить статус бюджета.\nПричина : не установлена виза.";
+    struct Case {
+        const char* what;
+        const char* visas;   // rows of BdjVisaDepend, marks and roles, or ""
+        const char* chosen;  // typed into the dialog's first option, null: no dialog
+        std::string box;     // the refusal, or ""
+        const char* status;  // 801's row afterwards
+    };
+    const Case cases[] = {
+        {"no visa settings", "", "2", "", "801|1|1|0"},
+        {"the same status chosen writes nothing", "", "1", "", "801|1|0|0"},
+        {"a lower visa only",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own) VALUES (1, 5, 99, 0, 0), "
+         "(2, 5, 1, 0, 1);"
+         "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (801, 1, 1), (801, 2, 1)",
+         nullptr, notHighest, "801|1|0|0"},
+        {"the role's highest visa not set",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own) VALUES (1, 5, 7, 1, 0);"
+         "INSERT INTO UserToRole (User_Rcd, UserRole_Rcd) VALUES (1, 7);"
+         "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (802, 1, 1)",
+         nullptr, notSet, "801|1|0|0"},
+        {"the role's highest visa set",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own) VALUES (1, 5, 7, 1, 0);"
+         "INSERT INTO UserToRole (User_Rcd, UserRole_Rcd) VALUES (1, 7);"
+         "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (801, 1, 1)",
+         "2", "", "801|1|1|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed();
+        if (*c.visas != '\0') Database().Execute(c.visas);
+        Host().transcript().Clear();
+        if (c.chosen != nullptr) {
+            Script().ExpectText("work", "2");
+            Script().Type("work", c.chosen);
+            Script().Press(kEventOk);
+        }
+        Drive("row 801;event 287");
+        EXPECT_EQ(Budgets().front(), c.status);
+        EXPECT_EQ(BoxTexts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        EXPECT_EQ(CallsOf("window.RunForm").size(), c.chosen != nullptr ? 1u : 0u);
+        const size_t writes = std::string(c.status) == "801|1|1|0" ? 1u : 0u;
+        EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\"update Bdj set Bdj_Stat").size(), writes);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
 // The second station's process starts before the first's host.
 class BudgetRegisterStations : public BudgetRegister {
 protected:
@@ -202,6 +254,26 @@ TEST_F(BudgetRegisterStations, ABudgetAnotherStationHoldsIsNotDeleted) {
     station2.channel().Send(budget_stations::kGo);
     EXPECT_EQ(station2.Wait(), 0);
     EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|1|0|0", "802|1|1|0", "804|1|0|0"}));
+}
+
+// While station 2 holds budget 801 (its status dialog open), station 1's status change is refused
+// with the lock's box before any visa is read; once released, station 1 changes it.
+TEST_F(BudgetRegisterStations, AStatusChangeWaitsForTheBudgetsLock) {
+    const host::HostConfig config = TestConfig();
+    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
+        return budget_stations::LockBudgetAsStation2(config, parent, 801);
+    });
+    BudgetRegister::SetUp();
+    station2.channel().Send(budget_stations::kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
+    Drive("row 801;event 287");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    EXPECT_TRUE(CallsOf("window.RunForm").empty());
+    station2.channel().Send(budget_stations::kGo);
+    EXPECT_EQ(station2.Wait(), 0);
+    Script().Press(kEventOk);
+    Drive("row 801;event 287");
+    EXPECT_EQ(Budgets().front(), "801|1|1|0");
 }
 
 }  // namespace
