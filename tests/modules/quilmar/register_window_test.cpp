@@ -1,5 +1,6 @@
 // The budget register through TestQuilmarRoutines: its rows with requisites, periods and styles, the
 // menu states, deleting, the status change under the visa rule, the check flag and the plan/fact switch.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
+#include "routines_exports.h"
 #include "storage/schema_files.h"
 #include "storage/write_faults.h"
 #include "velta/abi/forms.h"
@@ -230,6 +232,67 @@ TEST_F(BudgetRegister, TheStatusChangesOnlyUnderTheHighestSetVisa) {
         EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\"update Bdj set Bdj_Stat").size(), writes);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
+}
+
+// The menu states after opening: the creation needs a structure and one journal, the row commands a
+// row, moving and printing marks; command 12 is always shown.
+TEST_F(BudgetRegister, MenuStatesFollowTheRowTheMarksAndTheJournal) {
+    struct Case {
+        const char* what;
+        int32_t journal;
+        const char* steps;
+        const char* states;  // "<menu>/<item>:<bits><set>" of each flag change, joined by " "
+    };
+    const Case cases[] = {
+        {"a journal's rows, none marked", 1, "",
+         "2/1520:80 29/11:80 3/338:30 3/318:30 3/319:30 3/322:30 3/287:30 3/995:31 3/275:31 81/12:160"},
+        {"every journal, one marked, plan/fact on", kAll, "mark 801;event 1520",
+         "2/1520:81 29/11:80 3/338:31 3/318:30 3/319:30 3/322:30 3/287:30 3/995:30 3/275:30 81/12:160"},
+        {"no rows", 3, "",
+         "2/1520:80 29/11:80 3/338:30 3/318:31 3/319:31 3/322:31 3/287:31 3/995:31 3/275:31 81/12:160"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        Drive(std::string(c.steps) + ";event 30100", c.journal);
+        std::string states;
+        for (const std::string& call : CallsOf("KAVUNE.s_Mnu_ItemFlag_(")) {
+            int menu = 0, item = 0, bits = 0, set = 0;
+            std::sscanf(call.c_str(), "KAVUNE.s_Mnu_ItemFlag_(%d, %d, %d, %d)", &menu, &item, &bits, &set);
+            states += (states.empty() ? "" : " ") + std::to_string(menu) + "/" + std::to_string(item) + ":" +
+                      std::to_string(bits) + std::to_string(set);
+        }
+        EXPECT_EQ(states, c.states);
+    }
+}
+
+// Command 11 writes the flag alone, with the edit right on the budget's journal; 1520 saves the task
+// state (468, 32 bytes, byte 30 the switch) after both matches, which it runs only when switched on.
+TEST_F(BudgetRegister, TheCheckFlagAndThePlanFactSwitch) {
+    Database().Execute("UPDATE Bdj SET Bdj_Nmr = 'changed elsewhere' WHERE Bdj_Rcd = 801");
+    EXPECT_EQ(Drive("row 801;event 11;rows"),
+              "801|1 Фонд.2210 Предмети|01 Январь 2024 - 31 Декабрь 2024 802||01 "
+              "Апрель 2024 - 30 Июнь 2024\n");
+    EXPECT_EQ(Budgets().front(), "801|1|0|1");
+    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr FROM Bdj WHERE Bdj_Rcd = 801", 1),
+              std::vector<std::string>{"changed elsewhere"});
+    Deny(1, 1);
+    Drive("row 801;event 11");
+    EXPECT_EQ(Budgets().front(), "801|1|0|1");
+
+    Host().transcript().Clear();
+    EXPECT_EQ(Drive("event 1520;state;event 1520;state"),
+              "planFact 1 structure 5 journal 1\nplanFact 0 structure 5 journal 1\n");
+    EXPECT_EQ(
+        CallsOfAny({"KAVUNE.s_StartCoffee_(", "QUENTAR.s_LoadSaveTaskStt_(1"}),
+        (std::vector<std::string>{
+            "KAVUNE.s_StartCoffee_(\"Ожидайте... Выполняется сопоставление структур шаблонов аналитическим "
+            "карточкам...\")",
+            "KAVUNE.s_StartCoffee_(\"Ожидайте... Выполняется сопоставление плановых сумм аналитике...\")",
+            "QUENTAR.s_LoadSaveTaskStt_(1, 0, 1, 468, ptr, 32)", "QUENTAR.s_LoadSaveTaskStt_(1, 0, 1, 468, ptr, 32)"}));
+    EXPECT_EQ(Call<decl::test_quilmar_routines::f_UsedAnalyticsOnly_>(), 0);
+    Drive("event 1520");
+    EXPECT_EQ(Call<decl::test_quilmar_routines::f_UsedAnalyticsOnly_>(), 1);
 }
 
 // The second station's process starts before the first's host.
