@@ -12,6 +12,7 @@
 #include "velta/abi/procs/porvek6.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/controls.h"
+#include "velta/menus.h"
 #include "velta/module.h"
 #include "velta/procs/maltorn.h"
 #include "velta/proxies.h"
@@ -84,16 +85,24 @@ bool CSelvanCWindow::FillTmplCombo() {
     if (templates_.Execute() == 0) return false;
     TableDescr* rows = templates_.DataSet();
     if (rt::XHasIndex(rows, kByRecord) == 0) rt::XDefineIndex(rows, kByRecord, "sBdjStr_Rcd");
-    g_register.structure = state_.structure;
+    SeekTemplate(state_.structure);
+    return true;
+}
+
+void CSelvanCWindow::SeekTemplate(int32_t structure) {
+    TableDescr* rows = templates_.DataSet();
+    if (rows == nullptr) return;
+    g_register.structure = structure;
     rt::XSetIndex(rows, kByRecord, VELTA_SOURCE_FILE, __LINE__);
     if (rt::XGetKey(rows, VELTA_SOURCE_FILE, __LINE__) == 0) {
         rt::XTop(rows);
         rt::XNext(rows);
     }
-    return true;
 }
 
-bool CSelvanCWindow::Select() {
+bool CSelvanCWindow::Select() { return RunInTaskContext(0); }
+
+bool CSelvanCWindow::RunInTaskContext(int mode) {
     static rt::Proxy<quentar::s_InitModule_> s_InitModule_;
     static rt::Proxy<quentar::s_TermModule_> s_TermModule_;
     SystemInfo* info = maltorn::s_GetDornInfo_();
@@ -102,7 +111,7 @@ bool CSelvanCWindow::Select() {
     bool chosen = false;
     if (s_InitModule_(&state_, sizeof state_, 0, 0) != 0) {
         if (FillTmplCombo()) {
-            chosen = XRunFormByMode(this, 0) == kEventOk;
+            chosen = XRunFormByMode(this, mode) == kEventOk;
             state_.structure = g_register.structure;
         }
         s_TermModule_(&state_, sizeof state_, 0);
@@ -110,6 +119,11 @@ bool CSelvanCWindow::Select() {
     templates_.Close();
     if (info != nullptr) info->taskCode = task;
     return chosen;
+}
+
+void CSelvanCWindow::PositionGrid(int event, intptr_t argument) {
+    static rt::Proxy<kavune::s_DSRX_Proc_> s_DSRX_Proc_;
+    s_DSRX_Proc_(&grid_, event, argument);
 }
 
 void CSelvanCWindow::AttachJournalCombo() {
@@ -125,7 +139,10 @@ void CSelvanCWindow::AttachStructureCombo() {
     static rt::Proxy<kavune::s_Cmb_AddItem_> s_Cmb_AddItem_;
     const kavune::ComboDataSetList list{0, templates_.DataSet(), StructureField("BdjStr_Cd"),
                                         StructureField("BdjStr_Nm"), nullptr};
+    // The combo reads the list's rows: the chosen structure stays current.
+    const int32_t structure = g_register.structure;
     s_Cmb_AddItem_(0, kStructureCode, kavune::kComboDataSetKind, reinterpret_cast<const char*>(&list), nullptr, 0);
+    SeekTemplate(structure);
 }
 
 void CSelvanCWindow::ShowStructure() {
@@ -183,9 +200,13 @@ void CSelvanCWindow::Refresh(bool full) {
 bool CSelvanCWindow::SeekBudget(int32_t budget) {
     TableDescr* rows = grid_.dataSet;
     if (rows == nullptr) return false;
-    rt::XSetIndex(rows, kByRecord, VELTA_SOURCE_FILE, __LINE__);
+    // The grid keeps its order: the index by budget serves the search alone.
+    const uint32_t index = rt::XCurIndex(rows);
+    rt::XSelectIndex(rows, kByRecord);
     g_bdj.rcd = budget;
-    return rt::XGetKey(rows, VELTA_SOURCE_FILE, __LINE__) != 0;
+    const bool found = rt::XGetKey(rows, VELTA_SOURCE_FILE, __LINE__) != 0;
+    rt::XSelectIndex(rows, index);
+    return found;
 }
 
 bool CSelvanCWindow::CurrentRow() {
@@ -231,6 +252,34 @@ int CSelvanCWindow::Open(int event, intptr_t argument) {
     g_register.byCentre = static_cast<int32_t>(
         f_GetAccessObjectAdv_(kCentreAccessObject, kJournalProcess, nullptr, rt::XSystemInfo().user, 0, nullptr));
     Refresh(true);
+    s_ProcMark_(kBudgetMarkSet, grid_.dataSet, event, argument, 0, 0, 0, 0);
+    ShowStructure();
+    return 0;
+}
+
+int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool structureSelector) {
+    static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
+    static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
+    static rt::Proxy<quentar::s_ProcMark_> s_ProcMark_;
+    constexpr int kCommandMenu = 3;
+    constexpr int kHeaderMenu = 29;
+    constexpr int kHiddenCommands[] = {338, 318, 319, 322, 995};
+    constexpr int kHiddenHeaderCommand = 316;
+    const int32_t structure = g_register.structure;
+    if (structureSelector) {
+        FillTmplCombo();
+        AttachStructureCombo();
+    }
+    g_register.structure = structure;
+    PositionGrid(event, argument);
+    AttachJournalCombo();
+    for (const int command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
+    rt::XMnuItemVisible(kHeaderMenu, kHiddenHeaderCommand, 0);
+    g_register.journal = state_.journal;
+    g_register.byCentre = static_cast<int32_t>(
+        f_GetAccessObjectAdv_(kCentreAccessObject, kJournalProcess, nullptr, rt::XSystemInfo().user, 0, nullptr));
+    if (!InitGrid(key)) return 1;
+    s_DSRX_SetBaseSynonym_(&grid_, "Bdj");
     s_ProcMark_(kBudgetMarkSet, grid_.dataSet, event, argument, 0, 0, 0, 0);
     ShowStructure();
     return 0;

@@ -39,6 +39,8 @@ public:
     // The structure selector's list, positioned on the task state's structure; true also when the
     // list cannot be prepared, false when it cannot run.
     bool FillTmplCombo();
+    // The structure list stands on the structure (its first when it lacks it), which sBdjStr_Rcd takes.
+    void SeekTemplate(int32_t structure);
 
     RegisterTaskState& TaskState() { return state_; }
     void SetGridKey(int32_t key) { gridKey_ = key; }
@@ -51,6 +53,14 @@ public:
 protected:
     // The opening (60101); 1 when the grid cannot be set up.
     int Open(int event, intptr_t argument);
+    // The opening of a picker over a structure's budgets in the date range of the module variables
+    // (grid key 1 or 4), with the structure selector or without; 1 when the grid cannot be set up.
+    int OpenRange(int event, intptr_t argument, int32_t key, bool structureSelector);
+    // Runs the form (mode 1 the extended run) in the register's task context: task code 468 and the
+    // task state loaded and saved; true when it ended with OK.
+    bool RunInTaskContext(int mode);
+    // The grid's own handling of an event (a row picked becomes current).
+    void PositionGrid(int event, intptr_t argument);
     // Fills the grid block with the key and sets the list up over the key's statement; false when it
     // cannot be.
     bool InitGrid(int32_t key);

@@ -3,7 +3,9 @@
 #include <sstream>
 #include <string>
 
+#include "budget_picker.h"
 #include "budget_tables.h"
+#include "card_pickers.h"
 #include "register_variables.h"
 #include "register_window.h"
 #include "velta/abi/forms.h"
@@ -95,6 +97,29 @@ int32_t DriveRegister(int32_t key, int32_t journal, int32_t structure, const cha
     window.OnEvent(kEventClosing, 0);
     rt::XStrCopy(out, written.c_str(), size - 1);
     return opened ? 1 : 0;
+}
+
+int32_t RunPicker(int32_t kind, int32_t structure, int32_t journal, uint16_t from, uint16_t to, char* out,
+                  uint32_t size) {
+    std::string written;
+    const bdj::TDateRec first = bdj::TDateRec::FromNum(from);
+    const bdj::TDateRec last = bdj::TDateRec::FromNum(to);
+    if (kind == 0) {
+        bdj::CSelvanCWDiction picker;
+        const bool chosen = picker.Select();
+        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.Budget()) + " " + picker.Text() + " " +
+                  std::to_string(picker.Structure()) + " " + std::to_string(picker.Journal());
+    } else if (kind == 1) {
+        bdj::CSelvanCCntrWindow picker(structure, static_cast<int16_t>(journal), first, last, "FIN\\wSelvanC");
+        const bool chosen = picker.Select();
+        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.ChosenBudget());
+    } else {
+        bdj::CSelvanCDictWindow picker(structure, first, last, "FIN\\wSelvanC");
+        const bool chosen = picker.Select();
+        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.ChosenBudget());
+    }
+    rt::XStrCopy(out, written.c_str(), size - 1);
+    return 1;
 }
 
 }  // namespace velta::test_quilmar

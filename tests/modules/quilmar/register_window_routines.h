@@ -22,10 +22,20 @@ namespace velta::decl::test_quilmar_register_window {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_DriveRegister_,
                 int32_t(int32_t key, int32_t journal, int32_t structure, const char* steps, char* out, uint32_t size));
 
+// A picker run as its form (the script drives it): kind 0 the import dialog's, which runs in the
+// register's task context; 1 the control budget's (structure, journal, dates), 2 the consolidated
+// budget's (structure, dates). `out` gets "<0|1> <budget>" (whether the run chose, the chosen budget)
+// and for kind 0 " <text> <structure> <journal>".
+VELTA_PROCEDURE(TestQuilmarRoutines, f_RunPicker_,
+                int32_t(int32_t kind, int32_t structure, int32_t journal, uint16_t from, uint16_t to, char* out,
+                        uint32_t size));
+
 }  // namespace velta::decl::test_quilmar_register_window
 
 namespace velta::test_quilmar {
 
 int32_t DriveRegister(int32_t key, int32_t journal, int32_t structure, const char* steps, char* out, uint32_t size);
+int32_t RunPicker(int32_t kind, int32_t structure, int32_t journal, uint16_t from, uint16_t to, char* out,
+                  uint32_t size);
 
 }  // namespace velta::test_quilmar

@@ -14,6 +14,7 @@
 #include "storage/write_faults.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/maltorn_boxes.h"
+#include "velta/abi/procs/quentar.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -29,7 +30,8 @@ constexpr int32_t kAll = 0xFFFE;
 // not exist. A plan row of 802 is owned by 802.
 class BudgetRegister : public QuilmarTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartAndSeed(); }
+    void StartAndSeed() {
         Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
         storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
         Seed();
@@ -39,7 +41,7 @@ protected:
             "DELETE FROM BdjStr; DELETE FROM Bdj; DELETE FROM BdjPlcRcv; DELETE FROM XANL; DELETE FROM BdjParam; "
             "DELETE FROM JRDeny; DELETE FROM BdjVisaDepend; DELETE FROM BdjVisaMarks; DELETE FROM UserToRole;"
             "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура 5', 1), "
-            "(6, 'S6', 'Структура 6', 1);"
+            "(6, 'S6', 'Структура 6', 2);"
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat, Bdj_IsCheck) "
             "VALUES (801, 5, 1, '2024-01-01', '2024-12-31', 'Б-1', 0, 0), "
             "(802, 5, 1, '2024-04-01', '2024-06-30', 'Б-2', 1, 0), "
@@ -63,6 +65,11 @@ protected:
     }
     std::vector<std::string> Budgets() {
         return QueryRows(Database(), "SELECT Bdj_Rcd, Bdj_Jrn, Bdj_Stat, Bdj_IsCheck FROM Bdj ORDER BY Bdj_Rcd", 4);
+    }
+    uint16_t Day(int32_t year, int32_t month, int32_t day) {
+        decl::test_quilmar_routines::DateParts parts;
+        Call<decl::test_quilmar_routines::f_DateFromDMY_>(day, month, year, &parts);
+        return parts.number;
     }
     void Deny(int32_t journal, int32_t action) {
         Database().Execute("INSERT INTO JRDeny (JRDeny_Jrn, JRDeny_Action) VALUES (" + std::to_string(journal) + ", " +
@@ -295,6 +302,51 @@ TEST_F(BudgetRegister, TheCheckFlagAndThePlanFactSwitch) {
     EXPECT_EQ(Call<decl::test_quilmar_routines::f_UsedAnalyticsOnly_>(), 1);
 }
 
+// The import dialog's picker lists the task journal's budgets (journal 0 here) of the structure: Enter
+// on the empty grid leaves it open and chooses nothing; a row picked in the grid (802 after 805) is
+// chosen.
+TEST_F(BudgetRegister, TheImportPickerTakesTheRowPicked) {
+    char text[512] = {};
+    Script().Press(10);
+    Call<register_window::f_RunPicker_>(0, 0, 0, uint16_t{0}, uint16_t{0}, text, uint32_t{sizeof text});
+    EXPECT_STREQ(text, "0 0  0 0");
+    EXPECT_TRUE(Host().windows().TakeScriptFailure()) << "the form stayed open until the script ran out";
+    Database().Execute(
+        "UPDATE Bdj SET Bdj_Jrn = 0 WHERE Bdj_Rcd = 802;"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES (805, 5, 0, "
+        "'2024-01-01', '2024-12-31', 'Б-5')");
+    // The register's saved state: structure 5 (at byte 6), journal 0.
+    uint8_t state[32] = {0, 0, 0, 0, 0, 0, 5};
+    auto save = reinterpret_cast<decl::quentar::s_LoadSaveTaskStt_::Signature*>(
+        Host().linker().Find("QUENTAR", "s_LoadSaveTaskStt_"));
+    save(1, 0, 1, 468, state, sizeof state);
+    Host().transcript().Clear();
+    Script().Select("list", 2);
+    Call<register_window::f_RunPicker_>(0, 0, 0, uint16_t{0}, uint16_t{0}, text, uint32_t{sizeof text});
+    EXPECT_STREQ(text, "1 802 Б-2.Структура 5 5 0");
+}
+
+// The card editor's pickers leave the commands that would leave them, and the plan/fact switch, alone;
+// a row picked is the choice.
+TEST_F(BudgetRegister, TheCardEditorPickersIgnoreTheRegistersOwnCommands) {
+    for (const int32_t kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        Host().transcript().Clear();
+        for (const int command : {318, 322, 338, int{kEventDeleteRequest}, int{kEventInsertRequest}, 1520})
+            Script().Press(command);
+        Script().Select("list", 1);
+        char text[512] = {};
+        const uint16_t from = Day(2024, 4, 1);
+        const uint16_t to = Day(2024, 6, 30);
+        Call<register_window::f_RunPicker_>(kind, 5, 1, from, to, text, uint32_t{sizeof text});
+        EXPECT_STREQ(text, "1 801");
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_TRUE(CallsOf("QUENTAR.s_LoadSaveTaskStt_(1").empty());
+        EXPECT_TRUE(CallsOf("window.RunForm(\"FIN\\wSelvanCObj").empty());
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
 // The second station's process starts before the first's host.
 class BudgetRegisterStations : public BudgetRegister {
 protected:
@@ -307,7 +359,7 @@ TEST_F(BudgetRegisterStations, ABudgetAnotherStationHoldsIsNotDeleted) {
     storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
         return budget_stations::LockBudgetAsStation2(config, parent, 801);
     });
-    BudgetRegister::SetUp();
+    StartAndSeed();
     station2.channel().Send(budget_stations::kSeeded);
     ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
     Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
@@ -326,7 +378,7 @@ TEST_F(BudgetRegisterStations, AStatusChangeWaitsForTheBudgetsLock) {
     storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
         return budget_stations::LockBudgetAsStation2(config, parent, 801);
     });
-    BudgetRegister::SetUp();
+    StartAndSeed();
     station2.channel().Send(budget_stations::kSeeded);
     ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
     Drive("row 801;event 287");
