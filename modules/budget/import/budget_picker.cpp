@@ -44,7 +44,8 @@ int CSelvanCWDiction::OnEvent(int event, intptr_t argument) {
         rt::XMnuItemVisible(kCheckMenu, kChangeStatus, 0);
         return 0;
     }
-    if (event == kEdit || event == static_cast<int>(kGrid)) {
+    // A row marked in the grid (its number negative) stays the register's.
+    if (event == kEdit || (event == static_cast<int>(kGrid) && argument >= 0)) {
         // A row picked in the grid becomes its current row first.
         if (argument != 0) PositionGrid(event, argument);
         if (TakeCurrentRow()) IMeroWindow_EndFrame(this, kEventOk);

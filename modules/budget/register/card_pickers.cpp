@@ -28,7 +28,8 @@ void CSelvanCCntrWindow::SetRange(bool withJournal) {
 int CSelvanCCntrWindow::PickerEvent(int event, intptr_t argument) {
     for (const int ignored : kIgnored)
         if (event == ignored) return 0;
-    if (event != static_cast<int>(kGrid)) return -1;
+    // A row marked in the grid (its number negative) stays the register's.
+    if (event != static_cast<int>(kGrid) || argument < 0) return -1;
     if (argument != 0) PositionGrid(event, argument);
     if (CurrentRow()) {
         chosen_ = g_bdj.rcd;

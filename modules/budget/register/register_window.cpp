@@ -187,7 +187,10 @@ void CSelvanCWindow::Refresh(bool full) {
             rows_.Fields().Add(field);
         const bool ran = rows_.Prepare(statement.name, statement.text, 1) != 0 && rows_.Execute() != 0;
         grid_.dataSet = ran ? rows_.DataSet() : nullptr;
-        if (grid_.dataSet != nullptr) AfterBuild(&grid_);
+        if (grid_.dataSet != nullptr) {
+            AfterBuild(&grid_);
+            rt::XBindGrid(this, kGrid, grid_.dataSet);
+        }
     }
     if (grid_.dataSet == nullptr) return;
     s_DSRX_Refresh_(&grid_, full ? 1 : 0);
@@ -241,6 +244,7 @@ int CSelvanCWindow::Open(int event, intptr_t argument) {
     static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
     static rt::Proxy<quentar::s_ProcMark_> s_ProcMark_;
     s_SetScreenForm_(kScreenForm);
+    OpenResultTable();
     AttachJournalCombo();
     AttachStructureCombo();
     g_register.journal = state_.journal;
@@ -271,6 +275,7 @@ int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool st
         AttachStructureCombo();
     }
     g_register.structure = structure;
+    OpenResultTable();
     PositionGrid(event, argument);
     AttachJournalCombo();
     for (const int command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
@@ -283,6 +288,12 @@ int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool st
     s_ProcMark_(kBudgetMarkSet, grid_.dataSet, event, argument, 0, 0, 0, 0);
     ShowStructure();
     return 0;
+}
+
+// The deletes and the budget windows read BdjResult, which the module's bases do not open.
+void CSelvanCWindow::OpenResultTable() {
+    constexpr uint32_t kOpenMode = 2;
+    if (rt::XIsOpen(&g_bdjResultTable) == 0) openedResults_ = rt::XOpen(&g_bdjResultTable, kOpenMode) != 0;
 }
 
 void CSelvanCWindow::TakeSelection() {
@@ -306,6 +317,8 @@ int CSelvanCWindow::HandleCommand(int event, intptr_t argument) {
         case kEventOpened:
             return Open(event, argument);
         case kEventClosing:
+            if (openedResults_) rt::XClose(&g_bdjResultTable);
+            openedResults_ = false;
             ClearMarks();
             s_ProcMark_(kBudgetMarkSet, grid_.dataSet, event, argument, 0, 0, 0, 0);
             s_DSRX_Term_(&grid_);

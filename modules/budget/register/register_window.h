@@ -74,6 +74,7 @@ protected:
     void ShowStructure();
     void ClearMarks();
     int32_t MarkedCount();
+    void OpenResultTable();
 
 private:
     int HandleCommand(int event, intptr_t argument);
@@ -109,6 +110,7 @@ private:
     rt::TSimpleQuery rows_;
     RegisterTaskState state_{};
     int16_t journalKind_ = kBudgetJournalKind;
+    bool openedResults_ = false;
 };
 
 // The ids joined by "," in ascending order, at most `limit` a list.
