@@ -170,29 +170,32 @@ bool CSelvanCWindow::InitGrid(int32_t key) {
     return true;
 }
 
+const char* CSelvanCWindow::GridText(int32_t key) { return GridStatement(key).text; }
+
+bool CSelvanCWindow::RunGrid(int32_t key) {
+    rows_.Close();
+    grid_.twenty = key;
+    for (const char* variable : {"sBdj_Jrn", "sBdjStr_Rcd", "sBdj_Dat", "sBdj_DatE", "sBdj_Otv", "sBdj_Usr"})
+        rows_.Params().Add(RegisterVariable(variable));
+    for (const char* column : {"Bdj_Rcd", "BdjStr_Rcd", "Bdj_Jrn", "Bdj_DatStart", "Bdj_DatEnd", "Bdj_Nmr", "Bdj_Add",
+                               "Bdj_Tmpl", "Bdj_CO", "Bdj_Cntr", "Bdj_Stat", "Bdj_FltCRC", "Bdj_IsCheck"})
+        rows_.Fields().Add(BudgetField(column));
+    for (MeroFD* field : {StructureField("BdjStr_Cd"), StructureField("BdjStr_Nm"), RegisterVariable("sBdj_R"),
+                          RegisterVariable("sBdj_P")})
+        rows_.Fields().Add(field);
+    const obligations::Statement& statement = GridStatement(key);
+    const bool ran = rows_.Prepare(statement.name, statement.text, 1) != 0 && rows_.Execute() != 0;
+    grid_.dataSet = ran ? rows_.DataSet() : nullptr;
+    if (grid_.dataSet == nullptr) return false;
+    AfterBuild(&grid_);
+    rt::XBindGrid(this, kGrid, grid_.dataSet);
+    return true;
+}
+
 void CSelvanCWindow::Refresh(bool full) {
     static rt::Proxy<kavune::s_DSRX_Refresh_> s_DSRX_Refresh_;
     const int32_t current = grid_.dataSet != nullptr && rt::XHasRecord(grid_.dataSet) != 0 ? g_bdj.rcd : 0;
-    if (full || grid_.dataSet == nullptr) {
-        rows_.Close();
-        const obligations::Statement& statement = GridStatement(grid_.twenty);
-        for (const char* variable : {"sBdj_Jrn", "sBdjStr_Rcd", "sBdj_Dat", "sBdj_DatE", "sBdj_Otv", "sBdj_Usr"})
-            rows_.Params().Add(RegisterVariable(variable));
-        for (const char* column :
-             {"Bdj_Rcd", "BdjStr_Rcd", "Bdj_Jrn", "Bdj_DatStart", "Bdj_DatEnd", "Bdj_Nmr", "Bdj_Add", "Bdj_Tmpl",
-              "Bdj_CO", "Bdj_Cntr", "Bdj_Stat", "Bdj_FltCRC", "Bdj_IsCheck"})
-            rows_.Fields().Add(BudgetField(column));
-        for (MeroFD* field : {StructureField("BdjStr_Cd"), StructureField("BdjStr_Nm"), RegisterVariable("sBdj_R"),
-                              RegisterVariable("sBdj_P")})
-            rows_.Fields().Add(field);
-        const bool ran = rows_.Prepare(statement.name, statement.text, 1) != 0 && rows_.Execute() != 0;
-        grid_.dataSet = ran ? rows_.DataSet() : nullptr;
-        if (grid_.dataSet != nullptr) {
-            AfterBuild(&grid_);
-            rt::XBindGrid(this, kGrid, grid_.dataSet);
-        }
-    }
-    if (grid_.dataSet == nullptr) return;
+    if ((full || grid_.dataSet == nullptr) && !RunGrid(grid_.twenty)) return;
     s_DSRX_Refresh_(&grid_, full ? 1 : 0);
     if (current == 0 || !SeekBudget(current)) {
         rt::XTop(grid_.dataSet);

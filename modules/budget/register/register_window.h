@@ -47,6 +47,10 @@ public:
     int32_t GridKey() const { return gridKey_; }
     // The grid's rows, null before the opening or when the statement failed.
     TableDescr* Rows() const { return grid_.dataSet; }
+    // The text of the key's grid statement.
+    static const char* GridText(int32_t key);
+    // Runs the key's statement into the grid's data set with its index 2 by budget; false when it fails.
+    bool RunGrid(int32_t key);
     // Positions the grid on the budget by index 2; false when it has no such row.
     bool SeekBudget(int32_t budget);
 
