@@ -347,6 +347,34 @@ TEST_F(BudgetRegister, TheCardEditorPickersIgnoreTheRegistersOwnCommands) {
     }
 }
 
+// The full-budget window takes the budget's lock only when it edits: 10 with the edit right does;
+// Enter (0x9000001) views, and 10 without the edit right on the journal opens it read-only.
+TEST_F(BudgetRegister, ABudgetOpensForEditingOnlyWithTheJournalsEditRight) {
+    Database().Execute(
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (5, 1, 28, 'Фонд');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Фонд', 0)");
+    struct Case {
+        const char* what;
+        int32_t command;
+        bool denied;
+        size_t locks;
+    };
+    const Case cases[] = {{"10 with the edit right edits", 10, false, 1},
+                          {"Enter views", 0x9000001, false, 0},
+                          {"10 without the edit right views", 10, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("DELETE FROM JRDeny");
+        if (c.denied) Deny(1, 1);
+        Host().transcript().Clear();
+        Script().Close();
+        Drive("row 801;event " + std::to_string(c.command));
+        EXPECT_EQ(CallsOf("window.RunForm").size(), 1u);
+        EXPECT_EQ(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").size(), c.locks);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
 // The second station's process starts before the first's host.
 class BudgetRegisterStations : public BudgetRegister {
 protected:
