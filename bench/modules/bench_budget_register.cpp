@@ -1,5 +1,5 @@
 // BenchBudgetRegister: the budget register's grid over the module's own tables.
-#include <memory>
+#include <optional>
 
 #include "bench_budget_register_exports.h"
 #include "budget_tables.h"
@@ -14,10 +14,15 @@ namespace {
 namespace bench_budget_register = velta::decl::bench_budget_register;
 namespace bdj = velta::budget;
 
-std::unique_ptr<bdj::CSelvanCWindow> g_register;
+// The register kept from one refresh to the next, as a window keeps its grid.
+class BenchRegister final : public bdj::CSelvanCWindow {
+public:
+    BenchRegister() : CSelvanCWindow("FIN\\wSelvanC") {}
+};
+std::optional<BenchRegister> g_register;
 
 int32_t RefreshGrid(int32_t journal, int32_t structure, int32_t budget) {
-    if (!g_register) g_register = std::make_unique<bdj::CSelvanCWindow>("FIN\\wSelvanC");
+    if (!g_register) g_register.emplace();
     bdj::g_register.journal = journal;
     bdj::g_register.structure = structure;
     if (!g_register->RunGrid(bdj::CSelvanCWindow::kAllBudgets)) return 0;
