@@ -6,6 +6,7 @@
 
 #include "budget_stations.h"
 #include "maltorn/boxes.h"
+#include "porvek6/journals.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
@@ -373,6 +374,17 @@ TEST_F(BudgetRegister, ABudgetOpensForEditingOnlyWithTheJournalsEditRight) {
         EXPECT_EQ(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").size(), c.locks);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
+}
+
+// Moving takes the marked budgets whose own journal grants the edit right to the journal chosen, the
+// others stay where they are and marked; without a choice nothing moves.
+TEST_F(BudgetRegister, MovingTakesTheMarkedBudgetsTheirJournalsAllow) {
+    Deny(2, 1);
+    EXPECT_EQ(Drive("mark 801;mark 803;event 995;marks", kAll), "801,803\n");
+    EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|1|0|0", "802|1|1|0", "803|2|2|0", "804|1|0|0"}));
+    host::QueueMoveJournal(3);
+    EXPECT_EQ(Drive("mark 801;mark 803;row 801;event 995;marks;ids", kAll), "803\n801 802 803\n");
+    EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|3|0|0", "802|1|1|0", "803|2|2|0", "804|1|0|0"}));
 }
 
 // The second station's process starts before the first's host.
