@@ -158,7 +158,9 @@ void CSelvanCWindow::DeleteBudgets() {
     const bool hasRow = CurrentRow();
     if (!anyMarked && !hasRow) return;
     const std::string number = hasRow ? g_bdj.nmr : "";
-    if (velta::maltorn::s_QueryBox_(MessageCode{1966592, anyMarked ? 7 : 6}, number.c_str()) != kEventOk) return;
+    if (velta::maltorn::s_QueryBox_(anyMarked ? MessageCode{1966592, 7} : MessageCode{1966592, 6}, number.c_str()) !=
+        kEventOk)
+        return;
     if (!anyMarked) s_MarkRecordAbs_(kBudgetMarkSet, g_bdj.rcd, g_bdj.rcd, 1);
     BudgetLocks locks(MarkedBudgets(1, 2, false));
     std::set<int32_t>& ids = locks.Locked();
