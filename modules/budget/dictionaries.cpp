@@ -9,8 +9,8 @@
 #include "import_layouts.h"
 #include "import_tables.h"
 #include "obligation_tables.h"
+#include "register_variables.h"
 #include "velta/dictionaries.h"
-#include "visa_page.h"
 #include "visa_tables.h"
 #include "window_variables.h"
 
@@ -43,7 +43,10 @@ Dictionary g_touBas("_TOU_BAS", TablesWithFields({&g_sOuTable}));
 Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
 Dictionary g_bdjVariables("_BDJ", {&g_windowVariables[0], &g_windowVariables[1], &g_windowVariables[2],
-                                   &g_windowVariables[3], &g_windowVariables[4]});
+                                   &g_windowVariables[3], &g_windowVariables[4], &g_registerVariables[0],
+                                   &g_registerVariables[1], &g_registerVariables[2], &g_registerVariables[3],
+                                   &g_registerVariables[4], &g_registerVariables[5], &g_registerVariables[6],
+                                   &g_registerVariables[7], &g_registerVariables[8], &g_registerVariables[9]});
 Dictionary g_bdjBas("_BDJ_BAS",
                     TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable, &g_bdjParamTable,
                                       &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable, &g_bdjStrSchDTable,

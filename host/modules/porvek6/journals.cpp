@@ -1,5 +1,7 @@
 #include "journals.h"
 
+#include <deque>
+
 #include <variant>
 
 #include "core/host.h"
@@ -101,13 +103,27 @@ int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, porvek6::Jo
     }
 }
 
+std::deque<int16_t> g_moveTargets;
+
+// The journal queued by a test or scenario is the user's choice; none (0, a cancel) without one.
+uint8_t EditMove(int, int, int16_t* journal) {
+    if (journal == nullptr || g_moveTargets.empty()) return 0;
+    *journal = g_moveTargets.front();
+    g_moveTargets.pop_front();
+    return 1;
+}
+
 }  // namespace
 
+void QueueMoveJournal(int16_t journal) { g_moveTargets.push_back(journal); }
+
 void RegisterJournals(Host& host) {
+    g_moveTargets.clear();
     ProcedureTable& porvek6 = host.linker().HostModule("PORVEK6");
     porvek6.Add<porvek6::s_JR_GetAccess_, &GetAccess>();
     porvek6.Add<porvek6::s_JR_ProcCmb_, &ProcCmb>();
     porvek6.Add<porvek6::s_JR_ProcAdvCmb_, &ProcCmb>();
+    porvek6.Add<porvek6::s_JR_EditMove_, &EditMove>();
 }
 
 }  // namespace velta::host

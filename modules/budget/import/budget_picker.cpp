@@ -1,26 +1,24 @@
 #include "budget_picker.h"
 
-#include "Quilmar_statements.h"
 #include "budget_tables.h"
-#include "named_query.h"
-#include "obligation_tables.h"
-#include "velta/controls.h"
-#include "velta/forms.h"
-#include "velta/module.h"
-#include "velta/tables.h"
+#include "form_runs.h"
+#include "velta/menus.h"
 #include "velta/text.h"
 
 namespace velta::budget {
 
 namespace {
 
-constexpr obligations::Statement kBudgetList = sql::Named("qwSelvanCList");
-
-MeroFD* BudgetField(const char* name) { return obligations::FieldOf(g_bdjTable, name); }
+constexpr int kCommandMenu = 3;
+constexpr int kCheckMenu = 29;
+constexpr int kChangeStatus = 287;
+constexpr int kEdit = 10;
+// Opening for editing, creating, opening, deleting, copying, printing the marked, the status, moving.
+constexpr int kHiddenCommands[] = {kEdit, 338, 318, 322, 319, 275, kChangeStatus, 995};
 
 }  // namespace
 
-CSelvanCWDiction::CSelvanCWDiction() : MeroBFrame(kBudgetPickerForm, &rt::g_meroModule) {}
+CSelvanCWDiction::CSelvanCWDiction() : CSelvanCWindow(kBudgetPickerForm) {}
 
 int32_t CSelvanCWDiction::SetGridKey(int32_t key) {
     const int32_t previous = gridKey_;
@@ -29,7 +27,7 @@ int32_t CSelvanCWDiction::SetGridKey(int32_t key) {
 }
 
 bool CSelvanCWDiction::TakeCurrentRow() {
-    if (list_ == nullptr || rt::XHasRecord(list_) == 0) return false;
+    if (!CurrentRow()) return false;
     budget_ = g_bdj.rcd;
     structure_ = g_bdj.strRcd;
     journal_ = g_bdj.jrn;
@@ -39,32 +37,26 @@ bool CSelvanCWDiction::TakeCurrentRow() {
     return true;
 }
 
-int CSelvanCWDiction::OnEvent(int event, intptr_t /*argument*/) {
-    switch (event) {
-        case kEventOpened:
-            rt::XBindGrid(this, kBudgetGrid, list_);
-            return 0;
-        case kEventOk:
-            if (TakeCurrentRow()) rt::XEndForm(kEventOk);
-            return 1;
-        case kEventEsc:
-            rt::XEndForm(kEventCancel);
-            return 1;
-        default:
-            return 0;
+int CSelvanCWDiction::OnEvent(int event, intptr_t argument) {
+    if (event == kEventOpened) {
+        if (CSelvanCWindow::OnEvent(event, argument) == 1) return 1;
+        for (const int command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
+        rt::XMnuItemVisible(kCheckMenu, kChangeStatus, 0);
+        return 0;
     }
+    // A row marked in the grid (its number negative) stays the register's.
+    if (event == kEdit || (event == static_cast<int>(kGrid) && argument >= 0)) {
+        // A row picked in the grid becomes its current row first.
+        if (argument != 0) PositionGrid(event, argument);
+        if (TakeCurrentRow()) IMeroWindow_EndFrame(this, kEventOk);
+        return 0;
+    }
+    return CSelvanCWindow::OnEvent(event, argument);
 }
 
 bool CSelvanCWDiction::Select() {
-    obligations::NamedQuery budgets(kBudgetList, {},
-                                    {BudgetField("Bdj_Rcd"), BudgetField("BdjStr_Rcd"), BudgetField("Bdj_Jrn"),
-                                     BudgetField("Bdj_Nmr"), obligations::FieldOf(g_bdjStrTable, "BdjStr_Nm")});
-    if (!budgets.Run()) return false;
-    list_ = budgets.DataSet();
-    const CFormCallback callback(this);
-    const bool chosen = rt::XRunFormEx(this, &callback, &rt::g_meroModule) == kEventOk;
-    list_ = nullptr;
-    return chosen;
+    CSelvanCWindow::SetGridKey(gridKey_);
+    return RunInTaskContext(1);
 }
 
 }  // namespace velta::budget

@@ -1,30 +1,23 @@
-// The budget picker of the import dialog: the budgets as a list in the form "FIN\wSelvanC", of which
-// the user takes one. The register's own commands come with the register window; the picker holds
-// what the import dialog reads of the chosen row.
+// The budget picker of the import dialog: the register of budgets in the form "FIN\wSelvanC" with its
+// commands, minus those that would leave the picker; Enter on a row takes that budget.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "velta/abi/forms.h"
+#include "register_window.h"
 
 namespace velta::budget {
 
 constexpr char kBudgetPickerForm[] = "FIN\\wSelvanC";
 
-class CSelvanCWDiction final : public MeroBFrame {
+class CSelvanCWDiction final : public CSelvanCWindow {
 public:
-    static constexpr uint32_t kBudgetGrid = 0x9000001;
-
     CSelvanCWDiction();
-    ~CSelvanCWDiction() = default;
-    CSelvanCWDiction(const CSelvanCWDiction&) = delete;
-    CSelvanCWDiction& operator=(const CSelvanCWDiction&) = delete;
 
     int OnEvent(int event, intptr_t argument) override;
-
-    // Runs the list modally; true when the user chose a budget.
-    bool Select();
+    // Runs the register modally in the register's task context; true when the user chose a budget.
+    bool Select() override;
     // The previous grid key.
     int32_t SetGridKey(int32_t key);
     int32_t GridKey() const { return gridKey_; }
@@ -36,15 +29,14 @@ public:
     std::string Text() const { return text_; }
 
 private:
-    // The list's current row becomes the choice; false when it has none.
+    // The grid's current row becomes the choice; false when it has none.
     bool TakeCurrentRow();
 
-    TableDescr* list_ = nullptr;
     int32_t budget_ = 0;
     int32_t structure_ = 0;
     int16_t journal_ = 0;
     std::string text_;
-    int32_t gridKey_ = 2;
+    int32_t gridKey_ = kPickerBudgets;
 };
 
 }  // namespace velta::budget

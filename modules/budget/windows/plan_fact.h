@@ -18,6 +18,7 @@
 #include "field_holders.h"
 #include "plan_grid.h"
 #include "rcv_item.h"
+#include "register_task_state.h"
 #include "report_engine.h"
 #include "velta/abi/grid_records.h"
 #include "velta/abi/procs/kavune.h"
@@ -25,14 +26,6 @@
 #include "window_header.h"
 
 namespace velta::budget {
-
-// The register's settings block as the window reads and sets it: the row order at byte 26.
-struct RegisterSettings {
-    uint8_t head[26] = {};
-    int32_t rowOrder = 0;  // 0 by code, 1 by name
-    uint8_t usedAnalytics = 0;
-    uint8_t tail[1] = {};
-};
 
 class CFullBdjPlan final : public MeroBFrame {
 public:
@@ -62,7 +55,7 @@ public:
         journal_ = journal;
         return *this;
     }
-    void SetSettings(RegisterSettings* settings) { settings_ = settings; }
+    void SetSettings(RegisterTaskState* settings) { settings_ = settings; }
     // Mode 1 shows plan, fact and deviation columns, 0 the plan columns only; runs the form modally.
     uint8_t Show(uint8_t mode);
     int OnEvent(int event, intptr_t argument) override;
@@ -169,7 +162,7 @@ private:
     std::unordered_map<int64_t, std::map<std::pair<uint16_t, int32_t>, int64_t>> itemFacts_;
     std::map<uint32_t, Column> columns_;
     std::vector<std::pair<TDateRec, TDateRec>> periods_;
-    RegisterSettings* settings_ = nullptr;
+    RegisterTaskState* settings_ = nullptr;
     uint8_t mode_ = 0;
     RcvLevels receivers_;
     int32_t budget_;

@@ -73,9 +73,9 @@ protected:
         Host().transcript().Clear();
         return Host().universalImport().Run(46, path.string(), kLayout, 0);
     }
-    // The user picks the first budget of the list and the mode, then accepts.
+    // The user picks the first budget of the list (the pick takes it) and the mode, then accepts.
     int Import(const char* mode, const Texts& lines) {
-        Script().KeyIn("budget", 317).Select("list", 1).Press(kEventOk).Pick("mode", mode).Press(kEventOk);
+        Script().KeyIn("budget", 317).Select("list", 1).Pick("mode", mode).Press(kEventOk);
         return RunImport(lines);
     }
     // Period start, end and sum (6 decimals) of the budget's plan rows.
@@ -153,7 +153,7 @@ TEST_F(BudgetPlanImport, TheDialogAsksForABudgetAndItsCancelImportsNothing) {
     EXPECT_EQ(Plan(), Texts{});
 
     // A budget picked, then cancelled.
-    Script().KeyIn("budget", 317).Select("list", 1).Press(kEventOk).Press(27);
+    Script().KeyIn("budget", 317).Select("list", 1).Press(27);
     EXPECT_EQ(RunImport(lines), 0);
     EXPECT_EQ(ImportProtocol(), Texts{"import total: 0 records imported"});
     EXPECT_EQ(Plan(), Texts{});

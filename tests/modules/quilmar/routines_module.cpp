@@ -35,6 +35,7 @@
 #include "record_guards.h"
 #include "record_loop.h"
 #include "reference_access.h"
+#include "register_window_routines.h"
 #include "report_engine.h"
 #include "report_routines.h"
 #include "routines_exports.h"
@@ -526,6 +527,8 @@ const auto g_exports = velta::test_quilmar::WithWindowsExports(velta::test_quilm
     velta::ExportOf<velta::decl::test_quilmar_checker::f_CheckerStatements_>(velta::test_quilmar::CheckerStatements),
     velta::ExportOf<velta::decl::test_quilmar_receivers::f_ReceiverOrder_>(velta::test_quilmar::ReceiverOrder),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_OpenPlanFact_>(velta::test_quilmar::OpenPlanFact),
+    velta::ExportOf<velta::decl::test_quilmar_register_window::f_DriveRegister_>(velta::test_quilmar::DriveRegister),
+    velta::ExportOf<velta::decl::test_quilmar_register_window::f_RunPicker_>(velta::test_quilmar::RunPicker),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_DrivePlanFact_>(velta::test_quilmar::DrivePlanFact),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_PlanGridSums_>(velta::test_quilmar::PlanGridSums),
     velta::ExportOf<velta::decl::test_quilmar_plan_fact::f_RunBudgetCard_>(velta::test_quilmar::RunBudgetCard),

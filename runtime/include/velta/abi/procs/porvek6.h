@@ -38,7 +38,8 @@ VELTA_PROCEDURE(PORVEK6, s_JR_ReadD_,
                 int(int mode, int16_t docKind, int32_t journal, MeroFD* code, MeroFD* name, int reserved6,
                     int reserved7));
 
-// Whether a document may move between journals (three integers); non-zero when it may.
-VELTA_PROCEDURE(PORVEK6, s_JR_EditMove_, uint8_t(int kind, int16_t from, int16_t to));
+// The user chooses the journal of the kind that documents move to, offered from the journal in the
+// cell, which gets the choice; non-zero when one was chosen.
+VELTA_PROCEDURE(PORVEK6, s_JR_EditMove_, uint8_t(int process, int kind, int16_t* journal));
 
 }  // namespace velta::decl::porvek6
