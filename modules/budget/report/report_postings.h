@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "report_sums.h"
@@ -103,10 +106,16 @@ private:
     bool RunPostings(const char* name, const char* text, const char* index, const PostingScope& scope,
                      std::span<MeroFD> fields, bool byCurrency);
     void LoadItems(const PostingScope& scope, const std::string& name);
+    // Reads the posting items once into itemsByOwner_.
+    void IndexItems();
 
     FullPostingRecord full_{};
     CompactPostingRecord compact_{};
     PostingItemRecord item_{};
+    // The posting items by (level, owner, element): each one's id and bookmark, in the order of index 3;
+    // read at the first mapping after a load, so that mapping a row seeks no range.
+    std::map<std::tuple<int32_t, int64_t, int64_t>, std::vector<std::pair<int64_t, int64_t>>> itemsByOwner_;
+    bool itemsIndexed_ = false;
     int32_t structure_ = 0;
     uint16_t start_ = 0;
     uint16_t end_ = 0;

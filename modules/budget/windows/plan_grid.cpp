@@ -56,14 +56,20 @@ bool PlanGrid::Create(const std::string& name, std::vector<ColumnFields> columns
     shape_.fields = shapeFields_.data();
     base_ = OpenWorkBase(&shape_, name);
     if (base_ == nullptr) return false;
-    const std::pair<uint32_t, const char*> indexes[] = {{1, "BdjR_CRCRcd"},
-                                                        {2, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Cd,BdjR_Nm "},
-                                                        {3, "BdjR_TreeLev,BdjR_CRCPRcd"},
-                                                        {4, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Nm,BdjR_Cd "}};
+    // The row walk needs only the order by level and parent; the others are built once it is done.
+    if (rt::XHasIndex(base_, 2) == 0) rt::XDefineIndex(base_, 2, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Cd,BdjR_Nm ");
+    rt::XSelectIndex(base_, 2);
+    indexed_ = false;
+    return true;
+}
+
+void PlanGrid::DefineIndexes() {
+    if (indexed_ || base_ == nullptr) return;
+    indexed_ = true;
+    const std::pair<uint32_t, const char*> indexes[] = {
+        {1, "BdjR_CRCRcd"}, {3, "BdjR_TreeLev,BdjR_CRCPRcd"}, {4, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Nm,BdjR_Cd "}};
     for (const auto& [number, fields] : indexes)
         if (rt::XHasIndex(base_, number) == 0) rt::XDefineIndex(base_, number, fields);
-    rt::XSelectIndex(base_, 2);
-    return true;
 }
 
 void PlanGrid::Close() {
@@ -85,6 +91,7 @@ bool PlanGrid::Insert(uint32_t key, uint32_t parent, int32_t level, int32_t icon
 
 bool PlanGrid::GoTo(uint32_t key) {
     if (base_ == nullptr) return false;
+    DefineIndexes();
     const uint32_t index = rt::XCurIndex(base_);
     // A range the outline left holds only one level's rows.
     rt::XRange(base_, 0, __FILE_NAME__, __LINE__);
@@ -121,6 +128,7 @@ bool PlanGrid::Update() { return base_ != nullptr && rt::XUpdate(base_) != 0; }
 void PlanGrid::SumUp() {
     for (const ColumnFields& column : columns_) Amount(column.total) = 0;
     if (base_ == nullptr) return;
+    DefineIndexes();
     std::vector<SumRow> rows;
     {
         const rt::ScopeRecBuf keep(base_);

@@ -30,8 +30,8 @@ public:
     PlanGrid& operator=(const PlanGrid&) = delete;
 
     // Checks the shape on the server ("pTmpl" with the columns' fields bound) and opens the base of that
-    // name over the row fields and the columns' value fields, with its four indexes, index 2 current.
-    // False, no base, when either fails.
+    // name over the row fields and the columns' value fields, index 2 current; its indexes 1, 3 and 4
+    // come with the first GoTo or SumUp. False, no base, when either fails.
     bool Create(const std::string& name, std::vector<ColumnFields> columns);
     void Close();
     TableDescr* Base() const { return base_; }
@@ -67,6 +67,8 @@ public:
     static int64_t& Amount(MeroFD* field) { return *static_cast<int64_t*>(field->storage); }
 
 private:
+    void DefineIndexes();
+
     int32_t key_ = 0;
     int32_t parent_ = 0;
     char code_[TextBytes(50)] = {};
@@ -79,6 +81,7 @@ private:
     std::vector<ColumnFields> columns_;
     TableDescr shape_{};
     TableDescr* base_ = nullptr;
+    bool indexed_ = false;
 };
 
 }  // namespace velta::budget
