@@ -10,6 +10,7 @@
 #include "column_tables.h"
 #include "host_procedures.h"
 #include "obligation_tables.h"
+#include "opening_aids.h"
 #include "period_layout.h"
 #include "plan_checks.h"
 #include "report_bulk.h"
@@ -293,6 +294,7 @@ void CFullBdjPlan::FillRow(std::span<const int64_t> rowItems) {
 }
 
 void CFullBdjPlan::Open(uint8_t mode) {
+    BuildStopwatch opening(kSumsBuildLabel);
     mode_ = mode;
     builder_.LoadBudget(nullptr, budget_, 0);
     builder_.SetDirectRows(true);
@@ -301,6 +303,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
         builder_.LoadFactSums();
     else
         builder_.LoadPlanSums(0);
+    opening.Lap("");
     if (budget_ != 0) {
         periodDate_ = header_.GetDatStart();
         SetPeriodByDate(periodDate_);
@@ -308,6 +311,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
         periodDate_ = periodStart_.GetDateNum();
     }
     periodGroup_ = PeriodGroupOf(mainPeriodType_);
+    AttachPeriodCombo(&periodDate_, &periodGroup_);
     if (!opened_) {
         previousBudget_ = CurrentBudget();
         previousStructure_ = CurrentBudgetStructure();

@@ -14,6 +14,7 @@
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
+#include "system/system_layer.h"
 #include "tree_keys.h"
 #include "velta/abi/forms.h"
 #include "windows/window_system.h"
@@ -263,6 +264,31 @@ TEST_F(PlanFactWindow, TheRegisterRunsItsForm) {
     EXPECT_TRUE(Script().Empty());
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The period combo shows the period of the structure's main type that holds the budget's start (a text
+// naming none puts it back), and the opening tells the debugger how long the load took (a lap without a label) and how
+// long it all took.
+TEST_F(PlanFactWindow, ItsPeriodComboShowsTheBudgetsPeriodAndTheDebuggerHearsHowLongTheOpeningTook) {
+    const std::pair<int32_t, const char*> cases[] = {{102, "01.04.2024 - 30.06.2024"},
+                                                     {104, "01.01.2024 - 31.12.2024"}};
+    for (const auto& [horizon, shown] : cases) {
+        SCOPED_TRACE(horizon);
+        Database().Execute("DELETE FROM BdjStr; DELETE FROM BdjStrRcv");
+        Structure(5, horizon);
+        Host().system().ClearDebugOutput();
+        Script().Type("period", "x").ExpectText("period", shown).Close();
+        EXPECT_EQ(Call<plan_fact::f_OpenPlanFact_>(700, 5, 1, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        std::vector<std::string> timings;
+        for (const std::string& line : Host().system().DebugOutput())
+            if (line.starts_with("Время выполнения "))
+                timings.push_back(line.substr(0, line.rfind(" =") + 2) + (line.ends_with(" c.\n") ? " c." : " ?"));
+        EXPECT_EQ(timings, (std::vector<std::string>{
+                               "Время выполнения  = c.",
+                               "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами= = c.",
+                           }));
+    }
 }
 
 // The window's card shows the header and takes nothing back: this window writes no header.
