@@ -291,6 +291,35 @@ TEST_F(PlanFactWindow, ItsPeriodComboShowsTheBudgetsPeriodAndTheDebuggerHearsHow
     }
 }
 
+// The total line carries the balance, the plan columns and the plan total, each shown and captioned with
+// its grid caption and "XX"; the fact and deviation columns and their totals stay out of it.
+TEST_F(PlanFactWindow, TheTotalLineBindsThePlanColumnsOnly) {
+    Script().Close();
+    Host().transcript().Clear();
+    EXPECT_EQ(Call<plan_fact::f_OpenPlanFact_>(700, 5, 1, 0), 1);
+    const std::pair<uint32_t, const char*> columns[] = {{0x6000190, "Вх.Сальдо План"},
+                                                        {0x6000191, "Апрель План"},
+                                                        {0x6000194, "Май План"},
+                                                        {0x6000197, "Июнь План"},
+                                                        {0x600019a, "Итог План"}};
+    std::vector<std::string> expected;
+    for (const auto& [id, caption] : columns) {
+        const std::string at = "(0x9000001, " + std::to_string(id) + ", ";
+        expected.push_back("window.SetColumnTotal" + at + "\"Bdj_SSm" + std::to_string(id - 0x6000190 + 1) + "\")");
+        expected.push_back("window.ShowColumn" + at + "1)");
+        expected.push_back("window.ColumnCaption" + at + "\"" + caption + "XX\")");
+    }
+    std::vector<std::string> bound;
+    for (const std::string& call : CallsOfAny({"window.ColumnCaption", "window.SetColumnTotal", "window.ShowColumn"}))
+        if (call.starts_with("window.ColumnCaption") ? call.ends_with("XX\")")
+                                                     : call.find("m_SummFld") == std::string::npos)
+            bound.push_back(call);
+    // The opening binds them once, and so does every later 5507.
+    ASSERT_GE(bound.size(), expected.size());
+    bound.resize(expected.size());
+    EXPECT_EQ(bound, expected);
+}
+
 // The window's card shows the header and takes nothing back: this window writes no header.
 TEST_F(PlanFactWindow, ItsBudgetCardChangesNothing) {
     Script().Type("number", "99");
