@@ -70,6 +70,7 @@ void PostingStatements::Close() {
     items_.Close();
     itemsByOwner_.clear();
     itemsIndexed_ = false;
+    pendingPaths_.clear();
     fullLoaded_ = false;
 }
 
@@ -96,6 +97,7 @@ void PostingStatements::LoadItems(const PostingScope& scope, const std::string& 
     items_.Close();
     itemsByOwner_.clear();
     itemsIndexed_ = false;
+    pendingPaths_.clear();
     structure_ = scope.structure;
     start_ = scope.start;
     end_ = scope.end;
@@ -160,6 +162,22 @@ uint32_t PostingStatements::PathOfItem(int64_t itemRcd) {
     return found ? static_cast<uint32_t>(item_.pathKey) : 0;
 }
 
+TableDescr* PostingStatements::Items() {
+    WritePaths();
+    return items_.DataSet();
+}
+
+void PostingStatements::WritePaths() {
+    TableDescr* items = items_.DataSet();
+    if (items == nullptr || pendingPaths_.empty()) return;
+    for (const auto& [bookmark, pathKey] : pendingPaths_) {
+        if (rt::XGotoBookmark(items, bookmark) == 0) continue;
+        item_.pathKey = pathKey;
+        rt::XUpdate(items);
+    }
+    pendingPaths_.clear();
+}
+
 void PostingStatements::IndexItems() {
     itemsByOwner_.clear();
     itemsIndexed_ = true;
@@ -174,16 +192,13 @@ void PostingStatements::IndexItems() {
 std::vector<int64_t> PostingStatements::MapItems(int32_t level, std::span<const int64_t> owners, int64_t element,
                                                  uint32_t pathKey) {
     std::vector<int64_t> mapped;
-    TableDescr* items = Items();
-    if (items == nullptr) return mapped;
+    if (items_.DataSet() == nullptr) return mapped;
     if (!itemsIndexed_) IndexItems();
     for (const int64_t owner : owners) {
         const auto found = itemsByOwner_.find({level, owner, element});
         if (found == itemsByOwner_.end()) continue;
         for (const auto& [rcd, bookmark] : found->second) {
-            if (rt::XGotoBookmark(items, bookmark) == 0) continue;
-            item_.pathKey = pathKey;
-            rt::XUpdate(items);
+            pendingPaths_.emplace_back(bookmark, pathKey);
             mapped.push_back(rcd);
         }
     }

@@ -87,7 +87,8 @@ public:
 
     // Open data sets, null while a statement could not run.
     TableDescr* Postings() { return postings_.DataSet(); }
-    TableDescr* Items() { return items_.DataSet(); }
+    // The posting items with every path key mapped so far written into them.
+    TableDescr* Items();
     bool FullOpen() { return fullLoaded_ && Postings() != nullptr; }
     const FullPostingRecord& Full() const { return full_; }
     const CompactPostingRecord& Compact() const { return compact_; }
@@ -98,8 +99,9 @@ public:
     PostingItemPaths ItemPaths();
     // The path key of the item, 0 when it is no posting item.
     uint32_t PathOfItem(int64_t item);
-    // Writes the path key into every posting item of the level owned by one of the owners and
-    // referring to the dictionary element; answers their ids, the owners of the next level's.
+    // Maps every posting item of the level owned by one of the owners and referring to the dictionary
+    // element onto the path key, written into the item when the items are next read; answers their
+    // ids, the owners of the next level's.
     std::vector<int64_t> MapItems(int32_t level, std::span<const int64_t> owners, int64_t element, uint32_t pathKey);
 
 private:
@@ -108,6 +110,8 @@ private:
     void LoadItems(const PostingScope& scope, const std::string& name);
     // Reads the posting items once into itemsByOwner_.
     void IndexItems();
+    // Writes the path keys mapped since the last write into their items.
+    void WritePaths();
 
     FullPostingRecord full_{};
     CompactPostingRecord compact_{};
@@ -116,6 +120,8 @@ private:
     // read at the first mapping after a load, so that mapping a row seeks no range.
     std::map<std::tuple<int32_t, int64_t, int64_t>, std::vector<std::pair<int64_t, int64_t>>> itemsByOwner_;
     bool itemsIndexed_ = false;
+    // (bookmark, path key) of the items mapped and not yet written.
+    std::vector<std::pair<int64_t, uint32_t>> pendingPaths_;
     int32_t structure_ = 0;
     uint16_t start_ = 0;
     uint16_t end_ = 0;

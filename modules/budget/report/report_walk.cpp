@@ -60,10 +60,10 @@ void CBldBdjTreeAndCrc32::WalkReportRows(uint32_t parentKey, int32_t level, Tabl
         PutNumber(target, "BdjR_Typ", 0);
         std::vector<int64_t> mapped;
         if (parentItems != nullptr) mapped = MapPostingItems(level, *parentItems, item.rcd, path);
-        if (callback != nullptr) callback(argument, mapped);
         const int32_t icon = !lastLevel ? kGroupIcon : item.flag == kNegativeKind ? 1 : 0;
         PutNumber(target, "sBdj_AnlIco", icon);
         PutNumber(target, "BdjR_BDK", icon);
+        if (callback != nullptr) callback(argument, mapped);
         rt::XInsert(target);
         if (recurse && !lastLevel)
             WalkReportRows(path, level + 1, target, callback, argument, true,

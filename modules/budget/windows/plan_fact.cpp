@@ -233,7 +233,9 @@ void CFullBdjPlan::ReadPlans() {
 }
 
 void PlanFactRowProc(void* window, std::span<const int64_t> rowItems) {
-    static_cast<CFullBdjPlan*>(window)->FillRow(rowItems);
+    auto* plan = static_cast<CFullBdjPlan*>(window);
+    plan->FillRow(rowItems);
+    plan->grid_.KeepRow();
 }
 
 void CFullBdjPlan::LayRowSlots() {
@@ -333,7 +335,8 @@ void CFullBdjPlan::Open(uint8_t mode) {
         // Every row and group sum of the work table in one write.
         BulkWrite write(grid_.Base());
         builder_.WalkReportRows(0, 1, grid_.Base(), &PlanFactRowProc, this, true, mode_ == 1 ? &topItems : nullptr);
-        SumUpTree();
+        // The rows just written are summed as kept rather than read back.
+        grid_.SumUpKept();
         if (write.Open()) write.Commit();
     }
     builder_.BuildAnalyticsUnion(true);

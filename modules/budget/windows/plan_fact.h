@@ -229,7 +229,8 @@ private:
     LocFDStr summary1_{"m_SummFld1", 10};
 };
 
-// The row walk's callback: fills the sums of a row of the last level before it is written.
+// The row walk's callback: fills the sums of a row of the last level before it is written, and keeps
+// every row for the group sums.
 void PlanFactRowProc(void* window, std::span<const int64_t> rowItems);
 
 }  // namespace velta::budget

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "Quilmar_statements.h"
 #include "velta/query.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr obligations::Statement kShape = sql::Named("pTmpl");
 constexpr char kShapeTail[] = " From ";
-
-// One row as the backward pass sees it.
-struct SumRow {
-    uint32_t key;
-    uint32_t parent;
-    int32_t level;
-    int32_t icon;
-    std::vector<int64_t> values;
-};
 
 }  // namespace
 
@@ -125,21 +117,35 @@ bool PlanGrid::Step(bool forward) {
 
 bool PlanGrid::Update() { return base_ != nullptr && rt::XUpdate(base_) != 0; }
 
+PlanGrid::SumRow PlanGrid::CurrentRow() const {
+    SumRow row{Key(), Parent(), level_, icon_, {}};
+    row.values.reserve(columns_.size());
+    for (const ColumnFields& column : columns_) row.values.push_back(Amount(column.value));
+    return row;
+}
+
+void PlanGrid::KeepRow() { kept_.push_back(CurrentRow()); }
+
+void PlanGrid::SumUpKept() {
+    std::vector<SumRow> rows = std::exchange(kept_, {});
+    SumRows(rows);
+}
+
 void PlanGrid::SumUp() {
+    kept_.clear();
+    std::vector<SumRow> rows;
+    if (base_ != nullptr) {
+        const rt::ScopeRecBuf keep(base_);
+        rt::XTop(base_);
+        while (rt::XNext(base_) != 0) rows.push_back(CurrentRow());
+    }
+    SumRows(rows);
+}
+
+void PlanGrid::SumRows(std::vector<SumRow>& rows) {
     for (const ColumnFields& column : columns_) Amount(column.total) = 0;
     if (base_ == nullptr) return;
     DefineIndexes();
-    std::vector<SumRow> rows;
-    {
-        const rt::ScopeRecBuf keep(base_);
-        rt::XTop(base_);
-        while (rt::XNext(base_) != 0) {
-            SumRow row{Key(), Parent(), level_, icon_, {}};
-            row.values.reserve(columns_.size());
-            for (const ColumnFields& column : columns_) row.values.push_back(Amount(column.value));
-            rows.push_back(std::move(row));
-        }
-    }
     std::unordered_map<uint32_t, size_t> byKey;
     for (size_t n = 0; n < rows.size(); ++n) byKey.emplace(rows[n].key, n);
     std::vector<size_t> order(rows.size());

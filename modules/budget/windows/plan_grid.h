@@ -60,6 +60,10 @@ public:
     // Every group row gets the sums of its children (a subtracted row lowers them), and every total
     // field the sum over the rows of level 1.
     void SumUp();
+    // Keeps the current row's fields, as a walk filling the base is about to write it; SumUpKept then
+    // sums the kept rows instead of reading the base back.
+    void KeepRow();
+    void SumUpKept();
     // Carries a cell's change to every ancestor from the parent key up and to the column's total; the
     // change is turned round when the edited row is subtracted. The current row stays as it was.
     void Propagate(uint32_t parentKey, size_t column, int64_t oldAmount, int64_t newAmount, bool subtracted);
@@ -67,6 +71,16 @@ public:
     static int64_t& Amount(MeroFD* field) { return *static_cast<int64_t*>(field->storage); }
 
 private:
+    // A row as the backward pass sees it.
+    struct SumRow {
+        uint32_t key;
+        uint32_t parent;
+        int32_t level;
+        int32_t icon;
+        std::vector<int64_t> values;
+    };
+    SumRow CurrentRow() const;
+    void SumRows(std::vector<SumRow>& rows);
     void DefineIndexes();
 
     int32_t key_ = 0;
@@ -82,6 +96,7 @@ private:
     TableDescr shape_{};
     TableDescr* base_ = nullptr;
     bool indexed_ = false;
+    std::vector<SumRow> kept_;
 };
 
 }  // namespace velta::budget
