@@ -207,7 +207,7 @@ void CFullBdjPlan::BindColumnTotals() {
 
 void CFullBdjPlan::Reorder(bool byName) {
     if (settings_ != nullptr) settings_->rowOrder = byName ? 1 : 0;
-    if (grid_.Base() != nullptr) rt::XSelectIndex(grid_.Base(), byName ? 4 : 2);
+    grid_.Order(byName);
     ShowOutline();
     Send(kEventBindTotals);
 }

@@ -58,10 +58,16 @@ bool PlanGrid::Create(const std::string& name, std::vector<ColumnFields> columns
 void PlanGrid::DefineIndexes() {
     if (indexed_ || base_ == nullptr) return;
     indexed_ = true;
-    const std::pair<uint32_t, const char*> indexes[] = {
-        {1, "BdjR_CRCRcd"}, {3, "BdjR_TreeLev,BdjR_CRCPRcd"}, {4, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Nm,BdjR_Cd "}};
+    if (rt::XHasIndex(base_, 1) == 0) rt::XDefineIndex(base_, 1, "BdjR_CRCRcd");
+}
+
+void PlanGrid::Order(bool byName) {
+    if (base_ == nullptr) return;
+    const std::pair<uint32_t, const char*> indexes[] = {{3, "BdjR_TreeLev,BdjR_CRCPRcd"},
+                                                        {4, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Nm,BdjR_Cd "}};
     for (const auto& [number, fields] : indexes)
         if (rt::XHasIndex(base_, number) == 0) rt::XDefineIndex(base_, number, fields);
+    rt::XSelectIndex(base_, byName ? 4 : 2);
 }
 
 void PlanGrid::Close() {

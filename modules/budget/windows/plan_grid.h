@@ -30,8 +30,8 @@ public:
     PlanGrid& operator=(const PlanGrid&) = delete;
 
     // Checks the shape on the server ("pTmpl" with the columns' fields bound) and opens the base of that
-    // name over the row fields and the columns' value fields, index 2 current; its indexes 1, 3 and 4
-    // come with the first GoTo or SumUp. False, no base, when either fails.
+    // name over the row fields and the columns' value fields, index 2 current; its index 1 comes with
+    // the first GoTo or SumUp, 3 and 4 with the first Order. False, no base, when either fails.
     bool Create(const std::string& name, std::vector<ColumnFields> columns);
     void Close();
     TableDescr* Base() const { return base_; }
@@ -47,6 +47,8 @@ public:
     // Writes a row with the values its columns' fields hold (for a base filled without the row walk).
     bool Insert(uint32_t key, uint32_t parent, int32_t level, int32_t icon);
 
+    // Makes the order by level, parent, name and code (index 4) or by code (index 2) current.
+    void Order(bool byName);
     // The row of the path key becomes current, its fields loaded; false when there is none.
     bool GoTo(uint32_t key);
     // The rows of the level under the parent become the base's range in its current order, the first

@@ -145,6 +145,11 @@ TEST_F(PlanFactWindow, RowsCarryTheirPlansFactsAndDeviationsAndGroupsTheSumsOfTh
               "Итог Отклонение 70000000\ntotal Итог Факт 30000000\n");
 }
 
+// 1516 orders the rows of a level by name ("Послуги" before "Предмети"), 1515 by code again.
+TEST_F(PlanFactWindow, TheRowsAreOrderedByNameOrByCode) {
+    EXPECT_EQ(Drive("event 1516;rows;event 1515;rows"), "1|2 2240|0 2210|0\n1|2 2210|0 2240|0\n");
+}
+
 // An adjustment row of 20.00 beside the cell's own row: the cell shows both, and an edit starts from both.
 TEST_F(PlanFactWindow, ACellIsEveryStoredRowOfItsLineAndPeriod) {
     Plan(700, K(1, 10), "2024-04-01", "2024-04-30", 20, 9);
