@@ -74,6 +74,7 @@ CREATE TABLE UserOuDoc (bookmark INTEGER PRIMARY KEY, UsrDoc_Rcd INTEGER, UsrDoc
 CREATE TABLE UserOuObj (bookmark INTEGER PRIMARY KEY, UsrObj_Type INTEGER, UsrObj_Bp INTEGER DEFAULT 0,
   UsrObj_Rcd INTEGER DEFAULT 0, UsrOu_Role INTEGER DEFAULT 0, UsrOu_CdUsr INTEGER DEFAULT 0,
   UsrObj_Rt INTEGER DEFAULT 0);
+CREATE INDEX UserOuObj_ByObject ON UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd);
 -- LANTEM's refused actions on an accounting object for a user or a role (bit 1 insert, 2 edit,
 -- 4 delete); a user without a row may do every action.
 CREATE TABLE UserOuAct (bookmark INTEGER PRIMARY KEY, UsrAct_Ou INTEGER, UsrOu_Role INTEGER DEFAULT 0,

@@ -164,8 +164,9 @@ public:
     // The lines the build has left unmatched, by (line, structure).
     const std::set<std::pair<int32_t, int32_t>>& UnmatchedPlans() const { return unmatchedPlans_; }
 
-    // Called for each row the lazy walk writes, before it is inserted.
-    using RowCallback = void (*)(void* argument);
+    // Called for each row the lazy walk writes, all its fields set, before it is inserted, with the
+    // posting items mapped onto it.
+    using RowCallback = void (*)(void* argument, std::span<const int64_t> rowItems);
     // Writes the rows of the level under the parent path into the target (a base with the report
     // row's fields, positioned by its current index on tree level and parent key), unless it holds
     // some there already; with `recurse`, the levels below too. With `parentItems`, the posting items

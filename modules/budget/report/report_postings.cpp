@@ -68,6 +68,9 @@ PostingStatements::~PostingStatements() { Close(); }
 void PostingStatements::Close() {
     postings_.Close();
     items_.Close();
+    itemsByOwner_.clear();
+    itemsIndexed_ = false;
+    pendingPaths_.clear();
     fullLoaded_ = false;
 }
 
@@ -92,6 +95,9 @@ bool PostingStatements::RunPostings(const char* name, const char* text, const ch
 
 void PostingStatements::LoadItems(const PostingScope& scope, const std::string& name) {
     items_.Close();
+    itemsByOwner_.clear();
+    itemsIndexed_ = false;
+    pendingPaths_.clear();
     structure_ = scope.structure;
     start_ = scope.start;
     end_ = scope.end;
@@ -156,24 +162,45 @@ uint32_t PostingStatements::PathOfItem(int64_t itemRcd) {
     return found ? static_cast<uint32_t>(item_.pathKey) : 0;
 }
 
+TableDescr* PostingStatements::Items() {
+    WritePaths();
+    return items_.DataSet();
+}
+
+void PostingStatements::WritePaths() {
+    TableDescr* items = items_.DataSet();
+    if (items == nullptr || pendingPaths_.empty()) return;
+    for (const auto& [bookmark, pathKey] : pendingPaths_) {
+        if (rt::XGotoBookmark(items, bookmark) == 0) continue;
+        item_.pathKey = pathKey;
+        rt::XUpdate(items);
+    }
+    pendingPaths_.clear();
+}
+
+void PostingStatements::IndexItems() {
+    itemsByOwner_.clear();
+    itemsIndexed_ = true;
+    TableDescr* items = Items();
+    if (items == nullptr) return;
+    rt::XSelectIndex(items, kByOwner);
+    rt::XTop(items);
+    while (rt::XNext(items) != 0)
+        itemsByOwner_[{item_.level, item_.owner, item_.element}].emplace_back(item_.rcd, rt::XBookmark(items));
+}
+
 std::vector<int64_t> PostingStatements::MapItems(int32_t level, std::span<const int64_t> owners, int64_t element,
                                                  uint32_t pathKey) {
     std::vector<int64_t> mapped;
-    TableDescr* items = Items();
-    if (items == nullptr) return mapped;
-    rt::XSelectIndex(items, kByOwner);
+    if (items_.DataSet() == nullptr) return mapped;
+    if (!itemsIndexed_) IndexItems();
     for (const int64_t owner : owners) {
-        item_.level = level;
-        item_.owner = owner;
-        item_.element = element;
-        rt::XRange(items, 3, __FILE_NAME__, __LINE__);
-        rt::XTop(items);
-        while (rt::XNext(items) != 0) {
-            item_.pathKey = pathKey;
-            rt::XUpdate(items);
-            mapped.push_back(item_.rcd);
+        const auto found = itemsByOwner_.find({level, owner, element});
+        if (found == itemsByOwner_.end()) continue;
+        for (const auto& [rcd, bookmark] : found->second) {
+            pendingPaths_.emplace_back(bookmark, pathKey);
+            mapped.push_back(rcd);
         }
-        rt::XRange(items, 0, __FILE_NAME__, __LINE__);
     }
     return mapped;
 }

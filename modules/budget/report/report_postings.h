@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "report_sums.h"
@@ -84,7 +87,8 @@ public:
 
     // Open data sets, null while a statement could not run.
     TableDescr* Postings() { return postings_.DataSet(); }
-    TableDescr* Items() { return items_.DataSet(); }
+    // The posting items with every path key mapped so far written into them.
+    TableDescr* Items();
     bool FullOpen() { return fullLoaded_ && Postings() != nullptr; }
     const FullPostingRecord& Full() const { return full_; }
     const CompactPostingRecord& Compact() const { return compact_; }
@@ -95,18 +99,29 @@ public:
     PostingItemPaths ItemPaths();
     // The path key of the item, 0 when it is no posting item.
     uint32_t PathOfItem(int64_t item);
-    // Writes the path key into every posting item of the level owned by one of the owners and
-    // referring to the dictionary element; answers their ids, the owners of the next level's.
+    // Maps every posting item of the level owned by one of the owners and referring to the dictionary
+    // element onto the path key, written into the item when the items are next read; answers their
+    // ids, the owners of the next level's.
     std::vector<int64_t> MapItems(int32_t level, std::span<const int64_t> owners, int64_t element, uint32_t pathKey);
 
 private:
     bool RunPostings(const char* name, const char* text, const char* index, const PostingScope& scope,
                      std::span<MeroFD> fields, bool byCurrency);
     void LoadItems(const PostingScope& scope, const std::string& name);
+    // Reads the posting items once into itemsByOwner_.
+    void IndexItems();
+    // Writes the path keys mapped since the last write into their items.
+    void WritePaths();
 
     FullPostingRecord full_{};
     CompactPostingRecord compact_{};
     PostingItemRecord item_{};
+    // The posting items by (level, owner, element): each one's id and bookmark, in the order of index 3;
+    // read at the first mapping after a load, so that mapping a row seeks no range.
+    std::map<std::tuple<int32_t, int64_t, int64_t>, std::vector<std::pair<int64_t, int64_t>>> itemsByOwner_;
+    bool itemsIndexed_ = false;
+    // (bookmark, path key) of the items mapped and not yet written.
+    std::vector<std::pair<int64_t, uint32_t>> pendingPaths_;
     int32_t structure_ = 0;
     uint16_t start_ = 0;
     uint16_t end_ = 0;

@@ -246,7 +246,6 @@ private:
     bool LoadControlledLinks(PrescanInput& input);
     PostingList& PostingsOfLines();
     void StoreDisplayFilter();
-    void AttachPeriodCombo();
     // A new budget's number: the largest numeric one stored plus one; unchanged when there is none.
     void ProposeNumber();
     void ShowGroupLine(uint32_t line);

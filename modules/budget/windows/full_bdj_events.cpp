@@ -1,7 +1,7 @@
 // The full-budget window's event handler, and its opening and closing: the information with sums, the
 // budget's record lock, the budget context and the display filter kept per budget and user.
-#include <chrono>
 #include <string>
+#include <utility>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -9,13 +9,11 @@
 #include "filter_view.h"
 #include "full_bdj.h"
 #include "named_query.h"
+#include "opening_aids.h"
 #include "report_engine.h"
 #include "total_line.h"
-#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/abi/procs/quentar.h"
 #include "velta/abi/records.h"
-#include "velta/abi/system.h"
 #include "velta/abi/utf8.h"
 #include "velta/menus.h"
 #include "velta/proc.h"
@@ -76,42 +74,8 @@ constexpr int kHiddenCommands[] = {338, 322, 286, 319};
 constexpr int kFilterMenu = 1934;
 constexpr uint32_t kGrid = 0x9000001;
 constexpr int32_t kSlices = 2;
-constexpr int kScreenForm = 1471;
-constexpr uint8_t kPeriodComboFlags = 0x02;
 rt::Proxy<decl::kavune::s_Otl_Show_> s_Otl_Show_;
-constexpr char kLoadLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами=";
 constexpr char kRestLabel[] = "\nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое=";
-
-// Writes how long its work took to the debugger output, at Report or when it goes.
-class Stopwatch {
-public:
-    explicit Stopwatch(const char* label) : label_(label), start_(Now()) {}
-    ~Stopwatch() { Report(); }
-    Stopwatch(const Stopwatch&) = delete;
-    Stopwatch& operator=(const Stopwatch&) = delete;
-
-    void Report() {
-        if (reported_) return;
-        reported_ = true;
-        const SystemApi* system = rt::Sys();
-        if (system == nullptr) return;
-        const char* prefix = rt::XSystemInfo().language == kLanguageUkrainian ? "Час выконання " : "Время выполнения ";
-        const std::string line = std::string(prefix) + label_ + " =" +
-                                 std::to_string(static_cast<double>(Now() - start_) / 1000.0) + " c.\n";
-        system->OutputDebugString(line.c_str());
-    }
-
-private:
-    static int64_t Now() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
-    const char* label_;
-    int64_t start_;
-    bool reported_ = false;
-};
 
 }  // namespace
 
@@ -244,14 +208,14 @@ int CFullBdj::BindHeader() {
 }
 
 void CFullBdj::OpenSums() {
-    Stopwatch load(kLoadLabel);
+    BuildStopwatch load(kSumsBuildLabel);
     builder_.LoadBudget(&data_, budget_, 0);
     builder_.SetDirectRows(false);
     load.Report();
     displayFilter_ = builder_.FilterOn();
     g_bdjChkFlt = displayFilter_ ? 1 : 0;
 
-    Stopwatch rest(kRestLabel);
+    BuildStopwatch rest(kRestLabel);
     for (const int command : kHiddenCommands) rt::XMnuItemVisible(kBudgetMenu, command, 0);
     if (!opened_) {
         previousBudget_ = CurrentBudget();
@@ -269,22 +233,12 @@ void CFullBdj::OpenSums() {
     }
     startDate_ = budget_ != 0 ? header_.GetDatStart() : periodStart_.GetDateNum();
     if (budget_ != 0) SetPeriodByDate(startDate_);
-    AttachPeriodCombo();
+    // The period combo edits the window's combo date through the grouping of its main period type.
+    AttachPeriodCombo(&startDate_, &periodGroup_);
     BuildSums();
     CreateOutline();
     rest.Report();
     if (newBudget_) ProposeNumber();
-}
-
-// The period combo edits the window's combo date through the grouping of its main period type.
-void CFullBdj::AttachPeriodCombo() {
-    static rt::Proxy<decl::quentar::s_SetScreenForm_> s_SetScreenForm_;
-    static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
-    static rt::Proxy<decl::brisel::f_cmbExtPerProc_> f_cmbExtPerProc_;
-    s_SetScreenForm_(kScreenForm);
-    decl::brisel::ExtPeriodComboBlock block{&startDate_, &periodGroup_, kPeriodComboFlags};
-    f_cmbAddUsrCombo_(0, kPeriodCombo, decl::kavune::AsComboProc(f_cmbExtPerProc_.Entry()), &block,
-                      static_cast<int>(sizeof block));
 }
 
 void CFullBdj::ProposeNumber() {

@@ -10,6 +10,7 @@
 #include "column_tables.h"
 #include "host_procedures.h"
 #include "obligation_tables.h"
+#include "opening_aids.h"
 #include "period_layout.h"
 #include "plan_checks.h"
 #include "report_bulk.h"
@@ -182,6 +183,7 @@ bool CFullBdjPlan::CreateGridBase() {
         baseColumns_.push_back(id);
         fields.push_back({column.value, column.total});
     }
+    LayRowSlots();
     return grid_.Create(kGridBaseName, std::move(fields));
 }
 
@@ -191,12 +193,23 @@ void CFullBdjPlan::SumPostingsByItem() {
     itemFacts_.clear();
     TableDescr* postings = builder_.Postings();
     if (postings == nullptr) return;
+    std::map<std::pair<uint16_t, int32_t>, size_t> factSlots;
+    for (size_t n = 0; n < rowSlots_.size(); ++n)
+        if (rowSlots_[n].kind == kFact && rowSlots_[n].start != 0)
+            factSlots[{rowSlots_[n].start, rowSlots_[n].line}] = n;
     // Each posting counts in the plan period that holds its date; the statement's rows stay as read.
     const CompactPostingRecord& posting = builder_.CompactPosting();
     rt::XTop(postings);
     while (rt::XNext(postings) != 0) {
-        const uint16_t start = PeriodStartOf(posting.date);
-        if (start != 0) itemFacts_[posting.item][{start, posting.line}] += posting.amount;
+        const auto slot = factSlots.find({PeriodStartOf(posting.date), posting.line});
+        if (slot == factSlots.end()) continue;
+        std::vector<std::pair<size_t, int64_t>>& facts = itemFacts_[posting.item];
+        const auto same =
+            std::find_if(facts.begin(), facts.end(), [&](const auto& fact) { return fact.first == slot->second; });
+        if (same != facts.end())
+            same->second += posting.amount;
+        else
+            facts.emplace_back(slot->second, posting.amount);
     }
 }
 
@@ -219,84 +232,71 @@ void CFullBdjPlan::ReadPlans() {
     }
 }
 
-void PlanFactRowProc(void* window) { static_cast<CFullBdjPlan*>(window)->FillRow(); }
+void PlanFactRowProc(void* window, std::span<const int64_t> rowItems) {
+    auto* plan = static_cast<CFullBdjPlan*>(window);
+    plan->FillRow(rowItems);
+    plan->grid_.KeepRow();
+}
 
-void CFullBdjPlan::FillRow() {
+void CFullBdjPlan::LayRowSlots() {
+    rowSlots_.clear();
+    std::map<std::pair<uint16_t, int32_t>, size_t> facts;
+    std::map<uint16_t, size_t> plans;
+    for (const uint32_t id : baseColumns_) {
+        Column& column = columns_[id];
+        const uint16_t start = column.start.GetDateNum();
+        if (start != 0 && column.kind == kFact) facts[{start, column.line}] = rowSlots_.size();
+        if (start != 0 && column.kind == kPlan) plans[start] = rowSlots_.size();
+        rowSlots_.push_back({&Stored<int64_t>(column.value), column.kind, start, column.line, kNoSlot, kNoSlot});
+    }
+    for (RowSlot& slot : rowSlots_) {
+        if (slot.kind != kDeviation || slot.start == 0) continue;
+        if (const auto plan = plans.find(slot.start); plan != plans.end()) slot.plan = plan->second;
+        if (const auto fact = facts.find({slot.start, slot.line}); fact != facts.end()) slot.fact = fact->second;
+    }
+    rowFacts_.assign(rowSlots_.size(), 0);
+}
+
+void CFullBdjPlan::FillRow(std::span<const int64_t> rowItems) {
     if (grid_.Level() != builder_.LevelCount()) return;
     const int32_t line = static_cast<int32_t>(grid_.Key());
-    std::map<std::pair<uint16_t, int32_t>, int64_t> facts;
-    if (mode_ == 1) {
-        TableDescr* items = builder_.PostingItems();
-        MeroFD* path = Field(items, "sBdj_AnlCRC");
-        MeroFD* item = Field(items, "XAnl_Rcd");
-        if (path != nullptr && item != nullptr) {
-            const rt::ScopeRecBuf keep(items);
-            const uint32_t index = rt::XCurIndex(items);
-            rt::XSelectIndex(items, kItemsByPath);
-            Stored<int64_t>(path) = grid_.Key();
-            rt::XRange(items, 1, __FILE_NAME__, __LINE__);
-            rt::XTop(items);
-            while (rt::XNext(items) != 0) {
-                const auto found = itemFacts_.find(Stored<int64_t>(item));
-                if (found == itemFacts_.end()) continue;
-                for (const auto& [key, amount] : found->second) facts[key] += amount;
-            }
-            rt::XRange(items, 0, __FILE_NAME__, __LINE__);
-            rt::XSelectIndex(items, index);
-        }
-    }
+    std::fill(rowFacts_.begin(), rowFacts_.end(), 0);
+    for (const int64_t item : rowItems)
+        if (const auto found = itemFacts_.find(item); found != itemFacts_.end())
+            for (const auto& [slot, amount] : found->second) rowFacts_[slot] += amount;
     int64_t planTotal = 0;
     int64_t factTotal = 0;
-    std::map<int32_t, int64_t> planByPeriod;
-    for (const uint32_t id : baseColumns_) {
-        Column& column = columns_[id];
-        int64_t& value = Stored<int64_t>(column.value);
-        const uint16_t start = column.start.GetDateNum();
-        switch (column.kind) {
-            case kPlan:
-                if (start == 0) break;
-                if (const auto found = plans_.find(PlanKey(line, start)); found != plans_.end())
-                    value = found->second;
-                else
-                    value = 0;
-                planTotal += value;
-                planByPeriod[start] = value;
-                break;
-            case kBalance:
-                if (const auto found = balances_.find(line); found != balances_.end())
-                    value = found->second;
-                else
-                    value = 0;
-                break;
-            case kFact:
-                if (start == 0) break;
-                if (const auto found = facts.find({start, column.line}); found != facts.end())
-                    value = found->second;
-                else
-                    value = 0;
-                factTotal += value;
-                break;
-            case kDeviation:
-                if (start == 0) break;
-                if (const auto found = facts.find({start, column.line}); found != facts.end())
-                    value = planByPeriod[start] - found->second;
-                else
-                    value = planByPeriod[start];
-                break;
-            default:
-                break;
+    for (size_t n = 0; n < rowSlots_.size(); ++n) {
+        const RowSlot& slot = rowSlots_[n];
+        if (slot.kind == kBalance) {
+            const auto found = balances_.find(line);
+            *slot.value = found != balances_.end() ? found->second : 0;
+        }
+        if (slot.start == 0) continue;
+        if (slot.kind == kPlan) {
+            const auto found = plans_.find(PlanKey(line, slot.start));
+            *slot.value = found != plans_.end() ? found->second : 0;
+            planTotal += *slot.value;
+        } else if (slot.kind == kFact) {
+            *slot.value = rowFacts_[n];
+            factTotal += *slot.value;
         }
     }
-    for (const uint32_t id : baseColumns_) {
-        Column& column = columns_[id];
-        if (!Empty(column.start)) continue;
-        if (column.kind == kPlan) Stored<int64_t>(column.value) = planTotal;
-        if (column.kind == kFact) Stored<int64_t>(column.value) = factTotal;
-        if (column.kind == kDeviation) Stored<int64_t>(column.value) = planTotal - factTotal;
+    for (const RowSlot& slot : rowSlots_) {
+        if (slot.kind == kDeviation && slot.start != 0) {
+            *slot.value = (slot.plan != kNoSlot ? *rowSlots_[slot.plan].value : 0) -
+                          (slot.fact != kNoSlot ? rowFacts_[slot.fact] : 0);
+            continue;
+        }
+        if (slot.start != 0) continue;
+        if (slot.kind == kPlan) *slot.value = planTotal;
+        if (slot.kind == kFact) *slot.value = factTotal;
+        if (slot.kind == kDeviation) *slot.value = planTotal - factTotal;
     }
 }
 
 void CFullBdjPlan::Open(uint8_t mode) {
+    BuildStopwatch opening(kSumsBuildLabel);
     mode_ = mode;
     builder_.LoadBudget(nullptr, budget_, 0);
     builder_.SetDirectRows(true);
@@ -305,6 +305,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
         builder_.LoadFactSums();
     else
         builder_.LoadPlanSums(0);
+    opening.Lap("");
     if (budget_ != 0) {
         periodDate_ = header_.GetDatStart();
         SetPeriodByDate(periodDate_);
@@ -312,6 +313,7 @@ void CFullBdjPlan::Open(uint8_t mode) {
         periodDate_ = periodStart_.GetDateNum();
     }
     periodGroup_ = PeriodGroupOf(mainPeriodType_);
+    AttachPeriodCombo(&periodDate_, &periodGroup_);
     if (!opened_) {
         previousBudget_ = CurrentBudget();
         previousStructure_ = CurrentBudgetStructure();
@@ -327,17 +329,14 @@ void CFullBdjPlan::Open(uint8_t mode) {
     CreateGridBase();
     ReadPlans();
     const std::vector<int64_t> topItems{0};
-    if (mode_ == 1) {
-        SumPostingsByItem();
-        if (TableDescr* items = builder_.PostingItems(); items != nullptr && rt::XHasIndex(items, kItemsByPath) == 0)
-            rt::XDefineIndex(items, kItemsByPath, "sBdj_AnlCRC");
-    }
+    if (mode_ == 1) SumPostingsByItem();
     builder_.BuildAnalyticsUnion(false);
     if (grid_.Base() != nullptr) {
         // Every row and group sum of the work table in one write.
         BulkWrite write(grid_.Base());
         builder_.WalkReportRows(0, 1, grid_.Base(), &PlanFactRowProc, this, true, mode_ == 1 ? &topItems : nullptr);
-        SumUpTree();
+        // The rows just written are summed as kept rather than read back.
+        grid_.SumUpKept();
         if (write.Open()) write.Commit();
     }
     builder_.BuildAnalyticsUnion(true);

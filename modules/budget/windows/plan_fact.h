@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -43,8 +44,6 @@ public:
     };
     static constexpr uint32_t kFirstColumnId = 0x6000190;
     static constexpr uint32_t kGrid = 0x9000001;
-    // The posting items' index by the path key of the row each is mapped onto.
-    static constexpr uint32_t kItemsByPath = 4;
 
     CFullBdjPlan(int32_t budget, int32_t structure, const char* form);
     ~CFullBdjPlan();
@@ -105,7 +104,7 @@ public:
     uint8_t Mode() const { return mode_; }
 
 private:
-    friend void PlanFactRowProc(void* window);
+    friend void PlanFactRowProc(void* window, std::span<const int64_t> rowItems);
 
     bool BuildColumns(bool showFact);
     bool AddColumn(int32_t& counter, const std::string& title, int32_t columnKind, const TPeriod& period, int32_t line,
@@ -119,7 +118,10 @@ private:
     // Adds each compact posting into its item's sums by the plan period holding its date and its
     // account line.
     void SumPostingsByItem();
-    void FillRow();
+    // The row's cells from the stored plans and the postings of the items mapped onto it.
+    void FillRow(std::span<const int64_t> rowItems);
+    // How each grid base column of a row is computed.
+    void LayRowSlots();
     void ClearColumnTotals();
     void ApplyChangeUp(uint32_t parentKey, uint32_t column, int64_t change);
     bool VisaForbids();
@@ -158,8 +160,22 @@ private:
     // The engine's stored plans: by (line, period start), and the balances by line.
     std::unordered_map<uint64_t, int64_t> plans_;
     std::unordered_map<int32_t, int64_t> balances_;
-    // The postings of each posting item: (period start, account line) -> amount.
-    std::unordered_map<int64_t, std::map<std::pair<uint16_t, int32_t>, int64_t>> itemFacts_;
+    // A grid base column as a row is filled: for a deviation, the base columns of its period's plan and
+    // of its fact (kNoSlot when absent).
+    struct RowSlot {
+        int64_t* value;
+        int32_t kind;
+        uint16_t start;
+        int32_t line;
+        size_t plan;
+        size_t fact;
+    };
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    std::vector<RowSlot> rowSlots_;
+    // The row's facts by base column, reused from row to row.
+    std::vector<int64_t> rowFacts_;
+    // The postings of each posting item: (base column of the fact, amount).
+    std::unordered_map<int64_t, std::vector<std::pair<size_t, int64_t>>> itemFacts_;
     std::map<uint32_t, Column> columns_;
     std::vector<std::pair<TDateRec, TDateRec>> periods_;
     RegisterTaskState* settings_ = nullptr;
@@ -210,7 +226,8 @@ private:
     LocFDStr summary1_{"m_SummFld1", 10};
 };
 
-// The row walk's callback: fills the sums of a row of the last level before it is written.
-void PlanFactRowProc(void* window);
+// The row walk's callback: fills the sums of a row of the last level before it is written, and keeps
+// every row for the group sums.
+void PlanFactRowProc(void* window, std::span<const int64_t> rowItems);
 
 }  // namespace velta::budget

@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <iterator>
+#include <string>
 
 #include "Quilmar_statements.h"
 #include "amount_scale.h"
@@ -18,6 +19,8 @@
 #include "receiver_order.h"
 #include "sum_editor.h"
 #include "total_line.h"
+#include "velta/abi/grid_records.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/boxes.h"
 #include "velta/menus.h"
 #include "velta/proc.h"
@@ -173,17 +176,23 @@ void CFullBdjPlan::RefreshMenus() {
 }
 
 void CFullBdjPlan::BindColumnTotals() {
+    static rt::Proxy<decl::kavune::s_DSR_FindFldId_> s_DSR_FindFldId_;
     constexpr int kShowColumn = 1;
+    // The total line carries the plan columns, the plan total and the balance.
     for (const auto& [id, column] : columns_) {
+        if (column.kind == kFact || column.kind == kDeviation) continue;
         rt::SetFrameColumnValue(this, kGrid, id, column.total);
         rt::WidgetIfC_ShowColumn(Widget(this, kGrid), id, kShowColumn);
-        Widget(this, id).SetText(column.caption + kCaptionMark);
+        const auto* field = gridCreated_
+                                ? static_cast<const decl::kavune::DsrFieldRecord*>(s_DSR_FindFldId_(&gridRecords_, id))
+                                : nullptr;
+        Widget(this, id).SetText(std::string(field != nullptr ? field->title : column.caption.c_str()) + kCaptionMark);
     }
 }
 
 void CFullBdjPlan::Reorder(bool byName) {
     if (settings_ != nullptr) settings_->rowOrder = byName ? 1 : 0;
-    if (grid_.Base() != nullptr) rt::XSelectIndex(grid_.Base(), byName ? 4 : 2);
+    grid_.Order(byName);
     ShowOutline();
     Send(kEventBindTotals);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "Quilmar_statements.h"
 #include "velta/query.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr obligations::Statement kShape = sql::Named("pTmpl");
 constexpr char kShapeTail[] = " From ";
-
-// One row as the backward pass sees it.
-struct SumRow {
-    uint32_t key;
-    uint32_t parent;
-    int32_t level;
-    int32_t icon;
-    std::vector<int64_t> values;
-};
 
 }  // namespace
 
@@ -56,14 +48,26 @@ bool PlanGrid::Create(const std::string& name, std::vector<ColumnFields> columns
     shape_.fields = shapeFields_.data();
     base_ = OpenWorkBase(&shape_, name);
     if (base_ == nullptr) return false;
-    const std::pair<uint32_t, const char*> indexes[] = {{1, "BdjR_CRCRcd"},
-                                                        {2, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Cd,BdjR_Nm "},
-                                                        {3, "BdjR_TreeLev,BdjR_CRCPRcd"},
+    // The row walk needs only the order by level and parent; the others are built once it is done.
+    if (rt::XHasIndex(base_, 2) == 0) rt::XDefineIndex(base_, 2, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Cd,BdjR_Nm ");
+    rt::XSelectIndex(base_, 2);
+    indexed_ = false;
+    return true;
+}
+
+void PlanGrid::DefineIndexes() {
+    if (indexed_ || base_ == nullptr) return;
+    indexed_ = true;
+    if (rt::XHasIndex(base_, 1) == 0) rt::XDefineIndex(base_, 1, "BdjR_CRCRcd");
+}
+
+void PlanGrid::Order(bool byName) {
+    if (base_ == nullptr) return;
+    const std::pair<uint32_t, const char*> indexes[] = {{3, "BdjR_TreeLev,BdjR_CRCPRcd"},
                                                         {4, "BdjR_TreeLev,BdjR_CRCPRcd,BdjR_Nm,BdjR_Cd "}};
     for (const auto& [number, fields] : indexes)
         if (rt::XHasIndex(base_, number) == 0) rt::XDefineIndex(base_, number, fields);
-    rt::XSelectIndex(base_, 2);
-    return true;
+    rt::XSelectIndex(base_, byName ? 4 : 2);
 }
 
 void PlanGrid::Close() {
@@ -85,6 +89,7 @@ bool PlanGrid::Insert(uint32_t key, uint32_t parent, int32_t level, int32_t icon
 
 bool PlanGrid::GoTo(uint32_t key) {
     if (base_ == nullptr) return false;
+    DefineIndexes();
     const uint32_t index = rt::XCurIndex(base_);
     // A range the outline left holds only one level's rows.
     rt::XRange(base_, 0, __FILE_NAME__, __LINE__);
@@ -118,20 +123,35 @@ bool PlanGrid::Step(bool forward) {
 
 bool PlanGrid::Update() { return base_ != nullptr && rt::XUpdate(base_) != 0; }
 
+PlanGrid::SumRow PlanGrid::CurrentRow() const {
+    SumRow row{Key(), Parent(), level_, icon_, {}};
+    row.values.reserve(columns_.size());
+    for (const ColumnFields& column : columns_) row.values.push_back(Amount(column.value));
+    return row;
+}
+
+void PlanGrid::KeepRow() { kept_.push_back(CurrentRow()); }
+
+void PlanGrid::SumUpKept() {
+    std::vector<SumRow> rows = std::exchange(kept_, {});
+    SumRows(rows);
+}
+
 void PlanGrid::SumUp() {
-    for (const ColumnFields& column : columns_) Amount(column.total) = 0;
-    if (base_ == nullptr) return;
+    kept_.clear();
     std::vector<SumRow> rows;
-    {
+    if (base_ != nullptr) {
         const rt::ScopeRecBuf keep(base_);
         rt::XTop(base_);
-        while (rt::XNext(base_) != 0) {
-            SumRow row{Key(), Parent(), level_, icon_, {}};
-            row.values.reserve(columns_.size());
-            for (const ColumnFields& column : columns_) row.values.push_back(Amount(column.value));
-            rows.push_back(std::move(row));
-        }
+        while (rt::XNext(base_) != 0) rows.push_back(CurrentRow());
     }
+    SumRows(rows);
+}
+
+void PlanGrid::SumRows(std::vector<SumRow>& rows) {
+    for (const ColumnFields& column : columns_) Amount(column.total) = 0;
+    if (base_ == nullptr) return;
+    DefineIndexes();
     std::unordered_map<uint32_t, size_t> byKey;
     for (size_t n = 0; n < rows.size(); ++n) byKey.emplace(rows[n].key, n);
     std::vector<size_t> order(rows.size());

@@ -14,6 +14,7 @@
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
+#include "system/system_layer.h"
 #include "tree_keys.h"
 #include "velta/abi/forms.h"
 #include "windows/window_system.h"
@@ -156,6 +157,11 @@ TEST_F(PlanFactWindow, TheOutlineOpensALevelUnderThePathsRowWhereverTheCursorWen
     EXPECT_EQ(Drive(steps), "1 1\n1 2\n1 2210\n1 2240\n0 2240\n1 2240\n1 2240\n1 2\n1 2210\n");
 }
 
+// 1516 orders the rows of a level by name ("Послуги" before "Предмети"), 1515 by code again.
+TEST_F(PlanFactWindow, TheRowsAreOrderedByNameOrByCode) {
+    EXPECT_EQ(Drive("event 1516;rows;event 1515;rows"), "1|2 2240|0 2210|0\n1|2 2210|0 2240|0\n");
+}
+
 // An adjustment row of 20.00 beside the cell's own row: the cell shows both, and an edit starts from both.
 TEST_F(PlanFactWindow, ACellIsEveryStoredRowOfItsLineAndPeriod) {
     Plan(700, K(1, 10), "2024-04-01", "2024-04-30", 20, 9);
@@ -275,6 +281,60 @@ TEST_F(PlanFactWindow, TheRegisterRunsItsForm) {
     EXPECT_TRUE(Script().Empty());
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The period combo shows the period of the structure's main type that holds the budget's start (a text
+// naming none puts it back), and the opening tells the debugger how long the load took (a lap without a label) and how
+// long it all took.
+TEST_F(PlanFactWindow, ItsPeriodComboShowsTheBudgetsPeriodAndTheDebuggerHearsHowLongTheOpeningTook) {
+    const std::pair<int32_t, const char*> cases[] = {{102, "01.04.2024 - 30.06.2024"},
+                                                     {104, "01.01.2024 - 31.12.2024"}};
+    for (const auto& [horizon, shown] : cases) {
+        SCOPED_TRACE(horizon);
+        Database().Execute("DELETE FROM BdjStr; DELETE FROM BdjStrRcv");
+        Structure(5, horizon);
+        Host().system().ClearDebugOutput();
+        Script().Type("period", "x").ExpectText("period", shown).Close();
+        EXPECT_EQ(Call<plan_fact::f_OpenPlanFact_>(700, 5, 1, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        std::vector<std::string> timings;
+        for (const std::string& line : Host().system().DebugOutput())
+            if (line.starts_with("Время выполнения "))
+                timings.push_back(line.substr(0, line.rfind(" =") + 2) + (line.ends_with(" c.\n") ? " c." : " ?"));
+        EXPECT_EQ(timings, (std::vector<std::string>{
+                               "Время выполнения  = c.",
+                               "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами= = c.",
+                           }));
+    }
+}
+
+// The total line carries the balance, the plan columns and the plan total, each shown and captioned with
+// its grid caption and "XX"; the fact and deviation columns and their totals stay out of it.
+TEST_F(PlanFactWindow, TheTotalLineBindsThePlanColumnsOnly) {
+    Script().Close();
+    Host().transcript().Clear();
+    EXPECT_EQ(Call<plan_fact::f_OpenPlanFact_>(700, 5, 1, 0), 1);
+    const std::pair<uint32_t, const char*> columns[] = {{0x6000190, "Вх.Сальдо План"},
+                                                        {0x6000191, "Апрель План"},
+                                                        {0x6000194, "Май План"},
+                                                        {0x6000197, "Июнь План"},
+                                                        {0x600019a, "Итог План"}};
+    std::vector<std::string> expected;
+    for (const auto& [id, caption] : columns) {
+        const std::string at = "(0x9000001, " + std::to_string(id) + ", ";
+        expected.push_back("window.SetColumnTotal" + at + "\"Bdj_SSm" + std::to_string(id - 0x6000190 + 1) + "\")");
+        expected.push_back("window.ShowColumn" + at + "1)");
+        expected.push_back("window.ColumnCaption" + at + "\"" + caption + "XX\")");
+    }
+    std::vector<std::string> bound;
+    for (const std::string& call : CallsOfAny({"window.ColumnCaption", "window.SetColumnTotal", "window.ShowColumn"}))
+        if (call.starts_with("window.ColumnCaption") ? call.ends_with("XX\")")
+                                                     : call.find("m_SummFld") == std::string::npos)
+            bound.push_back(call);
+    // The opening binds them once, and so does every later 5507.
+    ASSERT_GE(bound.size(), expected.size());
+    bound.resize(expected.size());
+    EXPECT_EQ(bound, expected);
 }
 
 // The window's card shows the header and takes nothing back: this window writes no header.

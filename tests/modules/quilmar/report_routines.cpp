@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,7 +166,9 @@ int32_t ReportWalk(int32_t budget, int32_t* counts) {
     rt::XDefineIndex(target, 5, "BdjR_TreeLev,BdjR_CRCPRcd");
     rt::XSelectIndex(target, 5);
     int32_t calls = 0;
-    const bdj::CBldBdjTreeAndCrc32::RowCallback count = [](void* argument) { ++*static_cast<int32_t*>(argument); };
+    const bdj::CBldBdjTreeAndCrc32::RowCallback count = [](void* argument, std::span<const int64_t>) {
+        ++*static_cast<int32_t*>(argument);
+    };
     engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
     counts[0] = static_cast<int32_t>(rt::YRecCount(target));
     engine.WalkReportRows(0, 1, target, count, &calls, false, nullptr);
