@@ -174,6 +174,7 @@ int BaseServiceObject::Open(TableDescr* table, uint32_t mode) {
 int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWithFlags("OpenEx", table, flags); }
 int BaseServiceObject::Create(TableDescr* table, uint32_t mode) {
     if (ForeignBases* foreign = ForeignOf(table)) return foreign->Create(table, mode);
+    if (int taken = 0; table != nullptr && structure_ != nullptr && structure_->TakeCreate(table, &taken)) return taken;
     return OpenWithFlags("Create", table, mode);
 }
 int BaseServiceObject::OpenResult(TableDescr* table) {
@@ -213,8 +214,16 @@ ForeignBases* BaseServiceObject::ForeignOf(const TableDescr* table) const {
     return foreign_ != nullptr && table != nullptr && foreign_->Owns(table) ? foreign_ : nullptr;
 }
 int BaseServiceObject::SetFile(TableDescr* table, const char* file) {
-    ForeignBases* foreign = ForeignOf(table);
-    return foreign != nullptr ? foreign->SetFile(table, file) : 0;
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->SetFile(table, file);
+    if (table == nullptr || file == nullptr || EntryOf(table) != nullptr) return 0;
+    table->file = (files_[table] = file).c_str();
+    return 1;
+}
+int BaseServiceObject::ConvertStructure(TableDescr* table, const char* target) {
+    return table != nullptr && target != nullptr && structure_ != nullptr ? structure_->Convert(table, target) : 0;
+}
+int BaseServiceObject::Rebuild(TableDescr* table, int, int, RebuildProgress) {
+    return table != nullptr && structure_ != nullptr ? structure_->Rebuild(table) : 0;
 }
 int BaseServiceObject::SetOption(TableDescr* table, uint8_t kind) {
     ForeignBases* foreign = ForeignOf(table);

@@ -276,6 +276,9 @@ enum TablePosition : uint32_t { kPosNone = 0, kPosTop, kPosBottom, kPosOnRecord,
 // Open flags of OpenEx: the table lives only while it is open.
 constexpr uint32_t kOpenTemporaryTable = 0x10000;
 
+// The progress of a rebuild: records done of all; non-zero goes on.
+using RebuildProgress = int (*)(int64_t done, int64_t all);
+
 // The table service. Every operation answers 0 (or null) for a null table or one that is not
 // open, and for a fault of the store, which the platform reports itself. Reads fill the calling
 // descriptor's fields; tables of one name share index, restrictions and position.
@@ -369,6 +372,12 @@ public:
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     // The current row's image, valid until the next move; null when there is none.
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
+    // Brings the table at `target` to the descriptor's structure: 0, 1 or -1 when nothing more is to
+    // do, any other answer when its records must be rebuilt (Rebuild).
+    virtual int ConvertStructure(TableDescr* table, const char* target) = 0;
+    // Rewrites the table's records in the descriptor's structure, telling the progress; 0 when it
+    // failed.
+    virtual int Rebuild(TableDescr* table, int reserved1, int reserved2, RebuildProgress progress) = 0;
 
 protected:
     ~IMeroBaseService() = default;
@@ -407,6 +416,12 @@ public:
     // openTable (IMeroDataset) runs the statement given on its data source "DSQ=<data path>[;...]";
     // its rows are read through the table service. 0 on success; it goes with FreeBase.
     virtual int QueryDataSet(TableDescr* base, const char* name, TableDescr** out) = 0;
+    // Reads the shared types of a types file ("def.psc") for the table descriptions read after it;
+    // 0 when read.
+    virtual int LoadTypedefByPic(const char* path) = 0;
+    // The table a description file describes under `identifier` (docs/pic-files.md): its fields,
+    // indexes and file; 0 on success. It goes with FreeBase.
+    virtual int BaseFromPic(const char* path, const char* identifier, int flag, TableDescr** out) = 0;
 
 protected:
     ~IMeroDataManager() = default;
