@@ -144,6 +144,7 @@ bool BuildTableDescrs(bool& described) {
     ShowProgressText(kTableLabel, "");
     MoveProgressBar(kBar, 0);
     StartProgressBar(kBar, static_cast<int>(Tables().size()));
+    if (Tables().empty()) return true;
     if (g_meroAliasService->FileExists(kTypesFile) == 0) {
         ShowBox(std::string("Путь ") + kTypesFile + " не найден. ", "Ошибка!", kBoxOk);
         return false;

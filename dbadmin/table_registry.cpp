@@ -148,7 +148,9 @@ int ReadTableRegistry() {
     StartProgressBar(kBar, static_cast<int>(service.Count(RstDbId(), 1)));
     for (TableDescr* table : registry) service.SelectIndex(table, 1);
     int position = 0;
-    for (int more = service.Top(RstDbId()); more != 0; more = service.Next(RstDbId())) {
+    // Top stands before the first record, which the first Next reads.
+    service.Top(RstDbId());
+    while (service.Next(RstDbId()) != 0) {
         MoveProgressBar(kBar, ++position);
         g_rstDb.rcd = g_rstDbId.rst;
         if (service.FastGetKey(RstDb()) == 0) continue;
@@ -176,7 +178,8 @@ std::set<unsigned> FirmsWithDsnFile() {
     std::set<unsigned> firms;
     IMeroBaseService& service = *rt::g_meroBaseService;
     if (service.Open(Firm(), kRegistryOpen) == 0) return firms;
-    for (int more = service.Top(Firm()); more != 0; more = service.Next(Firm())) {
+    service.Top(Firm());
+    while (service.Next(Firm()) != 0) {
         std::array<char, 32> dsn{};
         std::snprintf(dsn.data(), dsn.size(), "QZSRV:DOS\\firm_%03u.dsn", static_cast<unsigned>(g_firmRcd));
         if (g_firmRcd > 0 && g_meroAliasService->FileExists(dsn.data()) != 0)
