@@ -102,7 +102,7 @@ bool InCatalogue(const char* file) {
     return head == "QZSYS" || head == "QZSRV";
 }
 
-int NoProgress(int64_t, int64_t) { return 1; }
+void NoProgress(int64_t) {}
 
 // Converts one table at its place in the firm's database, or creates it there; false after the box
 // of a failure.

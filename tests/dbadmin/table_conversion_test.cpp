@@ -226,7 +226,7 @@ TEST_F(Conversion, ATableNotDescribedConvertedOrCreatedIsToldAndTheRunAnswers100
                               "Ошибка | Таблица Kind3 не сконвертирована.", "Ошибка | Таблица LowerOld не создана."}));
 }
 
-TEST_F(Conversion, MissingSharedTypesAreToldOnceAndEndTheRunWith1002) {
+TEST_F(Conversion, MissingOrBrokenSharedTypesAreToldOnceAndEndTheRunWith1002) {
     EXPECT_EQ(Convert(), 1002);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Файл " + root_.string() + "\\dos\\root.dsn не найден!"});
 
@@ -236,6 +236,11 @@ TEST_F(Conversion, MissingSharedTypesAreToldOnceAndEndTheRunWith1002) {
     EXPECT_EQ(Convert(), 1002);
     EXPECT_EQ(BoxTexts().back(), "Ошибка! | Путь QZSRV:PIC\\def.psc не найден. ");
     EXPECT_EQ(BoxTexts().size(), 2U);
+
+    std::ofstream(root_ / "PIC" / "def.psc") << "type Rcd\n";
+    EXPECT_EQ(Convert(), 1002);
+    EXPECT_EQ(BoxTexts().back(), "Ошибка! | !LoadTypedefByPic");
+    EXPECT_EQ(BoxTexts().size(), 3U);
     EXPECT_EQ(Notes(), std::vector<StructureNote>{});
 }
 

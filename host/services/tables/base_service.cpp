@@ -219,8 +219,8 @@ int BaseServiceObject::SetFile(TableDescr* table, const char* file) {
     table->file = (files_[table] = file).c_str();
     return 1;
 }
-int BaseServiceObject::ConvertStructure(TableDescr* table, const char* target) {
-    return table != nullptr && target != nullptr && structure_ != nullptr ? structure_->Convert(table, target) : 0;
+int BaseServiceObject::ConvertStructure(TableDescr* table, const char* file) {
+    return table != nullptr && file != nullptr && structure_ != nullptr ? structure_->Convert(table, file) : -1;
 }
 int BaseServiceObject::Rebuild(TableDescr* table, int, int, RebuildProgress) {
     return table != nullptr && structure_ != nullptr ? structure_->Rebuild(table) : 0;

@@ -100,7 +100,7 @@ public:
     int SetOption(TableDescr* table, uint8_t kind) override;
     int PutRow(TableDescr* table, const void* row, size_t length) override;
     const void* RowBuffer(TableDescr* table, size_t* length) override;
-    int ConvertStructure(TableDescr* table, const char* target) override;
+    int ConvertStructure(TableDescr* table, const char* file) override;
     int Rebuild(TableDescr* table, int reserved1, int reserved2, RebuildProgress progress) override;
 
     // The bases the platform keeps elsewhere; they serve their descriptors from now on.

@@ -276,8 +276,10 @@ enum TablePosition : uint32_t { kPosNone = 0, kPosTop, kPosBottom, kPosOnRecord,
 // Open flags of OpenEx: the table lives only while it is open.
 constexpr uint32_t kOpenTemporaryTable = 0x10000;
 
-// The progress of a rebuild: records done of all; non-zero goes on.
-using RebuildProgress = int (*)(int64_t done, int64_t all);
+// Told the records a rebuild copied (IMeroBaseService::Rebuild).
+using RebuildProgress = void (*)(int64_t copied);
+// ConvertStructure's answer when the records must be rebuilt.
+constexpr int kRebuildNeeded = 2;
 
 // The table service. Every operation answers 0 (or null) for a null table or one that is not
 // open, and for a fault of the store, which the platform reports itself. Reads fill the calling
@@ -372,11 +374,14 @@ public:
     virtual int PutRow(TableDescr* table, const void* row, size_t length) = 0;
     // The current row's image, valid until the next move; null when there is none.
     virtual const void* RowBuffer(TableDescr* table, size_t* length) = 0;
-    // Brings the table at `target` to the descriptor's structure: 0, 1 or -1 when nothing more is to
-    // do, any other answer when its records must be rebuilt (Rebuild).
-    virtual int ConvertStructure(TableDescr* table, const char* target) = 0;
-    // Rewrites the table's records in the descriptor's structure, telling the progress; 0 when it
-    // failed.
+    // The server table of the description's name, in the connected catalogue whose data path holds
+    // `file`, brought to the description's fields: 0 when nothing more is to do (the columns it
+    // lacked added), kRebuildNeeded when a column keeps another kind of value (Rebuild), -1 when it
+    // failed (LastError tells why; nothing changed).
+    virtual int ConvertStructure(TableDescr* table, const char* file) = 0;
+    // The server table of the description's file made anew of its fields, its records copied and
+    // converted by the server in one transaction; `progress`, when given, learns how many. 1 when
+    // done.
     virtual int Rebuild(TableDescr* table, int reserved1, int reserved2, RebuildProgress progress) = 0;
 
 protected:
