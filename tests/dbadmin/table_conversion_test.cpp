@@ -72,7 +72,7 @@ protected:
     static std::string Descriptions() {
         std::string text;
         for (const char* identifier : {"Both13", "NoUse", "AllUse", "Child", "Kind2", "Kind3", "Kind4", "Kind5",
-                                       "Kind7", "Kind8", "Kind10", "Kind11", "Old", "LowerOld"}) {
+                                       "Kind7", "Kind8", "Kind10", "Kind11", "Old", "LowerOld", "Orphan"}) {
             std::string file = identifier;
             for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             text += std::string("table ") + identifier + " QZSRV:DAT\\" + file + ".DT\nfield Id Rcd\nfield Nm Name\n" +
@@ -166,7 +166,8 @@ TEST_F(Conversion, EachKindIsConvertedOrCreatedWhereTheRegistrySaysAndNowhereEls
               {14, 3, "(old three)", 0, "LowerOld", "tables.pic"},
               {15, 3, "Local", 0, "Local", "tables.pic"},
               {16, 6, "Six", 0, "Kind6", "tables.pic"},
-              {17, 9, "Nine", 0, "Kind9", "tables.pic"}},
+              {17, 9, "Nine", 0, "Kind9", "tables.pic"},
+              {18, 1, "Missing parent", 99, "Orphan", "tables.pic"}},
              {{1, firmsOneAndThree}, {3, std::vector<uint8_t>(kUsageBytes, 0xFF)}}, {1, 2, 3});
     Execute({"alter table general.kind3 add constraint \"C_C__N_V_1\" check (id > 0)",
              "alter table general.kind3 add constraint \"CXC99N9V9\" check (id < 100)"});
@@ -178,11 +179,13 @@ TEST_F(Conversion, EachKindIsConvertedOrCreatedWhereTheRegistrySaysAndNowhereEls
         for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         expected.push_back({operation, table, Target(file + ".DT", firm)});
     };
-    // The general data, then firms 1 and 3 (firm 2 has no DSN file), each in identifier order.
+    // The general data, then firms 1 and 3 (firm 2 has no DSN file), each in identifier order; an
+    // entry whose parent is missing keeps an empty mask.
     add("create", "Both13", 0);
     add("create", "Child", 0);
     add("convert", "Kind3", 0);
     add("create", "LowerOld", 0);
+    add("create", "Orphan", 0);
     for (unsigned firm : {1U, 3U}) {
         add("create", "AllUse", firm);
         add("create", "Both13", firm);
