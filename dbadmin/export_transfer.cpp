@@ -1,4 +1,5 @@
-// The table transfer exports, the rebuild of the server objects, and the switch to Ukrainian texts.
+// The table transfer exports, the rebuild of the server objects, the structure conversion, and the
+// switch to Ukrainian texts.
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "result_codes.h"
 #include "server_objects_worker.h"
 #include "table_clear.h"
+#include "table_conversion.h"
 #include "table_drop.h"
 #include "table_load.h"
 #include "table_store.h"
@@ -218,6 +220,37 @@ int UpdateSQLObjects(void* owner, const char* dsnFolder) {
         return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
                                                 velta::penrook::SqlObjectsDialogProc,
                                                 [folder] { velta::penrook::SqlObjectsWorker(folder); });
+    });
+}
+
+int OnlyConvert(void* owner, const char* rootFolder, const char* caption, const char* dbaUser,
+                const char* dbaPassword) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        const std::string root = Absolute(rootFolder);
+        const std::string dsnFile = root + "\\dos\\root.dsn";
+        if (!PrepareTransfer(dsnFile.c_str(), (root + "\\wmero\\bin").c_str())) return kMissingOrNotCreated;
+        auto& state = velta::penrook::State();
+        state.dataPath = root;
+        state.dialogCaption = TextOf(caption);
+        TakeCredentials(dbaUser, dbaPassword);
+        if (const int connected =
+                velta::penrook::ConnectFromDsnFile(velta::penrook::ProgressDialog(), dsnFile, root + "\\dat");
+            connected != velta::penrook::kDone)
+            return connected;
+        return ConvertBases(owner, root.c_str());
+    });
+}
+
+int ConvertBases(void* owner, const char* rootFolder) {
+    return Guarded(kMissingOrNotCreated, [&] {
+        const std::string root = Absolute(rootFolder);
+        std::error_code error;
+        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
+        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
+        velta::penrook::Gate().Reset();
+        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
+                                                velta::penrook::ConvertDialogProc,
+                                                [root] { velta::penrook::ConvertWorker(root); });
     });
 }
 

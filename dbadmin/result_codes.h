@@ -8,13 +8,6 @@ inline constexpr int kLoginRefused = -1;
 inline constexpr int kCancelled = 1001;
 inline constexpr int kMissingOrNotCreated = 1002;
 
-// The answer of an export whose work comes with a later part of the library: its failure code,
-// whatever it was given.
-template <auto kFailure>
-constexpr decltype(kFailure) NotBuilt() {
-    return kFailure;
-}
-
 // Runs an export's work; an exception answers the failure code instead of leaving the library.
 template <typename Result, typename Work>
 Result Guarded(Result failure, Work&& work) noexcept {

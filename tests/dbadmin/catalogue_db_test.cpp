@@ -433,10 +433,10 @@ TEST_F(CatalogueBases, AServerTableTakesADescriptionsStructureByAddedColumnsOrAR
     TableDescr quoted = acct;
     quoted.name = "Ac\"ct";
     for (TableDescr* refused : {&missing, &timed, &quoted}) {
-        EXPECT_EQ(Service().ConvertStructure(refused, acct.file), -1) << refused->name;
+        EXPECT_EQ(Service().ConvertStructure(refused, acct.file), kConversionFailed) << refused->name;
         EXPECT_EQ(Service().Rebuild(refused, 0, 0, nullptr), 0) << refused->name;
     }
-    EXPECT_EQ(Service().ConvertStructure(&acct, "C:\\other\\ACCT.DT"), -1);
+    EXPECT_EQ(Service().ConvertStructure(&acct, "C:\\other\\ACCT.DT"), kConversionFailed);
     EXPECT_EQ(columns().size(), 7U);
 }
 

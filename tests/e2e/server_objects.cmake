@@ -45,7 +45,7 @@ foreach(entry ROOT:general FIRM_001:firm001 FIRM_002:firm002)
   list(GET parts 1 schema)
   file(WRITE ${BED}/Dos/${file}.DSN "[DRIVER]\nDRIVER=MERO.ORA\nDATASOURCE=velta_e2e_${schema}\nSERVERDSN=${schema}\n\
 [ODBC]\nDRIVER=PostgreSQL Unicode\nServername=$ENV{PGHOST}\nPort=$ENV{PGPORT}\nDatabase=velta_compat\n\
-ConnSettings=SET search_path TO ${schema}\n")
+ConnSettings=SET search_path TO ${schema}, compat\n")
 endforeach()
 set(FOLDER ${BED}/run)
 set(STORY ON)

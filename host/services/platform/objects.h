@@ -12,6 +12,7 @@
 
 #include "core/com_object.h"
 #include "core/names.h"
+#include "pic_tables.h"
 #include "values/value_stack.h"
 #include "velta/abi/platform.h"
 
@@ -213,6 +214,9 @@ public:
     int BaseForTable(const char* file, const char* table, int flag, TableDescr** out) override;
     int BaseFromFile(const char* file, int flag, TableDescr** out) override;
     int QueryDataSet(TableDescr* base, const char* name, TableDescr** out) override;
+    // From the platform's description files (pic_entries.cpp).
+    int LoadTypedefByPic(const char* path) override;
+    int BaseFromPic(const char* path, const char* identifier, int flag, TableDescr** out) override;
     size_t DescriptorCount() const { return created_.size(); }
     // Through the host's SQL data sets (dataset_entries.cpp).
     int CreateDataset(int reserved1, const char* statementName, int reserved2, MeroFD* const* fields, int reserved3,
@@ -225,6 +229,10 @@ private:
         std::string file;
         TableDescr descriptor;
         bool named = false;  // a work base, found again by its name
+        // What a description file gave it: its own fields (null-terminated, freed with it) and
+        // indexes.
+        std::vector<MeroFD*> ownFields;
+        std::vector<uint8_t> indexes;
     };
     // 0 when `object` was a table of this manager, which is closed and freed.
     int FreeTable(void* object);
@@ -233,6 +241,7 @@ private:
     static int FreeDataset(void* object);
     std::vector<std::unique_ptr<Created>> created_;
     std::vector<std::unique_ptr<Table>> tables_;
+    PicTypes picTypes_;
 };
 
 }  // namespace velta::host

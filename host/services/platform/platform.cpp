@@ -46,6 +46,7 @@ Platform::Platform(Host& host)
           [this](const std::string& dataSource) { return db_->ConnectionOf(dataSource); },
           [this](uint32_t code) { format_->SetLastError(code); })) {
     host_.tables().SetForeignBases(catalogueBases_.get());
+    host_.tables().SetStructureWork(&baseStructure_);
 }
 
 // The table service goes before the platform (the composition's order), so it never serves a base

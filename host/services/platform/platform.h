@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base_structure.h"
 #include "calling_modules.h"
 #include "core/names.h"
 #include "dictionary_registry.h"
@@ -61,6 +62,9 @@ public:
     BaseServiceObject& baseService();
     // The bases over connected servers' tables and table files, which the data manager makes.
     CatalogueBases& catalogueBases() { return *catalogueBases_; }
+    AliasServiceObject& aliasService() { return *aliasService_; }
+    // What the table service does to a table's structure, which tests record.
+    BaseStructure& baseStructure() { return baseStructure_; }
 
     // The exchange file object published in environment variable 19 (a copy of the pointer).
     Variant& exchangeFile() { return exchangeFile_; }
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<ModeSwitchObject> modeSwitch_;
     std::unique_ptr<AliasServiceObject> aliasService_;
     std::unique_ptr<CatalogueBases> catalogueBases_;
+    BaseStructure baseStructure_;
     mutable std::mutex handedMutex_;
     std::vector<std::string> handed_;
     std::map<std::string, int, CaseLess> linked_;

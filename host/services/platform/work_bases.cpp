@@ -53,6 +53,8 @@ int DataManagerObject::FreeTable(void* object) {
                               [object](const auto& table) { return &table->descriptor == object; });
     if (found == tables_.end()) return 1;
     Host::Current()->tables().Close(&(*found)->descriptor);
+    for (MeroFD* field : (*found)->ownFields)
+        if (field != nullptr) FreeBase(field);
     tables_.erase(found);
     return 0;
 }

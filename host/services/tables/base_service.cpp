@@ -174,6 +174,7 @@ int BaseServiceObject::Open(TableDescr* table, uint32_t mode) {
 int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWithFlags("OpenEx", table, flags); }
 int BaseServiceObject::Create(TableDescr* table, uint32_t mode) {
     if (ForeignBases* foreign = ForeignOf(table)) return foreign->Create(table, mode);
+    if (int taken = 0; table != nullptr && structure_ != nullptr && structure_->TakeCreate(table, &taken)) return taken;
     return OpenWithFlags("Create", table, mode);
 }
 int BaseServiceObject::OpenResult(TableDescr* table) {
@@ -213,8 +214,10 @@ ForeignBases* BaseServiceObject::ForeignOf(const TableDescr* table) const {
     return foreign_ != nullptr && table != nullptr && foreign_->Owns(table) ? foreign_ : nullptr;
 }
 int BaseServiceObject::SetFile(TableDescr* table, const char* file) {
-    ForeignBases* foreign = ForeignOf(table);
-    return foreign != nullptr ? foreign->SetFile(table, file) : 0;
+    if (ForeignBases* foreign = ForeignOf(table)) return foreign->SetFile(table, file);
+    if (table == nullptr || file == nullptr || EntryOf(table) != nullptr) return 0;
+    table->file = (files_[table] = file).c_str();
+    return 1;
 }
 int BaseServiceObject::SetOption(TableDescr* table, uint8_t kind) {
     ForeignBases* foreign = ForeignOf(table);
@@ -233,10 +236,14 @@ int BaseServiceObject::PutBlock(TableDescr* table, const char* block, const void
     return foreign != nullptr ? foreign->PutBlock(table, block, data) : 0;
 }
 int BaseServiceObject::ConvertStructure(TableDescr* table, const char* file) {
-    return foreign_ != nullptr && table != nullptr ? foreign_->ConvertStructure(table, file) : -1;
+    if (table == nullptr || file == nullptr) return kConversionFailed;
+    if (int taken = 0; structure_ != nullptr && structure_->TakeConvert(table, file, &taken)) return taken;
+    return foreign_ != nullptr ? foreign_->ConvertStructure(table, file) : kConversionFailed;
 }
 int BaseServiceObject::Rebuild(TableDescr* table, int, int, RebuildProgress progress) {
-    return foreign_ != nullptr && table != nullptr ? foreign_->Rebuild(table, progress) : 0;
+    if (table == nullptr) return 0;
+    if (int taken = 0; structure_ != nullptr && structure_->TakeRebuild(table, &taken)) return taken;
+    return foreign_ != nullptr ? foreign_->Rebuild(table, progress) : 0;
 }
 
 std::vector<TableDescr*> BaseServiceObject::OpenTablesOf(const std::filesystem::path& moduleFile) const {

@@ -12,6 +12,7 @@
 #include "core/com_object.h"
 #include "foreign_bases.h"
 #include "storage/catalogue.h"
+#include "structure_work.h"
 #include "velta/abi/platform.h"
 
 namespace velta::host {
@@ -105,6 +106,8 @@ public:
 
     // The bases the platform keeps elsewhere; they serve their descriptors from now on.
     void SetForeignBases(ForeignBases* foreign) { foreign_ = foreign; }
+    // What the platform does to a table's structure.
+    void SetStructureWork(StructureWork* work) { structure_ = work; }
 
 private:
     struct OpenEntry;
@@ -135,6 +138,9 @@ private:
 
     Host& host_;
     ForeignBases* foreign_ = nullptr;
+    StructureWork* structure_ = nullptr;
+    // The files SetFile gave the host's own closed descriptors.
+    std::map<const TableDescr*, std::string> files_;
     std::unique_ptr<storage::Catalogue> catalogue_;
     std::map<const TableDescr*, std::unique_ptr<OpenEntry>> open_;
     // The entry found last: a module's loop asks for one table's entry several times a row.

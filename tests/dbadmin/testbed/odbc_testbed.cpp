@@ -62,10 +62,10 @@ void IsolatedOdbc::AddDriver(const std::string& name, const std::string& library
                           (setup.empty() ? "" : "Setup=" + setup + "\n") + "\n");
 }
 
-void IsolatedOdbc::AddPostgresDataSource(const std::string& name) const {
+void IsolatedOdbc::AddPostgresDataSource(const std::string& name, const std::string& database) const {
     PostgresServer server = RunningPostgres();
-    Append(DataSourceIni(), "[" + name + "]\nDriver=PostgreSQL Unicode\nServername=" + server.host +
-                                "\nPort=" + server.port + "\nDatabase=" + server.database + "\n\n");
+    Append(DataSourceIni(), "[" + name + "]\nDriver=PostgreSQL Unicode\nServername=" + server.host + "\nPort=" +
+                                server.port + "\nDatabase=" + (database.empty() ? server.database : database) + "\n\n");
 }
 
 void IsolatedOdbc::AddSqliteDataSource(const std::string& name, const std::filesystem::path& database) const {

@@ -27,7 +27,7 @@ public:
     // Appends a driver registration; an empty library registers the name alone.
     void AddDriver(const std::string& name, const std::string& library, const std::string& setup = {}) const;
     // Appends a user data source of the PostgreSQL test bed's server and database.
-    void AddPostgresDataSource(const std::string& name) const;
+    void AddPostgresDataSource(const std::string& name, const std::string& database = {}) const;
     // Appends a user data source of an SQLite database file.
     void AddSqliteDataSource(const std::string& name, const std::filesystem::path& database) const;
 

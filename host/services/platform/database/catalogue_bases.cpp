@@ -106,7 +106,7 @@ int CatalogueBases::ConvertStructure(TableDescr* table, const char* file) {
     SQLHDBC server = file != nullptr ? ServerOf(file) : SQL_NULL_HDBC;
     if (server != SQL_NULL_HDBC) return host::ConvertStructure(server, *table, error_);
     error_(0);
-    return -1;
+    return kConversionFailed;
 }
 
 int CatalogueBases::Rebuild(TableDescr* table, RebuildProgress progress) {

@@ -96,7 +96,7 @@ int ConvertStructure(SQLHDBC connection, const TableDescr& target, const ErrorSi
     const std::string table = target.name != nullptr ? names(target.name) : "";
     if (!server || !ColumnsOf(target, wanted) || table.empty()) {
         error(0);
-        return -1;
+        return kConversionFailed;
     }
     const std::string bytesType = ServerBytesType(connection);
     std::vector<std::string> additions;
@@ -106,7 +106,7 @@ int ConvertStructure(SQLHDBC connection, const TableDescr& target, const ErrorSi
         const std::string quoted = names(column.name);
         if (quoted.empty()) {
             error(0);
-            return -1;
+            return kConversionFailed;
         }
         if (present == nullptr)
             additions.push_back("ALTER TABLE " + table + " ADD " + quoted + " " + ServerType(column, bytesType));
@@ -115,11 +115,11 @@ int ConvertStructure(SQLHDBC connection, const TableDescr& target, const ErrorSi
     WriteTransaction transaction(connection);
     if (!transaction.started()) {
         error(static_cast<uint32_t>(NativeError(SQL_HANDLE_DBC, connection)));
-        return -1;
+        return kConversionFailed;
     }
     for (const std::string& text : additions)
-        if (!Executed(connection, text, error)) return -1;
-    return Committed(transaction, connection, error) ? 0 : -1;
+        if (!Executed(connection, text, error)) return kConversionFailed;
+    return Committed(transaction, connection, error) ? 0 : kConversionFailed;
 }
 
 int Rebuild(SQLHDBC connection, const TableDescr& target, RebuildProgress progress, const ErrorSink& error) {

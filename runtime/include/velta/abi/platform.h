@@ -280,6 +280,9 @@ constexpr uint32_t kOpenTemporaryTable = 0x10000;
 using RebuildProgress = void (*)(int64_t copied);
 // ConvertStructure's answer when the records must be rebuilt.
 constexpr int kRebuildNeeded = 2;
+// ConvertStructure's answer when it failed. Not -1, which tells a caller that nothing more is to
+// do: one that rebuilds on any other answer tries the rebuild and reports the table when that fails.
+constexpr int kConversionFailed = -2;
 
 // The table service. Every operation answers 0 (or null) for a null table or one that is not
 // open, and for a fault of the store, which the platform reports itself. Reads fill the calling
@@ -380,8 +383,8 @@ public:
     virtual int PutBlock(TableDescr* table, const char* block, const void* data) = 0;
     // The server table of the description's name, in the connected catalogue whose data path holds
     // `file`, brought to the description's fields: 0 when nothing more is to do (the columns it
-    // lacked added), kRebuildNeeded when a column keeps another kind of value (Rebuild), -1 when it
-    // failed (LastError tells why; nothing changed).
+    // lacked added), kRebuildNeeded when a column keeps another kind of value (Rebuild), kConversionFailed
+    // when it failed (LastError tells why; nothing changed).
     virtual int ConvertStructure(TableDescr* table, const char* file) = 0;
     // The server table of the description's file made anew of its fields, its records copied and
     // converted by the server in one transaction; `progress`, when given, learns how many. 1 when
@@ -425,6 +428,12 @@ public:
     // openTable (IMeroDataset) runs the statement given on its data source "DSQ=<data path>[;...]";
     // its rows are read through the table service. 0 on success; it goes with FreeBase.
     virtual int QueryDataSet(TableDescr* base, const char* name, TableDescr** out) = 0;
+    // Reads the shared types of a types file ("def.psc") for the table descriptions read after it;
+    // 0 when read.
+    virtual int LoadTypedefByPic(const char* path) = 0;
+    // The table a description file describes under `identifier` (docs/pic-files.md): its fields,
+    // indexes and file; 0 on success. It goes with FreeBase.
+    virtual int BaseFromPic(const char* path, const char* identifier, int flag, TableDescr** out) = 0;
 
 protected:
     ~IMeroDataManager() = default;
