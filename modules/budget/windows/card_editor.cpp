@@ -2,12 +2,91 @@
 
 #include "Quilmar_statements.h"
 #include "budget_periods.h"
+#include "card_period.h"
+#include "form_runs.h"
 #include "named_query.h"
+#include "velta/abi/procs/hadrel.h"
+#include "velta/abi/utf8.h"
+#include "velta/abi/procs/maltorn.h"
+#include "velta/boxes.h"
 #include "velta/forms.h"
 #include "velta/module.h"
+#include "velta/proc.h"
+#include "velta/source_file.h"
+#include "velta/system_access.h"
 #include "velta/text.h"
 
 namespace velta::budget {
+
+namespace {
+
+using obligations::NamedQuery;
+using obligations::Statement;
+
+constexpr Statement kBudgetCount = sql::Named("BdjCnt");
+constexpr Statement kCoveringBudgets = sql::Named("SvCombo");
+constexpr Statement kBudgetStart = sql::Named("BdjPerDat");
+
+constexpr int16_t kCentreReceiver = 33;
+// The journal code's first characters name the journal; the rest is a responsibility centre's code.
+constexpr size_t kJournalPrefixChars = 4;
+constexpr int kByCode = 1;
+constexpr MessageCode kPlaceWithoutItem{0x1E0200, 4};
+
+// The text after the first `count` characters of UTF-8 text; empty when it has no more.
+std::string AfterChars(const std::string& text, size_t count) {
+    size_t at = 0;
+    for (size_t seen = 0; at < text.size() && seen < count; ++seen) {
+        ++at;
+        while (at < text.size() && IsContinuationByte(text[at])) ++at;
+    }
+    return text.substr(at);
+}
+
+// A saved budget's period is its own; a new one starts from the server's date.
+uint16_t PeriodDateOf(int32_t budget) {
+    static rt::Proxy<decl::maltorn::s_GetSrvDateTime_> s_GetSrvDateTime_;
+    if (budget == 0) return s_GetSrvDateTime_(0);
+    uint16_t start = 0;
+    MeroFD budgetField = DataField("Bdj_Rcd", &budget, kTypeInt32);
+    MeroFD startField = DataField("Bdj_DatStart", &start, kTypeDate);
+    NamedQuery query(kBudgetStart, {&budgetField}, {&startField});
+    if (!query.Run() || !query.Next()) return 0;
+    return start;
+}
+
+// The number a new budget is offered: one more than the budgets there are; empty when they cannot be
+// counted.
+std::string ProposedNumber() {
+    int32_t count = 0;
+    MeroFD countField = DataField("pCnt", &count, kTypeInt32);
+    NamedQuery query(kBudgetCount, {}, {&countField});
+    if (!query.Run() || !query.Next()) return {};
+    return std::to_string(count + 1);
+}
+
+// The one budget of the consolidating structure whose period covers the card's; 0 when none or several.
+int32_t OnlyCoveringBudget(int32_t consolidating, int32_t kind, uint16_t date) {
+    TDateRec start, end;
+    if (!CardPeriodRange(kind, date, start, end)) return 0;
+    uint16_t first = start.GetDateNum();
+    uint16_t last = end.GetDateNum();
+    int32_t budget = 0;
+    constexpr size_t kListChars = 255;
+    char code[TextBytes(kListChars)] = {};
+    char name[TextBytes(kListChars)] = {};
+    MeroFD params[] = {DataField("BdjStr_Rcd", &consolidating, kTypeInt32),
+                       DataField("Bdj_DatStart", &first, kTypeDate), DataField("Bdj_DatEnd", &last, kTypeDate)};
+    MeroFD results[] = {DataField("cBdjC_SvRcd", &budget, kTypeInt32),
+                        DataField("cBdjC_SvCd", code, kTypeText, kListChars),
+                        DataField("cBdjC_SvNm", name, kTypeText, kListChars)};
+    NamedQuery query(kCoveringBudgets, {&params[0], &params[1], &params[2]}, results);
+    if (!query.Run() || !query.Next()) return 0;
+    const int32_t found = budget;
+    return query.Next() ? 0 : found;
+}
+
+}  // namespace
 
 RcvPlaceMap ReadRcvPlaces(int32_t budget) {
     constexpr obligations::Statement kPlacements = sql::Under("pQwrPlace", "pQwrPlaceSel");
@@ -35,7 +114,10 @@ CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* 
     if (addition != nullptr) addition_.SetStr(addition);
 }
 
-void CSelvanCEdt::SetPerTyp(int32_t periodType) { periodGroup_ = PeriodGroupOf(periodType); }
+void CSelvanCEdt::SetPerTyp(int32_t periodType) {
+    periodKind_ = periodType;
+    periodGroup_ = PeriodGroupOf(periodType);
+}
 void CSelvanCEdt::SetTemplate(int32_t budgetTemplate) { FldRef_SetLong(FldRef{&template_}, budgetTemplate); }
 void CSelvanCEdt::SetEdtFlag(int16_t centre) { FldRef_SetLong(FldRef{&centre_}, centre); }
 void CSelvanCEdt::SetCnBdj(int32_t controlling) { FldRef_SetLong(FldRef{&controlling_}, controlling); }
@@ -55,10 +137,22 @@ int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
                 for (const auto& [control, field] : controls)
                     rt::g_meroWindow->BindControl(this, control, field->GetFD());
             }
+            Preset();
+            return 0;
+        case kEventOpened:
+            Open();
             return 0;
         case kEventOk:
             // A read-only card shows the header; what was typed into it is not taken.
-            rt::XEndForm(readOnly_ ? kEventCancel : kEventOk);
+            if (readOnly_) {
+                rt::XEndForm(kEventCancel);
+                return 0;
+            }
+            if (RefusesOk()) {
+                maltorn::s_MessBox_(kPlaceWithoutItem);
+                return 1;
+            }
+            rt::XEndForm(kEventOk);
             return 0;
         case kEventEsc:
             rt::XEndForm(kEventCancel);
@@ -66,6 +160,46 @@ int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
         default:
             return 0;
     }
+}
+
+void CSelvanCEdt::Preset() {
+    static rt::Proxy<decl::hadrel::f_XReadAnlNm_> f_XReadAnlNm_;
+    for (auto& [receiver, place] : places_) {
+        if (place.place == 0 || receiver != kCentreReceiver || place.analytic != 0) continue;
+        const std::string code = AfterChars(journalCode_, kJournalPrefixChars);
+        if (code.empty()) continue;
+        LocFDStr codeField("pCd", kNumberChars);
+        codeField.SetStr(code.c_str());
+        int32_t item = 0;
+        if (f_XReadAnlNm_(kCentreReceiver, &item, codeField.GetFD(), nullptr, kByCode, 0) != 0) place.analytic = item;
+    }
+}
+
+void CSelvanCEdt::Open() {
+    periodDate_ = PeriodDateOf(budget_);
+    ChooseConsolidated();
+    if (number_.ValueStr().empty()) {
+        const std::string proposed = ProposedNumber();
+        if (!proposed.empty()) number_.SetStr(proposed.c_str());
+    }
+}
+
+void CSelvanCEdt::ChooseConsolidated() {
+    if (GetCvBdj() != 0 || structureTemplate_ == 0) return;
+    if (const int32_t only = OnlyCoveringBudget(structureTemplate_, periodKind_, periodDate_); only != 0)
+        SetTemplate(only);
+}
+
+bool CSelvanCEdt::RefusesOk() {
+    for (const auto& [receiver, place] : places_) {
+        if (place.place == 0 || place.analytic != 0) continue;
+        if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, kPlacesControl, VELTA_SOURCE_FILE, __LINE__);
+        return true;
+    }
+    if (!number_.ValueStr().empty()) return false;
+    if (const SystemApi* system = rt::Sys(); system != nullptr) system->MessageBeep(kBoxOk);
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, kNumberControl, VELTA_SOURCE_FILE, __LINE__);
+    return true;
 }
 
 int CSelvanCEdt::Run(int mode) {

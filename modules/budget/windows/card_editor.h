@@ -1,11 +1,14 @@
 // The budget card editor: the number, addition, template budget, responsibility centre and controlling
 // budget of a budget, with the places of the structure's receivers that the windows hand it before they
-// run it. A read-only card cannot be accepted.
+// run it. It proposes a number and presets places from the journal code; a card whose placed receiver
+// has no item, or without a number, is not accepted. A read-only card cannot be accepted.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
 
+#include "budget_periods.h"
 #include "field_holders.h"
 #include "rcv_item.h"
 #include "velta/form_frame.h"
@@ -26,11 +29,12 @@ RcvPlaceMap ReadRcvPlaces(int32_t budget);
 
 class CSelvanCEdt final : public MeroBFrame {
 public:
-    static constexpr uint32_t kNumberControl = 0x6000001;
-    static constexpr uint32_t kAdditionControl = 0x6000002;
+    static constexpr uint32_t kNumberControl = 0x6000064;
+    static constexpr uint32_t kAdditionControl = 0x60000C8;
     static constexpr uint32_t kTemplateControl = 0x6000003;
     static constexpr uint32_t kCentreControl = 0x6000004;
     static constexpr uint32_t kControllingControl = 0x6000005;
+    static constexpr uint32_t kPlacesControl = 0x9000001;
     static constexpr size_t kNumberChars = 50;
     static constexpr size_t kAdditionChars = 255;
 
@@ -52,7 +56,9 @@ public:
     }
     int32_t PlaceCount() const { return placeCount_; }
     const RcvPlaceMap& RcvPlaces() const { return places_; }
-    // The main period type's grouping: 102 gives 10, 103 gives 20, 104 gives 30, any other 0.
+    void GetRcvPlaces(RcvPlaceMap& places) const { places = places_; }
+    // The main period type (the card's period kind) and its grouping: 102 gives 10, 103 gives 20, 104
+    // gives 30, any other 0.
     void SetPerTyp(int32_t periodType);
     int32_t PeriodGroup() const { return periodGroup_; }
     void SetRcvLevels(const RcvLevels& levels) { levels_ = levels; }
@@ -60,6 +66,10 @@ public:
     void SetTemplate(int32_t budgetTemplate);
     void SetEdtFlag(int16_t centre);
     void SetBdjRcd(int32_t structure) { structure_ = structure; }
+    void SetJournal(const char* code, int16_t journal) {
+        journalCode_ = code != nullptr ? code : "";
+        journal_ = journal;
+    }
     void SetCnBdj(int32_t controlling);
     void SetWindowCall() { windowCall_ = true; }
     void SetReadOnly() { readOnly_ = true; }
@@ -70,10 +80,19 @@ public:
     int32_t GetCvBdj() const;
     int16_t GetEdtFlag() const;
     int32_t GetCnBdj() const;
+    // The date the budget's period is derived from: a saved budget's start, else the server's date at
+    // opening.
+    uint16_t GetPerDate() const { return periodDate_; }
     int32_t Budget() const { return budget_; }
     int32_t Structure() const { return structure_; }
 
 private:
+    void Preset();
+    void Open();
+    void ChooseConsolidated();
+    // The failed check's control has the focus; false when the card may be accepted.
+    bool RefusesOk();
+
     int32_t structure_;
     int32_t budget_;
     char* numberOut_;
@@ -81,6 +100,10 @@ private:
     int32_t placeCount_ = 0;
     RcvPlaceMap places_;
     int32_t periodGroup_ = 0;
+    int32_t periodKind_ = kPeriodYear;
+    uint16_t periodDate_ = 0;
+    std::string journalCode_;
+    int16_t journal_ = 0;
     RcvLevels levels_;
     int32_t structureTemplate_ = 0;
     bool windowCall_ = false;
