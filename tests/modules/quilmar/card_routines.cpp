@@ -37,8 +37,7 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     bdj::CSelvanCEdt editor(setup->structure, setup->budget, number, addition, bdj::kCardForm);
     editor.SetPerTyp(setup->periodKind);
     bdj::RcvPlaceMap places;
-    for (int n = 0; n < setup->placeCount; ++n)
-        places[setup->receivers[n]] = {setup->places[n], setup->items[n]};
+    for (int n = 0; n < setup->placeCount; ++n) places[setup->receivers[n]] = {setup->places[n], setup->items[n]};
     editor.SetRcvPlaces(places);
     editor.SetStrTmpl(setup->structureTemplate);
     editor.SetBdjRcd(setup->structure);
