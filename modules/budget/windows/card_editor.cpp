@@ -1,11 +1,14 @@
 #include "card_editor.h"
 
+#include <set>
+
 #include "Quilmar_statements.h"
 #include "budget_periods.h"
 #include "card_period.h"
 #include "form_runs.h"
 #include "named_query.h"
 #include "velta/abi/procs/hadrel.h"
+#include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/maltorn.h"
 #include "velta/abi/utf8.h"
 #include "velta/boxes.h"
@@ -26,10 +29,15 @@ using obligations::Statement;
 constexpr Statement kBudgetCount = sql::Named("BdjCnt");
 constexpr Statement kCoveringBudgets = sql::Named("SvCombo");
 constexpr Statement kBudgetStart = sql::Named("BdjPerDat");
+constexpr Statement kDictionaryItems = sql::Named("pSprFAnlch");
 
 constexpr int16_t kCentreReceiver = 33;
+// Receivers above this are custom dictionaries, whose access objects are numbered from 99000 on.
+constexpr int32_t kLastStandardReceiver = 1000;
+constexpr int32_t kDictionaryObjectBase = 99000;
 // The journal code's first characters name the journal; the rest is a responsibility centre's code.
 constexpr size_t kJournalPrefixChars = 4;
+constexpr int kByRecord = 0;
 constexpr int kByCode = 1;
 constexpr MessageCode kPlaceWithoutItem{0x1E0200, 4};
 
@@ -41,6 +49,48 @@ std::string AfterChars(const std::string& text, size_t count) {
         while (at < text.size() && IsContinuationByte(text[at])) ++at;
     }
     return text.substr(at);
+}
+
+rt::Proxy<decl::hadrel::f_XReadAnlNm_> f_XReadAnlNm_;
+
+// The responsibility centre the journal code names after its prefix; 0 when none.
+int32_t CentreOfJournal(const std::string& journalCode) {
+    const std::string code = AfterChars(journalCode, kJournalPrefixChars);
+    if (code.empty()) return 0;
+    LocFDStr codeField("pCd", CSelvanCEdt::kNumberChars);
+    codeField.SetStr(code.c_str());
+    int32_t item = 0;
+    return f_XReadAnlNm_(kCentreReceiver, &item, codeField.GetFD(), nullptr, kByCode, 0) != 0 ? item : 0;
+}
+
+// The one item of the custom dictionary the user may use, among those whose owner lies in the same
+// dictionary; 0 when none or several.
+int32_t OnlyGrantedItem(int32_t receiver) {
+    static rt::Proxy<decl::holven::f_GetAccessList_> f_GetAccessList_;
+    std::set<int32_t> granted;
+    decl::holven::AccessList list{
+        &granted, [](void* context, int32_t record) { static_cast<std::set<int32_t>*>(context)->insert(record); }};
+    f_GetAccessList_(decl::holven::kAccessDictionaryItems, &list);
+    if (granted.empty()) return 0;
+    int32_t dictionary = receiver + kDictionaryObjectBase;
+    int32_t item = 0;
+    MeroFD dictionaryField = DataField("SprF_CdSpr", &dictionary, kTypeInt32);
+    MeroFD itemField = DataField("SprF_Rcd", &item, kTypeInt32);
+    NamedQuery query(kDictionaryItems, {&dictionaryField}, {&itemField});
+    if (!query.Run()) return 0;
+    std::set<int32_t> items;
+    while (query.Next()) items.insert(item);
+    int32_t only = 0;
+    int counted = 0;
+    for (const int32_t candidate : items) {
+        if (granted.count(candidate) == 0) continue;
+        only = candidate;
+        if (++counted > 1) return 0;
+    }
+    if (counted != 1) return 0;
+    LocFDStr codeField("pCd", CSelvanCEdt::kNumberChars);
+    return f_XReadAnlNm_(static_cast<int16_t>(receiver), &only, codeField.GetFD(), nullptr, kByRecord, 0) != 0 ? only
+                                                                                                               : 0;
 }
 
 // A saved budget's period is its own; a new one starts from the server's date.
@@ -163,15 +213,14 @@ int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
 }
 
 void CSelvanCEdt::Preset() {
-    static rt::Proxy<decl::hadrel::f_XReadAnlNm_> f_XReadAnlNm_;
     for (auto& [receiver, place] : places_) {
-        if (place.place == 0 || receiver != kCentreReceiver || place.analytic != 0) continue;
-        const std::string code = AfterChars(journalCode_, kJournalPrefixChars);
-        if (code.empty()) continue;
-        LocFDStr codeField("pCd", kNumberChars);
-        codeField.SetStr(code.c_str());
-        int32_t item = 0;
-        if (f_XReadAnlNm_(kCentreReceiver, &item, codeField.GetFD(), nullptr, kByCode, 0) != 0) place.analytic = item;
+        if (place.place == 0) continue;
+        int32_t preset = 0;
+        if (receiver == kCentreReceiver && place.analytic == 0)
+            preset = CentreOfJournal(journalCode_);
+        else if (receiver > kLastStandardReceiver)
+            preset = OnlyGrantedItem(receiver);
+        if (preset != 0) place.analytic = preset;
     }
 }
 

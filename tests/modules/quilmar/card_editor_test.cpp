@@ -152,6 +152,41 @@ TEST_F(CardEditorTest, TheJournalCodePresetsThePlacedCentre) {
     }
 }
 
+// A custom dictionary's placement takes the one item the user is granted among those whose owner lies in
+// the same dictionary, even when it held another; several granted or none leave it.
+TEST_F(CardEditorTest, TheOnlyGrantedDictionaryItemPresetsItsPlacement) {
+    Database().Execute(
+        "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own) VALUES (100005, 10, 0), (100005, 11, 10), "
+        "(100005, 12, 10), (100005, 13, 50), (100006, 50, 0);"
+        "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (11, 0, 'A', 'А', 1005), "
+        "(12, 0, 'B', 'Б', 1005), (13, 0, 'C', 'В', 1005)");
+    struct Case {
+        const char* what;
+        std::vector<int32_t> granted;
+        int32_t item;
+    };
+    const Case cases[] = {
+        {"one item granted", {12}, 12},
+        {"two items granted", {11, 12}, 11},
+        {"an item owned outside the dictionary", {13}, 11},
+        {"none granted", {}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("DELETE FROM UserOuObj");
+        for (const int32_t item : c.granted)
+            Database().Execute("INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES (5, " +
+                               std::to_string(item) + ", 0, 1)");
+        card::CardSetup setup = Setup();
+        setup.placeCount = 1;
+        setup.receivers[0] = 1005;
+        setup.places[0] = 1;
+        setup.items[0] = 11;
+        Script().Close();
+        EXPECT_EQ(Run(setup).items[0], c.item);
+    }
+}
+
 // At opening, the one budget of the consolidating structure covering the card's period is chosen; with
 // two, or a budget already chosen, nothing changes.
 TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
