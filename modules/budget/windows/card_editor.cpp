@@ -7,8 +7,10 @@
 #include "card_period.h"
 #include "form_runs.h"
 #include "named_query.h"
+#include "velta/abi/procs/brisel.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/holven.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/maltorn.h"
 #include "velta/abi/utf8.h"
 #include "velta/boxes.h"
@@ -40,6 +42,8 @@ constexpr size_t kJournalPrefixChars = 4;
 constexpr int kByRecord = 0;
 constexpr int kByCode = 1;
 constexpr MessageCode kPlaceWithoutItem{0x1E0200, 4};
+// The period combo edits the date; its text shows the period.
+constexpr uint8_t kPeriodComboFlags = 0x02;
 
 // The text after the first `count` characters of UTF-8 text; empty when it has no more.
 std::string AfterChars(const std::string& text, size_t count) {
@@ -226,11 +230,24 @@ void CSelvanCEdt::Preset() {
 
 void CSelvanCEdt::Open() {
     periodDate_ = PeriodDateOf(budget_);
+    AttachPeriodCombo();
+    if (periodLocked_ && rt::g_meroWindow != nullptr) {
+        rt::g_meroWindow->EnableControl(this, kPeriodControl, 0, VELTA_SOURCE_FILE, __LINE__);
+        rt::g_meroWindow->EnableControl(this, kPlacesControl, 0, VELTA_SOURCE_FILE, __LINE__);
+    }
     ChooseConsolidated();
     if (number_.ValueStr().empty()) {
         const std::string proposed = ProposedNumber();
         if (!proposed.empty()) number_.SetStr(proposed.c_str());
     }
+}
+
+void CSelvanCEdt::AttachPeriodCombo() {
+    static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<decl::brisel::f_cmbExtPerProc_> f_cmbExtPerProc_;
+    decl::brisel::ExtPeriodComboBlock block{&periodDate_, &periodGroup_, kPeriodComboFlags};
+    f_cmbAddUsrCombo_(0, kPeriodControl, decl::kavune::AsComboProc(f_cmbExtPerProc_.Entry()), &block,
+                      static_cast<int>(sizeof block));
 }
 
 void CSelvanCEdt::ChooseConsolidated() {

@@ -34,6 +34,7 @@ public:
     static constexpr uint32_t kTemplateControl = 0x6000003;
     static constexpr uint32_t kCentreControl = 0x6000004;
     static constexpr uint32_t kControllingControl = 0x6000005;
+    static constexpr uint32_t kPeriodControl = 0x600000A;
     static constexpr uint32_t kPlacesControl = 0x9000001;
     static constexpr size_t kNumberChars = 50;
     static constexpr size_t kAdditionChars = 255;
@@ -61,6 +62,8 @@ public:
     // gives 30, any other 0.
     void SetPerTyp(int32_t periodType);
     int32_t PeriodGroup() const { return periodGroup_; }
+    // The period stays as the budget has it: its combo and the placements' grid are disabled.
+    void LockPeriod() { periodLocked_ = true; }
     void SetRcvLevels(const RcvLevels& levels) { levels_ = levels; }
     void SetStrTmpl(int32_t structureTemplate) { structureTemplate_ = structureTemplate; }
     void SetTemplate(int32_t budgetTemplate);
@@ -89,6 +92,7 @@ public:
 private:
     void Preset();
     void Open();
+    void AttachPeriodCombo();
     void ChooseConsolidated();
     // The failed check's control has the focus; false when the card may be accepted.
     bool RefusesOk();
@@ -99,7 +103,8 @@ private:
     char* additionOut_;
     int32_t placeCount_ = 0;
     RcvPlaceMap places_;
-    int32_t periodGroup_ = 0;
+    uint8_t periodGroup_ = 0;
+    bool periodLocked_ = false;
     int32_t periodKind_ = kPeriodYear;
     uint16_t periodDate_ = 0;
     std::string journalCode_;

@@ -116,6 +116,28 @@ TEST_F(CardEditorTest, TheCardsPeriodDateIsASavedBudgetsOwn) {
     EXPECT_NE(std::string(fresh.periodDate), "0.0.0");
 }
 
+// The period combo edits the card's date; a locked period disables it and the placements' grid.
+TEST_F(CardEditorTest, ALockedPeriodDisablesItsComboAndThePlacements) {
+    struct Case {
+        int32_t lockPeriod;
+        std::vector<std::string> disabled;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"window.EnableControl(0x600000a, 0)", "window.EnableControl(0x9000001, 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lockPeriod);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.lockPeriod = c.lockPeriod;
+        Script().Close();
+        Run(setup);
+        EXPECT_EQ(CallsOf("KAVUNE.f_cmbAddUsrCombo_(0, 100663306, ").size(), 1U);
+        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
+    }
+}
+
 // The journal code after its first four characters presets a placed responsibility centre without an
 // item; other receivers, an item already given and a short code are left alone.
 TEST_F(CardEditorTest, TheJournalCodePresetsThePlacedCentre) {
@@ -215,8 +237,8 @@ TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
     }
 }
 
-// OK with a placed receiver without item, or without a number, moves the focus to what is missing, shows
-// the message and keeps the card open; the first failure ends the checks.
+// OK with a placed receiver without item, or without a number, moves the focus to what is missing,
+// shows the message and keeps the card open; the first failure ends the checks.
 TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
     struct Case {
         const char* what;

@@ -43,6 +43,7 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     editor.SetBdjRcd(setup->structure);
     editor.SetJournal(setup->journalCode, 1);
     editor.SetTemplate(setup->consolidated);
+    if (setup->lockPeriod != 0) editor.LockPeriod();
     const int32_t end = editor.Run(1);
     rt::XStrCopy(out->number, number, sizeof out->number);
     rt::XStrCopy(out->periodDate, DateText(editor.GetPerDate()).c_str(), sizeof out->periodDate);

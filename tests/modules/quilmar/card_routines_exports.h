@@ -13,7 +13,8 @@ namespace velta::decl::test_quilmar_card {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CardPeriod_, int32_t(int32_t kind, uint16_t date, uint16_t* range));
 
 constexpr int kCardPlaces = 4;
-// What a window hands the card: budget 0 is a new one; receivers with their place flag and item.
+// What a window hands the card: budget 0 is a new one; receivers with their place flag and item; the
+// period locked or not.
 struct CardSetup {
     int32_t structure;
     int32_t budget;
@@ -26,6 +27,7 @@ struct CardSetup {
     int32_t receivers[kCardPlaces];
     int32_t places[kCardPlaces];
     int32_t items[kCardPlaces];
+    int32_t lockPeriod;
 };
 // What the card hands back: the number text, its period date and the server's date ("D.M.YYYY"), the
 // consolidated budget and the item of each receiver in the setup's order.
