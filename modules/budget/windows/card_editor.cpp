@@ -32,6 +32,8 @@ constexpr Statement kBudgetCount = sql::Named("BdjCnt");
 constexpr Statement kCoveringBudgets = sql::Named("SvCombo");
 constexpr Statement kBudgetStart = sql::Named("BdjPerDat");
 constexpr Statement kDictionaryItems = sql::Named("pSprFAnlch");
+constexpr Statement kConsolidatedTexts = sql::Under("BdjCdNm", "BdjCdNmCv");
+constexpr Statement kControlTexts = sql::Under("BdjCdNm", "BdjCdNmCn");
 
 constexpr int16_t kCentreReceiver = 33;
 // Receivers above this are custom dictionaries, whose access objects are numbered from 99000 on.
@@ -231,11 +233,24 @@ void CSelvanCEdt::Preset() {
 void CSelvanCEdt::Open() {
     periodDate_ = PeriodDateOf(budget_);
     AttachPeriodCombo();
+    if (structureTemplate_ != 0) {
+        IMeroWindow_SetCtlData(this, kConsolidatedControl, consolidatedNumber_.GetFD());
+        IMeroWindow_SetCtlData(this, kConsolidatedStructureControl, consolidatedStructure_.GetFD());
+        ChooseConsolidated();
+        ShowBudget(kConsolidatedTexts, template_, consolidatedNumber_, consolidatedStructure_, kConsolidatedControl,
+                   kConsolidatedStructureControl);
+    } else if (rt::g_meroWindow != nullptr) {
+        rt::g_meroWindow->EnableControl(this, kConsolidatedControl, 0, VELTA_SOURCE_FILE, __LINE__);
+        rt::g_meroWindow->EnableControl(this, kConsolidatedStructureControl, 0, VELTA_SOURCE_FILE, __LINE__);
+    }
+    IMeroWindow_SetCtlData(this, kControlBudgetControl, controlNumber_.GetFD());
+    IMeroWindow_SetCtlData(this, kControlStructureControl, controlStructure_.GetFD());
+    ShowBudget(kControlTexts, controlling_, controlNumber_, controlStructure_, kControlBudgetControl,
+               kControlStructureControl);
     if (periodLocked_ && rt::g_meroWindow != nullptr) {
         rt::g_meroWindow->EnableControl(this, kPeriodControl, 0, VELTA_SOURCE_FILE, __LINE__);
         rt::g_meroWindow->EnableControl(this, kPlacesControl, 0, VELTA_SOURCE_FILE, __LINE__);
     }
-    ChooseConsolidated();
     if (number_.ValueStr().empty()) {
         const std::string proposed = ProposedNumber();
         if (!proposed.empty()) number_.SetStr(proposed.c_str());
@@ -250,8 +265,30 @@ void CSelvanCEdt::AttachPeriodCombo() {
                       static_cast<int>(sizeof block));
 }
 
+void CSelvanCEdt::ShowBudget(const obligations::Statement& statement, LocFDLong& budget, LocFDStr& number,
+                             LocFDStr& structureName, uint32_t numberControl, uint32_t nameControl) {
+    LocFDLong record("pRcd");
+    FldRef_SetLong(FldRef{&record}, FldRef_GetLong(FldRef{&budget}));
+    number.SetStr("");
+    structureName.SetStr("");
+    bool shown = false;
+    if (FldRef_GetLong(FldRef{&record}) != 0) {
+        NamedQuery query(statement, {record.GetFD()}, {number.GetFD(), structureName.GetFD()});
+        shown = query.Run() && query.Next();
+    }
+    if (!shown) {
+        number.SetStr("");
+        structureName.SetStr("");
+        FldRef_SetLong(FldRef{&budget}, 0);
+    }
+    if (rt::g_meroWindow != nullptr) {
+        rt::g_meroWindow->RefreshControl(this, numberControl);
+        rt::g_meroWindow->RefreshControl(this, nameControl);
+    }
+}
+
 void CSelvanCEdt::ChooseConsolidated() {
-    if (GetCvBdj() != 0 || structureTemplate_ == 0) return;
+    if (GetCvBdj() != 0) return;
     if (const int32_t only = OnlyCoveringBudget(structureTemplate_, periodKind_, periodDate_); only != 0)
         SetTemplate(only);
 }

@@ -11,6 +11,7 @@
 #include "budget_periods.h"
 #include "field_holders.h"
 #include "rcv_item.h"
+#include "statement.h"
 #include "velta/form_frame.h"
 
 namespace velta::budget {
@@ -35,6 +36,12 @@ public:
     static constexpr uint32_t kCentreControl = 0x6000004;
     static constexpr uint32_t kControllingControl = 0x6000005;
     static constexpr uint32_t kPeriodControl = 0x600000A;
+    // The chosen consolidated and control budgets' numbers and their structures' names.
+    static constexpr uint32_t kConsolidatedControl = 0x6000014;
+    static constexpr uint32_t kConsolidatedStructureControl = 0x6000015;
+    static constexpr uint32_t kControlBudgetControl = 0x6000016;
+    static constexpr uint32_t kControlStructureControl = 0x6000017;
+    static constexpr size_t kBudgetTextChars = 255;
     static constexpr uint32_t kPlacesControl = 0x9000001;
     static constexpr size_t kNumberChars = 50;
     static constexpr size_t kAdditionChars = 255;
@@ -94,6 +101,9 @@ private:
     void Open();
     void AttachPeriodCombo();
     void ChooseConsolidated();
+    // The budget's number and structure name into the texts; a budget that cannot be read becomes 0.
+    void ShowBudget(const obligations::Statement& statement, LocFDLong& budget, LocFDStr& number,
+                    LocFDStr& structureName, uint32_t numberControl, uint32_t nameControl);
     // The failed check's control has the focus; false when the card may be accepted.
     bool RefusesOk();
 
@@ -118,6 +128,10 @@ private:
     LocFDLong template_{"Bdj_Tmpl"};
     LocFDShort centre_{"Bdj_CO"};
     LocFDLong controlling_{"Bdj_Cntr"};
+    LocFDStr consolidatedNumber_{"cBdjCvCmb_Cd", kBudgetTextChars};
+    LocFDStr consolidatedStructure_{"cBdjCvCmb_Nm", kBudgetTextChars};
+    LocFDStr controlNumber_{"cBdjCnCmb_Cd", kBudgetTextChars};
+    LocFDStr controlStructure_{"cBdjCnCmb_Nm", kBudgetTextChars};
 };
 
 }  // namespace velta::budget

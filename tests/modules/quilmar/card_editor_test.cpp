@@ -134,7 +134,7 @@ TEST_F(CardEditorTest, ALockedPeriodDisablesItsComboAndThePlacements) {
         Script().Close();
         Run(setup);
         EXPECT_EQ(CallsOf("KAVUNE.f_cmbAddUsrCombo_(0, 100663306, ").size(), 1U);
-        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.disabled);
     }
 }
 
@@ -212,6 +212,7 @@ TEST_F(CardEditorTest, TheOnlyGrantedDictionaryItemPresetsItsPlacement) {
 // At opening, the one budget of the consolidating structure covering the card's period is chosen; with
 // two, or a budget already chosen, nothing changes.
 TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
+    Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений'), (9, 'Звіт')");
     Budget(700, 5, "2024-02-10", "2024-12-31");
     Budget(801, 8, "2024-01-01", "2024-12-31");
     Budget(803, 8, "2023-01-01", "2023-12-31");
@@ -234,6 +235,57 @@ TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
         setup.consolidated = c.given;
         Script().Press(kEventOk);
         EXPECT_EQ(Run(setup).consolidated, c.chosen);
+    }
+}
+
+// The consolidated and control budgets show their number and structure's name; one that cannot be read
+// becomes none. Without a consolidating structure the consolidated budget's controls are disabled.
+TEST_F(CardEditorTest, TheChosenBudgetsShowTheirNumberAndStructure) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений'), (5, 'Кошторис');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr) VALUES (801, 8, 'З-1'), (702, 5, 'К-2')");
+    struct Case {
+        const char* what;
+        int32_t structureTemplate, consolidated, control;
+        const char *consolidatedNumber, *consolidatedStructure, *controlNumber, *controlStructure;
+        int32_t keptConsolidated, keptControl;
+        std::vector<std::string> disabled;
+    };
+    const Case cases[] = {
+        {"both read", 8, 801, 702, "З-1", "Зведений", "К-2", "Кошторис", 801, 702, {}},
+        {"neither there", 8, 999, 998, "", "", "", "", 0, 0, {}},
+        {"no consolidating structure",
+         0,
+         801,
+         702,
+         nullptr,
+         nullptr,
+         "К-2",
+         "Кошторис",
+         801,
+         702,
+         {"window.EnableControl(0x6000014, 0)", "window.EnableControl(0x6000015, 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.structureTemplate = c.structureTemplate;
+        setup.consolidated = c.consolidated;
+        setup.controlBudget = c.control;
+        // Without a consolidating structure its controls show nothing bound.
+        if (c.structureTemplate != 0)
+            Script()
+                .ExpectText("consolidated", c.consolidatedNumber)
+                .ExpectText("consolidated-structure", c.consolidatedStructure);
+        Script()
+            .ExpectText("control-budget", c.controlNumber)
+            .ExpectText("control-structure", c.controlStructure)
+            .Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.consolidated, c.keptConsolidated);
+        EXPECT_EQ(result.controlBudget, c.keptControl);
+        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
     }
 }
 

@@ -43,12 +43,14 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     editor.SetBdjRcd(setup->structure);
     editor.SetJournal(setup->journalCode, 1);
     editor.SetTemplate(setup->consolidated);
+    editor.SetCnBdj(setup->controlBudget);
     if (setup->lockPeriod != 0) editor.LockPeriod();
     const int32_t end = editor.Run(1);
     rt::XStrCopy(out->number, number, sizeof out->number);
     rt::XStrCopy(out->periodDate, DateText(editor.GetPerDate()).c_str(), sizeof out->periodDate);
     rt::XStrCopy(out->serverDate, DateText(s_GetSrvDateTime_(0)).c_str(), sizeof out->serverDate);
     out->consolidated = editor.GetCvBdj();
+    out->controlBudget = editor.GetCnBdj();
     editor.GetRcvPlaces(places);
     for (int n = 0; n < setup->placeCount; ++n) out->items[n] = places[setup->receivers[n]].analytic;
     return end;

@@ -21,6 +21,7 @@ struct CardSetup {
     int32_t structureTemplate;
     int32_t periodKind;
     int32_t consolidated;
+    int32_t controlBudget;
     char journalCode[32];
     char number[64];
     int32_t placeCount;
@@ -30,12 +31,13 @@ struct CardSetup {
     int32_t lockPeriod;
 };
 // What the card hands back: the number text, its period date and the server's date ("D.M.YYYY"), the
-// consolidated budget and the item of each receiver in the setup's order.
+// consolidated and control budgets and the item of each receiver in the setup's order.
 struct CardResult {
     char number[64];
     char periodDate[16];
     char serverDate[16];
     int32_t consolidated;
+    int32_t controlBudget;
     int32_t items[kCardPlaces];
 };
 // The card run with the queued UI script: the end code.
