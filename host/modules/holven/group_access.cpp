@@ -69,6 +69,22 @@ uint32_t GetAccessObject(int kind, int32_t record) {
 // No custom dictionary's access is restricted; a test replaces the answer.
 uint32_t TestAccessSpr(int, int32_t) { return 0; }
 
+// The granted objects of the type, whatever the business process.
+int GetAccessList(int type, holven::AccessList* list) {
+    if (list == nullptr || list->add == nullptr) return 0;
+    Host& host = *Host::Current();
+    try {
+        for (const int64_t record : ReadUserValues(host.tables().Catalogue().WorkConnection(),
+                                                   "SELECT UsrObj_Rcd FROM UserOuObj WHERE UsrObj_Type = ?3", {type},
+                                                   host.systemInfo().user, host.systemInfo().firm))
+            list->add(list->context, static_cast<int32_t>(record));
+        return 1;
+    } catch (const storage::StorageError& error) {
+        host.transcript().Note(std::string("HOLVEN f_GetAccessList_: ") + error.what());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void RegisterGroupAccess(Host& host) {
@@ -77,6 +93,7 @@ void RegisterGroupAccess(Host& host) {
     holven.Add<holven::f_GetAccessObjectAdv_, &GetAccessObjectAdv>();
     holven.Add<holven::f_GetAccessObject_, &GetAccessObject>();
     holven.Add<holven::f_TestAccessSpr_, &TestAccessSpr>();
+    holven.Add<holven::f_GetAccessList_, &GetAccessList>();
 }
 
 }  // namespace velta::host

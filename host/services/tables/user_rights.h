@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "storage/connection.h"
 
@@ -20,5 +21,8 @@ struct UserRights {
 // in the order of `keys`; the user's rows among them are read.
 UserRights ReadUserRights(storage::Connection& db, const std::string& select, std::initializer_list<int64_t> keys,
                           uint32_t user, uint32_t firm);
+// The same rows' first column, as whole numbers.
+std::vector<int64_t> ReadUserValues(storage::Connection& db, const std::string& select,
+                                    std::initializer_list<int64_t> keys, uint32_t user, uint32_t firm);
 
 }  // namespace velta::host

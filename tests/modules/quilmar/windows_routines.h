@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "card_routines.h"
 #include "register_routines.h"
 #include "velta/abi/proc.h"
 #include "windows_routines_exports.h"
@@ -28,17 +29,19 @@ int32_t StoredRowSums(int32_t budget, int32_t structure, int32_t horizon, int32_
                       decl::test_quilmar_windows::RowSumSink* row, void* context);
 int32_t LoaderFacts(int32_t budget, decl::test_quilmar_windows::FactSink* fact, void* context);
 
-// The module's own entries, then the windows' and the register's routines, then the terminating empty
-// entry.
+// The module's own entries, then the windows', the register's and the card's routines, then the
+// terminating empty entry.
 template <size_t N>
-std::array<ExportEntry, N + kWindowsExportCount + kRegisterExportCount + 1> WithWindowsExports(
+std::array<ExportEntry, N + kWindowsExportCount + kRegisterExportCount + kCardExportCount + 1> WithWindowsExports(
     const std::array<ExportEntry, N>& own) {
-    std::array<ExportEntry, N + kWindowsExportCount + kRegisterExportCount + 1> all{};
+    std::array<ExportEntry, N + kWindowsExportCount + kRegisterExportCount + kCardExportCount + 1> all{};
     const std::array<ExportEntry, kWindowsExportCount> windows = WindowsExports();
     const std::array<ExportEntry, kRegisterExportCount> entries = RegisterExports();
+    const std::array<ExportEntry, kCardExportCount> card = CardExports();
     std::copy(own.begin(), own.end(), all.begin());
     std::copy(windows.begin(), windows.end(), all.begin() + N);
     std::copy(entries.begin(), entries.end(), all.begin() + N + kWindowsExportCount);
+    std::copy(card.begin(), card.end(), all.begin() + N + kWindowsExportCount + kRegisterExportCount);
     return all;
 }
 

@@ -24,4 +24,14 @@ VELTA_PROCEDURE(HOLVEN, f_GetAccessObject_, uint32_t(int kind, int32_t record));
 // restricted under the business process (kind); 0 when nothing restricts it.
 VELTA_PROCEDURE(HOLVEN, f_TestAccessSpr_, uint32_t(int kind, int32_t object));
 
+// A list of record numbers the host fills through `add`, with the caller's context.
+struct AccessList {
+    void* context;
+    void (*add)(void* context, int32_t record);
+};
+constexpr int kAccessDictionaryItems = 5;
+// The records of the access objects of the type (5: custom dictionaries' items) that the user, or a
+// role of the user in the firm, is granted go to the list; non-zero when the list could be read.
+VELTA_PROCEDURE(HOLVEN, f_GetAccessList_, int(int type, AccessList* list));
+
 }  // namespace velta::decl::holven

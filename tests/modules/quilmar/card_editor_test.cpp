@@ -1,0 +1,328 @@
+// The budget card editor through TestQuilmarRoutines: the card's period range, the number it proposes,
+// its period date, the presets of its placements, the consolidated budget it chooses at opening and the
+// checks of its OK.
+#include <string>
+#include <vector>
+
+#include "card_routines_exports.h"
+#include "quilmar_fixture.h"
+#include "routines_exports.h"
+#include "storage/schema_files.h"
+#include "windows/window_system.h"
+
+namespace velta::test {
+namespace {
+
+namespace card = decl::test_quilmar_card;
+namespace routines = decl::test_quilmar_routines;
+
+struct Day {
+    int32_t day, month, year;
+};
+
+class CardEditorTest : public QuilmarTest {
+protected:
+    void SetUp() override {
+        Start("TestQuilmarRoutines", Config("TestQuilmarRoutines"));
+        storage::CreateSchemaTables(Database(), Host().config().resourceDir / "schema");
+    }
+    storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    host::UiScript& Script() { return Host().windows().script(); }
+    uint16_t Number(Day date) {
+        routines::DateParts parts;
+        Call<routines::f_DateFromDMY_>(date.day, date.month, date.year, &parts);
+        return parts.number;
+    }
+    void Budget(int32_t budget, int32_t structure, const char* from, const char* to) {
+        Database().Execute("INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES (" +
+                           std::to_string(budget) + ", " + std::to_string(structure) + ", '" + from + "', '" + to +
+                           "', 'N" + std::to_string(budget) + "')");
+    }
+    // A card of structure 5 on the year kind, the user's script ended by closing it.
+    static card::CardSetup Setup(int32_t budget = 0) {
+        card::CardSetup setup{};
+        setup.structure = 5;
+        setup.budget = budget;
+        setup.periodKind = 104;
+        return setup;
+    }
+    card::CardResult Run(const card::CardSetup& setup, int32_t* end = nullptr) {
+        card::CardResult result{};
+        const int32_t answer = Call<card::f_BudgetCardRun_>(&setup, &result);
+        if (end != nullptr) *end = answer;
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        return result;
+    }
+};
+
+// Weeks run from 1 January to the last day of the date's own week, also in years whose 1 January falls
+// late in a week; the other kinds give the span holding the date, an unknown kind none.
+TEST_F(CardEditorTest, ThePeriodRangeHoldsTheCardsDate) {
+    struct Case {
+        const char* what;
+        int32_t kind;
+        Day date;
+        int32_t answer;
+        Day first, last;
+    };
+    const Case cases[] = {
+        {"a week of a year starting on a Monday", 100, {10, 1, 2024}, 1, {1, 1, 2024}, {14, 1, 2024}},
+        {"a week of a year starting on a Saturday", 100, {5, 1, 2022}, 1, {1, 1, 2022}, {9, 1, 2022}},
+        {"week 0 of a year starting on a Sunday", 100, {1, 1, 2023}, 1, {1, 1, 2023}, {1, 1, 2023}},
+        {"a month", 101, {15, 2, 2024}, 1, {1, 2, 2024}, {29, 2, 2024}},
+        {"a quarter", 102, {15, 5, 2024}, 1, {1, 4, 2024}, {30, 6, 2024}},
+        {"a half-year", 103, {15, 8, 2024}, 1, {1, 7, 2024}, {31, 12, 2024}},
+        {"a year", 104, {15, 8, 2024}, 1, {1, 1, 2024}, {31, 12, 2024}},
+        {"an unknown kind", 105, {15, 8, 2024}, 0, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint16_t range[2] = {};
+        EXPECT_EQ(Call<card::f_CardPeriod_>(c.kind, Number(c.date), range), c.answer);
+        EXPECT_EQ(range[0], Number(c.first));
+        EXPECT_EQ(range[1], Number(c.last));
+    }
+}
+
+// An empty number is proposed as one more than the budgets there are; a given one stays.
+TEST_F(CardEditorTest, ANewCardProposesTheNextNumber) {
+    for (int32_t budget = 1; budget <= 41; ++budget) Budget(budget, 5, "2024-01-01", "2024-12-31");
+    struct Case {
+        const char* given;
+        const char* number;
+    };
+    const Case cases[] = {{"", "42"}, {"17", "17"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        card::CardSetup setup = Setup();
+        std::snprintf(setup.number, sizeof setup.number, "%s", c.given);
+        Script().Press(kEventOk);
+        int32_t end = 0;
+        EXPECT_EQ(std::string(Run(setup, &end).number), c.number);
+        EXPECT_EQ(end, kEventOk);
+    }
+}
+
+// A saved budget's card takes its period from the budget's start, a new one from the server's date.
+TEST_F(CardEditorTest, TheCardsPeriodDateIsASavedBudgetsOwn) {
+    Budget(700, 5, "2022-01-05", "2022-12-31");
+    Script().Close();
+    const card::CardResult saved = Run(Setup(700));
+    EXPECT_EQ(std::string(saved.periodDate), "5.1.2022");
+    EXPECT_NE(std::string(saved.serverDate), "5.1.2022");
+    Script().Close();
+    const card::CardResult fresh = Run(Setup());
+    EXPECT_EQ(std::string(fresh.periodDate), fresh.serverDate);
+    EXPECT_NE(std::string(fresh.periodDate), "0.0.0");
+}
+
+// The period combo edits the card's date; a locked period disables it and the placements' grid.
+TEST_F(CardEditorTest, ALockedPeriodDisablesItsComboAndThePlacements) {
+    struct Case {
+        int32_t lockPeriod;
+        std::vector<std::string> disabled;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"window.EnableControl(0x600000a, 0)", "window.EnableControl(0x9000001, 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lockPeriod);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.lockPeriod = c.lockPeriod;
+        Script().Close();
+        Run(setup);
+        EXPECT_EQ(CallsOf("KAVUNE.f_cmbAddUsrCombo_(0, 100663306, ").size(), 1U);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.disabled);
+    }
+}
+
+// The journal code after its first four characters presets a placed responsibility centre without an
+// item; other receivers, an item already given and a short code are left alone.
+TEST_F(CardEditorTest, TheJournalCodePresetsThePlacedCentre) {
+    Database().Execute(
+        "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (301, 0, '123', 'Відділ', 33), "
+        "(302, 0, '123', 'Склад', 34)");
+    struct Case {
+        const char* what;
+        const char* journalCode;
+        int32_t place, item;
+        int32_t centre, other;
+    };
+    const Case cases[] = {
+        {"a placed centre without item", "ABCD123", 1, 0, 301, 0},
+        {"a code of four characters", "ABCD", 1, 0, 0, 0},
+        {"a code naming no centre", "ABCD999", 1, 0, 0, 0},
+        {"a centre with an item", "ABCD123", 1, 77, 77, 0},
+        {"a centre not placed", "ABCD123", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup();
+        std::snprintf(setup.journalCode, sizeof setup.journalCode, "%s", c.journalCode);
+        setup.placeCount = 2;
+        setup.receivers[0] = 33;
+        setup.places[0] = c.place;
+        setup.items[0] = c.item;
+        setup.receivers[1] = 34;
+        setup.places[1] = 1;
+        Script().Close();
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.items[0], c.centre);
+        EXPECT_EQ(result.items[1], c.other);
+    }
+}
+
+// A custom dictionary's placement takes the one item the user is granted among those whose owner lies in
+// the same dictionary, even when it held another; several granted or none leave it.
+TEST_F(CardEditorTest, TheOnlyGrantedDictionaryItemPresetsItsPlacement) {
+    Database().Execute(
+        "INSERT INTO SprFAnl (SprF_CdSpr, SprF_Rcd, SprF_Own) VALUES (100005, 10, 0), (100005, 11, 10), "
+        "(100005, 12, 10), (100005, 13, 50), (100006, 50, 0);"
+        "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (11, 0, 'A', 'А', 1005), "
+        "(12, 0, 'B', 'Б', 1005), (13, 0, 'C', 'В', 1005)");
+    struct Case {
+        const char* what;
+        std::vector<int32_t> granted;
+        int32_t item;
+    };
+    const Case cases[] = {
+        {"one item granted", {12}, 12},
+        {"two items granted", {11, 12}, 11},
+        {"an item owned outside the dictionary", {13}, 11},
+        {"none granted", {}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("DELETE FROM UserOuObj");
+        for (const int32_t item : c.granted)
+            Database().Execute("INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES (5, " +
+                               std::to_string(item) + ", 0, 1)");
+        card::CardSetup setup = Setup();
+        setup.placeCount = 1;
+        setup.receivers[0] = 1005;
+        setup.places[0] = 1;
+        setup.items[0] = 11;
+        Script().Close();
+        EXPECT_EQ(Run(setup).items[0], c.item);
+    }
+}
+
+// At opening, the one budget of the consolidating structure covering the card's period is chosen; with
+// two, or a budget already chosen, nothing changes.
+TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
+    Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений'), (9, 'Звіт')");
+    Budget(700, 5, "2024-02-10", "2024-12-31");
+    Budget(801, 8, "2024-01-01", "2024-12-31");
+    Budget(803, 8, "2023-01-01", "2023-12-31");
+    Budget(901, 9, "2024-01-01", "2024-12-31");
+    Budget(902, 9, "2024-01-01", "2025-12-31");
+    struct Case {
+        const char* what;
+        int32_t structureTemplate, given, chosen;
+    };
+    const Case cases[] = {
+        {"one covering budget", 8, 0, 801},
+        {"two covering budgets", 9, 0, 0},
+        {"a budget already chosen", 8, 803, 803},
+        {"no consolidating structure", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup(700);
+        setup.structureTemplate = c.structureTemplate;
+        setup.consolidated = c.given;
+        Script().Press(kEventOk);
+        EXPECT_EQ(Run(setup).consolidated, c.chosen);
+    }
+}
+
+// The consolidated and control budgets show their number and structure's name; one that cannot be read
+// becomes none. Without a consolidating structure the consolidated budget's controls are disabled.
+TEST_F(CardEditorTest, TheChosenBudgetsShowTheirNumberAndStructure) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений'), (5, 'Кошторис');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr) VALUES (801, 8, 'З-1'), (702, 5, 'К-2')");
+    struct Case {
+        const char* what;
+        int32_t structureTemplate, consolidated, control;
+        const char *consolidatedNumber, *consolidatedStructure, *controlNumber, *controlStructure;
+        int32_t keptConsolidated, keptControl;
+        std::vector<std::string> disabled;
+    };
+    const Case cases[] = {
+        {"both read", 8, 801, 702, "З-1", "Зведений", "К-2", "Кошторис", 801, 702, {}},
+        {"neither there", 8, 999, 998, "", "", "", "", 0, 0, {}},
+        {"no consolidating structure",
+         0,
+         801,
+         702,
+         nullptr,
+         nullptr,
+         "К-2",
+         "Кошторис",
+         801,
+         702,
+         {"window.EnableControl(0x6000014, 0)", "window.EnableControl(0x6000015, 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.structureTemplate = c.structureTemplate;
+        setup.consolidated = c.consolidated;
+        setup.controlBudget = c.control;
+        // Without a consolidating structure its controls show nothing bound.
+        if (c.structureTemplate != 0)
+            Script()
+                .ExpectText("consolidated", c.consolidatedNumber)
+                .ExpectText("consolidated-structure", c.consolidatedStructure);
+        Script()
+            .ExpectText("control-budget", c.controlNumber)
+            .ExpectText("control-structure", c.controlStructure)
+            .Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.consolidated, c.keptConsolidated);
+        EXPECT_EQ(result.controlBudget, c.keptControl);
+        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
+    }
+}
+
+// OK with a placed receiver without item, or without a number, moves the focus to what is missing,
+// shows the message and keeps the card open; the first failure ends the checks.
+TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
+    struct Case {
+        const char* what;
+        int32_t item;
+        const char* number;
+        std::vector<std::string> calls;
+        std::vector<std::string> boxes;
+        int32_t end;
+    };
+    const std::string message = "Сообщение | Не указана аналитика размещения бюджета.";
+    const Case cases[] = {
+        {"a placed level without item", 0, "", {"window.SetFocus(0x9000001)"}, {message}, kEventCancel},
+        {"an empty number", 301, "", {"MessageBeep(0)", "window.SetFocus(0x6000064)"}, {message}, kEventCancel},
+        {"all there", 301, "5", {}, {}, kEventOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.placeCount = 1;
+        setup.receivers[0] = 33;
+        setup.places[0] = 1;
+        setup.items[0] = c.item;
+        Script().Type("number", c.number).Press(kEventOk);
+        if (c.end != kEventOk) Script().Close();
+        int32_t end = 0;
+        Run(setup, &end);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(CallsOfAny({"window.SetFocus(", "MessageBeep("}), c.calls);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+}
+
+}  // namespace
+}  // namespace velta::test

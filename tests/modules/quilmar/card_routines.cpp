@@ -1,0 +1,68 @@
+#include "card_routines.h"
+
+#include <string>
+
+#include "card_editor.h"
+#include "card_period.h"
+#include "date_rec.h"
+#include "velta/abi/procs/maltorn.h"
+#include "velta/proc.h"
+#include "velta/text.h"
+
+namespace velta::test_quilmar {
+
+namespace {
+
+namespace bdj = velta::budget;
+namespace card = decl::test_quilmar_card;
+
+int32_t CardPeriod(int32_t kind, uint16_t date, uint16_t* range) {
+    bdj::TDateRec start, end;
+    if (!bdj::CardPeriodRange(kind, date, start, end)) return 0;
+    range[0] = start.GetDateNum();
+    range[1] = end.GetDateNum();
+    return 1;
+}
+
+std::string DateText(uint16_t number) {
+    const bdj::TDateRec date = bdj::TDateRec::FromNum(number);
+    return std::to_string(date.GetDay()) + "." + std::to_string(date.Month()) + "." + std::to_string(date.Year());
+}
+
+int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
+    static rt::Proxy<decl::maltorn::s_GetSrvDateTime_> s_GetSrvDateTime_;
+    char number[TextBytes(bdj::CSelvanCEdt::kNumberChars)] = {};
+    char addition[TextBytes(bdj::CSelvanCEdt::kAdditionChars)] = {};
+    rt::XStrCopy(number, setup->number, sizeof number);
+    bdj::CSelvanCEdt editor(setup->structure, setup->budget, number, addition, bdj::kCardForm);
+    editor.SetPerTyp(setup->periodKind);
+    bdj::RcvPlaceMap places;
+    for (int n = 0; n < setup->placeCount; ++n) places[setup->receivers[n]] = {setup->places[n], setup->items[n]};
+    editor.SetRcvPlaces(places);
+    editor.SetStrTmpl(setup->structureTemplate);
+    editor.SetBdjRcd(setup->structure);
+    editor.SetJournal(setup->journalCode, 1);
+    editor.SetTemplate(setup->consolidated);
+    editor.SetCnBdj(setup->controlBudget);
+    if (setup->lockPeriod != 0) editor.LockPeriod();
+    const int32_t end = editor.Run(1);
+    rt::XStrCopy(out->number, number, sizeof out->number);
+    rt::XStrCopy(out->periodDate, DateText(editor.GetPerDate()).c_str(), sizeof out->periodDate);
+    rt::XStrCopy(out->serverDate, DateText(s_GetSrvDateTime_(0)).c_str(), sizeof out->serverDate);
+    out->consolidated = editor.GetCvBdj();
+    out->controlBudget = editor.GetCnBdj();
+    editor.GetRcvPlaces(places);
+    for (int n = 0; n < setup->placeCount; ++n) out->items[n] = places[setup->receivers[n]].analytic;
+    return end;
+}
+
+}  // namespace
+
+std::array<ExportEntry, kCardExportCount> CardExports() {
+    return {
+        ExportOf<card::f_CardPeriod_>(CardPeriod),
+        ExportOf<card::f_BudgetCardRun_>(BudgetCardRun),
+    };
+}
+
+}  // namespace velta::test_quilmar
