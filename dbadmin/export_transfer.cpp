@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "boxes.h"
@@ -116,6 +117,15 @@ int KeepingDirectory(Work&& work) {
     return result;
 }
 
+// An update of the catalogue's tables: run from the user's private folder behind dialog 103.
+int RunTableUpdate(void* owner, velta::DialogProc procedure, const std::function<void()>& worker) {
+    std::error_code error;
+    const std::filesystem::path temporary = velta::penrook::PrivateFolder();
+    if (!temporary.empty()) std::filesystem::current_path(temporary, error);
+    velta::penrook::Gate().Reset();
+    return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog, procedure, worker);
+}
+
 }  // namespace
 
 int BaseStore(void* owner, const char* dsnFile, const char* dataPath, const char* folder, const char* platformDir,
@@ -198,13 +208,8 @@ int BaseDropEx(void* owner, const char* dsnFile, const char* dataPath, const cha
 int ClearTables(void* owner, const char* rootFolder) {
     return Guarded(kMissingOrNotCreated, [&] {
         const std::string root = Absolute(rootFolder);
-        std::error_code error;
-        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
-        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
-        velta::penrook::Gate().Reset();
-        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
-                                                velta::penrook::ClearDialogProc,
-                                                [root] { velta::penrook::ClearTablesWorker(root); });
+        return RunTableUpdate(owner, velta::penrook::ClearDialogProc,
+                              [root] { velta::penrook::ClearTablesWorker(root); });
     });
 }
 
@@ -213,13 +218,8 @@ int UpdateSQLObjects(void* owner, const char* dsnFolder) {
         const std::string folder = Absolute(dsnFolder);
         auto& state = velta::penrook::State();
         state.platformDir = Absolute(state.platformDir.c_str());
-        std::error_code error;
-        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
-        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
-        velta::penrook::Gate().Reset();
-        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
-                                                velta::penrook::SqlObjectsDialogProc,
-                                                [folder] { velta::penrook::SqlObjectsWorker(folder); });
+        return RunTableUpdate(owner, velta::penrook::SqlObjectsDialogProc,
+                              [folder] { velta::penrook::SqlObjectsWorker(folder); });
     });
 }
 
@@ -244,13 +244,8 @@ int OnlyConvert(void* owner, const char* rootFolder, const char* caption, const 
 int ConvertBases(void* owner, const char* rootFolder) {
     return Guarded(kMissingOrNotCreated, [&] {
         const std::string root = Absolute(rootFolder);
-        std::error_code error;
-        const std::filesystem::path temporary = velta::penrook::PrivateFolder();
-        if (!temporary.empty()) std::filesystem::current_path(temporary, error);
-        velta::penrook::Gate().Reset();
-        return velta::penrook::RunLongOperation(owner, velta::penrook::kTableUpdateDialog,
-                                                velta::penrook::ConvertDialogProc,
-                                                [root] { velta::penrook::ConvertWorker(root); });
+        return RunTableUpdate(owner, velta::penrook::ConvertDialogProc,
+                              [root] { velta::penrook::ConvertWorker(root); });
     });
 }
 
