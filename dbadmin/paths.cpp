@@ -71,4 +71,9 @@ std::filesystem::path PrivateFolder() {
     return {};
 }
 
+std::string FirmFolder(unsigned firm) {
+    std::string digits = std::to_string(firm);
+    return "FIRM_" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+}
+
 }  // namespace velta::penrook

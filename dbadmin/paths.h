@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,8 @@ std::vector<std::filesystem::path> MatchFiles(std::string_view pattern);
 // $TMPDIR or /tmp, a directory of the user's own, closed to others. When that name is taken by
 // anything else, another folder is made; empty when none can be.
 std::filesystem::path PrivateFolder();
+
+// A firm's folder and DSN file name: "FIRM_" and the firm's number of at least three digits.
+std::string FirmFolder(unsigned firm);
 
 }  // namespace velta::penrook

@@ -256,7 +256,7 @@ SqlObjectContext ContextOf(unsigned firm, SQLHDBC connection) {
     SqlObjectContext context;
     context.firm = firm;
     context.generalName = DsnValue("QZDAT:DOS\\ROOT.DSN", "ServerDSN");
-    if (firm != 0) context.firmName = DsnValue(Formatted("QZDAT:DOS\\FIRM_%03u.DSN", firm), "ServerDSN");
+    if (firm != 0) context.firmName = DsnValue("QZDAT:DOS\\" + FirmFolder(firm) + ".DSN", "ServerDSN");
     context.sqlServer = SameText(DsnValue("QZDAT:DOS\\ROOT.DSN", "Driver"), "MERO.MSS");
     // The server keeps a trigger in its table's schema and refuses a qualified trigger name.
     context.qualifiedTriggers = DbmsName(connection) != "PostgreSQL";
@@ -272,7 +272,7 @@ int DialectOfKind(const std::string& kind) {
 }
 
 CatalogueHandles GetCatalogueHandles(const std::string& root, unsigned firm) {
-    const std::string dataPath = firm == 0 ? State().dataPath : root + Formatted("\\DAT\\FIRM_%03u", firm);
+    const std::string dataPath = firm == 0 ? State().dataPath : root + "\\DAT\\" + FirmFolder(firm);
     const std::string list = ListNameOf(dataPath);
     CatalogueHandles handles;
     TypedValue value{};

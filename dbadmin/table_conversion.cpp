@@ -10,6 +10,7 @@
 #include "boxes.h"
 #include "catalogue_connection.h"
 #include "long_operation.h"
+#include "paths.h"
 #include "platform_binding.h"
 #include "platform_tables.h"
 #include "progress_dialogs.h"
@@ -46,14 +47,6 @@ enum Kind : uint8_t {
     kOracleTen = 10,
     kOracleEleven = 11,
 };
-
-// The firm's folder under the catalogue's data folder ("FIRM_001"); empty for the general data.
-std::string FirmFolder(unsigned firm) {
-    if (firm == 0) return {};
-    std::array<char, 16> folder{};
-    std::snprintf(folder.data(), folder.size(), "FIRM_%03u", firm);
-    return folder.data();
-}
 
 // Whether every firm uses the table: the general data then keeps none of it. A usage row holds
 // 128 bytes, so those are what tell.
@@ -110,7 +103,7 @@ bool ConvertOne(const std::string& identifier, TableDescr* base, const std::stri
     std::array<char, kLongestPath> real{};
     g_meroAliasService->RealPath(real.data(), real.size(), base->file);
     const std::string fileName = std::filesystem::path(real.data()).filename().string();
-    const std::string folder = FirmFolder(firm);
+    const std::string folder = firm == 0 ? std::string() : FirmFolder(firm);
     const std::string target = "QZSRV:DAT\\" + (folder.empty() ? std::string() : folder + "\\") + fileName;
     BaseSetFile(base, target);
     const std::string dataSource = "DSQ=" + dataFolder + (folder.empty() ? std::string() : "\\" + folder);

@@ -1,11 +1,10 @@
 #include "temp_constraints.h"
 
-#include <array>
-#include <cstdio>
 #include <vector>
 
 #include "connect_params.h"
 #include "odbc_stmt.h"
+#include "paths.h"
 #include "text_case.h"
 #include "velta/module.h"
 
@@ -41,11 +40,7 @@ struct Constraint {
 void DropTempConstraints(const std::string& dataFolder, unsigned firm) {
     std::string folder = dataFolder;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    if (firm != 0) {
-        std::array<char, 16> suffix{};
-        std::snprintf(suffix.data(), suffix.size(), "\\FIRM_%03u", firm);
-        folder += suffix.data();
-    }
+    if (firm != 0) folder += "\\" + FirmFolder(firm);
     const std::string list = ListNameOf(folder);
     TypedValue handle{};
     if (rt::g_meroDB->GetConnectParam(list.c_str(), "HDBC", &handle) != 0 || handle.value == 0) return;

@@ -1,8 +1,8 @@
 #include "user_scripts.h"
 
 #include <array>
-#include <cstdio>
 
+#include "paths.h"
 #include "platform_binding.h"
 #include "protocol.h"
 #include "script_file.h"
@@ -31,11 +31,7 @@ private:
     IMeroTextFile* file_ = nullptr;
 };
 
-std::string FirmListFile(unsigned firm) {
-    std::array<char, 64> path{};
-    std::snprintf(path.data(), path.size(), "QZSRV:USER_DATA\\SQL\\FIRM_%03u\\USERSCRIPTS.LST", firm);
-    return path.data();
-}
+std::string FirmListFile(unsigned firm) { return "QZSRV:USER_DATA\\SQL\\" + FirmFolder(firm) + "\\USERSCRIPTS.LST"; }
 
 }  // namespace
 
