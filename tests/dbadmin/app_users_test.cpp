@@ -148,6 +148,24 @@ TEST_F(AppUsers, AKnownNameKeepsItsRecordAndGetsItsBlockAndRowsAnew) {
               (std::vector<std::string>{"2 -2147483647 0 0", "2 -2147483647 4 0", "2 -2147483647 9 0"}));
 }
 
+TEST_F(AppUsers, ANewUserFollowsTheHighestRecordWhateverTheNamesOrder) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    testbed::ExecuteOn(server.dataSource, "", "", {"insert into \"User\" values (5, 1, 'aaron', '')"});
+    EXPECT_EQ(Create("zoe"), 0);
+    EXPECT_EQ(Rows(server, "select user_rcd from \"User\" where user_nm = 'zoe'"), std::vector<std::string>{"6"});
+}
+
+TEST_F(AppUsers, ATableThatDoesNotOpenStopsTheUserBeforeAnythingIsWritten) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    testbed::ExecuteOn(server.dataSource, "", "", {"drop table \"Firm\""});
+    EXPECT_EQ(Create("admin"), 1002);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Firm | 00000000"});
+    EXPECT_EQ(Users(server), (std::vector<std::string>{"1 1 anna Анна", "2 1 boris "}));
+    EXPECT_EQ(Rows(server, "select count(*) from pu"), std::vector<std::string>{"0"});
+}
+
 TEST_F(AppUsers, WithoutTheKernelsSaltTheBlockTakesOneOfTheSystem) {
     const Server server = Sqlite();
     MakeTables(server);
