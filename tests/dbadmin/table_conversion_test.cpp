@@ -207,6 +207,18 @@ TEST_F(Conversion, EachKindIsConvertedOrCreatedWhereTheRegistrySaysAndNowhereEls
                                         "core.ModeSwitch 0", "core.ModeSwitch 1", "core.ModeSwitch 0"}));
 }
 
+// The general data and the firms are schemas of one database: a table of the general data's schema is
+// not the firm's, which gets its own.
+TEST_F(Conversion, ATableOfTheGeneralDataIsNotTakenForAFirmsOwn) {
+    WriteDsnFile("root.dsn", "general");
+    WriteDsnFile("FIRM_001.DSN", "firm001");
+    Register({{5, 2, "Two", 0, "Kind2", "tables.pic"}}, {}, {1});
+    Execute({"create table general.kind2 (id integer)"});
+
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(Notes(), (std::vector<StructureNote>{{"create", "Kind2", Target("KIND2.DT", 1)}}));
+}
+
 TEST_F(Conversion, ATableNotDescribedConvertedOrCreatedIsToldAndTheRunAnswers1002) {
     WriteDsnFile("root.dsn", "general");
     Register({{1, 3, "Present", 0, "Kind3", "tables.pic"},

@@ -6,6 +6,7 @@
 
 #include "core/host.h"
 #include "platform/platform.h"
+#include "server_tables.h"
 
 namespace velta::host {
 
@@ -174,7 +175,11 @@ bool DbObject::ListTables(Catalogue& catalogue, std::vector<std::string>& names)
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, catalogue.connection, &statement))) return false;
     SQLCHAR type[] = "TABLE";
-    bool listed = Succeeded(SQLTables(statement, nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS));
+    // Only the connection's own schema: another schema of one database holds another firm's tables.
+    std::string schema = ConnectionSchema(catalogue.connection);
+    bool listed =
+        Succeeded(SQLTables(statement, nullptr, 0, schema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(schema.data()),
+                            schema.empty() ? 0 : SQL_NTS, nullptr, 0, type, SQL_NTS));
     while (listed) {
         const SQLRETURN fetched = SQLFetch(statement);
         if (fetched == SQL_NO_DATA) break;

@@ -2,6 +2,9 @@
 
 #include <sqlext.h>
 
+#include <array>
+#include <string_view>
+
 #include "odbc_statement.h"
 #include "server_names.h"
 
@@ -17,14 +20,32 @@ constexpr SQLUSMALLINT kTypeName = 1;
 
 }  // namespace
 
+std::string ConnectionSchema(SQLHDBC connection) {
+    std::array<char, kMaxName> dbms{};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(
+            SQLGetInfo(connection, SQL_DBMS_NAME, dbms.data(), static_cast<SQLSMALLINT>(dbms.size()), &length)) ||
+        std::string_view(dbms.data()) != "PostgreSQL")
+        return {};
+    OdbcStmt query;
+    std::string schema;
+    bool isNull = false;
+    if (!SQL_SUCCEEDED(query.Alloc(connection)) || !SQL_SUCCEEDED(query.ExecDirect("select current_schema()")) ||
+        !SQL_SUCCEEDED(query.Fetch()) || !SQL_SUCCEEDED(query.ReadText(1, kMaxName, schema, isNull)))
+        return {};
+    return schema;
+}
+
 std::optional<TableShape> DescribeServerTable(SQLHDBC connection, const std::string& table) {
     OdbcStmt columns;
     // Asked under the name the server made of it (a table the platform names "User" is "user" on
     // PostgreSQL).
     std::string name = ServerNames(connection).Folded(table);
+    std::string schema = ConnectionSchema(connection);
     if (!SQL_SUCCEEDED(columns.Alloc(connection)) ||
-        !SQL_SUCCEEDED(SQLColumns(columns.Handle(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(name.data()),
-                                  SQL_NTS, nullptr, 0)))
+        !SQL_SUCCEEDED(SQLColumns(
+            columns.Handle(), nullptr, 0, schema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(schema.data()),
+            schema.empty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0)))
         return std::nullopt;
     TableShape shape{table, {}};
     bool isNull = false;
