@@ -1,6 +1,7 @@
 // The budget register through TestQuilmarRoutines: its rows with requisites, periods and styles, the
 // menu states, deleting, the status change under the visa rule, the check flag and the plan/fact switch.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -391,41 +392,45 @@ TEST_F(BudgetRegister, MovingTakesTheMarkedBudgetsTheirJournalsAllow) {
 class BudgetRegisterStations : public BudgetRegister {
 protected:
     void SetUp() override {}
+    // Station 2 holds budget 801 (open for editing, or its status dialog open) once this returns;
+    // station 1's host is started and seeded.
+    void Station2Holds801() {
+        const host::HostConfig config = TestConfig();
+        station2_.emplace([config](const storage::testing::Channel& parent) {
+            return budget_stations::LockBudgetAsStation2(config, parent, 801);
+        });
+        StartAndSeed();
+        station2_->channel().Send(budget_stations::kSeeded);
+        ASSERT_EQ(station2_->channel().Receive(), budget_stations::kHolding);
+    }
+    // Station 2 lets the budget go and ends.
+    void Station2Releases() {
+        station2_->channel().Send(budget_stations::kGo);
+        EXPECT_EQ(station2_->Wait(), 0);
+    }
+
+    std::optional<storage::testing::ChildProcess> station2_;
 };
 
 // Station 2 has budget 801 open for editing: station 1 deletes 803 only and is told why 801 stays.
 TEST_F(BudgetRegisterStations, ABudgetAnotherStationHoldsIsNotDeleted) {
-    const host::HostConfig config = TestConfig();
-    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
-        return budget_stations::LockBudgetAsStation2(config, parent, 801);
-    });
-    StartAndSeed();
-    station2.channel().Send(budget_stations::kSeeded);
-    ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
+    ASSERT_NO_FATAL_FAILURE(Station2Holds801());
     Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);
     EXPECT_EQ(Drive("mark 801;mark 803;event 322;ids;marks", kAll), "801 802\n801\n");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | Удалить отмеченные бюджеты?",
                                                     "Блокировка | Запись таблицы Bdj занята другим пользователем"}));
-    station2.channel().Send(budget_stations::kGo);
-    EXPECT_EQ(station2.Wait(), 0);
+    Station2Releases();
     EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|1|0|0", "802|1|1|0", "804|1|0|0"}));
 }
 
 // While station 2 holds budget 801 (its status dialog open), station 1's status change is refused
 // with the lock's box before any visa is read; once released, station 1 changes it.
 TEST_F(BudgetRegisterStations, AStatusChangeWaitsForTheBudgetsLock) {
-    const host::HostConfig config = TestConfig();
-    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
-        return budget_stations::LockBudgetAsStation2(config, parent, 801);
-    });
-    StartAndSeed();
-    station2.channel().Send(budget_stations::kSeeded);
-    ASSERT_EQ(station2.channel().Receive(), budget_stations::kHolding);
+    ASSERT_NO_FATAL_FAILURE(Station2Holds801());
     Drive("row 801;event 287");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
     EXPECT_TRUE(CallsOf("window.RunForm").empty());
-    station2.channel().Send(budget_stations::kGo);
-    EXPECT_EQ(station2.Wait(), 0);
+    Station2Releases();
     Script().Press(kEventOk);
     Drive("row 801;event 287");
     EXPECT_EQ(Budgets().front(), "801|1|1|0");
