@@ -11,13 +11,13 @@
 #include "velta/proc.h"
 #include "velta/site.h"
 #include "velta/system_access.h"
+#include "window_header.h"
 
 namespace velta::budget {
 
 namespace {
 
 constexpr int kScreenForm = 1471;
-constexpr uint32_t kPeriodCombo = 0x600000a;
 constexpr uint8_t kPeriodComboFlags = 0x02;
 
 int64_t Now() {
