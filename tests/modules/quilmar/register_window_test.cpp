@@ -1,17 +1,24 @@
 // The budget register through TestQuilmarRoutines: its rows with requisites, periods and styles, the
 // menu states, deleting, the status change under the visa rule, the check flag and the plan/fact switch.
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "budget_stations.h"
+#include "core/transcript.h"
 #include "maltorn/boxes.h"
 #include "porvek6/journals.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
 #include "routines_exports.h"
+#include "storage/connection.h"
 #include "storage/schema_files.h"
 #include "storage/write_faults.h"
 #include "velta/abi/forms.h"
@@ -25,6 +32,45 @@ namespace {
 namespace register_window = decl::test_quilmar_register_window;
 
 constexpr int32_t kAll = 0xFFFE;
+
+// Once the status dialog has opened, writes the text through the other connection right before the
+// station's connection next begins a transaction: what the station read before that does not see it.
+class WriteBeforeTheStatusWrite {
+public:
+    WriteBeforeTheStatusWrite(host::Host& host, storage::Connection& station, storage::Connection& other,
+                              const char* text)
+        : host_(host), station_(station), other_(other), text_(text) {
+        host_.SetEcho([this](const host::Transcript::Entry& entry) {
+            if (entry.text == "form FIN\\wSelvanCStat opened") dialogOpened_ = true;
+        });
+        sqlite3_trace_v2(station_.Handle(), SQLITE_TRACE_STMT, &WriteBeforeTheStatusWrite::OnStatement, this);
+    }
+    ~WriteBeforeTheStatusWrite() {
+        sqlite3_trace_v2(station_.Handle(), 0, nullptr, nullptr);
+        host_.SetEcho({});
+    }
+    WriteBeforeTheStatusWrite(const WriteBeforeTheStatusWrite&) = delete;
+    WriteBeforeTheStatusWrite& operator=(const WriteBeforeTheStatusWrite&) = delete;
+    bool Written() const { return written_; }
+
+private:
+    static int OnStatement(unsigned /*event*/, void* self, void* /*statement*/, void* text) {
+        auto& write = *static_cast<WriteBeforeTheStatusWrite*>(self);
+        if (!write.dialogOpened_ || write.written_ ||
+            !std::string_view(static_cast<const char*>(text)).starts_with("BEGIN"))
+            return 0;
+        write.written_ = true;
+        write.other_.Execute(write.text_);
+        return 0;
+    }
+
+    host::Host& host_;
+    storage::Connection& station_;
+    storage::Connection& other_;
+    const char* text_;
+    bool dialogOpened_ = false;
+    bool written_ = false;
+};
 
 // Structures 5 "S5" and 6 "S6"; budgets 801 (status 0) and 802 (status 1) of structure 5 in journal 1,
 // 803 (status 2) of structure 5 in journal 2, 804 of structure 6 in journal 1. 801's placements name
@@ -57,6 +103,16 @@ protected:
             "(801, 1, '2024-04-01', '2024-04-30', 1000000, 0, 802)");
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
+    // A connection of its own to the databases the station's connection has, as another station's.
+    std::unique_ptr<storage::Connection> SecondConnection() {
+        auto other = std::make_unique<storage::Connection>(Database().File(), std::chrono::milliseconds(1000));
+        for (const std::string& attached :
+             QueryRows(Database(), "SELECT name || '|' || file FROM pragma_database_list WHERE seq > 1", 1)) {
+            const size_t bar = attached.find('|');
+            other->Attach(attached.substr(bar + 1), attached.substr(0, bar));
+        }
+        return other;
+    }
     host::UiScript& Script() { return Host().windows().script(); }
     std::string Drive(const std::string& steps, int32_t journal = 1, int32_t structure = 5, int32_t key = 0) {
         char text[8192] = {};
@@ -239,6 +295,45 @@ TEST_F(BudgetRegister, TheStatusChangesOnlyUnderTheHighestSetVisa) {
         EXPECT_EQ(CallsOf("window.RunForm").size(), c.chosen != nullptr ? 1u : 0u);
         const size_t writes = std::string(c.status) == "801|1|1|0" ? 1u : 0u;
         EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\"update Bdj set Bdj_Stat").size(), writes);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// The visa rule is read again inside the status write's transaction: a visa taken away through another
+// connection while the dialog is open, up to the moment that transaction begins, refuses the change at
+// OK, told as at the check, Bdj unchanged.
+TEST_F(BudgetRegister, TheStatusWriteReadsTheVisaRuleAgain) {
+    struct Case {
+        const char* what;
+        const char* visas;      // before the change
+        const char* meanwhile;  // written by the other connection while the dialog is open
+        const char* box;
+    };
+    const Case cases[] = {
+        {"the highest visa's mark is taken off",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own) VALUES (1, 5, 1, 0, 0);"
+         "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (801, 1, 1)",
+         "DELETE FROM BdjVisaMarks",
+         "Внимание | Вы не можете изменить статус бюджета.\nПричина : не установлена виза."},
+        {"the structure gets a visa scheme without the user", "",
+         "INSERT INTO BdjVisaDepend (BdjV_Rcd, BdjStr_Rcd, BdjV_URcd, BdjV_URole, BdjV_Own) VALUES (1, 5, 99, 0, 0)",
+         "Внимание | Вы не можете изменить статус бюджета.\nПричина : у Вас не наивысшая виза."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed();
+        if (*c.visas != '\0') Database().Execute(c.visas);
+        const std::unique_ptr<storage::Connection> other = SecondConnection();
+        Host().transcript().Clear();
+        Script().Press(kEventOk);
+        {
+            const WriteBeforeTheStatusWrite meanwhile(Host(), Database(), *other, c.meanwhile);
+            Drive("row 801;event 287");
+            EXPECT_TRUE(meanwhile.Written());
+        }
+        EXPECT_EQ(CallsOf("window.RunForm").size(), 1u);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Budgets().front(), "801|1|0|0");
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
 }
