@@ -1,6 +1,7 @@
 // A second station in a child process for the budget windows' tests: one that writes a plan inside a
 // write transaction it holds until told, one that edits a plan cell through a full-budget window of its
-// own and holds the write of its row until told, one that holds a budget's record lock until told.
+// own and holds the write of its row until told, one that holds a budget's record lock until told, one
+// that holds a budget's status dialog open until told.
 #pragma once
 
 #include <sqlite3.h>
@@ -18,7 +19,9 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "core/transcript.h"
 #include "platform/platform.h"
+#include "register_window_routines.h"
 #include "tables/base_service.h"
 #include "velta/abi/forms.h"
 #include "windows/window_system.h"
@@ -148,6 +151,31 @@ inline int LockBudgetAsStation2(host::HostConfig config, const storage::testing:
     parent.Send(lock(budget) != 0 ? int64_t{kHolding} : 0);
     parent.Receive();  // release
     return 0;
+}
+
+// Station 2 changes the budget's status in the register over journal 1 and structure 5; once its
+// status dialog is open (the budget's record lock held) it tells the parent and presses OK when told
+// to go. 0 when the dialog was held and the script ran as queued.
+inline int ChangeStatusAsStation2(host::HostConfig config, const storage::testing::Channel& parent, int32_t budget) {
+    config.station = 2;
+    parent.Receive();  // seeded
+    host::Host host(config);
+    if (host.loader().Load("TestQuilmarRoutines") != 1) return 1;
+    bool held = false;
+    host.SetEcho([&](const host::Transcript::Entry& entry) {
+        if (entry.text != "form FIN\\wSelvanCStat opened") return;
+        held = true;
+        parent.Send(kHolding);
+        parent.Receive();  // go
+    });
+    host.windows().script().Press(kEventOk);
+    auto drive = reinterpret_cast<decl::test_quilmar_register_window::f_DriveRegister_::Signature*>(
+        host.linker().Find("TestQuilmarRoutines", "f_DriveRegister_"));
+    const std::string steps = "row " + std::to_string(budget) + ";event 287";
+    char out[64] = {};
+    drive(0, 1, 5, steps.c_str(), out, uint32_t{sizeof out});
+    host.SetEcho({});
+    return held && !host.windows().TakeScriptFailure() ? 0 : 1;
 }
 
 }  // namespace velta::test::budget_stations

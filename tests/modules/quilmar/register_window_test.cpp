@@ -487,13 +487,13 @@ TEST_F(BudgetRegister, MovingTakesTheMarkedBudgetsTheirJournalsAllow) {
 class BudgetRegisterStations : public BudgetRegister {
 protected:
     void SetUp() override {}
-    // Station 2 holds budget 801 (open for editing, or its status dialog open) once this returns;
+    using Station2 = int (*)(host::HostConfig, const storage::testing::Channel&, int32_t);
+    // Station 2 holds budget 801 (its record lock, or its status dialog open) once this returns;
     // station 1's host is started and seeded.
-    void Station2Holds801() {
+    void Station2Holds801(Station2 routine = budget_stations::LockBudgetAsStation2) {
         const host::HostConfig config = TestConfig();
-        station2_.emplace([config](const storage::testing::Channel& parent) {
-            return budget_stations::LockBudgetAsStation2(config, parent, 801);
-        });
+        station2_.emplace(
+            [config, routine](const storage::testing::Channel& parent) { return routine(config, parent, 801); });
         StartAndSeed();
         station2_->channel().Send(budget_stations::kSeeded);
         ASSERT_EQ(station2_->channel().Receive(), budget_stations::kHolding);
@@ -518,7 +518,7 @@ TEST_F(BudgetRegisterStations, ABudgetAnotherStationHoldsIsNotDeleted) {
     EXPECT_EQ(Budgets(), (std::vector<std::string>{"801|1|0|0", "802|1|1|0", "804|1|0|0"}));
 }
 
-// While station 2 holds budget 801 (its status dialog open), station 1's status change is refused
+// While station 2 holds budget 801's record lock, station 1's status change is refused
 // with the lock's box before any visa is read; once released, station 1 changes it.
 TEST_F(BudgetRegisterStations, AStatusChangeWaitsForTheBudgetsLock) {
     ASSERT_NO_FATAL_FAILURE(Station2Holds801());
@@ -529,6 +529,29 @@ TEST_F(BudgetRegisterStations, AStatusChangeWaitsForTheBudgetsLock) {
     Script().Press(kEventOk);
     Drive("row 801;event 287");
     EXPECT_EQ(Budgets().front(), "801|1|1|0");
+}
+
+// While station 2's status dialog is open, station 1's change of the same budget is refused with the
+// lock's box and opens no dialog of its own; station 2's OK then writes the status, the only write of
+// it by either station.
+TEST_F(BudgetRegisterStations, OnlyTheStationWhoseStatusDialogIsOpenWritesTheStatus) {
+    ASSERT_NO_FATAL_FAILURE(Station2Holds801(budget_stations::ChangeStatusAsStation2));
+    const std::string schema =
+        QueryRows(Database(), "SELECT schema FROM pragma_table_list WHERE name = 'Bdj' AND schema <> 'temp'", 1).at(0);
+    Database().Execute("CREATE TABLE " + schema + ".StatusWrites (Bdj_Rcd INTEGER, Bdj_Stat INTEGER);" +
+                       "CREATE TRIGGER " + schema +
+                       ".StatusWritten AFTER UPDATE OF Bdj_Stat ON Bdj BEGIN "
+                       "INSERT INTO StatusWrites VALUES (new.Bdj_Rcd, new.Bdj_Stat); END");
+    Script().Press(kEventOk);
+    Drive("row 801;event 287");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Блокировка | Запись таблицы Bdj занята другим пользователем"}));
+    EXPECT_TRUE(CallsOf("window.RunForm").empty());
+    EXPECT_TRUE(CallsOf("MALTORN.s_CommutateSQLTextC_(\"update Bdj set Bdj_Stat").empty());
+    Script().Clear();
+    Station2Releases();
+    EXPECT_EQ(Budgets().front(), "801|1|1|0");
+    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd, Bdj_Stat FROM StatusWrites", 2),
+              std::vector<std::string>{"801|1"});
 }
 
 }  // namespace
