@@ -261,7 +261,7 @@ private:
     // Period set-up, columns, stored rows and prescan of 60101 and 351.
     void BuildSums();
 
-    bool WriteHeader(int32_t number);
+    bool WriteHeader(int32_t number, bool inserting);
     bool WritePlacements(int32_t number);
     void QueueNewBudgetCells();
     void ReadHeader();

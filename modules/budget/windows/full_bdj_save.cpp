@@ -38,7 +38,7 @@ void CFullBdj::SetNumberAndAddition(const char* number, const char* addition) {
     headerFields_.SetNumberAndAddition(number, addition);
 }
 
-bool CFullBdj::WriteHeader(int32_t number) {
+bool CFullBdj::WriteHeader(int32_t number, bool inserting) {
     g_bdj.rcd = number;
     g_bdj.strRcd = structure_;
     g_bdj.jrn = journal_;
@@ -49,7 +49,7 @@ bool CFullBdj::WriteHeader(int32_t number) {
     g_bdj.tmpl = template_;
     g_bdj.co = respCentre_;
     g_bdj.cntr = controlBudget_;
-    NamedQuery header(budget_ == 0 ? kInsertHeader : kUpdateHeader, {}, {});
+    NamedQuery header(inserting ? kInsertHeader : kUpdateHeader, {}, {});
     for (const char* field : {"Bdj_Rcd", "BdjStr_Rcd", "Bdj_Jrn", "Bdj_DatStart", "Bdj_DatEnd", "Bdj_Nmr", "Bdj_Add",
                               "Bdj_Tmpl", "Bdj_CO", "Bdj_Cntr"})
         header.Params().Add(BdjField(field));
@@ -96,13 +96,15 @@ bool CFullBdj::SaveBudget() {
     const RecBufGuard keepCurrent(&g_bdjTable);
     rt::TableTransaction transaction(&g_bdjTable);
     if (!transaction.IsOpen()) return false;
+    // A copy is saved as a budget of its own: the budget it was read from stays as it is.
+    const bool inserting = newBudget_ || budget_ == 0;
     int32_t number = budget_;
-    if (number == 0) {
+    if (inserting) {
         g_bdj.rcd = 0;
         number = s_InsertRecordPrm_(&g_bdjTable, VELTA_SOURCE_FILE, __LINE__);
         if (number == 0) return false;
     }
-    if (!WriteHeader(number) || !WritePlacements(number) || transaction.Commit() != 1) return false;
+    if (!WriteHeader(number, inserting) || !WritePlacements(number) || transaction.Commit() != 1) return false;
     budget_ = number;
     if (newBudget_) {
         QueueNewBudgetCells();

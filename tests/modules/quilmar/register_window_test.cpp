@@ -18,6 +18,7 @@
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
 #include "routines_exports.h"
+#include "selvan/structure_choice.h"
 #include "storage/connection.h"
 #include "storage/schema_files.h"
 #include "storage/write_faults.h"
@@ -468,6 +469,59 @@ TEST_F(BudgetRegister, ABudgetOpensForEditingOnlyWithTheJournalsEditRight) {
         Drive("row 801;event " + std::to_string(c.command));
         EXPECT_EQ(CallsOf("window.RunForm").size(), 1u);
         EXPECT_EQ(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").size(), c.locks);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// A copy needs the create right on the journal; 319 copies the current budget in its structure and
+// shows the grid again, 272 into the structure chosen (none chosen: no copy). Saved, the copy is a
+// budget of its own: the budget it was read from keeps its header and placements, and its lock.
+TEST_F(BudgetRegister, ACopyIsSavedAsANewBudgetWithTheCreateRight) {
+    Database().Execute(
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (5, 1, 28, 'Фонд'), "
+        "(6, 1, 28, 'Фонд');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Фонд', 0);"
+        "UPDATE BdjStr SET BdjStr_PerTypG = 104, BdjStr_PerTypP = 101");
+    // A budget the kernel numbered after the fixture's is "new".
+    const auto Headers = [this] {
+        return QueryRows(Database(),
+                         "SELECT CASE WHEN Bdj_Rcd > 804 THEN 'new' ELSE Bdj_Rcd END, BdjStr_Rcd, Bdj_Jrn, "
+                         "Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr FROM Bdj ORDER BY Bdj_Rcd",
+                         6);
+    };
+    const std::vector<std::string> before = Headers();
+    struct Case {
+        const char* what;
+        int32_t command;
+        int32_t chosen;    // the structure SELVAN answers, 0: none
+        bool denied;       // the journal refuses creating
+        const char* copy;  // the new budget's row, or null
+        const char* ids;   // the grid afterwards (the first copy is 805)
+    };
+    const Case cases[] = {
+        {"319 copies in the budget's structure", 319, 0, false, "new|5|1|2024-01-01|2024-12-31|", "805 801 802\n"},
+        {"272 copies into the structure chosen", 272, 6, false, "new|6|1|2024-01-01|2024-12-31|", "801 802\n"},
+        {"272 without a choice copies nothing", 272, 0, false, nullptr, "801 802\n"},
+        {"319 without the create right copies nothing", 319, 0, true, nullptr, "801 802\n"},
+        {"272 without the create right copies nothing", 272, 6, true, nullptr, "801 802\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("DELETE FROM Bdj WHERE Bdj_Rcd > 804; DELETE FROM JRDeny");
+        if (c.denied) Deny(1, 0);
+        if (c.chosen != 0) host::QueueStructureChoice(c.chosen);
+        Host().transcript().Clear();
+        Script().Clear();
+        Script().Press(316).Close();
+        EXPECT_EQ(Drive("row 801;event " + std::to_string(c.command) + ";ids"), c.ids);
+        std::vector<std::string> after = before;
+        if (c.copy != nullptr) after.emplace_back(c.copy);
+        EXPECT_EQ(Headers(), after);
+        EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd, BdjSR_Rcv FROM BdjPlcRcv ORDER BY 1, 2", 2),
+                  (std::vector<std::string>{"801|28", "801|29", "801|30", "802|28"}));
+        EXPECT_EQ(CallsOf("window.RunForm").size(), c.copy != nullptr ? 1u : 0u);
+        EXPECT_TRUE(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").empty());
+        EXPECT_EQ(Script().Empty(), c.copy != nullptr);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
 }
