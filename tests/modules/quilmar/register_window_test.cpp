@@ -4,16 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "budget_stations.h"
 #include "core/transcript.h"
 #include "maltorn/boxes.h"
 #include "porvek6/journals.h"
+#include "quentar/module_state.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
@@ -523,6 +526,68 @@ TEST_F(BudgetRegister, ACopyIsSavedAsANewBudgetWithTheCreateRight) {
         EXPECT_TRUE(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").empty());
         EXPECT_EQ(Script().Empty(), c.copy != nullptr);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// 12 matches every structure to a card and every budget's plan sums again; switching plan/fact on
+// matches only what is not matched yet. Structure 5 names card 77, which is not its match.
+TEST_F(BudgetRegister, Command12MatchesEveryStructureAndBudgetAgain) {
+    struct Case {
+        const char* what;
+        const char* steps;
+        std::vector<std::string> cards;   // structure, whether it keeps card 77, whether it has a card
+        size_t allPlans, unmatchedPlans;  // runs of the budgets' statements
+    };
+    const Case cases[] = {
+        {"12", "event 12", {"5|0|1", "6|0|1"}, 1, 0},
+        {"1520 switching plan/fact on", "event 1520", {"5|1|1", "6|0|1"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database().Execute("UPDATE BdjStr SET BdjStr_AnlCrd = CASE BdjStr_Rcd WHEN 5 THEN 77 ELSE 0 END");
+        Host().transcript().Clear();
+        Drive(c.steps);
+        EXPECT_EQ(QueryRows(Database(),
+                            "SELECT BdjStr_Rcd, BdjStr_AnlCrd = 77, BdjStr_AnlCrd <> 0 FROM BdjStr ORDER BY 1", 3),
+                  c.cards);
+        EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\" select distinct MIN(Bdj.Bdj_Rcd)").size(),
+                  c.allPlans + c.unmatchedPlans);
+        EXPECT_EQ(CallsOf("MALTORN.s_CommutateSQLTextC_(\" select distinct MIN(Bdj.Bdj_Rcd) Bdj_Rcd from BdjPAram "
+                          "Left Join Bdj  on BdjPAram.Bdj_Rcd=Bdj.Bdj_Rcd  Group by  BdjStr_rcd  UNION  select "
+                          "distinct MIN(Bdj.Bdj_Rcd) Bdj_Rcd from BdjPSld Left Join Bdj  on "
+                          "BdjPSld.Bdj_Rcd=Bdj.Bdj_Rcd  where BdjP_Anl = 0")
+                      .size(),
+                  c.unmatchedPlans);
+    }
+}
+
+// With a print job running (its cargo's byte 1 set) 1949 hands the report the marked budgets, clearing
+// the marks, or without marks the current one, as (budget, structure) pairs; without a job nothing.
+TEST_F(BudgetRegister, PrintingHandsTheJobTheMarkedOrCurrentBudgets) {
+    using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* what;
+        uint8_t job;
+        const char* steps;
+        Pairs pairs;
+        const char* marks;  // left afterwards
+    };
+    const Case cases[] = {
+        {"the marked budgets", 1, "mark 801;mark 803;row 802", {{801, 5}, {803, 5}}, "\n"},
+        {"the current budget without marks", 1, "row 802", {{802, 5}}, "\n"},
+        {"no print job", 0, "mark 801;row 802", {}, "801\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pairs pairs;
+        auto& cargo = Host().moduleState().reportCargo();
+        cargo[1] = c.job;
+        Pairs* list = &pairs;
+        std::memcpy(cargo.data() + 68, &list, sizeof list);
+        const std::string marks = Drive(std::string(c.steps) + ";event 1949;marks", kAll);
+        std::memset(cargo.data() + 68, 0, sizeof list);
+        EXPECT_EQ(pairs, c.pairs);
+        EXPECT_EQ(marks, c.marks);
     }
 }
 
