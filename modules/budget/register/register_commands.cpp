@@ -103,6 +103,7 @@ void CSelvanCWindow::OpenBudget(int command) {
     if (state_.planFact != 0) {
         CFullBdjPlan window(g_bdj.rcd, g_bdj.strRcd, kBudgetForm);
         window.SetSettings(&state_);
+        if (noEditRight) window.SetReadOnly();
         window.SetJrn(PlainOpen(command) ? checkJournal : g_bdj.jrn).Show(PlainOpen(command) ? 0 : 1);
         return;
     }

@@ -321,8 +321,8 @@ void CFullBdjPlan::Open(uint8_t mode) {
     }
     SetCurrentBudget(budget_);
     SetCurrentBudgetStructure(structure_);
-    // The window edits the budget's cells only while no other station holds it.
-    if (budget_ != 0 && !locked_)
+    // The window edits the budget's cells only when the user may and no other station holds it.
+    if (budget_ != 0 && !readOnly_ && !locked_)
         locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
     CreateOutline();
     BuildColumns(mode_ == 1);

@@ -55,6 +55,9 @@ public:
         return *this;
     }
     void SetSettings(RegisterTaskState* settings) { settings_ = settings; }
+    // Without the journal's edit right the window only shows the budget: it takes no lock, so no plan
+    // amount is edited.
+    void SetReadOnly() { readOnly_ = true; }
     // Mode 1 shows plan, fact and deviation columns, 0 the plan columns only; runs the form modally.
     uint8_t Show(uint8_t mode);
     int OnEvent(int event, intptr_t argument) override;
@@ -197,6 +200,7 @@ private:
     int16_t journal_ = 0;
     int64_t bookmark_ = 0;
     bool bookmarked_ = false;
+    bool readOnly_ = false;
     bool locked_ = false;
     bool opened_ = false;
     int32_t previousBudget_ = 0;

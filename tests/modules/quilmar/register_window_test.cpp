@@ -2,6 +2,7 @@
 // menu states, deleting, the status change under the visa rule, the check flag and the plan/fact switch.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -471,6 +472,42 @@ TEST_F(BudgetRegister, ABudgetOpensForEditingOnlyWithTheJournalsEditRight) {
         Script().Close();
         Drive("row 801;event " + std::to_string(c.command));
         EXPECT_EQ(CallsOf("window.RunForm").size(), 1u);
+        EXPECT_EQ(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").size(), c.locks);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    }
+}
+
+// With the plan/fact switch set the opening commands open the plan/fact window instead: 10, 1917 and
+// Enter with plan, fact and deviation columns, 318 and 1940 with the plan columns only. Without the
+// journal's edit right it takes no lock, so no plan amount is edited.
+TEST_F(BudgetRegister, WithThePlanFactSwitchABudgetOpensInThePlanFactWindow) {
+    Database().Execute(
+        "INSERT INTO BdjStrRcv (BdjStr_Rcd, BdjSR_RcvNpp, BdjSR_Rcv, BdjSR_Nm) VALUES (5, 1, 28, 'Фонд');"
+        "INSERT INTO TUVELO (Tuvelo_Rcd, Tuvelo_Cd, Tuvelo_Nm, Tuvelo_RcdPar) VALUES (1, '1', 'Фонд', 0);"
+        "INSERT INTO BdjStrSchPr (BdjStr_Rcd, BdjSPr_Npp, BdjSPr_Nm, BdjSPr_HideDl, BdjSPr_TCfg) VALUES "
+        "(5, 1, 'Касса', 0, 0);"
+        "UPDATE BdjStr SET BdjStr_PerTypG = 104, BdjStr_PerTypP = 101");
+    const std::string factColumn = "grid column 0x6000192 Январь Касса";
+    struct Case {
+        int32_t command;
+        bool denied;  // the journal refuses editing
+        bool facts;   // the fact and deviation columns are shown
+        size_t locks;
+    };
+    const Case cases[] = {{10, false, true, 1},   {1917, false, true, 1},  {0x9000001, false, true, 1},
+                          {318, false, false, 1}, {1940, false, false, 1}, {10, true, true, 0},
+                          {1940, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + (c.denied ? " without the edit right" : ""));
+        Database().Execute("DELETE FROM JRDeny");
+        if (c.denied) Deny(1, 1);
+        Host().transcript().Clear();
+        Script().Close();
+        Drive("event 1520;row 801;event " + std::to_string(c.command));
+        EXPECT_EQ(CallsOf("KAVUNE.s_Otl_Create_(\"m_BdjPlBase0\"").size(), 1u);
+        EXPECT_TRUE(CallsOf("KAVUNE.s_Otl_Create_(\"BdjOutline\"").empty());
+        const std::vector<std::string> notes = Host().transcript().Texts(host::Transcript::Kind::Note);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), factColumn), c.facts ? 1 : 0);
         EXPECT_EQ(CallsOf("MALTORN.s_LockRecordAbsPrm_(Bdj, 801").size(), c.locks);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
     }
