@@ -620,9 +620,9 @@ TEST_F(BudgetRegister, PrintingHandsTheJobTheMarkedOrCurrentBudgets) {
         auto& cargo = Host().moduleState().reportCargo();
         cargo[1] = c.job;
         Pairs* list = &pairs;
-        std::memcpy(cargo.data() + 68, &list, sizeof list);
+        std::memcpy(cargo.data() + 68, &list, sizeof(void*));
         const std::string marks = Drive(std::string(c.steps) + ";event 1949;marks", kAll);
-        std::memset(cargo.data() + 68, 0, sizeof list);
+        std::memset(cargo.data() + 68, 0, sizeof(void*));
         EXPECT_EQ(pairs, c.pairs);
         EXPECT_EQ(marks, c.marks);
     }
