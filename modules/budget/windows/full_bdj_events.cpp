@@ -226,8 +226,7 @@ void CFullBdj::OpenSums() {
     SetCurrentBudget(budget_);
     SetCurrentBudgetStructure(structure_);
     SetCurrentBudgetModel(&data_);
-    // Another station edits the budget: this window only shows it. A copy writes nothing of the budget
-    // it was read from, so it leaves that budget free.
+    // Another station edits the budget: this window only shows it. A copy leaves its source free.
     if (budget_ != 0 && !newBudget_ && !readOnly_ && !locked_) {
         locked_ = maltorn::s_LockRecordAbsPrm_(&g_bdjTable, budget_, VELTA_SOURCE_FILE, __LINE__) != 0;
         if (!locked_) readOnly_ = true;
