@@ -40,6 +40,8 @@ public:
     const char* DriverKind(const char* dataSource) override;
     // The connection of a connected catalogue's data source, or null.
     SQLHDBC ConnectionOf(const std::string& dataSource);
+    // The connection of the catalogue connected by the list ("CONNECT=<list>"), or null.
+    SQLHDBC ConnectionOfList(const std::string& list);
     uint32_t ServerVersion() override { return serverVersion_; }
     // A test's or scenario's server version; the default is a server of today.
     void SetServerVersion(uint32_t version) { serverVersion_ = version; }
