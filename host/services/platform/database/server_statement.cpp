@@ -100,8 +100,12 @@ public:
     std::string Prepare(SQLHDBC connection, const std::string& text) {
         SQLSMALLINT columns = 0;
         if (!SQL_SUCCEEDED(statement_.Alloc(connection)) || !SQL_SUCCEEDED(statement_.Prepare(text)) ||
-            !SQL_SUCCEEDED(SQLNumResultCols(statement_.Handle(), &columns)))
-            return Refusal();
+            !SQL_SUCCEEDED(SQLNumResultCols(statement_.Handle(), &columns))) {
+            std::string refusal = Refusal();
+            // A driver keeps the refused description's result until the cursor is closed.
+            SQLFreeStmt(statement_.Handle(), SQL_CLOSE);
+            return refusal;
+        }
         return {};
     }
 
