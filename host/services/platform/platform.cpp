@@ -33,7 +33,9 @@ private:
 };
 
 // The connection of a connected catalogue that a data set's data source names: "CONNECT=<list>", or
-// "DSQ=<data path>[;option...]" whose alias the alias service resolves.
+// "DSQ=<data path>[;option...]" whose alias the alias service resolves. "QZSRV:DAT" that names no
+// connected data path is the process's own catalogue, whatever data path an installation program
+// connected it under.
 SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& dataSource) {
     constexpr std::string_view kConnect = "CONNECT=";
     constexpr std::string_view kDataSource = "DSQ=";
@@ -41,7 +43,10 @@ SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& d
     if (source.starts_with(kConnect)) return db.ConnectionOfList(std::string(source.substr(kConnect.size())));
     if (!source.starts_with(kDataSource)) return SQL_NULL_HDBC;
     const std::string path(source.substr(kDataSource.size(), source.find(';') - kDataSource.size()));
-    return db.ConnectionOf(std::string(kDataSource) + aliases.Resolve(path.c_str()));
+    if (SQLHDBC named = db.ConnectionOf(std::string(kDataSource) + aliases.Resolve(path.c_str()));
+        named != SQL_NULL_HDBC)
+        return named;
+    return LowerAscii(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
 }
 
 }  // namespace

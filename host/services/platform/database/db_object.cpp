@@ -169,6 +169,7 @@ int DbObject::Connect(const char* request) {
     list["HENV"] = {kVariantUnsigned32, {}, reinterpret_cast<uintptr_t>(catalogue.environment)};
     list["HDBC"] = {kVariantUnsigned32, {}, reinterpret_cast<uintptr_t>(catalogue.connection)};
     catalogues_[name] = std::move(catalogue);
+    if (mainList_.empty()) mainList_ = name;
     Log("Connect " + std::string(text) + ": 0");
     return 0;
 }
@@ -279,6 +280,12 @@ SQLHDBC DbObject::ConnectionOf(const std::string& dataSource) {
 SQLHDBC DbObject::ConnectionOfList(const std::string& list) {
     std::lock_guard lock(mutex_);
     auto it = catalogues_.find(list);
+    return it != catalogues_.end() ? it->second.connection : SQL_NULL_HDBC;
+}
+
+SQLHDBC DbObject::MainConnection() {
+    std::lock_guard lock(mutex_);
+    auto it = catalogues_.find(mainList_);
     return it != catalogues_.end() ? it->second.connection : SQL_NULL_HDBC;
 }
 
