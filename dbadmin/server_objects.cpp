@@ -364,8 +364,9 @@ int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned fir
         return kTextQueryRefused;
     }
     const HeldBase held(query);
-    XDefineIndex(query, 2, "CD,TYPE,LNG");
     if (XExecDataSet(query, 1, 1) == 0) return kTextQueryFailed;
+    // The data set has the table its index orders once it ran.
+    XDefineIndex(query, 2, "CD,TYPE,LNG");
     const CatalogueHandles handles = GetCatalogueHandles(root, firm);
     if (handles.connection == SQL_NULL_HDBC) {
         ShowBox("Отсутсвует соединение с базой!", "Error!", kBoxIconError);

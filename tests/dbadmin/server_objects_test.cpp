@@ -219,7 +219,12 @@ TEST_F(ServerObjects, EachFirmGetsItsObjectsFromTheRightTextsAndTheGeneralDataNo
                                             "CREATE FUNCTION firm002.f_stamp() RETURNS trigger AS $$ begin "
                                             "new.stamp := 1; return new; end $$ LANGUAGE plpgsql"};
     EXPECT_NE(std::search(log.begin(), log.end(), stamp.begin(), stamp.end()), log.end());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "создание:"), 6);
+    // In the order of directory, type and dialect, whatever order the texts were stored in.
+    std::vector<std::string> created;
+    for (auto line = log.begin(); line != log.end(); ++line)
+        if (*line == "создание:" && line + 1 != log.end()) created.push_back(*(line + 1));
+    EXPECT_EQ(created, (std::vector<std::string>{"firm002.f_total", "firm002.f_stamp", "firm002.v_rub",
+                                                 "firm002.v_dialect", "t_fin", "firm002.v_shared"}));
     struct stat status {};
     ASSERT_EQ(stat((PrivateFolder() / "veltainstall.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
