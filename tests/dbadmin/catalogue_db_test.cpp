@@ -179,8 +179,7 @@ TEST_F(CatalogueDb, ATextTheServerRefusesIsRefusedWhenGiven) {
     TableDescr* missing = Host().sqlData().CreateDataset("missing", columns);
     auto* engine = static_cast<IMeroDataset*>(missing->openTable);
     EXPECT_NE(engine->SetText("CONNECT=C:_velta_dat", "select n from no_such_table", -1), 0);
-    EXPECT_NE(std::string(engine->LastError()).find("no such table: no_such_table"), std::string::npos)
-        << engine->LastError();
+    EXPECT_STREQ(engine->LastError(), "HY000 [SQLite]no such table: no_such_table (1)");
     EXPECT_NE(engine->Execute(1, 1), 0);
     EXPECT_NE(engine->SetText("CONNECT=unknown_list", "select 1 n", -1), 0);
     Host().sqlData().FreeDataset(missing);
