@@ -17,12 +17,6 @@ SQLRETURN OdbcStmt::ExecDirect(const std::string& text) {
     return SQLExecDirect(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
 }
 
-SQLRETURN OdbcStmt::Prepare(const std::string& text) {
-    return SQLPrepare(handle_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
-}
-
-SQLRETURN OdbcStmt::Execute() { return SQLExecute(handle_); }
-
 SQLRETURN OdbcStmt::Fetch() { return SQLFetch(handle_); }
 
 void OdbcStmt::Free() {
@@ -35,12 +29,6 @@ SQLRETURN OdbcStmt::BindText(SQLUSMALLINT number, const std::string& text, SQLUL
     length = SQL_NTS;
     return SQLBindParameter(handle_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, size, 0,
                             const_cast<char*>(text.c_str()), static_cast<SQLLEN>(text.size() + 1), &length);
-}
-
-bool OdbcStmt::ReadInteger(SQLUSMALLINT number, int32_t& value) {
-    SQLLEN length = 0;
-    const SQLRETURN rc = SQLGetData(handle_, number, SQL_C_SLONG, &value, sizeof value, &length);
-    return SQL_SUCCEEDED(rc) && length != SQL_NULL_DATA;
 }
 
 SQLRETURN OdbcStmt::ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull) {

@@ -4,7 +4,6 @@
 
 #include <sql.h>
 
-#include <cstdint>
 #include <string>
 
 namespace velta::penrook {
@@ -19,16 +18,11 @@ public:
     // Frees the statement held, then allocates one on the connection.
     SQLRETURN Alloc(SQLHDBC connection);
     SQLRETURN ExecDirect(const std::string& text);
-    // A statement prepared once and executed for each set of parameter values.
-    SQLRETURN Prepare(const std::string& text);
-    SQLRETURN Execute();
     SQLRETURN Fetch();
     void Free();
 
     // Binds a character input parameter (`text` must outlive the execution).
     SQLRETURN BindText(SQLUSMALLINT number, const std::string& text, SQLULEN size);
-    // Column `number` of the fetched row as a 32-bit integer; false for NULL or a failure.
-    bool ReadInteger(SQLUSMALLINT number, int32_t& value);
     // Column `number` of the fetched row as text of at most size-1 bytes (empty and `isNull` for NULL).
     SQLRETURN ReadText(SQLUSMALLINT number, size_t size, std::string& text, bool& isNull);
 

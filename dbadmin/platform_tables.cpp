@@ -47,15 +47,33 @@ TableDescr* XQueryDataSet(TableDescr* base, const char* name) {
         [&](IMeroDataManager& manager, TableDescr*& dataSet) { return manager.QueryDataSet(base, name, &dataSet); });
 }
 
+TableDescr* DmSqlDataSet(const char* name, MeroFD* const* fields) {
+    return Made([&](IMeroDataManager& manager, TableDescr*& dataSet) {
+        return manager.CreateDataset(0, name, 0, fields, 0, "SQL Dataset", 0, 0, &dataSet);
+    });
+}
+
 int XSetSQL(TableDescr* dataSet, const char* dataSource, const char* text, int flag) {
     IMeroDataset* engine = EngineOf(dataSet);
     if (engine == nullptr || dataSource == nullptr || text == nullptr) return 0;
-    return engine->SetText(dataSource, text, flag == 1 ? -1 : 0) == 0 ? 1 : 0;
+    return engine->SetText(dataSource, text, flag == 1 || flag == -1 ? -1 : 0) == 0 ? 1 : 0;
+}
+
+int XDataSetBind(TableDescr* dataSet, MeroFD* const* fields) {
+    IMeroDataset* engine = EngineOf(dataSet);
+    return engine != nullptr && engine->BindParams(kSqlParamIn, fields) == 0 ? 1 : 0;
 }
 
 int XExecDataSet(TableDescr* dataSet, int a, int b) {
     IMeroDataset* engine = EngineOf(dataSet);
     return engine != nullptr && engine->Execute(a, b) == 0 ? 1 : 0;
+}
+
+int XDestroyDataSet(TableDescr* dataSet) {
+    if (dataSet == nullptr) return 0;
+    const int closed = XClose(dataSet);
+    DmFreeBase(dataSet);
+    return closed;
 }
 
 int DmFreeBase(TableDescr* base) {
@@ -88,6 +106,7 @@ int XDefineIndex(TableDescr* base, uint32_t index, const char* fieldNames) {
     return rt::g_meroBaseService->DefineIndex(base, index, fieldNames);
 }
 int XSetIndexRaw(TableDescr* base, uint32_t index) { return rt::g_meroBaseService->SetIndex(base, index); }
+int XSelectIndex(TableDescr* base, uint32_t index) { return rt::g_meroBaseService->SelectIndex(base, index); }
 int BaseFastGetKey(TableDescr* base) { return rt::g_meroBaseService->FastGetKey(base); }
 int XUpdate(TableDescr* base) { return rt::g_meroBaseService->Update(base); }
 int XDelete(TableDescr* base) { return rt::g_meroBaseService->Delete(base); }

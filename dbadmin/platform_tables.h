@@ -27,10 +27,17 @@ TableDescr* DmBaseForTable(const std::string& file, const std::string& table, in
 TableDescr* DmBaseFromFile(const std::string& file, int flag);
 // The named data set over a base; null when there is none.
 TableDescr* XQueryDataSet(TableDescr* base, const char* name);
-// 1 when the data set took the text (flag 1 passed on as -1), 0 when it or a text is missing.
+// An SQL data set of the data manager over the fields (null-terminated); null when none was made.
+TableDescr* DmSqlDataSet(const char* name, MeroFD* const* fields);
+// 1 when the data set took the text, 0 when it refused it or it or a text is missing. The flag 1 or
+// -1 reaches the data set as -1, any other as 0.
 int XSetSQL(TableDescr* dataSet, const char* dataSource, const char* text, int flag);
+// 1 when the data set took the fields (null-terminated) as the values of its ":name" parameters.
+int XDataSetBind(TableDescr* dataSet, MeroFD* const* fields);
 // 1 when the data set's engine object ran its statement.
 int XExecDataSet(TableDescr* dataSet, int a, int b);
+// Closes and frees a data set; the close's answer, 0 for none.
+int XDestroyDataSet(TableDescr* dataSet);
 // 1 when the data manager freed the base or data set.
 int DmFreeBase(TableDescr* base);
 
@@ -56,6 +63,7 @@ uint32_t IMeroBase_SetFlags(TableDescr* base, uint32_t flags);
 // record found by the key fields, rewritten or deleted, the record buffer cleared.
 int XDefineIndex(TableDescr* base, uint32_t index, const char* fieldNames);
 int XSetIndexRaw(TableDescr* base, uint32_t index);
+int XSelectIndex(TableDescr* base, uint32_t index);
 int BaseFastGetKey(TableDescr* base);
 int XUpdate(TableDescr* base);
 int XDelete(TableDescr* base);

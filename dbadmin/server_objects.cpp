@@ -4,8 +4,10 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -15,8 +17,11 @@
 #include "odbc_stmt.h"
 #include "paths.h"
 #include "platform_binding.h"
+#include "platform_tables.h"
 #include "profile.h"
 #include "protocol.h"
+#include "record_fields.h"
+#include "table_registry.h"
 #include "text_case.h"
 #include "user_scripts.h"
 #include "velta/module.h"
@@ -27,12 +32,9 @@ namespace velta::penrook {
 
 namespace {
 
-// A text block holds at most 65,535 characters, each at most 4 bytes, and the terminator.
-constexpr size_t kLongestText = 4 * 65535 + 1;
 constexpr size_t kDiagnosticSize = 8192;
 constexpr size_t kDiagnosticTail = 50;
 constexpr size_t kFragmentLength = 255;
-constexpr size_t kModeBytes = 128;
 constexpr SQLSMALLINT kDbmsNameSize = 64;
 constexpr const char* kErrorTitle = "Ошибка";
 
@@ -63,56 +65,67 @@ bool TransactionalDdl(SQLHDBC connection) {
            capable == SQL_TC_ALL;
 }
 
-// The registry's query on the general database, prepared at its first use; a query the server
-// refuses leaves every table unregistered.
+// The catalogue's data source of the general database, which holds SQLSpr and the registry.
+constexpr const char* kGeneralData = "DSQ=QZSRV:DAT";
+
+// The registry's query on the general database (the data set "tmpRstDb"), prepared at its first
+// use; a text the data set refuses leaves every table unregistered.
 class RegistryQuery {
 public:
-    RegistryQuery(SQLHDBC general, bool sqlServer) : general_(general), sqlServer_(sqlServer) {}
+    explicit RegistryQuery(bool sqlServer) : sqlServer_(sqlServer) {}
+    ~RegistryQuery() { XDestroyDataSet(query_); }
+    RegistryQuery(const RegistryQuery&) = delete;
+    RegistryQuery& operator=(const RegistryQuery&) = delete;
 
     std::optional<RegistryRow> Find(const std::string& key) {
         if (!Prepared()) return std::nullopt;
-        key_ = key;
-        SQLFreeStmt(statement_.Handle(), SQL_CLOSE);
-        if (!SQL_SUCCEEDED(statement_.Execute()) || !SQL_SUCCEEDED(statement_.Fetch())) return std::nullopt;
+        RegistryIdRecord& id = RstDbIdRecord();
+        std::memset(id.id, 0, sizeof id.id);
+        std::memcpy(id.id, key.data(), std::min(key.size(), sizeof id.id - 1));
+        RstDbRecord().type = 0;
+        std::memset(RstDbUseRecord().mode, 0, kUsageBytes);
+        if (XExecDataSet(query_, 1, 1) == 0) return std::nullopt;
+        XTop(query_);
+        if (XNext(query_) == 0) return std::nullopt;
         RegistryRow row;
-        int32_t modeNull = 1;
-        statement_.ReadInteger(1, row.type);
-        statement_.ReadInteger(3, modeNull);
-        std::vector<uint8_t> mode(kModeBytes);
-        SQLLEN length = 0;
-        if (modeNull == 0 &&
-            SQL_SUCCEEDED(SQLGetData(statement_.Handle(), 2, SQL_C_BINARY, mode.data(),
-                                     static_cast<SQLLEN>(mode.size()), &length)) &&
-            length != SQL_NULL_DATA)
-            row.usage = std::move(mode);
+        row.type = RstDbRecord().type;
+        if (modeNull_ == 0) row.usage.emplace(RstDbUseRecord().mode, RstDbUseRecord().mode + kUsageBytes);
         return row;
     }
 
 private:
     bool Prepared() {
-        if (state_ == State::Unprepared) {
-            const std::string prefix = sqlServer_ ? "dbo." : "";
-            const std::string text =
-                "select R.RstDb_Type RstDb_Type, U.RstDbUse_Mode RstDbUse_Mode, case when RstDbUse_Mode is null "
-                "then 1 else 0 end ModeNull from " +
-                prefix + "rstdbid I inner join " + prefix +
-                "RstDb R on (R.RstDb_Rcd = I.RstDbId_Rst) left outer join " + prefix +
-                "RstDbUse U on (U.RstDb_Rcd = I.RstDbId_Rst) where {fn ucase(I.RstDbId_Id)} = ?";
-            const bool ready = SQL_SUCCEEDED(statement_.Alloc(general_)) && SQL_SUCCEEDED(statement_.Prepare(text)) &&
-                               SQL_SUCCEEDED(statement_.BindText(1, key_, kKeyWidth));
-            state_ = ready ? State::Ready : State::Refused;
-            if (!ready) statement_.Free();
+        if (state_ != State::Unprepared) return state_ == State::Ready;
+        state_ = State::Refused;
+        MeroFD* const fields[] = {FieldOf(*RstDb(), "RstDb_Type"), FieldOf(*RstDbUse(), "RstDbUse_Mode"),
+                                  &modeNullField_, nullptr};
+        MeroFD* const key[] = {FieldOf(*RstDbId(), "RstDbId_Id"), nullptr};
+        query_ = DmSqlDataSet("tmpRstDb", fields);
+        if (query_ == nullptr) return false;
+        const char* prefix = sqlServer_ ? "dbo." : "";
+        std::array<char, 1024> text{};
+        std::snprintf(text.data(), text.size(),
+                      "select R.RstDb_Type RstDb_Type, U.RstDbUse_Mode RstDbUse_Mode, case when RstDbUse_Mode is null "
+                      "then 1 else 0 end ModeNull from %srstdbid I inner join %sRstDb R on (R.RstDb_Rcd = "
+                      "I.RstDbId_Rst) left outer join %sRstDbUse U on (U.RstDb_Rcd = I.RstDbId_Rst) where {fn "
+                      "ucase(I.RstDbId_Id)} =:RstDbId_Id",
+                      prefix, prefix, prefix);
+        if (XSetSQL(query_, kGeneralData, text.data(), 0) == 0) {
+            DmFreeBase(query_);
+            query_ = nullptr;
+            return false;
         }
-        return state_ == State::Ready;
+        XDataSetBind(query_, key);
+        state_ = State::Ready;
+        return true;
     }
 
-    static constexpr SQLULEN kKeyWidth = 260;
     enum class State { Unprepared, Ready, Refused };
-    SQLHDBC general_;
     bool sqlServer_;
     State state_ = State::Unprepared;
-    OdbcStmt statement_;
-    std::string key_;
+    TableDescr* query_ = nullptr;
+    uint8_t modeNull_ = 1;
+    MeroFD modeNullField_ = DataField("ModeNull", &modeNull_, kTypeByteNumber);
 };
 
 struct ObjectText {
@@ -122,27 +135,58 @@ struct ObjectText {
     std::string text;
 };
 
-// The texts of SQLSpr for every server and for the dialect, ordered by directory, type and dialect;
-// none with the answer when the query failed.
-std::optional<std::vector<ObjectText>> ReadObjectTexts(SQLHDBC general, int dialect, unsigned directory) {
-    const std::string prefix = dialect == kSqlServerDialect ? "dbo." : "";
-    const std::string byDirectory = directory != 0 ? "SprSpr_Cd = " + std::to_string(directory) + " and " : "";
-    const std::string text = "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from " + prefix +
-                             "SQLSpr where " + byDirectory + "SQLSpr_Type in (1, 2, 3, 4) and Spr_CdLng in(0, " +
-                             std::to_string(dialect) + ") order by 1, 2, 3";
-    OdbcStmt statement;
-    if (!SQL_SUCCEEDED(statement.Alloc(general)) || !SQL_SUCCEEDED(statement.ExecDirect(text))) return std::nullopt;
-    std::vector<ObjectText> texts;
-    for (SQLRETURN fetched = statement.Fetch(); SQL_SUCCEEDED(fetched); fetched = statement.Fetch()) {
-        ObjectText row;
-        bool isNull = false;
-        statement.ReadInteger(1, row.directory);
-        statement.ReadInteger(2, row.type);
-        statement.ReadInteger(3, row.dialect);
-        statement.ReadText(4, kLongestText, row.text, isNull);
-        texts.push_back(std::move(row));
+// The fields of the rows of SQLSpr: CD, TYPE and LNG in module storage, SQLTB made through the data
+// manager for each rebuild (the platform's text block: 65,535 characters).
+int32_t g_directory = 0;
+int32_t g_type = 0;
+int32_t g_dialect = 0;
+MeroFD g_directoryField = DataField("CD", &g_directory, kTypeLongNumber);
+MeroFD g_typeField = DataField("TYPE", &g_type, kTypeLongNumber);
+MeroFD g_dialectField = DataField("LNG", &g_dialect, kTypeLongNumber);
+constexpr uint16_t kTextBlockCharacters = 65535;
+
+class TextField {
+public:
+    TextField() {
+        if (IMeroDataManager* manager = LibraryDataManager(); manager != nullptr)
+            manager->CreateFD(kTypeText, kTextBlockCharacters, 0, "SQLTB", 0, 0, &field_);
     }
-    return texts;
+    ~TextField() {
+        if (IMeroDataManager* manager = LibraryDataManager(); manager != nullptr && field_ != nullptr)
+            manager->FreeBase(field_);
+    }
+    TextField(const TextField&) = delete;
+    TextField& operator=(const TextField&) = delete;
+    MeroFD* get() const { return field_; }
+
+private:
+    MeroFD* field_ = nullptr;
+};
+
+// The query of the texts for every server and for the dialect, of one directory or all (0).
+std::string TextQuery(int dialect, unsigned directory) {
+    const char* prefix = dialect == kSqlServerDialect ? "dbo." : "";
+    std::array<char, 1024> text{};
+    if (directory == 0)
+        std::snprintf(text.data(), text.size(),
+                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
+                      "SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
+                      prefix, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
+    else
+        std::snprintf(text.data(), text.size(),
+                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
+                      "SprSpr_Cd = %u and SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
+                      prefix, directory, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
+    return text.data();
+}
+
+// The rows of the executed data set in the order of its index 2 (CD, TYPE, LNG).
+std::vector<ObjectText> ReadObjectTexts(TableDescr* texts, const MeroFD& text) {
+    std::vector<ObjectText> rows;
+    XSelectIndex(texts, 2);
+    XTop(texts);
+    while (XNext(texts) != 0) rows.push_back({g_directory, g_type, g_dialect, static_cast<const char*>(text.storage)});
+    return rows;
 }
 
 // "veltainstall.txt" in the private folder: the user's own (0600), never reached through a link,
@@ -311,30 +355,39 @@ bool CheckRet(SQLRETURN code, SQLHSTMT statement, const std::string& name, const
 }
 
 int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned firm, unsigned directory, bool log) {
-    const auto general = static_cast<SQLHDBC>(CatalogueConnection(State().dataPath));
-    if (general == SQL_NULL_HDBC) return kNoTextQuery;
-    const std::optional<std::vector<ObjectText>> texts = ReadObjectTexts(general, dialect, directory);
-    if (!texts) return kTextQueryFailed;
+    const TextField text;
+    MeroFD* const fields[] = {&g_directoryField, &g_typeField, &g_dialectField, text.get(), nullptr};
+    TableDescr* const query = text.get() != nullptr ? DmSqlDataSet("tmpSQLSpr", fields) : nullptr;
+    if (query == nullptr) return kNoTextQuery;
+    if (XSetSQL(query, kGeneralData, TextQuery(dialect, directory).c_str(), -1) == 0) {
+        DmFreeBase(query);
+        return kTextQueryRefused;
+    }
+    const HeldBase held(query);
+    if (XExecDataSet(query, 1, 1) == 0) return kTextQueryFailed;
+    // The data set has the table its index orders once it ran.
+    XDefineIndex(query, 2, "CD,TYPE,LNG");
     const CatalogueHandles handles = GetCatalogueHandles(root, firm);
     if (handles.connection == SQL_NULL_HDBC) {
         ShowBox("Отсутсвует соединение с базой!", "Error!", kBoxIconError);
         return kNoDatabaseConnection;
     }
+    const std::vector<ObjectText> texts = ReadObjectTexts(query, *text.get());
     Rebuild rebuild;
     rebuild.context = ContextOf(firm, handles.connection);
-    RegistryQuery registry(general, rebuild.context.sqlServer);
+    RegistryQuery registry(rebuild.context.sqlServer);
     rebuild.context.registry = [&registry](const std::string& key) { return registry.Find(key); };
     rebuild.connection = handles.connection;
     rebuild.transactional = TransactionalDdl(handles.connection);
     std::optional<RebuildLog> rebuildLog;
     if (log) rebuild.log = &rebuildLog.emplace();
     bool failed = false;
-    for (const ObjectText& row : *texts) {
+    for (const ObjectText& row : texts) {
         if (row.dialect != kEveryServer) continue;
         if ((firm == 0) != (row.directory == static_cast<int>(kGeneralObjects))) continue;
-        const std::string& text = ChosenText(*texts, row, rebuild.context);
-        if (text.empty()) continue;
-        if (!CreateOneObject(rebuild, row.type, text)) failed = true;
+        const std::string& chosen = ChosenText(texts, row, rebuild.context);
+        if (chosen.empty()) continue;
+        if (!CreateOneObject(rebuild, row.type, chosen)) failed = true;
     }
     if (!log && firm != 0) RunUserScripts(firm);
     return failed ? kObjectNotCreated : kObjectsRebuilt;

@@ -1,10 +1,11 @@
 #include "temp_constraints.h"
 
-#include <vector>
+#include <cstring>
 
 #include "connect_params.h"
-#include "odbc_stmt.h"
+#include "field_builder.h"
 #include "paths.h"
+#include "platform_tables.h"
 #include "text_case.h"
 #include "velta/module.h"
 
@@ -12,8 +13,7 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr size_t kNameWidth = 33;
-constexpr SQLULEN kOwnerWidth = 260;
+constexpr uint16_t kNameWidth = 33;
 
 // A text parameter of the list, empty when it has none.
 std::string ListText(const std::string& list, const char* key) {
@@ -23,17 +23,34 @@ std::string ListText(const std::string& list, const char* key) {
     return reinterpret_cast<const char*>(value.value);
 }
 
-std::string Quoted(const std::string& name) {
+std::string Quoted(const MeroFD& field) {
     std::string quoted = "\"";
-    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (const char* c = static_cast<const char*>(field.storage); *c != '\0'; ++c)
+        quoted += *c == '"' ? std::string("\"\"") : std::string(1, *c);
     return quoted + "\"";
 }
 
-struct Constraint {
-    std::string owner;
-    std::string table;
-    std::string name;
+// The three name fields of the constraints' rows, freed on every way out.
+struct NameFields {
+    MeroFD* owner = NewField(kTypeText, kNameWidth, 0, 0, "owner", nullptr);
+    MeroFD* table = NewField(kTypeText, kNameWidth, 0, 0, "table_name", nullptr);
+    MeroFD* constraint = NewField(kTypeText, kNameWidth, 0, 0, "constraint_name", nullptr);
+    NameFields() = default;
+    NameFields(const NameFields&) = delete;
+    NameFields& operator=(const NameFields&) = delete;
+    ~NameFields() {
+        for (MeroFD* field : {owner, table, constraint}) FreeField(field);
+    }
 };
+
+// Runs one statement that gives no rows on the data source; failures are not looked at.
+void RunWithoutRows(const std::string& dataSource, const std::string& text) {
+    MeroFD* const none[] = {nullptr};
+    TableDescr* statement = DmSqlDataSet("DelC__CNV", none);
+    if (statement == nullptr) return;
+    if (XSetSQL(statement, dataSource.c_str(), text.c_str(), 0) != 0) XExecDataSet(statement, 0, 0);
+    XDestroyDataSet(statement);
+}
 
 }  // namespace
 
@@ -45,30 +62,23 @@ void DropTempConstraints(const std::string& dataFolder, unsigned firm) {
     TypedValue handle{};
     if (rt::g_meroDB->GetConnectParam(list.c_str(), "HDBC", &handle) != 0 || handle.value == 0) return;
     if (!SameText(ListText(list, "DRIVER"), "MERO.ORA")) return;
-    const auto connection = reinterpret_cast<SQLHDBC>(handle.value);
-    const std::string owner = ListText(list, "ServerDSN");
-    OdbcStmt select;
-    if (!SQL_SUCCEEDED(select.Alloc(connection)) ||
-        !SQL_SUCCEEDED(select.Prepare("select owner, table_name, constraint_name from ALL_CONSTRAINTS  where owner "
-                                      "= ? and CONSTRAINT_name like 'C\\_C\\_\\_N\\_V\\_%' ESCAPE '\\'")) ||
-        !SQL_SUCCEEDED(select.BindText(1, owner, kOwnerWidth)) || !SQL_SUCCEEDED(select.Execute()))
+    const NameFields names;
+    rt::g_meroFormat->SetText(names.owner, ListText(list, "ServerDSN").c_str());
+    MeroFD* const fields[] = {names.owner, names.table, names.constraint, nullptr};
+    MeroFD* const owner[] = {names.owner, nullptr};
+    const std::string dataSource = "CONNECT=" + list;
+    const HeldBase found(DmSqlDataSet("GetC__CNV", fields));
+    // The pattern's underscores are literal: "_" alone would match any character.
+    if (!found || XSetSQL(found.get(), dataSource.c_str(),
+                          "select owner, table_name, constraint_name from ALL_CONSTRAINTS  where owner =:owner and "
+                          "CONSTRAINT_name like 'C\\_C\\_\\_N\\_V\\_%' ESCAPE '\\'",
+                          -1) == 0)
         return;
-    std::vector<Constraint> found;
-    while (SQL_SUCCEEDED(select.Fetch())) {
-        Constraint constraint;
-        bool isNull = false;
-        select.ReadText(1, kNameWidth, constraint.owner, isNull);
-        select.ReadText(2, kNameWidth, constraint.table, isNull);
-        select.ReadText(3, kNameWidth, constraint.name, isNull);
-        found.push_back(std::move(constraint));
-    }
-    select.Free();
-    for (const Constraint& constraint : found) {
-        OdbcStmt drop;
-        drop.Alloc(connection);
-        drop.ExecDirect("ALTER TABLE " + Quoted(constraint.owner) + "." + Quoted(constraint.table) +
-                        " DROP CONSTRAINT " + Quoted(constraint.name) + " CASCADE");
-    }
+    if (XDataSetBind(found.get(), owner) == 0 || XExecDataSet(found.get(), 1, 1) == 0) return;
+    XTop(found.get());
+    while (XNext(found.get()) != 0)
+        RunWithoutRows(dataSource, "ALTER TABLE " + Quoted(*names.owner) + "." + Quoted(*names.table) +
+                                       " DROP CONSTRAINT " + Quoted(*names.constraint) + " CASCADE");
 }
 
 }  // namespace velta::penrook

@@ -128,6 +128,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     loader_ = std::make_unique<Loader>(*this, *system_);
     kernel_ = std::make_unique<Kernel>(*this);
     sqlData_ = std::make_unique<SqlData>(*this);
+    sqlData_->SetServers(&platform_->serverStatements());
     boxes_ = std::make_unique<Boxes>(*this, config_.resourceDir / "messages" / "kernel.msg");
     system_->SetQuestionBox([this](const char* title, const std::string& text) { return boxes_->Ask(title, text); });
     formDictionary_ = std::make_unique<FormDictionary>(*this, config_.resourceDir / "dictionaries" / "ru_uk.dict");

@@ -10,10 +10,13 @@
 #include "odbc_statements.h"
 #include "odbc_testbed.h"
 #include "platform/database/db_object.h"
+#include "platform/database/server_statement.h"
 #include "platform/objects.h"
 #include "platform/platform.h"
+#include "sqldata/sql_data.h"
 #include "tables/base_service.h"
 #include "values/dates.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::host {
 namespace {
@@ -114,6 +117,95 @@ TEST_F(CatalogueDb, AnUnconnectedCatalogueHasNoTables) {
     EXPECT_STREQ(Db().DriverKind(kDataSource), "");
     EXPECT_NE(Db().Connect("CONNECT=unknown_list"), 0);
     EXPECT_NE(Db().Connect(kList), 0);  // not a connect request
+}
+
+// The SQL data sets whose data source names the connected catalogue: by its alias ("DSQ=QZSRV:DAT"),
+// its data path or its list ("CONNECT=<list>"), run on its server with their ":name" parameters as
+// markers.
+TEST_F(CatalogueDb, DataSetsOfTheCatalogueRunOnItsServerWithTheirParametersBound) {
+    ASSERT_EQ(ConnectCatalogue(), 0);
+    testbed::ExecuteOn("velta_catalogue", "", "",
+                       {"create table people (name text, n int)", "insert into people values ('O''Brien', 1)",
+                        "insert into people values ('x', 2)"});
+    Host().platform().aliasService().SetAlias("QZSRV", "C:\\velta");
+    int32_t number = 0;
+    char name[TextBytes(40)] = {};
+    MeroFD numberField = DataField("n", &number, kTypeInt32);
+    MeroFD nameField = DataField("Name", name, kTypeText, 40);
+    MeroFD* const columns[] = {&numberField, nullptr};
+    MeroFD* const parameters[] = {&nameField, nullptr};
+    struct Case {
+        const char* dataSource;
+        const char* name;
+        std::vector<int32_t> found;
+    };
+    const Case cases[] = {
+        {"DSQ=QZSRV:DAT", "O'Brien", {1}},
+        {"DSQ=C:\\velta\\dat", "x' or '1'='1", {}},
+        {"CONNECT=C:_velta_dat", "x'; drop table people; --", {}},
+        {"CONNECT=C:_velta_dat", "x", {2}},
+    };
+    for (const Case& c : cases) {
+        TableDescr* people = Host().sqlData().CreateDataset("people_by_name", columns);
+        auto* engine = static_cast<IMeroDataset*>(people->openTable);
+        std::strcpy(name, c.name);
+        ASSERT_EQ(
+            engine->SetText(c.dataSource, "select n from people where name = :Name and ':Name' <> name -- :Name", -1),
+            0)
+            << c.dataSource << ": " << engine->LastError();
+        ASSERT_EQ(engine->BindParams(kSqlParamIn, parameters), 0);
+        ASSERT_EQ(engine->Execute(1, 1), 0) << engine->LastError();
+        std::vector<int32_t> found;
+        Host().tables().Top(people);
+        while (Host().tables().Next(people) != 0) found.push_back(number);
+        EXPECT_EQ(found, c.found) << c.name;
+        Host().sqlData().FreeDataset(people);
+    }
+    EXPECT_EQ(testbed::QueryColumn("velta_catalogue", "", "", "select count(*) from people"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(CallsOf("dataset.SetText"),
+              (std::vector<std::string>{"dataset.SetText people_by_name DSQ=QZSRV:DAT -1",
+                                        "dataset.SetText people_by_name DSQ=C:\\velta\\dat -1",
+                                        "dataset.SetText people_by_name CONNECT=C:_velta_dat -1",
+                                        "dataset.SetText people_by_name CONNECT=C:_velta_dat -1"}));
+}
+
+// The server judges a text when the data set is given it; a list that connected nothing serves none.
+TEST_F(CatalogueDb, ATextTheServerRefusesIsRefusedWhenGiven) {
+    ASSERT_EQ(ConnectCatalogue(), 0);
+    int32_t number = 0;
+    MeroFD numberField = DataField("n", &number, kTypeInt32);
+    MeroFD* const columns[] = {&numberField, nullptr};
+    TableDescr* missing = Host().sqlData().CreateDataset("missing", columns);
+    auto* engine = static_cast<IMeroDataset*>(missing->openTable);
+    EXPECT_NE(engine->SetText("CONNECT=C:_velta_dat", "select n from no_such_table", -1), 0);
+    EXPECT_STREQ(engine->LastError(), "HY000 [SQLite]no such table: no_such_table (1)");
+    EXPECT_NE(engine->Execute(1, 1), 0);
+    EXPECT_NE(engine->SetText("CONNECT=unknown_list", "select 1 n", -1), 0);
+    Host().sqlData().FreeDataset(missing);
+}
+
+// A data set's named parameters as the server's markers: none is found inside a literal, a quoted
+// name or a comment, and "::" is a cast.
+TEST(ServerTexts, NamedParametersBecomeMarkersOutsideLiteralsNamesAndComments) {
+    struct Case {
+        const char* text;
+        const char* marked;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"where a = :A and b=:b_2", "where a = ? and b=?", {"A", "b_2"}},
+        {"select ':x', \"a:b\", c::int from t /* :y */ -- :z\n where d =:d",
+         "select ':x', \"a:b\", c::int from t /* :y */ -- :z\n where d =?",
+         {"d"}},
+        {"'it''s :not' || :yes", "'it''s :not' || ?", {"yes"}},
+        {"a : b, :1, 'open :literal", "a : b, :1, 'open :literal", {}},
+    };
+    for (const Case& c : cases) {
+        const MarkedText marked = MarkParameters(c.text);
+        EXPECT_EQ(marked.text, c.marked) << c.text;
+        EXPECT_EQ(marked.names, c.names) << c.text;
+    }
 }
 
 // The data manager's bases over the catalogue's tables and table files, through the table service.

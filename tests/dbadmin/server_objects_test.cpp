@@ -19,6 +19,7 @@
 #include "paths.h"
 #include "platform_binding.h"
 #include "postgres_testbed.h"
+#include "server_objects.h"
 #include "system/system_layer.h"
 #include "temp_constraints.h"
 #include "user_scripts.h"
@@ -218,7 +219,12 @@ TEST_F(ServerObjects, EachFirmGetsItsObjectsFromTheRightTextsAndTheGeneralDataNo
                                             "CREATE FUNCTION firm002.f_stamp() RETURNS trigger AS $$ begin "
                                             "new.stamp := 1; return new; end $$ LANGUAGE plpgsql"};
     EXPECT_NE(std::search(log.begin(), log.end(), stamp.begin(), stamp.end()), log.end());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "создание:"), 6);
+    // In the order of directory, type and dialect, whatever order the texts were stored in.
+    std::vector<std::string> created;
+    for (auto line = log.begin(); line != log.end(); ++line)
+        if (*line == "создание:" && line + 1 != log.end()) created.push_back(*(line + 1));
+    EXPECT_EQ(created, (std::vector<std::string>{"firm002.f_total", "firm002.f_stamp", "firm002.v_rub",
+                                                 "firm002.v_dialect", "t_fin", "firm002.v_shared"}));
     struct stat status {};
     ASSERT_EQ(stat((PrivateFolder() / "veltainstall.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
@@ -278,6 +284,28 @@ TEST_F(ServerObjects, AFileOfNoFirmIsShownButNotRebuiltAndAFailedConnectionEndsT
     State().connectedCatalogues.clear();
     EXPECT_EQ(Update(), 1002);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Путь " + State().platformDir + " не найден!"});
+}
+
+// The texts and the registry are read through data sets on the general catalogue, the texts' with the
+// flag -1: a registry query the server refuses leaves every table the general database's, and a
+// texts' query it refuses ends the rebuild with 2.
+TEST_F(ServerObjects, RefusedQueriesOfTheGeneralCatalogueAnswerAsTheirCallersSay) {
+    Execute({"drop table general.rstdbuse"});
+    AddText(200, 2, 0, "CREATE VIEW v_shared AS select id from ~Shared~");
+
+    EXPECT_EQ(Update(), 0);
+    EXPECT_EQ(Rows("select view_schema || ':' || table_schema || '.' || table_name from "
+                   "information_schema.view_table_usage where view_name = 'v_shared' order by 1"),
+              (std::vector<std::string>{"firm001:general.shared", "firm002:general.shared"}));
+    const std::vector<std::string> perFirm = {"dataset.SetText tmpSQLSpr DSQ=QZSRV:DAT -1",
+                                              "dataset.SetText tmpRstDb DSQ=QZSRV:DAT 0"};
+    std::vector<std::string> expected = perFirm;
+    expected.insert(expected.end(), perFirm.begin(), perFirm.end());
+    EXPECT_EQ(CallsOf("dataset.SetText"), expected);
+
+    Execute({"drop table general.sqlspr"});
+    EXPECT_EQ(s_UpdateSQLSrvObjectsFull(folder_.string(), kOracleDialect, 1, 0, true), kTextQueryRefused);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 // The conversion's constraints of an Oracle catalogue, on the compatibility schema's all_constraints.

@@ -259,6 +259,23 @@ TEST_F(Conversion, MissingOrBrokenSharedTypesAreToldOnceAndEndTheRunWith1002) {
     EXPECT_EQ(Notes(), std::vector<StructureNote>{});
 }
 
+// A registry table that does not open (a table of its name without the registry's columns): the ones
+// opened before it are closed and the run ends at once with -1.
+TEST_F(Conversion, ARegistryTableThatDoesNotOpenEndsTheRunWithMinusOne) {
+    WriteDsnFile("root.dsn", "general");
+    Host().tables().Catalogue().WorkConnection().Execute("CREATE TABLE RstDbUse (x INTEGER)");
+
+    EXPECT_EQ(Convert(), 65535);
+    EXPECT_EQ(ConvertBases(nullptr, root_.c_str()), 65535);
+    for (TableDescr* table : {RstDb(), RstDbId(), RstDbUse()})
+        EXPECT_EQ(Host().tables().IsOpen(table), 0) << table->name;
+    EXPECT_TRUE(Tables().empty());
+    EXPECT_EQ(EventsOf("dialog 103 ends"),
+              (std::vector<std::string>{"dialog 103 ends: 65535", "dialog 103 ends: 65535"}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Notes(), std::vector<StructureNote>{});
+}
+
 TEST_F(Conversion, FirmsKeepTheirWholeNumbersAndOnlyOracleConvertsKindsTenAndEleven) {
     WriteDsnFile("root.dsn", "general", "MERO.MSS");
     WriteDsnFile("FIRM_257.DSN", "firm257", "MERO.MSS");

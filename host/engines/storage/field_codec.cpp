@@ -188,7 +188,7 @@ void WriteField(const SqlValue& value, const MeroFD& field, ColumnKind kind, siz
         }
         case ColumnKind::kBlob: {
             const std::string_view bytes = BytesOf(value);
-            std::memcpy(out, bytes.data(), std::min(bytes.size(), size));
+            if (!bytes.empty()) std::memcpy(out, bytes.data(), std::min(bytes.size(), size));
             return;
         }
     }

@@ -105,10 +105,10 @@ public:
     int FileExists(const char* path) override;
     int RealPath(char* out, size_t size, const char* path) override;
     int OpenTextFile(const char* path, int mode, IMeroTextFile** out) override;
-
-private:
+    // The real path of a path under an alias, with "/" between its components.
     std::string Resolve(const char* path);
 
+private:
     std::mutex mutex_;
     std::map<std::string, std::string, CaseLess> aliases_;
 };

@@ -5,6 +5,7 @@
 #include "core/host.h"
 #include "database/catalogue_bases.h"
 #include "database/db_object.h"
+#include "database/server_statement.h"
 #include "objects.h"
 #include "platform/pantrix_object.h"
 #include "tables/base_service.h"
@@ -31,6 +32,23 @@ private:
     Guid clsid_;
 };
 
+// The connection of a connected catalogue that a data set's data source names: "CONNECT=<list>", or
+// "DSQ=<data path>[;option...]" whose alias the alias service resolves. "QZSRV:DAT" that names no
+// connected data path is the process's own catalogue, whatever data path an installation program
+// connected it under.
+SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& dataSource) {
+    constexpr std::string_view kConnect = "CONNECT=";
+    constexpr std::string_view kDataSource = "DSQ=";
+    const std::string_view source = dataSource;
+    if (source.starts_with(kConnect)) return db.ConnectionOfList(std::string(source.substr(kConnect.size())));
+    if (!source.starts_with(kDataSource)) return SQL_NULL_HDBC;
+    const std::string path(source.substr(kDataSource.size(), source.find(';') - kDataSource.size()));
+    if (SQLHDBC named = db.ConnectionOf(std::string(kDataSource) + aliases.Resolve(path.c_str()));
+        named != SQL_NULL_HDBC)
+        return named;
+    return LowerAscii(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
+}
+
 }  // namespace
 
 Platform::Platform(Host& host)
@@ -44,7 +62,9 @@ Platform::Platform(Host& host)
       aliasService_(std::make_unique<AliasServiceObject>()),
       catalogueBases_(std::make_unique<CatalogueBases>(
           [this](const std::string& dataSource) { return db_->ConnectionOf(dataSource); },
-          [this](uint32_t code) { format_->SetLastError(code); })) {
+          [this](uint32_t code) { format_->SetLastError(code); })),
+      serverStatements_(std::make_unique<OdbcServerStatements>(
+          [this](const std::string& dataSource) { return ServerOf(*db_, *aliasService_, dataSource); })) {
     host_.tables().SetForeignBases(catalogueBases_.get());
     host_.tables().SetStructureWork(&baseStructure_);
 }
@@ -52,6 +72,8 @@ Platform::Platform(Host& host)
 // The table service goes before the platform (the composition's order), so it never serves a base
 // of the catalogue bases once they are gone.
 Platform::~Platform() = default;
+
+ServerStatements& Platform::serverStatements() { return *serverStatements_; }
 
 bool Platform::Refused(const Guid& iid) const {
     return std::find(refused_.begin(), refused_.end(), iid) != refused_.end();

@@ -29,6 +29,8 @@ class MemoryObject;
 class ModeSwitchObject;
 class AliasServiceObject;
 class CatalogueBases;
+class OdbcServerStatements;
+class ServerStatements;
 
 class Platform {
 public:
@@ -63,6 +65,8 @@ public:
     // The bases over connected servers' tables and table files, which the data manager makes.
     CatalogueBases& catalogueBases() { return *catalogueBases_; }
     AliasServiceObject& aliasService() { return *aliasService_; }
+    // The statements of the SQL data sets whose data source names a connected catalogue.
+    ServerStatements& serverStatements();
     // What the table service does to a table's structure, which tests record.
     BaseStructure& baseStructure() { return baseStructure_; }
 
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<ModeSwitchObject> modeSwitch_;
     std::unique_ptr<AliasServiceObject> aliasService_;
     std::unique_ptr<CatalogueBases> catalogueBases_;
+    std::unique_ptr<OdbcServerStatements> serverStatements_;
     BaseStructure baseStructure_;
     mutable std::mutex handedMutex_;
     std::vector<std::string> handed_;

@@ -10,6 +10,7 @@
 
 #include "sql/rewrite_cache.h"
 #include "sql/server_procedures.h"
+#include "sqldata/server_statements.h"
 #include "sqldata/sql_protocol.h"
 #include "velta/abi/fd.h"
 
@@ -37,6 +38,10 @@ public:
     // sets another).
     size_t heldRowLimit() const { return heldRowLimit_; }
     void setHeldRowLimit(size_t rows) { heldRowLimit_ = rows; }
+    // The servers the platform keeps connected, which serve the data sets that name them; null
+    // while there is no platform.
+    ServerStatements* servers() const { return servers_; }
+    void SetServers(ServerStatements* servers) { servers_ = servers; }
 
     // Procedure bodies, reached through the linker.
     // SQLite readers never wait for writers (WAL), so reading without locks is what happens anyway.
@@ -53,6 +58,7 @@ private:
     std::map<const TableDescr*, std::unique_ptr<SqlDataset>> datasets_;
     uint64_t serial_ = 0;
     size_t heldRowLimit_;
+    ServerStatements* servers_ = nullptr;
 };
 
 }  // namespace velta::host

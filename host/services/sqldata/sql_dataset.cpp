@@ -155,15 +155,20 @@ int SqlDataset::Fail(std::string message) {
     return 1;
 }
 
-int SqlDataset::SetText(const char* dataSource, const char* text, int) {
+int SqlDataset::SetText(const char* dataSource, const char* text, int flag) {
     if (dataSource == nullptr || text == nullptr || *text == '\0') return Fail("no statement text");
     executed_ = false;
     // The same text again keeps its prepared statement and its parameters' matching.
     if (ready_ && text_ == text && dataSource_ == dataSource) return 0;
     ready_ = false;
     ReleaseStatement();
+    serverStatement_.reset();
     dataSource_ = dataSource;
     text_ = text;
+    if (ServerStatements* servers = sql_.servers(); servers != nullptr && servers->Serves(dataSource_)) {
+        host_.transcript().Call("dataset.SetText " + statementName_ + " " + dataSource_ + " " + std::to_string(flag));
+        return SetServerText(*servers);
+    }
     rewrite_ = sql_.rewrites().Get(text_);
     if (!rewrite_->ok()) return Fail(rewrite_->error);
     try {
@@ -184,6 +189,15 @@ int SqlDataset::SetText(const char* dataSource, const char* text, int) {
         columns_ = ColumnNames(statement_->Handle());
         columnsPreparedAs_ = RepreparedCount(statement_->Handle());
     }
+    ready_ = true;
+    return 0;
+}
+
+// The server judges the text when it is given, as the host's own catalogue does.
+int SqlDataset::SetServerText(ServerStatements& servers) {
+    std::string refusal;
+    serverStatement_ = servers.Prepare(dataSource_, text_, refusal);
+    if (!serverStatement_) return Fail(refusal);
     ready_ = true;
     return 0;
 }
@@ -231,14 +245,16 @@ int SqlDataset::Execute(int, int) {
     error_.clear();
     // A text that may write or end a transaction must find no scan of the connection holding its
     // snapshot; a query leaves the scans be, so a module's walk goes on where it stood.
-    if (!statement_ || !IsQuery(statement_->Handle())) connection_->ResetScans();
+    if (!serverStatement_ && (!statement_ || !IsQuery(statement_->Handle()))) connection_->ResetScans();
     if (pendingChanged_ || pendingCount_ != params_.size()) {
         params_.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(pendingCount_));
         pendingChanged_ = false;
         resolvedNow_ = false;
     }
     try {
-        if (rewrite_->call) {
+        if (serverStatement_) {
+            RunOnServer();
+        } else if (rewrite_->call) {
             RunCall();
         } else if (statement_) {
             RunSingle();
@@ -296,6 +312,18 @@ std::string SqlDataset::RunBatchStatement(const std::string& sql) {
     } catch (const std::exception& e) {
         return e.what();
     }
+}
+
+void SqlDataset::RunOnServer() {
+    std::vector<storage::SqlValue> values;
+    for (const std::string& name : serverStatement_->ParameterNames()) {
+        const MeroFD* field = FindParameter(params_, name);
+        values.push_back(field != nullptr ? ParameterValue(*field) : storage::SqlValue());
+    }
+    ServerRows result;
+    if (std::string failure = serverStatement_->Run(values, result); !failure.empty())
+        throw storage::StorageError(failure);
+    if (!result.columns.empty()) TakeRows(result.columns, result.rows);
 }
 
 void SqlDataset::RunCall() {

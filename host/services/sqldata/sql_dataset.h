@@ -14,6 +14,7 @@
 #include "core/com_object.h"
 #include "sql/rewrite.h"
 #include "sqldata/parameter_binding.h"
+#include "sqldata/server_statements.h"
 #include "storage/connection.h"
 #include "storage/sql_value.h"
 #include "storage/statement.h"
@@ -59,6 +60,9 @@ private:
     void FollowSchema();
     // Runs one statement of a batch with the parameters bound; the error text, or empty.
     std::string RunBatchStatement(const std::string& sql);
+    // The text on a connected server, its markers bound from the parameters of their names.
+    int SetServerText(ServerStatements& servers);
+    void RunOnServer();
 
     Host& host_;
     SqlData& sql_;
@@ -74,6 +78,7 @@ private:
     bool resolvedNow_ = false;
     std::string dataSource_;
     std::string text_;
+    std::unique_ptr<ServerStatement> serverStatement_;  // when the data source names a connected server
     std::shared_ptr<const sql::RewriteResult> rewrite_;
     storage::Connection* connection_ = nullptr;  // of the data source
     // The prepared text when it is one statement, kept for the data set's life (or its text's).

@@ -31,6 +31,13 @@ std::string ListOfDataSource(const char* dataSource) {
     return list;
 }
 
+// A list's name as a data path is compared: "/" and "\" alike, without case.
+std::string PathKey(std::string name) {
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return LowerAscii(name);
+}
+
 void CopyCut(char* out, size_t size, const std::string& text) {
     if (out == nullptr || size == 0) return;
     const size_t length = std::min(text.size(), size - 1);
@@ -162,13 +169,18 @@ int DbObject::Connect(const char* request) {
     list["HENV"] = {kVariantUnsigned32, {}, reinterpret_cast<uintptr_t>(catalogue.environment)};
     list["HDBC"] = {kVariantUnsigned32, {}, reinterpret_cast<uintptr_t>(catalogue.connection)};
     catalogues_[name] = std::move(catalogue);
+    if (mainList_.empty()) mainList_ = name;
     Log("Connect " + std::string(text) + ": 0");
     return 0;
 }
 
 DbObject::Catalogue* DbObject::CatalogueOf(const char* dataSource) {
-    auto it = catalogues_.find(ListOfDataSource(dataSource));
-    return it == catalogues_.end() ? nullptr : &it->second;
+    if (auto it = catalogues_.find(ListOfDataSource(dataSource)); it != catalogues_.end()) return &it->second;
+    // A path the alias service resolved has "/" where the list's name kept "_".
+    const std::string key = PathKey(ListOfDataSource(dataSource));
+    for (auto& [name, catalogue] : catalogues_)
+        if (PathKey(name) == key) return &catalogue;
+    return nullptr;
 }
 
 bool DbObject::ListTables(Catalogue& catalogue, std::vector<std::string>& names) {
@@ -263,6 +275,18 @@ SQLHDBC DbObject::ConnectionOf(const std::string& dataSource) {
     std::lock_guard lock(mutex_);
     Catalogue* catalogue = CatalogueOf(dataSource.c_str());
     return catalogue != nullptr ? catalogue->connection : SQL_NULL_HDBC;
+}
+
+SQLHDBC DbObject::ConnectionOfList(const std::string& list) {
+    std::lock_guard lock(mutex_);
+    auto it = catalogues_.find(list);
+    return it != catalogues_.end() ? it->second.connection : SQL_NULL_HDBC;
+}
+
+SQLHDBC DbObject::MainConnection() {
+    std::lock_guard lock(mutex_);
+    auto it = catalogues_.find(mainList_);
+    return it != catalogues_.end() ? it->second.connection : SQL_NULL_HDBC;
 }
 
 const char* DbObject::DriverKind(const char* dataSource) {

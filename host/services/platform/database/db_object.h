@@ -40,6 +40,10 @@ public:
     const char* DriverKind(const char* dataSource) override;
     // The connection of a connected catalogue's data source, or null.
     SQLHDBC ConnectionOf(const std::string& dataSource);
+    // The connection of the catalogue connected by the list ("CONNECT=<list>"), or null.
+    SQLHDBC ConnectionOfList(const std::string& list);
+    // The connection of the process's own catalogue, the one connected first; null before it.
+    SQLHDBC MainConnection();
     uint32_t ServerVersion() override { return serverVersion_; }
     // A test's or scenario's server version; the default is a server of today.
     void SetServerVersion(uint32_t version) { serverVersion_ = version; }
@@ -76,6 +80,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, ParameterList, CaseLess> lists_;
     std::map<std::string, Catalogue, CaseLess> catalogues_;  // by list name
+    std::string mainList_;
     std::string config_;
     int collation_ = 0;
 };
