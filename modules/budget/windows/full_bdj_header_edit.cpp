@@ -77,7 +77,6 @@ void CFullBdj::EditHeader() {
     editor.SetEdtFlag(centre);
     editor.SetBdjRcd(structure_);
     editor.SetCnBdj(controller);
-    editor.SetWindowCall();
     editor.LockPeriod();
     // A read-only window takes nothing back: the values would be saved later by the closing question or
     // a print. The read-only card answers as cancelled.

@@ -9,6 +9,7 @@
 
 #include "answers/answered_values.h"
 #include "budget_window_routines.h"
+#include "celmon/centre_combo.h"
 #include "maltorn/boxes.h"
 #include "quentar/module_state.h"
 #include "query_rows.h"
@@ -188,7 +189,8 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
         {"accepted", 2,
          [](host::UiScript& s) {
              s.Press(1201).ExpectText("number", "700").Type("number", "701").Type("addition", "Нова");
-             s.Type("centre", "5").Press(kEventOk).ExpectText("number", "701").Press(316);
+             s.Pick("centre-code", "ЦВ-5").ExpectText("centre-name", "Відділ").Press(kEventOk);
+             s.ExpectText("number", "701").Press(316);
          },
          "701|Нова|5"},
         {"accepted, the centre as stored", 2,
@@ -198,6 +200,7 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
          [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventOk).ExpectText("number", "700"); },
          "700||3"},
     };
+    host::AddContractCentre(int16_t{5}, "ЦВ-5", "Відділ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Database().Execute("UPDATE Bdj SET Bdj_Nmr = '700', Bdj_Add = '', Bdj_CO = 3 WHERE Bdj_Rcd = 700");

@@ -116,25 +116,35 @@ TEST_F(CardEditorTest, TheCardsPeriodDateIsASavedBudgetsOwn) {
     EXPECT_NE(std::string(fresh.periodDate), "0.0.0");
 }
 
-// The period combo edits the card's date; a locked period disables it and the placements' grid.
+// The period combo edits the card's date; the placements' grid is enabled only with a placed receiver,
+// and a locked period disables the combo and the grid.
 TEST_F(CardEditorTest, ALockedPeriodDisablesItsComboAndThePlacements) {
     struct Case {
-        int32_t lockPeriod;
-        std::vector<std::string> disabled;
+        const char* what;
+        int32_t lockPeriod, place;
+        std::vector<std::string> enabled;
     };
     const Case cases[] = {
-        {0, {}},
-        {1, {"window.EnableControl(0x600000a, 0)", "window.EnableControl(0x9000001, 0)"}},
+        {"nothing placed", 0, 0, {"window.EnableControl(0x9000001, 0)"}},
+        {"a placed receiver", 0, 1, {"window.EnableControl(0x9000001, 1)"}},
+        {"a locked period",
+         1,
+         1,
+         {"window.EnableControl(0x9000001, 1)", "window.EnableControl(0x600000a, 0)",
+          "window.EnableControl(0x9000001, 0)"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lockPeriod);
+        SCOPED_TRACE(c.what);
         Host().transcript().Clear();
         card::CardSetup setup = Setup();
         setup.lockPeriod = c.lockPeriod;
+        setup.placeCount = 1;
+        setup.receivers[0] = 34;
+        setup.places[0] = c.place;
         Script().Close();
         Run(setup);
         EXPECT_EQ(CallsOf("KAVUNE.f_cmbAddUsrCombo_(0, 100663306, ").size(), 1U);
-        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.disabled);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.enabled);
     }
 }
 
@@ -285,7 +295,47 @@ TEST_F(CardEditorTest, TheChosenBudgetsShowTheirNumberAndStructure) {
         const card::CardResult result = Run(setup);
         EXPECT_EQ(result.consolidated, c.keptConsolidated);
         EXPECT_EQ(result.controlBudget, c.keptControl);
-        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x6000014", "window.EnableControl(0x6000015"}), c.disabled);
+    }
+}
+
+// Each chooser lists the budgets covering the card's period (its structure's own, within the journal,
+// for the control budget; the consolidating structure's for the consolidated one) and the row picked
+// becomes the budget shown; a period kind without range only beeps.
+TEST_F(CardEditorTest, TheChoosersTakeTheBudgetPickedInTheCardsPeriod) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (5, 'Кошторис'), (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, 0, '2024-02-10', '2024-12-31', 'N700'), (501, 5, 1, '2024-01-01', '2024-12-31', 'N501'), "
+        "(502, 5, 2, '2024-01-01', '2024-12-31', 'N502'), (903, 9, 0, '2023-01-01', '2023-12-31', 'N903'), "
+        "(901, 9, 0, '2024-01-01', '2024-12-31', 'N901'), (902, 9, 0, '2024-01-01', '2025-12-31', 'N902')");
+    struct Case {
+        const char* what;
+        int32_t kind;
+        const char* control;
+        int32_t row;
+        int32_t consolidated, controlBudget;
+        const char* shown;
+        std::vector<std::string> beeps;
+    };
+    const Case cases[] = {
+        {"the consolidated budget", 104, "consolidated", 2, 902, 0, "N902", {}},
+        {"the control budget", 104, "control-budget", 1, 0, 501, "N501", {}},
+        {"a kind without range", 105, "consolidated", 0, 0, 0, "", {"MessageBeep(0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup(700);
+        setup.periodKind = c.kind;
+        setup.structureTemplate = 9;
+        Script().KeyIn(c.control, 317);
+        if (c.row != 0) Script().Select("list", c.row);
+        Script().ExpectText(c.control, c.shown).Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.consolidated, c.consolidated);
+        EXPECT_EQ(result.controlBudget, c.controlBudget);
+        EXPECT_EQ(CallsOf("MessageBeep("), c.beeps);
     }
 }
 
