@@ -78,6 +78,8 @@ void CFullBdj::EditHeader() {
     editor.SetBdjRcd(structure_);
     editor.SetCnBdj(controller);
     editor.LockPeriod();
+    // A budget only viewed shows its visas first.
+    if (viewMode_ == ViewMode::kReadOnly) editor.ShowVisaPageFirst();
     // A read-only window takes nothing back: the values would be saved later by the closing question or
     // a print. The read-only card answers as cancelled.
     if (readOnly_) editor.SetReadOnly();

@@ -176,8 +176,8 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
 }
 
 // The card editor shows the stored header; accepted, the window's fields take its values and the save
-// writes them; cancelled, nothing changes. A read-only window shows the card read-only and takes
-// nothing typed into it back, so that closing it asks nothing.
+// writes them; cancelled, nothing changes. A read-only window shows the card read-only, opened on its
+// visa page, and takes nothing typed into it back, so that closing it asks nothing.
 TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
     struct Case {
         const char* what;
@@ -203,10 +203,12 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
     host::AddContractCentre(int16_t{5}, "ЦВ-5", "Відділ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
         Database().Execute("UPDATE Bdj SET Bdj_Nmr = '700', Bdj_Add = '', Bdj_CO = 3 WHERE Bdj_Rcd = 700");
         c.user(Script());
         Script().Close();
         EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, c.viewMode, 0), 1);
+        EXPECT_EQ(CallsOf("KAVUNE.s_Bm_Select_(").size(), c.viewMode == 1 ? 1U : 0U);
         EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
         EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
                   std::vector<std::string>{c.stored});

@@ -1,6 +1,7 @@
 // The budget card editor through TestQuilmarRoutines: the card's period range, the number it proposes,
 // its period date, the presets of its placements, the consolidated budget it chooses at opening and the
 // checks of its OK.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,115 @@ TEST_F(CardEditorTest, TheChoosersTakeTheBudgetPickedInTheCardsPeriod) {
         EXPECT_EQ(result.consolidated, c.consolidated);
         EXPECT_EQ(result.controlBudget, c.controlBudget);
         EXPECT_EQ(CallsOf("MessageBeep("), c.beeps);
+    }
+}
+
+// The consolidated budget's drop-down list offers the budgets of the consolidating structure covering the
+// card's period, positioned on the chosen one; without a consolidating structure a list asked for is an
+// empty work base, and a period kind without range leaves it unprepared.
+TEST_F(CardEditorTest, TheConsolidatedListOffersTheCoveringBudgets) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (903, 9, '2023-01-01', '2023-12-31', 'N903'), "
+        "(901, 9, '2024-01-01', '2024-12-31', 'N901'), (902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    struct Case {
+        const char* what;
+        int32_t kind, structureTemplate, given;
+        int32_t rows;
+        std::vector<int32_t> listed;
+        int32_t current, consolidated;
+    };
+    const Case cases[] = {
+        {"two covering budgets, none chosen", 104, 9, 0, 2, {901, 902}, 0, 0},
+        {"one of them chosen", 104, 9, 901, 2, {901, 902}, 901, 901},
+        {"no consolidating structure", 104, 0, 0, 0, {}, 0, 0},
+        {"a kind without range", 105, 9, 0, -1, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup(700);
+        setup.periodKind = c.kind;
+        setup.structureTemplate = c.structureTemplate;
+        setup.consolidated = c.given;
+        setup.requestList = 1;
+        Script().Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.listRows, c.rows);
+        EXPECT_EQ(std::vector<int32_t>(result.listed, result.listed + std::max(result.listRows, 0)), c.listed);
+        if (c.rows > 0) {
+            EXPECT_EQ(result.listCurrent, c.current);
+        }
+        EXPECT_EQ(result.consolidated, c.consolidated);
+    }
+}
+
+// A period changed after the list was opened empties it and forgets the consolidated budget with its
+// shown number; before the first opening the choice stays.
+TEST_F(CardEditorTest, APeriodChangeAfterTheListOpenedEmptiesItAndForgetsTheChoice) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (901, 9, '2024-01-01', '2024-12-31', 'N901'), "
+        "(902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    struct Case {
+        const char* what;
+        bool listOpened;
+        int32_t rows, consolidated;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"after the list opened", true, -1, 0, ""},
+        {"before the list opened", false, -1, 902, "N902"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup(700);
+        setup.structureTemplate = 9;
+        setup.consolidated = 902;
+        if (c.listOpened) Script().KeyIn("consolidated", 10001).ExpectText("consolidated", "N902");
+        Script().Type("period", "01.01.2024 - 31.12.2024").ExpectText("consolidated", c.shown).Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.listRows, c.rows);
+        EXPECT_EQ(result.consolidated, c.consolidated);
+    }
+}
+
+// A drawn row of the visa outline takes 259 when flagged, else 516 when it is the current user's, else 1.
+TEST_F(CardEditorTest, AVisaOutlineRowTakesItsStyleFromItsFlagAndUser) {
+    struct Case {
+        const char* what;
+        int32_t flag, user;
+        const char* styles;
+    };
+    const Case cases[] = {
+        {"flagged", 1, 1, "259"},
+        {"the current user's", 0, 1, "516"},
+        {"another user's", 0, 77, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup();
+        setup.rowFlag = c.flag;
+        setup.rowUser = c.user;
+        Script().ExpectStyle("visas", 1, c.styles).Close();
+        Run(setup);
+    }
+}
+
+// A card asked to show its visas first opens on the visa page with the card page disabled.
+TEST_F(CardEditorTest, TheVisaPageFirstDisablesTheCardPage) {
+    for (const int32_t first : {0, 1}) {
+        SCOPED_TRACE(first);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.visaPageFirst = first;
+        Script().Close();
+        Run(setup);
+        const std::vector<std::string> expected = {"window.EnableControl(0x1fa4, 0)",
+                                                   "KAVUNE.s_Bm_Select_(ptr, 16777217, 8101)"};
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x1fa4", "KAVUNE.s_Bm_Select_("}),
+                  first != 0 ? expected : std::vector<std::string>{});
     }
 }
 
