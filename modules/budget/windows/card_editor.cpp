@@ -46,6 +46,8 @@ constexpr MessageCode kPlaceWithoutItem{0x1E0200, 4};
 constexpr uint8_t kPeriodComboFlags = 0x02;
 // The window system asks for a drop-down list's rows.
 constexpr int kListRequest = 10001;
+// Clears the grid's current item, or toggles the visa of the page's current row.
+constexpr int kToggleVisa = 32;
 
 // The text after the first `count` characters of UTF-8 text; empty when it has no more.
 std::string AfterChars(const std::string& text, size_t count) {
@@ -211,6 +213,14 @@ int CSelvanCEdt::OnEvent(int event, intptr_t argument) {
             break;
         case kEventRowStyle:
             StyleVisaRow();
+            break;
+        case kToggleVisa:
+        case kEventToggleMark:
+            // A visa toggled on its page is no clearing of the placed level the grid stands on.
+            if (control == kOutlineControl || control == kHolderControl) {
+                CSelvanVisaAdv::OnEvent(event, argument);
+                return 0;
+            }
             break;
         case kEventOk:
             // A read-only card shows the header; what was typed into it is not taken.

@@ -449,12 +449,39 @@ TEST_F(CardEditorTest, TheVisaPageFirstDisablesTheCardPage) {
     }
 }
 
-// OK with a placed receiver without item, or without a number, moves the focus to what is missing,
-// shows the message and keeps the card open; the first failure ends the checks.
-TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
+// 32 on the visa page toggles a visa and leaves the placed levels alone; on the placements' grid it
+// clears the current level's item, which OK then asks for.
+TEST_F(CardEditorTest, AVisaToggledOnItsPageKeepsThePlacedItems) {
+    Database().Execute(
+        "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (301, 0, '1', 'В', 33)");
+    struct Case {
+        const char* control;
+        int32_t item, end;
+    };
+    const Case cases[] = {{"visas", 301, kEventOk}, {"holder", 301, kEventOk}, {"places", 0, kEventCancel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        card::CardSetup setup = Setup();
+        setup.placeCount = 1;
+        setup.receivers[0] = 33;
+        setup.places[0] = 1;
+        setup.items[0] = 301;
+        Script().Select("places", 1).KeyIn(c.control, 32).Press(kEventOk);
+        if (c.end != kEventOk) Script().Close();
+        int32_t end = 0;
+        EXPECT_EQ(Run(setup, &end).items[0], c.item);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+// OK with a placed receiver without item, or without a number or a period (a saved budget without a
+// start shows none), moves the focus to what is missing, shows the message and keeps the card open; the
+// first failure ends the checks.
+TEST_F(CardEditorTest, OkNeedsEveryPlacedItemANumberAndAPeriod) {
+    Database().Execute("INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr) VALUES (701, 5, 'N701')");
     struct Case {
         const char* what;
-        int32_t item;
+        int32_t budget, item;
         const char* number;
         std::vector<std::string> calls;
         std::vector<std::string> boxes;
@@ -462,14 +489,15 @@ TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
     };
     const std::string message = "Сообщение | Не указана аналитика размещения бюджета.";
     const Case cases[] = {
-        {"a placed level without item", 0, "", {"window.SetFocus(0x9000001)"}, {message}, kEventCancel},
-        {"an empty number", 301, "", {"MessageBeep(0)", "window.SetFocus(0x6000064)"}, {message}, kEventCancel},
-        {"all there", 301, "5", {}, {}, kEventOk},
+        {"a placed level without item", 0, 0, "", {"window.SetFocus(0x9000001)"}, {message}, kEventCancel},
+        {"an empty number", 0, 301, "", {"MessageBeep(0)", "window.SetFocus(0x6000064)"}, {message}, kEventCancel},
+        {"an empty period", 701, 301, "5", {"MessageBeep(0)", "window.SetFocus(0x600000a)"}, {message}, kEventCancel},
+        {"all there", 0, 301, "5", {}, {}, kEventOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Host().transcript().Clear();
-        card::CardSetup setup = Setup();
+        card::CardSetup setup = Setup(c.budget);
         setup.placeCount = 1;
         setup.receivers[0] = 33;
         setup.places[0] = 1;

@@ -86,6 +86,11 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     bdj::RcvPlaceMap places;
     for (int n = 0; n < setup->placeCount; ++n) places[setup->receivers[n]] = {setup->places[n], setup->items[n]};
     editor.SetRcvPlaces(places);
+    // A level per receiver, in the setup's order.
+    bdj::RcvLevels levels;
+    for (int n = 0; n < setup->placeCount; ++n)
+        levels.push_back({static_cast<uint8_t>(n + 1), {static_cast<uint16_t>(setup->receivers[n]), "Рівень"}});
+    editor.SetRcvLevels(levels);
     editor.SetStrTmpl(setup->structureTemplate);
     editor.SetBdjRcd(setup->structure);
     editor.SetJournal(setup->journalCode, 1);

@@ -13,8 +13,8 @@ namespace velta::decl::test_quilmar_card {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CardPeriod_, int32_t(int32_t kind, uint16_t date, uint16_t* range));
 
 constexpr int kCardPlaces = 4;
-// What a window hands the card: budget 0 is a new one; receivers with their place flag and item; the
-// period locked or not.
+// What a window hands the card: budget 0 is a new one; receivers with their place flag and item, each a
+// level of the structure in this order; the period locked or not.
 struct CardSetup {
     int32_t structure;
     int32_t budget;
