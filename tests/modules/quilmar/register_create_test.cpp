@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "celmon/centre_combo.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "register_window_routines.h"
@@ -19,8 +20,8 @@ namespace {
 namespace register_window = decl::test_quilmar_register_window;
 
 // Structure 5 (year kind, consolidating structure 8) with the fund level and the placed level of custom
-// dictionary 1005, of whose items the user is granted 12 alone; budget 801 of structure 5 in journal 1
-// and budget 901 of structure 8 covering 2024. The server's date is 15 May 2024.
+// dictionary 1005, of whose items the user is granted 12 alone; budgets 801 of structure 5 in journal 1
+// and 901 of structure 8, both of 2024. The server's date is 15 May 2024.
 class RegisterCreate : public QuilmarTest {
 protected:
     void SetUp() override {
@@ -37,7 +38,7 @@ protected:
             "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (12, 0, 'P', 'Програма', 1005);"
             "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES (5, 12, 0, 1);"
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
-            "(801, 5, 1, '2023-01-01', '2023-12-31', 'Б-1'), (901, 8, 1, '2024-01-01', '2024-12-31', 'З-1')");
+            "(801, 5, 1, '2024-01-01', '2024-12-31', 'Б-1'), (901, 8, 1, '2024-01-01', '2024-12-31', 'З-1')");
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     host::UiScript& Script() { return Host().windows().script(); }
@@ -60,7 +61,7 @@ protected:
     }
 };
 
-const std::vector<std::string> kSeededBudgets = {"801|5|1|2023-01-01|2023-12-31|Б-1|0|0|0",
+const std::vector<std::string> kSeededBudgets = {"801|5|1|2024-01-01|2024-12-31|Б-1|0|0|0",
                                                  "901|8|1|2024-01-01|2024-12-31|З-1|0|0|0"};
 
 // Without the journal's create right no card opens; a card cancelled, or one whose budget cannot be
@@ -86,7 +87,7 @@ TEST_F(RegisterCreate, NothingIsCreatedWithoutTheRightOrTheSave) {
         SCOPED_TRACE(c.what);
         if (*c.before != '\0') Database().Execute(c.before);
         Host().transcript().Clear();
-        if (c.cards != 0 && c.accepted) Script().Type("number", "N-7").Press(kEventOk);
+        if (c.cards != 0 && c.accepted) Script().Type("number", "Б-7").Press(kEventOk);
         if (c.cards != 0 && !c.accepted) Script().Close();
         Drive("event 338");
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
@@ -102,7 +103,8 @@ TEST_F(RegisterCreate, NothingIsCreatedWithoutTheRightOrTheSave) {
 }
 
 // OK writes the budget of the register's structure and journal with the card's number, period (the
-// year of the server's date), consolidated budget (the only covering one), control budget and centre,
+// year of the server's date), consolidated budget (the only covering one), control budget (801, picked
+// in its chooser) and centre (picked in its combo),
 // and the placement the granted item preset. The budget created opens for editing, also when the grid,
 // which stood on 801, does not list it (the user sees only centre 0's budgets).
 TEST_F(RegisterCreate, OkSavesTheBudgetAndOpensIt) {
@@ -117,17 +119,19 @@ TEST_F(RegisterCreate, OkSavesTheBudgetAndOpensIt) {
          "INSERT INTO UserOuObj (UsrObj_Type, UsrObj_Bp, UsrObj_Rcd, UsrOu_Role, UsrOu_CdUsr) VALUES (6, 30, 0, 0, 1)",
          false},
     };
+    host::AddContractCentre(int16_t{12}, "Ц-12", "Відділ освіти");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (*c.grants != '\0') Database().Execute(c.grants);
         Host().transcript().Clear();
-        Script().Type("number", "N-7").Type("controlling", "801").Type("centre", "12").Press(kEventOk).Close();
+        Script().Type("number", "Б-7").KeyIn("control-budget", 317).Select("list", 1).Pick("centre-code", "Ц-12");
+        Script().Press(kEventOk).Close();
         const std::string ids = Drive("event " + std::to_string(kEventInsertRequest) + ";ids");
         EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
         const std::vector<std::string> budgets = Budgets();
         ASSERT_EQ(budgets.size(), 3u);
         const std::string created = budgets.back().substr(0, budgets.back().find('|'));
-        EXPECT_EQ(budgets.back(), created + "|5|1|2024-01-01|2024-12-31|N-7|901|801|12");
+        EXPECT_EQ(budgets.back(), created + "|5|1|2024-01-01|2024-12-31|Б-7|901|801|12");
         EXPECT_EQ(Placements(), std::vector<std::string>{created + "|1005|1|12"});
         EXPECT_EQ(ids, "801" + (c.listed ? " " + created : "") + "\n");
         EXPECT_EQ(CallsOf("window.RunFormEx(\"FIN\\wSelvanCObj").size(), 1u);
