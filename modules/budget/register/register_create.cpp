@@ -132,7 +132,8 @@ void CSelvanCWindow::OpenCreated(int32_t budget, int32_t structure, int32_t cont
 }
 
 void CSelvanCWindow::CreateBudget() {
-    if (!JournalAllows(static_cast<int16_t>(state_.journal), 1, 0)) return;
+    // Every journal is no journal a budget can be written into; the grid asks with 60468 all the same.
+    if (state_.journal == kAllJournals || !JournalAllows(static_cast<int16_t>(state_.journal), 1, 0)) return;
     const int32_t structure = g_register.structure;
     CFullBdj budget(0, structure, kBudgetForm);
     char number[TextBytes(CSelvanCEdt::kNumberChars)] = {};

@@ -42,12 +42,12 @@ protected:
     }
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     host::UiScript& Script() { return Host().windows().script(); }
-    // Register over journal 1 and structure 5, the grid on budget 801, then the steps.
-    std::string Drive(const std::string& steps) {
+    // Register over the journal and structure 5, the grid on budget 801, then the steps.
+    std::string Drive(const std::string& steps, int32_t journal = 1) {
         char text[4096] = {};
-        EXPECT_EQ(
-            Call<register_window::f_DriveRegister_>(0, 1, 5, ("row 801;" + steps).c_str(), text, uint32_t{sizeof text}),
-            1);
+        EXPECT_EQ(Call<register_window::f_DriveRegister_>(0, journal, 5, ("row 801;" + steps).c_str(), text,
+                                                          uint32_t{sizeof text}),
+                  1);
         return text;
     }
     std::vector<std::string> Budgets() {
@@ -64,20 +64,26 @@ protected:
 const std::vector<std::string> kSeededBudgets = {"801|5|1|2024-01-01|2024-12-31|Б-1|0|0|0",
                                                  "901|8|1|2024-01-01|2024-12-31|З-1|0|0|0"};
 
-// Without the journal's create right no card opens; a card cancelled, or one whose budget cannot be
-// saved, writes nothing and opens no budget, the latter telling the user.
+// Without the journal's create right, or over every journal (whose code no budget may take; the grid
+// still asks with 60468), no card opens; a card cancelled, or one whose budget cannot be saved, writes
+// nothing and opens no budget, the latter telling the user.
 TEST_F(RegisterCreate, NothingIsCreatedWithoutTheRightOrTheSave) {
     struct Case {
         const char* what;
+        int32_t journal;
+        int command;
         const char* before;  // SQL run first, or ""
         bool accepted;       // the card answers OK, else it is closed
         size_t cards;
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"no create right", "INSERT INTO JRDeny (JRDeny_Jrn, JRDeny_Action) VALUES (1, 0)", true, 0, {}},
-        {"the card cancelled", "", false, 1, {}},
+        {"no create right", 1, 338, "INSERT INTO JRDeny (JRDeny_Jrn, JRDeny_Action) VALUES (1, 0)", true, 0, {}},
+        {"every journal", 0xFFFE, kEventInsertRequest, "", true, 0, {}},
+        {"the card cancelled", 1, 338, "", false, 1, {}},
         {"the placement cannot be written",
+         1,
+         338,
          "ALTER TABLE BdjPlcRcv RENAME TO BdjPlcRcvAway",
          true,
          1,
@@ -89,7 +95,7 @@ TEST_F(RegisterCreate, NothingIsCreatedWithoutTheRightOrTheSave) {
         Host().transcript().Clear();
         if (c.cards != 0 && c.accepted) Script().Type("number", "Б-7").Press(kEventOk);
         if (c.cards != 0 && !c.accepted) Script().Close();
-        Drive("event 338");
+        Drive("event " + std::to_string(c.command), c.journal);
         EXPECT_FALSE(Host().windows().TakeScriptFailure());
         EXPECT_EQ(CallsOf("window.RunFormEx(\"FIN\\wSelvanCEdt").size(), c.cards);
         EXPECT_TRUE(CallsOf("window.RunFormEx(\"FIN\\wSelvanCObj").empty());
