@@ -123,6 +123,7 @@ int32_t CSelvanCWindow::SaveCreated(CFullBdj& budget, CSelvanCEdt& editor, const
 // The budget just created opens, whatever row the grid stands on.
 void CSelvanCWindow::OpenCreated(int32_t budget, int32_t structure, int32_t controlBudget) {
     const auto journal = static_cast<int16_t>(state_.journal);
+    // The grid, when it lists the budget, stands on it afterwards.
     SeekBudget(budget);
     CFullBdj window(budget, structure, kBudgetForm);
     if (!JournalAllows(journal, 0, 1)) window.SetReadOnly();
