@@ -10,6 +10,7 @@
 #include "brisel/period_combo.h"
 #include "brisel/user_fields.h"
 #include "caspin/pre_posting_scripts.h"
+#include "celmon/centre_combo.h"
 #include "core/host.h"
 #include "core/linker.h"
 #include "core/loader.h"
@@ -185,6 +186,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), sharedText_(new char
     RegisterTaxModels(*this);
     RegisterSavedSelections(*this);
     RegisterResponsibilityCentres(*this);
+    RegisterCentreCombo(*this);
     RegisterAnalyticNames(*this);
     RegisterJournals(*this);
     RegisterAnalyticItemCombo(*this);

@@ -1,5 +1,6 @@
 #include "journals.h"
 
+#include <algorithm>
 #include <deque>
 
 #include <variant>
@@ -20,6 +21,7 @@ namespace {
 namespace porvek6 = decl::porvek6;
 
 constexpr size_t kJournalNameChars = 50;
+constexpr size_t kJournalCodeChars = 20;
 
 storage::Connection& Database(Host& host) { return host.tables().Catalogue().WorkConnection(); }
 
@@ -38,8 +40,8 @@ int GetAccess(int, int16_t journal, int, int action) {
 
 // The journals of the block's kind in the order of the combo: by record.
 storage::Statement Journals(Host& host, const porvek6::JournalComboBlock& block) {
-    storage::Statement rows =
-        Database(host).Prepare("SELECT JR_Rcd, JR_Nm FROM JR WHERE JR_CdBpr = ?1 AND JR_CdDoc = ?2 ORDER BY JR_Rcd");
+    storage::Statement rows = Database(host).Prepare(
+        "SELECT JR_Rcd, JR_Nm, JR_Cd FROM JR WHERE JR_CdBpr = ?1 AND JR_CdDoc = ?2 ORDER BY JR_Rcd");
     rows.Bind(1, int64_t{block.process}).Bind(2, int64_t{*block.docCode});
     return rows;
 }
@@ -56,12 +58,21 @@ int Offer(Host& host, const porvek6::JournalComboBlock& block, uint32_t control)
     return 1;
 }
 
-int Show(Host& host, const porvek6::JournalComboBlock& block, MeroFD* name) {
+// The journal's name into the name field and, when the combo has a name control, its code into the
+// code control's field.
+int Show(Host& host, const porvek6::JournalComboBlock& block, MeroFD* name, MeroFD* code) {
     std::string shown;
+    std::string shownCode;
     storage::Statement rows = Journals(host, block);
     while (shown.empty() && rows.Step())
-        if (rows.ColumnInt(0) == *block.journal) shown = storage::TextOf(rows.Column(1));
+        if (rows.ColumnInt(0) == *block.journal) {
+            shown = storage::TextOf(rows.Column(1));
+            shownCode = storage::TextOf(rows.Column(2));
+        }
     if (name != nullptr) values::CopyStr(static_cast<char*>(name->storage), shown.c_str(), kJournalNameChars);
+    if (code != nullptr && code->type == kTypeText)
+        values::CopyStr(static_cast<char*>(code->storage), shownCode.c_str(),
+                        std::min<size_t>(code->length, kJournalCodeChars));
     return shown.empty() ? 0 : 1;
 }
 
@@ -82,17 +93,18 @@ int ProcCmb(int message, uint32_t codeControl, uint32_t nameControl, porvek6::Jo
     if (block == nullptr || block->docCode == nullptr || block->journal == nullptr) return 0;
     Host& host = *Host::Current();
     MeroFD* name = NameField(host, codeControl, nameControl);
+    MeroFD* code = nameControl != 0 && codeControl != 0 ? host.windows().ControlFD(nullptr, codeControl) : nullptr;
     try {
         switch (message) {
             case kavune::kComboSelect:
                 return Offer(host, *block, nameControl != 0 ? nameControl : codeControl);
             case kavune::kComboShow:
-                return Show(host, *block, name);
+                return Show(host, *block, name, code);
             case kavune::kComboEdited:
                 return Choose(host, *block, name);
             case kavune::kComboClear:
                 *block->journal = 0;
-                Show(host, *block, name);
+                Show(host, *block, name, code);
                 return 1;
             default:
                 return 0;

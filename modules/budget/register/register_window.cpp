@@ -41,6 +41,7 @@ constexpr int32_t kCentreAccessObject = 6;
 constexpr int kRefreshList = 351;
 constexpr int kTakeSelection = 5501;
 constexpr int kSelectorFocus = 32;
+constexpr int kCreateCommand = 338;
 // The grid block's constants, the window library's own.
 constexpr uint8_t kGridMarkByte = 3;
 
@@ -348,6 +349,10 @@ int CSelvanCWindow::HandleCommand(int event, intptr_t argument) {
         case kRefreshList:
         case kTakeSelection:
             TakeSelection();
+            return 0;
+        case kCreateCommand:
+        case kEventInsertRequest:
+            CreateBudget();
             return 0;
         default:
             return RunCommand(event);

@@ -16,6 +16,9 @@
 
 namespace velta::budget {
 
+class CFullBdj;
+class CSelvanCEdt;
+
 class CSelvanCWindow : public MeroBFrame {
 public:
     static constexpr uint32_t kGrid = 0x9000001;
@@ -89,6 +92,10 @@ private:
     void ShowRow();
     void OpenBudget(int command);
     void CopyBudget(int32_t structure, bool refresh);
+    // A budget of the register's structure and journal through the card editor, opened once saved.
+    void CreateBudget();
+    int32_t SaveCreated(CFullBdj& budget, CSelvanCEdt& editor, const char* number, const char* addition) const;
+    void OpenCreated(int32_t budget, int32_t structure, int32_t controlBudget);
     // The marked budgets the grid has and the journal allows, the register's check journal or (own)
     // each budget's own.
     std::set<int32_t> MarkedBudgets(int mode, int action, bool ownJournal);

@@ -74,6 +74,12 @@ const TVisaNode* CSelvanVisaAdv::CurrentVisa() const {
     return found != nodes_.end() ? &found->second : nullptr;
 }
 
+void CSelvanVisaAdv::CreateOutline() {
+    static rt::Proxy<kavune::s_Otl_Create_> s_Otl_Create_;
+    g_outlinePage = this;
+    outline_ = s_Otl_Create_(kOutlineBase, VisaOutlineProc, 0, outlineControl_, this, rt::g_meroModule);
+}
+
 void CSelvanVisaAdv::ReloadOutline() {
     static rt::Proxy<kavune::s_Otl_Show_> s_Otl_Show_;
     if (outline_ != nullptr) s_Otl_Show_(outline_);
@@ -168,13 +174,11 @@ void CSelvanVisaAdv::ToggleVisa() {
 }
 
 int CSelvanVisaAdv::OnEvent(int event, intptr_t argument) {
-    static rt::Proxy<kavune::s_Otl_Create_> s_Otl_Create_;
     static rt::Proxy<kavune::s_Otl_Destroy_> s_Otl_Destroy_;
     const auto control = static_cast<uint32_t>(argument);
     switch (event) {
         case kEventOpened:
-            g_outlinePage = this;
-            outline_ = s_Otl_Create_(kOutlineBase, VisaOutlineProc, 0, outlineControl_, this, rt::g_meroModule);
+            CreateOutline();
             break;
         case kEventShown:
             ReadVisa();

@@ -40,6 +40,11 @@ public:
     std::string HolderText() const { return fio_.ValueStr(); }
     std::string NoteText() const { return addInf_.ValueStr(); }
 
+protected:
+    // The outline's driver over this page's processor; the card editor makes it at its own opening.
+    void CreateOutline();
+    void ReloadOutline();
+
 private:
     void LoadTree();
     void ShowRow();
@@ -51,7 +56,6 @@ private:
     // The nodes with the budget's marks as the table holds them now; false when they cannot be read.
     bool WithStoredMarks(VisaNodeMap& nodes) const;
     const TVisaNode* CurrentVisa() const;
-    void ReloadOutline();
     void NotSaved();
 
     int32_t structure_;

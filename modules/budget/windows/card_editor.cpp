@@ -4,10 +4,10 @@
 
 #include "Quilmar_statements.h"
 #include "budget_periods.h"
-#include "card_period.h"
 #include "form_runs.h"
 #include "named_query.h"
 #include "velta/abi/procs/brisel.h"
+#include "velta/abi/procs/celmon.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"
@@ -17,6 +17,7 @@
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/system_access.h"
 #include "velta/text.h"
@@ -29,11 +30,8 @@ using obligations::NamedQuery;
 using obligations::Statement;
 
 constexpr Statement kBudgetCount = sql::Named("BdjCnt");
-constexpr Statement kCoveringBudgets = sql::Named("SvCombo");
 constexpr Statement kBudgetStart = sql::Named("BdjPerDat");
 constexpr Statement kDictionaryItems = sql::Named("pSprFAnlch");
-constexpr Statement kConsolidatedTexts = sql::Under("BdjCdNm", "BdjCdNmCv");
-constexpr Statement kControlTexts = sql::Under("BdjCdNm", "BdjCdNmCn");
 
 constexpr int16_t kCentreReceiver = 33;
 // Receivers above this are custom dictionaries, whose access objects are numbered from 99000 on.
@@ -46,6 +44,10 @@ constexpr int kByCode = 1;
 constexpr MessageCode kPlaceWithoutItem{0x1E0200, 4};
 // The period combo edits the date; its text shows the period.
 constexpr uint8_t kPeriodComboFlags = 0x02;
+// The window system asks for a drop-down list's rows.
+constexpr int kListRequest = 10001;
+// Clears the grid's current item, or toggles the visa of the page's current row.
+constexpr int kToggleVisa = 32;
 
 // The text after the first `count` characters of UTF-8 text; empty when it has no more.
 std::string AfterChars(const std::string& text, size_t count) {
@@ -121,25 +123,11 @@ std::string ProposedNumber() {
     return std::to_string(count + 1);
 }
 
-// The one budget of the consolidating structure whose period covers the card's; 0 when none or several.
-int32_t OnlyCoveringBudget(int32_t consolidating, int32_t kind, uint16_t date) {
-    TDateRec start, end;
-    if (!CardPeriodRange(kind, date, start, end)) return 0;
-    uint16_t first = start.GetDateNum();
-    uint16_t last = end.GetDateNum();
-    int32_t budget = 0;
-    constexpr size_t kListChars = 255;
-    char code[TextBytes(kListChars)] = {};
-    char name[TextBytes(kListChars)] = {};
-    MeroFD params[] = {DataField("BdjStr_Rcd", &consolidating, kTypeInt32),
-                       DataField("Bdj_DatStart", &first, kTypeDate), DataField("Bdj_DatEnd", &last, kTypeDate)};
-    MeroFD results[] = {DataField("cBdjC_SvRcd", &budget, kTypeInt32),
-                        DataField("cBdjC_SvCd", code, kTypeText, kListChars),
-                        DataField("cBdjC_SvNm", name, kTypeText, kListChars)};
-    NamedQuery query(kCoveringBudgets, {&params[0], &params[1], &params[2]}, results);
-    if (!query.Run() || !query.Next()) return 0;
-    const int32_t found = budget;
-    return query.Next() ? 0 : found;
+// The first item of the grid of that analytic kind.
+TAnlStrItem* FirstItemOfKind(TAnlStrMap& items, int32_t kind) {
+    for (auto& [level, item] : items)
+        if (item.analyticKind == kind) return &item;
+    return nullptr;
 }
 
 }  // namespace
@@ -160,61 +148,122 @@ RcvPlaceMap ReadRcvPlaces(int32_t budget) {
     return places;
 }
 
-CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* addition, const char* form)
+CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* addition, const char* form,
+                         uint8_t /*mostDerived*/)
     : MeroBFrame(form, &rt::g_meroModule),
-      structure_(structure),
-      budget_(budget),
+      CXAnlEdt(kPlacesControl, form),
+      CSelvanVisaAdv(structure, budget, kOutlineControl, kHolderControl, kNoteControl, 1, kVisaPageForm),
       numberOut_(number),
-      additionOut_(addition) {
-    if (number != nullptr) number_.SetStr(number);
-    if (addition != nullptr) addition_.SetStr(addition);
+      additionOut_(addition),
+      structure_(structure),
+      budget_(budget) {}
+
+CSelvanCEdt::~CSelvanCEdt() { list_.Close(); }
+
+void CSelvanCEdt::SetRcvPlaces(const RcvPlaceMap& places) {
+    int32_t placed = 0;
+    for (const auto& [receiver, place] : places)
+        if (place.place != 0) ++placed;
+    FldRef_SetLong(FldRef{&placeCount_}, placed);
+    places_.insert(places.begin(), places.end());
 }
 
 void CSelvanCEdt::SetPerTyp(int32_t periodType) {
     periodKind_ = periodType;
     periodGroup_ = PeriodGroupOf(periodType);
 }
-void CSelvanCEdt::SetTemplate(int32_t budgetTemplate) { FldRef_SetLong(FldRef{&template_}, budgetTemplate); }
-void CSelvanCEdt::SetEdtFlag(int16_t centre) { FldRef_SetLong(FldRef{&centre_}, centre); }
-void CSelvanCEdt::SetCnBdj(int32_t controlling) { FldRef_SetLong(FldRef{&controlling_}, controlling); }
-int32_t CSelvanCEdt::GetCvBdj() const { return FldRef_GetLong(FldRef{const_cast<LocFDLong*>(&template_)}); }
-int16_t CSelvanCEdt::GetEdtFlag() const { return FldRef_GetShort(FldRef{const_cast<LocFDShort*>(&centre_)}); }
-int32_t CSelvanCEdt::GetCnBdj() const { return FldRef_GetLong(FldRef{const_cast<LocFDLong*>(&controlling_)}); }
 
-int CSelvanCEdt::OnEvent(int event, intptr_t /*argument*/) {
+void CSelvanCEdt::Enable(uint32_t control, bool enabled) {
+    if (rt::g_meroWindow != nullptr)
+        rt::g_meroWindow->EnableControl(this, control, enabled ? 1 : 0, VELTA_SOURCE_FILE, __LINE__);
+}
+
+void CSelvanCEdt::Redraw(uint32_t control) {
+    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->RefreshControl(this, control);
+}
+
+int CSelvanCEdt::OnEvent(int event, intptr_t argument) {
+    const auto control = static_cast<uint32_t>(argument);
+    const bool consolidatedControl = control == kConsolidatedControl || control == kConsolidatedStructureControl;
     switch (event) {
         case kEventBind:
-            if (rt::g_meroWindow != nullptr) {
-                const std::pair<uint32_t, FieldHolder*> controls[] = {{kNumberControl, &number_},
-                                                                      {kAdditionControl, &addition_},
-                                                                      {kTemplateControl, &template_},
-                                                                      {kCentreControl, &centre_},
-                                                                      {kControllingControl, &controlling_}};
-                for (const auto& [control, field] : controls)
-                    rt::g_meroWindow->BindControl(this, control, field->GetFD());
-            }
-            Preset();
-            return 0;
+            BindCard();
+            break;
         case kEventOpened:
-            Open();
+            OpenCard();
+            CXAnlEdt::OnEvent(event, argument);
+            // The visa page's outline is driven through this editor, which is that page.
+            CreateOutline();
             return 0;
+        case kEventShown:
+            CXAnlEdt::OnEvent(event, argument);
+            CSelvanVisaAdv::OnEvent(event, argument);
+            ReloadOutline();
+            return 0;
+        case decl::kavune::kComboSelect:
+            if (consolidatedControl || control == kControlBudgetControl || control == kControlStructureControl)
+                Choose(control);
+            return 0;
+        case kListRequest:
+            if (consolidatedControl) PrepareSvCombo();
+            break;
+        case kEventFieldChanged:
+            if (control == kPeriodControl) ResetSvCombo();
+            if (consolidatedControl) consolidated_ = FldRef_GetLong(FldRef{&listBudget_});
+            break;
+        case kEventRowStyle:
+            StyleVisaRow();
+            break;
+        case kToggleVisa:
+        case kEventToggleMark:
+            // A visa toggled on its page is no clearing of the placed level the grid stands on.
+            if (control == kOutlineControl || control == kHolderControl) {
+                CSelvanVisaAdv::OnEvent(event, argument);
+                return 0;
+            }
+            break;
         case kEventOk:
             // A read-only card shows the header; what was typed into it is not taken.
             if (readOnly_) {
-                rt::XEndForm(kEventCancel);
+                IMeroWindow_EndFrame(this, kEventCancel);
                 return 0;
             }
+            TakeItems();
             if (RefusesOk()) {
                 maltorn::s_MessBox_(kPlaceWithoutItem);
                 return 1;
             }
-            rt::XEndForm(kEventOk);
-            return 0;
-        case kEventEsc:
-            rt::XEndForm(kEventCancel);
-            return 0;
+            IMeroWindow_EndFrame(this, kEventOk);
+            break;
         default:
-            return 0;
+            break;
+    }
+    CXAnlEdt::OnEvent(event, argument);
+    CSelvanVisaAdv::OnEvent(event, argument);
+    return 0;
+}
+
+void CSelvanCEdt::BindCard() {
+    if (numberOut_ != nullptr) number_.SetStr(numberOut_);
+    if (additionOut_ != nullptr) addition_.SetStr(additionOut_);
+    const std::pair<uint32_t, FieldHolder*> controls[] = {{kNumberControl, &number_},
+                                                          {kPeriodControl, &period_},
+                                                          {kAdditionControl, &addition_},
+                                                          {kCentreCodeControl, &centreCode_},
+                                                          {kCentreNameControl, &centreName_}};
+    for (const auto& [id, field] : controls) IMeroWindow_SetCtlData(this, id, field->GetFD());
+    FillItems();
+    Preset();
+}
+
+void CSelvanCEdt::FillItems() {
+    for (const auto& [receiver, place] : places_) {
+        if (place.place == 0) continue;
+        for (const auto& [level, descriptor] : levels_) {
+            if (descriptor.number != receiver) continue;
+            Items()[level].Init(static_cast<uint16_t>(receiver), static_cast<uint32_t>(place.analytic), 0,
+                                descriptor.name, 0);
+        }
     }
 }
 
@@ -226,34 +275,43 @@ void CSelvanCEdt::Preset() {
             preset = CentreOfJournal(journalCode_);
         else if (receiver > kLastStandardReceiver)
             preset = OnlyGrantedItem(receiver);
-        if (preset != 0) place.analytic = preset;
+        if (preset == 0) continue;
+        place.analytic = preset;
+        if (TAnlStrItem* item = FirstItemOfKind(Items(), receiver); item != nullptr) {
+            item->low = static_cast<uint32_t>(preset);
+            item->high = 0;
+        }
     }
 }
 
-void CSelvanCEdt::Open() {
+void CSelvanCEdt::OpenCard() {
+    static rt::Proxy<decl::kavune::s_Bm_Select_> s_Bm_Select_;
     periodDate_ = PeriodDateOf(budget_);
     AttachPeriodCombo();
+    Enable(kPlacesControl, PlaceCount() != 0);
+    AttachCentreCombo();
     if (structureTemplate_ != 0) {
         IMeroWindow_SetCtlData(this, kConsolidatedControl, consolidatedNumber_.GetFD());
         IMeroWindow_SetCtlData(this, kConsolidatedStructureControl, consolidatedStructure_.GetFD());
-        ChooseConsolidated();
-        ShowBudget(kConsolidatedTexts, template_, consolidatedNumber_, consolidatedStructure_, kConsolidatedControl,
-                   kConsolidatedStructureControl);
-    } else if (rt::g_meroWindow != nullptr) {
-        rt::g_meroWindow->EnableControl(this, kConsolidatedControl, 0, VELTA_SOURCE_FILE, __LINE__);
-        rt::g_meroWindow->EnableControl(this, kConsolidatedStructureControl, 0, VELTA_SOURCE_FILE, __LINE__);
+        FillSvCombo();
+    } else {
+        Enable(kConsolidatedControl, false);
+        Enable(kConsolidatedStructureControl, false);
     }
     IMeroWindow_SetCtlData(this, kControlBudgetControl, controlNumber_.GetFD());
     IMeroWindow_SetCtlData(this, kControlStructureControl, controlStructure_.GetFD());
-    ShowBudget(kControlTexts, controlling_, controlNumber_, controlStructure_, kControlBudgetControl,
-               kControlStructureControl);
-    if (periodLocked_ && rt::g_meroWindow != nullptr) {
-        rt::g_meroWindow->EnableControl(this, kPeriodControl, 0, VELTA_SOURCE_FILE, __LINE__);
-        rt::g_meroWindow->EnableControl(this, kPlacesControl, 0, VELTA_SOURCE_FILE, __LINE__);
+    ShowCnBdj();
+    if (periodLocked_) {
+        Enable(kPeriodControl, false);
+        Enable(kPlacesControl, false);
     }
     if (number_.ValueStr().empty()) {
         const std::string proposed = ProposedNumber();
         if (!proposed.empty()) number_.SetStr(proposed.c_str());
+    }
+    if (visaPageFirst_) {
+        Enable(kCardPage, false);
+        s_Bm_Select_(this, kPagesControl, kVisaPage);
     }
 }
 
@@ -261,36 +319,38 @@ void CSelvanCEdt::AttachPeriodCombo() {
     static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
     static rt::Proxy<decl::brisel::f_cmbExtPerProc_> f_cmbExtPerProc_;
     decl::brisel::ExtPeriodComboBlock block{&periodDate_, &periodGroup_, kPeriodComboFlags};
+    static rt::Proxy<decl::kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
     f_cmbAddUsrCombo_(0, kPeriodControl, decl::kavune::AsComboProc(f_cmbExtPerProc_.Entry()), &block,
                       static_cast<int>(sizeof block));
+    // The period shows at once, as the centre does: OK takes an untouched period as given.
+    s_Cmb_ReadItemID_(kPeriodControl, 0);
 }
 
-void CSelvanCEdt::ShowBudget(const obligations::Statement& statement, LocFDLong& budget, LocFDStr& number,
-                             LocFDStr& structureName, uint32_t numberControl, uint32_t nameControl) {
-    LocFDLong record("pRcd");
-    FldRef_SetLong(FldRef{&record}, FldRef_GetLong(FldRef{&budget}));
-    number.SetStr("");
-    structureName.SetStr("");
-    bool shown = false;
-    if (FldRef_GetLong(FldRef{&record}) != 0) {
-        NamedQuery query(statement, {record.GetFD()}, {number.GetFD(), structureName.GetFD()});
-        shown = query.Run() && query.Next();
-    }
-    if (!shown) {
-        number.SetStr("");
-        structureName.SetStr("");
-        FldRef_SetLong(FldRef{&budget}, 0);
-    }
-    if (rt::g_meroWindow != nullptr) {
-        rt::g_meroWindow->RefreshControl(this, numberControl);
-        rt::g_meroWindow->RefreshControl(this, nameControl);
-    }
+void CSelvanCEdt::AttachCentreCombo() {
+    static rt::Proxy<decl::kavune::f_cmbAddUsrCombo_> f_cmbAddUsrCombo_;
+    static rt::Proxy<decl::celmon::f_CmbDogCOProc_> f_CmbDogCOProc_;
+    static rt::Proxy<decl::kavune::s_Cmb_ReadItemID_> s_Cmb_ReadItemID_;
+    decl::celmon::CentreComboBlock block{&centre_, 0};
+    f_cmbAddUsrCombo_(kCentreCodeControl, kCentreNameControl, decl::kavune::AsComboProc(f_CmbDogCOProc_.Entry()),
+                      &block, static_cast<int>(sizeof block));
+    s_Cmb_ReadItemID_(kCentreCodeControl, 0);
 }
 
-void CSelvanCEdt::ChooseConsolidated() {
-    if (GetCvBdj() != 0) return;
-    if (const int32_t only = OnlyCoveringBudget(structureTemplate_, periodKind_, periodDate_); only != 0)
-        SetTemplate(only);
+void CSelvanCEdt::StyleVisaRow() {
+    static rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
+    int style = kPlainRowStyle;
+    if (FldRef_GetByte(FldRef{&rowFlag_}) != 0)
+        style = kFlaggedRowStyle;
+    else if (FldRef_GetLong(FldRef{&rowUser_}) == static_cast<int32_t>(rt::XSystemInfo().user))
+        style = kUserRowStyle;
+    s_SetRecordStyle_(0, kOutlineControl, style);
+}
+
+void CSelvanCEdt::TakeItems() {
+    for (const auto& [level, item] : Items()) {
+        const auto place = places_.find(item.analyticKind);
+        if (place != places_.end()) place->second.analytic = static_cast<int32_t>(item.low);
+    }
 }
 
 bool CSelvanCEdt::RefusesOk() {
@@ -299,24 +359,28 @@ bool CSelvanCEdt::RefusesOk() {
         if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, kPlacesControl, VELTA_SOURCE_FILE, __LINE__);
         return true;
     }
-    if (!number_.ValueStr().empty()) return false;
-    if (const SystemApi* system = rt::Sys(); system != nullptr) system->MessageBeep(kBoxOk);
-    if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, kNumberControl, VELTA_SOURCE_FILE, __LINE__);
-    return true;
+    for (const auto& [field, control] : {std::pair<FieldHolder*, uint32_t>{&number_, kNumberControl},
+                                         std::pair<FieldHolder*, uint32_t>{&period_, kPeriodControl}}) {
+        if (!field->ValueStr().empty()) continue;
+        if (const SystemApi* system = rt::Sys(); system != nullptr) system->MessageBeep(kBoxOk);
+        if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, control, VELTA_SOURCE_FILE, __LINE__);
+        return true;
+    }
+    return false;
 }
 
 int CSelvanCEdt::Run(int mode) {
-    const int32_t budgetTemplate = GetCvBdj();
-    const int16_t centre = GetEdtFlag();
-    const int32_t controlling = GetCnBdj();
+    const int32_t consolidated = consolidated_;
+    const int16_t centre = centre_;
+    const int32_t control = control_;
     const CFormCallback callback(this);
     const int answer = mode == 1 ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
                                  : rt::XRunForm(this, &callback, &rt::g_meroModule);
     if (answer != kEventOk) {
-        // What was typed into a card not accepted is not its answer.
-        SetTemplate(budgetTemplate);
-        SetEdtFlag(centre);
-        SetCnBdj(controlling);
+        // What was chosen in a card not accepted is not its answer.
+        consolidated_ = consolidated;
+        centre_ = centre;
+        control_ = control;
         return answer;
     }
     if (numberOut_ != nullptr) rt::XStrCopy(numberOut_, number_.ValueStr().c_str(), TextBytes(kNumberChars));

@@ -77,8 +77,9 @@ void CFullBdj::EditHeader() {
     editor.SetEdtFlag(centre);
     editor.SetBdjRcd(structure_);
     editor.SetCnBdj(controller);
-    editor.SetWindowCall();
     editor.LockPeriod();
+    // A budget only viewed shows its visas first.
+    if (viewMode_ == ViewMode::kReadOnly) editor.ShowVisaPageFirst();
     // A read-only window takes nothing back: the values would be saved later by the closing question or
     // a print. The read-only card answers as cancelled.
     if (readOnly_) editor.SetReadOnly();

@@ -384,7 +384,6 @@ void CFullBdjPlan::EditHeader() {
     card.SetEdtFlag(centre);
     card.SetBdjRcd(structure_);
     card.SetCnBdj(budget_ != 0 ? controlBudget_ : header_.GetCntr());
-    card.SetWindowCall();
     card.LockPeriod();
     // This window writes no header: the card only shows it.
     card.SetReadOnly();

@@ -9,6 +9,7 @@
 
 #include "answers/answered_values.h"
 #include "budget_window_routines.h"
+#include "celmon/centre_combo.h"
 #include "maltorn/boxes.h"
 #include "quentar/module_state.h"
 #include "query_rows.h"
@@ -175,8 +176,8 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
 }
 
 // The card editor shows the stored header; accepted, the window's fields take its values and the save
-// writes them; cancelled, nothing changes. A read-only window shows the card read-only and takes
-// nothing typed into it back, so that closing it asks nothing.
+// writes them; cancelled, nothing changes. A read-only window shows the card read-only, opened on its
+// visa page, and takes nothing typed into it back, so that closing it asks nothing.
 TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
     struct Case {
         const char* what;
@@ -188,7 +189,8 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
         {"accepted", 2,
          [](host::UiScript& s) {
              s.Press(1201).ExpectText("number", "700").Type("number", "701").Type("addition", "Нова");
-             s.Type("centre", "5").Press(kEventOk).ExpectText("number", "701").Press(316);
+             s.Pick("centre-code", "ЦВ-5").ExpectText("centre-name", "Відділ").Press(kEventOk);
+             s.ExpectText("number", "701").Press(316);
          },
          "701|Нова|5"},
         {"accepted, the centre as stored", 2,
@@ -198,12 +200,15 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
          [](host::UiScript& s) { s.Press(1201).Type("number", "701").Press(kEventOk).ExpectText("number", "700"); },
          "700||3"},
     };
+    host::AddContractCentre(int16_t{5}, "ЦВ-5", "Відділ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
         Database().Execute("UPDATE Bdj SET Bdj_Nmr = '700', Bdj_Add = '', Bdj_CO = 3 WHERE Bdj_Rcd = 700");
         c.user(Script());
         Script().Close();
         EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, c.viewMode, 0), 1);
+        EXPECT_EQ(CallsOf("KAVUNE.s_Bm_Select_(").size(), c.viewMode == 1 ? 1U : 0U);
         EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
         EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
                   std::vector<std::string>{c.stored});

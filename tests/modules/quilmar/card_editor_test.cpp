@@ -1,6 +1,7 @@
 // The budget card editor through TestQuilmarRoutines: the card's period range, the number it proposes,
 // its period date, the presets of its placements, the consolidated budget it chooses at opening and the
 // checks of its OK.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,25 +117,35 @@ TEST_F(CardEditorTest, TheCardsPeriodDateIsASavedBudgetsOwn) {
     EXPECT_NE(std::string(fresh.periodDate), "0.0.0");
 }
 
-// The period combo edits the card's date; a locked period disables it and the placements' grid.
+// The period combo edits the card's date; the placements' grid is enabled only with a placed receiver,
+// and a locked period disables the combo and the grid.
 TEST_F(CardEditorTest, ALockedPeriodDisablesItsComboAndThePlacements) {
     struct Case {
-        int32_t lockPeriod;
-        std::vector<std::string> disabled;
+        const char* what;
+        int32_t lockPeriod, place;
+        std::vector<std::string> enabled;
     };
     const Case cases[] = {
-        {0, {}},
-        {1, {"window.EnableControl(0x600000a, 0)", "window.EnableControl(0x9000001, 0)"}},
+        {"nothing placed", 0, 0, {"window.EnableControl(0x9000001, 0)"}},
+        {"a placed receiver", 0, 1, {"window.EnableControl(0x9000001, 1)"}},
+        {"a locked period",
+         1,
+         1,
+         {"window.EnableControl(0x9000001, 1)", "window.EnableControl(0x600000a, 0)",
+          "window.EnableControl(0x9000001, 0)"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lockPeriod);
+        SCOPED_TRACE(c.what);
         Host().transcript().Clear();
         card::CardSetup setup = Setup();
         setup.lockPeriod = c.lockPeriod;
+        setup.placeCount = 1;
+        setup.receivers[0] = 34;
+        setup.places[0] = c.place;
         Script().Close();
         Run(setup);
         EXPECT_EQ(CallsOf("KAVUNE.f_cmbAddUsrCombo_(0, 100663306, ").size(), 1U);
-        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.disabled);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x600000a", "window.EnableControl(0x9000001"}), c.enabled);
     }
 }
 
@@ -285,16 +296,192 @@ TEST_F(CardEditorTest, TheChosenBudgetsShowTheirNumberAndStructure) {
         const card::CardResult result = Run(setup);
         EXPECT_EQ(result.consolidated, c.keptConsolidated);
         EXPECT_EQ(result.controlBudget, c.keptControl);
-        EXPECT_EQ(CallsOf("window.EnableControl("), c.disabled);
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x6000014", "window.EnableControl(0x6000015"}), c.disabled);
     }
 }
 
-// OK with a placed receiver without item, or without a number, moves the focus to what is missing,
-// shows the message and keeps the card open; the first failure ends the checks.
-TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
+// Each chooser lists the budgets covering the card's period (its structure's own, within the journal,
+// for the control budget; the consolidating structure's for the consolidated one) and the row picked
+// becomes the budget shown; a period kind without range only beeps.
+TEST_F(CardEditorTest, TheChoosersTakeTheBudgetPickedInTheCardsPeriod) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (5, 'Кошторис'), (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, 0, '2024-02-10', '2024-12-31', 'N700'), (501, 5, 1, '2024-01-01', '2024-12-31', 'N501'), "
+        "(502, 5, 2, '2024-01-01', '2024-12-31', 'N502'), (903, 9, 0, '2023-01-01', '2023-12-31', 'N903'), "
+        "(901, 9, 0, '2024-01-01', '2024-12-31', 'N901'), (902, 9, 0, '2024-01-01', '2025-12-31', 'N902')");
     struct Case {
         const char* what;
-        int32_t item;
+        int32_t kind;
+        const char* control;
+        int32_t row;
+        int32_t consolidated, controlBudget;
+        const char* shown;
+        std::vector<std::string> beeps;
+    };
+    const Case cases[] = {
+        {"the consolidated budget", 104, "consolidated", 2, 902, 0, "N902", {}},
+        {"the control budget", 104, "control-budget", 1, 0, 501, "N501", {}},
+        {"a kind without range", 105, "consolidated", 0, 0, 0, "", {"MessageBeep(0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup(700);
+        setup.periodKind = c.kind;
+        setup.structureTemplate = 9;
+        Script().KeyIn(c.control, 317);
+        if (c.row != 0) Script().Select("list", c.row);
+        Script().ExpectText(c.control, c.shown).Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.consolidated, c.consolidated);
+        EXPECT_EQ(result.controlBudget, c.controlBudget);
+        EXPECT_EQ(CallsOf("MessageBeep("), c.beeps);
+    }
+}
+
+// The consolidated budget's drop-down list offers the budgets of the consolidating structure covering the
+// card's period, positioned on the chosen one; without a consolidating structure a list asked for is an
+// empty work base, and a period kind without range leaves it unprepared.
+TEST_F(CardEditorTest, TheConsolidatedListOffersTheCoveringBudgets) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (903, 9, '2023-01-01', '2023-12-31', 'N903'), "
+        "(901, 9, '2024-01-01', '2024-12-31', 'N901'), (902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    struct Case {
+        const char* what;
+        int32_t kind, structureTemplate, given;
+        int32_t rows;
+        std::vector<int32_t> listed;
+        int32_t current, consolidated;
+    };
+    const Case cases[] = {
+        {"two covering budgets, none chosen", 104, 9, 0, 2, {901, 902}, 0, 0},
+        {"one of them chosen", 104, 9, 901, 2, {901, 902}, 901, 901},
+        {"no consolidating structure", 104, 0, 0, 0, {}, 0, 0},
+        {"a kind without range", 105, 9, 0, -1, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup(700);
+        setup.periodKind = c.kind;
+        setup.structureTemplate = c.structureTemplate;
+        setup.consolidated = c.given;
+        setup.requestList = 1;
+        Script().Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.listRows, c.rows);
+        EXPECT_EQ(std::vector<int32_t>(result.listed, result.listed + std::max(result.listRows, 0)), c.listed);
+        if (c.rows > 0) {
+            EXPECT_EQ(result.listCurrent, c.current);
+        }
+        EXPECT_EQ(result.consolidated, c.consolidated);
+    }
+}
+
+// A period changed after the list was opened empties it and forgets the consolidated budget with its
+// shown number; before the first opening the choice stays.
+TEST_F(CardEditorTest, APeriodChangeAfterTheListOpenedEmptiesItAndForgetsTheChoice) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (901, 9, '2024-01-01', '2024-12-31', 'N901'), "
+        "(902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    struct Case {
+        const char* what;
+        bool listOpened;
+        int32_t rows, consolidated;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"after the list opened", true, -1, 0, ""},
+        {"before the list opened", false, -1, 902, "N902"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup(700);
+        setup.structureTemplate = 9;
+        setup.consolidated = 902;
+        if (c.listOpened) Script().KeyIn("consolidated", 10001).ExpectText("consolidated", "N902");
+        Script().Type("period", "01.01.2024 - 31.12.2024").ExpectText("consolidated", c.shown).Press(kEventOk);
+        const card::CardResult result = Run(setup);
+        EXPECT_EQ(result.listRows, c.rows);
+        EXPECT_EQ(result.consolidated, c.consolidated);
+    }
+}
+
+// A drawn row of the visa outline takes 259 when flagged, else 516 when it is the current user's, else 1.
+TEST_F(CardEditorTest, AVisaOutlineRowTakesItsStyleFromItsFlagAndUser) {
+    struct Case {
+        const char* what;
+        int32_t flag, user;
+        const char* styles;
+    };
+    const Case cases[] = {
+        {"flagged", 1, 1, "259"},
+        {"the current user's", 0, 1, "516"},
+        {"another user's", 0, 77, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card::CardSetup setup = Setup();
+        setup.rowFlag = c.flag;
+        setup.rowUser = c.user;
+        Script().ExpectStyle("visas", 1, c.styles).Close();
+        Run(setup);
+    }
+}
+
+// A card asked to show its visas first opens on the visa page with the card page disabled.
+TEST_F(CardEditorTest, TheVisaPageFirstDisablesTheCardPage) {
+    for (const int32_t first : {0, 1}) {
+        SCOPED_TRACE(first);
+        Host().transcript().Clear();
+        card::CardSetup setup = Setup();
+        setup.visaPageFirst = first;
+        Script().Close();
+        Run(setup);
+        const std::vector<std::string> expected = {"window.EnableControl(0x1fa4, 0)",
+                                                   "KAVUNE.s_Bm_Select_(ptr, 16777217, 8101)"};
+        EXPECT_EQ(CallsOfAny({"window.EnableControl(0x1fa4", "KAVUNE.s_Bm_Select_("}),
+                  first != 0 ? expected : std::vector<std::string>{});
+    }
+}
+
+// 32 on the visa page toggles a visa and leaves the placed levels alone; on the placements' grid it
+// clears the current level's item, which OK then asks for.
+TEST_F(CardEditorTest, AVisaToggledOnItsPageKeepsThePlacedItems) {
+    Database().Execute(
+        "INSERT INTO XANL (XANL_RCD, XANL_OWN, XANL_CD, XANL_NM, XANL_KRT) VALUES (301, 0, '1', 'В', 33)");
+    struct Case {
+        const char* control;
+        int32_t item, end;
+    };
+    const Case cases[] = {{"visas", 301, kEventOk}, {"holder", 301, kEventOk}, {"places", 0, kEventCancel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        card::CardSetup setup = Setup();
+        setup.placeCount = 1;
+        setup.receivers[0] = 33;
+        setup.places[0] = 1;
+        setup.items[0] = 301;
+        Script().Select("places", 1).KeyIn(c.control, 32).Press(kEventOk);
+        if (c.end != kEventOk) Script().Close();
+        int32_t end = 0;
+        EXPECT_EQ(Run(setup, &end).items[0], c.item);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+// OK with a placed receiver without item, or without a number or a period (a saved budget without a
+// start shows none), moves the focus to what is missing, shows the message and keeps the card open; the
+// first failure ends the checks.
+TEST_F(CardEditorTest, OkNeedsEveryPlacedItemANumberAndAPeriod) {
+    Database().Execute("INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Nmr) VALUES (701, 5, 'N701')");
+    struct Case {
+        const char* what;
+        int32_t budget, item;
         const char* number;
         std::vector<std::string> calls;
         std::vector<std::string> boxes;
@@ -302,14 +489,15 @@ TEST_F(CardEditorTest, OkNeedsEveryPlacedItemAndANumber) {
     };
     const std::string message = "Сообщение | Не указана аналитика размещения бюджета.";
     const Case cases[] = {
-        {"a placed level without item", 0, "", {"window.SetFocus(0x9000001)"}, {message}, kEventCancel},
-        {"an empty number", 301, "", {"MessageBeep(0)", "window.SetFocus(0x6000064)"}, {message}, kEventCancel},
-        {"all there", 301, "5", {}, {}, kEventOk},
+        {"a placed level without item", 0, 0, "", {"window.SetFocus(0x9000001)"}, {message}, kEventCancel},
+        {"an empty number", 0, 301, "", {"MessageBeep(0)", "window.SetFocus(0x6000064)"}, {message}, kEventCancel},
+        {"an empty period", 701, 301, "5", {"MessageBeep(0)", "window.SetFocus(0x600000a)"}, {message}, kEventCancel},
+        {"all there", 0, 301, "5", {}, {}, kEventOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Host().transcript().Clear();
-        card::CardSetup setup = Setup();
+        card::CardSetup setup = Setup(c.budget);
         setup.placeCount = 1;
         setup.receivers[0] = 33;
         setup.places[0] = 1;

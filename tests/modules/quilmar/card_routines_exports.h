@@ -13,8 +13,8 @@ namespace velta::decl::test_quilmar_card {
 VELTA_PROCEDURE(TestQuilmarRoutines, f_CardPeriod_, int32_t(int32_t kind, uint16_t date, uint16_t* range));
 
 constexpr int kCardPlaces = 4;
-// What a window hands the card: budget 0 is a new one; receivers with their place flag and item; the
-// period locked or not.
+// What a window hands the card: budget 0 is a new one; receivers with their place flag and item, each a
+// level of the structure in this order; the period locked or not.
 struct CardSetup {
     int32_t structure;
     int32_t budget;
@@ -29,9 +29,16 @@ struct CardSetup {
     int32_t places[kCardPlaces];
     int32_t items[kCardPlaces];
     int32_t lockPeriod;
+    // The visa outline row's flag and user as the form fills them for each row drawn.
+    int32_t rowFlag;
+    int32_t rowUser;
+    // 1: the consolidated budget's list is asked for once the card is open, whatever its controls allow.
+    int32_t requestList;
+    int32_t visaPageFirst;
 };
 // What the card hands back: the number text, its period date and the server's date ("D.M.YYYY"), the
-// consolidated and control budgets and the item of each receiver in the setup's order.
+// consolidated and control budgets, the item of each receiver in the setup's order, and the consolidated
+// budget's list as the card closed: its rows (-1 when not prepared), the first of them and its current.
 struct CardResult {
     char number[64];
     char periodDate[16];
@@ -39,6 +46,9 @@ struct CardResult {
     int32_t consolidated;
     int32_t controlBudget;
     int32_t items[kCardPlaces];
+    int32_t listRows;
+    int32_t listed[kCardPlaces];
+    int32_t listCurrent;
 };
 // The card run with the queued UI script: the end code.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetCardRun_, int32_t(const CardSetup* setup, CardResult* out));

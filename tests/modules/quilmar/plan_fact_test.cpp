@@ -250,7 +250,8 @@ TEST_F(PlanFactWindow, AFailedWriteLeavesTheGridAndTheItemsAsTheyWere) {
 namespace velta::test {
 namespace {
 
-// The card the user fills: accepted, it hands back what was typed; read-only, nothing.
+// The card the user fills: accepted, it hands back what was typed; read-only, nothing. The consolidated
+// budget and the centre stay as given, a control budget that cannot be read becomes none.
 TEST_F(PlanFactWindow, TheBudgetCardHandsBackWhatWasTypedUnlessItIsReadOnly) {
     struct Case {
         int32_t readOnly;
@@ -258,10 +259,10 @@ TEST_F(PlanFactWindow, TheBudgetCardHandsBackWhatWasTypedUnlessItIsReadOnly) {
         std::string number;
         std::vector<int32_t> values;
     };
-    const Case cases[] = {{0, kEventOk, "16", {8, 9, 10}}, {1, kEventCancel, "15", {4, 5, 6}}};
+    const Case cases[] = {{0, kEventOk, "16", {4, 5, 0}}, {1, kEventCancel, "15", {4, 5, 6}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readOnly);
-        Script().Type("number", "16").Type("template", "8").Type("centre", "9").Type("controlling", "10");
+        Script().Type("number", "16");
         Script().Press(kEventOk);
         char number[51] = "15";
         char addition[256] = "Смета";
