@@ -158,6 +158,7 @@ CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* 
       structure_(structure),
       budget_(budget) {}
 
+// The list's data set is over holders declared after it, which go first.
 CSelvanCEdt::~CSelvanCEdt() { list_.Close(); }
 
 void CSelvanCEdt::SetRcvPlaces(const RcvPlaceMap& places) {
