@@ -210,7 +210,8 @@ int CSelvanCEdt::OnEvent(int event, intptr_t argument) {
             break;
         case kEventFieldChanged:
             if (control == kPeriodControl) ResetSvCombo();
-            if (consolidatedControl) consolidated_ = FldRef_GetLong(FldRef{&listBudget_});
+            // The choice is the list's current row; without a list there is no row to take.
+            if (consolidatedControl && listPrepared_) consolidated_ = FldRef_GetLong(FldRef{&listBudget_});
             break;
         case kEventRowStyle:
             StyleVisaRow();
