@@ -158,6 +158,7 @@ CSelvanCEdt::CSelvanCEdt(int32_t structure, int32_t budget, char* number, char* 
       structure_(structure),
       budget_(budget) {}
 
+// The list's data set is over holders declared after it, which go first.
 CSelvanCEdt::~CSelvanCEdt() { list_.Close(); }
 
 void CSelvanCEdt::SetRcvPlaces(const RcvPlaceMap& places) {
@@ -209,7 +210,8 @@ int CSelvanCEdt::OnEvent(int event, intptr_t argument) {
             break;
         case kEventFieldChanged:
             if (control == kPeriodControl) ResetSvCombo();
-            if (consolidatedControl) consolidated_ = FldRef_GetLong(FldRef{&listBudget_});
+            // The choice is the list's current row; without a list there is no row to take.
+            if (consolidatedControl && listPrepared_) consolidated_ = FldRef_GetLong(FldRef{&listBudget_});
             break;
         case kEventRowStyle:
             StyleVisaRow();

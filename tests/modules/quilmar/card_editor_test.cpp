@@ -411,6 +411,25 @@ TEST_F(CardEditorTest, APeriodChangeAfterTheListOpenedEmptiesItAndForgetsTheChoi
     }
 }
 
+// The consolidated control takes the list's current row: typed into without the list, it keeps the
+// chosen budget; with the list opened on the chosen budget, that one stays chosen.
+TEST_F(CardEditorTest, TheConsolidatedControlTakesTheListsRow) {
+    Database().Execute(
+        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
+        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
+        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (901, 9, '2024-01-01', '2024-12-31', 'N901'), "
+        "(902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    for (const bool listOpened : {false, true}) {
+        SCOPED_TRACE(listOpened);
+        card::CardSetup setup = Setup(700);
+        setup.structureTemplate = 9;
+        setup.consolidated = 902;
+        if (listOpened) Script().KeyIn("consolidated", 10001);
+        Script().Type("consolidated", "N901").Press(kEventOk);
+        EXPECT_EQ(Run(setup).consolidated, 902);
+    }
+}
+
 // A drawn row of the visa outline takes 259 when flagged, else 516 when it is the current user's, else 1.
 TEST_F(CardEditorTest, AVisaOutlineRowTakesItsStyleFromItsFlagAndUser) {
     struct Case {
