@@ -17,7 +17,7 @@ public:
 
     int OnEvent(int event, intptr_t argument) override;
     bool Select() override;
-    int32_t ChosenBudget() const { return chosen_; }
+    int32_t GetPickedBdj() const { return chosen_; }
 
 protected:
     // Commands the card editor's pickers leave alone, and the choice on Enter; -1 for others.

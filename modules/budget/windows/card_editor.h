@@ -80,7 +80,7 @@ public:
     void LockPeriod() { periodLocked_ = true; }
     void SetRcvLevels(const RcvLevels& levels) { levels_ = levels; }
     void SetStrTmpl(int32_t structureTemplate) { structureTemplate_ = structureTemplate; }
-    void SetTemplate(int32_t consolidated) { consolidated_ = consolidated; }
+    void SetCvBdj(int32_t consolidated) { consolidated_ = consolidated; }
     void SetEdtFlag(int16_t centre) { centre_ = centre; }
     void SetBdjRcd(int32_t structure) { structure_ = structure; }
     void SetJournal(const char* code, int16_t journal) {

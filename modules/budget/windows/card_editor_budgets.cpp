@@ -45,13 +45,13 @@ void CSelvanCEdt::Choose(uint32_t control) {
     if (control == kConsolidatedControl || control == kConsolidatedStructureControl) {
         CSelvanCDictWindow chooser(structureTemplate_, start, end, kConsolidatedChooserForm);
         chooser.Select();
-        if (chooser.ChosenBudget() != 0) consolidated_ = chooser.ChosenBudget();
+        if (chooser.GetPickedBdj() != 0) consolidated_ = chooser.GetPickedBdj();
         FillSvCombo();
         return;
     }
     CSelvanCCntrWindow chooser(structure_, journal_, start, end, kControlChooserForm);
     chooser.Select();
-    if (chooser.ChosenBudget() != 0) control_ = chooser.ChosenBudget();
+    if (chooser.GetPickedBdj() != 0) control_ = chooser.GetPickedBdj();
     ShowCnBdj();
 }
 

@@ -73,7 +73,7 @@ void CFullBdj::EditHeader() {
     editor.SetRcvPlaces(places);
     editor.SetRcvLevels(levels_);
     editor.SetStrTmpl(structureTemplate);
-    editor.SetTemplate(template_);
+    editor.SetCvBdj(template_);
     editor.SetEdtFlag(centre);
     editor.SetBdjRcd(structure_);
     editor.SetCnBdj(controller);

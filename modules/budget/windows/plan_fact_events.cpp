@@ -380,7 +380,7 @@ void CFullBdjPlan::EditHeader() {
     if (budget_ != 0) card.SetRcvPlaces(ReadRcvPlaces(budget_));
     card.SetRcvLevels(receivers_);
     card.SetStrTmpl(structureTemplate);
-    if (budgetTemplate != 0) card.SetTemplate(budgetTemplate);
+    if (budgetTemplate != 0) card.SetCvBdj(budgetTemplate);
     card.SetEdtFlag(centre);
     card.SetBdjRcd(structure_);
     card.SetCnBdj(budget_ != 0 ? controlBudget_ : header_.GetCntr());

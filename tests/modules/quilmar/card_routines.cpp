@@ -94,7 +94,7 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     editor.SetStrTmpl(setup->structureTemplate);
     editor.SetBdjRcd(setup->structure);
     editor.SetJournal(setup->journalCode, 1);
-    editor.SetTemplate(setup->consolidated);
+    editor.SetCvBdj(setup->consolidated);
     editor.SetCnBdj(setup->controlBudget);
     if (setup->lockPeriod != 0) editor.LockPeriod();
     if (setup->visaPageFirst != 0) editor.ShowVisaPageFirst();

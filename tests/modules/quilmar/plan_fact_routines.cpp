@@ -166,7 +166,7 @@ int32_t PlanGridSums(const char* rows, const char* edits, char* out, uint32_t si
 
 int32_t RunBudgetCard(int32_t readOnly, char* number, char* addition, int32_t* values) {
     bdj::CSelvanCEdt card(5, 700, number, addition, bdj::kCardForm);
-    card.SetTemplate(4);
+    card.SetCvBdj(4);
     card.SetEdtFlag(5);
     card.SetCnBdj(6);
     if (readOnly != 0) card.SetReadOnly();

@@ -112,11 +112,11 @@ int32_t RunPicker(int32_t kind, int32_t structure, int32_t journal, uint16_t fro
     } else if (kind == 1) {
         bdj::CSelvanCCntrWindow picker(structure, static_cast<int16_t>(journal), first, last, "FIN\\wSelvanC");
         const bool chosen = picker.Select();
-        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.ChosenBudget());
+        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.GetPickedBdj());
     } else {
         bdj::CSelvanCDictWindow picker(structure, first, last, "FIN\\wSelvanC");
         const bool chosen = picker.Select();
-        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.ChosenBudget());
+        written = std::to_string(chosen ? 1 : 0) + " " + std::to_string(picker.GetPickedBdj());
     }
     rt::XStrCopy(out, written.c_str(), size - 1);
     return 1;
