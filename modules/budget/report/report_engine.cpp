@@ -6,11 +6,11 @@
 #include "budget_data.h"
 #include "budget_tables.h"
 #include "column_tables.h"
+#include "form_runs.h"
 #include "obligation_tables.h"
 #include "period_layout.h"
 #include "report_texts.h"
 #include "velta/abi/amounts.h"
-#include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/site.h"
 #include "velta/tables.h"
@@ -34,7 +34,6 @@ constexpr const char* kPostings = "qwSrdPrw";
 constexpr const char* kPostingItems = "qwXAnl";
 constexpr const char* kReportTables[] = {"BdjRepEx", "BdjRepSm"};
 constexpr uint32_t kAccountIndex = 2;
-constexpr int kExtendedRun = 1;
 constexpr int32_t kSumDecimals = 6;
 
 // Raised by every engine made, never lowered.
@@ -184,9 +183,7 @@ void CBldBdjTreeAndCrc32::LoadFilterMarks(int32_t view) {
 int CBldBdjTreeAndCrc32::Show(int32_t view, int mode) {
     if (view != 0 && view != currentView_) LoadFilterMarks(view);
     currentView_ = view;
-    const CFormCallback callback(static_cast<MeroBFrame*>(this));
-    return mode == kExtendedRun ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
-                                : rt::XRunForm(this, &callback, &rt::g_meroModule);
+    return XRunFormByMode(this, mode);
 }
 
 void CBldBdjTreeAndCrc32::AddColumn(const ColumnKey& key, const std::string& text, const TPeriod& period) {

@@ -4,9 +4,9 @@
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
+#include "form_runs.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/dezorav.h"
-#include "velta/forms.h"
 #include "velta/proc.h"
 #include "velta/site.h"
 #include "velta/source_file.h"
@@ -19,7 +19,6 @@ namespace {
 using obligations::FieldOf;
 
 constexpr uint32_t kGrid = 0x9000001;
-constexpr int kExtendedRun = 1;
 constexpr int32_t kGridKind = 3;
 constexpr uint32_t kByDate = 2;
 constexpr const char* kAdjustmentColumns[] = {"BdjK_OpDat", "BdjK_Rcd",  "BdjK_OdlSm", "BdjK_NewSm", "BdjK_Nmr",
@@ -38,11 +37,7 @@ int OrderByDate(decl::kavune::DsrxList* list) {
 CSelvanKHist::CSelvanKHist(int32_t budget, int32_t line, const TPeriod& period, const char* form)
     : MeroBFrame(form, &rt::g_meroModule), budget_(budget), line_(line), period_(period) {}
 
-int CSelvanKHist::Run(int mode) {
-    const CFormCallback callback(static_cast<MeroBFrame*>(this));
-    return mode == kExtendedRun ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
-                                : rt::XRunForm(this, &callback, &rt::g_meroModule);
-}
+int CSelvanKHist::Run(int mode) { return XRunFormByMode(this, mode); }
 
 int CSelvanKHist::OnEvent(int event, intptr_t argument) {
     static rt::Proxy<decl::kavune::s_DSRX_Proc_> s_DSRX_Proc_;

@@ -14,7 +14,6 @@
 #include "velta/abi/procs/maltorn.h"
 #include "velta/abi/utf8.h"
 #include "velta/boxes.h"
-#include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/site.h"
@@ -375,9 +374,7 @@ int CSelvanCEdt::Run(int mode) {
     const int32_t consolidated = consolidated_;
     const int16_t centre = centre_;
     const int32_t control = control_;
-    const CFormCallback callback(this);
-    const int answer = mode == 1 ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
-                                 : rt::XRunForm(this, &callback, &rt::g_meroModule);
+    const int answer = XRunFormByMode(this, mode);
     if (answer != kEventOk) {
         // What was chosen in a card not accepted is not its answer.
         consolidated_ = consolidated;

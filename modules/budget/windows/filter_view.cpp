@@ -3,10 +3,10 @@
 #include "filter_view.h"
 
 #include "budget_tables.h"
+#include "form_runs.h"
 #include "report_engine.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/boxes.h"
-#include "velta/forms.h"
 #include "velta/proc.h"
 #include "velta/site.h"
 #include "velta/source_file.h"
@@ -17,7 +17,6 @@ namespace velta::budget {
 namespace {
 
 constexpr uint32_t kGrid = 0x9000001;
-constexpr int kExtendedRun = 1;
 constexpr int kListMenu = 2037;
 constexpr uint32_t kUnusable = 2;
 constexpr int kCurrentViewStyle = 64;
@@ -61,12 +60,7 @@ void RefreshGrid(MeroBFrame* frame) {
 
 }  // namespace
 
-bool CBdjFltVd::Run(int mode) {
-    const CFormCallback callback(static_cast<MeroBFrame*>(this));
-    const int end = mode == kExtendedRun ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
-                                         : rt::XRunForm(this, &callback, &rt::g_meroModule);
-    return end != 0;
-}
+bool CBdjFltVd::Run(int mode) { return XRunFormByMode(this, mode) != 0; }
 
 int CBdjFltVd::OnEvent(int event, intptr_t /*argument*/) {
     switch (event) {

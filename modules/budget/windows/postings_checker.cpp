@@ -6,6 +6,7 @@
 #include "budget_tables.h"
 #include "checker_count.h"
 #include "date_rec.h"
+#include "form_runs.h"
 #include "full_bdj.h"
 #include "obligation_tables.h"
 #include "report_sums.h"
@@ -13,7 +14,6 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/abi/procs/porvek6.h"
 #include "velta/boxes.h"
-#include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/tables.h"
@@ -231,9 +231,7 @@ int CBdjPrwChecker::Run(int mode) {
         rt::XMessBoxStr(kCheckerNotReadyTitle, kCheckerNotReady, 0, 0);
         return 0;
     }
-    const CFormCallback callback(this);
-    return mode == 1 ? rt::XRunFormEx(this, &callback, &rt::g_meroModule)
-                     : rt::XRunForm(this, &callback, &rt::g_meroModule);
+    return XRunFormByMode(this, mode);
 }
 
 void CBdjPrwChecker::RestrictToJournal() {
