@@ -79,16 +79,6 @@ std::string Trimmed(const char* text) {
                                       : value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsMarked(int32_t pathKey) {
-    static rt::Proxy<quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
-    return s_IsRecordMarkedAbs_(CBldBdjTreeAndCrc32::kMarkSet, pathKey) != 0;
-}
-
-void MarkPath(int32_t pathKey, int mark) {
-    static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
-    s_MarkRecordAbs_(CBldBdjTreeAndCrc32::kMarkSet, pathKey, pathKey, mark);
-}
-
 void ClearMarkSet() {
     static rt::Proxy<quentar::s_ClearMarks_> s_ClearMarks_;
     s_ClearMarks_(CBldBdjTreeAndCrc32::kMarkSet);
@@ -233,7 +223,7 @@ void CBldBdjTreeAndCrc32::ToggleFilterMark(bool postRefresh) {
     if (rt::XHasRecord(reportBase_) == 0) return;
     const int64_t row = rt::XBookmark(reportBase_);
     const int32_t key = g_bdjRepEx.crcRcd;
-    const int mark = IsMarked(key) ? 0 : 1;
+    const int mark = IsPathMarked(key) ? 0 : 1;
     MarkAncestors(static_cast<uint32_t>(key), mark);
     MarkPath(key, mark);
     MarkSubtree(static_cast<uint32_t>(key), mark);
@@ -395,7 +385,7 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             rt::XLoadCurrent(base);
             const std::string text = Trimmed(g_bdjRepEx.cd) + "." + Trimmed(g_bdjRepEx.nm);
             rt::XStrCopy(g_bdjAnl, CutToChars(text, kRowTextChars).c_str(), sizeof g_bdjAnl);
-            g_bdjChk = IsMarked(g_bdjRepEx.crcRcd) ? kChecked : 0;
+            g_bdjChk = IsPathMarked(g_bdjRepEx.crcRcd) ? kChecked : 0;
             node->caption = g_bdjAnl;
             return 0;
         }

@@ -296,6 +296,10 @@ int64_t FindOrAppendItem(const UnionItem& element, int32_t card, int32_t level, 
 // caller's write; false when a write failed.
 bool ReplaceViewMarks(int32_t view, int32_t budget, std::span<const int32_t> paths);
 
+// The filter form's mark of the report row of that path key (in mark set kMarkSet).
+bool IsPathMarked(int32_t pathKey);
+void MarkPath(int32_t pathKey, int mark);
+
 // How many tree builders are alive: the windows' members and the local builders of the import and the
 // matching runs.
 int32_t LivingTreeBuilders();

@@ -13,13 +13,6 @@ namespace {
 constexpr uint32_t kByParent = 3;
 constexpr uint32_t kByPath = 4;
 
-rt::Proxy<decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
-rt::Proxy<decl::quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
-
-void MarkCurrent(int mark) {
-    s_MarkRecordAbs_(CBldBdjTreeAndCrc32::kMarkSet, g_bdjRepEx.crcRcd, g_bdjRepEx.crcRcd, mark);
-}
-
 // The tree rows under the parent path by bookmark and path key, read before any is marked.
 std::vector<std::pair<int64_t, uint32_t>> Children(TableDescr* base, uint32_t parentKey) {
     std::vector<std::pair<int64_t, uint32_t>> children;
@@ -35,11 +28,21 @@ std::vector<std::pair<int64_t, uint32_t>> Children(TableDescr* base, uint32_t pa
 
 }  // namespace
 
+bool IsPathMarked(int32_t pathKey) {
+    static rt::Proxy<decl::quentar::s_IsRecordMarkedAbs_> s_IsRecordMarkedAbs_;
+    return s_IsRecordMarkedAbs_(CBldBdjTreeAndCrc32::kMarkSet, pathKey) != 0;
+}
+
+void MarkPath(int32_t pathKey, int mark) {
+    static rt::Proxy<decl::quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
+    s_MarkRecordAbs_(CBldBdjTreeAndCrc32::kMarkSet, pathKey, pathKey, mark);
+}
+
 void CBldBdjTreeAndCrc32::MarkSubtree(uint32_t pathKey, int mark) {
     if (reportBase_ == nullptr) return;
     for (const auto& [bookmark, child] : Children(reportBase_, pathKey)) {
         rt::XGotoBookmark(reportBase_, bookmark);
-        MarkCurrent(mark);
+        MarkPath(g_bdjRepEx.crcRcd, mark);
         MarkSubtree(child, mark);
     }
 }
@@ -56,9 +59,9 @@ void CBldBdjTreeAndCrc32::MarkAncestors(uint32_t pathKey, int mark) {
         const auto parentKey = static_cast<uint32_t>(g_bdjRepEx.crcPRcd);
         if (parentKey != 0)
             for (const auto& [bookmark, sibling] : Children(reportBase_, parentKey))
-                if (bookmark != self && s_IsRecordMarkedAbs_(kMarkSet, static_cast<int32_t>(sibling)) != 0) return;
+                if (bookmark != self && IsPathMarked(static_cast<int32_t>(sibling))) return;
         rt::XGotoBookmark(reportBase_, self);
-        MarkCurrent(mark);
+        MarkPath(g_bdjRepEx.crcRcd, mark);
         if (parentKey == 0) return;
         pathKey = parentKey;
     }
