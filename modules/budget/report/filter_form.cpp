@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "budget_tables.h"
+#include "level_records.h"
 #include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_texts.h"
@@ -39,7 +40,6 @@ constexpr int kSendOption = 4;
 constexpr size_t kRowTextChars = 250;
 constexpr uint8_t kChecked = 161;
 constexpr unsigned kBookmarkOffset = 4;
-constexpr char kBlanks[] = " \t\r\n";
 
 enum FilterFormEvent : int {
     kBackToRow = 5501,
@@ -70,13 +70,6 @@ CBldBdjTreeAndCrc32* g_openFilterForm = nullptr;
 
 int FilterOutlineProc(int message, kavune::OutlineNode* node) {
     return g_openFilterForm != nullptr ? g_openFilterForm->FilterOutline(message, node) : 0;
-}
-
-std::string Trimmed(const char* text) {
-    const std::string value(text);
-    const size_t first = value.find_first_not_of(kBlanks);
-    return first == std::string::npos ? std::string()
-                                      : value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
 }
 
 void ClearMarkSet() {
@@ -237,7 +230,7 @@ void CBldBdjTreeAndCrc32::ToggleFilterMark(bool postRefresh) {
 int CBldBdjTreeAndCrc32::SaveFilterView() {
     // An edited view that is gone has nothing to save into.
     if (currentView_ != 0 && rt::XHasRecord(&g_bdjAccVdTable) == 0) return 0;
-    if (Trimmed(g_bdjAccVd.nm).empty()) {
+    if (TrimmedName(g_bdjAccVd.nm).empty()) {
         rt::XMessBoxStr("Внимание", "Не заполнено наименование!", 0, 0);
         if (rt::g_meroWindow != nullptr) rt::g_meroWindow->SetFocus(this, kNameControl, VELTA_SOURCE_FILE, __LINE__);
         return 1;
@@ -383,7 +376,7 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             return 0;
         case kRowText: {
             rt::XLoadCurrent(base);
-            const std::string text = Trimmed(g_bdjRepEx.cd) + "." + Trimmed(g_bdjRepEx.nm);
+            const std::string text = TrimmedName(g_bdjRepEx.cd) + "." + TrimmedName(g_bdjRepEx.nm);
             rt::XStrCopy(g_bdjAnl, CutToChars(text, kRowTextChars).c_str(), sizeof g_bdjAnl);
             g_bdjChk = IsPathMarked(g_bdjRepEx.crcRcd) ? kChecked : 0;
             node->caption = g_bdjAnl;

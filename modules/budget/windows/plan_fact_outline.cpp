@@ -2,6 +2,7 @@
 // holds, in the order by code or by name, and the path saved and restored as the window library walks.
 #include <string>
 
+#include "level_records.h"
 #include "outline_codes.h"
 #include "plan_fact.h"
 #include "velta/abi/procs/kavune.h"
@@ -21,19 +22,12 @@ namespace kavune = decl::kavune;
 constexpr char kOutlineBase[] = "m_BdjPlBase0";
 constexpr int kLastLevelStyle = 1;
 constexpr int kGroupStyle = 0;
-constexpr char kBlanks[] = " \t\r\n";
 enum PlanOutlineMessage : int32_t { kOtlBookmark = 7, kOtlCheckedAlways = 111 };
 
 CFullBdjPlan* g_outlineWindow = nullptr;
 
 int PlanFactOutlineProc(int code, kavune::OutlineNode* node) {
     return g_outlineWindow != nullptr ? g_outlineWindow->OutlineProc(code, node) : 0;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
             return 1;
         }
         case kOtlCaption:
-            outlineCaption_ = Trimmed(grid_.Code()) + "." + Trimmed(grid_.Name());
+            outlineCaption_ = TrimmedName(grid_.Code()) + "." + TrimmedName(grid_.Name());
             rt::XStrCopy(g_bdjAnl, outlineCaption_.c_str(), sizeof g_bdjAnl);
             node->caption = outlineCaption_.c_str();
             return 0;
