@@ -39,6 +39,14 @@ protected:
                            std::to_string(budget) + ", " + std::to_string(structure) + ", '" + from + "', '" + to +
                            "', 'N" + std::to_string(budget) + "')");
     }
+    // Budget 700 of structure 5 from 10 February 2024, and two budgets of structure 9 covering 2024: 901
+    // that year alone, 902 up to the end of 2025.
+    void CoveringBudgets() {
+        Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт')");
+        Budget(700, 5, "2024-02-10", "2024-12-31");
+        Budget(901, 9, "2024-01-01", "2024-12-31");
+        Budget(902, 9, "2024-01-01", "2025-12-31");
+    }
     // A card of structure 5 on the year kind, the user's script ended by closing it.
     static card::CardSetup Setup(int32_t budget = 0) {
         card::CardSetup setup{};
@@ -223,12 +231,10 @@ TEST_F(CardEditorTest, TheOnlyGrantedDictionaryItemPresetsItsPlacement) {
 // At opening, the one budget of the consolidating structure covering the card's period is chosen; with
 // two, or a budget already chosen, nothing changes.
 TEST_F(CardEditorTest, TheOnlyCoveringConsolidatedBudgetIsChosenAtOpening) {
-    Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений'), (9, 'Звіт')");
-    Budget(700, 5, "2024-02-10", "2024-12-31");
+    CoveringBudgets();
+    Database().Execute("INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (8, 'Зведений')");
     Budget(801, 8, "2024-01-01", "2024-12-31");
     Budget(803, 8, "2023-01-01", "2023-12-31");
-    Budget(901, 9, "2024-01-01", "2024-12-31");
-    Budget(902, 9, "2024-01-01", "2025-12-31");
     struct Case {
         const char* what;
         int32_t structureTemplate, given, chosen;
@@ -344,11 +350,8 @@ TEST_F(CardEditorTest, TheChoosersTakeTheBudgetPickedInTheCardsPeriod) {
 // card's period, positioned on the chosen one; without a consolidating structure a list asked for is an
 // empty work base, and a period kind without range leaves it unprepared.
 TEST_F(CardEditorTest, TheConsolidatedListOffersTheCoveringBudgets) {
-    Database().Execute(
-        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
-        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
-        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (903, 9, '2023-01-01', '2023-12-31', 'N903'), "
-        "(901, 9, '2024-01-01', '2024-12-31', 'N901'), (902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    CoveringBudgets();
+    Budget(903, 9, "2023-01-01", "2023-12-31");
     struct Case {
         const char* what;
         int32_t kind, structureTemplate, given;
@@ -383,11 +386,7 @@ TEST_F(CardEditorTest, TheConsolidatedListOffersTheCoveringBudgets) {
 // A period changed after the list was opened empties it and forgets the consolidated budget with its
 // shown number; before the first opening the choice stays.
 TEST_F(CardEditorTest, APeriodChangeAfterTheListOpenedEmptiesItAndForgetsTheChoice) {
-    Database().Execute(
-        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
-        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
-        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (901, 9, '2024-01-01', '2024-12-31', 'N901'), "
-        "(902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    CoveringBudgets();
     struct Case {
         const char* what;
         bool listOpened;
@@ -414,11 +413,7 @@ TEST_F(CardEditorTest, APeriodChangeAfterTheListOpenedEmptiesItAndForgetsTheChoi
 // The consolidated control takes the list's current row: typed into without the list, it keeps the
 // chosen budget; with the list opened on the chosen budget, that one stays chosen.
 TEST_F(CardEditorTest, TheConsolidatedControlTakesTheListsRow) {
-    Database().Execute(
-        "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Nm) VALUES (9, 'Звіт');"
-        "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr) VALUES "
-        "(700, 5, '2024-02-10', '2024-12-31', 'N700'), (901, 9, '2024-01-01', '2024-12-31', 'N901'), "
-        "(902, 9, '2024-01-01', '2025-12-31', 'N902')");
+    CoveringBudgets();
     for (const bool listOpened : {false, true}) {
         SCOPED_TRACE(listOpened);
         card::CardSetup setup = Setup(700);
