@@ -3,6 +3,10 @@
 // entries belong to routines not built yet start with their name only.
 #include "dictionaries.h"
 
+#include <initializer_list>
+#include <span>
+#include <vector>
+
 #include "budget_tables.h"
 #include "dictionary_entries.h"
 #include "export_tables.h"
@@ -33,6 +37,14 @@ namespace {
 using obligations::TablesWithFields;
 using rt::Dictionary;
 
+// Every variable of the arrays, in their order.
+std::vector<FdHead*> VariablesOf(std::initializer_list<std::span<MeroFD>> arrays) {
+    std::vector<FdHead*> entries;
+    for (const std::span<MeroFD> variables : arrays)
+        for (MeroFD& variable : variables) entries.push_back(&variable);
+    return entries;
+}
+
 Dictionary g_dogIsp("_DOG_ISP", TablesWithFields({&g_dogIspTable}));
 Dictionary g_srdBas("_SRD_BAS", {});
 Dictionary g_prw("_PRW", {});
@@ -42,11 +54,7 @@ Dictionary g_xanl("_XANL", {});
 Dictionary g_touBas("_TOU_BAS", TablesWithFields({&g_sOuTable}));
 Dictionary g_anlBas("_ANL_BAS", {});
 Dictionary g_jrBas("_JR_BAS", {});
-Dictionary g_bdjVariables("_BDJ", {&g_windowVariables[0], &g_windowVariables[1], &g_windowVariables[2],
-                                   &g_windowVariables[3], &g_windowVariables[4], &g_registerVariables[0],
-                                   &g_registerVariables[1], &g_registerVariables[2], &g_registerVariables[3],
-                                   &g_registerVariables[4], &g_registerVariables[5], &g_registerVariables[6],
-                                   &g_registerVariables[7], &g_registerVariables[8], &g_registerVariables[9]});
+Dictionary g_bdjVariables("_BDJ", VariablesOf({g_windowVariables, g_registerVariables}));
 Dictionary g_bdjBas("_BDJ_BAS",
                     TablesWithFields({&g_bdjTable, &g_bdjAccTable, &g_bdjAccVdTable, &g_bdjNstTable, &g_bdjParamTable,
                                       &g_bdjPSldTable, &g_bdjStrTable, &g_bdjStrRcvTable, &g_bdjStrSchDTable,
