@@ -14,9 +14,6 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr int kOperationLabel = 1006;
-constexpr int kTableLabel = 1007;
-constexpr int kBar = 1008;
 // The registry's and Firm's open mode.
 constexpr uint32_t kRegistryOpen = 0x42;
 constexpr uint8_t kWholeFirmsKind = 2;
@@ -137,7 +134,7 @@ TableMap& Tables() { return g_tables; }
 int ReadTableRegistry() {
     ShowProgressText(kOperationLabel, Localised("Чтение реестра таблиц", "Читання реєстру таблиць"));
     ShowProgressText(kTableLabel, "");
-    MoveProgressBar(kBar, 0);
+    MoveProgressBar(kTableUpdateBar, 0);
     IMeroBaseService& service = *rt::g_meroBaseService;
     TableDescr* const registry[] = {RstDb(), RstDbId(), RstDbUse()};
     for (size_t opened = 0; opened < std::size(registry); ++opened) {
@@ -145,13 +142,13 @@ int ReadTableRegistry() {
         for (size_t closed = 0; closed <= opened; ++closed) service.Close(registry[closed]);
         return -1;
     }
-    StartProgressBar(kBar, static_cast<int>(service.Count(RstDbId(), 1)));
+    StartProgressBar(kTableUpdateBar, static_cast<int>(service.Count(RstDbId(), 1)));
     for (TableDescr* table : registry) service.SelectIndex(table, 1);
     int position = 0;
     // Top stands before the first record, which the first Next reads.
     service.Top(RstDbId());
     while (service.Next(RstDbId()) != 0) {
-        MoveProgressBar(kBar, ++position);
+        MoveProgressBar(kTableUpdateBar, ++position);
         g_rstDb.rcd = g_rstDbId.rst;
         if (service.FastGetKey(RstDb()) == 0) continue;
         const uint8_t type = g_rstDb.type;
