@@ -61,7 +61,7 @@ MeroFD g_firmFields[] = {DataField("Firm_Rcd", &g_firmRcd, kTypeInt32)};
 
 const auto g_rstDbList = FieldsOf(g_rstDbFields);
 const auto g_rstDbIdList = FieldsOf(g_rstDbIdFields);
-MeroFD* const g_rstDbUseList[] = {&g_rstDbFields[0], &g_rstDbUseFields[0], &g_rstDbUseFields[1], nullptr};
+const auto g_rstDbUseList = FieldsOf(g_rstDbFields[0], g_rstDbUseFields[0], g_rstDbUseFields[1]);
 const auto g_firmList = FieldsOf(g_firmFields);
 
 // One index each: RstDb and RstDbUse by RstDb_Rcd, RstDbId by RstDbId_Rst (duplicates) and by
@@ -69,24 +69,14 @@ const auto g_firmList = FieldsOf(g_firmFields);
 constexpr uint8_t kByFirstField[] = {1, 1, 1, 0};
 constexpr uint8_t kRstDbIdIndexes[] = {2, 1, 1 | kIndexDuplicates, 1, 2, 1, 2};
 
-TableDescr MakeTable(const char* name, const char* caption, MeroFD* const* fields, const char* file,
-                     const uint8_t* indexes) {
-    TableDescr table;
-    table.name = name;
-    table.caption = caption;
-    table.kind = kFdTable;
-    table.fields = fields;
-    table.file = file;
-    table.indexes = indexes;
-    return table;
-}
-
-TableDescr g_rstDbTable = MakeTable("RstDb", "Реестр баз данных", g_rstDbList, "QZSRV:DAT\\RSTDB.DT", kByFirstField);
-TableDescr g_rstDbIdTable =
-    MakeTable("RstDbId", "Физические базы реестра", g_rstDbIdList, "QZSRV:DAT\\RSTDBID.DT", kRstDbIdIndexes);
-TableDescr g_rstDbUseTable =
-    MakeTable("RstDbUse", "Использование БД предприятиями", g_rstDbUseList, "QZSRV:DAT\\RSTDBUSE.DT", kByFirstField);
-TableDescr g_firmTable = MakeTable("Firm", "Картотека предприятий", g_firmList, "QZSRV:\\DAT\\FIRM.DT", kByFirstField);
+TableDescr g_rstDbTable =
+    TableDefinition("RstDb", "Реестр баз данных", kTableFile, g_rstDbList, "QZSRV:DAT\\RSTDB.DT", kByFirstField);
+TableDescr g_rstDbIdTable = TableDefinition("RstDbId", "Физические базы реестра", kTableFile, g_rstDbIdList,
+                                            "QZSRV:DAT\\RSTDBID.DT", kRstDbIdIndexes);
+TableDescr g_rstDbUseTable = TableDefinition("RstDbUse", "Использование БД предприятиями", kTableFile, g_rstDbUseList,
+                                             "QZSRV:DAT\\RSTDBUSE.DT", kByFirstField);
+TableDescr g_firmTable =
+    TableDefinition("Firm", "Картотека предприятий", kTableFile, g_firmList, "QZSRV:\\DAT\\FIRM.DT", kByFirstField);
 
 TableMap g_tables;
 
