@@ -1,11 +1,11 @@
 #include "table_conversion.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "boxes.h"
 #include "catalogue_connection.h"
@@ -17,6 +17,7 @@
 #include "result_codes.h"
 #include "table_registry.h"
 #include "temp_constraints.h"
+#include "text_case.h"
 #include "velta/module.h"
 #include "working_state.h"
 
@@ -84,9 +85,8 @@ Pass PassOf(const TableInfo& info, unsigned firm) {
 
 // Whether the descriptor's file lies under QZSYS or QZSRV.
 bool InCatalogue(const char* file) {
-    std::string head(file, strnlen(file, 5));
-    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return head == "QZSYS" || head == "QZSRV";
+    const std::string_view head(file, strnlen(file, 5));
+    return SameText(head, "QZSYS") || SameText(head, "QZSRV");
 }
 
 void NoProgress(int64_t) {}
