@@ -38,12 +38,6 @@ constexpr size_t kFragmentLength = 255;
 constexpr SQLSMALLINT kDbmsNameSize = 64;
 constexpr const char* kErrorTitle = "Ошибка";
 
-std::string Formatted(const char* format, unsigned number) {
-    std::array<char, 256> text{};
-    std::snprintf(text.data(), text.size(), format, number);
-    return text.data();
-}
-
 // The key of the DRIVER section of a DSN file given as a catalogue path; empty when it is missing.
 std::string DsnValue(const std::string& cataloguePath, const char* key) {
     std::array<char, 1024> real{};
@@ -330,19 +324,14 @@ CatalogueHandles GetCatalogueHandles(const std::string& root, unsigned firm) {
 
 bool CheckRet(SQLRETURN code, SQLHSTMT statement, const std::string& name, const std::string& command) {
     if (code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO) return true;
-    std::array<SQLCHAR, 6> state{};
-    SQLINTEGER native = 0;
-    std::vector<SQLCHAR> buffer(kDiagnosticSize);
-    SQLSMALLINT length = 0;
+    DiagnosticRecord record;
     std::string message;
-    if (SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state.data(), &native, buffer.data(),
-                                    static_cast<SQLSMALLINT>(buffer.size()), &length))) {
-        message = reinterpret_cast<const char*>(buffer.data());
+    if (ReadDiagnostic(SQL_HANDLE_STMT, statement, 1, kDiagnosticSize, record)) {
+        message = record.message;
         if (message.size() + kDiagnosticTail < kDiagnosticSize)
-            message +=
-                "\nКод ошибки " + std::to_string(native) + ", SQLState " + reinterpret_cast<const char*>(state.data());
+            message += "\nКод ошибки " + std::to_string(record.native) + ", SQLState " + record.state;
     } else {
-        message = Formatted("Неизвестная ошибка %X", static_cast<unsigned>(code));
+        message = UnknownError(code);
     }
     size_t cut = std::min(command.size(), kFragmentLength);
     while (cut > 0 && cut < command.size() && (static_cast<unsigned char>(command[cut]) & 0xC0) == 0x80) --cut;
