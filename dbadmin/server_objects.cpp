@@ -157,21 +157,13 @@ private:
     MeroFD* field_ = nullptr;
 };
 
-// The query of the texts for every server and for the dialect, of one directory or all (0).
+// The query of the texts of every kind for every server and for the dialect, of one directory or all
+// (0).
 std::string TextQuery(int dialect, unsigned directory) {
-    const char* prefix = dialect == kSqlServerDialect ? "dbo." : "";
-    std::array<char, 1024> text{};
-    if (directory == 0)
-        std::snprintf(text.data(), text.size(),
-                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
-                      "SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
-                      prefix, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
-    else
-        std::snprintf(text.data(), text.size(),
-                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
-                      "SprSpr_Cd = %u and SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
-                      prefix, directory, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
-    return text.data();
+    const std::string table = dialect == kSqlServerDialect ? "dbo.SQLSpr" : "SQLSpr";
+    const std::string ofDirectory = directory == 0 ? "" : "SprSpr_Cd = " + std::to_string(directory) + " and ";
+    return "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from " + table + " where " + ofDirectory +
+           "SQLSpr_Type in (1, 2, 3, 4) and Spr_CdLng in(0, " + std::to_string(static_cast<unsigned>(dialect)) + ")";
 }
 
 // The rows of the executed data set in the order of its index 2 (CD, TYPE, LNG).
