@@ -53,11 +53,7 @@ void ConvertPasswords(const std::string& dataPath) {
                        DataField("PUBlk", nullptr, kTypeBytes, sizeof(uint16_t) + kPasswordBlockSize)};
     const auto list = FieldsOf(fields);
     const std::string file = dataPath + "\\" + kPassword.file;
-    TableDescr passwords;
-    passwords.name = kPassword.name;
-    passwords.kind = kFdTable;
-    passwords.fields = list;
-    passwords.file = file.c_str();
+    TableDescr passwords = TableDefinition(kPassword.name, nullptr, kTableFile, list, file.c_str(), nullptr);
     if (BaseConvertStructure(&passwords, file) == kRebuildNeeded) BaseRebuild(&passwords, 0, 0, nullptr);
 }
 

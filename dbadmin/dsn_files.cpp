@@ -47,7 +47,7 @@ HRESULT CreateDsnFile(const DsnFileTarget& target, std::string_view folder, uint
                       std::string* path, std::string* dataSource) {
     std::string base(folder);
     if (!EndsInSeparator(base)) base += '\\';
-    std::string file = base + (firm == 0 ? "ROOT.DSN" : "FIRM_" + ThreeDigits(firm) + ".DSN");
+    std::string file = base + (firm == 0 ? "ROOT.DSN" : FirmFolder(firm) + ".DSN");
     const bool oracle = target.kind == ServerKind::kOracle;
     std::string name;
     if (GetDsnName(oracle || firm == 0 ? base : base + "FIRM_%03u.DSN", firm, name) != S_OK) return E_FAIL;

@@ -2,9 +2,29 @@
 
 #include <sqlext.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace velta::penrook {
+
+bool ReadDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT number, size_t messageSize,
+                    DiagnosticRecord& record) {
+    SQLCHAR state[6] = {};
+    std::vector<SQLCHAR> message(messageSize, 0);
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRec(handleType, handle, number, state, &record.native, message.data(),
+                                 static_cast<SQLSMALLINT>(messageSize), &length);
+    if (!SQL_SUCCEEDED(rc)) return false;
+    record.state = reinterpret_cast<const char*>(state);
+    record.message = reinterpret_cast<const char*>(message.data());
+    return true;
+}
+
+std::string UnknownError(SQLRETURN rc) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Неизвестная ошибка %X", static_cast<unsigned>(static_cast<int32_t>(rc)));
+    return text;
+}
 
 SQLRETURN OdbcStmt::Alloc(SQLHDBC connection) {
     Free();

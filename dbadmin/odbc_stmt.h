@@ -8,6 +8,18 @@
 
 namespace velta::penrook {
 
+// A handle's diagnostic record: the server's code, state and message.
+struct DiagnosticRecord {
+    SQLINTEGER native = 0;
+    std::string state;
+    std::string message;
+};
+// Record `number` of the handle, its message read into `messageSize` bytes; false when it has none.
+bool ReadDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT number, size_t messageSize,
+                    DiagnosticRecord& record);
+// The text of a failure that left no diagnostic: "Неизвестная ошибка" and the code in hexadecimal.
+std::string UnknownError(SQLRETURN rc);
+
 class OdbcStmt {
 public:
     OdbcStmt() = default;

@@ -71,6 +71,24 @@ intptr_t LoadDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr
     return TransferDialog(dialog, message, wParam, false);
 }
 
+intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, const TableUpdateTexts& texts) {
+    const SystemApi* system = rt::Sys();
+    switch (message) {
+        case kWmInitDialog:
+            system->SetWindowText(dialog, texts.caption);
+            system->SetWindowText(system->GetDlgItem(dialog, kOperationLabel), texts.operation);
+            system->SetWindowText(system->GetDlgItem(dialog, kTableLabel), texts.table);
+            ProgressOpened(dialog);
+            return 1;
+        case kEndProgress:
+            ProgressClosed();
+            system->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 intptr_t DbaLoginDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     const SystemApi* system = rt::Sys();
     switch (message) {

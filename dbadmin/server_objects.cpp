@@ -38,12 +38,6 @@ constexpr size_t kFragmentLength = 255;
 constexpr SQLSMALLINT kDbmsNameSize = 64;
 constexpr const char* kErrorTitle = "Ошибка";
 
-std::string Formatted(const char* format, unsigned number) {
-    std::array<char, 256> text{};
-    std::snprintf(text.data(), text.size(), format, number);
-    return text.data();
-}
-
 // The key of the DRIVER section of a DSN file given as a catalogue path; empty when it is missing.
 std::string DsnValue(const std::string& cataloguePath, const char* key) {
     std::array<char, 1024> real{};
@@ -163,21 +157,13 @@ private:
     MeroFD* field_ = nullptr;
 };
 
-// The query of the texts for every server and for the dialect, of one directory or all (0).
+// The query of the texts of every kind for every server and for the dialect, of one directory or all
+// (0).
 std::string TextQuery(int dialect, unsigned directory) {
-    const char* prefix = dialect == kSqlServerDialect ? "dbo." : "";
-    std::array<char, 1024> text{};
-    if (directory == 0)
-        std::snprintf(text.data(), text.size(),
-                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
-                      "SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
-                      prefix, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
-    else
-        std::snprintf(text.data(), text.size(),
-                      "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from %sSQLSpr where "
-                      "SprSpr_Cd = %u and SQLSpr_Type in (%u, %u, %u, %u) and Spr_CdLng in(%u, %u)",
-                      prefix, directory, 1U, 2U, 3U, 4U, 0U, static_cast<unsigned>(dialect));
-    return text.data();
+    const std::string table = dialect == kSqlServerDialect ? "dbo.SQLSpr" : "SQLSpr";
+    const std::string ofDirectory = directory == 0 ? "" : "SprSpr_Cd = " + std::to_string(directory) + " and ";
+    return "select SprSpr_Cd CD,SQLSpr_Type TYPE,Spr_CdLng LNG,L_SQLSpr SQLTB from " + table + " where " + ofDirectory +
+           "SQLSpr_Type in (1, 2, 3, 4) and Spr_CdLng in(0, " + std::to_string(static_cast<unsigned>(dialect)) + ")";
 }
 
 // The rows of the executed data set in the order of its index 2 (CD, TYPE, LNG).
@@ -330,19 +316,14 @@ CatalogueHandles GetCatalogueHandles(const std::string& root, unsigned firm) {
 
 bool CheckRet(SQLRETURN code, SQLHSTMT statement, const std::string& name, const std::string& command) {
     if (code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO) return true;
-    std::array<SQLCHAR, 6> state{};
-    SQLINTEGER native = 0;
-    std::vector<SQLCHAR> buffer(kDiagnosticSize);
-    SQLSMALLINT length = 0;
+    DiagnosticRecord record;
     std::string message;
-    if (SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state.data(), &native, buffer.data(),
-                                    static_cast<SQLSMALLINT>(buffer.size()), &length))) {
-        message = reinterpret_cast<const char*>(buffer.data());
+    if (ReadDiagnostic(SQL_HANDLE_STMT, statement, 1, kDiagnosticSize, record)) {
+        message = record.message;
         if (message.size() + kDiagnosticTail < kDiagnosticSize)
-            message +=
-                "\nКод ошибки " + std::to_string(native) + ", SQLState " + reinterpret_cast<const char*>(state.data());
+            message += "\nКод ошибки " + std::to_string(record.native) + ", SQLState " + record.state;
     } else {
-        message = Formatted("Неизвестная ошибка %X", static_cast<unsigned>(code));
+        message = UnknownError(code);
     }
     size_t cut = std::min(command.size(), kFragmentLength);
     while (cut > 0 && cut < command.size() && (static_cast<unsigned char>(command[cut]) & 0xC0) == 0x80) --cut;

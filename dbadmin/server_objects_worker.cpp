@@ -13,7 +13,6 @@
 #include "progress_dialogs.h"
 #include "result_codes.h"
 #include "server_objects.h"
-#include "table_clear.h"
 #include "text_search.h"
 #include "working_state.h"
 
@@ -21,8 +20,6 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr int kFirmText = 1004;
-constexpr int kFilesBar = 1008;
 constexpr unsigned kLastFirm = 999;
 constexpr std::string_view kFirmPrefix = "FIRM_";
 constexpr size_t kFirmDigits = 3;
@@ -63,8 +60,8 @@ void SqlObjectsWorker(const std::string& dsnFolder) {
         return EndProgress(connected);
     for (const char* alias : {"QZSRV", "QZDAT"}) g_meroAliasService->SetAlias(alias, root.c_str());
     const std::vector<std::filesystem::path> files = MatchFiles(folder + "\\FIRM_*.dsn");
-    StartProgressBar(kFilesBar, static_cast<int>(files.size()));
-    MoveProgressBar(kFilesBar, 0);
+    StartProgressBar(kTableUpdateBar, static_cast<int>(files.size()));
+    MoveProgressBar(kTableUpdateBar, 0);
     bool failed = false;
     for (size_t done = 0; done < files.size(); ++done) {
         const std::string name = files[done].filename().string();
@@ -79,7 +76,7 @@ void SqlObjectsWorker(const std::string& dsnFolder) {
                 failed = true;
             }
         }
-        MoveProgressBar(kFilesBar, static_cast<int>(done + 1));
+        MoveProgressBar(kTableUpdateBar, static_cast<int>(done + 1));
     }
     EndProgress(failed ? kMissingOrNotCreated : kDone);
 }

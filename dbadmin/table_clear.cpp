@@ -9,16 +9,11 @@
 #include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "velta/system_access.h"
 #include "working_state.h"
 
 namespace velta::penrook {
 
 namespace {
-
-constexpr int kFirmText = 1004;
-constexpr int kOperationLabel = 1006;
-constexpr int kTableLabel = 1007;
 
 std::string UnderRoot(const std::string& root, const char* part) {
     const bool separated = !root.empty() && (root.back() == '\\' || root.back() == '/');
@@ -48,7 +43,7 @@ void ClearTablesWorker(const std::string& rootFolder) {
     bool failed = false;
     for (const char* file : {"MDBASES.DT", "SDBDCL.DT"}) {
         ShowProgressText(kFirmText, "Root");
-        ShowProgressText(kCurrentText, file);
+        ShowProgressText(kTableText, file);
         const std::string path = UnderRoot(UnderRoot(rootFolder, "DAT"), file);
         if (ClearTableFile(path) != 0) {
             ShowBox("Ошибка очистки таблицы " + path, "Ошибка", kBoxIconError);
@@ -56,24 +51,6 @@ void ClearTablesWorker(const std::string& rootFolder) {
         }
     }
     EndProgress(failed ? kMissingOrNotCreated : kDone);
-}
-
-intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, const TableUpdateTexts& texts) {
-    const SystemApi* system = rt::Sys();
-    switch (message) {
-        case kWmInitDialog:
-            system->SetWindowText(dialog, texts.caption);
-            system->SetWindowText(system->GetDlgItem(dialog, kOperationLabel), texts.operation);
-            system->SetWindowText(system->GetDlgItem(dialog, kTableLabel), texts.table);
-            ProgressOpened(dialog);
-            return 1;
-        case kEndProgress:
-            ProgressClosed();
-            system->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
-            return 1;
-        default:
-            return 0;
-    }
 }
 
 intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {

@@ -7,8 +7,6 @@
 
 namespace velta::penrook {
 
-inline constexpr int kTableUpdateDialog = 103;
-
 // 0 when the file was emptied or does not exist; -1 when it holds no table file or its rows stay.
 int ClearTableFile(const std::string& path);
 
@@ -17,14 +15,5 @@ int ClearTableFile(const std::string& path);
 void ClearTablesWorker(const std::string& rootFolder);
 
 intptr_t ClearDialogProc(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-// The texts of a table update dialog: its caption and its two labels.
-struct TableUpdateTexts {
-    const char* caption;
-    const char* operation;
-    const char* table;
-};
-// What every table update dialog does: its texts when it opens, its end on the worker's message.
-intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, const TableUpdateTexts& texts);
 
 }  // namespace velta::penrook

@@ -1,11 +1,11 @@
 #include "table_conversion.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "boxes.h"
 #include "catalogue_connection.h"
@@ -15,9 +15,9 @@
 #include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "table_clear.h"
 #include "table_registry.h"
 #include "temp_constraints.h"
+#include "text_case.h"
 #include "velta/module.h"
 #include "working_state.h"
 
@@ -25,11 +25,6 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr int kFirmText = 1004;
-constexpr int kTableText = 1005;
-constexpr int kOperationLabel = 1006;
-constexpr int kTableLabel = 1007;
-constexpr int kBar = 1008;
 constexpr uint32_t kCreateMode = 0x42;
 constexpr const char* kTypesFile = "QZSRV:PIC\\def.psc";
 constexpr const char* kErrorTitle = "Ошибка";
@@ -90,9 +85,8 @@ Pass PassOf(const TableInfo& info, unsigned firm) {
 
 // Whether the descriptor's file lies under QZSYS or QZSRV.
 bool InCatalogue(const char* file) {
-    std::string head(file, strnlen(file, 5));
-    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return head == "QZSYS" || head == "QZSRV";
+    const std::string_view head(file, strnlen(file, 5));
+    return SameText(head, "QZSYS") || SameText(head, "QZSRV");
 }
 
 void NoProgress(int64_t) {}
@@ -135,8 +129,8 @@ void EndConversion(int result) {
 bool BuildTableDescrs(bool& described) {
     ShowProgressText(kOperationLabel, Localised("Построение описаний таблиц", "Побудова описів таблиць"));
     ShowProgressText(kTableLabel, "");
-    MoveProgressBar(kBar, 0);
-    StartProgressBar(kBar, static_cast<int>(Tables().size()));
+    MoveProgressBar(kTableUpdateBar, 0);
+    StartProgressBar(kTableUpdateBar, static_cast<int>(Tables().size()));
     if (Tables().empty()) return true;
     if (g_meroAliasService->FileExists(kTypesFile) == 0) {
         ShowBox(std::string("Путь ") + kTypesFile + " не найден. ", "Ошибка!", kBoxOk);
@@ -149,7 +143,7 @@ bool BuildTableDescrs(bool& described) {
     }
     int position = 0;
     for (auto& [identifier, info] : Tables()) {
-        MoveProgressBar(kBar, ++position);
+        MoveProgressBar(kTableUpdateBar, ++position);
         const std::string pic = "QZSRV:PIC\\" + info.pic;
         if (manager->BaseFromPic(pic.c_str(), identifier.c_str(), 1, &info.base) == 0 && info.base != nullptr) continue;
         info.base = nullptr;
@@ -169,7 +163,7 @@ bool ConvertTable(const std::string& rootFolder, unsigned firm) {
     int position = 0;
     for (auto& [identifier, info] : Tables()) {
         ShowProgressText(kTableText, identifier);
-        MoveProgressBar(kBar, ++position);
+        MoveProgressBar(kTableUpdateBar, ++position);
         if (info.base == nullptr || info.base->file == nullptr || info.type == kSkipped) continue;
         const Pass pass = PassOf(info, firm);
         if (pass == Pass::Unknown) ShowBox("Неивестный тип базы!", identifier, kBoxOk);
@@ -196,14 +190,14 @@ void ConvertWorker(const std::string& rootFolder) {
     const std::set<unsigned> firms = FirmsWithDsnFile();
     ShowProgressText(kOperationLabel, Localised("Конвертирование таблиц:", "Конвертація таблиць:"));
     ShowProgressText(kTableLabel, "");
-    MoveProgressBar(kBar, 0);
+    MoveProgressBar(kTableUpdateBar, 0);
     ShowProgressText(kFirmText, Localised("Общие данные", "Загальні дані"));
     DropTempConstraints(dataFolder, 0);
     done = ConvertTable(rootFolder, 0) && done;
     for (unsigned firm : firms) {
         std::array<char, 64> label{};
         std::snprintf(label.data(), label.size(), Localised("Предприятие %u", "Підприємство %u"), firm);
-        MoveProgressBar(kBar, 0);
+        MoveProgressBar(kTableUpdateBar, 0);
         ShowProgressText(kFirmText, label.data());
         DropTempConstraints(dataFolder, firm);
         done = ConvertTable(rootFolder, firm) && done;

@@ -14,9 +14,6 @@ namespace velta::penrook {
 
 namespace {
 
-constexpr int kOperationLabel = 1006;
-constexpr int kTableLabel = 1007;
-constexpr int kBar = 1008;
 // The registry's and Firm's open mode.
 constexpr uint32_t kRegistryOpen = 0x42;
 constexpr uint8_t kWholeFirmsKind = 2;
@@ -64,7 +61,7 @@ MeroFD g_firmFields[] = {DataField("Firm_Rcd", &g_firmRcd, kTypeInt32)};
 
 const auto g_rstDbList = FieldsOf(g_rstDbFields);
 const auto g_rstDbIdList = FieldsOf(g_rstDbIdFields);
-MeroFD* const g_rstDbUseList[] = {&g_rstDbFields[0], &g_rstDbUseFields[0], &g_rstDbUseFields[1], nullptr};
+const auto g_rstDbUseList = FieldsOf(g_rstDbFields[0], g_rstDbUseFields[0], g_rstDbUseFields[1]);
 const auto g_firmList = FieldsOf(g_firmFields);
 
 // One index each: RstDb and RstDbUse by RstDb_Rcd, RstDbId by RstDbId_Rst (duplicates) and by
@@ -72,24 +69,14 @@ const auto g_firmList = FieldsOf(g_firmFields);
 constexpr uint8_t kByFirstField[] = {1, 1, 1, 0};
 constexpr uint8_t kRstDbIdIndexes[] = {2, 1, 1 | kIndexDuplicates, 1, 2, 1, 2};
 
-TableDescr MakeTable(const char* name, const char* caption, MeroFD* const* fields, const char* file,
-                     const uint8_t* indexes) {
-    TableDescr table;
-    table.name = name;
-    table.caption = caption;
-    table.kind = kFdTable;
-    table.fields = fields;
-    table.file = file;
-    table.indexes = indexes;
-    return table;
-}
-
-TableDescr g_rstDbTable = MakeTable("RstDb", "Реестр баз данных", g_rstDbList, "QZSRV:DAT\\RSTDB.DT", kByFirstField);
-TableDescr g_rstDbIdTable =
-    MakeTable("RstDbId", "Физические базы реестра", g_rstDbIdList, "QZSRV:DAT\\RSTDBID.DT", kRstDbIdIndexes);
-TableDescr g_rstDbUseTable =
-    MakeTable("RstDbUse", "Использование БД предприятиями", g_rstDbUseList, "QZSRV:DAT\\RSTDBUSE.DT", kByFirstField);
-TableDescr g_firmTable = MakeTable("Firm", "Картотека предприятий", g_firmList, "QZSRV:\\DAT\\FIRM.DT", kByFirstField);
+TableDescr g_rstDbTable =
+    TableDefinition("RstDb", "Реестр баз данных", kTableFile, g_rstDbList, "QZSRV:DAT\\RSTDB.DT", kByFirstField);
+TableDescr g_rstDbIdTable = TableDefinition("RstDbId", "Физические базы реестра", kTableFile, g_rstDbIdList,
+                                            "QZSRV:DAT\\RSTDBID.DT", kRstDbIdIndexes);
+TableDescr g_rstDbUseTable = TableDefinition("RstDbUse", "Использование БД предприятиями", kTableFile, g_rstDbUseList,
+                                             "QZSRV:DAT\\RSTDBUSE.DT", kByFirstField);
+TableDescr g_firmTable =
+    TableDefinition("Firm", "Картотека предприятий", kTableFile, g_firmList, "QZSRV:\\DAT\\FIRM.DT", kByFirstField);
 
 TableMap g_tables;
 
@@ -137,7 +124,7 @@ TableMap& Tables() { return g_tables; }
 int ReadTableRegistry() {
     ShowProgressText(kOperationLabel, Localised("Чтение реестра таблиц", "Читання реєстру таблиць"));
     ShowProgressText(kTableLabel, "");
-    MoveProgressBar(kBar, 0);
+    MoveProgressBar(kTableUpdateBar, 0);
     IMeroBaseService& service = *rt::g_meroBaseService;
     TableDescr* const registry[] = {RstDb(), RstDbId(), RstDbUse()};
     for (size_t opened = 0; opened < std::size(registry); ++opened) {
@@ -145,13 +132,13 @@ int ReadTableRegistry() {
         for (size_t closed = 0; closed <= opened; ++closed) service.Close(registry[closed]);
         return -1;
     }
-    StartProgressBar(kBar, static_cast<int>(service.Count(RstDbId(), 1)));
+    StartProgressBar(kTableUpdateBar, static_cast<int>(service.Count(RstDbId(), 1)));
     for (TableDescr* table : registry) service.SelectIndex(table, 1);
     int position = 0;
     // Top stands before the first record, which the first Next reads.
     service.Top(RstDbId());
     while (service.Next(RstDbId()) != 0) {
-        MoveProgressBar(kBar, ++position);
+        MoveProgressBar(kTableUpdateBar, ++position);
         g_rstDb.rcd = g_rstDbId.rst;
         if (service.FastGetKey(RstDb()) == 0) continue;
         const uint8_t type = g_rstDb.type;

@@ -1,7 +1,5 @@
 #include "temp_constraints.h"
 
-#include <cstring>
-
 #include "connect_params.h"
 #include "field_builder.h"
 #include "paths.h"
@@ -58,9 +56,8 @@ void DropTempConstraints(const std::string& dataFolder, unsigned firm) {
     std::string folder = dataFolder;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     if (firm != 0) folder += "\\" + FirmFolder(firm);
+    if (CatalogueConnection(folder) == nullptr) return;
     const std::string list = ListNameOf(folder);
-    TypedValue handle{};
-    if (rt::g_meroDB->GetConnectParam(list.c_str(), "HDBC", &handle) != 0 || handle.value == 0) return;
     if (!SameText(ListText(list, "DRIVER"), "MERO.ORA")) return;
     const NameFields names;
     rt::g_meroFormat->SetText(names.owner, ListText(list, "ServerDSN").c_str());

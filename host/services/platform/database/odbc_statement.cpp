@@ -2,9 +2,16 @@
 
 #include <sqlext.h>
 
+#include <utility>
 #include <vector>
 
 namespace velta::host {
+
+namespace {
+
+constexpr size_t kFirstRead = 256;
+
+}  // namespace
 
 int NativeError(SQLSMALLINT handleType, SQLHANDLE handle) {
     SQLCHAR state[6] = {};
@@ -22,6 +29,33 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, text, sizeof text, &length))) return {};
     return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+}
+
+bool ReadWholeColumn(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, std::optional<std::string>& value) {
+    const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+    std::string read(kFirstRead, '\0');
+    size_t filled = 0;
+    for (;;) {
+        SQLLEN piece = 0;
+        const SQLRETURN rc = SQLGetData(statement, number, cType, read.data() + filled,
+                                        static_cast<SQLLEN>(read.size() - filled), &piece);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) return false;
+        if (piece == SQL_NULL_DATA) {
+            value.reset();
+            return true;
+        }
+        const size_t room = read.size() - filled - terminator;
+        if (rc == SQL_SUCCESS || (piece != SQL_NO_TOTAL && static_cast<size_t>(piece) <= room)) {
+            filled += static_cast<size_t>(piece);
+            break;
+        }
+        filled += room;
+        read.resize(read.size() * 2);
+    }
+    read.resize(filled);
+    value = std::move(read);
+    return true;
 }
 
 SQLRETURN OdbcStmt::Alloc(SQLHDBC connection) {

@@ -5,6 +5,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velta::host {
@@ -16,6 +17,10 @@ inline bool Ran(SQLRETURN rc) { return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA; }
 int NativeError(SQLSMALLINT handleType, SQLHANDLE handle);
 // Its state and message, "" when it has none.
 std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// The whole value of column `number` of the fetched row in the C type (SQL_C_CHAR or SQL_C_BINARY),
+// read in pieces while the driver has more; nullopt for NULL. False when it could not be read.
+bool ReadWholeColumn(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, std::optional<std::string>& value);
 
 class OdbcStmt {
 public:

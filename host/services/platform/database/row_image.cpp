@@ -5,39 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include "odbc_statement.h"
+
 namespace velta::host {
 
 namespace {
-
-constexpr size_t kFirstRead = 256;
-
-// The whole value of column `number`, read in pieces while the driver has more.
-bool ReadColumn(SQLHSTMT source, SQLUSMALLINT number, SQLSMALLINT cType, std::optional<std::string>& out) {
-    const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
-    std::string value(kFirstRead, '\0');
-    size_t filled = 0;
-    for (;;) {
-        SQLLEN piece = 0;
-        const SQLRETURN rc = SQLGetData(source, number, cType, value.data() + filled,
-                                        static_cast<SQLLEN>(value.size() - filled), &piece);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) return false;
-        if (piece == SQL_NULL_DATA) {
-            out.reset();
-            return true;
-        }
-        const size_t room = value.size() - filled - terminator;
-        if (rc == SQL_SUCCESS || (piece != SQL_NO_TOTAL && static_cast<size_t>(piece) <= room)) {
-            filled += static_cast<size_t>(piece);
-            break;
-        }
-        filled += room;
-        value.resize(value.size() * 2);
-    }
-    value.resize(filled);
-    out = std::move(value);
-    return true;
-}
 
 template <class Number>
 void Append(std::string& image, Number value) {
@@ -61,7 +33,8 @@ RowImage::RowImage(std::vector<ColumnDescription> columns)
 bool RowImage::Read(SQLHSTMT source) {
     imageValid_ = false;
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (!ReadColumn(source, static_cast<SQLUSMALLINT>(i + 1), CTypeOf(columns_[i].kind), values_[i])) return false;
+        if (!ReadWholeColumn(source, static_cast<SQLUSMALLINT>(i + 1), CTypeOf(columns_[i].kind), values_[i]))
+            return false;
     return true;
 }
 

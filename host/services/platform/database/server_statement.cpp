@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
+#include "column_kinds.h"
 #include "odbc_statement.h"
 
 namespace velta::host {
 
 namespace {
-
-constexpr size_t kPiece = 4096;
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
@@ -30,65 +31,44 @@ struct BoundValue {
     SQLLEN length = 0;
 };
 
-// Column `number` of the fetched row read whole in the C type; false when it could not be read.
-bool ReadPieces(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT type, storage::SqlValue& value) {
-    const size_t terminator = type == SQL_C_CHAR ? 1 : 0;
-    std::string bytes;
-    std::array<char, kPiece> piece{};
-    for (;;) {
-        SQLLEN length = 0;
-        const SQLRETURN read = SQLGetData(statement, number, type, piece.data(), piece.size(), &length);
-        if (read == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(read)) return false;
-        if (length == SQL_NULL_DATA) {
-            value = std::monostate{};
-            return true;
-        }
-        const size_t room = piece.size() - terminator;
-        const bool cut = length == SQL_NO_TOTAL || static_cast<size_t>(length) > room;
-        bytes.append(piece.data(), cut ? room : static_cast<size_t>(length));
-        if (read == SQL_SUCCESS) break;
-    }
-    if (type == SQL_C_CHAR)
-        value = std::move(bytes);
+// Column `number` of the fetched row read whole in the C type (SQL_C_CHAR or SQL_C_BINARY).
+bool ReadWhole(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT type, storage::SqlValue& value) {
+    std::optional<std::string> bytes;
+    if (!ReadWholeColumn(statement, number, type, bytes)) return false;
+    if (!bytes)
+        value = std::monostate{};
+    else if (type == SQL_C_CHAR)
+        value = std::move(*bytes);
     else
-        value = storage::Blob{{bytes.begin(), bytes.end()}};
+        value = storage::Blob{{bytes->begin(), bytes->end()}};
     return true;
 }
 
+// Column `number` of the fetched row as a number of the C type.
+template <class Number>
+bool ReadNumber(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT type, storage::SqlValue& value) {
+    Number read = 0;
+    SQLLEN length = 0;
+    if (!SQL_SUCCEEDED(SQLGetData(statement, number, type, &read, sizeof read, &length))) return false;
+    value = length == SQL_NULL_DATA ? storage::SqlValue() : storage::SqlValue(read);
+    return true;
+}
+
+// A column read as the value its kind holds; false when it could not be read.
 bool ReadColumn(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT sqlType, SQLSMALLINT decimals,
                 storage::SqlValue& value) {
-    SQLLEN length = 0;
-    switch (sqlType) {
-        case SQL_BIT:
-        case SQL_TINYINT:
-        case SQL_SMALLINT:
-        case SQL_INTEGER:
-        case SQL_BIGINT: {
-            int64_t integer = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(statement, number, SQL_C_SBIGINT, &integer, sizeof integer, &length)))
-                return false;
-            value = length == SQL_NULL_DATA ? storage::SqlValue() : storage::SqlValue(integer);
-            return true;
-        }
-        case SQL_NUMERIC:
-        case SQL_DECIMAL:
-        case SQL_REAL:
-        case SQL_FLOAT:
-        case SQL_DOUBLE: {
+    switch (KindOfSqlType(sqlType).value_or(ColumnKind::Text)) {
+        case ColumnKind::Integer:
+            return ReadNumber<int64_t>(statement, number, SQL_C_SBIGINT, value);
+        case ColumnKind::Sum:
+            // An exact number without decimals is a whole number.
             if ((sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL) && decimals == 0)
-                return ReadColumn(statement, number, SQL_BIGINT, 0, value);
-            double real = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(statement, number, SQL_C_DOUBLE, &real, sizeof real, &length))) return false;
-            value = length == SQL_NULL_DATA ? storage::SqlValue() : storage::SqlValue(real);
-            return true;
-        }
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-        case SQL_LONGVARBINARY:
-            return ReadPieces(statement, number, SQL_C_BINARY, value);
+                return ReadNumber<int64_t>(statement, number, SQL_C_SBIGINT, value);
+            return ReadNumber<double>(statement, number, SQL_C_DOUBLE, value);
+        case ColumnKind::Bytes:
+            return ReadWhole(statement, number, SQL_C_BINARY, value);
         default:
-            return ReadPieces(statement, number, SQL_C_CHAR, value);
+            return ReadWhole(statement, number, SQL_C_CHAR, value);
     }
 }
 
