@@ -20,24 +20,15 @@ constexpr int64_t kBudgets = 100'000;
 constexpr int32_t kAllJournals = 0xFFFE;
 constexpr int32_t kSought = 77'777;
 
-void Execute(sqlite3* db, const std::string& text) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string error = message != nullptr ? message : "sqlite3_exec failed";
-        sqlite3_free(message);
-        throw std::runtime_error(error);
-    }
-}
-
 // 10^5 budgets of structure 5 over five journals, each over a quarter.
 void FillBudgets(sqlite3* db) {
-    Execute(db,
-            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура', 1);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                std::to_string(kBudgets) +
-                ") INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Add, "
-                "Bdj_Stat, Bdj_CO) SELECT i, 5, i % 5, date('2024-01-01', '+' || (i % 365) || ' days'), "
-                "date('2024-03-31', '+' || (i % 365) || ' days'), 'Б-' || i, 'Бюджет ' || i, i % 3, 0 FROM n");
+    RunSql(db,
+           "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура', 1);"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(kBudgets) +
+               ") INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Add, "
+               "Bdj_Stat, Bdj_CO) SELECT i, 5, i % 5, date('2024-01-01', '+' || (i % 365) || ' days'), "
+               "date('2024-03-31', '+' || (i % 365) || ' days'), 'Б-' || i, 'Бюджет ' || i, i % 3, 0 FROM n");
 }
 
 // The grid's text into a temporary table with the index by budget, and the row sought.
@@ -45,7 +36,7 @@ class ThroughSqlite {
 public:
     ThroughSqlite(sqlite3* db, const char* gridText)
         : db_(db), text_(std::string("CREATE TEMP TABLE grid AS ") + gridText) {}
-    void Drop() { Execute(db_, "DROP TABLE IF EXISTS temp.grid"); }
+    void Drop() { RunSql(db_, "DROP TABLE IF EXISTS temp.grid"); }
     bool Build() {
         sqlite3_stmt* fill = nullptr;
         Expect(sqlite3_prepare_v2(db_, text_.c_str(), -1, &fill, nullptr) == SQLITE_OK, sqlite3_errmsg(db_));
@@ -56,7 +47,7 @@ public:
         const int stepped = sqlite3_step(fill);
         sqlite3_finalize(fill);
         Expect(stepped == SQLITE_DONE, sqlite3_errmsg(db_));
-        Execute(db_, "CREATE INDEX temp.grid_budget ON grid (Bdj_Rcd)");
+        RunSql(db_, "CREATE INDEX temp.grid_budget ON grid (Bdj_Rcd)");
         sqlite3_stmt* seek = nullptr;
         Expect(sqlite3_prepare_v2(db_, "SELECT * FROM temp.grid WHERE Bdj_Rcd = ?1", -1, &seek, nullptr) == SQLITE_OK,
                sqlite3_errmsg(db_));
