@@ -4,9 +4,8 @@
 // the median of the pairs' ratios as the case "grid_refresh".
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench_budget_register_exports.h"
 #include "budget_bench.h"
@@ -67,12 +66,7 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    if (argc > 1) {
-        std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
-        return 2;
-    }
-    try {
-        PrintHeader("register ms");
+    return RunBudgetBench(argc, argv, "register ms", [] {
         BenchHost world("velta-rbench", "bench-modules");
         velta::storage::CreateSchemaTables(*world.connection, world.host->config().resourceDir / "schema");
         world.Load("BenchBudgetRegister");
@@ -86,9 +80,5 @@ int main(int argc, char** argv) {
                     RunPairs(grid, {[&] { raw.Drop(); }, [&] { Expect(raw.Build(), "the raw grid lacks the budget"); }},
                              kBudgetPairs));
         InModule(*world.host, Procedure<bench_budget_register::f_ReleaseGrid_>(*world.host));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }
