@@ -18,6 +18,7 @@
 #include "core/module_call.h"
 #include "id_batches.h"
 #include "paired_runs.h"
+#include "raw_sqlite.h"
 #include "storage/schema_files.h"
 #include "velta/abi/letter_case.h"
 
@@ -33,21 +34,12 @@ constexpr int64_t kMiddleItems = 1000;
 // Names "Договір NNNNN": the pattern keeps those from 01000 to 01999.
 constexpr char kPattern[] = "договір 01*";
 
-void Execute(sqlite3* db, const std::string& text) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
-
 // A card of three levels whose deepest items bring the count to `items`.
 std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
-    Execute(db,
-            "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (5, 'Картка', 3);"
-            "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES (5, 1, 10, 'Фонд'),"
-            " (5, 2, 20, 'Стаття'), (5, 3, 30, 'Договір'); BEGIN");
+    RunSql(db,
+           "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (5, 'Картка', 3);"
+           "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES (5, 1, 10, 'Фонд'),"
+           " (5, 2, 20, 'Стаття'), (5, 3, 30, 'Договір'); BEGIN");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm) "
@@ -70,7 +62,7 @@ std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
         names.emplace_back(name);
     }
     sqlite3_finalize(insert);
-    Execute(db, "COMMIT");
+    RunSql(db, "COMMIT");
     return names;
 }
 
@@ -87,16 +79,16 @@ constexpr uint32_t kServerKind = 1;
 class RawLoader {
 public:
     explicit RawLoader(sqlite3* db) : db_(db) {
-        Execute(db,
-                "CREATE TEMP TABLE RawCache (XAnl_Rcd INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_Own "
-                "INTEGER, XAnl_Cd TEXT COLLATE VNOCASE, XAnl_RcdR INTEGER, XAnl_Nm TEXT COLLATE VNOCASE, "
-                "XAnl_NmOrig TEXT COLLATE VNOCASE, XAnl_Del INTEGER, XAnl_ShowTree INTEGER);"
-                "CREATE UNIQUE INDEX RawCache1 ON RawCache (XAnl_Rcd);"
-                "CREATE INDEX RawCache2 ON RawCache (XAnl_CdCrd, XAnl_Cd);"
-                "CREATE INDEX RawCache3 ON RawCache (XAnl_CdCrd, XAnl_Nm);"
-                "CREATE INDEX RawCache4 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Cd);"
-                "CREATE INDEX RawCache5 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Nm);"
-                "CREATE INDEX RawCache6 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_RcdR)");
+        RunSql(db,
+               "CREATE TEMP TABLE RawCache (XAnl_Rcd INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_Own "
+               "INTEGER, XAnl_Cd TEXT COLLATE VNOCASE, XAnl_RcdR INTEGER, XAnl_Nm TEXT COLLATE VNOCASE, "
+               "XAnl_NmOrig TEXT COLLATE VNOCASE, XAnl_Del INTEGER, XAnl_ShowTree INTEGER);"
+               "CREATE UNIQUE INDEX RawCache1 ON RawCache (XAnl_Rcd);"
+               "CREATE INDEX RawCache2 ON RawCache (XAnl_CdCrd, XAnl_Cd);"
+               "CREATE INDEX RawCache3 ON RawCache (XAnl_CdCrd, XAnl_Nm);"
+               "CREATE INDEX RawCache4 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Cd);"
+               "CREATE INDEX RawCache5 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Nm);"
+               "CREATE INDEX RawCache6 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_RcdR)");
         find_ = Prepare("SELECT rowid FROM RawCache WHERE XAnl_Rcd = ?1");
         insert_ = Prepare("INSERT INTO RawCache VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, ?8, 0)");
         update_ = Prepare(
@@ -109,7 +101,7 @@ public:
     RawLoader(const RawLoader&) = delete;
     RawLoader& operator=(const RawLoader&) = delete;
 
-    void Clear() { Execute(db_, "DELETE FROM RawCache"); }
+    void Clear() { RunSql(db_, "DELETE FROM RawCache"); }
     int64_t Count() {
         sqlite3_stmt* count = Prepare("SELECT count(*) FROM RawCache");
         const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
@@ -117,21 +109,21 @@ public:
         return rows;
     }
     int64_t WholeCard() {
-        Execute(db_, "BEGIN");
+        RunSql(db_, "BEGIN");
         sqlite3_stmt* rows = Prepare(kWholeCard);
         sqlite3_bind_int(rows, 1, kCard);
         sqlite3_bind_int(rows, 2, 1);
         const int64_t kept = Keep(rows);
-        Execute(db_, "COMMIT");
+        RunSql(db_, "COMMIT");
         return kept;
     }
     int64_t ByNumber(const std::set<uint64_t>& ids) {
-        Execute(db_, "BEGIN");
+        RunSql(db_, "BEGIN");
         int64_t kept = 0;
         for (const velta::budget::analytic_cards::TXAnlIdList& batch :
              velta::budget::analytic_cards::IdBatches(ids, kServerKind))
             kept += Keep(Prepare(velta::budget::analytic_cards::AncestorStatement(3, batch.text).c_str()));
-        Execute(db_, "COMMIT");
+        RunSql(db_, "COMMIT");
         return kept;
     }
 

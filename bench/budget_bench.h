@@ -66,22 +66,28 @@ inline Side InModuleSide(host::Host& host, std::function<void()> prepare, std::f
     return {inModule(std::move(prepare)), inModule(std::move(run))};
 }
 
-// Measures each budget size (the custom leaves under the KEKV lines) after the header; 2 for an
-// argument (none is taken), 1 for a fault, reported.
-inline int RunOverBudgetSizes(int argc, char** argv, const char* header,
-                              const std::function<void(int32_t customLeaves)>& measure) {
+// Measures after the header; 2 for an argument (none is taken), 1 for a fault, reported.
+inline int RunBudgetBench(int argc, char** argv, const char* header, const std::function<void()>& measure) {
     if (argc > 1) {
         std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
         return 2;
     }
     try {
         PrintHeader(header);
-        for (const int32_t customLeaves : {500, 5000}) measure(customLeaves);
+        measure();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
     return 0;
+}
+
+// Measures each budget size (the custom leaves under the KEKV lines), as RunBudgetBench.
+inline int RunOverBudgetSizes(int argc, char** argv, const char* header,
+                              const std::function<void(int32_t customLeaves)>& measure) {
+    return RunBudgetBench(argc, argv, header, [&measure] {
+        for (const int32_t customLeaves : {500, 5000}) measure(customLeaves);
+    });
 }
 
 inline uint64_t LineMonthKey(int64_t line, int64_t month) {

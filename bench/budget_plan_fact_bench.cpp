@@ -25,14 +25,16 @@ constexpr int kColumns = 1 + 12 * 3 + 3;
 class ThroughSqlite {
 public:
     ThroughSqlite(sqlite3* db, const fixtures::BudgetFixture& budget) : db_(db) {
-        Run("CREATE TEMP TABLE raw_grid (k INTEGER, p INTEGER, cd TEXT, nm TEXT, lev INTEGER, item INTEGER, "
+        RunSql(
+            db_,
+            "CREATE TEMP TABLE raw_grid (k INTEGER, p INTEGER, cd TEXT, nm TEXT, lev INTEGER, item INTEGER, "
             "icon INTEGER" +
-            [] {
-                std::string sums;
-                for (int c = 1; c <= kColumns; ++c) sums += ", s" + std::to_string(c) + " INTEGER";
-                return sums;
-            }() +
-            ")");
+                [] {
+                    std::string sums;
+                    for (int c = 1; c <= kColumns; ++c) sums += ", s" + std::to_string(c) + " INTEGER";
+                    return sums;
+                }() +
+                ")");
         plans_ = PreparePlanRows(db_, budget);
         postings_ = PreparePersistent(db_,
                                       "SELECT Prw_RcdCrdDt, Prw_Sm, Srd_Dat FROM SrdPrw WHERE Srd_Stt = 0 AND "
@@ -51,7 +53,7 @@ public:
 
     // The plan total.
     int64_t Read(int64_t rows) {
-        Run("DELETE FROM raw_grid");
+        RunSql(db_, "DELETE FROM raw_grid");
         std::unordered_map<uint64_t, int64_t> plans;
         std::unordered_map<int64_t, int64_t> lines;
         int64_t total = 0;
@@ -65,7 +67,7 @@ public:
             facts[LineMonthKey(sqlite3_column_int64(postings_, 0), MonthOf(sqlite3_column_text(postings_, 2)))] +=
                 static_cast<int64_t>(sqlite3_column_double(postings_, 1) * 1'000'000);
         sqlite3_reset(postings_);
-        Run("BEGIN");
+        RunSql(db_, "BEGIN");
         auto line = lines.begin();
         for (int64_t n = 0; n < rows; ++n) {
             const int64_t sum = line != lines.end() ? line->second : 0;
@@ -81,16 +83,11 @@ public:
             if (sqlite3_step(insert_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
             sqlite3_reset(insert_);
         }
-        Run("COMMIT");
+        RunSql(db_, "COMMIT");
         return facts.empty() && plans.empty() ? -1 : total;
     }
 
 private:
-    void Run(const std::string& sql) {
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-
     sqlite3* db_;
     sqlite3_stmt* plans_ = nullptr;
     sqlite3_stmt* postings_ = nullptr;

@@ -4,9 +4,8 @@
 // the median of the pairs' ratios as the case "grid_refresh".
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench_budget_register_exports.h"
 #include "budget_bench.h"
@@ -20,24 +19,15 @@ constexpr int64_t kBudgets = 100'000;
 constexpr int32_t kAllJournals = 0xFFFE;
 constexpr int32_t kSought = 77'777;
 
-void Execute(sqlite3* db, const std::string& text) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string error = message != nullptr ? message : "sqlite3_exec failed";
-        sqlite3_free(message);
-        throw std::runtime_error(error);
-    }
-}
-
 // 10^5 budgets of structure 5 over five journals, each over a quarter.
 void FillBudgets(sqlite3* db) {
-    Execute(db,
-            "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура', 1);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                std::to_string(kBudgets) +
-                ") INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Add, "
-                "Bdj_Stat, Bdj_CO) SELECT i, 5, i % 5, date('2024-01-01', '+' || (i % 365) || ' days'), "
-                "date('2024-03-31', '+' || (i % 365) || ' days'), 'Б-' || i, 'Бюджет ' || i, i % 3, 0 FROM n");
+    RunSql(db,
+           "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура', 1);"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(kBudgets) +
+               ") INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Add, "
+               "Bdj_Stat, Bdj_CO) SELECT i, 5, i % 5, date('2024-01-01', '+' || (i % 365) || ' days'), "
+               "date('2024-03-31', '+' || (i % 365) || ' days'), 'Б-' || i, 'Бюджет ' || i, i % 3, 0 FROM n");
 }
 
 // The grid's text into a temporary table with the index by budget, and the row sought.
@@ -45,7 +35,7 @@ class ThroughSqlite {
 public:
     ThroughSqlite(sqlite3* db, const char* gridText)
         : db_(db), text_(std::string("CREATE TEMP TABLE grid AS ") + gridText) {}
-    void Drop() { Execute(db_, "DROP TABLE IF EXISTS temp.grid"); }
+    void Drop() { RunSql(db_, "DROP TABLE IF EXISTS temp.grid"); }
     bool Build() {
         sqlite3_stmt* fill = nullptr;
         Expect(sqlite3_prepare_v2(db_, text_.c_str(), -1, &fill, nullptr) == SQLITE_OK, sqlite3_errmsg(db_));
@@ -56,7 +46,7 @@ public:
         const int stepped = sqlite3_step(fill);
         sqlite3_finalize(fill);
         Expect(stepped == SQLITE_DONE, sqlite3_errmsg(db_));
-        Execute(db_, "CREATE INDEX temp.grid_budget ON grid (Bdj_Rcd)");
+        RunSql(db_, "CREATE INDEX temp.grid_budget ON grid (Bdj_Rcd)");
         sqlite3_stmt* seek = nullptr;
         Expect(sqlite3_prepare_v2(db_, "SELECT * FROM temp.grid WHERE Bdj_Rcd = ?1", -1, &seek, nullptr) == SQLITE_OK,
                sqlite3_errmsg(db_));
@@ -76,12 +66,7 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    if (argc > 1) {
-        std::fprintf(stderr, "unknown argument %s (none is taken)\n", argv[1]);
-        return 2;
-    }
-    try {
-        PrintHeader("register ms");
+    return RunBudgetBench(argc, argv, "register ms", [] {
         BenchHost world("velta-rbench", "bench-modules");
         velta::storage::CreateSchemaTables(*world.connection, world.host->config().resourceDir / "schema");
         world.Load("BenchBudgetRegister");
@@ -95,9 +80,5 @@ int main(int argc, char** argv) {
                     RunPairs(grid, {[&] { raw.Drop(); }, [&] { Expect(raw.Build(), "the raw grid lacks the budget"); }},
                              kBudgetPairs));
         InModule(*world.host, Procedure<bench_budget_register::f_ReleaseGrid_>(*world.host));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -13,6 +13,7 @@
 #include "bench_options.h"
 #include "mirago/closing_host.h"
 #include "paired_runs.h"
+#include "raw_sqlite.h"
 #include "storage/schema_files.h"
 #include "values/dates.h"
 
@@ -93,14 +94,14 @@ public:
             Run(day_, day);
             Run(commit_);
         }
-        Exec(
-            "BEGIN IMMEDIATE;"
-            "delete from RfoGrpI where RfoGrp_Rcd in (select RfoGrp_Rcd from RfoGrp where RfoGrp_FinRcd not in"
-            " (select RubFin_Rcd from RubFin) AND RfoGrp_FinRcd>0);"
-            "delete from RfoGrpISh where RfoGrp_Rcd in (select RfoGrp_Rcd from RfoGrp where RfoGrp_FinRcd not in"
-            " (select RubFin_Rcd from RubFin) AND RfoGrp_FinRcd>0);"
-            "delete from rfogrp where rfogrp_finRcd not in (select RubFin_Rcd from RubFin) AND rfogrp_finRcd>0;"
-            "COMMIT");
+        RunSql(db_,
+               "BEGIN IMMEDIATE;"
+               "delete from RfoGrpI where RfoGrp_Rcd in (select RfoGrp_Rcd from RfoGrp where RfoGrp_FinRcd not in"
+               " (select RubFin_Rcd from RubFin) AND RfoGrp_FinRcd>0);"
+               "delete from RfoGrpISh where RfoGrp_Rcd in (select RfoGrp_Rcd from RfoGrp where RfoGrp_FinRcd not in"
+               " (select RubFin_Rcd from RubFin) AND RfoGrp_FinRcd>0);"
+               "delete from rfogrp where rfogrp_finRcd not in (select RubFin_Rcd from RubFin) AND rfogrp_finRcd>0;"
+               "COMMIT");
     }
 
 private:
@@ -132,10 +133,6 @@ private:
         const int answer = sqlite3_step(statement);
         sqlite3_reset(statement);
         if (answer != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    void Exec(const char* text) {
-        if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
     }
     sqlite3_stmt* Prepare(const std::string& text) {
         sqlite3_stmt* statement = nullptr;

@@ -44,10 +44,7 @@ RawTable::~RawTable() {
     sqlite3_close(db_);
 }
 
-void RawTable::Execute(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
-}
+void RawTable::Execute(const std::string& sql) { RunSql(db_, sql); }
 
 // Every column is fetched as the service fetches it into the record.
 int64_t RawTable::ReadAll(sqlite3_stmt* statement) {

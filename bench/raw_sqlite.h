@@ -17,6 +17,12 @@ std::string SeedSql(const std::string& qualifiedTable, int64_t first, int64_t co
 // Answers, for table ?1 of `schema`, the SQL that created it and its indexes, in one text.
 std::string DefinitionSql(const std::string& schema);
 
+// Runs the statements of `sql`; a failure throws with SQLite's message.
+inline void RunSql(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
 // A statement kept for the whole run; a failure throws with SQLite's message.
 inline sqlite3_stmt* PreparePersistent(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* statement = nullptr;

@@ -64,13 +64,7 @@ host::TableShape FileShape() {
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const std::string& what) {
-    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
-    throw std::runtime_error(what + ": " + reinterpret_cast<const char*>(text));
+    if (!host::Ran(rc)) throw std::runtime_error(what + ": " + host::DiagnosticText(type, handle));
 }
 
 void Run(SQLHDBC connection, const std::string& text) {

@@ -3,13 +3,8 @@
 # velta_compat, the texts and the table registry in the general schema, an old view of firm 1, DSN
 # files whose connections work in their schemas, and an ODBC configuration of the run's own.
 # -DHOST= -DCONFIG= -DSCENARIO= -DGOLDEN= -DBED= (the run's folder and root) -DTESTBED_INI= -DPLATFORM_DIR=
-file(REMOVE_RECURSE ${BED})
-file(MAKE_DIRECTORY ${BED}/Dos ${BED}/Dat ${BED}/wmero ${BED}/odbc)
-file(COPY_FILE ${TESTBED_INI} ${BED}/odbc/odbcinst.ini)
-file(WRITE ${BED}/odbc/odbc.ini "")
-file(WRITE ${BED}/odbc/user.odbc.ini "")
-set(ENV{ODBCSYSINI} ${BED}/odbc)
-set(ENV{ODBCINI} ${BED}/odbc/user.odbc.ini)
+include(${CMAKE_CURRENT_LIST_DIR}/odbc_bed.cmake)
+velta_odbc_bed(FOLDERS Dos Dat wmero)
 file(WRITE ${BED}/prepare.sql "\
 drop schema if exists general cascade;
 drop schema if exists firm001 cascade;

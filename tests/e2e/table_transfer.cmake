@@ -2,14 +2,9 @@
 # holding two tables of the installation and the user tables, an ODBC configuration of the run's own,
 # the platform folder under the root as the installation lays it out, then the scenario's story.
 # -DHOST= -DCONFIG= -DSCENARIO= -DGOLDEN= -DBED= (the run's folder and root) -DTESTBED_INI= -DPLATFORM_DIR=
-file(REMOVE_RECURSE ${BED})
-file(MAKE_DIRECTORY ${BED}/Dos ${BED}/Dat ${BED}/store ${BED}/wmero ${BED}/odbc)
-file(COPY_FILE ${TESTBED_INI} ${BED}/odbc/odbcinst.ini)
-file(WRITE ${BED}/odbc/odbc.ini "")
-file(WRITE ${BED}/odbc/user.odbc.ini "[velta_e2e_prepare]\nDriver=SQLite3\nDatabase=${BED}/catalogue.sqlite\n")
-set(ENV{ODBCSYSINI} ${BED}/odbc)
-set(ENV{ODBCINI} ${BED}/odbc/user.odbc.ini)
-file(WRITE ${BED}/prepare.sql "\
+include(${CMAKE_CURRENT_LIST_DIR}/odbc_bed.cmake)
+velta_odbc_bed(FOLDERS Dos Dat store wmero SOURCES "${VELTA_PREPARE_SOURCE}")
+velta_prepare_catalogue("\
 create table Acct (id integer, amount numeric(20,6), day date, name varchar(40), note varchar(10))
 insert into Acct values (1, 1500.25, '2024-02-29', 'Счёт №1', '')
 insert into Acct values (2, -0.5, NULL, 'plain', NULL)
@@ -22,11 +17,6 @@ create table UserToRole (User_Rcd integer, UserRole_Rcd integer, UserRole_Firm i
 create table Firm (Firm_Rcd integer)
 insert into Firm values (1)
 ")
-execute_process(COMMAND isql -b velta_e2e_prepare INPUT_FILE ${BED}/prepare.sql RESULT_VARIABLE prepared
-  OUTPUT_QUIET)
-if(NOT prepared EQUAL 0)
-  message(FATAL_ERROR "isql could not make the catalogue")
-endif()
 file(CREATE_LINK ${PLATFORM_DIR} ${BED}/platform SYMBOLIC)
 file(CREATE_LINK ${PLATFORM_DIR} ${BED}/wmero/bin SYMBOLIC)
 file(WRITE ${BED}/Dos/root.dsn "[DRIVER]\nDRIVER=MERO.MSS\nDATASOURCE=velta_e2e_root\nSERVERDSN=sysdb\n\

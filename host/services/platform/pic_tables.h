@@ -1,4 +1,4 @@
-// Table descriptions of the platform's own text format (docs/pic-files.md): a types file of shared
+// Table descriptions of the platform's own text format (docs/table-descriptions.md): a types file of shared
 // types ("def.psc") and description files holding tables by identifier, each with its file, fields
 // and indexes.
 #pragma once

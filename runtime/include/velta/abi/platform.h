@@ -431,7 +431,7 @@ public:
     // Reads the shared types of a types file ("def.psc") for the table descriptions read after it;
     // 0 when read.
     virtual int LoadTypedefByPic(const char* path) = 0;
-    // The table a description file describes under `identifier` (docs/pic-files.md): its fields,
+    // The table a description file describes under `identifier` (docs/table-descriptions.md): its fields,
     // indexes and file; 0 on success. It goes with FreeBase.
     virtual int BaseFromPic(const char* path, const char* identifier, int flag, TableDescr** out) = 0;
 
