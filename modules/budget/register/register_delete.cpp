@@ -17,6 +17,7 @@
 #include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -35,8 +36,6 @@ constexpr obligations::Statement kMove = sql::Under("pQwr", "pQwrMove");
 constexpr char kIdsMarker[] = "/*IDS*/0";
 constexpr uint32_t kOracleServer = 2;
 constexpr size_t kOracleInList = 999;
-constexpr char kNotSavedTitle[] = "Ошибка";
-constexpr char kNotSaved[] = "Изменения не сохранены.";
 constexpr uint8_t kJournalProcess = 30;
 
 std::string WithIds(const char* text, const std::string& ids) {
@@ -105,13 +104,6 @@ private:
     std::set<int32_t> locked_;
 };
 
-// True when the write committed; a failure is told and leaves everything as it was.
-bool Committed(rt::TableTransaction& transaction, bool written) {
-    if (written && transaction.Commit() == 1) return true;
-    rt::XMessBoxStr(kNotSavedTitle, kNotSaved, 0, 0);
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::string> IdLists(const std::set<int32_t>& ids, size_t limit) {
@@ -169,7 +161,7 @@ void CSelvanCWindow::DeleteBudgets() {
         bool written = transaction.IsOpen() && DropOwners(ids);
         const std::vector<std::string> lists = CurrentIdLists(ids);
         for (const obligations::Statement& erase : kErase) written = written && RunOverLists(erase, lists, {});
-        if (Committed(transaction, written)) DropRows(ids);
+        if (obligations::Saved(written && transaction.Commit() == 1)) DropRows(ids);
     }
     rt::XRefreshCtl(this, kGrid);
 }
@@ -186,7 +178,7 @@ void CSelvanCWindow::MoveBudgets() {
     MeroFD journalField = DataField("Bdj_Jrn", &journal, kTypeShort);
     rt::TableTransaction transaction(&g_bdjTable);
     const bool written = transaction.IsOpen() && RunOverLists(kMove, CurrentIdLists(ids), {&journalField});
-    if (!Committed(transaction, written)) return;
+    if (!obligations::Saved(written && transaction.Commit() == 1)) return;
     static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     for (const int32_t id : ids) s_MarkRecordAbs_(kBudgetMarkSet, id, id, 0);
     Refresh(true);
