@@ -32,11 +32,10 @@ constexpr obligations::Statement kErase[] = {
     sql::Under("eraseBdj", "eraseBdjPlcRcv"),    sql::Under("eraseBdj", "eraseBdjAcc"),
     sql::Under("eraseBdj", "eraseBdjVisaMarks"), sql::Under("eraseBdj", "eraseBdjPSld"),
     sql::Under("eraseBdj", "eraseBdjResult")};
-constexpr obligations::Statement kMove = sql::Under("pQwr", "pQwrMove");
+constexpr obligations::Statement kMoveToJournal = sql::Under("pQwr", "pQwrMove");
 constexpr char kIdsMarker[] = "/*IDS*/0";
 constexpr uint32_t kOracleServer = 2;
 constexpr size_t kOracleInList = 999;
-constexpr uint8_t kJournalProcess = 30;
 
 std::string WithIds(const char* text, const std::string& ids) {
     std::string with = text;
@@ -177,7 +176,7 @@ void CSelvanCWindow::MoveBudgets() {
     if (ids.empty()) return;
     MeroFD journalField = DataField("Bdj_Jrn", &journal, kTypeShort);
     rt::TableTransaction transaction(&g_bdjTable);
-    const bool written = transaction.IsOpen() && RunOverLists(kMove, CurrentIdLists(ids), {&journalField});
+    const bool written = transaction.IsOpen() && RunOverLists(kMoveToJournal, CurrentIdLists(ids), {&journalField});
     if (!obligations::Saved(written && transaction.Commit() == 1)) return;
     static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     for (const int32_t id : ids) s_MarkRecordAbs_(kBudgetMarkSet, id, id, 0);

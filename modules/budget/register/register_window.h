@@ -29,6 +29,27 @@ public:
     // The grid's kinds: 0 and 2 a journal's budgets of a structure, 1 and 4 a structure's budgets over a
     // date range (4 within a journal).
     enum GridKey : int32_t { kAllBudgets = 0, kStructureInRange = 1, kPickerBudgets = 2, kJournalInRange = 4 };
+    // The register's commands and the menus that hold them.
+    enum Command : int {
+        kEdit = 10,
+        kCheckFlag = 11,
+        kMatch = 12,
+        kCopyToStructure = 272,
+        kMarked = 275,
+        kChangeStatus = 287,
+        kPlainOpen = 318,
+        kCopy = 319,
+        kDelete = 322,
+        kCreate = 338,
+        kRefreshList = 351,
+        kMove = 995,
+        kPlanFactSwitch = 1520,
+        kView = 1917,
+        kPlainOpenAlt = 1940,
+        kPrint = 1949,
+        kTakeSelection = 5501,
+    };
+    enum Menu : int { kPlanFactMenu = 2, kCommandMenu = 3, kHeaderMenu = 29, kMatchMenu = 81 };
 
     explicit CSelvanCWindow(const char* form);
     ~CSelvanCWindow();
@@ -84,6 +105,9 @@ protected:
     void OpenResultTable();
 
 private:
+    static constexpr char kBudgetForm[] = "FIN\\wSelvanCObj";
+    static constexpr uint8_t kJournalProcess = 30;
+
     int HandleCommand(int event, intptr_t argument);
     // The register's commands on budgets; every code answers 0.
     int RunCommand(int event);
