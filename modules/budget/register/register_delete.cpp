@@ -2,6 +2,8 @@
 // the grid and the marks changed only after the commit.
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -43,9 +45,23 @@ std::string WithIds(const char* text, const std::string& ids) {
     return with;
 }
 
-std::vector<std::string> CurrentIdLists(const std::set<int32_t>& ids) {
-    return IdLists(ids,
-                   rt::XSystemInfo().serverType == kOracleServer ? kOracleInList : std::numeric_limits<size_t>::max());
+// The ids joined by "," in ascending order: at most 999 a list on the server that refuses longer
+// lists, one list on the others.
+std::vector<std::string> IdLists(const std::set<int32_t>& ids) {
+    const size_t limit =
+        rt::XSystemInfo().serverType == kOracleServer ? kOracleInList : std::numeric_limits<size_t>::max();
+    std::vector<std::string> lists;
+    size_t inList = 0;
+    for (const int32_t id : ids) {
+        if (lists.empty() || inList == limit) {
+            lists.emplace_back();
+            inList = 0;
+        }
+        if (inList != 0) lists.back() += ",";
+        lists.back() += std::to_string(id);
+        ++inList;
+    }
+    return lists;
 }
 
 // Runs the statement over each list; false at the first that fails.
@@ -63,7 +79,7 @@ bool RunOverLists(const obligations::Statement& statement, const std::vector<std
 
 // The budgets of the set that own plan rows leave it; false when the statement fails.
 bool DropOwners(std::set<int32_t>& ids) {
-    for (const std::string& list : CurrentIdLists(ids)) {
+    for (const std::string& list : IdLists(ids)) {
         int32_t owner = 0;
         int32_t count = 0;
         MeroFD ownerField = DataField("BdjP_Owner", &owner, kTypeLongNumber);
@@ -105,21 +121,6 @@ private:
 
 }  // namespace
 
-std::vector<std::string> IdLists(const std::set<int32_t>& ids, size_t limit) {
-    std::vector<std::string> lists;
-    size_t inList = 0;
-    for (const int32_t id : ids) {
-        if (lists.empty() || inList == limit) {
-            lists.emplace_back();
-            inList = 0;
-        }
-        if (inList != 0) lists.back() += ",";
-        lists.back() += std::to_string(id);
-        ++inList;
-    }
-    return lists;
-}
-
 std::set<int32_t> CSelvanCWindow::MarkedBudgets(int mode, int action, bool ownJournal) {
     static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
     static rt::Proxy<quentar::s_GetNextMarkRcd_> s_GetNextMarkRcd_;
@@ -158,7 +159,7 @@ void CSelvanCWindow::DeleteBudgets() {
     if (!ids.empty()) {
         rt::TableTransaction transaction(&g_bdjTable);
         bool written = transaction.IsOpen() && DropOwners(ids);
-        const std::vector<std::string> lists = CurrentIdLists(ids);
+        const std::vector<std::string> lists = IdLists(ids);
         for (const obligations::Statement& erase : kErase) written = written && RunOverLists(erase, lists, {});
         if (obligations::Saved(written && transaction.Commit() == 1)) DropRows(ids);
     }
@@ -176,7 +177,7 @@ void CSelvanCWindow::MoveBudgets() {
     if (ids.empty()) return;
     MeroFD journalField = DataField("Bdj_Jrn", &journal, kTypeShort);
     rt::TableTransaction transaction(&g_bdjTable);
-    const bool written = transaction.IsOpen() && RunOverLists(kMoveToJournal, CurrentIdLists(ids), {&journalField});
+    const bool written = transaction.IsOpen() && RunOverLists(kMoveToJournal, IdLists(ids), {&journalField});
     if (!obligations::Saved(written && transaction.Commit() == 1)) return;
     static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     for (const int32_t id : ids) s_MarkRecordAbs_(kBudgetMarkSet, id, id, 0);

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <set>
-#include <string>
-#include <vector>
 
 #include "field_holders.h"
 #include "register_task_state.h"
@@ -147,8 +145,5 @@ private:
     int16_t journalKind_ = kBudgetJournalKind;
     bool openedResults_ = false;
 };
-
-// The ids joined by "," in ascending order, at most `limit` a list.
-std::vector<std::string> IdLists(const std::set<int32_t>& ids, size_t limit);
 
 }  // namespace velta::budget
