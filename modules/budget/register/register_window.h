@@ -103,6 +103,8 @@ protected:
     void OpenResultTable();
 
 private:
+    // The form of the budget windows the register opens; the process of its journal combo, of its
+    // moves between journals and of its access by responsibility centre.
     static constexpr char kBudgetForm[] = "FIN\\wSelvanCObj";
     static constexpr uint8_t kJournalProcess = 30;
 
