@@ -6,14 +6,6 @@
 
 namespace velta::budget {
 
-namespace {
-
-// Opening, deleting and creating budgets, and the plan/fact switch, whose save would write this
-// picker's zeroed state over the user's register state.
-constexpr int kIgnored[] = {318, 322, 338, kEventDeleteRequest, kEventInsertRequest, 1520};
-
-}  // namespace
-
 CSelvanCCntrWindow::CSelvanCCntrWindow(int32_t structure, int16_t journal, const TDateRec& from, const TDateRec& to,
                                        const char* form)
     : CSelvanCWindow(form), structure_(structure), journal_(journal), from_(from), to_(to) {}
@@ -26,6 +18,10 @@ void CSelvanCCntrWindow::SetRange(bool withJournal) {
 }
 
 int CSelvanCCntrWindow::PickerEvent(int event, intptr_t argument) {
+    // Opening, deleting and creating budgets, and the plan/fact switch, whose save would write this
+    // picker's zeroed state over the user's register state.
+    constexpr int kIgnored[] = {kPlainOpen,          kDelete,        kCreate, kEventDeleteRequest,
+                                kEventInsertRequest, kPlanFactSwitch};
     for (const int ignored : kIgnored)
         if (event == ignored) return 0;
     // A row marked in the grid (its number negative) stays the register's.

@@ -22,29 +22,14 @@ namespace {
 
 namespace quentar = decl::quentar;
 
-constexpr char kBudgetForm[] = "FIN\\wSelvanCObj";
 constexpr obligations::Statement kWriteCheckFlag = sql::Under("pQwr", "pQwrIsCheck");
 
-enum Command : int {
-    kEdit = 10,
-    kCheckFlag = 11,
-    kMatch = 12,
-    kChangeStatus = 287,
-    kPlainOpen = 318,
-    kCopy = 319,
-    kCopyToStructure = 272,
-    kDelete = 322,
-    kMove = 995,
-    kPlanFactSwitch = 1520,
-    kView = 1917,
-    kPlainOpenAlt = 1940,
-    kPrint = 1949,
-};
-constexpr int kPlanFactMenu = 2;
-constexpr int kTakeSelection = 5501;
-
-bool ViewsOnly(int command) { return command == kView || command == static_cast<int>(CSelvanCWindow::kGrid); }
-bool PlainOpen(int command) { return command == kPlainOpen || command == kPlainOpenAlt; }
+bool ViewsOnly(int command) {
+    return command == CSelvanCWindow::kView || command == static_cast<int>(CSelvanCWindow::kGrid);
+}
+bool PlainOpen(int command) {
+    return command == CSelvanCWindow::kPlainOpen || command == CSelvanCWindow::kPlainOpenAlt;
+}
 
 }  // namespace
 

@@ -20,9 +20,7 @@ using obligations::Statement;
 constexpr Statement kStructureInfo = sql::Under("BdjInfo", "BdjInfoStr");
 constexpr Statement kStructurePlaces = sql::Under("pQwrPlace", "pQwrPlaceStr");
 constexpr Statement kStructureLevels = sql::Named("BdjRcv");
-constexpr char kBudgetForm[] = "FIN\\wSelvanCObj";
 constexpr int kCardMode = 1;
-constexpr int kTakeSelection = 5501;
 constexpr size_t kStructureTextChars = 255;
 constexpr size_t kLevelNameChars = 50;
 

@@ -2,6 +2,8 @@
 // the grid and the marks changed only after the commit.
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Quilmar_statements.h"
 #include "budget_tables.h"
@@ -17,6 +19,7 @@
 #include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -31,13 +34,10 @@ constexpr obligations::Statement kErase[] = {
     sql::Under("eraseBdj", "eraseBdjPlcRcv"),    sql::Under("eraseBdj", "eraseBdjAcc"),
     sql::Under("eraseBdj", "eraseBdjVisaMarks"), sql::Under("eraseBdj", "eraseBdjPSld"),
     sql::Under("eraseBdj", "eraseBdjResult")};
-constexpr obligations::Statement kMove = sql::Under("pQwr", "pQwrMove");
+constexpr obligations::Statement kMoveToJournal = sql::Under("pQwr", "pQwrMove");
 constexpr char kIdsMarker[] = "/*IDS*/0";
 constexpr uint32_t kOracleServer = 2;
 constexpr size_t kOracleInList = 999;
-constexpr char kNotSavedTitle[] = "Ошибка";
-constexpr char kNotSaved[] = "Изменения не сохранены.";
-constexpr uint8_t kJournalProcess = 30;
 
 std::string WithIds(const char* text, const std::string& ids) {
     std::string with = text;
@@ -45,9 +45,23 @@ std::string WithIds(const char* text, const std::string& ids) {
     return with;
 }
 
-std::vector<std::string> CurrentIdLists(const std::set<int32_t>& ids) {
-    return IdLists(ids,
-                   rt::XSystemInfo().serverType == kOracleServer ? kOracleInList : std::numeric_limits<size_t>::max());
+// The ids joined by "," in ascending order: at most 999 a list on the server that refuses longer
+// lists, one list on the others.
+std::vector<std::string> IdLists(const std::set<int32_t>& ids) {
+    const size_t limit =
+        rt::XSystemInfo().serverType == kOracleServer ? kOracleInList : std::numeric_limits<size_t>::max();
+    std::vector<std::string> lists;
+    size_t inList = 0;
+    for (const int32_t id : ids) {
+        if (lists.empty() || inList == limit) {
+            lists.emplace_back();
+            inList = 0;
+        }
+        if (inList != 0) lists.back() += ",";
+        lists.back() += std::to_string(id);
+        ++inList;
+    }
+    return lists;
 }
 
 // Runs the statement over each list; false at the first that fails.
@@ -65,7 +79,7 @@ bool RunOverLists(const obligations::Statement& statement, const std::vector<std
 
 // The budgets of the set that own plan rows leave it; false when the statement fails.
 bool DropOwners(std::set<int32_t>& ids) {
-    for (const std::string& list : CurrentIdLists(ids)) {
+    for (const std::string& list : IdLists(ids)) {
         int32_t owner = 0;
         int32_t count = 0;
         MeroFD ownerField = DataField("BdjP_Owner", &owner, kTypeLongNumber);
@@ -105,29 +119,7 @@ private:
     std::set<int32_t> locked_;
 };
 
-// True when the write committed; a failure is told and leaves everything as it was.
-bool Committed(rt::TableTransaction& transaction, bool written) {
-    if (written && transaction.Commit() == 1) return true;
-    rt::XMessBoxStr(kNotSavedTitle, kNotSaved, 0, 0);
-    return false;
-}
-
 }  // namespace
-
-std::vector<std::string> IdLists(const std::set<int32_t>& ids, size_t limit) {
-    std::vector<std::string> lists;
-    size_t inList = 0;
-    for (const int32_t id : ids) {
-        if (lists.empty() || inList == limit) {
-            lists.emplace_back();
-            inList = 0;
-        }
-        if (inList != 0) lists.back() += ",";
-        lists.back() += std::to_string(id);
-        ++inList;
-    }
-    return lists;
-}
 
 std::set<int32_t> CSelvanCWindow::MarkedBudgets(int mode, int action, bool ownJournal) {
     static rt::Proxy<quentar::s_GetFirstMarkRcd_> s_GetFirstMarkRcd_;
@@ -167,9 +159,9 @@ void CSelvanCWindow::DeleteBudgets() {
     if (!ids.empty()) {
         rt::TableTransaction transaction(&g_bdjTable);
         bool written = transaction.IsOpen() && DropOwners(ids);
-        const std::vector<std::string> lists = CurrentIdLists(ids);
+        const std::vector<std::string> lists = IdLists(ids);
         for (const obligations::Statement& erase : kErase) written = written && RunOverLists(erase, lists, {});
-        if (Committed(transaction, written)) DropRows(ids);
+        if (obligations::Saved(written && transaction.Commit() == 1)) DropRows(ids);
     }
     rt::XRefreshCtl(this, kGrid);
 }
@@ -185,8 +177,8 @@ void CSelvanCWindow::MoveBudgets() {
     if (ids.empty()) return;
     MeroFD journalField = DataField("Bdj_Jrn", &journal, kTypeShort);
     rt::TableTransaction transaction(&g_bdjTable);
-    const bool written = transaction.IsOpen() && RunOverLists(kMove, CurrentIdLists(ids), {&journalField});
-    if (!Committed(transaction, written)) return;
+    const bool written = transaction.IsOpen() && RunOverLists(kMoveToJournal, IdLists(ids), {&journalField});
+    if (!obligations::Saved(written && transaction.Commit() == 1)) return;
     static rt::Proxy<quentar::s_MarkRecordAbs_> s_MarkRecordAbs_;
     for (const int32_t id : ids) s_MarkRecordAbs_(kBudgetMarkSet, id, id, 0);
     Refresh(true);

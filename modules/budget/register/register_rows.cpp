@@ -14,17 +14,8 @@ namespace velta::budget {
 
 namespace {
 
-constexpr int kPlanFactMenu = 2;
-constexpr int kCommandMenu = 3;
-constexpr int kCheckMenu = 29;
-constexpr int kMatchMenu = 81;
-constexpr int kCreateCommand = 338;
-constexpr int kMoveCommand = 995;
-constexpr int kMarkedCommand = 275;
-constexpr int kCheckCommand = 11;
-constexpr int kMatchCommand = 12;
-constexpr int kPlanFactCommand = 1520;
-constexpr int kRowCommands[] = {318, 319, 322, 287};
+constexpr int kRowCommands[] = {CSelvanCWindow::kPlainOpen, CSelvanCWindow::kCopy, CSelvanCWindow::kDelete,
+                                CSelvanCWindow::kChangeStatus};
 
 // Status 0 in work, 1 approved, any other closed.
 int StatusStyle(int32_t status) {
@@ -45,19 +36,19 @@ std::string PeriodText(uint16_t start, uint16_t end) {
 
 void CSelvanCWindow::MenuStates() {
     const bool hasRecord = Rows() != nullptr && rt::XHasRecord(Rows()) != 0;
-    rt::XMnuItemCheck(kPlanFactMenu, kPlanFactCommand, state_.planFact != 0 ? 1 : 0);
-    rt::XMnuItemCheck(kCheckMenu, kCheckCommand, g_bdj.isCheck != 0 ? 1 : 0);
+    rt::XMnuItemCheck(kPlanFactMenu, kPlanFactSwitch, state_.planFact != 0 ? 1 : 0);
+    rt::XMnuItemCheck(kHeaderMenu, kCheckFlag, g_bdj.isCheck != 0 ? 1 : 0);
     const int32_t marked = MarkedCount();
     bool canCreate = false;
     if (TableDescr* templates = templates_.DataSet()) {
         rt::XLoadCurrent(templates);
         canCreate = g_register.structure != 0 && state_.journal != kAllJournals;
     }
-    rt::XMnuItemEnable(kCommandMenu, kCreateCommand, canCreate ? 1 : 0);
+    rt::XMnuItemEnable(kCommandMenu, kCreate, canCreate ? 1 : 0);
     for (const int command : kRowCommands) rt::XMnuItemEnable(kCommandMenu, command, hasRecord ? 1 : 0);
-    rt::XMnuItemEnable(kCommandMenu, kMoveCommand, marked != 0 ? 1 : 0);
-    rt::XMnuItemEnable(kCommandMenu, kMarkedCommand, marked != 0 ? 1 : 0);
-    rt::XMnuItemVisible(kMatchMenu, kMatchCommand, 1);
+    rt::XMnuItemEnable(kCommandMenu, kMove, marked != 0 ? 1 : 0);
+    rt::XMnuItemEnable(kCommandMenu, kMarked, marked != 0 ? 1 : 0);
+    rt::XMnuItemVisible(kMatchMenu, kMatch, 1);
 }
 
 void CSelvanCWindow::ShowRow() {

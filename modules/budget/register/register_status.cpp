@@ -14,6 +14,7 @@
 #include "velta/site.h"
 #include "velta/source_file.h"
 #include "velta/tables.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -27,8 +28,6 @@ constexpr obligations::Statement kWriteStatus = sql::Under("pQwr", "pQwrStat");
 constexpr char kRefusalTitle[] = "Внимание";
 constexpr char kNotHighestText[] = "Вы не можете изменить статус бюджета.\nПричина : у Вас не наивысшая виза.";
 constexpr char kNotSetText[] = "Вы не можете изменить статус бюджета.\nПричина : не установлена виза.";
-constexpr char kNotSavedTitle[] = "Ошибка";
-constexpr char kNotSaved[] = "Изменения не сохранены.";
 
 enum class VisaVerdict { kAllowed, kNotHighest, kNotSet, kUnread };
 
@@ -92,9 +91,7 @@ bool WriteStatus(int32_t budget, int32_t structure, uint8_t status) {
     MeroFD budgetField = DataField("Bdj_Rcd", &budgetId, kTypeLongNumber);
     MeroFD statusField = DataField("Bdj_Stat", &value, kTypeLongNumber);
     obligations::NamedQuery update(kWriteStatus, {&budgetField, &statusField}, {});
-    if (update.Run(rt::StatementUse::kChangesRows) && transaction.Commit() == 1) return true;
-    rt::XMessBoxStr(kNotSavedTitle, kNotSaved, 0, 0);
-    return false;
+    return obligations::Saved(update.Run(rt::StatementUse::kChangesRows) && transaction.Commit() == 1);
 }
 
 }  // namespace

@@ -36,12 +36,8 @@ constexpr obligations::Statement kInRange = sql::Named("qwSelvanCRange");
 constexpr obligations::Statement kJournalInRange = sql::Named("qwSelvanCRangeJrn");
 constexpr uint32_t kByRecord = 2;
 constexpr int kScreenForm = 1477;
-constexpr uint8_t kJournalProcess = 30;
 constexpr int32_t kCentreAccessObject = 6;
-constexpr int kRefreshList = 351;
-constexpr int kTakeSelection = 5501;
 constexpr int kSelectorFocus = 32;
-constexpr int kCreateCommand = 338;
 // The grid block's constants, the window library's own.
 constexpr uint8_t kGridMarkByte = 3;
 
@@ -269,9 +265,7 @@ int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool st
     static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
     static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
     static rt::Proxy<quentar::s_ProcMark_> s_ProcMark_;
-    constexpr int kCommandMenu = 3;
-    constexpr int kHeaderMenu = 29;
-    constexpr int kHiddenCommands[] = {338, 318, 319, 322, 995};
+    constexpr int kHiddenCommands[] = {kCreate, kPlainOpen, kCopy, kDelete, kMove};
     constexpr int kHiddenHeaderCommand = 316;
     const int32_t structure = g_register.structure;
     if (structureSelector) {
@@ -350,7 +344,7 @@ int CSelvanCWindow::HandleCommand(int event, intptr_t argument) {
         case kTakeSelection:
             TakeSelection();
             return 0;
-        case kCreateCommand:
+        case kCreate:
         case kEventInsertRequest:
             CreateBudget();
             return 0;

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <set>
-#include <string>
-#include <vector>
 
 #include "field_holders.h"
 #include "register_task_state.h"
@@ -29,6 +27,27 @@ public:
     // The grid's kinds: 0 and 2 a journal's budgets of a structure, 1 and 4 a structure's budgets over a
     // date range (4 within a journal).
     enum GridKey : int32_t { kAllBudgets = 0, kStructureInRange = 1, kPickerBudgets = 2, kJournalInRange = 4 };
+    // The register's commands and the menus that hold them.
+    enum Command : int {
+        kEdit = 10,
+        kCheckFlag = 11,
+        kMatch = 12,
+        kCopyToStructure = 272,
+        kMarked = 275,
+        kChangeStatus = 287,
+        kPlainOpen = 318,
+        kCopy = 319,
+        kDelete = 322,
+        kCreate = 338,
+        kRefreshList = 351,
+        kMove = 995,
+        kPlanFactSwitch = 1520,
+        kView = 1917,
+        kPlainOpenAlt = 1940,
+        kPrint = 1949,
+        kTakeSelection = 5501,
+    };
+    enum Menu : int { kPlanFactMenu = 2, kCommandMenu = 3, kHeaderMenu = 29, kMatchMenu = 81 };
 
     explicit CSelvanCWindow(const char* form);
     ~CSelvanCWindow();
@@ -84,6 +103,11 @@ protected:
     void OpenResultTable();
 
 private:
+    // The form of the budget windows the register opens; the process of its journal combo, of its
+    // moves between journals and of its access by responsibility centre.
+    static constexpr char kBudgetForm[] = "FIN\\wSelvanCObj";
+    static constexpr uint8_t kJournalProcess = 30;
+
     int HandleCommand(int event, intptr_t argument);
     // The register's commands on budgets; every code answers 0.
     int RunCommand(int event);
@@ -123,8 +147,5 @@ private:
     int16_t journalKind_ = kBudgetJournalKind;
     bool openedResults_ = false;
 };
-
-// The ids joined by "," in ascending order, at most `limit` a list.
-std::vector<std::string> IdLists(const std::set<int32_t>& ids, size_t limit);
 
 }  // namespace velta::budget

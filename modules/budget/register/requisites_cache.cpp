@@ -1,5 +1,7 @@
 #include "requisites_cache.h"
 
+#include <map>
+
 #include "Quilmar_statements.h"
 #include "named_query.h"
 #include "velta/abi/procs/hadrel.h"
@@ -40,15 +42,16 @@ std::string Build(int32_t budget) {
     return text;
 }
 
-}  // namespace
-
-RequisitesCache& TheRequisitesCache() {
-    static RequisitesCache cache;
+// The texts built, by budget.
+std::map<int32_t, std::string>& Cache() {
+    static std::map<int32_t, std::string> cache;
     return cache;
 }
 
+}  // namespace
+
 std::string Requisites(int32_t budget) {
-    RequisitesCache& cache = TheRequisitesCache();
+    std::map<int32_t, std::string>& cache = Cache();
     const auto found = cache.find(budget);
     if (found != cache.end()) return found->second;
     std::string text = Build(budget);

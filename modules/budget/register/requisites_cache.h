@@ -3,13 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace velta::budget {
-
-using RequisitesCache = std::map<int32_t, std::string>;
-RequisitesCache& TheRequisitesCache();
 
 // The cached text of the budget, built (statement "pQwr") and kept when it is not empty; empty when
 // the budget's placements name no item or cannot be read.

@@ -13,14 +13,11 @@ int CSelvanUVisa::OnEvent(int event, intptr_t /*argument*/) {
     static rt::Proxy<decl::kavune::s_SetRecordStyle_> s_SetRecordStyle_;
     switch (event) {
         case kEventOpened:
-            if (selectionMode_ != 0 && rt::g_meroWindow != nullptr)
-                rt::g_meroWindow->BindGrid(this, kGrid, holders_.DataSet());
+            if (rt::g_meroWindow != nullptr) rt::g_meroWindow->BindGrid(this, kGrid, holders_.DataSet());
             return 0;
         case kEventBind:
-            if (selectionMode_ != 0) {
-                IMeroWindow_SetCtlData(this, kCodeControl, code_.GetFD());
-                IMeroWindow_SetCtlData(this, kNameControl, name_.GetFD());
-            }
+            IMeroWindow_SetCtlData(this, kCodeControl, code_.GetFD());
+            IMeroWindow_SetCtlData(this, kNameControl, name_.GetFD());
             IMeroWindow_SetCtlData(this, kVisaCodeControl, visaCode_.GetFD());
             IMeroWindow_SetCtlData(this, kNoteControl, note_.GetFD());
             return 0;

@@ -32,8 +32,6 @@ public:
     std::string Note() const { return note_.ValueStr(); }
 
 private:
-    // The dialog also lists holders to choose from; nothing turns that mode off.
-    static constexpr int32_t kSelectionMode = 1;
     static constexpr int kRoleStyle = 516;
 
     BFldLongUniq holder_{"m_Rcd"};
@@ -42,8 +40,8 @@ private:
     LocFDStr name_{"m_Nm", 255};
     LocFDStr visaCode_{"m_UAddCd", 50};
     LocFDStr note_{"m_AddInfo", kNoteChars};
+    // The holders the dialog also lists to choose from.
     rt::TSimpleQuery holders_;
-    int32_t selectionMode_ = kSelectionMode;
 };
 
 }  // namespace velta::budget

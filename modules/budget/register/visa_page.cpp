@@ -4,7 +4,6 @@
 
 #include "form_runs.h"
 #include "velta/abi/procs/kavune.h"
-#include "velta/boxes.h"
 #include "velta/module.h"
 #include "velta/proc.h"
 #include "velta/site.h"
@@ -13,6 +12,7 @@
 #include "visa_store.h"
 #include "visa_tables.h"
 #include "window_variables.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -24,8 +24,6 @@ constexpr char kOutlineBase[] = "BdjVisa";
 constexpr int kToggle = 32;
 constexpr int kToggleAlt = 60503;
 constexpr int kEditNote = 318;
-constexpr char kErrorTitle[] = "Ошибка";
-constexpr char kNotSaved[] = "Изменения не сохранены.";
 
 // The page whose outline the window library asks: one visa page is open at a time.
 CSelvanVisaAdv* g_outlinePage = nullptr;
@@ -86,7 +84,7 @@ void CSelvanVisaAdv::ReloadOutline() {
 }
 
 void CSelvanVisaAdv::NotSaved() {
-    rt::XMessBoxStr(kErrorTitle, kNotSaved, 0, 0);
+    obligations::TellNotSaved();
     ReloadOutline();
 }
 

@@ -24,20 +24,26 @@ struct Hits {
     bool operator==(const Hits&) const = default;
 };
 
+// The items of card 9's first level.
+constexpr char kLevelOneItems[] =
+    "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm) VALUES"
+    " (901, 9, 1, 0, 'ab', 1, 'abXcd'), (902, 9, 1, 0, 'AB2', 2, '  ab cd'), (903, 9, 1, 0, 'c', 3, 'Xabcd'),"
+    " (904, 9, 1, 0, 'd', 4, 'abXcdYef'), (905, 9, 1, 0, 'e', 5, 'їжак'), (906, 9, 1, 0, 'f', 6, 'єнот'),"
+    " (907, 9, 1, 0, 'g', 7, 'ґанок');";
+
 // Card 9: names to search on three levels.
 class AnalyticCardSearchTest : public AnalyticCardsTest {
 protected:
     void SetUp() override {
         AnalyticCardsTest::SetUp();
         Database().Execute(
-            "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (9, 'Пошук', 3);"
-            "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES (9, 1, 10, 'Фонд'),"
-            " (9, 2, 20, 'Стаття'), (9, 3, 30, 'Договір');"
+            std::string("INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (9, 'Пошук', 3);"
+                        "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES "
+                        "(9, 1, 10, 'Фонд'), (9, 2, 20, 'Стаття'), (9, 3, 30, 'Договір');") +
+            kLevelOneItems +
             "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm) VALUES"
-            " (901, 9, 1, 0, 'ab', 1, 'abXcd'), (902, 9, 1, 0, 'AB2', 2, '  ab cd'), (903, 9, 1, 0, 'c', 3, 'Xabcd'),"
-            " (904, 9, 1, 0, 'd', 4, 'abXcdYef'), (905, 9, 1, 0, 'e', 5, 'їжак'), (906, 9, 1, 0, 'f', 6, 'єнот'),"
-            " (907, 9, 1, 0, 'g', 7, 'ґанок'), (911, 9, 2, 901, 'h', 11, 'abcd'),"
-            " (912, 9, 2, 902, 'i', 12, 'ab level'), (921, 9, 3, 911, 'j', 21, 'abc deep')");
+            " (911, 9, 2, 901, 'h', 11, 'abcd'), (912, 9, 2, 902, 'i', 12, 'ab level'),"
+            " (921, 9, 3, 911, 'j', 21, 'abc deep')");
         ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{9}), 1);
         ASSERT_EQ(LoadLevel({}, false), 1);
     }
@@ -168,12 +174,7 @@ TEST_F(AnalyticCardSearchTest, ASearchGoesOnOnceAfterTheLevelChangedBetweenTwoCa
         std::sort(rest.begin(), rest.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(rest, expected);
-        Database().Execute(
-            "DELETE FROM XANL WHERE XAnl_CdCrd = 9 AND XAnl_Lvl = 1;"
-            "INSERT INTO XANL (XAnl_Rcd, XAnl_CdCrd, XAnl_Lvl, XAnl_Own, XAnl_Cd, XAnl_RcdR, XAnl_Nm) VALUES"
-            " (901, 9, 1, 0, 'ab', 1, 'abXcd'), (902, 9, 1, 0, 'AB2', 2, '  ab cd'), (903, 9, 1, 0, 'c', 3, 'Xabcd'),"
-            " (904, 9, 1, 0, 'd', 4, 'abXcdYef'), (905, 9, 1, 0, 'e', 5, 'їжак'), (906, 9, 1, 0, 'f', 6, 'єнот'),"
-            " (907, 9, 1, 0, 'g', 7, 'ґанок')");
+        Database().Execute(std::string("DELETE FROM XANL WHERE XAnl_CdCrd = 9 AND XAnl_Lvl = 1;") + kLevelOneItems);
     }
 }
 

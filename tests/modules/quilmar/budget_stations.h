@@ -30,22 +30,30 @@ namespace velta::test::budget_stations {
 
 enum StationSignal : int64_t { kSeeded = 1, kHolding = 2, kGo = 3 };
 
-// Station 2 plans 600.00 for the budget's line in March in a write transaction it holds until told to
-// go, and commits a moment later, while station 1's check waits for it.
-inline int PlanAsStation2(host::HostConfig config, const storage::testing::Channel& parent, int32_t budget,
-                          const std::string& line) {
+// Station 2 runs the statement in a write transaction it holds until told to go, and commits a moment
+// later, while station 1 waits for it.
+inline int WriteAsStation2(host::HostConfig config, const storage::testing::Channel& parent,
+                           const std::string& statement) {
     config.station = 2;
     parent.Receive();  // seeded
     host::Host host(config);
     storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
     db.Execute("BEGIN IMMEDIATE");
-    db.Execute("INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (" +
-               std::to_string(budget) + ", " + line + ", '2024-03-01', '2024-03-31', 600000000, 0)");
+    db.Execute(statement);
     parent.Send(kHolding);
     parent.Receive();  // go
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     db.Execute("COMMIT");
     return 0;
+}
+
+// Station 2 plans 600.00 for the budget's line in March, in a write held as above.
+inline int PlanAsStation2(host::HostConfig config, const storage::testing::Channel& parent, int32_t budget,
+                          const std::string& line) {
+    const std::string values = std::to_string(budget) + ", " + line + ", '2024-03-01', '2024-03-31', 600000000, 0";
+    return WriteAsStation2(
+        std::move(config), parent,
+        "INSERT INTO BdjParam (Bdj_Rcd, BdjCh_Rcd, BdjP_DateB, BdjP_DateE, BdjP_Sm, BdjK_Rcd) VALUES (" + values + ")");
 }
 
 // Stops the first write of a plan row, inside the transaction that writes it: tells the parent and

@@ -1,6 +1,7 @@
 // The budget card's visa page through TestQuilmarRoutines: the visa rows with their holders, marks and
 // notes, setting and clearing under the chain rules, and the note of a visa.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "budget_stations.h"
@@ -210,17 +211,8 @@ namespace testing = storage::testing;
 
 // Station 2 sets visa 3 in a write it holds until told; station 1 sets it at the same moment.
 int SetVisaAsStation2(host::HostConfig config, const testing::Channel& parent) {
-    config.station = 2;
-    parent.Receive();  // seeded
-    host::Host host(config);
-    storage::Connection& db = host.platform().baseService().Catalogue().WorkConnection();
-    db.Execute("BEGIN IMMEDIATE");
-    db.Execute("INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (700, 3, 1)");
-    parent.Send(budget_stations::kHolding);
-    parent.Receive();  // go
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db.Execute("COMMIT");
-    return 0;
+    return budget_stations::WriteAsStation2(
+        std::move(config), parent, "INSERT INTO BdjVisaMarks (Bdj_Rcd, BdjV_Rcd, BdjV_Visa) VALUES (700, 3, 1)");
 }
 
 class VisaStations : public VisaPageTest {
