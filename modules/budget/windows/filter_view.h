@@ -20,7 +20,7 @@ public:
     // Runs the list modally (mode 1 the extended run); true when it ended with a code other than 0.
     bool Run(int mode);
     int OnEvent(int event, intptr_t argument) override;
-    // Null once the list ended by a choice or a cancel.
+    // Null once the list ended by a choice, or by a cancel that restored the stored view.
     CBldBdjTreeAndCrc32* Engine() const { return engine_; }
 
 private:
