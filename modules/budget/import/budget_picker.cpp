@@ -9,12 +9,10 @@ namespace velta::budget {
 
 namespace {
 
-constexpr int kCommandMenu = 3;
-constexpr int kCheckMenu = 29;
-constexpr int kChangeStatus = 287;
-constexpr int kEdit = 10;
 // Opening for editing, creating, opening, deleting, copying, printing the marked, the status, moving.
-constexpr int kHiddenCommands[] = {kEdit, 338, 318, 322, 319, 275, kChangeStatus, 995};
+constexpr CSelvanCWindow::Command kHiddenCommands[] = {
+    CSelvanCWindow::kEdit, CSelvanCWindow::kCreate, CSelvanCWindow::kPlainOpen,    CSelvanCWindow::kDelete,
+    CSelvanCWindow::kCopy, CSelvanCWindow::kMarked, CSelvanCWindow::kChangeStatus, CSelvanCWindow::kMove};
 
 }  // namespace
 
@@ -40,8 +38,8 @@ bool CSelvanCWDiction::TakeCurrentRow() {
 int CSelvanCWDiction::OnEvent(int event, intptr_t argument) {
     if (event == kEventOpened) {
         if (CSelvanCWindow::OnEvent(event, argument) == 1) return 1;
-        for (const int command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
-        rt::XMnuItemVisible(kCheckMenu, kChangeStatus, 0);
+        for (const Command command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
+        rt::XMnuItemVisible(kHeaderMenu, kChangeStatus, 0);
         return 0;
     }
     // A row marked in the grid (its number negative) stays the register's.
