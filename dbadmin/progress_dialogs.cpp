@@ -35,6 +35,13 @@ const char* Localised(const char* russian, const char* ukrainian) { return State
 
 namespace {
 
+// The worker's end: the dialog ends with the result's low 16 bits, so -1 comes back as 65535.
+intptr_t EndProgress(void* dialog, uintptr_t wParam) {
+    ProgressClosed();
+    rt::Sys()->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
+    return 1;
+}
+
 // The transfer dialog; the store's holds its worker while it asks, the load's lets it run on.
 intptr_t TransferDialog(void* dialog, uint32_t message, uintptr_t wParam, bool holdWhileAsking) {
     const SystemApi* system = rt::Sys();
@@ -53,9 +60,7 @@ intptr_t TransferDialog(void* dialog, uint32_t message, uintptr_t wParam, bool h
             if (holdWhileAsking) Gate().Release();
             return 1;
         case kEndProgress:
-            ProgressClosed();
-            system->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
-            return 1;
+            return EndProgress(dialog, wParam);
         default:
             return 0;
     }
@@ -81,9 +86,7 @@ intptr_t TableUpdateDialog(void* dialog, uint32_t message, uintptr_t wParam, con
             ProgressOpened(dialog);
             return 1;
         case kEndProgress:
-            ProgressClosed();
-            system->EndDialog(dialog, static_cast<intptr_t>(wParam & 0xFFFF));
-            return 1;
+            return EndProgress(dialog, wParam);
         default:
             return 0;
     }
