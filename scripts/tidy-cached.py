@@ -52,13 +52,12 @@ def compile_commands(build):
 
 
 def preprocess_command(clang, args, extra_args):
-    kept, skip = [clang], False
-    for arg in args[1:]:
-        if skip:
-            skip = False
-        elif arg in OUTPUT_OPTIONS:
-            skip = True
-        elif arg not in OUTPUT_FLAGS and not any(arg.startswith(o) and len(arg) > len(o) for o in ("-o", "-MF")):
+    """The compile command with clang as its compiler, writing the preprocessed text to stdout."""
+    kept, rest = [clang], iter(args[1:])
+    for arg in rest:
+        if arg in OUTPUT_OPTIONS:
+            next(rest)
+        elif arg not in OUTPUT_FLAGS:
             kept.append(arg)
     return kept + extra_args + ["-E"]
 
