@@ -193,20 +193,22 @@ TEST_F(GroupingTest, AMemberWithAWithdrawnLineIsLeftOutWhenTheUserAgrees) {
 }
 
 // Whatever fails first (a statement, a line, the analytics, a row, the commit) takes back all that the
-// group wrote before it and is told; no audit is written and the marks stay for another try.
+// group wrote before it and is told once: a statement by its own box with its reason, the others by
+// the box that nothing was saved; no audit is written and the marks stay for another try.
 TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
     struct Case {
         const char* name;
         const char* trigger;  // null: the commit fails
+        bool statement;
     } const cases[] = {
-        {"obligations", "BEFORE UPDATE ON RubFin"},
-        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK"},
-        {"a KEKV line", "BEFORE INSERT ON RubKEKV"},
-        {"the head's old lines", "BEFORE DELETE ON RubKEKV"},
-        {"the analytics", "BEFORE INSERT ON FinAnl"},
-        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300"},
-        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1"},
-        {"the commit", nullptr},
+        {"obligations", "BEFORE UPDATE ON RubFin", true},
+        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK", true},
+        {"a KEKV line", "BEFORE INSERT ON RubKEKV", false},
+        {"the head's old lines", "BEFORE DELETE ON RubKEKV", false},
+        {"the analytics", "BEFORE INSERT ON FinAnl", false},
+        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300", false},
+        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1", false},
+        {"the commit", nullptr, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -221,8 +223,16 @@ TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
                 Database().Handle(), [](void*) { return 1; }, nullptr);
         Host().boxes().PushAnswer(kAnswerYes);
         EXPECT_EQ(Group({kHead, kP, kQ}), 0);
-        ASSERT_FALSE(BoxTexts().empty());
-        EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+        const Texts boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        if (test.statement) {
+            ASSERT_EQ(boxes.size(), 2U) << "the question, then the statement's box alone";
+            EXPECT_TRUE(boxes.back().starts_with("Error | SQL statement ") &&
+                        boxes.back().ends_with(" failed:\nrefused"))
+                << boxes.back();
+        } else {
+            EXPECT_EQ(boxes.back(), "Ошибка | Изменения не сохранены.");
+        }
         sqlite3_commit_hook(Database().Handle(), nullptr, nullptr);
         if (test.trigger != nullptr) Database().Execute("DROP TRIGGER refused");
         EXPECT_EQ(State(), before);
