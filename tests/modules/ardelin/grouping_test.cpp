@@ -198,17 +198,17 @@ TEST_F(GroupingTest, AMemberWithAWithdrawnLineIsLeftOutWhenTheUserAgrees) {
 TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
     struct Case {
         const char* name;
-        const char* trigger;  // null: the commit fails
-        bool statement;
+        const char* trigger;    // null: the commit fails
+        const char* statement;  // the failing statement, told by its own box; null: the others
     } const cases[] = {
-        {"obligations", "BEFORE UPDATE ON RubFin", true},
-        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK", true},
-        {"a KEKV line", "BEFORE INSERT ON RubKEKV", false},
-        {"the head's old lines", "BEFORE DELETE ON RubKEKV", false},
-        {"the analytics", "BEFORE INSERT ON FinAnl", false},
-        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300", false},
-        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1", false},
-        {"the commit", nullptr, false},
+        {"obligations", "BEFORE UPDATE ON RubFin", "RubFinSQL"},
+        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK", "RubFRKSQL"},
+        {"a KEKV line", "BEFORE INSERT ON RubKEKV", nullptr},
+        {"the head's old lines", "BEFORE DELETE ON RubKEKV", nullptr},
+        {"the analytics", "BEFORE INSERT ON FinAnl", nullptr},
+        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300", nullptr},
+        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1", nullptr},
+        {"the commit", nullptr, nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -225,10 +225,11 @@ TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
         EXPECT_EQ(Group({kHead, kP, kQ}), 0);
         const Texts boxes = BoxTexts();
         ASSERT_FALSE(boxes.empty());
-        if (test.statement) {
+        if (test.statement != nullptr) {
             ASSERT_EQ(boxes.size(), 2U) << "the question, then the statement's box alone";
-            EXPECT_TRUE(boxes.back().starts_with("Error | SQL statement ") &&
-                        boxes.back().ends_with(" failed:\nrefused"))
+            // The run time's box ends with where it was raised.
+            EXPECT_TRUE(boxes.back().starts_with("Error | SQL statement " + std::string(test.statement) +
+                                                 " failed:\nrefused\n\n"))
                 << boxes.back();
         } else {
             EXPECT_EQ(boxes.back(), "Ошибка | Изменения не сохранены.");
