@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "boxes.h"
-#include "connect_params.h"
 #include "long_operation.h"
 #include "paths.h"
 #include "platform_tables.h"
@@ -56,7 +55,11 @@ Stored StoreTable(const std::string& dataPath, const std::string& table, const s
     const std::string tableFile = dataPath + "\\" + fileName + ".dt";
     const HeldBase source(DmBaseForTable(tableFile, table, 1));
     const HeldBase destination(DmBaseForTable(tableFile, table, 1));
-    if (!source || !destination) return Stored::Skipped;
+    // A table the server no longer describes (its connection lost, a column of no known kind).
+    if (!source || !destination) {
+        TellCode("Ошибка открытия таблицы %08x", FmtLastError(), table);
+        return Stored::Skipped;
+    }
     BaseSetFile(destination.get(), path.string());
     XSetOption(destination.get(), kStorageTableFile);
     const HeldBase rows(XQueryDataSet(source.get(), "arc_read_qry"));
@@ -93,7 +96,6 @@ Stored StoreTable(const std::string& dataPath, const std::string& table, const s
 }  // namespace
 
 int StoreCatalogueTables(const std::string& dataPath, const std::string& folder, const std::string& filter) {
-    const bool connected = CatalogueConnection(dataPath) != nullptr;
     const std::string dataSource = "DSQ=" + dataPath;
     int total = 0;
     if (rt::g_meroDB->TableCount(dataSource.c_str(), &total) != 0) total = 0;
@@ -106,7 +108,6 @@ int StoreCatalogueTables(const std::string& dataPath, const std::string& folder,
     for (int found = rt::g_meroDB->FirstTable(dataSource.c_str(), name, sizeof name, file, sizeof file); found == 0;
          found = rt::g_meroDB->NextTable(dataSource.c_str(), name, sizeof name, file, sizeof file))
         if (file[0] != '\0' && (filter.empty() || SameText(name, filter))) tables.emplace_back(name, file);
-    if (!connected) return tables.empty() ? kDone : kMissingOrNotCreated;
     bool failed = false;
     int begun = 0;
     for (const auto& [table, fileName] : tables) {

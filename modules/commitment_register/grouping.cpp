@@ -54,6 +54,16 @@ MeroFD g_kekvField = ob::TextField("sRubNmrKEKVCdF", nullptr, g_group.kekv);
 
 MeroFD* Line(const char* name) { return ob::FieldOf(ob::g_rubKekvTable, name); }
 
+// A statement of the group that fails tells its reason in its own box; only the other failures
+// need the box that nothing was saved.
+bool g_statementTold = false;
+
+bool Ran(ob::NamedQuery& query) {
+    if (query.Run()) return true;
+    g_statementTold = true;
+    return false;
+}
+
 // The commitment's row into RubRec's buffer; false when it is gone.
 bool ReadCommitment(int32_t record) {
     rt::XSelectIndex(&ob::g_rubRecTable, 2);
@@ -119,7 +129,7 @@ bool SummedLines(std::vector<ob::RubKekvRecord>& lines) {
                          {Line("RubKEK_KEKRcd"), Line("RubKEK_Year"), Line("RubKEK_RcdOU"), Line("RubKEK_KEKNpp"),
                           Line("RubKEK_DRcd"), Line("RubKEK_Otz"), Line("RubKEK_KEKSm"), Line("RubKEK_OwP")});
     ob::g_rubKekv = {};
-    if (!query.Run()) return false;
+    if (!Ran(query)) return false;
     while (query.Next()) lines.push_back(ob::g_rubKekv);
     return true;
 }
@@ -145,7 +155,7 @@ bool ReplaceHeadLines(const std::vector<ob::RubKekvRecord>& lines) {
 
 bool Run(const ob::Statement& statement) {
     ob::NamedQuery query(statement, {&g_headField, &g_mergedField}, {});
-    return query.Run();
+    return Ran(query);
 }
 
 // The head's analytics become the sum of both distributions by card.
@@ -157,7 +167,7 @@ bool MergeAnalytics() {
         ob::NamedQuery query(
             sql::kGroupAnalytics, {&g_headField, &g_mergedField},
             {ob::FieldOf(ob::g_finAnlTable, "FinAnl_RcdAnl"), ob::FieldOf(ob::g_finAnlTable, "FinAnl_Sm")});
-        if (!query.Run()) return false;
+        if (!Ran(query)) return false;
         ob::g_finAnl = {};
         while (query.Next()) sums.push_back(ob::g_finAnl);
     }
@@ -260,10 +270,11 @@ bool GroupRubRec(int32_t head) {
     if (CheckRubRecGrouping(head) == 0) return false;
     const std::vector<int32_t> marked = MarkedCommitments();
     std::vector<Merged> members;
+    g_statementTold = false;
     {
         rt::TableTransaction transaction(rows);
         if (!transaction.IsOpen() || !WriteGroup(head, marked, members) || transaction.Commit() == 0) {
-            ob::TellNotSaved();
+            if (!g_statementTold) ob::TellNotSaved();
             return false;
         }
     }

@@ -123,7 +123,8 @@ LedgerRunEnd PostLedgerRows(const LedgerDocument& document, LedgerRows& rows, co
     LedgerRunEnd end = LedgerRunEnd::kDone;
     LedgerExchange exchange(document, date);
     RowPostingBatch batch(document.header, true);
-    if (batch.IsOpen() && exchange.Begin(0)) {
+    const bool begun = batch.IsOpen() && exchange.Begin(0);
+    if (begun) {
         for (int32_t done = 1; rows.Next(); ++done) {
             CIndic::Redraw(done);
             if (StopRequested()) {
@@ -147,8 +148,8 @@ LedgerRunEnd PostLedgerRows(const LedgerDocument& document, LedgerRows& rows, co
     }
     exchange.End();
     CIndic::Close();
-    batch.Finish();
-    return end;
+    if (!begun) batch.Abandon();
+    return batch.Finish() ? end : LedgerRunEnd::kFailed;
 }
 
 LedgerRunEnd RecallLedgerRows(const LedgerDocument& document, LedgerRows& rows, uint16_t date) {

@@ -104,8 +104,9 @@ enum class RowPostings : uint8_t {
 };
 using RowGeneration = std::function<RowPostings(int32_t row)>;
 
-// How a run ended: over every row, or stopped by the user.
-enum class LedgerRunEnd : uint8_t { kDone, kStopped };
+// How a run ended: over every row, stopped by the user, or failed (it could not begin, or its commit
+// failed): then nothing of it is stored, and the user was told.
+enum class LedgerRunEnd : uint8_t { kDone, kStopped, kFailed };
 
 // Posts each row of the run query (already run) that PELDOR does not hold posted, in one write
 // transaction with a savepoint per row: the row's earlier postings are dropped, `generate` makes

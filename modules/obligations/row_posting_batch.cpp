@@ -2,9 +2,11 @@
 
 namespace velta::obligations {
 
-void RowPostingBatch::Finish() {
-    if (transaction_.Commit() == 0) report_.CommitFailed();
+bool RowPostingBatch::Finish() {
+    const bool stored = !abandoned_ && transaction_.Commit() != 0;
+    if (!stored) report_.CommitFailed();
     report_.Show();
+    return stored;
 }
 
 }  // namespace velta::obligations

@@ -32,13 +32,17 @@ public:
         return false;
     }
 
-    // Commits the run and tells the user what it did not store.
-    void Finish();
+    // The run stores nothing: it could not begin.
+    void Abandon() { abandoned_ = true; }
+    // Commits the run and tells the user what it did not store; false when it stored nothing
+    // (abandoned, or its commit failed).
+    bool Finish();
 
 private:
     TableDescr* table_;
     rt::TableTransaction transaction_;
     PostingReport report_;
+    bool abandoned_ = false;
 };
 
 }  // namespace velta::obligations

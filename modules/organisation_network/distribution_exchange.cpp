@@ -1,5 +1,6 @@
 #include "distribution_exchange.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bilingual.h"
@@ -85,15 +86,29 @@ bool AddRow(const VddImportRecord& record) {
 // stays), or a write failed.
 enum class Imported : uint8_t { kAll, kKept, kFailed };
 
+bool Importable(const VddImportRecord& record) { return record.org != 0 && record.kekv != 0 && record.kpkv != 0; }
+
+// The records of one number, as they follow each other.
+std::span<const VddImportRecord> SameNumber(std::span<const VddImportRecord> records) {
+    size_t count = 1;
+    while (count < records.size() && records[count].number == records.front().number) ++count;
+    return records.first(count);
+}
+
 Imported WriteRecords(std::span<const VddImportRecord> records) {
-    for (size_t i = 0; i < records.size(); ++i) {
-        const VddImportRecord& record = records[i];
-        if (i == 0 || record.number != records[i - 1].number) {
-            if (const Replace replace = MayReplace(record); replace != Replace::kDone)
-                return replace == Replace::kKept ? Imported::kKept : Imported::kFailed;
-            if (!NewHeader(record)) return Imported::kFailed;
-        }
-        if (record.org != 0 && record.kekv != 0 && record.kpkv != 0 && !AddRow(record)) return Imported::kFailed;
+    for (std::span<const VddImportRecord> rest = records; !rest.empty();) {
+        const std::span<const VddImportRecord> distribution = SameNumber(rest);
+        rest = rest.subspan(distribution.size());
+        const VddImportRecord& first = distribution.front();
+        // A stored distribution is never replaced by one none of whose records can be imported.
+        if (std::none_of(distribution.begin(), distribution.end(), Importable) &&
+            KshDistrFindByNumber(first.number, first.date) != 0)
+            continue;
+        if (const Replace replace = MayReplace(first); replace != Replace::kDone)
+            return replace == Replace::kKept ? Imported::kKept : Imported::kFailed;
+        if (!NewHeader(first)) return Imported::kFailed;
+        for (const VddImportRecord& record : distribution)
+            if (Importable(record) && !AddRow(record)) return Imported::kFailed;
     }
     return Imported::kAll;
 }

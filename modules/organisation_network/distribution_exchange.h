@@ -38,8 +38,9 @@ struct VddImportRecord {
 };
 
 // Headers and rows of the records, which come in number order: each new number becomes a header of
-// the own net code (an existing one of that number in the year is replaced after the user's yes);
-// a record whose organisation, KEKV and KPKV were found becomes a row. All in one transaction with a
+// the own net code (an existing one of that number in the year is replaced after the user's yes,
+// and stays without a question when none of the number's records can be imported); a record whose
+// organisation, KEKV and KPKV were found becomes a row. All in one transaction with a
 // savepoint per row. False when the user kept an existing header, which ends the import (the
 // headers made before remain), or when a write failed: then nothing is changed, and that is told.
 bool KshDistrImportRecords(std::span<const VddImportRecord> records);

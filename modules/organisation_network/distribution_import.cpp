@@ -1,6 +1,5 @@
 #include "distribution_import.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,7 +180,6 @@ int KshDistrImportVdd() {
     rt::EnvLinkScope link;
     FilePath path;
     if (!ChooseFile(path, kChooseFile, kFileText)) return 1;
-    std::optional<Protocol> protocol;
     std::vector<VddImportRecord> records;
     {
         const LayoutReader file("QZSYS:EXT\\KSH\\VDD.EXT", path.text);
@@ -190,23 +188,24 @@ int KshDistrImportVdd() {
             obligations::ShowUnopenedFile(path.text);
             return 1;
         }
-        protocol.emplace();
+        // The codes refused are shown before any question about replacing what is stored.
+        Protocol protocol;
         const WorkingBase base;
         if (!base.Open()) return 1;
         // A record that cannot be read, or whose sum cannot be stored, stops the import before
         // anything is written: the file is not one to import.
         obligations::ImportStop stop;
         const RecordsRead read = ReadRecords(file, "Импорт распределений из DBF файла", [&](int32_t record) {
-            if (AppendWorking(*protocol)) return true;
+            if (AppendWorking(protocol)) return true;
             stop = {path.text, record, "S0"};
             return false;
         });
         if (read == RecordsRead::kStopped && stop.record == 0) stop = obligations::UnreadRecord(path.text);
         if (stop.record != 0) {
-            protocol->Stopped(stop);
+            protocol.Stopped(stop);
             return 1;
         }
-        if (read == RecordsRead::kBroken) protocol->Broken();
+        if (read == RecordsRead::kBroken) protocol.Broken();
         records = WorkingRecords();
     }
     KshDistrImportRecords(records);

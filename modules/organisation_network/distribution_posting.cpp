@@ -26,23 +26,24 @@ constexpr int16_t kDistrStorageKind = 7;
 
 void ClearFilter() { g_distrFilter = {}; }
 
-// The unposted rows, each its own ledger document; a posted row is left as it is.
-void PostQueryRows(const obligations::StoragePlace& place) {
+// The unposted rows, each its own ledger document; a posted row is left as it is. False when the
+// rows could not be read or the run stored nothing, which was told.
+bool PostQueryRows(const obligations::StoragePlace& place) {
     static rt::Proxy<peldor::f_Entry_GenPrw_> f_Entry_GenPrw_;
     const uint16_t date = ServerDate();
     DistrPostingRows rows(DistrRows::kPosted, date);
-    if (!rows.Run()) return;
+    if (!rows.Run()) return false;
     int64_t generated = 0;
     MeroFD generatedField = obligations::StoredField("pSumPrw", nullptr, &generated, obligations::kSum);
     const bool rowSites = CentralManagement();
-    obligations::PostLedgerRows(DistrLedgerDocument(), rows, place, date, rowSites, DistrPostingSum(),
-                                [&](int32_t row) {
-                                    if (f_Entry_GenPrw_(place.handle, DistrPostingSum(), NationalCurrency(), date,
-                                                        nullptr, 0, kDistrDocCode, 0, row, 0, 0) == 0)
-                                        return obligations::RowPostings::kFailed;
-                                    estimates::CountGeneratedPostings(&generatedField);
-                                    return obligations::RowPostings::kGenerated;
-                                });
+    return obligations::PostLedgerRows(DistrLedgerDocument(), rows, place, date, rowSites, DistrPostingSum(),
+                                       [&](int32_t row) {
+                                           if (f_Entry_GenPrw_(place.handle, DistrPostingSum(), NationalCurrency(),
+                                                               date, nullptr, 0, kDistrDocCode, 0, row, 0, 0) == 0)
+                                               return obligations::RowPostings::kFailed;
+                                           estimates::CountGeneratedPostings(&generatedField);
+                                           return obligations::RowPostings::kGenerated;
+                                       }) != obligations::LedgerRunEnd::kFailed;
 }
 
 }  // namespace
@@ -58,15 +59,18 @@ int KshDistrPostRows(int all) {
     const ModuleStateByte state(kPostingState);
     std::optional<obligations::StoragePlace> place = obligations::ChosenStoragePlace(kDistrStorageKind);
     if (!place.has_value()) return 0;
+    bool posted = true;
     if (place->handle != 0) {
         if (!obligations::OperateStoragePlace(*place)) return 0;
         f_Entry_Link_(place->LinkMode());
         if (f_Entry_Trans_(place->handle, 0) != 0) {
             if (all != 0) ClearFilter();
-            PostQueryRows(*place);
+            posted = PostQueryRows(*place);
         }
         f_Entry_EndUse_(place->handle);
     }
+    // A run that stored nothing was told as it failed, and is not told as done.
+    if (!posted) return 0;
     obligations::ShowLedgerRunDone();
     return 1;
 }

@@ -9,7 +9,7 @@ namespace velta::network {
 inline constexpr int16_t kDistrDocCode = 335;
 
 // The filtered rows (all: the filter cleared first); 1 after a run that reached PELDOR, 0 when
-// refused or without a storage place.
+// refused, without a storage place, or when the run stored nothing (told, and not told as done).
 int KshDistrPostRows(int all);
 // The row grid's current working row through PELDOR's editor (mode non-zero: no question, editor
 // mode 0); the editor's answer.

@@ -2,6 +2,7 @@
 // loaded back, on the SQLite driver and on PostgreSQL; filters, Cancel, failures, clearing tables
 // and the credentials of a load.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,6 +273,39 @@ TEST_F(Transfer, AStoreTellsEachFailureWhereItHappens) {
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_TRUE(boxes[0].starts_with("Acct | Ошибка создания таблицы ")) << boxes[0];
     EXPECT_FALSE(std::filesystem::exists(store_));
+}
+
+// A table the server cannot describe (a column of no kind the platform knows, as a lost connection
+// leaves every table) is told and skipped; the others are stored.
+TEST_F(Transfer, ATableTheServerCannotDescribeIsToldAndSkipped) {
+    const Server server = Sqlite();
+    MakeTables(server);
+    Execute(server, {"create table Stamp (at timestamp)"});
+    EXPECT_EQ(Store(), 1002);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Stamp | Ошибка открытия таблицы 00000000"});
+    EXPECT_EQ(StoredFiles(), (std::vector<std::string>{"Acct.dt", "Big.dt", "Cnt.dt"}));
+}
+
+// Table files are the institution's data: for the owner and group, less the umask; the users'
+// password blocks for the owner alone.
+TEST_F(Transfer, StoredFilesAreForTheOwnerAndGroupAndPasswordBlocksForTheOwner) {
+    const Server server = Sqlite();
+    Execute(server, {"create table Cnt (code varchar(5))", "create table PU (PU_Rcd integer, PUBlk blob)",
+                     "insert into PU values (1, x'1a00')"});
+    const struct {
+        mode_t umask;
+        std::filesystem::perms data;
+    } cases[] = {{0, static_cast<std::filesystem::perms>(0660)}, {027, static_cast<std::filesystem::perms>(0640)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const mode_t kept = ::umask(c.umask);
+        const int answer = Store();
+        ::umask(kept);
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(std::filesystem::status(store_ / "Cnt.dt").permissions(), c.data);
+        EXPECT_EQ(std::filesystem::status(store_ / "PU.dt").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST_F(Transfer, ALoadStopsAtATableItCannotMakeAndKeepsNoneOfAFailedTable) {

@@ -16,13 +16,12 @@ namespace velta::storage {
 namespace {
 
 constexpr mode_t kFolderMode = 0770;
-constexpr mode_t kFileMode = 0660;
 
 std::string SystemError(int code) { return std::strerror(code); }
 
 // An empty database with its header written, made under `file` for the owner and group.
 void WriteEmptyDatabase(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kFileMode);
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kDataFileMode);
     if (fd < 0) throw StorageError("cannot create database " + file.string() + ": " + SystemError(errno));
     ::close(fd);
     sqlite3* db = nullptr;

@@ -2,9 +2,14 @@
 // for the owner and group only (folders 0770, files 0660, less what the umask takes away).
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 
 namespace velta::storage {
+
+// The mode a data file is made with, before the umask.
+inline constexpr mode_t kDataFileMode = 0660;
 
 // Creates the folder and every missing parent. StorageError when a part of the path is not a
 // folder, the path is too long, a folder cannot be made or the folder is not writable.

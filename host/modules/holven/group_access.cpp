@@ -18,14 +18,17 @@ namespace holven = decl::holven;
 
 constexpr uint32_t kEveryRight = 0xFFFFFFFF;
 
-// The user's rights read by the statement; none when the store fails, which is noted.
+// The user's rights read by the statement; none when the store fails, which is noted and told.
 std::optional<UserRights> Read(const char* procedure, const std::string& select, std::initializer_list<int64_t> keys,
                                uint32_t user) {
     Host& host = *Host::Current();
     try {
-        return ReadUserRights(host.tables().Catalogue().WorkConnection(), select, keys, user, host.systemInfo().firm);
+        const UserRights rights =
+            ReadUserRights(host.tables().Catalogue().WorkConnection(), select, keys, user, host.systemInfo().firm);
+        RightsRead(host);
+        return rights;
     } catch (const storage::StorageError& error) {
-        host.transcript().Note(std::string("HOLVEN ") + procedure + ": " + error.what());
+        RightsUnread(host, std::string("HOLVEN ") + procedure, error.what());
         return std::nullopt;
     }
 }
@@ -78,9 +81,10 @@ int GetAccessList(int type, holven::AccessList* list) {
                                                    "SELECT UsrObj_Rcd FROM UserOuObj WHERE UsrObj_Type = ?3", {type},
                                                    host.systemInfo().user, host.systemInfo().firm))
             list->add(list->context, static_cast<int32_t>(record));
+        RightsRead(host);
         return 1;
     } catch (const storage::StorageError& error) {
-        host.transcript().Note(std::string("HOLVEN f_GetAccessList_: ") + error.what());
+        RightsUnread(host, "HOLVEN f_GetAccessList_", error.what());
         return 0;
     }
 }

@@ -96,17 +96,19 @@ int GetAccOu(int16_t organisation) {
 }
 
 // The actions refused to the user on the accounting object (UserOuAct); none without a row. A fault of
-// the store is noted and refuses every action.
+// the store refuses every action (told once).
 uint32_t GetAccOuAct(int16_t organisation) {
     constexpr uint32_t kEveryAction = 0xFFFFFFFF;
     Host& host = *Host::Current();
     try {
-        return ReadUserRights(host.tables().Catalogue().WorkConnection(),
-                              "SELECT UsrAct_Deny FROM UserOuAct WHERE UsrAct_Ou = ?3", {organisation},
-                              host.systemInfo().user, host.systemInfo().firm)
-            .flags;
+        const uint32_t refused = ReadUserRights(host.tables().Catalogue().WorkConnection(),
+                                                "SELECT UsrAct_Deny FROM UserOuAct WHERE UsrAct_Ou = ?3",
+                                                {organisation}, host.systemInfo().user, host.systemInfo().firm)
+                                     .flags;
+        RightsRead(host);
+        return refused;
     } catch (const std::exception& error) {
-        host.transcript().Note(std::string("LANTEM s_GetAccOuAct_: ") + error.what());
+        RightsUnread(host, "LANTEM s_GetAccOuAct_", error.what());
         return kEveryAction;
     }
 }

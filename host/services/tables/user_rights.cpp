@@ -1,6 +1,11 @@
 #include "tables/user_rights.h"
 
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <variant>
+
+#include "core/host.h"
 
 namespace velta::host {
 
@@ -17,6 +22,22 @@ storage::Statement UserRows(storage::Connection& db, const std::string& select, 
     int position = 3;
     for (int64_t key : keys) rows.Bind(position++, key);
     return rows;
+}
+
+// The catalogues whose user was told that their rights cannot be read; the host's modules keep no
+// state of their own between calls.
+std::mutex g_toldMutex;
+std::set<std::filesystem::path> g_told;
+
+// True the first time for the catalogue, until Untold.
+bool TellOnce(const std::filesystem::path& catalogue) {
+    const std::lock_guard lock(g_toldMutex);
+    return g_told.insert(catalogue).second;
+}
+
+void Untold(const std::filesystem::path& catalogue) {
+    const std::lock_guard lock(g_toldMutex);
+    g_told.erase(catalogue);
 }
 
 }  // namespace
@@ -43,5 +64,13 @@ std::vector<int64_t> ReadUserValues(storage::Connection& db, const std::string& 
     }
     return values;
 }
+
+void RightsUnread(Host& host, const std::string& procedure, const std::string& error) {
+    host.transcript().Note(procedure + ": " + error);
+    if (!TellOnce(host.config().dataRoot)) return;
+    host.transcript().Box("Права доступа", "Не удалось прочитать права доступа. Команды, требующие прав, недоступны.");
+}
+
+void RightsRead(Host& host) { Untold(host.config().dataRoot); }
 
 }  // namespace velta::host

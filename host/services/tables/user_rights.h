@@ -12,6 +12,8 @@
 
 namespace velta::host {
 
+class Host;
+
 struct UserRights {
     bool any = false;    // the user has at least one row
     uint32_t flags = 0;  // the rights of the rows, or-ed
@@ -24,5 +26,11 @@ UserRights ReadUserRights(storage::Connection& db, const std::string& select, st
 // The same rows' first column, as whole numbers.
 std::vector<int64_t> ReadUserValues(storage::Connection& db, const std::string& select,
                                     std::initializer_list<int64_t> keys, uint32_t user, uint32_t firm);
+
+// A rights table that cannot be read grants nothing, so every command its rights enable is
+// disabled: the fault is noted with the procedure each time, and the user is told once, until a
+// read goes well again (RightsRead).
+void RightsUnread(Host& host, const std::string& procedure, const std::string& error);
+void RightsRead(Host& host);
 
 }  // namespace velta::host

@@ -193,20 +193,22 @@ TEST_F(GroupingTest, AMemberWithAWithdrawnLineIsLeftOutWhenTheUserAgrees) {
 }
 
 // Whatever fails first (a statement, a line, the analytics, a row, the commit) takes back all that the
-// group wrote before it and is told; no audit is written and the marks stay for another try.
+// group wrote before it and is told once: a statement by its own box with its reason, the others by
+// the box that nothing was saved; no audit is written and the marks stay for another try.
 TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
     struct Case {
         const char* name;
-        const char* trigger;  // null: the commit fails
+        const char* trigger;    // null: the commit fails
+        const char* statement;  // the failing statement, told by its own box; null: the others
     } const cases[] = {
-        {"obligations", "BEFORE UPDATE ON RubFin"},
-        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK"},
-        {"a KEKV line", "BEFORE INSERT ON RubKEKV"},
-        {"the head's old lines", "BEFORE DELETE ON RubKEKV"},
-        {"the analytics", "BEFORE INSERT ON FinAnl"},
-        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300"},
-        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1"},
-        {"the commit", nullptr},
+        {"obligations", "BEFORE UPDATE ON RubFin", "RubFinSQL"},
+        {"obligation lines", "BEFORE UPDATE OF RubFKEK_RKRcd ON RubFKEK", "RubFRKSQL"},
+        {"a KEKV line", "BEFORE INSERT ON RubKEKV", nullptr},
+        {"the head's old lines", "BEFORE DELETE ON RubKEKV", nullptr},
+        {"the analytics", "BEFORE INSERT ON FinAnl", nullptr},
+        {"the last member's row", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_Rcd = 300", nullptr},
+        {"the head's sum", "BEFORE UPDATE ON RubRec WHEN NEW.RubRec_GrpHd = 1", nullptr},
+        {"the commit", nullptr, nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -221,8 +223,17 @@ TEST_F(GroupingTest, AFailureTakesTheWholeGroupBackAndIsTold) {
                 Database().Handle(), [](void*) { return 1; }, nullptr);
         Host().boxes().PushAnswer(kAnswerYes);
         EXPECT_EQ(Group({kHead, kP, kQ}), 0);
-        ASSERT_FALSE(BoxTexts().empty());
-        EXPECT_EQ(BoxTexts().back(), "Ошибка | Изменения не сохранены.");
+        const Texts boxes = BoxTexts();
+        ASSERT_FALSE(boxes.empty());
+        if (test.statement != nullptr) {
+            ASSERT_EQ(boxes.size(), 2U) << "the question, then the statement's box alone";
+            // The run time's box ends with where it was raised.
+            EXPECT_TRUE(boxes.back().starts_with("Error | SQL statement " + std::string(test.statement) +
+                                                 " failed:\nrefused\n\n"))
+                << boxes.back();
+        } else {
+            EXPECT_EQ(boxes.back(), "Ошибка | Изменения не сохранены.");
+        }
         sqlite3_commit_hook(Database().Handle(), nullptr, nullptr);
         if (test.trigger != nullptr) Database().Execute("DROP TRIGGER refused");
         EXPECT_EQ(State(), before);

@@ -1,6 +1,7 @@
 // Posting of distribution rows through PELDOR: the rows a batch takes, skips and leaves to the
 // filter, their template variables and parameter blocks, the site each row posts under, the
 // withdrawal, the one-row posting through the editor, and what a run gives back on every way out.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "molvex_fixture.h"
 #include "peldor/postings.h"
 #include "routines_exports.h"
+#include "storage/write_faults.h"
 #include "values/dates.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
@@ -192,6 +194,34 @@ TEST_F(DistributionPostingTest, TheSiteStateByteAndLinkCountComeBackOnEveryWayOu
         EXPECT_EQ(Host().systemInfo().editorByte, 4);
         EXPECT_EQ(Call<routines::f_EnvLinkCount_>(), links);
         EXPECT_EQ(BoxTexts().back(), std::string(kTitle) + " | Операция завершена.");
+    }
+}
+
+// A write that fails anywhere in the batch (its rows' working table, a row's postings, the commit)
+// stores the run whole or nothing; a run that stored nothing is told, answers 0 and is never told
+// as done.
+TEST_F(DistributionPostingTest, AFailedWriteIsToldAndNeverTakenForDone) {
+    const std::string done = std::string(kTitle) + " | Операция завершена.";
+    for (int write = 1; write <= 16; ++write) {
+        SCOPED_TRACE(write);
+        UnpostAll();
+        Execute("DELETE FROM SrdPrw");
+        Host().transcript().Clear();
+        host::QueueOperationChoice(kPlace);
+        Answer({maltorn::kAnswerYes});
+        storage::FailWriteAt(Database().Handle(), write);
+        const int answer = PostRows({}, 0);
+        storage::FailWriteAt(nullptr, 0);
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_GE(boxes.size(), 2U);
+        if (boxes.back() == done) {
+            EXPECT_EQ(answer, 1);
+            continue;
+        }
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), done), boxes.end());
+        EXPECT_EQ(Posted(), std::vector<std::string>{"13"});
+        EXPECT_EQ(Ledger(), std::vector<std::string>{});
     }
 }
 

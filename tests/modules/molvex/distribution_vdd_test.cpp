@@ -416,6 +416,69 @@ TEST_F(DistributionFileImportTest, CodesNotFoundAreListedAndTheirRowsLeftOut) {
                                         "21|0|450|3.00|3/41/6/0=3.00:"}));
 }
 
+// The stored distribution 20 with its row, and what the import shows, boxes and protocol lines in
+// their order.
+class DistributionReplaceTest : public DistributionFileImportTest {
+protected:
+    void SetUp() override {
+        DistributionFileImportTest::SetUp();
+        Execute(
+            "INSERT INTO KshDistr (Distr_Rcd, Distr_Num, Distr_Dt, Distr_KRK, Distr_Sum) VALUES"
+            " (1, '20', '2026-03-20', 450, 1);"
+            "INSERT INTO KshDstrDet (DstrDet_Rcd, DstrDet_DstrRcd, DstrDet_Sum) VALUES (11, 1, 1)");
+    }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> shown;
+        for (const host::Transcript::Entry& entry : Host().transcript().Entries()) {
+            if (entry.kind == host::Transcript::Kind::Box) shown.push_back(entry.title + " | " + entry.text);
+            if (entry.kind == host::Transcript::Kind::Note && entry.text.starts_with("hint"))
+                shown.push_back(entry.text);
+        }
+        return shown;
+    }
+    // Number, sum and the sums of the rows of each header.
+    std::vector<std::string> Stored() {
+        return Rows(
+            "SELECT Distr_Num, printf('%.2f', Distr_Sum), (SELECT group_concat(printf('%.2f', DstrDet_Sum), ' ')"
+            " FROM KshDstrDet WHERE DstrDet_DstrRcd = Distr_Rcd) FROM KshDistr ORDER BY Distr_Rcd",
+            3);
+    }
+};
+
+// A file none of whose records can be imported replaces nothing: the protocol says why, and no
+// question is asked.
+TEST_F(DistributionReplaceTest, AFileOfRefusedCodesKeepsTheStoredDistribution) {
+    WriteFile({
+        {"20", "999", "2210", "0", "1011010", "5.00", "5.00", "0.00", ""},
+        {"20", "451", "9999", "0", "1011010", "6.00", "6.00", "0.00", ""},
+    });
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().boxes().PushAnswer(kAnswerYes);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{"Вопрос: | Произвести импорт распределений?", "hint opened: QZSYS:HLP\\PRD",
+                                        "hint cleared", "hint: Не найдена организация. Код: 999",
+                                        "hint: Не найден КЭКР: 9999", "hint shown (60417)", "hint closed"}));
+    EXPECT_EQ(Stored(), std::vector<std::string>{"20|1.00|1.00"});
+}
+
+// Records refused beside others that can be imported are listed before the user is asked to replace.
+TEST_F(DistributionReplaceTest, TheRefusedCodesAreShownBeforeTheReplaceQuestion) {
+    WriteFile({
+        {"20", "451", "2210", "0", "1011010", "5.00", "5.00", "0.00", ""},
+        {"20", "999", "2210", "0", "1011010", "6.00", "6.00", "0.00", ""},
+    });
+    Host().boxes().PushAnswer(kAnswerYes);
+    Host().boxes().PushAnswer(kAnswerYes);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "Вопрос: | Произвести импорт распределений?", "hint opened: QZSYS:HLP\\PRD", "hint cleared",
+                           "hint: Не найдена организация. Код: 999", "hint shown (60417)", "hint closed",
+                           "Вопрос: | Распределение № 20 уже существует.\r\nЗаменить "
+                           "существующие данные?"}));
+    EXPECT_EQ(Stored(), std::vector<std::string>{"20|5.00|5.00"});
+}
+
 // A record the file cannot give (a letter in a sum, a number its field cannot hold) or whose sum no
 // table holds exactly stops the import before anything is written, the distribution there stays as
 // it was, and the box and the protocol name the file, the record and the field.

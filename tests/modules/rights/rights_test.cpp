@@ -81,13 +81,24 @@ TEST_F(RightsTest, RowsOfTheUserOrTheUsersRoleGiveTheRightsAndNoneGiveEvery) {
 }
 
 // A store that cannot be read grants nothing: no group, an access object without rights, every action
-// refused, each fault noted.
-TEST_F(RightsTest, AFaultOfTheStoreGrantsNoRight) {
+// refused, each fault noted; the user is told once while the reads fail, and again after one went well.
+TEST_F(RightsTest, AFaultOfTheStoreGrantsNoRightAndIsToldOnce) {
+    const std::vector<std::string> told = {
+        "Права доступа | Не удалось прочитать права доступа. Команды, требующие прав, недоступны."};
+    Database().Execute("ALTER TABLE UserOuAct RENAME TO KeptAct");
+    EXPECT_EQ(Call<lantem::s_GetAccOuAct_>(int16_t{5}), kEveryRight);
+    Database().Execute("ALTER TABLE KeptAct RENAME TO UserOuAct");
+    EXPECT_EQ(Call<lantem::s_GetAccOuAct_>(int16_t{5}), 0U);
+    EXPECT_EQ(BoxTexts(), told);
+
+    Host().transcript().Clear();
     Database().Execute("DROP TABLE UserOuDoc; DROP TABLE UserOuObj; DROP TABLE UserOuAct");
+    EXPECT_EQ(Rights(), "0/0 1/0 " + std::to_string(kEveryRight));
     EXPECT_EQ(Rights(), "0/0 1/0 " + std::to_string(kEveryRight));
     for (const char* procedure :
          {"HOLVEN s_GetAccessGOAdvFlg_: ", "HOLVEN f_GetAccessObjectAdv_: ", "LANTEM s_GetAccOuAct_: "})
         EXPECT_NE(Host().transcript().Render().find(procedure), std::string::npos) << procedure;
+    EXPECT_EQ(BoxTexts(), told);
 }
 
 }  // namespace

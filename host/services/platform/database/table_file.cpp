@@ -1,8 +1,14 @@
 #include "table_file.h"
 
+#include <fcntl.h>
 #include <sqlext.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "odbc_statement.h"
+#include "storage/data_files.h"
 
 namespace velta::host {
 
@@ -25,6 +31,20 @@ std::string ConnectionText(const std::filesystem::path& path) {
     const std::string text = path.string();
     if (text.find(';') != std::string::npos) return {};
     return std::string("DRIVER=") + kFileDriver + ";Database=" + text + ";";
+}
+
+// The platform's table of the users' password blocks: its file is for the owner alone.
+constexpr const char* kPasswordTable = "PU";
+constexpr mode_t kOwnerOnlyMode = 0600;
+
+// The empty file the driver then makes the database in, with the data files' mode; errno when it
+// cannot be made.
+int MakeEmptyFile(const std::filesystem::path& path, const TableShape& shape) {
+    const mode_t mode = strcasecmp(shape.name.c_str(), kPasswordTable) == 0 ? kOwnerOnlyMode : storage::kDataFileMode;
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
 }
 
 bool Run(SQLHDBC connection, const std::string& text) {
@@ -68,7 +88,8 @@ bool TableFile::Create(const std::filesystem::path& path, const TableShape& shap
     std::filesystem::remove(path, removed);
     path_ = path;
     shape_ = shape;
-    error = 0;
+    error = MakeEmptyFile(path, shape);
+    if (error != 0) return false;
     if (!link_.Connect(ConnectionText(path))) {
         error = link_.refusal();
         return false;

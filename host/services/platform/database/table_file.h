@@ -41,8 +41,9 @@ private:
 
 class TableFile {
 public:
-    // A new file of the shape in place of any file of the path, its rows written in one transaction
-    // until Commit; false (the native error in `error`) when it cannot be made.
+    // A new file of the shape in place of any file of the path, for the owner and group (the
+    // password table's for the owner alone), its rows written in one transaction until Commit;
+    // false (the native error, or errno, in `error`) when it cannot be made.
     bool Create(const std::filesystem::path& path, const TableShape& shape, int& error);
     // An existing table file and its shape; false when the path holds no table file.
     bool Open(const std::filesystem::path& path, TableShape& shape);
