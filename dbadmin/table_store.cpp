@@ -56,7 +56,10 @@ Stored StoreTable(const std::string& dataPath, const std::string& table, const s
     const std::string tableFile = dataPath + "\\" + fileName + ".dt";
     const HeldBase source(DmBaseForTable(tableFile, table, 1));
     const HeldBase destination(DmBaseForTable(tableFile, table, 1));
-    if (!source || !destination) return Stored::Skipped;
+    if (!source || !destination) {
+        TellCode("Ошибка открытия таблицы %08x", FmtLastError(), table);
+        return Stored::Skipped;
+    }
     BaseSetFile(destination.get(), path.string());
     XSetOption(destination.get(), kStorageTableFile);
     const HeldBase rows(XQueryDataSet(source.get(), "arc_read_qry"));
