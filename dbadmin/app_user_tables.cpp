@@ -113,7 +113,8 @@ std::string IndexFields(const TableDescr& table, uint8_t index) {
         const uint8_t count = at[1] & kIndexFieldCountMask;
         if (number == index) {
             std::string fields;
-            for (uint8_t i = 0; i < count; ++i) fields += std::string(i == 0 ? "" : ",") + table.fields[at[2 + i]]->name;
+            for (uint8_t i = 0; i < count; ++i)
+                fields += std::string(i == 0 ? "" : ",") + table.fields[at[2 + i]]->name;
             return fields;
         }
         at += 2 + count;

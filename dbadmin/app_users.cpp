@@ -41,10 +41,9 @@ TableDescr* BaseOf(const std::string& dataPath, const WrittenTable& table) {
 
 // The base open with its index current; false when told.
 bool Ready(const HeldBase& base, const WrittenTable& table) {
-    const bool indexed =
-        table.index == 0 || (XDefineIndex(base.get(), table.index, IndexFields(*table.declared, table.index).c_str()) !=
-                                 0 &&
-                             XSetIndexRaw(base.get(), table.index) != 0);
+    const bool indexed = table.index == 0 || (XDefineIndex(base.get(), table.index,
+                                                           IndexFields(*table.declared, table.index).c_str()) != 0 &&
+                                              XSetIndexRaw(base.get(), table.index) != 0);
     return (base && BaseOpen(base.get(), 2) != 0 && indexed) || Refused(table);
 }
 

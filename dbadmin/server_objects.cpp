@@ -267,8 +267,8 @@ bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) 
 
 // The indicator of a rebuild without its log, over the rows to be read.
 void OpenIndicator(size_t rows) {
-    const char* title = rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..."
-                                                                          : "Создание объектов базы ...";
+    const char* title =
+        rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..." : "Создание объектов базы ...";
     const CIndic indicator(title, static_cast<int32_t>(rows));
 }
 

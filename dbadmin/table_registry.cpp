@@ -179,8 +179,7 @@ std::set<unsigned> FirmsWithDsnFile() {
     while (service.Next(Firm()) != 0) {
         std::array<char, 32> dsn{};
         std::snprintf(dsn.data(), dsn.size(), "QZSRV:DOS\\firm_%03u.dsn", static_cast<unsigned>(g_firmRcd));
-        if (g_firmRcd > 0 && CatalogueFileExists(dsn.data()))
-            firms.insert(static_cast<unsigned>(g_firmRcd));
+        if (g_firmRcd > 0 && CatalogueFileExists(dsn.data())) firms.insert(static_cast<unsigned>(g_firmRcd));
     }
     service.Close(Firm());
     return firms;

@@ -257,9 +257,9 @@ TEST(AppUserTables, AreDeclaredWithTheirCaptionsFieldsAndKeys) {
         std::vector<std::string> fields;
         for (MeroFD* const* field = c.table->fields; *field != nullptr; ++field) fields.emplace_back((*field)->name);
         EXPECT_EQ(fields, c.fields) << c.name;
-        EXPECT_EQ((std::vector<std::string>{IndexFields(*c.table, 1), IndexFields(*c.table, 2),
-                                            IndexFields(*c.table, 3)}),
-                  c.keys)
+        EXPECT_EQ(
+            (std::vector<std::string>{IndexFields(*c.table, 1), IndexFields(*c.table, 2), IndexFields(*c.table, 3)}),
+            c.keys)
             << c.name;
     }
     // Users may share a full name.

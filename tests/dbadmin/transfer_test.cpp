@@ -278,7 +278,8 @@ TEST_F(Transfer, AStoreTellsEachFailureWhereItHappens) {
 // integer comes back whole, in a 64-bit column.
 TEST_F(Transfer, AStoreTellsATableItCannotDescribeAndWideIntegersComeBackWhole) {
     const Server server = Postgres();
-    Execute(server, {"create table nocols ()", "create table wide (id bigint)", "insert into wide values (3000000000)"});
+    Execute(server,
+            {"create table nocols ()", "create table wide (id bigint)", "insert into wide values (3000000000)"});
     EXPECT_EQ(Store(), 1002);
     const std::vector<std::string> boxes = BoxTexts();
     ASSERT_EQ(boxes.size(), 1U);
@@ -289,7 +290,8 @@ TEST_F(Transfer, AStoreTellsATableItCannotDescribeAndWideIntegersComeBackWhole) 
     Host().transcript().Clear();
     EXPECT_EQ(Load(), 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
-    EXPECT_EQ(Rows(server, "select id || ' ' || pg_typeof(id) from wide"), std::vector<std::string>{"3000000000 bigint"});
+    EXPECT_EQ(Rows(server, "select id || ' ' || pg_typeof(id) from wide"),
+              std::vector<std::string>{"3000000000 bigint"});
 }
 
 TEST_F(Transfer, ALoadStopsAtATableItCannotMakeAndKeepsNoneOfAFailedTable) {
