@@ -13,6 +13,7 @@
 
 #include "boxes.h"
 #include "connect_params.h"
+#include "indicator.h"
 #include "object_text.h"
 #include "odbc_stmt.h"
 #include "paths.h"
@@ -24,7 +25,6 @@
 #include "table_registry.h"
 #include "text_case.h"
 #include "user_scripts.h"
-#include "velta/indicator.h"
 #include "velta/module.h"
 #include "velta/site.h"
 #include "working_state.h"
@@ -266,10 +266,10 @@ bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) 
 }
 
 // The indicator of a rebuild without its log, over the rows to be read.
-void OpenIndicator(size_t rows) {
-    const char* title =
-        rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..." : "Создание объектов базы ...";
-    const CIndic indicator(title, static_cast<int32_t>(rows));
+void OpenRebuildIndicator(size_t rows) {
+    OpenIndicator(rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..."
+                                                                   : "Создание объектов базы ...",
+                  static_cast<int32_t>(rows));
 }
 
 std::string ObjectName(const ObjectText& row, const SqlObjectContext& context) {
@@ -373,11 +373,11 @@ int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned fir
     if (log)
         rebuild.log = &rebuildLog.emplace();
     else
-        OpenIndicator(texts.size());
+        OpenRebuildIndicator(texts.size());
     bool failed = false;
     int32_t position = 0;
     for (const ObjectText& row : texts) {
-        if (!log) CIndic::Redraw(++position);
+        if (!log) MoveIndicator(++position);
         if (row.dialect != kEveryServer) continue;
         if ((firm == 0) != (row.directory == static_cast<int>(kGeneralObjects))) continue;
         const std::string& chosen = ChosenText(texts, row, rebuild.context);
@@ -386,7 +386,7 @@ int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned fir
     }
     if (!log) {
         if (firm != 0) RunUserScripts(firm);
-        CIndic::Close();
+        CloseIndicator();
     }
     return failed ? kObjectNotCreated : kObjectsRebuilt;
 }
