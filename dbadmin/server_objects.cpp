@@ -267,9 +267,9 @@ bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) 
 
 // The indicator of a rebuild without its log, over the rows to be read.
 void OpenRebuildIndicator(size_t rows) {
-    OpenIndicator(rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..."
-                                                                   : "Создание объектов базы ...",
-                  static_cast<int32_t>(rows));
+    OpenIndicator(
+        rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..." : "Создание объектов базы ...",
+        static_cast<int32_t>(rows));
 }
 
 std::string ObjectName(const ObjectText& row, const SqlObjectContext& context) {
