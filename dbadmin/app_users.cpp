@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "app_user_tables.h"
 #include "boxes.h"
 #include "password_block.h"
 #include "platform_tables.h"
 #include "record_fields.h"
+#include "table_registry.h"
 #include "velta/procs/maltorn.h"
 #include "working_state.h"
 
@@ -14,47 +16,42 @@ namespace velta::penrook {
 
 namespace {
 
-// The user tables as bases of the catalogue's server, each with the index the writes go by.
-struct UserTable {
-    const char* name;
-    const char* file;
-    uint32_t index;
-    const char* key;
+// The user tables as bases of the catalogue's server, each with the index the writes go by (0: none).
+struct WrittenTable {
+    const TableDescr* declared;
+    uint8_t index;
 };
-constexpr UserTable kUser = {"User", "USER.DT", 3, "User_Nm"};
-constexpr UserTable kPassword = {"PU", "PU.DT", 1, "PU_Rcd"};
-constexpr UserTable kFirm = {"Firm", "FIRM.DT", 0, nullptr};
-constexpr UserTable kAccess = {"UserToRole", "USER2RL.DT", 1, "UserRole_Rcd,User_Rcd,UserRole_Firm"};
+const WrittenTable kUser = {UserTable(), 3};
+const WrittenTable kPassword = {PasswordTable(), 1};
+const WrittenTable kFirm = {Firm(), 0};
+const WrittenTable kAccess = {UserRoleTable(), 1};
 
 // A failed operation of a table: the platform's last error as "%08x" titled with the table's name.
-bool Refused(const UserTable& table) {
+bool Refused(const WrittenTable& table) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(FmtLastError()));
-    ShowBox(text, table.name, kBoxIconError);
+    ShowBox(text, table.declared->name, kBoxIconError);
     return false;
 }
 
 // The table's base of the catalogue's server.
-TableDescr* BaseOf(const std::string& dataPath, const UserTable& table) {
-    return DmBaseForTable(dataPath + "\\" + table.file, table.name, 1);
+TableDescr* BaseOf(const std::string& dataPath, const WrittenTable& table) {
+    return DmBaseForTable(dataPath + "\\" + FileNameOf(*table.declared), table.declared->name, 1);
 }
 
 // The base open with its index current; false when told.
-bool Ready(const HeldBase& base, const UserTable& table) {
-    const bool indexed = table.index == 0 || (XDefineIndex(base.get(), table.index, table.key) != 0 &&
+bool Ready(const HeldBase& base, const WrittenTable& table) {
+    const bool indexed = table.index == 0 || (XDefineIndex(base.get(), table.index,
+                                                           IndexFields(*table.declared, table.index).c_str()) != 0 &&
                                               XSetIndexRaw(base.get(), table.index) != 0);
     return (base && BaseOpen(base.get(), 2) != 0 && indexed) || Refused(table);
 }
 
-// `PU` brought to the structure the system describes, its block column among it, before a user is
+// `PU` brought to the structure the system declares, its block column among it, before a user is
 // written; what it answers is not looked at (a table still short of it fails its writes).
-void ConvertPasswords(const std::string& dataPath) {
-    MeroFD fields[] = {DataField("PU_Rcd", nullptr, kTypeInt32), DataField("PU_PwdDate", nullptr, kTypeDate),
-                       DataField("PUBlk", nullptr, kTypeBytes, sizeof(uint16_t) + kPasswordBlockSize)};
-    const auto list = FieldsOf(fields);
-    const std::string file = dataPath + "\\" + kPassword.file;
-    TableDescr passwords = TableDefinition(kPassword.name, nullptr, kTableFile, list, file.c_str(), nullptr);
-    if (BaseConvertStructure(&passwords, file) == kRebuildNeeded) BaseRebuild(&passwords, 0, 0, nullptr);
+void ConvertPasswords() {
+    TableDescr* passwords = PasswordTable();
+    if (BaseConvertStructure(passwords, passwords->file) == kRebuildNeeded) BaseRebuild(passwords, 0, 0, nullptr);
 }
 
 // The record number of the named user, the user's record inserted when the name is new.
@@ -83,7 +80,7 @@ bool WritePassword(TableDescr* passwords, int64_t record, const std::string& pas
     if (!SetInteger(*passwords, "PU_Rcd", record) ||
         !SetDate(*passwords, "PU_PwdDate", maltorn::s_GetSrvDateTime_(0)) || XInsert(passwords) == 0)
         return Refused(kPassword);
-    return s_PBL_MD5_Encode(static_cast<int32_t>(record), password, passwords, "PUBlk");
+    return s_PBL_MD5_Encode(static_cast<int32_t>(record), password, passwords, kPasswordBlockField);
 }
 
 // An access row of the reserved role for firm 0 and each firm of `Firm`, rewritten where it exists.
@@ -113,7 +110,7 @@ bool CreateAppUser(const std::string& user, const std::string& password, const s
     // Closed in reverse order: the user table's base, which holds the transaction, last.
     const HeldBase users(BaseOf(dataPath, kUser));
     if (!Ready(users, kUser)) return false;
-    ConvertPasswords(dataPath);
+    ConvertPasswords();
     const HeldBase passwords(BaseOf(dataPath, kPassword));
     const HeldBase firms(BaseOf(dataPath, kFirm));
     const HeldBase access(BaseOf(dataPath, kAccess));

@@ -45,8 +45,11 @@ HRESULT GetDsnName(std::string_view path, uint8_t firm, std::string& name) {
 
 HRESULT CreateDsnFile(const DsnFileTarget& target, std::string_view folder, uint8_t firm, std::string_view database,
                       std::string* path, std::string* dataSource) {
+    if (folder.empty()) return E_FAIL;
     std::string base(folder);
-    if (!EndsInSeparator(base)) base += '\\';
+    // A folder of "/" separators alone is joined by one, so a firm's name is the one its file's path gives.
+    const bool native = base.find('/') != std::string::npos && base.find('\\') == std::string::npos;
+    if (!EndsInSeparator(base)) base += native ? '/' : '\\';
     std::string file = base + (firm == 0 ? "ROOT.DSN" : FirmFolder(firm) + ".DSN");
     const bool oracle = target.kind == ServerKind::kOracle;
     std::string name;

@@ -24,7 +24,8 @@ struct DsnFileTarget {
 };
 
 // Writes the folder's ROOT.DSN (firm 0) or FIRM_nnn.DSN: the whole file anew under a temporary
-// name, renamed over the old one, so a failed write answers E_FAIL and keeps the old file.
+// name, renamed over the old one, so a failed write answers E_FAIL and keeps the old file. E_FAIL
+// for an empty folder.
 HRESULT CreateDsnFile(const DsnFileTarget& target, std::string_view folder, uint8_t firm, std::string_view database,
                       std::string* path, std::string* dataSource);
 

@@ -117,8 +117,11 @@ int KeepingDirectory(Work&& work) {
     return result;
 }
 
-// An update of the catalogue's tables: run from the user's private folder behind dialog 103.
+// An update of the catalogue's tables: run from the user's private folder behind dialog 103, the
+// platform directory an earlier call left taken as absolute before that folder becomes current.
 int RunTableUpdate(void* owner, velta::DialogProc procedure, const std::function<void()>& worker) {
+    auto& state = velta::penrook::State();
+    state.platformDir = Absolute(state.platformDir.c_str());
     std::error_code error;
     const std::filesystem::path temporary = velta::penrook::PrivateFolder();
     if (!temporary.empty()) std::filesystem::current_path(temporary, error);
@@ -216,8 +219,6 @@ int ClearTables(void* owner, const char* rootFolder) {
 int UpdateSQLObjects(void* owner, const char* dsnFolder) {
     return Guarded(kMissingOrNotCreated, [&] {
         const std::string folder = Absolute(dsnFolder);
-        auto& state = velta::penrook::State();
-        state.platformDir = Absolute(state.platformDir.c_str());
         return RunTableUpdate(owner, velta::penrook::SqlObjectsDialogProc,
                               [folder] { velta::penrook::SqlObjectsWorker(folder); });
     });

@@ -2,12 +2,16 @@
 // that does not exist as written is found without case ("Dos\root.dsn" finds DOS/ROOT.DSN).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velta::penrook {
+
+// The longest path, terminator included, that the platform's path buffers take.
+inline constexpr size_t kLongestPath = 260;
 
 // The path with each existing component found; components that exist in no case stay as written.
 std::filesystem::path ResolvePath(std::string_view path);

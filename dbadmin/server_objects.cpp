@@ -13,6 +13,7 @@
 
 #include "boxes.h"
 #include "connect_params.h"
+#include "indicator.h"
 #include "object_text.h"
 #include "odbc_stmt.h"
 #include "paths.h"
@@ -25,6 +26,7 @@
 #include "text_case.h"
 #include "user_scripts.h"
 #include "velta/module.h"
+#include "velta/site.h"
 #include "working_state.h"
 #include "write_transaction.h"
 
@@ -263,6 +265,13 @@ bool CreateOneObject(const Rebuild& rebuild, int type, const std::string& text) 
     return !transaction || transaction->Commit();
 }
 
+// The indicator of a rebuild without its log, over the rows to be read.
+void OpenRebuildIndicator(size_t rows) {
+    OpenIndicator(
+        rt::XSystemInfo().language == kLanguageUkrainian ? "Створення об'єктів бази ..." : "Создание объектов базы ...",
+        static_cast<int32_t>(rows));
+}
+
 std::string ObjectName(const ObjectText& row, const SqlObjectContext& context) {
     return PrepareObjectText(row.text, row.type, context).name;
 }
@@ -361,16 +370,24 @@ int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned fir
     rebuild.connection = handles.connection;
     rebuild.transactional = TransactionalDdl(handles.connection);
     std::optional<RebuildLog> rebuildLog;
-    if (log) rebuild.log = &rebuildLog.emplace();
+    if (log)
+        rebuild.log = &rebuildLog.emplace();
+    else
+        OpenRebuildIndicator(texts.size());
     bool failed = false;
+    int32_t position = 0;
     for (const ObjectText& row : texts) {
+        if (!log) MoveIndicator(++position);
         if (row.dialect != kEveryServer) continue;
         if ((firm == 0) != (row.directory == static_cast<int>(kGeneralObjects))) continue;
         const std::string& chosen = ChosenText(texts, row, rebuild.context);
         if (chosen.empty()) continue;
         if (!CreateOneObject(rebuild, row.type, chosen)) failed = true;
     }
-    if (!log && firm != 0) RunUserScripts(firm);
+    if (!log) {
+        if (firm != 0) RunUserScripts(firm);
+        CloseIndicator();
+    }
     return failed ? kObjectNotCreated : kObjectsRebuilt;
 }
 

@@ -39,8 +39,8 @@ CatalogueHandles GetCatalogueHandles(const std::string& root, unsigned firm);
 bool CheckRet(SQLRETURN code, SQLHSTMT statement, const std::string& name, const std::string& command);
 
 // Rebuilds the objects of the firm (0: the general database) under the root, for the dialect, of the
-// directory (0: all); with `log` each object is written to the rebuild log, else the firm's user
-// scripts run after them. 0, or one of the answers above.
+// directory (0: all); with `log` each object is written to the rebuild log, else the indicator steps
+// over the rows read and the firm's user scripts run after them. 0, or one of the answers above.
 int s_UpdateSQLSrvObjectsFull(const std::string& root, int dialect, unsigned firm, unsigned directory, bool log);
 
 }  // namespace velta::penrook

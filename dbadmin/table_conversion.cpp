@@ -28,7 +28,6 @@ namespace {
 constexpr uint32_t kCreateMode = 0x42;
 constexpr const char* kTypesFile = "QZSRV:PIC\\def.psc";
 constexpr const char* kErrorTitle = "Ошибка";
-constexpr size_t kLongestPath = 260;
 
 enum Kind : uint8_t {
     kShared = 1,

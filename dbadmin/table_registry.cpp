@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "long_operation.h"
+#include "paths.h"
 #include "platform_binding.h"
 #include "platform_tables.h"
 #include "progress_dialogs.h"
@@ -98,6 +100,14 @@ UsageMask OwnMask(uint8_t type, int32_t parent) {
     return mask;
 }
 
+// Whether the catalogue's file exists, its folders found without case ("Dos" as well as "DOS").
+bool CatalogueFileExists(const char* path) {
+    std::array<char, kLongestPath> real{};
+    std::error_code error;
+    return g_meroAliasService->RealPath(real.data(), real.size(), path) != 0 &&
+           std::filesystem::is_regular_file(ResolvePath(real.data()), error);
+}
+
 // Each entry with a parent takes the mask of the parent's first physical table.
 void InheritMasks() {
     for (auto& [identifier, info] : g_tables) {
@@ -169,8 +179,7 @@ std::set<unsigned> FirmsWithDsnFile() {
     while (service.Next(Firm()) != 0) {
         std::array<char, 32> dsn{};
         std::snprintf(dsn.data(), dsn.size(), "QZSRV:DOS\\firm_%03u.dsn", static_cast<unsigned>(g_firmRcd));
-        if (g_firmRcd > 0 && g_meroAliasService->FileExists(dsn.data()) != 0)
-            firms.insert(static_cast<unsigned>(g_firmRcd));
+        if (g_firmRcd > 0 && CatalogueFileExists(dsn.data())) firms.insert(static_cast<unsigned>(g_firmRcd));
     }
     service.Close(Firm());
     return firms;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app_user_tables.h"
 #include "exports.h"
 #include "host_fixture.h"
 #include "maltorn/kernel.h"
@@ -219,6 +220,51 @@ TEST_F(AppUsers, AFailedBlockStoreWritesNothingAndAnswers1002) {
     EXPECT_EQ(Users(server), (std::vector<std::string>{"1 1 anna Анна", "2 1 boris "}));
     EXPECT_EQ(Rows(server, "select count(*) from pu"), std::vector<std::string>{"0"});
     EXPECT_EQ(AccessRows(server), std::vector<std::string>{});
+}
+
+// The user tables as the system declares them: names, captions, files, fields in order and keys.
+TEST(AppUserTables, AreDeclaredWithTheirCaptionsFieldsAndKeys) {
+    struct Case {
+        const TableDescr* table;
+        const char* name;
+        const char* caption;
+        const char* file;
+        std::vector<std::string> fields;
+        std::vector<std::string> keys;  // of indexes 1, 2 and 3
+    };
+    const Case cases[] = {
+        {UserTable(),
+         "User",
+         "Список пользователей",
+         "QZSRV:\\DAT\\USER.DT",
+         {"User_Rcd", "User_Grp", "User_Nm", "User_FIO", "User_Pwd", "User_SIPPwd", "User_Job", "User_Dat", "User_Tim",
+          "User_Phn", "User_SIPPhn", "User_Flg", "User_Prd", "User_TimStartWork", "User_TimStopWork", "User_AccLock",
+          "User_BlockDate", "User_Firm", "User_KpuRcd"},
+         {"User_Rcd", "User_FIO", "User_Nm"}},
+        {UserCommentBlock(), "UserCmt", "Описание пользователя", nullptr, {"UserCmt"}, {"", "", ""}},
+        {PasswordTable(), "PU", nullptr, "QZSRV:DAT\\PU.DT", {"PU_Rcd", "PU_PwdDate", "PUBlk"}, {"PU_Rcd", "", ""}},
+        {UserRoleTable(),
+         "UserToRole",
+         "Список связок пользователей и ролей",
+         "QZSRV:\\DAT\\USER2RL.DT",
+         {"User_Rcd", "UserRole_Rcd", "UserRole_Firm", "URLink_Flg"},
+         {"UserRole_Rcd,User_Rcd,UserRole_Firm", "", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(c.table->name, c.name);
+        EXPECT_STREQ(c.table->caption, c.caption) << c.name;
+        EXPECT_STREQ(c.table->file, c.file) << c.name;
+        std::vector<std::string> fields;
+        for (MeroFD* const* field = c.table->fields; *field != nullptr; ++field) fields.emplace_back((*field)->name);
+        EXPECT_EQ(fields, c.fields) << c.name;
+        EXPECT_EQ(
+            (std::vector<std::string>{IndexFields(*c.table, 1), IndexFields(*c.table, 2), IndexFields(*c.table, 3)}),
+            c.keys)
+            << c.name;
+    }
+    // Users may share a full name.
+    EXPECT_EQ(UserTable()->indexes[5] & kIndexDuplicates, kIndexDuplicates);
+    EXPECT_EQ(FileNameOf(*UserRoleTable()), "USER2RL.DT");
 }
 
 }  // namespace

@@ -498,8 +498,8 @@ TEST_F(CatalogueBases, AServerTableTakesADescriptionsStructureByAddedColumnsOrAR
     testbed::ExecuteOn("velta_catalogue", "", "", {"drop table Acct_old"});
     ASSERT_EQ(Service().Rebuild(&acct, 0, 0, progress), 1);
     EXPECT_EQ(copied, 2);
-    EXPECT_EQ(columns(), (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)",
-                                                   "Since DATE", "blk longvarbinary"}));
+    EXPECT_EQ(columns(), (std::vector<std::string>{"ID BIGINT", "amount NUMERIC(20,6)", "day VARCHAR(10)", "Since DATE",
+                                                   "blk longvarbinary"}));
     EXPECT_EQ(testbed::QueryColumn("velta_catalogue", "", "",
                                    "select id || '|' || coalesce(amount, '-') || '|' || coalesce(day, '-') || '|' || "
                                    "coalesce(since, '-') from Acct order by id"),
@@ -512,9 +512,8 @@ TEST_F(CatalogueBases, AServerTableTakesADescriptionsStructureByAddedColumnsOrAR
     acct.fields = moreList;
     EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);
     EXPECT_EQ(Service().ConvertStructure(&acct, acct.file), 0);  // nothing more to do
-    EXPECT_EQ(columns(),
-              (std::vector<std::string>{"ID INTEGER", "amount NUMERIC(20,6)", "day VARCHAR(10)", "Since DATE",
-                                        "blk longvarbinary", "Note VARCHAR(20)", "Paid DATE"}));
+    EXPECT_EQ(columns(), (std::vector<std::string>{"ID BIGINT", "amount NUMERIC(20,6)", "day VARCHAR(10)", "Since DATE",
+                                                   "blk longvarbinary", "Note VARCHAR(20)", "Paid DATE"}));
     // No such table, a field no column keeps, a name the texts cannot quote, an unconnected folder.
     MeroFD time[] = {DataField("ID", nullptr, kTypeInt32), DataField("At", nullptr, kTypeTime)};
     auto timeList = FieldsOf(time);

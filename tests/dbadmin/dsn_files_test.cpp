@@ -88,6 +88,28 @@ TEST(CreateDsnFile, ARewriteKeepsNoOtherKeyAndAFailedOneKeepsTheOldFile) {
     EXPECT_EQ(path, "untouched");
 }
 
+// A folder of "/" separators names each firm as the path of its file does; an empty folder is refused
+// as an empty path is, and nothing is written.
+TEST(CreateDsnFile, AFolderOfSlashesNamesAsItsFilesPathAndAnEmptyOneIsRefused) {
+    ScratchFolder folder;
+    const std::string dos = (folder / "DOS").string();
+    std::filesystem::create_directory(folder / "DOS");
+    for (const uint8_t firm : {uint8_t{0}, uint8_t{7}}) {
+        std::string path;
+        std::string name;
+        ASSERT_EQ(CreateDsnFile({ServerKind::kSqlServer, "SQL Server", "srv"}, dos, firm, "velta", &path, &name), S_OK);
+        EXPECT_EQ(path, dos + (firm == 0 ? "/ROOT.DSN" : "/FIRM_007.DSN"));
+        std::string byPath;
+        GetDsnName(firm == 0 ? dos + "/" : dos + "/FIRM_%03u.DSN", firm, byPath);
+        EXPECT_EQ(name, byPath) << int{firm};
+        EXPECT_EQ(Profile::Read(path).Value("DRIVER", "DataSource"), byPath);
+    }
+
+    std::string path = "untouched";
+    EXPECT_EQ(CreateDsnFile({ServerKind::kSqlServer, "SQL Server", "srv"}, "", 0, "velta", &path, nullptr), E_FAIL);
+    EXPECT_EQ(path, "untouched");
+}
+
 TEST(GetOracleOdbcDriver, TakesTheAlternativeOnlyForAnOraHome92ClientOf9204) {
     ScratchFolder folder;
     setenv("VELTA_MACHINE_REGISTRY", (folder / "machine").c_str(), 1);

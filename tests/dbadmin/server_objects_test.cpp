@@ -286,6 +286,30 @@ TEST_F(ServerObjects, AFileOfNoFirmIsShownButNotRebuiltAndAFailedConnectionEndsT
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Путь " + State().platformDir + " не найден!"});
 }
 
+// Without its log a rebuild shows the indicator in the user's language, a step for every row read,
+// whether or not the row makes an object.
+TEST_F(ServerObjects, WithoutItsLogARebuildStepsTheIndicatorOverEveryRow) {
+    AddText(100, 2, 0, "CREATE VIEW v_fine AS select 1 as one");
+    AddText(100, 2, 2, "CREATE VIEW v_fine AS select 2 as one");
+    AddText(5386, 2, 0, "CREATE VIEW v_general AS select 1 as one");
+    ASSERT_EQ(Update(), 0);
+    struct Case {
+        uint8_t language;
+        const char* title;
+    };
+    for (const Case& c : {Case{1, "Создание объектов базы ..."}, Case{2, "Створення об'єктів бази ..."}}) {
+        Host().systemInfo().language = c.language;
+        Host().transcript().Clear();
+        EXPECT_EQ(s_UpdateSQLSrvObjectsFull(folder_.string(), kOracleDialect, 1, 0, false), kObjectsRebuilt);
+        EXPECT_EQ(CallsOf("KAVUNE."),
+                  (std::vector<std::string>{"KAVUNE.s_InitIndic2_(\"" + std::string(c.title) + "\", 3, ptr, ptr)",
+                                            "KAVUNE.s_RedrawIndic_(1, null)", "KAVUNE.s_RedrawIndic_(2, null)",
+                                            "KAVUNE.s_RedrawIndic_(3, null)", "KAVUNE.s_TermIndic_()"}));
+    }
+    EXPECT_EQ(Rows("select one from firm001.v_fine"), std::vector<std::string>{"2"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 // The texts and the registry are read through data sets on the general catalogue, the texts' with the
 // flag -1: a registry query the server refuses leaves every table the general database's, and a
 // texts' query it refuses ends the rebuild with 2.

@@ -219,6 +219,33 @@ TEST_F(Conversion, ATableOfTheGeneralDataIsNotTakenForAFirmsOwn) {
     EXPECT_EQ(Notes(), (std::vector<StructureNote>{{"create", "Kind2", Target("KIND2.DT", 1)}}));
 }
 
+// Without the recording the platform does the work: on the catalogue's server, so a second run finds
+// every table and changes nothing.
+TEST_F(Conversion, TablesAreCreatedAndConvertedOnTheServerOfTheirDatabase) {
+    WriteDsnFile("root.dsn", "general");
+    WriteDsnFile("FIRM_001.DSN", "firm001");
+    Register({{1, 3, "Present", 0, "Kind3", "tables.pic"},
+              {2, 3, "New", 0, "Kind5", "tables.pic"},
+              {3, 2, "Firms", 0, "Kind2", "tables.pic"}},
+             {}, {1});
+    Execute({"insert into general.kind3 values (7)"});
+    Host().platform().baseStructure().StopRecording();
+    const std::string columns =
+        "select table_schema || '.' || table_name || '.' || column_name from information_schema.columns "
+        "where table_schema in ('general', 'firm001') order by 1";
+    const std::vector<std::string> expected = {"firm001.kind2.id", "firm001.kind2.nm", "general.kind3.id",
+                                               "general.kind3.nm", "general.kind5.id", "general.kind5.nm"};
+
+    for (int run = 1; run <= 2; ++run) {
+        EXPECT_EQ(Convert(), 0) << "run " << run;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << "run " << run;
+        EXPECT_EQ(testbed::QueryColumn("velta_pg_prepare", server_.user, server_.password, columns), expected)
+            << "run " << run;
+    }
+    EXPECT_EQ(testbed::QueryColumn("velta_pg_prepare", server_.user, server_.password, "select id from general.kind3"),
+              std::vector<std::string>{"7"});
+}
+
 TEST_F(Conversion, ATableNotDescribedConvertedOrCreatedIsToldAndTheRunAnswers1002) {
     WriteDsnFile("root.dsn", "general");
     Register({{1, 3, "Present", 0, "Kind3", "tables.pic"},
@@ -274,6 +301,32 @@ TEST_F(Conversion, ARegistryTableThatDoesNotOpenEndsTheRunWithMinusOne) {
               (std::vector<std::string>{"dialog 103 ends: 65535", "dialog 103 ends: 65535"}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(Notes(), std::vector<StructureNote>{});
+}
+
+// ConvertBases works on what earlier calls left: a platform directory relative to the caller's
+// current directory is still found once the private folder is current.
+TEST_F(Conversion, ConvertBasesFindsARelativePlatformDirectory) {
+    WriteDsnFile("root.dsn", "general");
+    Register({{1, 3, "Three", 0, "Kind3", "tables.pic"}}, {}, {});
+    State().dsnFilePath = (root_ / "DOS" / "root.dsn").string();
+    State().dbaUser = server_.user;
+    State().dbaPassword = server_.password;
+    State().platformDir = std::filesystem::relative(root_ / "wmero" / "bin", std::filesystem::current_path()).string();
+    ASSERT_TRUE(std::filesystem::path(State().platformDir).is_relative());
+
+    EXPECT_EQ(ConvertBases(nullptr, root_.c_str()), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Notes(), (std::vector<StructureNote>{{"convert", "Kind3", Target("KIND3.DT")}}));
+}
+
+TEST_F(Conversion, AFirmWhoseDsnFileLiesInAFolderWrittenDosHasItsPass) {
+    WriteDsnFile("root.dsn", "general");
+    WriteDsnFile("FIRM_001.DSN", "firm001");
+    std::filesystem::rename(root_ / "DOS", root_ / "Dos");
+    Register({{5, 2, "Two", 0, "Kind2", "tables.pic"}}, {}, {1});
+
+    EXPECT_EQ(Convert(), 0);
+    EXPECT_EQ(Notes(), (std::vector<StructureNote>{{"create", "Kind2", Target("KIND2.DT", 1)}}));
 }
 
 TEST_F(Conversion, FirmsKeepTheirWholeNumbersAndOnlyOracleConvertsKindsTenAndEleven) {

@@ -308,6 +308,26 @@ TEST_F(Transfer, StoredFilesAreForTheOwnerAndGroupAndPasswordBlocksForTheOwner) 
     }
 }
 
+// A table the server describes by no column is told by its name; the others are stored. A 64-bit
+// integer comes back whole, in a 64-bit column.
+TEST_F(Transfer, AStoreTellsATableItCannotDescribeAndWideIntegersComeBackWhole) {
+    const Server server = Postgres();
+    Execute(server,
+            {"create table nocols ()", "create table wide (id bigint)", "insert into wide values (3000000000)"});
+    EXPECT_EQ(Store(), 1002);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes[0].starts_with("nocols | Ошибка открытия таблицы ")) << boxes[0];
+    EXPECT_EQ(StoredFiles(), std::vector<std::string>{"wide.dt"});
+
+    Execute(server, {"drop table nocols", "drop table wide"});
+    Host().transcript().Clear();
+    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Rows(server, "select id || ' ' || pg_typeof(id) from wide"),
+              std::vector<std::string>{"3000000000 bigint"});
+}
+
 TEST_F(Transfer, ALoadStopsAtATableItCannotMakeAndKeepsNoneOfAFailedTable) {
     const Server sqlite = Sqlite();
     MakeTables(sqlite);
@@ -370,6 +390,19 @@ TEST_F(Transfer, ClearTablesEmptiesTheRegistryFilesAndTellsOneItCannot) {
     EXPECT_EQ(ClearTables(nullptr, folder_.c_str()), 1002);
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Ошибка | Ошибка очистки таблицы " + folder_.string() + "\\DAT\\SDBDCL.DT"});
+}
+
+// A platform directory an earlier call left relative to the caller's current directory is still
+// found once the private folder is current.
+TEST_F(Transfer, ClearTablesFindsARelativePlatformDirectory) {
+    Sqlite();
+    std::filesystem::create_directories(folder_ / "DAT");
+    State().connectedCatalogues.clear();
+    State().platformDir =
+        std::filesystem::relative(Host().config().platformDir, std::filesystem::current_path()).string();
+    ASSERT_TRUE(std::filesystem::path(State().platformDir).is_relative());
+    EXPECT_EQ(ClearTables(nullptr, folder_.c_str()), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 // BaseFlooderL run from a window of the caller, which records what the library sends it.

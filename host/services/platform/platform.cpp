@@ -32,20 +32,28 @@ private:
     Guid clsid_;
 };
 
+// The data path of "DSQ=<data path>[;option...]"; empty for another data source.
+std::string DataPathOf(std::string_view source) {
+    constexpr std::string_view kDataSource = "DSQ=";
+    if (!source.starts_with(kDataSource)) return {};
+    return std::string(source.substr(kDataSource.size(), source.find(';') - kDataSource.size()));
+}
+
+// The connection of the catalogue connected under the data path, whose alias the alias service
+// resolves; null for none.
+SQLHDBC ConnectedUnder(DbObject& db, AliasServiceObject& aliases, const std::string& path) {
+    return path.empty() ? SQL_NULL_HDBC : db.ConnectionOf("DSQ=" + aliases.Resolve(path.c_str()));
+}
+
 // The connection of a connected catalogue that a data set's data source names: "CONNECT=<list>", or
-// "DSQ=<data path>[;option...]" whose alias the alias service resolves. "QZSRV:DAT" that names no
-// connected data path is the process's own catalogue, whatever data path an installation program
-// connected it under.
+// "DSQ=<data path>[;option...]". "QZSRV:DAT" that names no connected data path is the process's own
+// catalogue, whatever data path an installation program connected it under.
 SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& dataSource) {
     constexpr std::string_view kConnect = "CONNECT=";
-    constexpr std::string_view kDataSource = "DSQ=";
     const std::string_view source = dataSource;
     if (source.starts_with(kConnect)) return db.ConnectionOfList(std::string(source.substr(kConnect.size())));
-    if (!source.starts_with(kDataSource)) return SQL_NULL_HDBC;
-    const std::string path(source.substr(kDataSource.size(), source.find(';') - kDataSource.size()));
-    if (SQLHDBC named = db.ConnectionOf(std::string(kDataSource) + aliases.Resolve(path.c_str()));
-        named != SQL_NULL_HDBC)
-        return named;
+    const std::string path = DataPathOf(source);
+    if (SQLHDBC named = ConnectedUnder(db, aliases, path); named != SQL_NULL_HDBC) return named;
     return LowerAscii(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
 }
 
@@ -61,7 +69,9 @@ Platform::Platform(Host& host)
       modeSwitch_(std::make_unique<ModeSwitchObject>(*this)),
       aliasService_(std::make_unique<AliasServiceObject>()),
       catalogueBases_(std::make_unique<CatalogueBases>(
-          [this](const std::string& dataSource) { return db_->ConnectionOf(dataSource); },
+          [this](const std::string& dataSource) {
+              return ConnectedUnder(*db_, *aliasService_, DataPathOf(dataSource));
+          },
           [this](uint32_t code) { format_->SetLastError(code); })),
       serverStatements_(std::make_unique<OdbcServerStatements>(
           [this](const std::string& dataSource) { return ServerOf(*db_, *aliasService_, dataSource); })) {

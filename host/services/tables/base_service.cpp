@@ -175,6 +175,9 @@ int BaseServiceObject::OpenEx(TableDescr* table, uint32_t flags) { return OpenWi
 int BaseServiceObject::Create(TableDescr* table, uint32_t mode) {
     if (ForeignBases* foreign = ForeignOf(table)) return foreign->Create(table, mode);
     if (int taken = 0; table != nullptr && structure_ != nullptr && structure_->TakeCreate(table, &taken)) return taken;
+    // A description whose file lies in a connected server's catalogue makes its table there.
+    if (foreign_ != nullptr && table != nullptr)
+        if (const std::optional<int> made = foreign_->CreateOnServer(table)) return *made;
     return OpenWithFlags("Create", table, mode);
 }
 int BaseServiceObject::OpenResult(TableDescr* table) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "velta/abi/fd.h"
 #include "velta/abi/platform.h"
@@ -46,6 +47,9 @@ public:
     // A server table brought to a description's fields (any description, not only one of these bases).
     virtual int ConvertStructure(TableDescr* table, const char* file) = 0;
     virtual int Rebuild(TableDescr* table, RebuildProgress progress) = 0;
+    // A table made of any description in the connected catalogue whose data path holds its file,
+    // committed: 1 made, 0 not; nullopt when no connected catalogue's data path holds the file.
+    virtual std::optional<int> CreateOnServer(TableDescr* table) = 0;
 };
 
 }  // namespace velta::host

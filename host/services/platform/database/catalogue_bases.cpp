@@ -116,6 +116,12 @@ int CatalogueBases::Rebuild(TableDescr* table, RebuildProgress progress) {
     return 0;
 }
 
+std::optional<int> CatalogueBases::CreateOnServer(TableDescr* table) {
+    SQLHDBC server = table->file != nullptr ? ServerOf(table->file) : SQL_NULL_HDBC;
+    if (server == SQL_NULL_HDBC) return std::nullopt;
+    return host::CreateTable(server, *table, error_);
+}
+
 int CatalogueBases::PutBlock(TableDescr* table, const char* block, const void* data) {
     return BaseOf(table)->PutBlock(block, data);
 }

@@ -57,6 +57,7 @@ public:
     int PutBlock(TableDescr* table, const char* block, const void* data) override;
     int ConvertStructure(TableDescr* table, const char* file) override;
     int Rebuild(TableDescr* table, RebuildProgress progress) override;
+    std::optional<int> CreateOnServer(TableDescr* table) override;
 
 private:
     CatalogueBase* BaseOf(const TableDescr* table);

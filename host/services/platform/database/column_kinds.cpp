@@ -21,7 +21,8 @@ struct KindRow {
 };
 
 constexpr std::array kKinds = {
-    KindRow{ColumnKind::Integer, "integer", "INTEGER", "INTEGER", SQL_C_CHAR, SQL_INTEGER, 20, 0},
+    // An integer of any width is kept whole: a server's 64-bit column is one on every road.
+    KindRow{ColumnKind::Integer, "integer", "INTEGER", "BIGINT", SQL_C_CHAR, SQL_BIGINT, 20, 0},
     KindRow{ColumnKind::Sum, "sum", "TEXT", "NUMERIC(20,6)", SQL_C_CHAR, SQL_NUMERIC, 20, 6},
     KindRow{ColumnKind::Date, "date", "TEXT", "DATE", SQL_C_CHAR, SQL_TYPE_DATE, 10, 0},
     KindRow{ColumnKind::Text, "text", "TEXT", nullptr, SQL_C_CHAR, SQL_VARCHAR, 0, 0},

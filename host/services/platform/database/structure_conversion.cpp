@@ -86,6 +86,22 @@ std::optional<int64_t> CopyRows(SQLHDBC connection, const std::string& from, con
     return copied;
 }
 
+// The column list of a CREATE TABLE of the description; nullopt after `error` when a name cannot be
+// quoted.
+std::optional<std::string> CreatedColumns(const ServerNames& names, const std::vector<ColumnDescription>& wanted,
+                                          const std::string& bytesType, const ErrorSink& error) {
+    std::string created;
+    for (const ColumnDescription& column : wanted) {
+        const std::string quoted = names(column.name);
+        if (quoted.empty()) {
+            error(0);
+            return std::nullopt;
+        }
+        created += (created.empty() ? "" : ", ") + quoted + " " + ServerType(column, bytesType);
+    }
+    return created;
+}
+
 }  // namespace
 
 int ConvertStructure(SQLHDBC connection, const TableDescr& target, const ErrorSink& error) {
@@ -133,17 +149,11 @@ int Rebuild(SQLHDBC connection, const TableDescr& target, RebuildProgress progre
         error(0);
         return 0;
     }
-    const std::string bytesType = ServerBytesType(connection);
-    std::string created;
+    const std::optional<std::string> created = CreatedColumns(names, wanted, ServerBytesType(connection), error);
+    if (!created) return 0;
     std::vector<ColumnDescription> oldKept;  // the old table's columns that the description keeps
     std::vector<ColumnDescription> newKept;
     for (const ColumnDescription& column : wanted) {
-        const std::string quoted = names(column.name);
-        if (quoted.empty()) {
-            error(0);
-            return 0;
-        }
-        created += (created.empty() ? "" : ", ") + quoted + " " + ServerType(column, bytesType);
         if (const ColumnDescription* present = Named(*server, column.name)) {
             oldKept.push_back(*present);
             newKept.push_back(column);
@@ -151,7 +161,7 @@ int Rebuild(SQLHDBC connection, const TableDescr& target, RebuildProgress progre
     }
     WriteTransaction transaction(connection);
     if (!transaction.started() || !Executed(connection, "ALTER TABLE " + table + " RENAME TO " + old, error) ||
-        !Executed(connection, "CREATE TABLE " + table + " (" + created + ")", error))
+        !Executed(connection, "CREATE TABLE " + table + " (" + *created + ")", error))
         return 0;
     std::optional<int64_t> copied = 0;
     if (!newKept.empty()) copied = CopyRows(connection, old, table, oldKept, newKept, error);
@@ -159,6 +169,22 @@ int Rebuild(SQLHDBC connection, const TableDescr& target, RebuildProgress progre
     if (!Executed(connection, "DROP TABLE " + old, error) || !Committed(transaction, connection, error)) return 0;
     if (progress != nullptr) progress(*copied);
     return 1;
+}
+
+int CreateTable(SQLHDBC connection, const TableDescr& target, const ErrorSink& error) {
+    std::vector<ColumnDescription> wanted;
+    const ServerNames names(connection);
+    const std::string table = target.name != nullptr ? names(target.name) : "";
+    if (!ColumnsOf(target, wanted) || table.empty()) {
+        error(0);
+        return 0;
+    }
+    const std::optional<std::string> created = CreatedColumns(names, wanted, ServerBytesType(connection), error);
+    if (!created) return 0;
+    WriteTransaction transaction(connection);
+    if (!transaction.started() || !Executed(connection, "CREATE TABLE " + table + " (" + *created + ")", error))
+        return 0;
+    return Committed(transaction, connection, error) ? 1 : 0;
 }
 
 }  // namespace velta::host

@@ -1,6 +1,6 @@
 // A server table brought to the structure of a table's description (its fields): the columns it
 // lacks added in place, or, where a column keeps another kind of value, its records rebuilt into a
-// table of the description.
+// table of the description; or a table the server lacks made of one.
 #pragma once
 
 #include <sql.h>
@@ -18,5 +18,8 @@ int ConvertStructure(SQLHDBC connection, const TableDescr& target, const ErrorSi
 // the old one has), converted by the server, all in one transaction; 1 when done, 0 when nothing
 // changed (the server's code to `error`). `progress`, when given, learns how many records were copied.
 int Rebuild(SQLHDBC connection, const TableDescr& target, RebuildProgress progress, const ErrorSink& error);
+// The table made of the description in one transaction; 1 when committed, 0 when not (the server's
+// code to `error`).
+int CreateTable(SQLHDBC connection, const TableDescr& target, const ErrorSink& error);
 
 }  // namespace velta::host
