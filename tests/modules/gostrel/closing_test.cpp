@@ -140,8 +140,8 @@ TEST_F(GostrelStagesTest, TheStartAndSaveStagesHandTheNamedParameterBlockToTheHo
         Host().transcript().Clear();
         EXPECT_EQ(Stage(mirago::kClosingRestore, 0, arguments), 1);
         EXPECT_EQ(Stage(mirago::kClosingSave, 0, arguments), 1);
-        const std::vector<std::string> expected = {"MALTORN.s_RestoreRkBlk_(ClsFin, null)",
-                                                   "MALTORN.s_SaveRkBlk_(ClsFin, null)"};
+        const std::vector<std::string> expected = {"MALTORN.s_RestoreRkBlk_(ClsFin, ptr)",
+                                                   "MALTORN.s_SaveRkBlk_(ClsFin, ptr)"};
         EXPECT_EQ(CallsOfAny({"MALTORN.s_RestoreRkBlk_", "MALTORN.s_SaveRkBlk_"}),
                   arguments == named ? expected : std::vector<std::string>{});
     }
