@@ -104,11 +104,11 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
 // The line dialog's opening hands the window system those of its code, name and sum controls that are
 // checked: the form checks the code.
 TEST_F(KekvPageTest, TheLineDialogsOpeningTakesItsCheckedControls) {
-    Arrange();
+    Arrange(kByCards);
     Host().transcript().Clear();
     Script().Type("kekv", "").Press(kEventInsertRequest).Press(kEventCancel).Press(kEventOk);
     EXPECT_EQ(Edit(), 1);
-    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
     EXPECT_EQ(CallsOf("window.Op336("), std::vector<std::string>{"window.Op336(0x6000015)"});
 }
 
