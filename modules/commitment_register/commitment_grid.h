@@ -72,6 +72,8 @@ public:
     // From the next Open on, rows are marked by their commitment's number.
     void MarkByKey() { grid_.MarkByKey(); }
     obligations::MarkedBy Marks() const { return grid_.Marks(); }
+    // From the next Open on, the list calls the procedure after each refresh.
+    void AfterRefresh(decl::kavune::DsrxAfterRefresh procedure) { grid_.AfterRefresh(procedure); }
     void Close() { grid_.Close(); }
     // Reads the rows anew; false when there is no data set.
     bool Reload() { return grid_.Reload(); }

@@ -32,6 +32,7 @@
 #include "velta/controls.h"
 #include "velta/dates.h"
 #include "velta/fields.h"
+#include "velta/module.h"
 #include "velta/proxies.h"
 #include "velta/saved_state.h"
 #include "velta/tables.h"
@@ -67,6 +68,7 @@ constexpr int kPostedInFull = 2;
 constexpr int kOpenStyle = 1;
 constexpr int kSettledStyle = 514;
 constexpr int kPostedStyle = 516;
+constexpr uint32_t kNeverRefocused = 8880;
 
 const ob::PaymentGroupStatements kGroupSums = {sql::kGroupArticleSums, sql::kGroupCardSums, sql::kStaleCardGroups,
                                                sql::kOrphanAnalytics, sql::kDuplicateGroups};
@@ -161,11 +163,20 @@ void DrawRow() {
     if (g_row.mark != 0) s_SetRecordStyle_(0, kGrid, kPostedStyle);
 }
 
+// The focus passes through the grid, where the form has it, on its way back to the control that had it.
+void RefocusThroughGrid(uint32_t focused) {
+    if (rt::g_meroWindow->ControlObject(nullptr, kGrid) != nullptr)
+        rt::g_meroWindow->SetFocus(nullptr, kGrid, VELTA_SOURCE_FILE, __LINE__);
+    if (focused != kNeverRefocused) rt::g_meroWindow->SetFocus(nullptr, focused, VELTA_SOURCE_FILE, __LINE__);
+}
+
 // The grid's rows are read anew as a whole, since the editor may have changed any of the
-// commitment's obligations; the edited row stays current.
-void ReadGridAnew() {
+// commitment's obligations; the edited row stays current. A focused control (0: none) gets the focus
+// back through the grid.
+void ReadGridAnew(uint32_t focused = 0) {
     Grid().ReadAnew();
     g_filter.document = 0;
+    if (focused != 0) RefocusThroughGrid(focused);
     rt::XRefreshCtl(nullptr, kGrid);
 }
 
@@ -176,6 +187,7 @@ void Edit() {
     static rt::Proxy<decl::peldor::f_Entry_GetDocStt_> f_Entry_GetDocStt_;
     const int32_t obligation = Grid().CurrentKey();
     if (obligation == 0) return;
+    const uint32_t focused = rt::XFocusCtl();
     rt::XSelectIndex(&ob::g_rubFinTable, 1);
     ob::g_rubFin.rcd = obligation;
     if (rt::XFastGetKey(&ob::g_rubFinTable, __FILE_NAME__, __LINE__) == 0) return;
@@ -188,7 +200,7 @@ void Edit() {
         if (result == kEditorChangedPostings && f_Entry_GetDocStt_(ob::g_rubFin.cdDoc, obligation, 0) != kPostedInFull)
             ob::PostRfoDocuments({1, 1, Grid().DataSet(), &Grid().Record(), kObligationMarks, nullptr});
     }
-    ReadGridAnew();
+    ReadGridAnew(focused);
 }
 
 void ChangeState(int event) {

@@ -35,6 +35,8 @@
 #include "velta/tables.h"
 #include "velta/temp_indexes.h"
 #include "velta/text.h"
+#include "velta/widgets.h"
+#include "velta/window_helpers.h"
 
 namespace velta::ardelin {
 namespace {
@@ -84,6 +86,13 @@ GridRecord FormGridRecord() {
 GridRecord g_record = FormGridRecord();
 CommitmentGrid g_grid(g_record, CommitmentGrid::Rows::kDay);
 
+// Built for the one call; the window library takes 1 as the form's sign that the grid was refreshed.
+int RegisterCommitmentsAfterRefresh(kavune::DsrxList* list) {
+    const Widget widget(list->frame, list->grid);
+    rt::WidgetIfE_Slot41(widget, 1);
+    return 1;
+}
+
 MeroFD* OrgUnitName() { return ob::CommitmentField("sRubD_OuNm"); }
 
 void SetCaption() {
@@ -105,6 +114,7 @@ int Open() {
     g_filter.day = ob::g_rubD.rcd;
     g_filter.typeCode = kTypeCode;
     f_EntryBuildXMLSrdStt_("XRubRecStt.xml", "RubRec", "RubRec_CdDoc", "RubRec_Rcd", 0);
+    g_grid.AfterRefresh(&RegisterCommitmentsAfterRefresh);
     if (!g_grid.Open()) return 1;
     s_SetScreenForm_(kScreenForm);
     return 0;

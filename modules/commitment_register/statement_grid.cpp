@@ -43,6 +43,7 @@ bool StatementGrid::Open() {
     static rt::Proxy<kavune::s_DSRX_SetUniqueKeys_> s_DSRX_SetUniqueKeys_;
     static rt::Proxy<kavune::s_DSRX_SetBaseSynonym_> s_DSRX_SetBaseSynonym_;
     static rt::Proxy<kavune::s_SDRX_SetMarkAbsField_> s_SDRX_SetMarkAbsField_;
+    static rt::Proxy<kavune::s_DSRX_SetAfterRefreshProc_> s_DSRX_SetAfterRefreshProc_;
     if (!Run() || s_DSRX_Init_(&record_, rt::g_meroModule) == 0) {
         record_.dataSet = nullptr;
         query_.reset();
@@ -52,6 +53,7 @@ bool StatementGrid::Open() {
     s_DSRX_SetUniqueKeys_(&record_, columns_.key->name);
     s_DSRX_SetBaseSynonym_(&record_, columns_.synonym);
     if (marks_ == obligations::MarkedBy::kRecord) s_SDRX_SetMarkAbsField_(&record_, columns_.key->name);
+    if (afterRefresh_ != nullptr) s_DSRX_SetAfterRefreshProc_(&record_, afterRefresh_);
     return Reload();
 }
 

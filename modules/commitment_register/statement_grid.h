@@ -32,6 +32,8 @@ public:
     // the walks by number read, instead of by its bookmark.
     void MarkByKey() { marks_ = obligations::MarkedBy::kRecord; }
     obligations::MarkedBy Marks() const { return marks_; }
+    // From the next Open on, the list calls the procedure after each refresh.
+    void AfterRefresh(decl::kavune::DsrxAfterRefresh procedure) { afterRefresh_ = procedure; }
     // Starts the list and reads the rows; false when it could not start or has no data set.
     bool Open();
     void Close();
@@ -57,6 +59,7 @@ private:
     GridRecord& record_;
     Columns columns_;
     obligations::MarkedBy marks_ = obligations::MarkedBy::kBookmark;
+    decl::kavune::DsrxAfterRefresh afterRefresh_ = nullptr;
     struct Query;
     std::unique_ptr<Query> query_;
 };

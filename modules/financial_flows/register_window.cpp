@@ -9,6 +9,7 @@
 #include "marked_flows.h"
 #include "obligation_tables.h"
 #include "register_grid.h"
+#include "report_fields.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"
 #include "velta/abi/procs/brisel.h"
@@ -169,6 +170,7 @@ int Opened() {
     g_window.editing = false;
     s_SetScreenForm_(kScreenForm);
     FillCombos();
+    f_GetValSm_(nullptr, DataFieldNamed("FLOW_SM"), nullptr);
     f_GetValSm_(nullptr, &g_filterFields[4], nullptr);
     SetGridParameters();
     f_EntryBuildXMLSrdStt_("XFinFlow2Stt.xml", "FinFlow", "Flow_CdDoc", "Flow_Rcd", 0);

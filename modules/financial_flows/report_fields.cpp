@@ -222,14 +222,24 @@ struct Fields {
     }
 };
 
+Fields& TheFields() {
+    static Fields fields;
+    return fields;
+}
+
 }  // namespace
 
 std::vector<FdHead*> DataFieldEntries(const char* dictionary) {
-    static Fields fields;
     std::vector<FdHead*> entries;
     for (size_t i = 0; i < std::size(kRows); ++i)
-        if (std::strcmp(kRows[i].dictionary, dictionary) == 0) entries.push_back(&fields.descriptors[i]);
+        if (std::strcmp(kRows[i].dictionary, dictionary) == 0) entries.push_back(&TheFields().descriptors[i]);
     return entries;
+}
+
+MeroFD* DataFieldNamed(const char* name) {
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (std::strcmp(kRows[i].name, name) == 0) return &TheFields().descriptors[i];
+    return nullptr;
 }
 
 }  // namespace velta::dobrant

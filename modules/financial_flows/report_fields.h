@@ -10,5 +10,7 @@ namespace velta::dobrant {
 
 // The fields of one of the four dictionaries, in its order.
 std::vector<FdHead*> DataFieldEntries(const char* dictionary);
+// The field of that name, or null.
+MeroFD* DataFieldNamed(const char* name);
 
 }  // namespace velta::dobrant

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "velta/forms.h"
 
@@ -24,6 +25,8 @@ MeroBFrame* CommitmentForm();
 int16_t CallerAccountingObject();
 // The focus of the running form goes to its control.
 void FocusFormControl(uint32_t control);
+// The window system takes the checked state of those of the controls that are checked.
+void TakeCheckedControls(MeroBFrame* frame, std::initializer_list<uint32_t> controls);
 // UobDocumentProc: 1 when it consumed the event.
 int UobDocumentProc(int event, intptr_t argument);
 

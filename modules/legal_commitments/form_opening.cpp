@@ -145,14 +145,6 @@ void SetCaption() {
     rt::XSetCaption(CommitmentForm(), caption);
 }
 
-// The window system takes the checked state of the basis-document and counterparty controls.
-void TakeCheckedControls() {
-    for (uint32_t control :
-         {kBasisControl, kBasisDateControl, kCounterpartyControl, kCounterpartyShortControl, kBasisSumControl})
-        if (rt::XIsChecked(CommitmentForm(), control) != 0)
-            rt::XWndOp336(rt::XCtlFD(CommitmentForm(), control), static_cast<intptr_t>(control));
-}
-
 // The next register number of the organisation's year, dated today: a copy's own register day.
 void NewRegisterDay() {
     ob::RubDRecord& day = ob::g_rubD;
@@ -206,6 +198,12 @@ void ShowSumsInCurrency() {
 
 uint8_t g_treasuryAccepted = 0;
 
+void TakeCheckedControls(MeroBFrame* frame, std::initializer_list<uint32_t> controls) {
+    for (const uint32_t control : controls)
+        if (rt::XIsChecked(frame, control) != 0)
+            rt::XWndOp336(rt::XCtlFD(frame, control), static_cast<intptr_t>(control));
+}
+
 int OpenUobForm(intptr_t argument) {
     // The register day comes first: the basis documents offered end at its date.
     const ob::RubDRecord& day = ob::g_rubD;
@@ -234,7 +232,8 @@ int OpenUobForm(intptr_t argument) {
         ob::g_commitmentHeader.dtDBg = day.date;
         if (!RunUobOpeningScript()) return 1;
     }
-    TakeCheckedControls();
+    TakeCheckedControls(CommitmentForm(), {kBasisControl, kBasisDateControl, kCounterpartyControl,
+                                           kCounterpartyShortControl, kBasisSumControl});
     if (g_run.isCopy != 0) PrepareCopy();
     return 0;
 }

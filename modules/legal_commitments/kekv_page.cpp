@@ -145,6 +145,7 @@ void OpenLineDialog() {
     DialogStates();
     if (Line().kekvNpp == 0) Line().kekvNpp = NextUobKekvNpp();
     FocusKekvLineControl(kCodeControl);
+    TakeCheckedControls(&g_lineDialog, {kCodeControl, kNameControl, kSumControl});
 }
 
 // A typed sum is taken in the currency's cents. The withdrawal line's KEKV comes from its base line

@@ -3,7 +3,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "velta/crc32.h"
+
 namespace velta::budget {
+
+uint32_t XqwString_Crc32(const char* text) {
+    if (text == nullptr) return 0;
+    return rt::Crc32Update(0, text, static_cast<uint32_t>(std::strlen(text)));
+}
 
 void ZeroCodeClear(char* text) {
     if (text == nullptr) return;

@@ -12,6 +12,9 @@ namespace velta::budget {
 // zeros only becomes empty, as an absent code.
 void ZeroCodeClear(char* text);
 
+// The CRC-32 of the text's bytes, started from 0 (velta/crc32.h); 0 for an empty or null text.
+uint32_t XqwString_Crc32(const char* text);
+
 // The name of a field descriptor.
 const char* FieldDescPtr_Get(const MeroFD* field);
 

@@ -30,7 +30,8 @@ namespace maltorn = decl::maltorn;
 
 constexpr obligations::Statement kOwners = sql::Named("CheckOwn");
 constexpr obligations::Statement kErase[] = {
-    sql::Under("eraseBdj", "eraseBdj"),          sql::Under("eraseBdj", "eraseBdjParam"),
+    sql::Under("eraseBdj", "eraseBdj"),          sql::Under("eraseBdj", "eraseBdjChain"),
+    sql::Under("eraseBdj", "eraseBdjParam"),     sql::Under("eraseBdj", "eraseBdjResLst"),
     sql::Under("eraseBdj", "eraseBdjPlcRcv"),    sql::Under("eraseBdj", "eraseBdjAcc"),
     sql::Under("eraseBdj", "eraseBdjVisaMarks"), sql::Under("eraseBdj", "eraseBdjPSld"),
     sql::Under("eraseBdj", "eraseBdjResult")};

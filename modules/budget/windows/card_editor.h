@@ -5,6 +5,7 @@
 // the edited values back. A read-only card cannot be accepted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +51,7 @@ public:
     static constexpr size_t kBudgetTextChars = 255;
     static constexpr size_t kNumberChars = 50;
     static constexpr size_t kAdditionChars = 255;
+    static constexpr size_t kVisaRowTextChars = 255;
     // Styles of a visa outline row by its form fields: flagged, the current user's, any other.
     static constexpr int kFlaggedRowStyle = 259;
     static constexpr int kUserRowStyle = 516;
@@ -108,6 +110,10 @@ protected:
     // The visa outline row's flag and user, which the form fills for the row being drawn.
     BFldByteUniq& RowFlag() { return rowFlag_; }
     BFldLongUniq& RowUser() { return rowUser_; }
+    // The six row fields of the visa outline, in their order.
+    std::array<FieldHolder*, 6> VisaRowFields() {
+        return {&rowVisBird_, &rowLogin_, &rowFio_, &rowUser_, &rowFlag_, &rowIndex_};
+    }
     // The consolidated budget's drop-down list while it is prepared; else null.
     TableDescr* ConsolidatedList() { return listPrepared_ ? list_.DataSet() : nullptr; }
 
@@ -173,8 +179,13 @@ private:
     BFldStr controlStructure_{"cBdjCnCmb_Nm", kBudgetTextChars};
     BFldStr centreCode_{"cBdjCO_Cd", 20};
     BFldStr centreName_{"cBdjCO_Nm", 100};
-    BFldByteUniq rowFlag_{"m_Flag"};
+    // The visa outline's row fields, for the form: the module reads only the flag and the user.
+    BFldByteUniq rowVisBird_{"m_VisBird"};
+    BFldStrUniq rowLogin_{"m_Login", kVisaRowTextChars};
+    BFldStrUniq rowFio_{"m_FIO", kVisaRowTextChars};
     BFldLongUniq rowUser_{"m_URcd"};
+    BFldByteUniq rowFlag_{"m_Flag"};
+    LocFDLong rowIndex_{"m_Index"};
     int32_t structure_;
     int32_t budget_;
     bool visaPageFirst_ = false;

@@ -8,6 +8,7 @@
 #include "velta/fields.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/procs/maltorn_tables.h"
 #include "velta/tables.h"
 #include "velta/values.h"
 
@@ -31,6 +32,29 @@ constexpr uint32_t kClosingPhase = 15886;
 constexpr int kHintClosingDate = 10;
 constexpr int kHintDeleted = 300;
 constexpr int kHintNothingDeleted = 310;
+
+// The two parameter blocks the closing procedure keeps for the closer under a name; no setting of the
+// closer is in them.
+constexpr uint16_t kParameterBlockBytes = 12;
+uint8_t g_restoreBlock[kParameterBlockBytes];
+uint8_t g_saveBlock[kParameterBlockBytes];
+
+// The block as the host's block service takes it: a raw field under the block's name.
+MeroFD ParameterBlock(const char* name, uint8_t* block) {
+    return DataField(name, block, kTypeBytes, kParameterBlockBytes);
+}
+
+void RestoreParameters(const char* name) {
+    MeroFD block = ParameterBlock(name, g_restoreBlock);
+    MeroFD* const noFields[] = {nullptr};
+    maltorn::s_RestoreRkBlk_(&block, noFields);
+}
+
+void SaveParameters(const char* name) {
+    MeroFD block = ParameterBlock(name, g_saveBlock);
+    MeroFD* const noFields[] = {nullptr};
+    maltorn::s_SaveRkBlk_(&block, noFields);
+}
 
 // Set by the run's own date stage and cleared when its working stage ends: a working stage without
 // one deletes nothing.
@@ -105,10 +129,16 @@ int WorkingStage() {
 
 }  // namespace
 
-int RunCloser(mirago::ClosingObject* object, mirago::ClosingContext* context, void*, int message, const char* const*) {
+int RunCloser(mirago::ClosingObject* object, mirago::ClosingContext* context, void*, int message,
+              const char* const* arguments) {
+    const bool named = arguments != nullptr && arguments[0] != nullptr;
     switch (message) {
         case mirago::kClosingRestore:
+            if (named) RestoreParameters(arguments[0]);
             if (context != nullptr) context->flags &= ~mirago::kContextRestorePending;
+            return 1;
+        case mirago::kClosingSave:
+            if (named) SaveParameters(arguments[0]);
             return 1;
         case mirago::kClosingDate:
             g_closingDate = object != nullptr ? object->date : 0;

@@ -118,6 +118,17 @@ TEST_F(ArdelinGridsTest, TheRegisterFormListsItsDayWithTheLinesOfEachCommitment)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+// The form's grid tells its widget of its refresh with 1; the page's grid does not.
+TEST_F(ArdelinGridsTest, TheRegisterFormsGridWidgetHearsOfItsRefresh) {
+    StartOn(376);
+    Host().transcript().Clear();
+    OpenRegisterForm().Close().Close();
+    RunRegister();
+    const std::vector<std::string> told = CallsOf("window.Op41(");
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(told.front().ends_with(", 1)")) << told.front();
+}
+
 TEST_F(ArdelinGridsTest, DeletingMarkedCommitmentsTakesOnlyThoseNothingStandsAgainstWithOneAuditRecordEach) {
     StartOn(376);
     g_postedRecord = 101;

@@ -171,6 +171,16 @@ TEST_F(ArdelinPagesTest, AnEditByNamePostsUnlessTheLedgerShowsItPostedAndKeepsTh
     }
 }
 
+// After an edit the focus passes through the grid back to the control that had it.
+TEST_F(ArdelinPagesTest, AnEditGivesTheFocusBackThroughTheGrid) {
+    StartOn(378);
+    Script().Select("obligations", 1).Focus("obligation-kekv").Press(kObligationsGrid).Close();
+    RunRegister();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"edit 7 counterparty 12 right 1 in the grid"});
+    EXPECT_EQ(CallsOf("window.SetFocus("),
+              (std::vector<std::string>{"window.SetFocus(0x9000003)", "window.SetFocus(0x6000005)"}));
+}
+
 TEST_F(ArdelinPagesTest, RowsAreDrawnByTheRestThePaymentControlFollowsAndMarkedWhenPosted) {
     const struct {
         uint8_t control;

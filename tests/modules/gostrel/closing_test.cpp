@@ -92,14 +92,14 @@ protected:
         host::ModuleCall call(Host());
         return Host().loader().FindMain("Gostrel")(2, argv);
     }
-    int Stage(int message, uint16_t date = 0) {
+    int Stage(int message, uint16_t date = 0, const char* const* arguments = nullptr) {
         const ModuleExports* arena = Host().kernel().Arena(mirago::kClosingArena);
         EXPECT_NE(arena, nullptr);
         if (arena == nullptr || arena->list == nullptr) return -1;
         mirago::ClosingObject object{date};
         host::ModuleCall call(Host());
         return reinterpret_cast<mirago::CloserEntry*>(arena->list[0].procedure)(&object, &context_, nullptr, message,
-                                                                                nullptr);
+                                                                                arguments);
     }
     mirago::ClosingContext context_{mirago::kContextRestorePending};
 };
@@ -129,6 +129,22 @@ TEST_F(GostrelStagesTest, TheDateStageSetsTheValidityStartWhereADictionaryHasIt)
     EXPECT_EQ(Stage(mirago::kClosingDate, Day(30, 6, 2026)), 1);
     EXPECT_EQ(validFrom, Day(1, 7, 2026));
     Host().platform().dictionaries().Forget("TestEditor");
+}
+
+// The closing procedure keeps the closer's parameter blocks under the name its argument list gives;
+// without one the closer asks for none.
+TEST_F(GostrelStagesTest, TheStartAndSaveStagesHandTheNamedParameterBlockToTheHost) {
+    const char* const named[] = {"ClsFin", nullptr};
+    const char* const empty[] = {nullptr};
+    for (const char* const* arguments : {named, empty, static_cast<const char* const*>(nullptr)}) {
+        Host().transcript().Clear();
+        EXPECT_EQ(Stage(mirago::kClosingRestore, 0, arguments), 1);
+        EXPECT_EQ(Stage(mirago::kClosingSave, 0, arguments), 1);
+        const std::vector<std::string> expected = {"MALTORN.s_RestoreRkBlk_(ClsFin, ptr)",
+                                                   "MALTORN.s_SaveRkBlk_(ClsFin, ptr)"};
+        EXPECT_EQ(CallsOfAny({"MALTORN.s_RestoreRkBlk_", "MALTORN.s_SaveRkBlk_"}),
+                  arguments == named ? expected : std::vector<std::string>{});
+    }
 }
 
 TEST_F(GostrelStagesTest, TheStartStageClearsThePendingRestoreAndOtherStagesPassThrough) {

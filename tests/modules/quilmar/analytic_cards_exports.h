@@ -38,6 +38,9 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCacheRow_, int32_t(int64_t rcd, char* 
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlItemTexts_,
                 int32_t(uint16_t card, uint8_t level, uint64_t rcd, char* code, char* name, int32_t width));
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlResetCache_, int32_t(uint16_t card));
+// The items below the owner copied from XAnl (keyed by owner, then item) into an emptied XAnlCashe:
+// their item numbers ascending in `out`; answers how many, or -1 when the source's place moved.
+VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlCopySubtree_, int32_t(int64_t owner, int64_t* out, int32_t capacity));
 // OpenAnlCard's answer, the level count into `levels`; count < 0: no set.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_AnlOpenCard_,
                 int32_t(uint16_t card, uint8_t* levels, const uint64_t* ids, int32_t count));

@@ -19,6 +19,7 @@
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
 #include "velta/proc.h"
+#include "velta/query.h"
 #include "velta/tables.h"
 #include "xanl_cache_table.h"
 
@@ -224,6 +225,35 @@ int32_t ItemTexts(uint16_t card, uint8_t level, uint64_t rcd, char* code, char* 
     Copy(code, width, cards::XAnlKey_LookupRec(item, 0));
     Copy(name, width, cards::XAnlKey_LookupText(item, 0));
     return 1;
+}
+
+int32_t CopySubtree(int64_t owner, int64_t* out, int32_t capacity) {
+    if (!cards::OpenXAnlCache()) return 0;
+    TableDescr* cache = &cards::g_xAnlCacheTable;
+    rt::XDeleteAll(cache);
+    rt::TSimpleQuery items;
+    for (const char* name :
+         {"XAnl_Rcd", "XAnl_CdCrd", "XAnl_Lvl", "XAnl_Own", "XAnl_Cd", "XAnl_RcdR", "XAnl_Nm", "XAnl_Del"})
+        items.Fields().Add(cards::XAnlCacheField(name));
+    if (items.Prepare("pXAnlAll",
+                      "select XAnl_Rcd,XAnl_CdCrd,XAnl_Lvl,XAnl_Own,XAnl_Cd,XAnl_RcdR,XAnl_Nm,XAnl_Del from XAnl",
+                      1) == 0 ||
+        items.Execute() == 0)
+        return 0;
+    TableDescr* source = items.DataSet();
+    rt::XDefineIndex(source, 2, "XAnl_Own,XAnl_Rcd");
+    rt::XSelectIndex(source, 2);
+    rt::XTop(source);
+    rt::XNext(source);
+    const int64_t place = rt::XBookmark(source);
+    cards::CopyXAnlSubtree(source, cache, owner);
+    if (rt::XBookmark(source) != place) return -1;
+    int32_t count = 0;
+    rt::XSelectIndex(cache, cards::kByRcd);
+    rt::XTop(cache);
+    while (rt::XNext(cache) != 0)
+        if (count < capacity) out[count++] = cards::g_xAnlCache.rcd;
+    return count;
 }
 
 int32_t ResetCache(uint16_t card) {
@@ -538,6 +568,7 @@ std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports() {
         ExportOf<exports::f_AnlCacheRow_>(CacheRow),
         ExportOf<exports::f_AnlItemTexts_>(ItemTexts),
         ExportOf<exports::f_AnlResetCache_>(ResetCache),
+        ExportOf<exports::f_AnlCopySubtree_>(CopySubtree),
         ExportOf<exports::f_AnlOpenCard_>(OpenCard),
         ExportOf<exports::f_AnlRestoreStatement_>(RestoreStatement),
         ExportOf<exports::f_AnlCacheIndex_>(CacheIndex),

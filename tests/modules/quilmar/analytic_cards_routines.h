@@ -9,7 +9,7 @@
 
 namespace velta::test_quilmar {
 
-inline constexpr size_t kAnalyticCardsExportCount = 53;
+inline constexpr size_t kAnalyticCardsExportCount = 54;
 std::array<ExportEntry, kAnalyticCardsExportCount> AnalyticCardsExports();
 
 // The module's own entries followed by the engine's.

@@ -57,6 +57,28 @@ TEST_F(AnalyticCardsTest, ACardIsCurrentOnlyWithItsLevels) {
     EXPECT_STREQ(View().name, "Картка");
 }
 
+// A subtree copied from XAnl holds every item below its owner at any depth, and none of another branch;
+// the source stays where it stood.
+TEST_F(AnalyticCardsTest, ASubtreeCopyTakesEveryItemBelowTheOwner) {
+    const struct {
+        int64_t owner;
+        std::vector<int64_t> items;
+    } cases[] = {
+        {101, {201, 301, 303}},
+        {201, {301, 303}},
+        {0, {101, 102, 201, 202, 301, 302, 303, 701, 702}},
+        {301, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        std::vector<int64_t> items(16);
+        const int32_t count = Call<cards::f_AnlCopySubtree_>(c.owner, items.data(), 16);
+        ASSERT_GE(count, 0) << "the source moved";
+        items.resize(static_cast<size_t>(count));
+        EXPECT_EQ(items, c.items);
+    }
+}
+
 TEST_F(AnalyticCardsTest, TheCurrentCardIsNotReloadedWithoutTheFlag) {
     ASSERT_EQ(Call<cards::f_AnlEngine_>(0, uint16_t{5}), 1);
     ASSERT_EQ(LoadLevel({}, false), 1);

@@ -447,6 +447,17 @@ TEST_F(CardEditorTest, AVisaOutlineRowTakesItsStyleFromItsFlagAndUser) {
     }
 }
 
+// The form's visa outline rows show six fields: five the platform builds, each under its name and the
+// holder's address so that two cards keep theirs apart, and the module's own index.
+TEST_F(CardEditorTest, TheVisaOutlineRowFieldsAreTheForms) {
+    Script().Close();
+    const std::string byte = std::to_string(kTypeByteNumber), text = std::to_string(kTypeText),
+                      number = std::to_string(kTypeLongNumber);
+    EXPECT_EQ(std::string(Run(Setup()).visaRowFields),
+              "m_VisBird " + byte + " 0 unique;m_Login " + text + " 255 unique;m_FIO " + text + " 255 unique;m_URcd " +
+                  number + " 0 unique;m_Flag " + byte + " 0 unique;m_Index " + number + " 0 local;");
+}
+
 // A card asked to show its visas first opens on the visa page with the card page disabled.
 TEST_F(CardEditorTest, TheVisaPageFirstDisablesTheCardPage) {
     for (const int32_t first : {0, 1}) {

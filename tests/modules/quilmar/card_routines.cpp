@@ -53,6 +53,19 @@ public:
         return answer;
     }
 
+    std::string DescribeVisaRowFields() {
+        std::string text;
+        for (bdj::FieldHolder* field : VisaRowFields()) {
+            const auto* built = dynamic_cast<const bdj::BFld*>(field);
+            const char* holder = built == nullptr                      ? "local"
+                                 : built->FieldName() == field->Name() ? "run-time"
+                                                                       : "unique";
+            text += field->Name() + " " + std::to_string(field->Type()) + " " + std::to_string(field->Size()) + " " +
+                    holder + ";";
+        }
+        return text;
+    }
+
 private:
     static constexpr int kListRequest = 10001;
 
@@ -82,6 +95,7 @@ int32_t BudgetCardRun(const card::CardSetup* setup, card::CardResult* out) {
     char addition[TextBytes(bdj::CSelvanCEdt::kAdditionChars)] = {};
     rt::XStrCopy(number, setup->number, sizeof number);
     ObservedCard editor(*setup, number, addition, *out);
+    rt::XStrCopy(out->visaRowFields, editor.DescribeVisaRowFields().c_str(), sizeof out->visaRowFields);
     editor.SetPerTyp(setup->periodKind);
     bdj::RcvPlaceMap places;
     for (int n = 0; n < setup->placeCount; ++n) places[setup->receivers[n]] = {setup->places[n], setup->items[n]};

@@ -38,7 +38,8 @@ struct CardSetup {
 };
 // What the card hands back: the number text, its period date and the server's date ("D.M.YYYY"), the
 // consolidated and control budgets, the item of each receiver in the setup's order, and the consolidated
-// budget's list as the card closed: its rows (-1 when not prepared), the first of them and its current.
+// budget's list as the card closed: its rows (-1 when not prepared), the first of them and its current;
+// the visa outline's row fields.
 struct CardResult {
     char number[64];
     char periodDate[16];
@@ -49,6 +50,9 @@ struct CardResult {
     int32_t listRows;
     int32_t listed[kCardPlaces];
     int32_t listCurrent;
+    // The visa outline's row fields in order, "name type size kind;" each: kind "unique" for a run-time
+    // field registered under the name and its address, "run-time" under the name, "local" for the module's.
+    char visaRowFields[256];
 };
 // The card run with the queued UI script: the end code.
 VELTA_PROCEDURE(TestQuilmarRoutines, f_BudgetCardRun_, int32_t(const CardSetup* setup, CardResult* out));

@@ -80,7 +80,7 @@ private:
 // Structures 5 "S5" and 6 "S6"; budgets 801 (status 0) and 802 (status 1) of structure 5 in journal 1,
 // 803 (status 2) of structure 5 in journal 2, 804 of structure 6 in journal 1. 801's placements name
 // the items 1001 "1 Фонд" and 1002 "2210 Предмети" (and one without a place), 802's an item that does
-// not exist. A plan row of 802 is owned by 802.
+// not exist. A plan row of 802 is owned by 802. 801 and 802 have a row each in BdjChain and BdjResLst.
 class BudgetRegister : public QuilmarTest {
 protected:
     void SetUp() override { StartAndSeed(); }
@@ -93,6 +93,8 @@ protected:
         Database().Execute(
             "DELETE FROM BdjStr; DELETE FROM Bdj; DELETE FROM BdjPlcRcv; DELETE FROM XANL; DELETE FROM BdjParam; "
             "DELETE FROM JRDeny; DELETE FROM BdjVisaDepend; DELETE FROM BdjVisaMarks; DELETE FROM UserToRole;"
+            "DELETE FROM BdjChain; DELETE FROM BdjResLst;"
+            "INSERT INTO BdjChain (Bdj_Rcd) VALUES (801), (802); INSERT INTO BdjResLst (Bdj_Rcd) VALUES (801), (802);"
             "INSERT INTO BdjStr (BdjStr_Rcd, BdjStr_Cd, BdjStr_Nm, BdjStr_Grp) VALUES (5, 'S5', 'Структура 5', 1), "
             "(6, 'S6', 'Структура 6', 2);"
             "INSERT INTO Bdj (Bdj_Rcd, BdjStr_Rcd, Bdj_Jrn, Bdj_DatStart, Bdj_DatEnd, Bdj_Nmr, Bdj_Stat, Bdj_IsCheck) "
@@ -210,8 +212,10 @@ TEST_F(BudgetRegister, DeletingTakesTheMarkedOrCurrentBudgetsTheRulesAllow) {
         EXPECT_EQ(Budgets(), c.budgets);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string("Сообщение | ") + c.question});
     }
-    EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Rcd FROM BdjPlcRcv ORDER BY Bdj_Rcd", 1),
-              (std::vector<std::string>{"802"}));
+    for (const char* table : {"BdjPlcRcv", "BdjChain", "BdjResLst"})
+        EXPECT_EQ(QueryRows(Database(), std::string("SELECT Bdj_Rcd FROM ") + table + " ORDER BY Bdj_Rcd", 1),
+                  (std::vector<std::string>{"802"}))
+            << table;
 }
 
 // A write that fails anywhere in the deletion (a lock, the commit) leaves budgets, marks and grid

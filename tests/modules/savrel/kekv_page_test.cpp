@@ -101,6 +101,17 @@ TEST_F(KekvPageTest, TheLineDialogsLinesAreStoredWithTheCommitment) {
     }
 }
 
+// The line dialog's opening hands the window system those of its code, name and sum controls that are
+// checked: the form checks the code.
+TEST_F(KekvPageTest, TheLineDialogsOpeningTakesItsCheckedControls) {
+    Arrange(kByCards);
+    Host().transcript().Clear();
+    Script().Type("kekv", "").Press(kEventInsertRequest).Press(kEventCancel).Press(kEventOk);
+    EXPECT_EQ(Edit(), 1);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+    EXPECT_EQ(CallsOf("window.Op336("), std::vector<std::string>{"window.Op336(0x6000015)"});
+}
+
 // The line dialog shows a line's sums with the national currency's decimals. Distributed by cards,
 // so the save of a breakdown short of the commitment goes through.
 TEST_F(KekvPageTest, TheLineDialogShowsTheLinesSumsInTheCurrency) {

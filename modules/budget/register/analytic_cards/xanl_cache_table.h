@@ -45,4 +45,9 @@ MeroFD* XAnlCacheField(const char* name);
 // Opens XAnlCashe when it is not open; false when the table service refuses.
 bool OpenXAnlCache();
 
+// Inserts into the target every item below the owner, each before its own items. The source is keyed by
+// owner then item number, and shares its record cells with the target (as XAnl's rows do with
+// XAnlCashe), so that the row it stands on is the one inserted. The source's place is kept.
+void CopyXAnlSubtree(TableDescr* source, TableDescr* target, int64_t owner);
+
 }  // namespace velta::budget::analytic_cards
