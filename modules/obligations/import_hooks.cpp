@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import_stop.h"
 #include "obligation_tables.h"
 #include "stop_question.h"
 #include "velta/abi/procs/brisel.h"
@@ -80,19 +79,19 @@ const std::vector<Marker>& MarkersOf(const char* text, TableDescr& table, std::s
     return marked.markers;
 }
 
+}  // namespace
+
 std::string PublishedFile() {
     char path[kPathBytes] = "";
     rt::ExGetFile(path, sizeof path);
     return path;
 }
 
-void Stop(const ImportStop& stop) {
+void TellImportStop(const ImportStop& stop) {
     const std::string text = ImportStopText(stop);
     WriteProtocolLine(text);
     ShowImportStop(text);
 }
-
-}  // namespace
 
 RecordRead NextImportRecord(void* script, int32_t count, int64_t& read, const RecordReading& reading) {
     using Break = RecordReading::Break;
@@ -141,7 +140,7 @@ int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t m
         if (result == RecordResult::kImported) ++*count;
     }
     if (next == RecordRead::kEnd) stop = UnreadRecord(PublishedFile());
-    if (stop.record != 0) Stop(stop);
+    if (stop.record != 0) TellImportStop(stop);
     const int32_t answer = stop.record == 0 ? 1 : 0;
     // What a replace deleted stays unless the file was imported to its end.
     if (mode != 0 && (next != RecordRead::kEnd || stop.record != 0)) {

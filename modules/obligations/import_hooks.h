@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bilingual.h"
+#include "import_stop.h"
 #include "statement.h"
 #include "velta/abi/fd.h"
 
@@ -49,6 +50,12 @@ RecordRead NextImportRecord(void* script, int32_t count, int64_t& read, const Re
 // 1 when the file was read to its end or the user broke off; else 0.
 int32_t RunImportHook(TableDescr& table, void* script, int32_t* count, uint8_t mode,
                       const std::function<bool()>& replace, const std::function<RecordResult(std::string&)>& record);
+
+// The file the universal import published (variable 19's), as the stop names it.
+std::string PublishedFile();
+
+// A stop told: its protocol line and its box.
+void TellImportStop(const ImportStop& stop);
 
 // One protocol line of the current record, cut to 256 bytes; "%lu" in the text stands for the code.
 void WriteImportProtocol(const Bilingual& text, uint32_t code = 0);

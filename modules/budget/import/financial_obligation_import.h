@@ -7,7 +7,7 @@
 namespace velta::budget {
 
 // Imports the file's records as financial obligations (mode 1 first deletes those nothing refers
-// to); adds each obligation written to the count. 2 after the user broke off, else 1.
+// to); adds each obligation written to the count. As `RunObligationImport` answers.
 uint16_t ImportRubFin(void* data, int32_t* count, uint8_t mode);
 
 // The checks of the current record: one protocol line per failed check; 1 when all pass, and then

@@ -6,7 +6,7 @@
 namespace velta::budget {
 
 // Imports the file's records as legal obligations (mode 1 first deletes those nothing refers to);
-// adds each obligation written to the count. 2 after the user broke off, else 1.
+// adds each obligation written to the count. As `RunObligationImport` answers.
 uint16_t ImportRubRec(void* data, int32_t* count, uint8_t mode);
 
 // The checks of the current record: one protocol line per failed check; 1 when all pass, and then

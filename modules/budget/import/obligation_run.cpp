@@ -22,7 +22,6 @@ namespace velta::budget {
 namespace {
 
 constexpr obligations::Bilingual kNoAccount = {"Не задан счёт", "Не задано рахунок"};
-constexpr obligations::Bilingual kWriteFailed = {"Ошибка записи в базу данных.", "Ошибка записи в базу данных."};
 constexpr obligations::Statement kAccountingObject = sql::Named("qImpAccountingObject");
 constexpr size_t kAccountChars = 30;
 
@@ -34,25 +33,33 @@ uint16_t RunObligationImport(BudgetImport kind, void* data, int32_t* count, uint
     static rt::Proxy<decl::quentar::XScript_GrpCalcEnd_> XScript_GrpCalcEnd_;
     constexpr uint8_t kAdd = 0;
     constexpr uint8_t kReplace = 1;
-    uint16_t result = 1;
+    constexpr uint16_t kFailed = 0;
+    constexpr uint16_t kRan = 1;
+    constexpr uint16_t kBrokenOff = 2;
+    uint16_t result = kRan;
     XScript_GrpCalcBeg_();
     if (mode == kAdd || mode == kReplace) {
         // Every table of the run lives in the firm's database: one transaction holds them all.
         rt::TableTransaction run(&obligations::g_rubRecTable);
         if (!run.IsOpen() || (mode == kReplace && !deleteOld())) {
             obligations::TellNotSaved();
+            result = kFailed;
         } else {
-            result = RunRecordLoop(kind, data, count, [&] {
+            const LoopEnd end = RunRecordLoop(kind, data, count, [&] {
                 rt::TableTransaction saved(&obligations::g_rubRecTable);
                 const RecordOutcome outcome = saved.IsOpen() ? record() : RecordOutcome::kWriteFailed;
-                if (outcome != RecordOutcome::kWriteFailed && saved.Commit() == 1)
-                    return outcome == RecordOutcome::kWritten;
-                WriteRecordProtocol(kWriteFailed);
-                return false;
+                return outcome != RecordOutcome::kWriteFailed && saved.Commit() == 1 ? outcome
+                                                                                     : RecordOutcome::kWriteFailed;
             });
-            if (run.Commit() != 1) {
+            if (end == LoopEnd::kStop) {
+                *count = 0;
+                result = kFailed;
+            } else if (run.Commit() != 1) {
                 *count = 0;
                 obligations::TellNotSaved();
+                result = kFailed;
+            } else if (end == LoopEnd::kBreak) {
+                result = kBrokenOff;
             }
         }
     }

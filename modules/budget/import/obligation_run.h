@@ -16,15 +16,13 @@
 
 namespace velta::budget {
 
-// What became of one record: written and counted; refused by a check (what it made stays, uncounted);
-// or a write failed (all it wrote is taken back).
-enum class RecordOutcome : uint8_t { kWritten, kRefused, kWriteFailed };
-
 // The script's group calculation around the run. Modes 0 and 1 import, 1 after deleting what
-// `deleteOld` deletes; other modes import nothing. Each record runs in a savepoint; a failed write
-// takes its record back and writes "Ошибка записи в базу данных.". What was imported is committed at
-// the end, after a break too; a transaction that cannot begin or commit keeps nothing, empties the
-// count and tells "Изменения не сохранены.". 2 after the user broke off, else 1.
+// `deleteOld` deletes; other modes import nothing. The run is one write transaction with a savepoint
+// per record: a record refused by a check keeps what it made, uncounted. What was imported is
+// committed at the end of the file or at the user's break. A stop (a record the file cannot give, or
+// one whose write failed) keeps nothing, old rows a replace would delete included, and empties the
+// count; so does a transaction that cannot begin or commit, which tells "Изменения не сохранены.".
+// 2 after the user broke off, 0 after a stop or a failed write, else 1.
 uint16_t RunObligationImport(BudgetImport kind, void* data, int32_t* count, uint8_t mode,
                              const std::function<bool()>& deleteOld, const std::function<RecordOutcome()>& record);
 

@@ -12,7 +12,6 @@
 #include "dictionaries.h"
 #include "host_procedures.h"
 #include "import_layouts.h"
-#include "import_stop.h"
 #include "layout_values.h"
 #include "named_query.h"
 #include "obligation_run.h"
@@ -22,7 +21,7 @@
 #include "record_loop.h"
 #include "report_engine.h"
 #include "stack_wrappers.h"
-#include "velta/exchange.h"
+#include "velta/boxes.h"
 #include "velta/tables.h"
 #include "velta/text.h"
 #include "wait_message.h"
@@ -40,11 +39,12 @@ constexpr ob::Statement kSetPlanSum = sql::Named("qwBdjParamSm");
 
 constexpr size_t kLevelFields = 10;
 constexpr size_t kPeriodFields = 12;
-constexpr size_t kPathBytes = 1024;
 constexpr const char* kWaitText = "Ожидайте, идет импорт плановых сумм, по бюджету...";
 constexpr const char* kUnknownPath =
     "Ошибочные аналитические реквизиты: cd1=%s,cd2=%s,cd3=%s,cd4=%s,cd5=%s,cd6=%s,cd7=%s,cd8=%s,cd9=%s,cd10=%s ";
 constexpr const char* kOutsidePeriods = "Сумма на дату \"%s\", не попадает ни в один период.";
+constexpr const char* kNothingTitle = "Внимание";
+constexpr const char* kNothingImported = "В файле нет сумм для импорта. Плановые суммы бюджета не изменены.";
 
 // The _BDJIMP fields the import reads, found once: the codes of levels 1 to 10 and the twelve pairs
 // of a date and a sum.
@@ -70,13 +70,10 @@ PlannedSumRecord& Record() {
     return record;
 }
 
-// A plan row of the budget as the import leaves it: the stored one (its bookmark) or a new one (0),
-// with what the write needs beside its key.
+// What the file gives a path and period: the sum of its sums, and the period's end.
 struct PlanRow {
-    int64_t bookmark = 0;
     int64_t sum = 0;  // BdjP_Sm's storage
     uint16_t end = 0;
-    bool imported = false;
 };
 using PlanKey = std::pair<int32_t, uint16_t>;  // path key, period start
 struct PlanKeyHash {
@@ -92,6 +89,7 @@ public:
     struct Entry {
         PlanKey key;
         PlanRow row;
+        int64_t bookmark = 0;  // the stored row it replaces; 0 for a new one
     };
 
     // The key's row, and whether it was added now.
@@ -100,6 +98,12 @@ public:
         if (added) entries_.push_back({key, {}});
         return {entries_[at->second].row, added};
     }
+    // The key's entry when the file gave it, else null.
+    Entry* Given(const PlanKey& key) {
+        const auto at = places_.find(key);
+        return at == places_.end() ? nullptr : &entries_[at->second];
+    }
+    bool Empty() const { return entries_.empty(); }
 
     // The rows in the order of their keys; nothing is found after.
     const std::vector<Entry>& Sorted() {
@@ -115,23 +119,37 @@ private:
 
 MeroFD* PlanField(const char* name) { return ob::FieldOf(g_bdjParamTable, name); }
 
-// The budget's stored plan rows, the first of each path and period.
-bool ReadStoredPlans(int32_t budget, PlanRows& rows) {
+// `sum` (BdjP_Sm's storage) plus the value of a field, on the value stack.
+void AddInto(int64_t& sum, const MeroFD* value) {
+    static MeroFD* const planSum = PlanField("BdjP_Sm");
+    MeroFD into = *planSum;
+    into.storage = &sum;
+    IMeroStack_AddInto(&into, value);
+}
+
+// The budget's stored rows of the paths and periods the file gives, the first of each, read inside
+// the write so that an edit another station committed meanwhile is what the import adds to or
+// replaces: each gives its bookmark, and in the add mode its sum too.
+bool ReadStoredPlans(int32_t budget, PlanImportMode mode, PlanRows& rows) {
+    static MeroFD* const planSum = PlanField("BdjP_Sm");
     g_bdjParam.bdjRcd = budget;
     ob::NamedQuery stored(kStoredPlans, {PlanField("Bdj_Rcd")},
                           {PlanField("Bdj_Rcd"), PlanField("BdjP_DateB"), PlanField("BdjP_DateE"),
-                           PlanField("BdjCh_Rcd"), PlanField("BdjP_Sm"), PlanField("BdjP_Owner"), PlanField("BdjP_Add"),
+                           PlanField("BdjCh_Rcd"), planSum, PlanField("BdjP_Owner"), PlanField("BdjP_Add"),
                            PlanField("BdjK_Rcd"), PlanField("BdjP_Anl"), &g_moduleFields[2], &g_moduleFields[3]});
     if (!stored.Run()) return false;
-    while (stored.Next())
-        if (auto [row, added] = rows.Find({g_bdjParam.chRcd, g_bdjParam.dateB}); added)
-            row = PlanRow{g_bdjPBmrk, g_bdjParam.sm, g_bdjParam.dateE};
+    while (stored.Next()) {
+        PlanRows::Entry* entry = rows.Given({g_bdjParam.chRcd, g_bdjParam.dateB});
+        if (entry == nullptr || entry->bookmark != 0) continue;
+        entry->bookmark = g_bdjPBmrk;
+        if (mode == PlanImportMode::kAdd) AddInto(entry->row.sum, planSum);
+    }
     return true;
 }
 
 class PlanImport {
 public:
-    PlanImport(PlanImportMode mode, CBldBdjTreeAndCrc32& engine) : mode_(mode), engine_(engine), paths_(engine) {}
+    explicit PlanImport(CBldBdjTreeAndCrc32& engine) : engine_(engine), paths_(engine) {}
 
     PlanRows& Rows() { return rows_; }
 
@@ -154,75 +172,52 @@ public:
                 WriteLine(rt::FormattedText(kOutsidePeriods, rt::FormattedText("%v", *record.dates[j]).c_str()));
                 continue;
             }
-            Add(static_cast<int32_t>(path), period, record.sums[j]);
+            auto [row, added] = rows_.Find({static_cast<int32_t>(path), period.start.GetDateNum()});
+            if (added) row.end = period.end.GetDateNum();
+            AddInto(row.sum, record.sums[j]);
         }
     }
 
 private:
-    void Add(int32_t path, const TPeriod& period, MeroFD* sum) {
-        static MeroFD* const planSum = PlanField("BdjP_Sm");
-        auto [row, added] = rows_.Find({path, period.start.GetDateNum()});
-        if (added)
-            row.end = period.end.GetDateNum();
-        else if (!row.imported && mode_ == PlanImportMode::kUpdate)
-            row.sum = 0;
-        row.imported = true;
-        MeroFD into = *planSum;
-        into.storage = &row.sum;
-        IMeroStack_AddInto(&into, sum);
-    }
-
     static void WriteLine(const std::string& line) { WriteRecordProtocol({line.c_str(), line.c_str()}); }
 
-    PlanImportMode mode_;
     CBldBdjTreeAndCrc32& engine_;
     ImportPaths paths_;
     PlanRows rows_;
 };
 
 // A stored row takes its new sum by its own bookmark; a new one is inserted.
-bool WriteRow(int32_t budget, const PlanKey& key, const PlanRow& row) {
-    if (row.bookmark != 0) {
-        g_bdjParam.sm = row.sum;
-        g_bdjPBmrk = static_cast<int32_t>(row.bookmark);
+bool WriteRow(int32_t budget, const PlanRows::Entry& entry) {
+    if (entry.bookmark != 0) {
+        g_bdjParam.sm = entry.row.sum;
+        g_bdjPBmrk = static_cast<int32_t>(entry.bookmark);
         return RunStatement(kSetPlanSum, {PlanField("BdjP_Sm"), &g_moduleFields[3]}, {});
     }
     g_bdjParam = BdjParamRecord{};
     g_bdjParam.bdjRcd = budget;
-    g_bdjParam.chRcd = key.first;
-    g_bdjParam.dateB = key.second;
-    g_bdjParam.dateE = row.end;
-    g_bdjParam.sm = row.sum;
+    g_bdjParam.chRcd = entry.key.first;
+    g_bdjParam.dateB = entry.key.second;
+    g_bdjParam.dateE = entry.row.end;
+    g_bdjParam.sm = entry.row.sum;
     return rt::XInsert(&g_bdjParamTable) != 0;
 }
 
-// The rows the import touched, by path and period, in one transaction with the replace mode's
-// deletion; the count of rows written, or -1 when nothing was kept.
+// The rows the file gave, by path and period, in one transaction with what they replace: the
+// replace mode's deletion, or the stored rows read. The count of rows written, or -1 when nothing
+// was kept.
 int32_t WriteBack(int32_t budget, PlanImportMode mode, PlanRows& rows) {
-    const std::vector<PlanRows::Entry>& sorted = rows.Sorted();
     rt::TableTransaction run(&g_bdjParamTable);
     if (!run.IsOpen()) return -1;
     g_bdjParam.bdjRcd = budget;
-    if (mode == PlanImportMode::kReplace && !RunStatement(kDeletePlans, {PlanField("Bdj_Rcd")}, {})) return -1;
+    if (mode == PlanImportMode::kReplace ? !RunStatement(kDeletePlans, {PlanField("Bdj_Rcd")}, {})
+                                         : !ReadStoredPlans(budget, mode, rows))
+        return -1;
     int32_t written = 0;
-    for (const PlanRows::Entry& entry : sorted) {
-        if (!entry.row.imported) continue;
-        if (!WriteRow(budget, entry.key, entry.row)) return -1;
+    for (const PlanRows::Entry& entry : rows.Sorted()) {
+        if (!WriteRow(budget, entry)) return -1;
         ++written;
     }
     return run.Commit() == 1 ? written : -1;
-}
-
-// True when the file refused a record: its stop is told and the import keeps nothing.
-bool FileRefusedRecord() {
-    char path[kPathBytes] = "";
-    rt::ExGetFile(path, sizeof path);
-    const ob::ImportStop stop = ob::UnreadRecord(path);
-    if (stop.record == 0) return false;
-    const std::string text = ob::ImportStopText(stop);
-    WriteRecordProtocol({text.c_str(), text.c_str()});
-    ob::ShowImportStop(text);
-    return true;
 }
 
 }  // namespace
@@ -232,18 +227,21 @@ void ImportPlanSums(int32_t budget, PlanImportMode mode, void* data, int32_t* co
     engine.LoadBudget(nullptr, budget, 0);
     engine.SetDirectRows(true);
     engine.BuildAnalyticsUnion(true);
-    PlanImport import(mode, engine);
-    // The replace mode starts from an empty plan: what is stored goes with the write.
-    if (mode != PlanImportMode::kReplace && !ReadStoredPlans(budget, import.Rows())) return;
+    PlanImport import(engine);
     WaitMsgStart(kWaitText);
-    RunRecordLoop(BudgetImport::kPlannedSums, data, count, [&] {
+    const LoopEnd end = RunRecordLoop(BudgetImport::kPlannedSums, data, count, [&] {
         import.Take();
-        return true;
+        return RecordOutcome::kWritten;
     });
-    if (!FileRefusedRecord()) {
-        const int32_t written = WriteBack(budget, mode, import.Rows());
-        *count = written < 0 ? 0 : written;
-        if (written < 0) ob::TellNotSaved();
+    if (end != LoopEnd::kStop) {
+        // A replace deletes nothing for a file that gives nothing in its place.
+        if (mode == PlanImportMode::kReplace && import.Rows().Empty()) {
+            rt::XMessBoxStr(kNothingTitle, "%s", 0, 0, kNothingImported);
+        } else {
+            const int32_t written = WriteBack(budget, mode, import.Rows());
+            *count = written < 0 ? 0 : written;
+            if (written < 0) ob::TellNotSaved();
+        }
     }
     FinishCoffee();
 }

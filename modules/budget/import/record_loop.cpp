@@ -47,9 +47,7 @@ uint8_t* LayoutByte(PIC* layout, std::string_view name) {
 
 }  // namespace
 
-uint16_t RunRecordLoop(BudgetImport kind, void* data, int32_t* count, const std::function<bool()>& record) {
-    constexpr uint16_t kRan = 1;
-    constexpr uint16_t kBrokenOff = 2;
+LoopEnd RunRecordLoop(BudgetImport kind, void* data, int32_t* count, const std::function<RecordOutcome()>& record) {
     const bool obligations = kind != BudgetImport::kPlannedSums;
     const Importer importer = ImporterOf(kind);
     rt::PicClearDataFlds(importer.layout);
@@ -67,10 +65,19 @@ uint16_t RunRecordLoop(BudgetImport kind, void* data, int32_t* count, const std:
     int64_t read = 0;
     RecordRead next = RecordRead::kRecord;
     while ((next = obligations::NextImportRecord(data, *count, read, reading)) == RecordRead::kRecord) {
-        if (record() && obligations) ++*count;
+        const RecordOutcome outcome = record();
+        if (outcome == RecordOutcome::kWriteFailed) {
+            obligations::TellImportStop({obligations::PublishedFile(), read, ""});
+            return LoopEnd::kStop;
+        }
+        if (outcome == RecordOutcome::kWritten && obligations) ++*count;
         if (obligations) rt::PicClearDataFlds(importer.layout);
     }
-    return next == RecordRead::kBreak && obligations ? kBrokenOff : kRan;
+    if (next == RecordRead::kBreak) return LoopEnd::kBreak;
+    const obligations::ImportStop unread = obligations::UnreadRecord(obligations::PublishedFile());
+    if (unread.record == 0) return LoopEnd::kEnd;
+    obligations::TellImportStop(unread);
+    return LoopEnd::kStop;
 }
 
 }  // namespace velta::budget

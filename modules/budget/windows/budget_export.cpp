@@ -15,6 +15,7 @@
 #include "velta/query.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -172,10 +173,12 @@ bool BudgetScanRun::Run() {
     g_bdjXml.rcd = static_cast<int32_t>(exportKey_);
     // The range answers 0 when it holds no row as well as when it cannot be set: without it the
     // table must show no row, or other stations' rows would be taken for this one's.
-    if (rt::XRange(table, 1, __FILE_NAME__, __LINE__) != 0)
-        rt::XDeleteAll(table);
-    else if (rt::YSize(table) != 0)
+    // A range that holds rows deletes some, or the new rows would go in beside the old.
+    if (rt::XRange(table, 1, __FILE_NAME__, __LINE__) != 0) {
+        if (rt::XDeleteAll(table) <= 0) return obligations::Saved(false);
+    } else if (rt::YSize(table) != 0) {
         return false;
+    }
     rt::XRange(table, 0, __FILE_NAME__, __LINE__);
 
     LevelArray keys{};
@@ -188,7 +191,7 @@ bool BudgetScanRun::Run() {
     CCrcFPrescanForm forwardForm(forwardKeys);
     CScanXML rows(exportKey_, model_, keys, forwardKeys, records, previous, table);
     tree_.WalkSlice({&keyForm, &recordForm, &idForm, &forwardForm, &rows}, tree_.FullSlice());
-    return !rows.Failed() && transaction.Commit() != 0;
+    return obligations::Saved(!rows.Failed() && transaction.Commit() != 0);
 }
 
 }  // namespace velta::budget

@@ -94,8 +94,9 @@ public:
         : budget_(budget), start_(start), end_(end), tree_(tree), model_(model) {}
 
     // Replaces the workstation's rows in one write transaction and leaves the export key in the run;
-    // false, the rows as they were, when the table cannot be opened, its index or range set, a row
-    // inserted or the transaction committed.
+    // false, the rows as they were, when the table cannot be opened, its index or range set, the old
+    // rows deleted, a row inserted or the transaction committed. A failed write tells "Изменения не
+    // сохранены.".
     bool Run();
     uint32_t ExportKey() const { return exportKey_; }
 

@@ -65,7 +65,8 @@ public:
     // Takes back the latest pending edit.
     void UndoLastEdit();
     // Saves the header when it is new or changed, then the pending edits; 1 when the header cannot be
-    // saved or a controlled line is not fully distributed (the edits then stay pending), else 0.
+    // saved, a controlled line is not fully distributed or the edits cannot be written (they then stay
+    // pending and a closing window stays open), else 0.
     int Save();
     // Offers to save pending changes: what the save answered, or 0.
     int CloseQuery();

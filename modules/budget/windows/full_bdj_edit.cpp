@@ -244,7 +244,9 @@ int CFullBdj::Save() {
     }
     if (undo_->UndoSide().empty()) return 0;
     if (controlBudget_ != 0 && !Distributed()) return 1;
-    if (UndoStack_CommitCellObjects()) undo_->Clear();
+    // A failed write keeps the edits pending and the window open; the registry told the user.
+    if (!UndoStack_CommitCellObjects()) return 1;
+    undo_->Clear();
     return 0;
 }
 

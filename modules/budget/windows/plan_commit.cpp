@@ -10,6 +10,7 @@
 #include "obligation_tables.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 
 namespace velta::budget {
 
@@ -117,12 +118,12 @@ bool PlanEditRegistry::SaveBdjParamEdits() {
     const std::deque<PlanEdit> balances = std::exchange(balances_, {});
     if (plans.empty() && balances.empty()) return true;
     rt::TableTransaction transaction(&g_bdjParamTable);
-    if (!transaction.IsOpen()) return false;
+    if (!transaction.IsOpen()) return obligations::Saved(false);
     for (const PlanEdit& edit : plans)
         if (!WritePlanCell(budget_, edit)) return false;
     for (const PlanEdit& edit : balances)
         if (!WriteBalanceCell(budget_, edit)) return false;
-    return transaction.Commit() == 1;
+    return obligations::Saved(transaction.Commit() == 1);
 }
 
 PlanEditRegistry& ThePlanEditRegistry() {

@@ -34,7 +34,8 @@ public:
     // Queues a plan or balance edit of the budget; other kinds are not written.
     void Queue(int32_t commitKind, int32_t budget, PlanEdit edit);
     // Takes both queues and writes them in queue order in one write transaction; any failure rolls it
-    // all back and answers false. The queues are empty afterwards either way.
+    // all back and answers false. A statement that fails has told why; a transaction that cannot begin
+    // or commit tells "Изменения не сохранены.". The queues are empty afterwards either way.
     bool SaveBdjParamEdits();
 
     size_t Pending() const { return plans_.size() + balances_.size(); }

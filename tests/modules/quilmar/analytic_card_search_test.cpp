@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analytic_cards_fixture.h"
+#include "budget_stations.h"
+#include "child_process.h"
 #include "kavune/choice_box.h"
 #include "windows/ui_script.h"
 #include "windows/window_system.h"
@@ -239,6 +241,36 @@ TEST_F(AnalyticCardUsageTest, TheFirstUseFoundRefusesTheDeletion) {
         EXPECT_EQ(Call<cards::f_AnlPendingMark_>(uint16_t{5}, uint8_t{3}, uint64_t{301}), refused ? 0 : -1);
         EXPECT_EQ(Call<cards::f_AnlPendingDeletes_>(0), 0);
     }
+}
+
+// The host is started by the test, after station 2's process is made.
+class AnalyticCardUsageStations : public AnalyticCardUsageTest {
+protected:
+    void SetUp() override {}
+};
+
+// Station 2 stores a budget variable of item 301 while this station asks to delete the item: the
+// check waits for that write, finds the use and refuses.
+TEST_F(AnalyticCardUsageStations, AUseAnotherStationStoresMeanwhileRefusesTheDeletion) {
+    using namespace budget_stations;
+    const host::HostConfig config = TestConfig();
+    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
+        return WriteAsStation2(config, parent, "INSERT INTO Vbl (Vbl_Rcd, Vbl_Anl) VALUES (1, 301)");
+    });
+    AnalyticCardUsageTest::SetUp();
+    Host().transcript().Clear();
+    station2.channel().Send(kSeeded);
+    ASSERT_EQ(station2.channel().Receive(), kHolding);
+    {
+        GoWhenWaiting go(Database().Handle(), station2.channel(), Service().Catalogue().Config().busyTimeout);
+        go.Holding();
+        EXPECT_EQ(Request(3, 301), 0);
+        EXPECT_TRUE(go.Went()) << "station 2 held its write while the delete waited for the write lock";
+    }
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Аналитика A.a1.x.Договір x используется в "
+                                                   "бюджетных переменных. Удаление невозможно"});
+    EXPECT_TRUE(OnServer(301));
 }
 
 // A set is an item's path: the request is about its deepest real item.

@@ -1,5 +1,5 @@
-// A second station in a child process for the budget windows' tests: one that writes a plan inside a
-// write transaction it holds until told, one that edits a plan cell through a full-budget window of its
+// A second station in a child process for the budget module's tests: one that writes inside a write
+// transaction it holds until told, one that edits a plan cell through a full-budget window of its
 // own and holds the write of its row until told, one that holds a budget's record lock until told, one
 // that holds a budget's status dialog open until told.
 #pragma once
@@ -99,43 +99,32 @@ inline int EditInWindowAsStation2(host::HostConfig config, const storage::testin
     return hold.Held() && !host.windows().TakeScriptFailure() ? 0 : 1;
 }
 
-// Takes station 2 in turn with this station's window, over this station's connection while it lives:
-// when the window runs its visa check (after its opening), station 2 begins and writes its row up to
-// the hold; the first time the window then waits for the write lock, station 2 goes on, and the window
-// waits for the lock as the busy timeout would. The busy timeout comes back at its end.
-class InTurnWithStation2 {
+// While it lives, the first time this station's connection waits for the write lock while station 2
+// holds its write, station 2 is told to go on; the connection waits for the lock as the busy timeout
+// would, and the busy timeout comes back at its end.
+class GoWhenWaiting {
 public:
-    InTurnWithStation2(sqlite3* connection, const storage::testing::Channel& station2, std::chrono::milliseconds limit)
+    GoWhenWaiting(sqlite3* connection, const storage::testing::Channel& station2, std::chrono::milliseconds limit)
         : connection_(connection), station2_(station2), limit_(limit) {
-        sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, &InTurnWithStation2::OnStatement, this);
-        sqlite3_busy_handler(connection_, &InTurnWithStation2::OnBusy, this);
+        sqlite3_busy_handler(connection_, &GoWhenWaiting::OnBusy, this);
     }
-    ~InTurnWithStation2() {
-        sqlite3_trace_v2(connection_, 0, nullptr, nullptr);
-        sqlite3_busy_timeout(connection_, static_cast<int>(limit_.count()));
-    }
-    InTurnWithStation2(const InTurnWithStation2&) = delete;
-    InTurnWithStation2& operator=(const InTurnWithStation2&) = delete;
-    // Station 2 held its row while this station's window waited for the write lock.
-    bool Waited() const { return holding_ && went_; }
+    ~GoWhenWaiting() { sqlite3_busy_timeout(connection_, static_cast<int>(limit_.count())); }
+    GoWhenWaiting(const GoWhenWaiting&) = delete;
+    GoWhenWaiting& operator=(const GoWhenWaiting&) = delete;
+    // Station 2 holds its write from now on.
+    void Holding() { holding_ = true; }
+    // Station 2 held its write while this station waited for the write lock.
+    bool Went() const { return went_; }
 
 private:
     static constexpr std::chrono::milliseconds kPause{10};
-    static int OnStatement(unsigned /*event*/, void* self, void* /*statement*/, void* text) {
-        auto& turn = *static_cast<InTurnWithStation2*>(self);
-        if (turn.begun_ || std::strstr(static_cast<const char*>(text), "BdjVisaMarks") == nullptr) return 0;
-        turn.begun_ = true;
-        turn.station2_.Send(kSeeded);
-        turn.holding_ = turn.station2_.Receive() == kHolding;
-        return 0;
-    }
     static int OnBusy(void* self, int tries) {
-        auto& turn = *static_cast<InTurnWithStation2*>(self);
-        if (turn.holding_ && !turn.went_) {
-            turn.went_ = true;
-            turn.station2_.Send(kGo);
+        auto& go = *static_cast<GoWhenWaiting*>(self);
+        if (go.holding_ && !go.went_) {
+            go.went_ = true;
+            go.station2_.Send(kGo);
         }
-        if (tries * kPause >= turn.limit_) return 0;
+        if (tries * kPause >= go.limit_) return 0;
         std::this_thread::sleep_for(kPause);
         return 1;
     }
@@ -143,9 +132,40 @@ private:
     sqlite3* connection_;
     const storage::testing::Channel& station2_;
     std::chrono::milliseconds limit_;
-    bool begun_ = false;
     bool holding_ = false;
     bool went_ = false;
+};
+
+// Takes station 2 in turn with this station's window, over this station's connection while it lives:
+// when the window runs its visa check (after its opening), station 2 begins and writes its row up to
+// the hold; the first time the window then waits for the write lock, station 2 goes on
+// (GoWhenWaiting).
+class InTurnWithStation2 {
+public:
+    InTurnWithStation2(sqlite3* connection, const storage::testing::Channel& station2, std::chrono::milliseconds limit)
+        : connection_(connection), station2_(station2), go_(connection, station2, limit) {
+        sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, &InTurnWithStation2::OnStatement, this);
+    }
+    ~InTurnWithStation2() { sqlite3_trace_v2(connection_, 0, nullptr, nullptr); }
+    InTurnWithStation2(const InTurnWithStation2&) = delete;
+    InTurnWithStation2& operator=(const InTurnWithStation2&) = delete;
+    // Station 2 held its row while this station's window waited for the write lock.
+    bool Waited() const { return go_.Went(); }
+
+private:
+    static int OnStatement(unsigned /*event*/, void* self, void* /*statement*/, void* text) {
+        auto& turn = *static_cast<InTurnWithStation2*>(self);
+        if (turn.begun_ || std::strstr(static_cast<const char*>(text), "BdjVisaMarks") == nullptr) return 0;
+        turn.begun_ = true;
+        turn.station2_.Send(kSeeded);
+        if (turn.station2_.Receive() == kHolding) turn.go_.Holding();
+        return 0;
+    }
+
+    sqlite3* connection_;
+    const storage::testing::Channel& station2_;
+    GoWhenWaiting go_;
+    bool begun_ = false;
 };
 
 // Station 2 holds the record lock of the budget until told.

@@ -110,6 +110,23 @@ TEST_F(BudgetWindowCommands, TheExportReplacesTheStationsRowsWithSumsScaledByThe
     }
 }
 
+// An export that cannot delete the station's old rows writes no new rows beside them, and tells.
+TEST_F(BudgetWindowCommands, AnExportThatCannotDeleteTheOldRowsKeepsThemAloneAndTells) {
+    Host().moduleState().reportCargo()[67] = 5;
+    Script().Press(1949).Close();
+    Run();
+    const std::vector<std::string> exported = Exported();
+    ASSERT_EQ(exported.size(), 1u);
+    Database().Execute("CREATE TEMP TRIGGER kept BEFORE DELETE ON BdjXML BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    Plan(K(1, 10), 20000000);
+    Host().transcript().Clear();
+    Script().Press(1949).Close();
+    Run();
+    Database().Execute("DROP TRIGGER kept");
+    EXPECT_EQ(Exported(), exported);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Ошибка | Изменения не сохранены."});
+}
+
 // A print request other than the export adds (budget, structure) to the report's list of pairs, when
 // the report keeps one, and exports nothing; every print hands the budget's two fields to the report.
 TEST_F(BudgetWindowCommands, APrintRequestListsTheBudgetAndHandsItsFields) {

@@ -1,6 +1,8 @@
 // The full-budget window as the register opens it: plan cells edited under the visas and the control
 // of another budget and written at once, balance cells kept for the save, the rights that forbid
 // editing, the save that stops, and the closing that gives the budget context back.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -12,6 +14,7 @@
 #include "child_process.h"
 #include "core/linker.h"
 #include "core/loader.h"
+#include "maltorn/boxes.h"
 #include "query_rows.h"
 #include "quilmar_fixture.h"
 #include "storage/schema_files.h"
@@ -189,6 +192,32 @@ TEST_F(BudgetWindow, ASaveThatCannotWriteTheHeaderKeepsEverythingPending) {
     const Session session = Open(0, "line 1 1;edit balance;event 316;state");
     EXPECT_EQ(session.answer, 1);
     EXPECT_EQ(session.text, "read-only 0 pending 1 new 1 budget 0\n");
+    EXPECT_TRUE(Balances().empty());
+}
+
+// Closing with a save whose commit fails: the failure is told, the balance stays pending and the
+// window stays open.
+TEST_F(BudgetWindow, ASaveThatCannotCommitItsEditsKeepsThemPendingAndTheWindowOpen) {
+    Types("5.00");
+    Host().boxes().PushAnswer(decl::maltorn::kAnswerYes);  // save before closing
+    static bool balanceWritten = false;
+    balanceWritten = false;
+    sqlite3_update_hook(
+        Database().Handle(),
+        [](void*, int, const char*, const char* table, sqlite3_int64) {
+            if (std::string(table) == "BdjPSld") balanceWritten = true;
+        },
+        nullptr);
+    sqlite3_commit_hook(
+        Database().Handle(), [](void*) { return balanceWritten ? 1 : 0; }, nullptr);
+    const Session session = Open(700, "line 1 1;edit balance;event 60445;state");
+    sqlite3_commit_hook(Database().Handle(), nullptr, nullptr);
+    sqlite3_update_hook(Database().Handle(), nullptr, nullptr);
+    EXPECT_TRUE(balanceWritten);
+    EXPECT_EQ(session.answer, 1);
+    EXPECT_EQ(session.text, "read-only 0 pending 1 new 0 budget 700\n");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | Бюджет изменен. Сохранить изменения?",
+                                                    "Ошибка | Изменения не сохранены."}));
     EXPECT_TRUE(Balances().empty());
 }
 

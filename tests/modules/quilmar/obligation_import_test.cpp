@@ -93,15 +93,25 @@ protected:
     Texts Rows(const std::string& sql, int columns) { return QueryRows(Database(), sql, columns); }
 
     int Import(int database, const std::vector<Values>& records, uint8_t mode = 0) {
+        std::vector<std::string> lines;
+        for (const Values& record : records) lines.push_back(InCp1251(LineOf(database, record)));
+        return ImportLines(database, lines, mode);
+    }
+    // The lines as the file holds them, in CP1251.
+    int ImportLines(int database, const std::vector<std::string>& lines, uint8_t mode = 0) {
         const bool legal = database == 115;
-        const auto path = Host().config().dataRoot / (legal ? "JUR.TXT" : "FIN.TXT");
-        std::ofstream file(path, std::ios::binary);
-        for (const Values& record : records)
-            file << InCp1251(Line(legal ? kLegalColumns : kFinancialColumns, record)) << "\r\n";
+        std::ofstream file(FileOf(database), std::ios::binary);
+        for (const std::string& line : lines) file << line << "\r\n";
         file.close();
         Host().transcript().Clear();
         return Host().universalImport().Run(
-            database, path.string(), legal ? "QZSYS:EXT\\BDJ\\IMP_JUR.EXT" : "QZSYS:EXT\\BDJ\\IMP_FIN.EXT", mode);
+            database, FileOf(database), legal ? "QZSYS:EXT\\BDJ\\IMP_JUR.EXT" : "QZSYS:EXT\\BDJ\\IMP_FIN.EXT", mode);
+    }
+    std::string FileOf(int database) {
+        return (Host().config().dataRoot / (database == 115 ? "JUR.TXT" : "FIN.TXT")).string();
+    }
+    static std::string LineOf(int database, const Values& record) {
+        return database == 115 ? Line(kLegalColumns, record) : Line(kFinancialColumns, record);
     }
     Texts Commitments() {
         return Rows(
@@ -193,10 +203,58 @@ TEST_F(ObligationImport, OnlyModesZeroAndOneImportAndABreakKeepsWhatCame) {
     EXPECT_EQ(ImportProtocol(), Texts{"import total: 0 records imported"});
     EXPECT_EQ(Import(115, {Legal()}), 1);
     EXPECT_EQ(Commitments().size(), 1u);
-    // A record the file cannot give ends the run; what came before it stays.
-    EXPECT_EQ(Import(115, {Legal({{"DCCD", "Д-30"}}), Legal({{"OTHER", "a;b"}}), Legal({{"DCCD", "Д-31"}})}), 1);
-    EXPECT_EQ(ImportProtocol(), Texts{"import total: 1 records imported"});
-    EXPECT_EQ(Rows("SELECT RubRec_DcCd FROM RubRec ORDER BY RubRec_Rcd", 1), (Texts{"Д-17", "Д-30"}));
+    // A record the file cannot give stops the run; what came before it goes with it.
+    EXPECT_EQ(Import(115, {Legal({{"DCCD", "Д-30"}}), Legal({{"OTHER", "a;b"}}), Legal({{"DCCD", "Д-31"}})}), 0);
+    const std::string stop = "Импорт остановлен. Файл: " + FileOf(115) + ", запись: 2, поле: DTBEG.";
+    EXPECT_EQ(ImportProtocol(), (Texts{stop, "import total: 0 records imported"}));
+    EXPECT_EQ(BoxTexts(), Texts{"Ошибка | " + stop});
+    EXPECT_EQ(Rows("SELECT RubRec_DcCd FROM RubRec ORDER BY RubRec_Rcd", 1), Texts{"Д-17"});
+}
+
+// A replace whose file holds a record it cannot give stops at that record with the box of the other
+// imports and keeps every old row: the replace deletes nothing before its file is read good.
+TEST_F(ObligationImport, ABadFileStopsAReplaceAndKeepsTheOldRows) {
+    const auto line = [](int database, const Values& changes) {
+        return InCp1251(LineOf(database, database == 115 ? Legal(changes) : Financial(changes)));
+    };
+    // The counterparty's name with the byte 0x98, which CP1251 lacks.
+    const auto foreignByte = [&](int database) {
+        std::string text = line(database, {{"KAGNM", "Бета"}});
+        return text.insert(text.find(InCp1251("Бета")), "\x98");
+    };
+    // The file ends inside a quoted value.
+    const auto cutShort = [&](int database) { return line(database, {{"KAGNM", "\"Бета"}}); };
+    struct Case {
+        const char* name;
+        int database;
+        std::string bad;  // the second record
+        const char* at;   // where the stop is, after the file
+    };
+    const Case cases[] = {
+        {"legal: cut short", 115, cutShort(115), "запись: 2."},
+        {"legal: a sum of 12a", 115, line(115, {{"SM", "12a"}}), "запись: 2, поле: SM."},
+        {"legal: a date in month 13", 115, line(115, {{"DCDATE", "20261301"}}), "запись: 2, поле: DCDATE."},
+        {"legal: a byte the code page lacks", 115, foreignByte(115), "запись: 2, поле: KAGNM."},
+        {"financial: cut short", 116, cutShort(116), "запись: 2."},
+        {"financial: a sum of 12a", 116, line(116, {{"SM", "12a"}}), "запись: 2, поле: SM."},
+        {"financial: a date in month 13", 116, line(116, {{"RGDOCDT", "20261301"}}), "запись: 2, поле: RGDOCDT."},
+        {"financial: a byte the code page lacks", 116, foreignByte(116), "запись: 2, поле: KAGNM."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFirm();
+        ASSERT_EQ(Import(115, {Legal(), Legal({{"DCCD", "Д-18"}})}), 1);
+        ASSERT_EQ(Import(116, {Financial(), Financial({{"REGNUM", "Ф-2"}, {"SM", "10.00"}})}), 1);
+        const Texts commitments = Commitments();
+        const Texts obligations = Obligations();
+        EXPECT_EQ(ImportLines(c.database, {line(c.database, {}), c.bad}, 1), 0);
+        const std::string stop = "Импорт остановлен. Файл: " + FileOf(c.database) + ", " + c.at;
+        EXPECT_EQ(BoxTexts(), Texts{"Ошибка | " + stop});
+        EXPECT_EQ(ImportProtocol(), (Texts{stop, "import total: 0 records imported"}));
+        EXPECT_EQ(Commitments(), commitments);
+        EXPECT_EQ(Obligations(), obligations);
+        TearDown();
+    }
 }
 
 TEST_F(ObligationImport, FinancialObligationsStayWithinTheirBasisAndFindOrMakeTheirCounterparty) {
@@ -275,29 +333,30 @@ TEST_F(ObligationImport, TheSystemInformationChoosesHowABankIsFound) {
     }
 }
 
-// A failed write takes its record back whole and is not counted; the records around it stay. A
+// A failed write stops the run at its record with the stop box and keeps nothing of the run. A
 // failed commit keeps nothing and is told.
-TEST_F(ObligationImport, AFailedWriteTakesItsRecordBackAndAFailedCommitKeepsNothing) {
+TEST_F(ObligationImport, AFailedWriteStopsTheRunAndAFailedCommitKeepsNothing) {
     StartFirm();
-    ASSERT_EQ(Import(115, {}), 1);  // makes the tables
+    ASSERT_EQ(Import(115, {Legal({{"DCCD", "Д-10"}})}), 1);
     Database().Execute(
         "CREATE TEMP TRIGGER refused BEFORE INSERT ON RubKEKV WHEN NEW.RubKEK_KEKSm = 300 "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_EQ(Import(115, {Legal(), Legal({{"SM", "300.00"}, {"RN", "6"}}), Legal({{"DCCD", "Д-19"}})}), 1);
-    EXPECT_EQ(ImportProtocol(), (Texts{"Ошибка записи в базу данных.", "import total: 2 records imported"}));
+    EXPECT_EQ(Import(115, {Legal(), Legal({{"SM", "300.00"}, {"RN", "6"}}), Legal({{"DCCD", "Д-19"}})}), 0);
+    const std::string stop = "Импорт остановлен. Файл: " + FileOf(115) + ", запись: 2.";
+    EXPECT_EQ(BoxTexts(), Texts{"Ошибка | " + stop});
+    EXPECT_EQ(ImportProtocol(), (Texts{stop, "import total: 0 records imported"}));
     EXPECT_EQ(Rows("SELECT RubD_Nmr FROM RubD2 ORDER BY 1", 1), Texts{"5"});
-    EXPECT_EQ(Rows("SELECT RubRec_DcCd, RubRec_DcSm FROM RubRec ORDER BY 1", 2),
-              (Texts{"Д-17|1200.00", "Д-19|1200.00"}));
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM RubKEKV", 1), Texts{"2"});
+    EXPECT_EQ(Rows("SELECT RubRec_DcCd, RubRec_DcSm FROM RubRec ORDER BY 1", 2), Texts{"Д-10|1200.00"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM RubKEKV", 1), Texts{"1"});
     Database().Execute("DROP TRIGGER refused");
 
     sqlite3_commit_hook(
         Database().Handle(), [](void*) { return 1; }, nullptr);
-    EXPECT_EQ(Import(115, {Legal({{"DCCD", "Д-20"}})}), 1);
+    EXPECT_EQ(Import(115, {Legal({{"DCCD", "Д-20"}})}), 0);
     sqlite3_commit_hook(Database().Handle(), nullptr, nullptr);
     EXPECT_EQ(BoxTexts(), Texts{"Ошибка | Изменения не сохранены."});
     EXPECT_EQ(ImportProtocol(), Texts{"import total: 0 records imported"});
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM RubRec", 1), Texts{"2"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM RubRec", 1), Texts{"1"});
 }
 
 // Replacing deletes only what nothing refers to, each with its lines, in the import's transaction.

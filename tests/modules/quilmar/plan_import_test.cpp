@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "budget_stations.h"
+#include "child_process.h"
 #include "fixtures/budget_fixtures.h"
 #include "maltorn/boxes.h"
 #include "query_rows.h"
@@ -216,6 +218,70 @@ TEST_F(BudgetPlanImport, TheImportIsOneTransactionTakenOnceTheFileIsRead) {
     EXPECT_EQ(ImportProtocol(), (Texts{"Импорт остановлен. Файл: " + file + ", запись: 2, поле: SM1.",
                                        "import total: 0 records imported"}));
     EXPECT_EQ(Plan(), stored);
+}
+
+// A replace whose file gives no sum keeps the plan and says so: no record, blank lines, or only paths
+// the budget lacks.
+TEST_F(BudgetPlanImport, AReplaceWithoutASumToImportKeepsThePlan) {
+    WriteBudget();
+    ASSERT_EQ(Import(kAdd, {Line({"1000001", "2000001"}, {{"20240410", "100.00"}})}), 0);
+    const Texts stored = Plan();
+    const std::string total = "import total: 0 records imported";
+    struct Case {
+        const char* name;
+        Texts lines;
+        Texts protocol;
+    };
+    const Case cases[] = {
+        {"an empty file", {}, {total}},
+        {"blank lines", {"", ""}, {total}},
+        {"only unknown paths",
+         {Line({"1000009", "2000001"}, {{"20240410", "5.00"}})},
+         {"Ошибочные аналитические реквизиты: cd1=1000009,cd2=2000001,cd3=,cd4=,cd5=,cd6=,cd7=,cd8=,cd9=,cd10= ",
+          total}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Import(kReplace, c.lines), 0);
+        EXPECT_EQ(BoxTexts(), Texts{"Внимание | В файле нет сумм для импорта. Плановые суммы бюджета не изменены."});
+        EXPECT_EQ(ImportProtocol(), c.protocol);
+        EXPECT_EQ(Plan(), stored);
+    }
+}
+
+// The host is started by the test, after station 2's process is made.
+class BudgetPlanImportStations : public BudgetPlanImport {
+protected:
+    void SetUp() override {}
+};
+
+// Station 2 saves 120.00 into the stored April row while this station's import reads its file: the
+// import's write waits for station 2's and adds to the sum station 2 saved.
+TEST_F(BudgetPlanImportStations, AnAddAddsToThePlanAnotherStationSavedMeanwhile) {
+    using namespace budget_stations;
+    const host::HostConfig config = TestConfig();
+    storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
+        return WriteAsStation2(config, parent, "UPDATE BdjParam SET BdjP_Sm = 120000000 WHERE Bdj_Rcd = 700");
+    });
+    BudgetPlanImport::SetUp();
+    WriteBudget();
+    const Texts path = {"1000001", "2000001"};
+    ASSERT_EQ(Import(kAdd, {Line(path, {{"20240410", "100.00"}})}), 0);
+    {
+        GoWhenWaiting go(Database().Handle(), station2.channel(), Service().Catalogue().Config().busyTimeout);
+        bool begun = false;
+        Host().SetEcho([&](const host::Transcript::Entry& entry) {
+            if (begun || !entry.text.starts_with("TEMBAROK.s_SysImp_RecordHook_(")) return;
+            begun = true;
+            station2.channel().Send(kSeeded);
+            if (station2.channel().Receive() == kHolding) go.Holding();
+        });
+        EXPECT_EQ(Import(kAdd, {Line(path, {{"20240420", "5.00"}})}), 0);
+        Host().SetEcho({});
+        EXPECT_TRUE(go.Went()) << "station 2 held its write while the import waited for the write lock";
+    }
+    EXPECT_EQ(station2.Wait(), 0);
+    EXPECT_EQ(Plan(), Texts{"2024-04-01|2024-04-30|125000000"});
 }
 
 // A record's code finds its item as the dictionaries compare codes: blanks around it and letter case

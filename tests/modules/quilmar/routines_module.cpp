@@ -258,7 +258,7 @@ std::string LayoutText(velta::PIC* layout, const char* name) {
 
 int32_t ImportThroughLoop(void* script, int32_t* count, uint8_t) {
     static velta::rt::Proxy<velta::decl::tembarok::s_SysImp_WriteRecProtocol_> s_SysImp_WriteRecProtocol_;
-    return bdj::RunRecordLoop(g_loopKind, script, count, [] {
+    const bdj::LoopEnd end = bdj::RunRecordLoop(g_loopKind, script, count, [] {
         std::string line;
         switch (g_loopKind) {
             case bdj::BudgetImport::kPlannedSums:
@@ -274,8 +274,11 @@ int32_t ImportThroughLoop(void* script, int32_t* count, uint8_t) {
                 break;
         }
         s_SysImp_WriteRecProtocol_(line.c_str());
-        return true;
+        return bdj::RecordOutcome::kWritten;
     });
+    // The loop's end as an obligation import answers it: 1 at the end, 2 at a break, 0 at a stop.
+    constexpr int32_t kAnswers[] = {1, 2, 0};
+    return kAnswers[static_cast<size_t>(end)];
 }
 
 int32_t UsedAnalyticsOnly() { return bdj::UsedAnalyticsOnly() ? 1 : 0; }

@@ -4,13 +4,17 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <optional>
 
 #include "Quilmar_statements.h"
 #include "card_engine.h"
 #include "field_holders.h"
+#include "open_for_scope.h"
 #include "velta/boxes.h"
 #include "velta/query.h"
 #include "velta/tables.h"
+#include "write_failure.h"
+#include "xanl_cache_table.h"
 
 namespace velta::budget::analytic_cards {
 namespace {
@@ -76,25 +80,39 @@ bool CAnlCrdSimply::RequestDelete(const ItemKeySet& keys) {
                                   [&](const TDeleteRequest& pending) { return pending.rcd == key.rcd; });
     if (open) return false;
     TDeleteRequest request;
+    std::optional<TXAnlItem> loaded;
     LevelMap& levels = LevelInfo();
     const auto level = levels.find(key.level);
     if (level != levels.end()) {
         const auto item = level->second.find(key.rcd);
         if (item == level->second.end()) return false;
+        loaded = item->second;
         item->second.pendingDeletion = 1;
         request.own = item->second.own;
     }
     request.rcd = key.rcd;
     request.level = key.level;
     pendingDeletes_.push_back(request);
+    // The check reads inside the delete's write, so no station stores a use of the item between them.
+    const obligations::OpenForScope xAnlOpen(&g_xAnlTable);
+    rt::TableTransaction write(&g_xAnlTable);
     // The request is closed whatever the check does: a request left open holds the engine's
     // destructor and keeps InsertCrt from the item.
     try {
-        CheckItemUsage(pendingDeletes_.back());
+        if (write.IsOpen()) {
+            CheckItemUsage(pendingDeletes_.back());
+        } else {
+            obligations::TellNotSaved();
+            pendingDeletes_.back().inUse = 1;
+        }
     } catch (...) {
         pendingDeletes_.back().inUse = 1;
     }
-    return CompleteDelete(pendingDeletes_.back());
+    if (!CompleteDelete(pendingDeletes_.back())) return false;
+    if (write.Commit() == 1) return true;
+    // The server keeps the item: so does the level table.
+    if (loaded) LevelInfo()[key.level].insert_or_assign(key.rcd, *loaded);
+    return obligations::Saved(false);
 }
 
 int32_t CAnlCrdSimply::CheckItemUsage(TDeleteRequest& request) {
