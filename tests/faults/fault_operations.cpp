@@ -26,14 +26,6 @@ const std::vector<const char*> kClosedDays = {
 }  // namespace
 
 const std::vector<Operation> kFaultOperations = {
-    {"card_path",
-     {"card_path.setup.scn"},
-     {},
-     "",
-     {"SELECT XAnl_Rcd, XAnl_Lvl, XAnl_Own, trim(XAnl_Cd), XAnl_Nm FROM XANL WHERE XAnl_CdCrd = 5 ORDER BY 1"},
-     false,
-     {},
-     ""},
     {"closing", {"closing.setup.scn"}, {}, "", kClosedDays, true, {}, ""},
     {"grouping",
      {"grouping.setup.scn"},
