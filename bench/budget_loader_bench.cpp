@@ -1,8 +1,7 @@
 // The budget module's data loader (LoadAll after its cache's check, inside one call into a module) on
-// a synthetic budget of three levels and 10^4 items with a year of 10^4 and 10^5 postings (--large adds
-// 10^6), beside raw SQLite reading the same postings and item chains into plain structs with
-// statements prepared once on the same connection. Prints the median times and the median of the
-// pairs' ratios loader/raw as the case "cache-loader".
+// a synthetic budget of three levels and 10^4 items with a year of 10^4, 10^5 and 10^6 postings, beside raw SQLite
+// reading the same postings and item chains into plain structs with statements prepared once on the same connection.
+// Prints the median times and the median of the pairs' ratios loader/raw as the case "cache-loader".
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -105,7 +104,7 @@ private:
 
 int main(int argc, char** argv) {
     using namespace velta::bench;
-    const auto sizes = SizesFromArguments(argc, argv);
+    const auto sizes = SizesFromArguments(argc, argv, true);
     if (!sizes) return 2;
     try {
         PrintHeader("loader ms");

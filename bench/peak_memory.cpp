@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -11,18 +12,23 @@
 namespace velta::bench {
 namespace {
 
-// Plain integers, zero before any constructor runs: operator new is called before main.
-int64_t g_heapBytes = 0;
-int64_t g_heapPeak = 0;
+// Constant-initialised, so zero before any constructor runs (operator new is called before main);
+// atomic, as threads allocate too.
+std::atomic<int64_t> g_heapBytes{0};
+std::atomic<int64_t> g_heapPeak{0};
 
 void Counted(void* block) {
     if (block == nullptr) return;
-    g_heapBytes += static_cast<int64_t>(malloc_usable_size(block));
-    if (g_heapBytes > g_heapPeak) g_heapPeak = g_heapBytes;
+    const auto size = static_cast<int64_t>(malloc_usable_size(block));
+    const int64_t bytes = g_heapBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    int64_t peak = g_heapPeak.load(std::memory_order_relaxed);
+    while (bytes > peak && !g_heapPeak.compare_exchange_weak(peak, bytes, std::memory_order_relaxed)) {
+    }
 }
 
 void Uncounted(void* block) {
-    if (block != nullptr) g_heapBytes -= static_cast<int64_t>(malloc_usable_size(block));
+    if (block != nullptr)
+        g_heapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
 }
 
 void* Allocate(size_t size) {
@@ -65,9 +71,9 @@ void CountSqliteAllocations() {
         throw std::runtime_error("SQLite refuses the counting allocator: it is in use already");
 }
 
-int64_t HeapBytes() { return g_heapBytes; }
-int64_t HeapPeakBytes() { return g_heapPeak; }
-void ResetHeapPeak() { g_heapPeak = g_heapBytes; }
+int64_t HeapBytes() { return g_heapBytes.load(); }
+int64_t HeapPeakBytes() { return g_heapPeak.load(); }
+void ResetHeapPeak() { g_heapPeak.store(g_heapBytes.load()); }
 
 }  // namespace velta::bench
 

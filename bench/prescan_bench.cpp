@@ -99,40 +99,54 @@ void Build(Case& made, int64_t combinations, bool keepInput) {
               [](const PostingEntry& x, const PostingEntry& y) { return x.forwardKey < y.forwardKey; });
 }
 
+struct Outcome {
+    SumTally sums;
+    PostingList postings;
+    bool ran = false;
+};
+
+bool Same(const Outcome& a, const Outcome& b) {
+    return a.sums.first == b.sums.first && a.sums.totals == b.sums.totals && a.sums.leafKeys == b.sums.leafKeys &&
+           a.postings == b.postings;
+}
+
 void Run(int64_t combinations) {
     Case made;
     Build(made, combinations, true);
     PrescanSettings settings;
     settings.firstWait = settings.round = settings.poll = std::chrono::milliseconds(0);
-    SumTally oracleSums;
-    SumTally threadedSums;
-    const auto fresh = [&](SumTally& sums) {
+    Outcome reference;
+    PrescanSequential(*made.tree, made.input, reference.sums, reference.postings);
+    // Each run's outcome is checked against the reference before the next run of its side clears it.
+    int mismatches = 0;
+    const auto fresh = [&](Outcome& outcome) {
         return [&] {
+            if (outcome.ran && !Same(outcome, reference)) ++mismatches;
             Build(made, combinations, false);
-            sums = SumTally();
+            outcome = Outcome();
+            outcome.ran = true;
         };
     };
-    PostingList postings;
-    const Side threaded{fresh(threadedSums), [&] {
-                            postings.clear();
-                            Expect(PrescanThreaded(*made.tree, made.input, threadedSums, postings, settings).threaded,
-                                   "the threads started");
-                        }};
-    const Side oracle{fresh(oracleSums), [&] {
-                          postings.clear();
-                          PrescanSequential(*made.tree, made.input, oracleSums, postings);
-                      }};
-    const PairResult result = RunPairs(threaded, oracle, kPairs);
-    Expect(threadedSums.first == oracleSums.first && threadedSums.leafKeys == oracleSums.leafKeys,
-           "the threaded sums equal the sequential ones");
-    fresh(threadedSums)();
-    const int64_t peak = PeakGrowthKib([&] {
-        postings.clear();
-        PrescanThreaded(*made.tree, made.input, threadedSums, postings, settings);
-    });
+    Outcome threaded;
+    Outcome oracle;
+    const Side threadedSide{
+        fresh(threaded), [&] {
+            Expect(PrescanThreaded(*made.tree, made.input, threaded.sums, threaded.postings, settings).threaded,
+                   "the threads started");
+        }};
+    const Side oracleSide{fresh(oracle),
+                          [&] { PrescanSequential(*made.tree, made.input, oracle.sums, oracle.postings); }};
+    const PairResult result = RunPairs(threadedSide, oracleSide, kPairs);
+    mismatches += Same(threaded, reference) ? 0 : 1;
+    mismatches += Same(oracle, reference) ? 0 : 1;
+    Expect(mismatches == 0, "every run's sums and postings equal the sequential walk's");
+    fresh(threaded)();
+    const int64_t peak =
+        PeakGrowthKib([&] { PrescanThreaded(*made.tree, made.input, threaded.sums, threaded.postings, settings); });
     std::printf("prescan %lld oracle-ms %.1f threaded-ms %.1f speed-up %.2f peak-kib %lld\n",
                 static_cast<long long>(combinations), result.rawMs, result.measuredMs, 1 / result.ratio,
                 static_cast<long long>(peak));
+    std::fflush(stdout);
 }
 
 }  // namespace

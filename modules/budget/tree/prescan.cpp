@@ -16,9 +16,13 @@ namespace velta::budget {
 
 namespace {
 
-// One walker's chains over its own level arrays.
-void WalkCombinations(const FT::CFullTree& tree, const FT::CFullTree::Slice& slice, PrescanShared& shared,
-                      PrescanOutbox& outbox, PostingList& postings) {
+// A sequential walk hands its records to the collector in batches this large.
+constexpr std::size_t kInlineBatch = 256;
+
+// One walker's chains over its own level arrays; the records of claims held for the slices before
+// its own go to `held`.
+void WalkCombinations(const FT::CFullTree& tree, const FT::CFullTree::Slice& slice, unsigned sliceIndex,
+                      PrescanShared& shared, RecordBatch& batch, std::vector<HeldRecord>& held, PostingList& postings) {
     LevelArray keys{};
     LevelArray forwardKeys{};
     LevelArray ids{};
@@ -26,14 +30,23 @@ void WalkCombinations(const FT::CFullTree& tree, const FT::CFullTree::Slice& sli
     CCrcFPrescanForm forwardForm(forwardKeys);
     CRcdForm idForm(ids);
     CCrcPreScanPrw postingForm(tree, keys, forwardKeys, postings, shared);
-    CCrcFactPreScanLast_Fast sumVisitor(ids, keys, forwardKeys, shared);
+    CCrcFactPreScanLast_Fast sumVisitor(ids, keys, forwardKeys, shared, sliceIndex, held);
     CBdjFTreeLinker::CPredicate predicate = tree.MakeLinkPredicate();
     predicate.SetIds(&ids);
-    predicate.SetResultList(&outbox);
+    predicate.SetResultList(&batch);
     predicate.SetNext(&sumVisitor);
     FT::CFullTree::VisitorChain pre{&keyForm, &forwardForm, &idForm};
     if (shared.input.withPostings) pre.push_back(&postingForm);
     tree.WalkSlicePrePost(pre, {&predicate}, slice);
+    batch.Flush();
+}
+
+// The held records whose claims stand, once every walker has ended.
+void SendStandingRecords(const PrescanShared& shared, unsigned sliceIndex, const std::vector<HeldRecord>& held,
+                         RecordBatch& batch) {
+    for (const HeldRecord& record : held)
+        if ((record.fact ? shared.factClaims : shared.rowClaims).Holds(record.key, sliceIndex)) batch.Put(record.item);
+    batch.Flush();
 }
 
 // The collector's work done as the records come.
@@ -46,6 +59,7 @@ public:
         } catch (const std::bad_alloc&) {
             failed = true;
         }
+        batch.clear();
     }
     bool failed = false;
 
@@ -53,26 +67,34 @@ private:
     PrescanCollector& collector_;
 };
 
-// The list the workers append to and the collector takes from.
+// The list the workers append to and the collector takes from. A worker wakes the collector only
+// when it waits on an empty list.
 class SharedList : public PrescanOutbox {
 public:
     explicit SharedList(const PrescanHooks& hooks) : hooks_(hooks) {}
     void Append(std::vector<CPrescanItem>& batch) override {
         try {
             if (hooks_.workerAppends) hooks_.workerAppends();
+            bool wake = false;
             {
                 const std::lock_guard guard(lock);
-                items.insert(items.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+                if (items.empty())
+                    items.swap(batch);
+                else
+                    items.insert(items.end(), batch.begin(), batch.end());
+                wake = collectorWaits;
             }
-            changed.notify_one();
+            if (wake) changed.notify_one();
         } catch (const std::bad_alloc&) {
             failed.store(true);
         }
+        batch.clear();
     }
 
     std::mutex lock;
     std::condition_variable changed;
     std::vector<CPrescanItem> items;
+    bool collectorWaits = false;
     bool done = false;
     std::atomic<bool> failed{false};
 
@@ -91,14 +113,17 @@ bool WaitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& l
 }
 
 void Collect(SharedList& list, PrescanCollector& collector, std::chrono::milliseconds poll, const PrescanHooks& hooks) {
+    std::vector<CPrescanItem> taken;
     for (bool finished = false; !finished;) {
         if (hooks.collectorTakes) hooks.collectorTakes();
-        std::vector<CPrescanItem> taken;
         {
             std::unique_lock lock(list.lock);
+            list.collectorWaits = true;
             WaitFor(list.changed, lock, poll, [&] { return !list.items.empty() || list.done; });
+            list.collectorWaits = false;
             // Done is set only after every worker has ended, so this take holds the last records.
             finished = list.done;
+            // The emptied vector goes back to the list, so its room serves the next batches.
             taken.swap(list.items);
         }
         try {
@@ -106,6 +131,7 @@ void Collect(SharedList& list, PrescanCollector& collector, std::chrono::millise
         } catch (const std::bad_alloc&) {
             list.failed.store(true);
         }
+        taken.clear();
     }
     collector.Finish();
 }
@@ -134,7 +160,9 @@ PrescanOutcome PrescanSequential(FT::CFullTree& tree, const PrescanInput& input,
     PrescanShared shared(input);
     PrescanCollector collector(tree, sums);
     InlineOutbox outbox(collector);
-    WalkCombinations(tree, tree.FullSlice(), shared, outbox, postings);
+    RecordBatch batch(outbox, kInlineBatch);
+    std::vector<HeldRecord> held;
+    WalkCombinations(tree, tree.FullSlice(), 0, shared, batch, held, postings);
     collector.Finish();
     return {true, outbox.failed, false};
 }
@@ -147,6 +175,7 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
     PrescanCollector collector(tree, sums);
     SharedList list(hooks);
     std::vector<PostingList> slicePostings(slices.size());
+    std::vector<std::vector<HeldRecord>> held(slices.size());
 
     std::mutex endLock;
     std::condition_variable workerEnded;
@@ -172,7 +201,8 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
     bool started = true;
     for (unsigned index = 0; index < slices.size() && started; ++index)
         started = launch(index, [&, index] {
-            WalkCombinations(tree, slices[index], shared, list, slicePostings[index]);
+            RecordBatch batch(list, settings.batch);
+            WalkCombinations(tree, slices[index], index, shared, batch, held[index], slicePostings[index]);
             {
                 const std::lock_guard guard(endLock);
                 --running;
@@ -201,6 +231,10 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
         }
     }
     for (std::size_t worker = 0; worker < slices.size(); ++worker) threads[worker].join();
+    {
+        RecordBatch batch(list, settings.batch);
+        for (unsigned index = 1; index < slices.size(); ++index) SendStandingRecords(shared, index, held[index], batch);
+    }
     {
         const std::lock_guard guard(list.lock);
         list.done = true;

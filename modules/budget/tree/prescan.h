@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 #include "full_tree.h"
@@ -23,6 +24,8 @@ struct PrescanSettings {
     std::chrono::milliseconds round{1000};
     std::chrono::milliseconds poll{10};
     unsigned workers = 2;
+    // Records a worker gathers before it hands them to the collector: one lock for many records.
+    std::size_t batch = 4096;
     // Called on the window thread when the first wait ends before the workers do.
     std::function<void()> showWaitIndicator;
 };
@@ -31,7 +34,8 @@ struct PrescanSettings {
 struct PrescanHooks {
     // Before each thread starts (workers 0, 1, ..., then the collector); false: it cannot start.
     std::function<bool(unsigned thread)> threadStarts;
-    // On a worker, before each append to the shared list; what it throws fails that append.
+    // Before each batch's append to the shared list (on a worker, or on the window thread for the
+    // records of claims that waited for the walk's end); what it throws fails that append.
     std::function<void()> workerAppends;
     // On the collector, before each take of the shared list.
     std::function<void()> collectorTakes;

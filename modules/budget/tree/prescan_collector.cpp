@@ -26,8 +26,23 @@ void PrescanCollector::Process(const std::vector<CPrescanItem>& items) {
 void PrescanCollector::ProcessForbidden(const CPrescanItem& item) {
     const uint32_t deepest = levels_ - 1;
     tree_.MarkExcluded(PrefixOf(item, deepest), item.ids[deepest], true);
-    for (uint32_t depth = 0; depth < deepest; ++depth)
-        upper_[depth][PrefixOf(item, depth)].forbidden.insert(item.ids[depth]);
+    PutUpper(item, true);
+}
+
+void PrescanCollector::PutUpper(const CPrescanItem& item, bool forbidden) {
+    const uint32_t deepest = levels_ - 1;
+    LastPut& last = forbidden ? lastForbidden_ : lastPresent_;
+    uint32_t depth = 0;
+    if (last.any)
+        while (depth < deepest && last.ids[depth] == item.ids[depth]) ++depth;
+    // Until every set has the ids, the last ids are not to be trusted (an insert may throw).
+    last.any = false;
+    for (; depth < deepest; ++depth) {
+        IdSets& sets = upper_[depth][PrefixOf(item, depth)];
+        (forbidden ? sets.forbidden : sets.present).insert(item.ids[depth]);
+        last.ids[depth] = item.ids[depth];
+    }
+    last.any = true;
 }
 
 void PrescanCollector::ProcessSum(const CPrescanItem& item) {
@@ -41,8 +56,7 @@ void PrescanCollector::ProcessSum(const CPrescanItem& item) {
         for (uint32_t level = 0; level < deepest; ++level)
             sums_.AddSum(item.column, item.keys[level], item.amount, put);
     }
-    for (uint32_t depth = 0; depth < deepest; ++depth)
-        upper_[depth][PrefixOf(item, depth)].present.insert(item.ids[depth]);
+    PutUpper(item, false);
 }
 
 void PrescanCollector::Finish() {

@@ -27,12 +27,23 @@ private:
     };
     void ProcessForbidden(const CPrescanItem& item);
     void ProcessSum(const CPrescanItem& item);
+    // Puts the item's upper ids into their sets (forbidden or present) from the first depth where its
+    // ids part from those of the last item put into the same sets: records come in walk order, so
+    // most share their upper levels with the one before.
+    void PutUpper(const CPrescanItem& item, bool forbidden);
+
+    struct LastPut {
+        bool any = false;
+        LevelArray ids{};
+    };
 
     FT::CFullTree& tree_;
     PrescanSums& sums_;
     uint32_t levels_;
     // Per level above the deepest: prefix key -> its ids.
     std::vector<std::unordered_map<uint32_t, IdSets>> upper_;
+    LastPut lastForbidden_;
+    LastPut lastPresent_;
 };
 
 }  // namespace velta::budget

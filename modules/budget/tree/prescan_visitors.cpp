@@ -30,27 +30,36 @@ CPrescanItem CCrcFactPreScanLast_Fast::SumRecord(uint8_t level, uint32_t column,
     return item;
 }
 
-void CCrcFactPreScanLast_Fast::Visit(uint8_t level, int32_t kind, PrescanOutbox* list) {
+void CCrcFactPreScanLast_Fast::Send(KeyClaims::Claim claim, uint32_t key, bool fact, const CPrescanItem& item,
+                                    RecordBatch* list) {
+    if (claim == KeyClaims::Claim::kHeld)
+        held_.push_back({item, key, fact});
+    else
+        list->Put(item);
+}
+
+void CCrcFactPreScanLast_Fast::Visit(uint8_t level, int32_t kind, RecordBatch* list) {
     const PrescanInput& input = shared_.input;
-    std::vector<CPrescanItem> batch;
     const uint32_t forwardKey = forwardKeys_[level];
     if (!shared_.linkKeys.contains(forwardKey)) {
-        batch.push_back(SumRecord(level, kPrescanFirstColumn, 0, kind));
-    } else if (shared_.factClaims.Claim(forwardKey)) {
+        list->Put(SumRecord(level, kPrescanFirstColumn, 0, kind));
+    } else if (const KeyClaims::Claim claim = shared_.factClaims.Take(forwardKey, slice_);
+               claim != KeyClaims::Claim::kLost) {
         for (const FactEntry& entry : input.facts.at(forwardKey)) {
             for (const int32_t line : input.accountLines) {
                 const auto column = input.factColumns.find({entry.period, line});
                 if (column == input.factColumns.end()) continue;
                 const auto amount = entry.amountByLine.find(line);
-                batch.push_back(
-                    SumRecord(level, column->second, amount == entry.amountByLine.end() ? 0 : amount->second, kind));
+                Send(claim, forwardKey, true,
+                     SumRecord(level, column->second, amount == entry.amountByLine.end() ? 0 : amount->second, kind),
+                     list);
             }
         }
     }
-    if (shared_.rowClaims.Claim(keys_[level]))
-        for (const StoredRow& row : input.rows.at(keys_[level]))
-            batch.push_back(SumRecord(level, row.column, row.amount, kind));
-    if (!batch.empty()) list->Append(batch);
+    const uint32_t key = keys_[level];
+    if (const KeyClaims::Claim claim = shared_.rowClaims.Take(key, slice_); claim != KeyClaims::Claim::kLost)
+        for (const StoredRow& row : input.rows.at(key))
+            Send(claim, key, false, SumRecord(level, row.column, row.amount, kind), list);
 }
 
 bool CBdjFTreeLinker::CPredicate::Passes(uint8_t level) const {
@@ -73,10 +82,10 @@ void CBdjFTreeLinker::CPredicate::Visit(uint8_t level, const TFullBdjRec& record
         if (next_ != nullptr) next_->Visit(level, record.kind, list_);
         return;
     }
-    std::vector<CPrescanItem> batch(1);
-    batch[0].forbidden = true;
-    std::copy_n(ids_->begin(), level + 1, batch[0].ids.begin());
-    list_->Append(batch);
+    CPrescanItem item;
+    item.forbidden = true;
+    std::copy_n(ids_->begin(), level + 1, item.ids.begin());
+    list_->Put(item);
 }
 
 bool CBdjFTreeLinker::CRebuildPredicate::WasHidden(uint8_t deepest) const {

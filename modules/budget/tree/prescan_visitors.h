@@ -4,6 +4,7 @@
 // either a forbidden record or, through the sum visitor, the combination's sums to the outbox.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <unordered_map>
@@ -20,25 +21,64 @@ namespace velta::budget {
 class PrescanOutbox {
 public:
     virtual ~PrescanOutbox() = default;
-    // Takes the batch's records; one lock per batch.
+    // Takes the batch's records and leaves it empty; one lock per batch.
     virtual void Append(std::vector<CPrescanItem>& batch) = 0;
 };
 
-// Keys taken once, by whichever walker reaches them first.
-class KeyClaims {
+// A walker's records, gathered until `limit` are in and then handed to the outbox together.
+class RecordBatch {
 public:
-    template <class Map>
-    explicit KeyClaims(const Map& map) {
-        for (const auto& entry : map) flags_.try_emplace(entry.first);
+    RecordBatch(PrescanOutbox& outbox, std::size_t limit) : outbox_(outbox), limit_(std::max<std::size_t>(limit, 1)) {
+        records_.reserve(limit_);
     }
-    // True the first time for a key of the map, never for another key.
-    bool Claim(uint32_t key) {
-        const auto flag = flags_.find(key);
-        return flag != flags_.end() && !flag->second.test_and_set(std::memory_order_relaxed);
+    void Put(const CPrescanItem& item) {
+        records_.push_back(item);
+        if (records_.size() >= limit_) Flush();
+    }
+    void Flush() {
+        if (!records_.empty()) outbox_.Append(records_);
+        records_.clear();
     }
 
 private:
-    std::unordered_map<uint32_t, std::atomic_flag> flags_;
+    PrescanOutbox& outbox_;
+    std::size_t limit_;
+    std::vector<CPrescanItem> records_;
+};
+
+// Keys each taken by one combination: the first the sequential walk reaches. The walkers' slices are
+// consecutive parts of that walk, so the first combination of the lowest slice that reaches a key
+// takes it. A claim of slice 0 is final at once; a later slice's holds only if no slice before it
+// claims the key, which is known when those slices have ended.
+class KeyClaims {
+public:
+    enum class Claim { kLost, kTaken, kHeld };
+    template <class Map>
+    explicit KeyClaims(const Map& map) {
+        for (const auto& entry : map) owners_.try_emplace(entry.first, kNoSlice);
+    }
+    Claim Take(uint32_t key, unsigned slice) {
+        const auto owner = owners_.find(key);
+        if (owner == owners_.end()) return Claim::kLost;
+        unsigned seen = owner->second.load(std::memory_order_relaxed);
+        while (seen > slice)
+            if (owner->second.compare_exchange_weak(seen, slice, std::memory_order_relaxed))
+                return slice == 0 ? Claim::kTaken : Claim::kHeld;
+        return Claim::kLost;
+    }
+    // Once every walker has ended: whether the slice's held claim stands.
+    bool Holds(uint32_t key, unsigned slice) const { return owners_.at(key).load(std::memory_order_relaxed) == slice; }
+
+private:
+    static constexpr unsigned kNoSlice = ~0U;
+    std::unordered_map<uint32_t, std::atomic<unsigned>> owners_;
+};
+
+// A record of a held claim, kept by its walker until the claim is decided.
+struct HeldRecord {
+    CPrescanItem item;
+    uint32_t key = 0;
+    bool fact = false;  // a claim on the facts' forward key, else on the rows' ancestry key
 };
 
 // What every walker of one prescan shares: the input, which nobody changes, and the claims on its
@@ -110,25 +150,29 @@ private:
 class CCrcPrescanBase_Fast {
 public:
     virtual ~CCrcPrescanBase_Fast() = default;
-    virtual void Visit(uint8_t level, int32_t kind, PrescanOutbox* list) = 0;
+    virtual void Visit(uint8_t level, int32_t kind, RecordBatch* list) = 0;
 };
 
 // The sums of a passing combination: its facts (or a marker of amount 0 when its forward key has
-// none) and the stored rows of its ancestry key, each taken once.
+// none) and the stored rows of its ancestry key, each taken once. The records of a held claim go to
+// `held` instead of the batch.
 class CCrcFactPreScanLast_Fast final : public CCrcPrescanBase_Fast {
 public:
     CCrcFactPreScanLast_Fast(const LevelArray& ids, const LevelArray& keys, const LevelArray& forwardKeys,
-                             PrescanShared& shared)
-        : ids_(ids), keys_(keys), forwardKeys_(forwardKeys), shared_(shared) {}
-    void Visit(uint8_t level, int32_t kind, PrescanOutbox* list) override;
+                             PrescanShared& shared, unsigned slice, std::vector<HeldRecord>& held)
+        : ids_(ids), keys_(keys), forwardKeys_(forwardKeys), shared_(shared), slice_(slice), held_(held) {}
+    void Visit(uint8_t level, int32_t kind, RecordBatch* list) override;
 
 private:
     CPrescanItem SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const;
+    void Send(KeyClaims::Claim claim, uint32_t key, bool fact, const CPrescanItem& item, RecordBatch* list);
 
     const LevelArray& ids_;
     const LevelArray& keys_;
     const LevelArray& forwardKeys_;
     PrescanShared& shared_;
+    unsigned slice_;
+    std::vector<HeldRecord>& held_;
 };
 
 // The link-rule test of a combination, at its deepest level.
@@ -137,7 +181,7 @@ public:
     explicit CPredicate(const LinkRuleMap& rules) : rules_(rules) {}
     void SetIds(const LevelArray* ids) { ids_ = ids; }
     void SetTree(const FT::CFullTree* tree) { tree_ = tree; }
-    void SetResultList(PrescanOutbox* list) { list_ = list; }
+    void SetResultList(RecordBatch* list) { list_ = list; }
     void SetNext(CCrcPrescanBase_Fast* next) { next_ = next; }
 
     // True when no rule between an upper level and this one applies to the combination, or all that
@@ -149,7 +193,7 @@ private:
     const LinkRuleMap& rules_;
     const LevelArray* ids_ = nullptr;
     const FT::CFullTree* tree_ = nullptr;
-    PrescanOutbox* list_ = nullptr;
+    RecordBatch* list_ = nullptr;
     CCrcPrescanBase_Fast* next_ = nullptr;
 };
 

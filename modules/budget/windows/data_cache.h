@@ -5,10 +5,12 @@
 // table differ from it, and dropped when the budget's header is saved.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "period.h"
@@ -39,8 +41,26 @@ struct CachedPosting {
     TPeriod period;
     int32_t bookmark;
 };
-using CachedFactMap = std::multimap<uint32_t, CachedFact>;
-using CachedPostingMap = std::multimap<uint32_t, CachedPosting>;
+// Entries by line key, ordered by key and, within a key, as their postings came (`SortByKey`): a
+// multimap's order without a tree node per entry.
+template <class Value>
+using KeyedEntries = std::vector<std::pair<uint32_t, Value>>;
+using CachedFactMap = KeyedEntries<CachedFact>;
+using CachedPostingMap = KeyedEntries<CachedPosting>;
+
+template <class Value>
+void SortByKey(KeyedEntries<Value>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The entries of one key, every entry for key 0.
+template <class Value>
+std::pair<typename KeyedEntries<Value>::const_iterator, typename KeyedEntries<Value>::const_iterator> EntriesOfKey(
+    const KeyedEntries<Value>& entries, uint32_t key) {
+    if (key == 0) return {entries.begin(), entries.end()};
+    return std::equal_range(entries.begin(), entries.end(), std::pair<uint32_t, Value>{key, {}},
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 struct BdjCacheEntry {
     bool forExport = false;  // read over the scan and export chain's dates, without account lines

@@ -262,6 +262,11 @@ bool BudgetDataLoader::LoadFactSums() {
     };
     const Side sides[] = {{entry->debit, debitPostings_, &LoadedPosting::debitItem},
                           {entry->credit, creditPostings_, &LoadedPosting::creditItem}};
+    std::size_t loaded = 0;
+    for (const Side& side : sides)
+        for (const auto& [account, postings] : side.postings) loaded += postings.size();
+    entry->facts.reserve(loaded);
+    entry->postings.reserve(loaded);
     for (const Side& side : sides)
         for (const auto& [account, scheme] : side.scheme) {
             const auto postings = side.postings.find(account);
@@ -271,10 +276,12 @@ bool BudgetDataLoader::LoadFactSums() {
                 if (!LineKeyOf(scheme.chart.analyticCard, posting.*side.item, key)) continue;
                 const TPeriod* period = PeriodOf(*entry, posting.date);
                 if (period == nullptr) continue;
-                entry->facts.insert({key, {*period, scheme.line, Converted(posting, national, decimals, divisor)}});
-                entry->postings.insert({key, {*period, posting.bookmark}});
+                entry->facts.push_back({key, {*period, scheme.line, Converted(posting, national, decimals, divisor)}});
+                entry->postings.push_back({key, {*period, posting.bookmark}});
             }
         }
+    SortByKey(entry->facts);
+    SortByKey(entry->postings);
     return true;
 }
 
@@ -282,16 +289,14 @@ std::pair<CachedFactMap::const_iterator, CachedFactMap::const_iterator> BudgetDa
     uint32_t key) const {
     static const CachedFactMap kNone;
     const BdjCacheEntry* entry = Entry();
-    if (entry == nullptr) return {kNone.begin(), kNone.end()};
-    return key == 0 ? std::pair{entry->facts.begin(), entry->facts.end()} : entry->facts.equal_range(key);
+    return EntriesOfKey(entry == nullptr ? kNone : entry->facts, key);
 }
 
 std::pair<CachedPostingMap::const_iterator, CachedPostingMap::const_iterator> BudgetDataLoader::PostingRange(
     uint32_t key) const {
     static const CachedPostingMap kNone;
     const BdjCacheEntry* entry = Entry();
-    if (entry == nullptr) return {kNone.begin(), kNone.end()};
-    return key == 0 ? std::pair{entry->postings.begin(), entry->postings.end()} : entry->postings.equal_range(key);
+    return EntriesOfKey(entry == nullptr ? kNone : entry->postings, key);
 }
 
 }  // namespace velta::budget

@@ -284,6 +284,8 @@ PrescanSettings NoWaits(unsigned workers) {
     PrescanSettings settings;
     settings.firstWait = settings.round = settings.poll = std::chrono::milliseconds(0);
     settings.workers = workers;
+    // A record a batch, so that the hooks see every hand-over.
+    settings.batch = 1;
     return settings;
 }
 
@@ -321,6 +323,31 @@ TEST(BudgetPrescanThreads, TheThreadedResultEqualsTheSequentialWalk) {
                                " workers");
             }
         }
+    }
+}
+
+TEST(BudgetPrescanThreads, ARowOfAKeySharedAcrossSlicesGoesToTheCombinationTheSequentialWalkMeetsFirst) {
+    // Keys fold ids by a bare reflected CRC-32, so folding y over crc(1) meets folding 10 over crc(2)
+    // when y is 10 ^ crc(1) ^ crc(2): (1, y) in the first worker's slice and (2, 10) in the second's.
+    constexpr uint32_t kFirst = 10;
+    const uint32_t second = kFirst ^ KeyOf({1}) ^ KeyOf({2});
+    ASSERT_EQ(KeyOf({1, second}), KeyOf({2, kFirst}));
+    RandomCase made;
+    made.levels = {{{{1}, {2}}}, {{{kFirst}, {second}}}};
+    made.input.rows[KeyOf({1, second})] = {{kPrescanFirstColumn, 8}};
+    const Result sequential = RunCase(made, false);
+    EXPECT_EQ(sequential.sums.first.at({kPrescanFirstColumn, KeyOf({1})}), 8);
+    EXPECT_FALSE(sequential.sums.first.contains({kPrescanFirstColumn, KeyOf({2})}));
+    for (int run = 0; run < 20; ++run) {
+        // The first worker to hand a record over waits until the other has walked its slice, so the
+        // second slice reaches the shared key first whenever the first worker started first.
+        std::atomic<int> appends{0};
+        PrescanHooks hooks;
+        hooks.workerAppends = [&] {
+            if (appends.fetch_add(1) == 0)
+                while (appends.load() < 3) std::this_thread::yield();
+        };
+        ExpectSame(RunCase(made, true, NoWaits(2), hooks), sequential, "run " + std::to_string(run));
     }
 }
 
