@@ -107,6 +107,9 @@ TEST_F(BudgetPostingsChecker, ThePostingIsHeldAgainstThePeriodsPlanOfItsItemsRow
         const int64_t plan = c.junePlan * kCents * 100;
         EXPECT_EQ(std::vector<int64_t>(view.sums, view.sums + 6),
                   (std::vector<int64_t>{plan, fact, plan - fact, 0, 0, 0}));
+        EXPECT_EQ(std::vector<std::string>(std::begin(view.captions), std::end(view.captions)),
+                  (std::vector<std::string>{"Сумма плана дебита", "Сумма факта дебита", "Сумма отклонения дебита",
+                                            "Сумма плана кредита", "Сумма факта кредита", "Сумма отклонения кредита"}));
     }
 }
 
@@ -132,10 +135,15 @@ TEST_F(BudgetPostingsChecker, AnExcessOfAnyBudgetIsTheAnswerEvenWhenTheLastKeeps
     EXPECT_EQ(view.exceeded, 1);
 }
 
-// The dialog shows the budgets once it is open; picking one opens it in the full-budget window.
+// The dialog shows the budgets once it is open, each row's number, structure, journal and sums in
+// their columns; picking one opens it in the full-budget window.
 TEST_F(BudgetPostingsChecker, TheDialogShowsTheBudgetsAndAPickedOneOpensInTheFullBudgetWindow) {
+    SetJunePlan(700, 120);
+    host::UiScript& script = Host().windows().script();
+    script.Select("budgets", 1).ExpectCell("0x1", "15").ExpectCell("0x3", "Смета").ExpectCell("0x4", "0");
+    script.ExpectCell("0x5", "120.000000").ExpectCell("0x6", "140.000000").ExpectCell("0x7", "-20.000000");
     // The first close ends the budget's window, the second the dialog.
-    Host().windows().script().Select("budgets", 1).Close().Close();
+    script.Close().Close();
     checker::CheckerRequest request = Posting(second_);
     request.runAfter = 1;
     EXPECT_EQ(Check(request).runAfterAnswer, kEventCancel);
