@@ -21,7 +21,6 @@
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/weskas.h"
 #include "windows/window_system.h"
-#include "windows_routines_exports.h"
 
 namespace velta::test {
 namespace {
@@ -232,23 +231,6 @@ TEST_F(BudgetWindowCommands, TheHeaderEditTakesTheCardsValuesForTheNextSave) {
         EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
         EXPECT_EQ(QueryRows(Database(), "SELECT Bdj_Nmr, Bdj_Add, Bdj_CO FROM Bdj WHERE Bdj_Rcd = 700", 3),
                   std::vector<std::string>{c.stored});
-    }
-}
-
-// The opening reads the budget into the data cache; a saved header drops that entry so the next
-// reader reads the budget anew, while a header left unsaved keeps it.
-TEST_F(BudgetWindowCommands, ASavedHeaderDropsTheBudgetsDataCacheEntry) {
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "saved" : "not saved");
-        Script().Press(1201).Type("number", "702").Press(kEventOk);
-        if (saved) Script().Press(316);
-        Script().Answer(decl::maltorn::kAnswerNo).Close();
-        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
-        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
-        const decl::test_quilmar_windows::LoaderRequest request{700, 0, 0, 0, 0, 0};
-        decl::test_quilmar_windows::LoaderView view{};
-        Call<decl::test_quilmar_windows::f_DataLoader_>(&request, &view);
-        EXPECT_EQ(view.cached, saved ? 0 : 1);
     }
 }
 

@@ -242,7 +242,7 @@ TEST_F(BudgetWindow, ABalanceEditShowsAtOnceAndClosingAsksToSaveIt) {
         Host().transcript().Clear();
         EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
         EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Бюджет изменен. Сохранить изменения?"}));
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | Бюджет изменен. Сохранить изменения?"}));
         EXPECT_EQ(Balances().size(), answer == decl::maltorn::kAnswerYes ? 1U : 0U);
     }
 }
