@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "velta/controls.h"
+#include "velta/window_helpers.h"
 
 namespace velta::budget {
 
@@ -41,6 +43,12 @@ inline void IMeroWindow_ShowControl(MeroBFrame* frame, uint32_t control, int fla
 inline void XShowControl(MeroBFrame* frame, uint32_t control, int flag) {
     constexpr int kHelperLine = 1440;
     rt::XShowCtlPrm(frame, control, flag, "..\\..\\..\\DOS\\c\\SYSLB092", kHelperLine);
+}
+
+// The grid's columns, from 1 in the order its form lists them, show the fields.
+inline void BindGridColumns(MeroBFrame* frame, uint32_t grid, std::initializer_list<MeroFD*> fields) {
+    uint32_t column = 0;
+    for (MeroFD* field : fields) rt::XSetColumnFD(frame, grid, ++column, field);
 }
 
 }  // namespace velta::budget

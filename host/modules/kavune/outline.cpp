@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/linker.h"
 #include "velta/abi/procs/kavune.h"
+#include "velta/abi/procs/kavune_outline.h"
 #include "windows/window_system.h"
 
 namespace velta::host {
@@ -34,23 +35,33 @@ int Ask(kavune::OutlineProc proc, int code, uint16_t level) {
     return proc(code, &node);
 }
 
-// The cursor is the procedure's own position; the outline knows the cursor's level.
+// The cursor is the procedure's own position; the outline knows the cursor's level, and its record
+// (the module's handle) whether there is a cursor line.
 struct Outline final : OutlineCursor {
     Outline(const char* name, kavune::OutlineProc procedure, uint32_t grid, MeroBFrame* owner)
         : base(name), proc(procedure), control(grid), frame(owner) {}
 
     bool MoveTo(const std::vector<int>& positions) override {
-        level = 0;
+        Place(0);
         for (const int position : positions) {
             const auto next = static_cast<uint16_t>(level + 1);
-            if ((level != 0 && Ask(proc, kLeaf, level) != 0) || Ask(proc, kFirst, next) == 0) return false;
-            level = next;
+            if ((level != 0 && Ask(proc, kLeaf, level) != 0) || Ask(proc, kFirst, next) == 0) return Place(0);
+            Place(next);
             for (int step = 1; step < position; ++step)
-                if (Ask(proc, kNext, level) == 0) return level = 0, false;
+                if (Ask(proc, kNext, level) == 0) return Place(0);
         }
         return level != 0;
     }
 
+    // The cursor to the level (0: no line); answers whether it stands on a line.
+    bool Place(uint16_t cursorLevel) {
+        level = cursorLevel;
+        record.state = static_cast<uint8_t>(level != 0 ? record.state | kavune::kOutlineOnLine
+                                                       : record.state & ~kavune::kOutlineOnLine);
+        return level != 0;
+    }
+
+    kavune::OutlineRecord record{0, this};
     std::string base;
     kavune::OutlineProc proc;
     uint32_t control;
@@ -59,87 +70,92 @@ struct Outline final : OutlineCursor {
     std::vector<uint16_t> savedLevels;
 };
 
-int Ask(Outline& outline, int code, uint16_t level) { return Ask(outline.proc, code, level); }
-
-int SavePos(void* outline) {
-    if (outline == nullptr) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
-    tree.savedLevels.push_back(tree.level);
-    return Ask(tree, kSavePosition, tree.level);
+// The outline a module's handle names; null for none.
+Outline* Of(const void* handle) {
+    return handle != nullptr ? static_cast<Outline*>(static_cast<const kavune::OutlineRecord*>(handle)->library)
+                             : nullptr;
 }
 
-int LoadPos(void* outline) {
-    if (outline == nullptr || static_cast<Outline*>(outline)->savedLevels.empty()) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
-    tree.level = tree.savedLevels.back();
-    tree.savedLevels.pop_back();
-    return Ask(tree, kRestorePosition, tree.level);
+int Ask(Outline& outline, int code, uint16_t level) { return Ask(outline.proc, code, level); }
+
+int SavePos(void* handle) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr) return 0;
+    tree->savedLevels.push_back(tree->level);
+    return Ask(*tree, kSavePosition, tree->level);
+}
+
+int LoadPos(void* handle) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr || tree->savedLevels.empty()) return 0;
+    tree->Place(tree->savedLevels.back());
+    tree->savedLevels.pop_back();
+    return Ask(*tree, kRestorePosition, tree->level);
 }
 
 // The saved position goes; the cursor stays where it is.
-int DropPos(void* outline) {
-    if (outline == nullptr || static_cast<Outline*>(outline)->savedLevels.empty()) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
+int DropPos(void* handle) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr || tree->savedLevels.empty()) return 0;
     uint8_t key[kavune::kOutlineKeyBytes] = {};
-    kavune::OutlineNode node{key, 0, tree.level};
-    tree.proc(kStoreKey, &node);
-    tree.proc(kRestorePosition, &node);
-    tree.proc(kSeekKey, &node);
-    tree.savedLevels.pop_back();
+    kavune::OutlineNode node{key, 0, tree->level};
+    tree->proc(kStoreKey, &node);
+    tree->proc(kRestorePosition, &node);
+    tree->proc(kSeekKey, &node);
+    tree->savedLevels.pop_back();
     return 1;
 }
 
-uint8_t OpenLevel(void* outline, uint8_t level) {
-    if (outline == nullptr) return 0;
-    Host::Current()->transcript().Note("outline " + static_cast<Outline*>(outline)->base + " opened at level " +
-                                       std::to_string(level));
+uint8_t OpenLevel(void* handle, uint8_t level) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr) return 0;
+    Host::Current()->transcript().Note("outline " + tree->base + " opened at level " + std::to_string(level));
     return level;
 }
 
 // The first line of the outline, in the order it shows its lines.
-uint8_t FirstRecord(void* outline) {
-    if (outline == nullptr) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
-    tree.level = Ask(tree, kFirst, 1) != 0 ? 1 : 0;
-    return tree.level != 0 ? 1 : 0;
+uint8_t FirstRecord(void* handle) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr) return 0;
+    return tree->Place(Ask(*tree, kFirst, 1) != 0 ? 1 : 0) ? 1 : 0;
 }
 
 // The line after the current one: its first child, else its next sibling or the next one of a level
 // above.
-uint8_t NextRecord(void* outline) {
-    if (outline == nullptr || static_cast<Outline*>(outline)->level == 0) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
-    if (Ask(tree, kLeaf, tree.level) == 0 && Ask(tree, kFirst, static_cast<uint16_t>(tree.level + 1)) != 0) {
-        ++tree.level;
+uint8_t NextRecord(void* handle) {
+    Outline* tree = Of(handle);
+    if (tree == nullptr || tree->level == 0) return 0;
+    if (Ask(*tree, kLeaf, tree->level) == 0 && Ask(*tree, kFirst, static_cast<uint16_t>(tree->level + 1)) != 0) {
+        tree->Place(static_cast<uint16_t>(tree->level + 1));
         return 1;
     }
     for (;;) {
-        if (Ask(tree, kNext, tree.level) != 0) return 1;
-        if (tree.level == 1) break;
-        --tree.level;
-        Ask(tree, kParent, tree.level);
+        if (Ask(*tree, kNext, tree->level) != 0) return 1;
+        if (tree->level == 1) break;
+        tree->Place(static_cast<uint16_t>(tree->level - 1));
+        Ask(*tree, kParent, tree->level);
     }
-    tree.level = 0;
+    tree->Place(0);
     return 0;
 }
 
 // The cursor to the first line of the outline.
-int SetBegin(void* outline) { return FirstRecord(outline); }
+int SetBegin(void* handle) { return FirstRecord(handle); }
 
-int MakeVisible(const void* outline, int level) { return outline != nullptr && level > 0 ? 1 : 0; }
+int MakeVisible(const void* handle, int level) { return Of(handle) != nullptr && level > 0 ? 1 : 0; }
 
 void* Create(const char* base, kavune::OutlineProc proc, int, uint32_t control, MeroBFrame* frame, IMeroModule*) {
     if (base == nullptr || proc == nullptr) return nullptr;
     auto* outline = new Outline(base, proc, control, frame);
     Host::Current()->windows().AttachOutline(frame, control, outline);
-    return outline;
+    return &outline->record;
 }
 
-int Destroy(void* outline) {
-    if (outline == nullptr) return 0;
+int Destroy(void* handle) {
+    std::unique_ptr<Outline> owned(Of(handle));
+    if (owned == nullptr) return 0;
     Host& host = *Host::Current();
-    host.transcript().Note("outline " + static_cast<Outline*>(outline)->base + " destroyed");
-    std::unique_ptr<Outline> owned(static_cast<Outline*>(outline));
+    host.transcript().Note("outline " + owned->base + " destroyed");
     host.windows().DetachOutline(owned.get());
     return 1;
 }
@@ -167,9 +183,10 @@ void ShowLevel(const Outline& outline, uint16_t level) {
 }
 
 // Drawing walks the procedure's position; the cursor stays where it was.
-int Show(void* outline) {
-    if (outline == nullptr) return 0;
-    auto& tree = *static_cast<Outline*>(outline);
+int Show(void* handle) {
+    Outline* shown = Of(handle);
+    if (shown == nullptr) return 0;
+    Outline& tree = *shown;
     // Kept at the cursor's level, the root's while there is no cursor.
     const auto level = std::max<uint16_t>(tree.level, 1);
     Ask(tree, kSavePosition, level);

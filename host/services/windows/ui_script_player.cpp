@@ -82,10 +82,13 @@ void WindowSystem::Play(Form& form, const UiAction& action) {
         return;
     }
     if (action.kind == Kind::Close) {
-        if (form.closeBlocked) {
+        // As the platform does, the form is asked first (60445); a non-zero answer keeps it open, and a
+        // form that ended itself while answering keeps its own end code.
+        if (form.closeBlocked || Deliver(form, kEventCloseRequest, 0) != 0) {
             host_.transcript().Note("form " + form.name + " refused to close");
             return;
         }
+        if (form.ended) return;
         form.ended = true;
         form.endCode = kEventCancel;
         return;

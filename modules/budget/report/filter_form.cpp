@@ -10,6 +10,7 @@
 #include "obligation_tables.h"
 #include "report_engine.h"
 #include "report_texts.h"
+#include "velta/abi/procs/kavune_outline.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/boxes.h"
 #include "velta/module.h"
@@ -97,6 +98,13 @@ void RestrictToTreeRows(TableDescr* base) {
     if (back != 0) rt::XGotoBookmark(base, back);
 }
 
+// The window library's state of the outline: Enter and a row's activation save the view only while
+// its cursor stands on a line.
+bool OutlineOnLine(const void* outline) {
+    return outline != nullptr &&
+           (static_cast<const kavune::OutlineRecord*>(outline)->state & kavune::kOutlineOnLine) != 0;
+}
+
 void ShowOutline(void* outline) {
     static rt::Proxy<kavune::s_Otl_Show_> s_Otl_Show_;
     if (outline != nullptr) s_Otl_Show_(outline);
@@ -174,6 +182,9 @@ int CBldBdjTreeAndCrc32::OnEvent(int event, intptr_t /*argument*/) {
         case kEventEnterAlt:
         case kEventOk:
             return SaveFilterView();
+        case kEventEnter:
+        case kGrid:
+            return OutlineOnLine(filterOutline_) ? SaveFilterView() : 0;
         default:
             return 0;
     }

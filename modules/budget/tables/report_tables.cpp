@@ -14,7 +14,7 @@ MeroFD g_rowFields[] = {
     StoredField("BdjR_Station", "Номер станции", &g_bdjRepEx.station, kInt32),
     StoredField("Bdj_Rcd", "ИД записи", &g_bdjRepEx.bdjRcd, kInt32),
     StoredField("BdjR_StrRcd", "код шаблона бюджета", &g_bdjRepEx.strRcd, kInt32),
-    StoredField("BdjR_CRCRcd", "Ключ строки", &g_bdjRepEx.crcRcd, kInt32),
+    StoredField("BdjR_CRCRcd", "ID цепочки", &g_bdjRepEx.crcRcd, kInt32),
     StoredField("BdjR_CRCPRcd", "Ключ родителя", &g_bdjRepEx.crcPRcd, kInt32),
     StoredField("BdjR_CRCFLev", "Ключ первого уровня", &g_bdjRepEx.crcFLev, kInt32),
     StoredField("BdjR_FRcd", "ИД элемента", &g_bdjRepEx.fRcd, kInt32),

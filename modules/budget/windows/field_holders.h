@@ -95,6 +95,9 @@ using LocFDStr = LocFDOf<kTypeText>;
 class LocFDSum : public LocFD {
 public:
     explicit LocFDSum(std::string name, int32_t size = 0) : LocFD(kTypeSum, std::move(name), size) {}
+    LocFDSum(std::string name, int32_t size, std::string caption) : LocFD(kTypeSum, std::move(name), size) {
+        caption_ = std::move(caption);
+    }
     // A copy of a record that holds sums: the value comes over through MemCpyT.
     LocFDSum(const LocFDSum& source);
 };

@@ -30,6 +30,7 @@ namespace velta::budget {
 
 class ControlledBudgetLinker;
 class CSelvanCEdt;
+struct PrescanHooks;
 struct PrescanInput;
 struct PrescanSettings;
 struct WindowPrescan;
@@ -94,7 +95,9 @@ public:
     // The prescan of the open tree over the stored rows (and, in quick view, the budget's facts and
     // postings); false when no level is open.
     bool PrescanThreaded(const RowSums& rows, int32_t slices);
+    // The prescan's waits; their showWaitIndicator is called after the window has shown its own.
     PrescanSettings& PrescanOptions();
+    PrescanHooks& PrescanHookPoints();
     size_t PostingCount() const;
     bool PostingsLoaded() const { return postingsLoaded_; }
 
@@ -256,6 +259,8 @@ private:
     // Relinks the sums of the view in its current order and filter into both stores, the sums before
     // kept on their snapshot stacks.
     void RelinkFiltered();
+    // Back to the structure's placements and the sums before 1401, when the view was restructured.
+    void TakeBackPlacements();
     void TakeOverHeader(CSelvanCEdt& editor, const char* number, const char* addition);
     void CreateOutline();
     void DestroyOutline();

@@ -124,6 +124,7 @@ void CFullBdj::EditCell(uint32_t column) {
     params.commitKind = kCommitBalance;
     cellNotes_[target->cell] = note;
     undo_->Push(std::make_unique<CBdjFullDSREdtUndo<CFullBdj>>(*this, params));
+    ShowOutline();
 }
 
 void CFullBdj::EditPlanCell(uint32_t column) {

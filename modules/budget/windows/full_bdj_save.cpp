@@ -5,6 +5,7 @@
 #include "Quilmar_statements.h"
 #include "amount_scale.h"
 #include "budget_tables.h"
+#include "data_cache.h"
 #include "full_bdj.h"
 #include "named_query.h"
 #include "obligation_tables.h"
@@ -105,6 +106,8 @@ bool CFullBdj::SaveBudget() {
         if (number == 0) return false;
     }
     if (!WriteHeader(number, inserting) || !WritePlacements(number) || transaction.Commit() != 1) return false;
+    // Readers of the budget's data read the saved header anew.
+    TheBdjDataCache().Drop(number);
     budget_ = number;
     if (newBudget_) {
         QueueNewBudgetCells();

@@ -33,6 +33,9 @@ void CFullBdj::EditPlacements() {
     RcvOrderMap moved;
     CSelvanCRcv dialog(levels, &moved, 0, kReceiverOrderForm);
     if (RunAnlStr2Edit(dialog, kDialogMode) != kEventOk) return;
+    // The dialog places the receivers from the structure's order, and the relink reads the sums under
+    // the structure's keys: placements changed before are taken back first.
+    TakeBackPlacements();
     std::map<uint8_t, uint8_t> depths;
     for (const auto& [level, placed] : moved) depths[level] = placed.first;
     tree_.ClearPath();
@@ -51,7 +54,7 @@ void CFullBdj::EditPlacements() {
     s_Otl_Show_(outline_);
 }
 
-void CFullBdj::RestorePlacements() {
+void CFullBdj::TakeBackPlacements() {
     if (!viewRestructured_) return;
     tree_.ClearPath();
     tree_.RestoreState();
@@ -60,6 +63,11 @@ void CFullBdj::RestorePlacements() {
     data_.First().SetValues(std::move(SavedValues()));
     SavedValues().clear();
     viewRestructured_ = false;
+}
+
+void CFullBdj::RestorePlacements() {
+    if (!viewRestructured_) return;
+    TakeBackPlacements();
     s_Otl_Show_(outline_);
 }
 

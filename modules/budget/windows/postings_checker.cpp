@@ -78,12 +78,12 @@ CBdjPrwChecker::CBdjPrwChecker()
     : MeroBFrame(kPostingsCheckerForm, &rt::g_meroModule),
       statementName_(LiveCheckers::Open()),
       journalDocCode_(kJournalTaskCode),
-      debitPlan_("BdjPrw_PlDt", kSumDecimals),
-      debitFact_("BdjPrw_FcDt", kSumDecimals),
-      debitDeviation_("BdjPrw_DlDt", kSumDecimals),
-      creditPlan_("BdjPrw_PlKt", kSumDecimals),
-      creditFact_("BdjPrw_FcKt", kSumDecimals),
-      creditDeviation_("BdjPrw_DlKt", kSumDecimals) {}
+      debitPlan_("BdjPrw_PlDt", kSumDecimals, "Сумма плана дебита"),
+      debitFact_("BdjPrw_FcDt", kSumDecimals, "Сумма факта дебита"),
+      debitDeviation_("BdjPrw_DlDt", kSumDecimals, "Сумма отклонения дебита"),
+      creditPlan_("BdjPrw_PlKt", kSumDecimals, "Сумма плана кредита"),
+      creditFact_("BdjPrw_FcKt", kSumDecimals, "Сумма факта кредита"),
+      creditDeviation_("BdjPrw_DlKt", kSumDecimals, "Сумма отклонения кредита") {}
 
 CBdjPrwChecker::~CBdjPrwChecker() {
     LiveCheckers::Close();
@@ -283,6 +283,10 @@ int CBdjPrwChecker::OnEvent(int event, intptr_t argument) {
         case kEventShown:
             RestrictToJournal();
             IMeroWindow_BindGrid(this, kBudgetsGrid, Budgets());
+            BindGridColumns(this, kBudgetsGrid,
+                            {number_.GetFD(), structureCode_.GetFD(), structureName_.GetFD(), journalCode_.GetFD(),
+                             debitPlan_.GetFD(), debitFact_.GetFD(), debitDeviation_.GetFD(), creditPlan_.GetFD(),
+                             creditFact_.GetFD(), creditDeviation_.GetFD()});
             IMeroWindow_RefreshControl(this, nullptr, kBudgetsGrid);
             return 0;
         case kRestrictToJournal:

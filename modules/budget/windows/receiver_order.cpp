@@ -1,6 +1,7 @@
 #include "receiver_order.h"
 
 #include "card_tables.h"
+#include "obligation_tables.h"
 #include "velta/forms.h"
 #include "velta/module.h"
 #include "velta/tables.h"
@@ -59,6 +60,10 @@ int CSelvanCRcv::OnEvent(int event, intptr_t /*argument*/) {
     switch (event) {
         case kEventBind:
             IMeroWindow_BindGrid(this, kRowsGrid, &g_anlStr2Table);
+            BindGridColumns(this, kRowsGrid,
+                            {obligations::FieldOf(g_anlStr2Table, "AnlStr2_Nmr"),
+                             obligations::FieldOf(g_anlStr2Table, "AnlStr2_Cd"),
+                             obligations::FieldOf(g_anlStr2Table, "AnlStr2_Nm")});
             return 0;
         case kMoveUp:
         case kMoveDown:

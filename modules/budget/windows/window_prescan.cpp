@@ -4,6 +4,7 @@
 
 #include "column_tables.h"
 #include "full_bdj.h"
+#include "host_procedures.h"
 #include "loaded_links.h"
 #include "period_layout.h"
 #include "prescan.h"
@@ -12,6 +13,8 @@
 namespace velta::budget {
 
 namespace {
+
+constexpr char kPreparingData[] = "Подготовка данных...";
 
 // The data model as the prescan's collector fills it.
 class ModelSums final : public PrescanSums {
@@ -42,6 +45,7 @@ RowIndex IndexRows(TBdjData& data, const RowSums& rows) {
 struct WindowPrescan {
     PostingList postings;
     PrescanSettings settings;
+    PrescanHooks hooks;
 };
 
 CFullBdj::PrescanHolder::PrescanHolder() : state(std::make_unique<WindowPrescan>()) {}
@@ -49,6 +53,7 @@ CFullBdj::PrescanHolder::~PrescanHolder() = default;
 
 size_t CFullBdj::PostingCount() const { return prescan_.state->postings.size(); }
 PrescanSettings& CFullBdj::PrescanOptions() { return prescan_.state->settings; }
+PrescanHooks& CFullBdj::PrescanHookPoints() { return prescan_.state->hooks; }
 PostingList& CFullBdj::PostingsOfLines() { return prescan_.state->postings; }
 
 bool CFullBdj::LoadControlledLinks(PrescanInput& input) {
@@ -82,8 +87,17 @@ bool CFullBdj::PrescanThreaded(const RowSums& rows, int32_t /*slices*/) {
     input.rows = IndexRows(data_, rows);
     if (quickView_ != 0) input.withPostings = LoadControlledLinks(input);
     ModelSums sums(data_);
+    // The window's thread shows the indicator while the walk outlasts the first wait, and closes it.
+    PrescanSettings settings = prescan_.state->settings;
+    bool waiting = false;
+    settings.showWaitIndicator = [this, &waiting] {
+        StartCoffee(kPreparingData);
+        waiting = true;
+        if (prescan_.state->settings.showWaitIndicator) prescan_.state->settings.showWaitIndicator();
+    };
     const PrescanOutcome outcome =
-        budget::PrescanThreaded(tree_, input, sums, prescan_.state->postings, prescan_.state->settings);
+        budget::PrescanThreaded(tree_, input, sums, prescan_.state->postings, settings, prescan_.state->hooks);
+    if (waiting) FinishCoffee();
     if (outcome.appendFailed) rt::XMessBoxStr(kAppendFailedTitle, kAppendFailedText, 0, 0);
     return outcome.ran;
 }

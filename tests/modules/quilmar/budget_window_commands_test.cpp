@@ -192,6 +192,25 @@ TEST_F(BudgetWindowCommands, PlacementsRelinkTheViewAndTheWayBackRestoresIt) {
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
 }
 
+// Placements changed a second time are placed from the structure's order over the structure's sums:
+// the same move again shows the same lines and sums, and 1402 then gives the structure's view back.
+TEST_F(BudgetWindowCommands, PlacementsChangedTwiceKeepTheSums) {
+    const std::string show = "line 1;shown;line 1 1;cell plan 53782;total plan 53782";
+    const auto moved = static_cast<int32_t>(budget::CrcStep(budget::CrcStep(0, 10), 1));
+    const std::string total = "total 10000\n";
+    const std::string before =
+        "shown 1. Загальний фонд|2\n" + std::to_string(static_cast<int32_t>(K(1, 10))) + " 10000\n" + total;
+    const std::string after = "shown 2210. Предмети|2\n" + std::to_string(moved) + " 10000\n" + total;
+    Script().Select("rows", 2).Press(397).Press(kEventOk);
+    Script().Select("rows", 2).Press(397).Press(kEventOk);
+    char text[1024] = {};
+    Call<decl::test_quilmar_window::f_DriveFullBudget_>(
+        700, 5, 2, 0, (show + ";event 1401;" + show + ";event 1401;" + show + ";event 1402;" + show).c_str(), text,
+        uint32_t{sizeof text});
+    EXPECT_EQ(std::string(text), before + after + after + before);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
 // The card editor shows the stored header; accepted, the window's fields take its values and the save
 // writes them; cancelled, nothing changes. A read-only window shows the card read-only, opened on its
 // visa page, and takes nothing typed into it back, so that closing it asks nothing.
@@ -486,6 +505,29 @@ TEST_F(BudgetWindowFilterViews, ANewViewGetsItsOwnNumberAndALaterSaveRewritesIt)
     EXPECT_EQ(views[0], "1|V1|2");
     EXPECT_NE(views[1].substr(0, 2), "0|");
     EXPECT_EQ(views[1].substr(views[1].find('|')), "|V3|3") << "fund 2 and its two KEKV rows";
+}
+
+// Enter, and a row activated in the filter form's grid, save the view as OK does while the
+// outline's cursor stands on a line.
+TEST_F(BudgetWindowFilterViews, EnterAndAnActivatedRowSaveTheView) {
+    struct Case {
+        const char* what;
+        std::function<void(host::UiScript&)> save;
+    };
+    const Case cases[] = {{"enter", [](host::UiScript& s) { s.Press(kEventEnter); }},
+                          {"a row activated", [](host::UiScript& s) { s.Select("rows", 1); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedViews();
+        Script().Press(6).Press(338).Line("2").Press(1904).Type("name", "V2");
+        c.save(Script());
+        Script().Close().Close();
+        Run();
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        const std::vector<std::string> views = Views();
+        ASSERT_EQ(views.size(), 2U) << Host().transcript().Render();
+        EXPECT_EQ(views[1].substr(views[1].find('|')), "|V2|3") << "fund 2 and its two KEKV rows";
+    }
 }
 
 // Deleting asks a yes/no question; on yes the view and its marks go, and the user's view moves on to

@@ -1,9 +1,11 @@
 #include "budget_window_routines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "budget_tables.h"
 #include "column_tables.h"
@@ -82,6 +84,16 @@ int32_t DriveFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int
         }
         window.SetPeriodType(bdj::kPeriodQuarter);
         window.SetPeriodByDate(static_cast<uint16_t>(day));
+    }
+    // A step "slow" holds the prescan's walk back until the window shows its wait indicator.
+    std::atomic<bool> waitShown{false};
+    if (rest.starts_with("slow;")) {
+        window.PrescanOptions().firstWait = std::chrono::milliseconds(1);
+        window.PrescanOptions().showWaitIndicator = [&waitShown] { waitShown.store(true); };
+        window.PrescanHookPoints().workerAppends = [&waitShown] {
+            while (!waitShown.load()) std::this_thread::yield();
+        };
+        rest.remove_prefix(std::string_view("slow;").size());
     }
     if (window.BuildTree(false)) window.Tree().OpenRoot();
     int32_t answer = window.OnEvent(kEventBind, 0);

@@ -16,8 +16,8 @@ VELTA_PROCEDURE(TestQuilmarRoutines, f_OpenFullBudget_,
 
 // Opens the window of the budget (0: a new one) on the structure in the view mode, controlled by the
 // controlling budget (a new one over the quarter of the day of a first step "from DAY", else of
-// 1 April 2024), builds its tree, opens its root and its sums (60101), then runs the steps, each
-// ended by ";":
+// 1 April 2024; after it a step "slow" holds the prescan back until the wait indicator is up), builds
+// its tree, opens its root and its sums (60101), then runs the steps, each ended by ";":
 //   line A B ...        the open path: the A-th element of the first level, the B-th below it, ...
 //   edit plan DAY       318 on the plan column of the period starting on the day number
 //   edit balance        318 on the opening-balance column

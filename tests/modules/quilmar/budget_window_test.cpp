@@ -20,6 +20,7 @@
 #include "storage/schema_files.h"
 #include "system/system_layer.h"
 #include "tree_keys.h"
+#include "velta/abi/procs/maltorn_boxes.h"
 #include "windows/window_system.h"
 
 namespace velta::test {
@@ -258,6 +259,23 @@ TEST_F(BudgetWindow, ItsFormShowsTheCursorsLineAndTheTotalsBeforeAndAfterAnEdit)
               1);
 }
 
+// A balance edit redraws the outline, so the cursor's line shows the new sum at once; closing the
+// window then asks whether to save it, and saves it on yes.
+TEST_F(BudgetWindow, ABalanceEditShowsAtOnceAndClosingAsksToSaveIt) {
+    for (const int answer : {decl::maltorn::kAnswerNo, decl::maltorn::kAnswerYes}) {
+        SCOPED_TRACE(answer);
+        const std::string balance = "0x6000190";
+        Script().Line("1/1").Focus(balance).Press(318);
+        Types("5.00");
+        Script().ExpectCell(balance, "5.00").ExpectCell(balance, "5.00", true).Answer(answer).Close();
+        Host().transcript().Clear();
+        EXPECT_EQ(Call<decl::test_quilmar_window::f_OpenFullBudget_>(700, 5, 2, 0), 1);
+        EXPECT_FALSE(Host().windows().TakeScriptFailure()) << Host().transcript().Render();
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Сообщение | Бюджет изменен. Сохранить изменения?"}));
+        EXPECT_EQ(Balances().size(), answer == decl::maltorn::kAnswerYes ? 1U : 0U);
+    }
+}
+
 // The total line is captioned, and the period combo shows the period of the structure's main type
 // that holds the budget's start: a text naming no such period puts it back, one of the year's
 // periods picked becomes the one it holds.
@@ -326,6 +344,17 @@ TEST_F(BudgetWindow, TheOpeningTellsTheDebuggerHowLongItsTwoStepsTook) {
                   "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами= = c.",
                   "Время выполнения \nCFullBdj::BOS:Время построения информации о бюджете с суммами,старое= = c.",
               }));
+}
+
+// A prescan that outlasts its first wait shows "Подготовка данных..." from the window's thread and
+// closes it once the sums are in.
+TEST_F(BudgetWindow, APrescanOutlastingItsFirstWaitShowsTheWaitIndicatorUntilItEnds) {
+    Host().transcript().Clear();
+    EXPECT_EQ(Open(700, "slow;line 1 1;" + Apr("cell")).text, Line(1, 10) + " 10000\n");
+    std::vector<std::string> busy;
+    for (const host::Transcript::Entry& entry : Host().transcript().Entries())
+        if (entry.text.starts_with("busy: ")) busy.push_back(entry.text);
+    EXPECT_EQ(busy, (std::vector<std::string>{"busy: Подготовка данных...", "busy: done"}));
 }
 
 // Under a rule that lets fund 1 meet KEKV 10 only, the opening's prescan of a saved budget hides

@@ -13,6 +13,7 @@ namespace bdj = budget;
 
 int32_t DataLoader(const test_quilmar_windows::LoaderRequest* request, test_quilmar_windows::LoaderView* out) {
     *out = {};
+    out->cached = bdj::TheBdjDataCache().Find(request->budget) != nullptr ? 1 : 0;
     if (request->dropFirst != 0) bdj::TheBdjDataCache().Drop(request->budget);
     bdj::BudgetDataLoader loader(request->budget);
     const bool read = request->exportStart != 0 ? loader.BdjRead(bdj::TDateRec::FromNum(request->exportStart),

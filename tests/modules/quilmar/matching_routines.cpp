@@ -70,8 +70,11 @@ int32_t PostingsChecker(const decl::test_quilmar_checker::CheckerRequest* reques
             const char* names[] = {"BdjPrw_PlDt", "BdjPrw_FcDt", "BdjPrw_DlDt",
                                    "BdjPrw_PlKt", "BdjPrw_FcKt", "BdjPrw_DlKt"};
             for (size_t i = 0; i < std::size(names); ++i)
-                if (rt::DsrxRowGetField(rows, names[i], &field) != 0)
+                if (rt::DsrxRowGetField(rows, names[i], &field) != 0) {
                     std::memcpy(&out->sums[i], field->storage, sizeof(int64_t));
+                    rt::XStrCopy(out->captions[i], field->caption != nullptr ? field->caption : "",
+                                 sizeof out->captions[i] - 1);
+                }
         }
         ++out->listed;
     }

@@ -38,9 +38,10 @@ struct CheckerView {
     int32_t runAnswer;  // -1 when not run
     int32_t runAfterAnswer;
     int32_t listed;
-    int32_t budgets[4];  // Bdj_Rcd of the rows in the data set's order
-    int64_t sums[6];     // the first row's plan, fact and deviation of the debit side, then the credit side
-    int32_t exceeded;    // Check's answer
+    int32_t budgets[4];    // Bdj_Rcd of the rows in the data set's order
+    int64_t sums[6];       // the first row's plan, fact and deviation of the debit side, then the credit side
+    char captions[6][64];  // the captions of those six fields
+    int32_t exceeded;      // Check's answer
 };
 VELTA_PROCEDURE(TestQuilmarRoutines, f_PostingsChecker_, int32_t(const CheckerRequest* request, CheckerView* out));
 // The statement names of three checkers: the second made while the first lives, the third after the

@@ -107,6 +107,9 @@ TEST_F(BudgetPostingsChecker, ThePostingIsHeldAgainstThePeriodsPlanOfItsItemsRow
         const int64_t plan = c.junePlan * kCents * 100;
         EXPECT_EQ(std::vector<int64_t>(view.sums, view.sums + 6),
                   (std::vector<int64_t>{plan, fact, plan - fact, 0, 0, 0}));
+        EXPECT_EQ(std::vector<std::string>(std::begin(view.captions), std::end(view.captions)),
+                  (std::vector<std::string>{"Сумма плана дебита", "Сумма факта дебита", "Сумма отклонения дебита",
+                                            "Сумма плана кредита", "Сумма факта кредита", "Сумма отклонения кредита"}));
     }
 }
 
@@ -134,8 +137,10 @@ TEST_F(BudgetPostingsChecker, AnExcessOfAnyBudgetIsTheAnswerEvenWhenTheLastKeeps
 
 // The dialog shows the budgets once it is open; picking one opens it in the full-budget window.
 TEST_F(BudgetPostingsChecker, TheDialogShowsTheBudgetsAndAPickedOneOpensInTheFullBudgetWindow) {
+    host::UiScript& script = Host().windows().script();
+    script.Select("budgets", 1);
     // The first close ends the budget's window, the second the dialog.
-    Host().windows().script().Select("budgets", 1).Close().Close();
+    script.Close().Close();
     checker::CheckerRequest request = Posting(second_);
     request.runAfter = 1;
     EXPECT_EQ(Check(request).runAfterAnswer, kEventCancel);

@@ -190,6 +190,7 @@ struct LoaderRequest {
     uint32_t key;  // 0: every entry
 };
 struct LoaderView {
+    int32_t cached;  // the cache held an entry of the budget before the read
     int32_t read;
     int32_t loaded;
     uint16_t start;  // the cache entry's dates
