@@ -244,7 +244,7 @@ int CSelvanCWindow::Open(int event, intptr_t argument) {
     static rt::Proxy<decl::holven::f_GetAccessObjectAdv_> f_GetAccessObjectAdv_;
     static rt::Proxy<quentar::s_ProcMark_> s_ProcMark_;
     s_SetScreenForm_(kScreenForm);
-    OpenResultTable();
+    OpenWindowTables();
     AttachJournalCombo();
     AttachStructureCombo();
     g_register.journal = state_.journal;
@@ -273,7 +273,7 @@ int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool st
         AttachStructureCombo();
     }
     g_register.structure = structure;
-    OpenResultTable();
+    OpenWindowTables();
     PositionGrid(event, argument);
     AttachJournalCombo();
     for (const int command : kHiddenCommands) rt::XMnuItemVisible(kCommandMenu, command, 0);
@@ -288,10 +288,19 @@ int CSelvanCWindow::OpenRange(int event, intptr_t argument, int32_t key, bool st
     return 0;
 }
 
-// The deletes and the budget windows read BdjResult, which the module's bases do not open.
-void CSelvanCWindow::OpenResultTable() {
+// The deletes and the budget windows read BdjResult, and the plan/fact window's report the report
+// tables, by statements alone; the module's bases do not open them, and only opening makes them exist.
+void CSelvanCWindow::OpenWindowTables() {
     constexpr uint32_t kOpenMode = 2;
-    if (rt::XIsOpen(&g_bdjResultTable) == 0) openedResults_ = rt::XOpen(&g_bdjResultTable, kOpenMode) != 0;
+    TableDescr* const windowTables[] = {&g_bdjResultTable, &g_bdjRepExTable, &g_bdjRepSmTable};
+    for (TableDescr* table : windowTables) {
+        if (rt::XIsOpen(table) == 0 && rt::XOpen(table, kOpenMode) != 0) openedTables_.push_back(table);
+    }
+}
+
+void CSelvanCWindow::CloseWindowTables() {
+    for (TableDescr* table : openedTables_) rt::XClose(table);
+    openedTables_.clear();
 }
 
 void CSelvanCWindow::TakeSelection() {
@@ -315,8 +324,7 @@ int CSelvanCWindow::HandleCommand(int event, intptr_t argument) {
         case kEventOpened:
             return Open(event, argument);
         case kEventClosing:
-            if (openedResults_) rt::XClose(&g_bdjResultTable);
-            openedResults_ = false;
+            CloseWindowTables();
             ClearMarks();
             s_ProcMark_(kBudgetMarkSet, grid_.dataSet, event, argument, 0, 0, 0, 0);
             s_DSRX_Term_(&grid_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "field_holders.h"
 #include "register_task_state.h"
@@ -100,7 +101,8 @@ protected:
     void ShowStructure();
     void ClearMarks();
     int32_t MarkedCount();
-    void OpenResultTable();
+    void OpenWindowTables();
+    void CloseWindowTables();
 
 private:
     // The form of the budget windows the register opens; the process of its journal combo, of its
@@ -145,7 +147,8 @@ private:
     rt::TSimpleQuery rows_;
     RegisterTaskState state_{};
     int16_t journalKind_ = kBudgetJournalKind;
-    bool openedResults_ = false;
+    // The statement-only tables this register opened, to close at its closing.
+    std::vector<TableDescr*> openedTables_;
 };
 
 }  // namespace velta::budget
