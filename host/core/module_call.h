@@ -1,6 +1,6 @@
 // Calls from the host into module code. A module's call may keep work open that must end once
-// control is back in the host (a table scan holds a read lock, which keeps other stations' commits
-// waiting): the services register what ends it, and the outermost guard runs that as it ends.
+// control is back in the host (a table scan holds a read snapshot, which stops WAL checkpoints):
+// the services register what ends it, and the outermost guard runs that as it ends.
 #pragma once
 
 #include <functional>

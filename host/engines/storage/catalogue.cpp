@@ -48,10 +48,7 @@ Connection& Catalogue::ConnectionOf(const DatabaseId& database) {
             file = config_.system;
             break;
     }
-    // The server's files are attached together (a firm's and the root), so one transaction may
-    // write into two of them.
-    const Journal journal = database.alias == Alias::kServer ? Journal::kRollback : Journal::kWal;
-    auto connection = std::make_unique<Connection>(file / kDatabaseFile, config_.busyTimeout, journal);
+    auto connection = std::make_unique<Connection>(file / kDatabaseFile, config_.busyTimeout);
     if (database.alias == Alias::kServer && database.firm != 0) {
         connection->Attach(config_.server / "DAT" / kDatabaseFile, "root");
     }

@@ -4,7 +4,6 @@
 // Database files: QZSRV:DAT is <server>/DAT/velta.db, QZSRV:DAT\FIRM_nnn is
 // <server>/DAT/FIRM_nnn/velta.db (with the root attached as schema "root"), QZLOC is
 // <local>/velta.db, QZSYS is <system>/velta.db, and the record locks are <server>/velta-locks.db.
-// The files under QZSRV:DAT keep a rollback journal, the others WAL (see Journal, connection.h).
 //
 // With a firm configured, tables of the root's folders are reached through the firm's connection,
 // so the table engine and SQL on the firm's data source share one transaction; such a table is

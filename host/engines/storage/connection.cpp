@@ -13,8 +13,8 @@
 
 namespace velta::storage {
 
-Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout, Journal journal)
-    : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout), journal_(journal) {
+Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
+    : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     PrepareDatabaseFile(file);
     // One thread uses a connection, so SQLite need not lock it around every call.
     const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -28,7 +28,6 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     try {
         SetJournal("main");
         Execute("PRAGMA temp_store=MEMORY");
-        if (journal_ == Journal::kRollback) Execute("PRAGMA cache_spill=OFF");
         velta::sql::RegisterSqlFunctions(db_);
     } catch (...) {
         sqlite3_close(db_);
@@ -49,12 +48,10 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
     SetJournal(schema);
 }
 
-std::string_view Connection::JournalMode() const { return journal_ == Journal::kRollback ? "delete" : "wal"; }
-
-bool Connection::SwitchedJournal(const std::string& prefix) {
+bool Connection::SwitchedToWal(const std::string& prefix) {
     try {
-        Statement journal = Prepare(prefix + "journal_mode=" + std::string(JournalMode()));
-        return journal.Step() && std::get<std::string>(journal.Column(0)) == JournalMode();
+        Statement journal = Prepare(prefix + "journal_mode=WAL");
+        return journal.Step() && std::get<std::string>(journal.Column(0)) == "wal";
     } catch (const StorageError&) {
         const int code = sqlite3_errcode(db_);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
@@ -64,14 +61,14 @@ bool Connection::SwitchedJournal(const std::string& prefix) {
 
 void Connection::SetJournal(std::string_view schema) {
     const std::string prefix = "PRAGMA " + QuoteIdentifier(schema) + ".";
-    // The answer is the mode now in force. While another process holds the file in the other mode
-    // (creating it too, or still switching it), the switch answers the old mode at once, or fails
-    // as locked without waiting: try again until the busy timeout has passed.
+    // The answer is the mode now in force; anything but WAL means readers would block writers.
+    // While another process holds the new file (creating it too), the switch answers the old mode
+    // at once, or fails as locked without waiting: try again until the busy timeout has passed.
     const auto deadline = std::chrono::steady_clock::now() + busyTimeout_;
     for (;;) {
-        if (SwitchedJournal(prefix)) break;
+        if (SwitchedToWal(prefix)) break;
         if (std::chrono::steady_clock::now() >= deadline) {
-            throw StorageError("cannot switch " + file_.string() + " to journal mode " + std::string(JournalMode()));
+            throw StorageError("cannot switch " + file_.string() + " to WAL mode");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1,7 +1,7 @@
-// One SQLite connection of the catalogue: its journal, full sync on commit, a busy timeout, the
+// One SQLite connection of the catalogue: WAL journal, full sync on commit, a busy timeout, the
 // platform's SQL functions and collation, cached statements, nested transactions and the table
 // scans whose statements are open. Before a write or a transaction statement every open scan is
-// reset, so no scan keeps a read lock or snapshot that the write would have to wait for or build on.
+// reset, so no scan keeps a snapshot that the write would have to build on.
 #pragma once
 
 #include <sqlite3.h>
@@ -21,25 +21,10 @@
 
 namespace velta::storage {
 
-// The journal of a database file, kept in the file: every connection to a file must ask for the same.
-enum class Journal {
-    // A transaction that writes into the main file and an attached one commits in both or in
-    // neither (SQLite's super-journal). Another station reads while a transaction writes, but
-    // waits (within the busy timeout) while it commits, and a commit waits for the reads under
-    // way. A write transaction keeps its pages in memory until its commit: a page spilled to the
-    // file would take the exclusive lock then and keep other stations from reading until the
-    // commit.
-    kRollback,
-    // Readers never wait for a writer and a commit syncs once, but each attached file commits on
-    // its own: only for a file that is never written together with another.
-    kWal,
-};
-
 class Connection {
 public:
     // Opens the database file, creating it and its folder when missing (see data_files.h).
-    Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
-               Journal journal = Journal::kWal);
+    Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -47,7 +32,7 @@ public:
     sqlite3* Handle() const { return db_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Attaches another database file under a schema name, with the connection's journal; a
+    // Attaches another database file under a schema name, in WAL mode like the main one; a
     // missing file is created as by the constructor.
     void Attach(const std::filesystem::path& file, std::string_view schema);
 
@@ -92,10 +77,8 @@ private:
     // Finalises the statements unused longest until fewer than `limit` are kept.
     void EvictTo(size_t limit);
     void SetJournal(std::string_view schema);
-    // One attempt to put a schema in the connection's journal mode; false while another process
-    // holds the file in the other mode, or is still switching it.
-    bool SwitchedJournal(const std::string& prefix);
-    std::string_view JournalMode() const;
+    // One attempt to put a schema in WAL mode; false while another process holds the file.
+    bool SwitchedToWal(const std::string& prefix);
     void CommitTransaction();
     // True when SQLite ended our transaction (the levels are kept until each is ended).
     bool TransactionLost();
@@ -104,12 +87,10 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    // A connection must never be closed by a forked child: closing it there could remove the WAL
-    // files of the parent's live connection, or roll back in the file a transaction the parent
-    // has open.
+    // A connection must never be closed by a forked child: closing it there could remove the
+    // WAL files of the parent's live connection.
     pid_t openedBy_;
     std::chrono::milliseconds busyTimeout_;
-    Journal journal_;
     std::map<std::string, std::unique_ptr<Cached>, std::less<>> cache_;
     uint64_t uses_ = 0;  // counts hand-outs of cached statements, for their lastUse
     std::vector<Level> levels_;

@@ -44,8 +44,7 @@ public:
     void SetServers(ServerStatements* servers) { servers_ = servers; }
 
     // Procedure bodies, reached through the linker.
-    // SQLite readers wait for no writer but one committing, so reading without locks is what
-    // happens anyway.
+    // SQLite readers never wait for writers (WAL), so reading without locks is what happens anyway.
     static int SetReadNolock(int on);
     // A heap copy (malloc) of the text for the server type, or null when it cannot be rewritten.
     static char* CommutateSQLTextC(const char* text);

@@ -112,8 +112,7 @@ protected:
     storage::Connection& Database() { return Service().Catalogue().WorkConnection(); }
     // A connection of its own to the databases the station's connection has, as another station's.
     std::unique_ptr<storage::Connection> SecondConnection() {
-        auto other = std::make_unique<storage::Connection>(Database().File(), std::chrono::milliseconds(1000),
-                                                           storage::Journal::kRollback);
+        auto other = std::make_unique<storage::Connection>(Database().File(), std::chrono::milliseconds(1000));
         for (const std::string& attached :
              QueryRows(Database(), "SELECT name || '|' || file FROM pragma_database_list WHERE seq > 1", 1)) {
             const size_t bar = attached.find('|');

@@ -32,7 +32,7 @@ TEST_F(DataFiles, FilesAndFoldersAreForTheOwnerAndGroupOnly) {
     for (const char* folder : {"srv", "srv/DAT", "srv/DAT/FIRM_002"})
         EXPECT_EQ(ModeOf(root_ / folder), 0770u) << folder;
     for (const char* file :
-         {"srv/velta-locks.db", "srv/velta-locks.db-wal", "srv/DAT/velta.db", "srv/DAT/FIRM_002/velta.db"})
+         {"srv/velta-locks.db", "srv/DAT/velta.db", "srv/DAT/velta.db-wal", "srv/DAT/FIRM_002/velta.db"})
         EXPECT_EQ(ModeOf(root_ / file), 0660u) << file;
 }
 

@@ -164,9 +164,8 @@ TEST_F(ProcessesTest, AWriterKilledMidTransactionLosesNothingCommittedAndLeavesN
             rubfin.Set(rcd, 1, 0, "committed", int64_t{rcd} * 100);
             if (!table.Insert(rubfin)) return 1;
         }
-        // A tiny page cache that may spill puts the open transaction's pages into the file before
-        // the kill.
-        table.Database().Execute("PRAGMA cache_size = 4; PRAGMA cache_spill = ON");
+        // A tiny page cache spills the open transaction's pages into the WAL before the kill.
+        table.Database().Execute("PRAGMA cache_size = 4");
         table.Database().Begin();
         table.SetIndex(1);
         table.Top();
