@@ -400,7 +400,7 @@ TEST_F(DistributionRowsWindowTest, TheFilterComesBackPerUserAndDocument) {
         std::to_string(Host().systemInfo().user) + ", 3, 9, 50, 0, 0, 0, 0, 0)");
     Script().Close();
     std::vector<int64_t> totals;
-    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_EQ(Run(totals), kEventOk) << "the close request ends the window with OK when nothing waits";
     EXPECT_EQ(totals, (std::vector<int64_t>{140 * kUnit, 0, 0, 20 * kUnit, 120 * kUnit}))
         << "the rows of 2210 and its sub-codes, the parent counted";
     EXPECT_EQ(Rows("SELECT DetStt_CdUsr = " + std::to_string(Host().systemInfo().user) +
@@ -424,7 +424,7 @@ TEST_F(DistributionRowsWindowTest, AFailedSaveKeepsTheWindowOpenAndAsksAgain) {
 TEST_F(DistributionRowsWindowTest, AMethodChosenInTheWindowSetsTheRowsItMayChange) {
     Script().Type("method", "1").Close();
     std::vector<int64_t> totals;
-    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_EQ(Run(totals), kEventOk) << "the close request ends the window with OK when nothing waits";
     EXPECT_FALSE(Host().windows().TakeScriptFailure());
     // Half of (year less before) on 2211, 2212 and 2260; 2210 is their sum, 2250 is posted and paid.
     EXPECT_EQ(WorkingRows(), (std::vector<std::string>{"1|100|70.00|1|1|1", "2|101|50.00|1|0|1", "3|0|20.00|1|0|1",
@@ -437,7 +437,7 @@ TEST_F(DistributionRowsWindowTest, TheMethodIsChosenFromTheHostsList) {
     Host().linker().HostModule("KAVUNE").Replace<decl::kavune::s_Cmb_AddItem_>(AddValueList);
     Script().Close();
     std::vector<int64_t> totals;
-    EXPECT_EQ(Run(totals), kEventCancel);
+    EXPECT_EQ(Run(totals), kEventOk) << "the close request ends the window with OK when nothing waits";
     EXPECT_EQ(g_valueLists, std::vector<std::string>{"12 1967373 2 sKshDstrMthdCd"});
 }
 
