@@ -471,11 +471,11 @@ TEST_F(DistributionReplaceTest, TheRefusedCodesAreShownBeforeTheReplaceQuestion)
     Host().boxes().PushAnswer(kAnswerYes);
     Host().boxes().PushAnswer(kAnswerYes);
     EXPECT_EQ(Import(), 1);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{
-                           "Вопрос: | Произвести импорт распределений?", "hint opened: QZSYS:HLP\\PRD", "hint cleared",
-                           "hint: Не найдена организация. Код: 999", "hint shown (60417)", "hint closed",
-                           "Вопрос: | Распределение № 20 уже существует.\r\nЗаменить "
-                           "существующие данные?"}));
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{
+                  "Вопрос: | Произвести импорт распределений?", "hint opened: QZSYS:HLP\\PRD", "hint cleared",
+                  "hint: Не найдена организация. Код: 999", "hint shown (60417)", "hint closed",
+                  std::string("Вопрос: | Распределение № 20 уже существует.\r\n") + "Заменить существующие данные?"}));
     EXPECT_EQ(Stored(), std::vector<std::string>{"20|5.00|5.00"});
 }
 

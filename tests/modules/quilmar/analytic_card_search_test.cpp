@@ -247,6 +247,7 @@ TEST_F(AnalyticCardUsageTest, TheFirstUseFoundRefusesTheDeletion) {
 class AnalyticCardUsageStations : public AnalyticCardUsageTest {
 protected:
     void SetUp() override {}
+    void StartStation1() { AnalyticCardUsageTest::SetUp(); }
 };
 
 // Station 2 stores a budget variable of item 301 while this station asks to delete the item: the
@@ -257,7 +258,7 @@ TEST_F(AnalyticCardUsageStations, AUseAnotherStationStoresMeanwhileRefusesTheDel
     storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
         return WriteAsStation2(config, parent, "INSERT INTO Vbl (Vbl_Rcd, Vbl_Anl) VALUES (1, 301)");
     });
-    AnalyticCardUsageTest::SetUp();
+    StartStation1();
     Host().transcript().Clear();
     station2.channel().Send(kSeeded);
     ASSERT_EQ(station2.channel().Receive(), kHolding);

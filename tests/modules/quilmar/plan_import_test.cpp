@@ -253,6 +253,7 @@ TEST_F(BudgetPlanImport, AReplaceWithoutASumToImportKeepsThePlan) {
 class BudgetPlanImportStations : public BudgetPlanImport {
 protected:
     void SetUp() override {}
+    void StartStation1() { BudgetPlanImport::SetUp(); }
 };
 
 // Station 2 saves 120.00 into the stored April row while this station's import reads its file: the
@@ -263,7 +264,7 @@ TEST_F(BudgetPlanImportStations, AnAddAddsToThePlanAnotherStationSavedMeanwhile)
     storage::testing::ChildProcess station2([config](const storage::testing::Channel& parent) {
         return WriteAsStation2(config, parent, "UPDATE BdjParam SET BdjP_Sm = 120000000 WHERE Bdj_Rcd = 700");
     });
-    BudgetPlanImport::SetUp();
+    StartStation1();
     WriteBudget();
     const Texts path = {"1000001", "2000001"};
     ASSERT_EQ(Import(kAdd, {Line(path, {{"20240410", "100.00"}})}), 0);
