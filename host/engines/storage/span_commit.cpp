@@ -37,7 +37,8 @@ int64_t LastAppliedIn(Connection& connection, std::string_view schema, const std
 
 // The table may be missing where the commit that made it reached main alone.
 void SetLastApplied(Connection& connection, std::string_view schema, const std::string& span, int64_t record) {
-    connection.Execute("CREATE TABLE IF NOT EXISTS " + Applied(schema) + " (span TEXT PRIMARY KEY, n INTEGER NOT NULL)");
+    connection.Execute("CREATE TABLE IF NOT EXISTS " + Applied(schema) +
+                       " (span TEXT PRIMARY KEY, n INTEGER NOT NULL)");
     connection
         .Prepare("INSERT INTO " + Applied(schema) +
                  " (span, n) VALUES (?1, ?2) ON CONFLICT (span) DO UPDATE SET n = excluded.n")
@@ -64,8 +65,7 @@ int64_t SpanCommit::LastApplied() { return LastAppliedIn(connection_, schema_, s
 
 bool SpanCommit::Pending() {
     if (!redoSeen_) {
-        Statement exists =
-            connection_.Prepare("SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = ?1");
+        Statement exists = connection_.Prepare("SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = ?1");
         redoSeen_ = exists.Bind(1, std::string(kSpanRedoTable)).Step();
         if (!redoSeen_) return false;
     }
@@ -108,7 +108,8 @@ void SpanCommit::ApplyPending() {
 void SpanCommit::Begun() {
     if (newestRecord_ > 0) {
         // All applied (Pending answered false inside this transaction's lock).
-        connection_.Prepare("DELETE FROM " + Redo("main")).Run();
+        // Housekeeping, not a write of the caller's: kept out of the counted writes (write_faults.h).
+        connection_.Execute("DELETE FROM " + Redo("main"));
         newestRecord_ = 0;
     }
     try {
@@ -145,7 +146,8 @@ int64_t SpanCommit::BeforeCommit() {
     const std::unique_ptr<void, decltype(&sqlite3_free)> owned(data, sqlite3_free);
     // Rows changed and changed back leave nothing to redo.
     if (size == 0) return 0;
-    connection_.Execute("CREATE TABLE IF NOT EXISTS " + Redo("main") + " (n INTEGER PRIMARY KEY, changes BLOB NOT NULL)");
+    connection_.Execute("CREATE TABLE IF NOT EXISTS " + Redo("main") +
+                        " (n INTEGER PRIMARY KEY, changes BLOB NOT NULL)");
     const int64_t record = LastApplied() + 1;
     const auto* bytes = static_cast<const unsigned char*>(data);
     connection_.Prepare("INSERT INTO " + Redo("main") + " (n, changes) VALUES (?1, ?2)")

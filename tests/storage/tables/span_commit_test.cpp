@@ -96,8 +96,9 @@ TEST_F(SpanCommitTest, ARootPartStillFailingIsFinishedByTheNextWriteOrStartAndOn
         files.Execute("DELETE FROM main.days; DELETE FROM root.obligations");
         g_rootWalFailures = 1'000'000;
         files.Begin();
-        files.Execute("INSERT INTO days (bookmark, day) VALUES (1, 'day'); "
-                      "INSERT INTO obligations (bookmark, day, sum) VALUES (1, 'day', 1.5)");
+        files.Execute(
+            "INSERT INTO days (bookmark, day) VALUES (1, 'day'); "
+            "INSERT INTO obligations (bookmark, day, sum) VALUES (1, 'day', 1.5)");
         EXPECT_THROW(files.Commit(), StorageError);
         g_rootWalFailures = 0;
         EXPECT_EQ(Count(files, "main.days"), 1);
