@@ -31,7 +31,9 @@ protected:
         database_ = Host().config().dataRoot / "catalogue.sqlite";
         odbc_.AddSqliteDataSource("velta_catalogue", database_);
         testbed::ExecuteOn("velta_catalogue", "", "",
-                           {"create table T1 (a int)", "create table T2 (a int)", "create table T3 (a int)"});
+                           {"create table T1 (a int)", "create table T2 (a int)", "create table T3 (a int)",
+                            // the engine's own, never listed
+                            "create table velta_span_redo (n integer primary key, changes blob not null)"});
     }
     DbObject& Db() { return Host().platform().db(); }
     void Set(const char* list, const char* key, const char* text) {

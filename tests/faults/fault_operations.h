@@ -8,11 +8,14 @@
 namespace velta::faults {
 
 struct Operation {
-    const char* name;                  // operations/<name>.scn, with the line "# the operation"
-    std::vector<const char*> setup;    // operations/ scenarios that make its data, in order
-    std::vector<const char*> inputs;   // operations/ files the run reads, beside it
-    const char* settings;              // configuration lines beyond the folders
-    std::vector<const char*> state;    // queries of the rows it changes
+    const char* name;                 // operations/<name>.scn, with the line "# the operation"
+    std::vector<const char*> setup;   // operations/ scenarios that make its data, in order
+    std::vector<const char*> inputs;  // operations/ files the run reads, beside it
+    const char* settings;             // configuration lines beyond the folders
+    std::vector<const char*> state;   // queries of the rows it changes, in both files
+    // True when the first column of every state row names the unit of work (a register day of a
+    // closing) that the run does wholly or not at all; else the run is one unit.
+    bool byUnit;
     std::vector<const char*> outputs;  // files it writes, under the run's folder
     const char* success;               // what its transcript says when it succeeded ("" nothing)
 };

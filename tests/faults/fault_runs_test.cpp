@@ -1,6 +1,7 @@
 // Operations run by veltahost with a fault at their k-th write (write_faults_preload.c): the process
-// killed there, or the disk full from there on. Afterwards the operation's data is all or nothing:
-// what was there before the run, or what a run without a fault leaves. A run that left the data as
+// killed there, or the disk full from there on. Afterwards the operation's data, in the firm's file
+// and the root's, is all or nothing: what was there before the run, or what a run without a fault
+// leaves, unit by unit for a run that commits a unit at a time (a closing, a day). A run that left the data as
 // it was and was not killed said so (an error box, or a failed step), and never said it succeeded.
 //
 // The writes are counted from the operation's first step in its scenario, `query SELECT 'the operation'`
@@ -9,14 +10,12 @@
 // writes (the start of the work, and the commit with what follows it) and kSpread more spread evenly
 // between.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "fault_operations.h"
+#include "host_runs.h"
 #include "storage/catalogue.h"
 #include "storage/statement.h"
 
@@ -32,70 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHost = VELTA_FAULT_HOST;
-constexpr const char* kPreload = VELTA_FAULT_PRELOAD;
 constexpr const char* kOperations = VELTA_FAULT_OPERATIONS;
-constexpr const char* kModuleDir = VELTA_FAULT_MODULES;
-constexpr const char* kPlatformDir = VELTA_FAULT_PLATFORM;
 
 constexpr long kEveryWriteUpTo = 40;
 constexpr long kEnds = 12;
 constexpr long kSpread = 16;
-constexpr const char* kOperationMark = "the operation";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Text(const storage::SqlValue& value) {
-    if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
-    if (const auto* real = std::get_if<double>(&value)) return std::to_string(*real);
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    return std::holds_alternative<std::monostate>(value) ? "NULL" : "(bytes)";
-}
-
-struct Outcome {
-    bool killed = false;
-    int exitCode = 0;
-    std::string transcript;
-};
-
-// veltahost in the folder on its data, its transcript kept; `fault` is VELTA_WRITE_FAULT ("" none).
-Outcome RunHost(const Operation& operation, const fs::path& folder, const fs::path& scenario,
-                const std::string& fault) {
-    WriteText(folder / "velta.conf", "data_root = " + (folder / "data").string() + "\nmodule_dir = " + kModuleDir +
-                                         "\nplatform_dir = " + kPlatformDir + "\n" + operation.settings);
-    const pid_t child = fork();
-    if (child == 0) {
-        const fs::path transcript = folder / "transcript.txt";
-        const fs::path errors = folder / "errors.txt";
-        if (chdir(folder.c_str()) != 0 || freopen(transcript.c_str(), "w", stdout) == nullptr ||
-            freopen(errors.c_str(), "w", stderr) == nullptr)
-            _exit(127);
-        if (!fault.empty()) {
-            setenv("VELTA_WRITE_FAULT", fault.c_str(), 1);
-            setenv("VELTA_WRITE_FAULT_FROM", kOperationMark, 1);
-            setenv("LD_PRELOAD", kPreload, 1);
-            // The sanitizer's run time is not first in a process with a preloaded library.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            const std::string options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-            setenv("ASAN_OPTIONS", options.c_str(), 1);
-        }
-        const std::string config = (folder / "velta.conf").string();
-        execl(kHost, kHost, "--config", config.c_str(), scenario.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.transcript = ReadText(folder / "transcript.txt");
-    return outcome;
-}
 
 // What the operation changes: the rows of its queries, and each output file's bytes ("-" when there
 // is none).
@@ -112,12 +53,7 @@ std::ostream& operator<<(std::ostream& out, const State& state) {
 State StateOf(const Operation& operation, const fs::path& folder) {
     State state;
     {
-        storage::CatalogueConfig config;
-        config.server = folder / "data" / "srv";
-        config.local = folder / "data" / "loc";
-        config.system = folder / "data" / "sys";
-        config.firm = 1;
-        storage::Catalogue catalogue(config);
+        storage::Catalogue catalogue(DataOf(folder));
         for (const char* query : operation.state) {
             storage::Statement rows = catalogue.WorkConnection().Prepare(query);
             while (rows.Step()) {
@@ -133,11 +69,29 @@ State StateOf(const Operation& operation, const fs::path& folder) {
     return state;
 }
 
-// All or nothing: the rows as before or as after, each file as before or as after, and the rows as
-// after only with every file as after. A file finished whose rows (its export's stamp) a crash kept
-// from their commit is whole, not a part.
-bool AllOrNothing(const State& state, const State& before, const State& after) {
-    if (state.rows != before.rows && state.rows != after.rows) return false;
+// The rows of each unit of work: by their first column, or all of them as one.
+std::map<std::string, std::multiset<std::string>> Units(const std::vector<std::string>& rows, bool byUnit) {
+    std::map<std::string, std::multiset<std::string>> units;
+    for (const std::string& row : rows) units[byUnit ? row.substr(0, row.find('|')) : ""].insert(row);
+    return units;
+}
+
+// All or nothing: each unit's rows as before or as after, each file as before or as after, and the
+// rows as after only with every file as after. A file finished whose rows (its export's stamp) a
+// crash kept from their commit is whole, not a part.
+bool AllOrNothing(const State& state, const State& before, const State& after, bool byUnit) {
+    const auto now = Units(state.rows, byUnit);
+    const auto was = Units(before.rows, byUnit);
+    const auto done = Units(after.rows, byUnit);
+    std::set<std::string> names;
+    for (const auto* units : {&now, &was, &done})
+        for (const auto& [name, rows] : *units) names.insert(name);
+    const auto rowsOf = [](const auto& units, const std::string& name) {
+        const auto found = units.find(name);
+        return found == units.end() ? std::multiset<std::string>{} : found->second;
+    };
+    for (const std::string& name : names)
+        if (rowsOf(now, name) != rowsOf(was, name) && rowsOf(now, name) != rowsOf(done, name)) return false;
     for (size_t i = 0; i < state.files.size(); ++i)
         if (state.files[i] != before.files[i] && state.files[i] != after.files[i]) return false;
     return state.rows == before.rows || state.files == after.files;
@@ -165,6 +119,7 @@ std::vector<long> WritesToFail(long total) {
 
 bool Told(const Outcome& outcome) {
     return outcome.exitCode != 0 || outcome.transcript.find("[box] Ошибка") != std::string::npos ||
+           outcome.transcript.find("[box] Error") != std::string::npos ||
            outcome.transcript.find("step failed") != std::string::npos;
 }
 
@@ -179,7 +134,7 @@ protected:
         std::string setup;
         for (const char* part : operation.setup) setup += ReadText(fs::path(kOperations) / part);
         WriteText(root_ / "setup.scn", setup);
-        const Outcome made = RunHost(operation, root_ / "base", root_ / "setup.scn", "");
+        const Outcome made = RunHost(operation.settings, root_ / "base", root_ / "setup.scn", "");
         ASSERT_EQ(made.exitCode, 0) << made.transcript;
         const std::string run = ReadText(fs::path(kOperations) / (std::string(operation.name) + ".scn"));
         ASSERT_NE(run.find(kOperationMark), std::string::npos) << operation.name << ".scn marks no operation";
@@ -190,7 +145,7 @@ protected:
     // The writes of the operation, counted in a copy of the base.
     long Writes() {
         CopyFolder(root_ / "base", root_ / "count");
-        RunHost(GetParam(), root_ / "count", root_ / "run.scn", "count:" + (root_ / "count.txt").string());
+        RunHost(GetParam().settings, root_ / "count", root_ / "run.scn", "count:" + (root_ / "count.txt").string());
         return std::atol(ReadText(root_ / "count.txt").c_str());
     }
 
@@ -202,7 +157,7 @@ TEST_P(FaultRuns, AFaultAtAnyWriteLeavesAllOrNothingAndNoFailureToldAsSuccess) {
     const State before = StateOf(operation, root_ / "base");
     const long total = Writes();
     CopyFolder(root_ / "base", root_ / "whole");
-    const Outcome whole = RunHost(operation, root_ / "whole", root_ / "run.scn", "");
+    const Outcome whole = RunHost(operation.settings, root_ / "whole", root_ / "run.scn", "");
     ASSERT_EQ(whole.exitCode, 0) << whole.transcript;
     const State after = StateOf(operation, root_ / "whole");
     ASSERT_NE(after, before) << "the operation changes nothing";
@@ -213,9 +168,9 @@ TEST_P(FaultRuns, AFaultAtAnyWriteLeavesAllOrNothingAndNoFailureToldAsSuccess) {
             const std::string fault = std::string(kind) + ":" + std::to_string(k);
             SCOPED_TRACE(fault + " of " + std::to_string(total));
             CopyFolder(root_ / "base", root_ / "run");
-            const Outcome outcome = RunHost(operation, root_ / "run", root_ / "run.scn", fault);
+            const Outcome outcome = RunHost(operation.settings, root_ / "run", root_ / "run.scn", fault);
             const State state = StateOf(operation, root_ / "run");
-            EXPECT_TRUE(AllOrNothing(state, before, after))
+            EXPECT_TRUE(AllOrNothing(state, before, after, operation.byUnit))
                 << state << "\nbefore: " << before << "\nafter: " << after << "\n"
                 << outcome.transcript;
             if (state.rows == after.rows || outcome.killed) continue;

@@ -51,6 +51,7 @@ Connection& Catalogue::ConnectionOf(const DatabaseId& database) {
     auto connection = std::make_unique<Connection>(file / kDatabaseFile, config_.busyTimeout);
     if (database.alias == Alias::kServer && database.firm != 0) {
         connection->Attach(config_.server / "DAT" / kDatabaseFile, "root");
+        connection->KeepSpansWhole("root", FirmFolder(database.firm));
     }
     return *connections_.emplace(name, std::move(connection)).first->second;
 }

@@ -36,6 +36,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
 }
 
 Connection::~Connection() {
+    span_.reset();  // its sessions belong to the open database
     DropNumberBlocks(*this);
     if (getpid() != openedBy_) return;
     for (auto& [text, cached] : cache_) sqlite3_finalize(cached->statement);
@@ -46,6 +47,15 @@ void Connection::Attach(const std::filesystem::path& file, std::string_view sche
     PrepareDatabaseFile(file);
     Prepare("ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema)).Bind(1, file.string()).Run();
     SetJournal(schema);
+}
+
+void Connection::KeepSpansWhole(std::string_view schema, std::string span) {
+    span_ = std::make_unique<SpanCommit>(*this, std::string(schema), std::move(span));
+    // Read first: a station starts without the write lock unless a commit is to be finished.
+    if (span_->Pending()) {
+        Begin();
+        Commit();
+    }
 }
 
 bool Connection::SwitchedToWal(const std::string& prefix) {
@@ -140,7 +150,9 @@ bool Connection::TransactionLost() {
 void Connection::EndLostLevel() {
     NumberBlocksOf(*this).Forget();
     levels_.pop_back();
-    if (levels_.empty()) lost_ = false;
+    if (!levels_.empty()) return;
+    lost_ = false;
+    if (span_) span_->Ended();
 }
 
 void Connection::Begin() {
@@ -151,7 +163,7 @@ void Connection::Begin() {
     // busy timeout instead of one of them failing on a read-to-write upgrade. A transaction that
     // someone began by SQL text is nested into with a savepoint.
     if (levels_.empty() && sqlite3_get_autocommit(db_)) {
-        Execute("BEGIN IMMEDIATE");
+        BeginTransaction();
         NumberBlocksOf(*this).TransactionBegun();
         levels_.push_back(Level::kTransaction);
         return;
@@ -182,17 +194,43 @@ bool Connection::Commit() {
     return true;
 }
 
+void Connection::BeginTransaction() {
+    Execute("BEGIN IMMEDIATE");
+    if (!span_) return;
+    try {
+        // A commit that reached main alone is finished before anything else writes: the
+        // attached file gets it in a commit of its own.
+        if (span_->Pending()) {
+            Execute("ROLLBACK");
+            span_->ApplyPending();
+            Execute("BEGIN IMMEDIATE");
+            if (span_->Pending()) throw StorageError("a write into " + file_.string() + " could not be finished");
+        }
+        span_->Begun();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK");
+        throw;
+    }
+}
+
 void Connection::CommitTransaction() {
+    int64_t record = 0;
     try {
         NumberBlocksOf(*this).GiveBack(*this);
+        if (span_) record = span_->BeforeCommit();
         CountWrite(db_, "COMMIT");
         Execute("COMMIT");
     } catch (...) {
         // A failed commit stays open for the caller's rollback, unless SQLite rolled it back
-        // itself (as it may on a full disk or an I/O error): then it is no longer ours.
-        if (sqlite3_get_autocommit(db_)) levels_.pop_back();
+        // itself (as it may on a full disk or an I/O error): then it is no longer ours, and main
+        // may have committed without the attached file, which is finished now if it can be.
+        if (!sqlite3_get_autocommit(db_)) throw;
+        if (span_) span_->Ended();
+        if (span_ && span_->DoneAfterFailedCommit(record)) return;
+        levels_.pop_back();
         throw;
     }
+    if (span_) span_->Ended();
 }
 
 bool Connection::Rollback() {
@@ -203,6 +241,7 @@ bool Connection::Rollback() {
     }
     if (levels_.back() == Level::kTransaction) {
         NumberBlocksOf(*this).Forget();
+        if (span_) span_->Ended();
         Execute("ROLLBACK");
     } else {
         const std::string name = SavepointName();

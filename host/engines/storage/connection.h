@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "storage/open_scan.h"
+#include "storage/span_commit.h"
 #include "storage/statement.h"
 
 namespace velta::storage {
@@ -31,10 +32,15 @@ public:
 
     sqlite3* Handle() const { return db_; }
     const std::filesystem::path& File() const { return file_; }
+    std::chrono::milliseconds BusyTimeout() const { return busyTimeout_; }
 
     // Attaches another database file under a schema name, in WAL mode like the main one; a
     // missing file is created as by the constructor.
     void Attach(const std::filesystem::path& file, std::string_view schema);
+    // From now on a transaction that writes into main and the attached schema commits in both or
+    // in neither (span_commit.h); `span` names the main file among those the schema's file is
+    // attached to. A commit that an ended process left in main alone is finished here first.
+    void KeepSpansWhole(std::string_view schema, std::string span);
 
     // A statement prepared once per text and reused, reset and its bindings cleared between
     // users; a text whose statement is still in use (a nested call) gets a fresh one. SQLite
@@ -52,6 +58,7 @@ public:
     void Unregister(OpenScan& scan) { std::erase(scans_, &scan); }
 
     // Transactions nest: the outermost is an immediate transaction, inner ones are savepoints.
+    // Every write transaction begins and ends here, so writes spanning an attached file stay whole.
     // Commit and Rollback answer false when no transaction of ours is open. When SQLite has ended
     // the transaction itself (as it may on a full disk or an I/O error), every level of it is gone:
     // a commit of a level answers false, a rollback true, and a begin throws until every level of
@@ -79,6 +86,7 @@ private:
     void SetJournal(std::string_view schema);
     // One attempt to put a schema in WAL mode; false while another process holds the file.
     bool SwitchedToWal(const std::string& prefix);
+    void BeginTransaction();
     void CommitTransaction();
     // True when SQLite ended our transaction (the levels are kept until each is ended).
     bool TransactionLost();
@@ -96,6 +104,7 @@ private:
     std::vector<Level> levels_;
     bool lost_ = false;
     std::vector<OpenScan*> scans_;
+    std::unique_ptr<SpanCommit> span_;
 };
 
 }  // namespace velta::storage

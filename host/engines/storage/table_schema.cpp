@@ -95,6 +95,21 @@ void CheckColumns(Connection& connection, std::string_view schema, const TableSc
     }
 }
 
+bool IndexExists(Connection& connection, std::string_view schema, const TableSchema& table,
+                 const IndexDefinition& index) {
+    Statement exists = connection.Prepare("SELECT 1 FROM pragma_index_list(?1, ?2) WHERE name = ?3 COLLATE NOCASE");
+    exists.Bind(1, table.name).Bind(2, std::string(schema)).Bind(3, IndexName(table, index));
+    return exists.Step();
+}
+
+// Whether the table and every index of it are there: then nothing needs the write lock.
+bool NothingToCreate(Connection& connection, std::string_view schema, const TableSchema& table) {
+    if (!TableExists(connection, schema, table.name)) return false;
+    for (const auto& index : table.indexes)
+        if (!IndexExists(connection, schema, table, index)) return false;
+    return true;
+}
+
 void CreateOrCheck(Connection& connection, std::string_view schema, const TableSchema& table) {
     if (TableExists(connection, schema, table.name)) {
         CheckColumns(connection, schema, table);
@@ -165,6 +180,11 @@ bool TableExists(Connection& connection, std::string_view schema, std::string_vi
 }
 
 void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table) {
+    // A table that is whole is only read, so a station opens it while another holds the write lock.
+    if (NothingToCreate(connection, schema, table)) {
+        CheckColumns(connection, schema, table);
+        return;
+    }
     // Checked and created in one transaction: two processes opening a new table cannot both
     // find it missing.
     connection.Begin();

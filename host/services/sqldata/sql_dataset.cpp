@@ -337,8 +337,15 @@ void SqlDataset::RunCall() {
         const MeroFD* field = FindParameter(params_, argument);
         arguments.push_back(field ? ToCallArgument(ParameterValue(*field)) : sql::SqlValue(nullptr));
     }
+    // A procedure's writes are one transaction of the connection (or a savepoint in the caller's),
+    // so they commit as every write does.
+    connection_->Begin();
     sql::ProcedureResult result = sql_.procedures().Call(connection_->Handle(), rewrite_->call->name, arguments);
-    if (!result.error.empty()) throw storage::StorageError(result.error);
+    if (!result.error.empty()) {
+        connection_->Rollback();
+        throw storage::StorageError(result.error);
+    }
+    if (!connection_->Commit()) throw storage::StorageError("the transaction was rolled back by the database");
     std::vector<std::vector<storage::SqlValue>> rows;
     for (const auto& row : result.rows) {
         auto& converted = rows.emplace_back();

@@ -21,6 +21,7 @@
 #include "storage/record_locks.h"
 #include "storage/schema_files.h"
 #include "storage/storage_error.h"
+#include "storage/write_faults.h"
 #include "tables/text_fields.h"
 #include "velta/abi/procs/hadrel.h"
 #include "velta/abi/procs/holven.h"
@@ -559,6 +560,27 @@ TEST_F(AnalyticCardInsertTest, AnItemAwaitingDeletionStopsThePath) {
     ASSERT_EQ(Call<cards::f_AnlMarkPending_>(uint16_t{5}, uint8_t{1}, uint64_t{101}), 1);
     EXPECT_EQ(Insert("0/1/|0/11/"), (Answer{4, 101, "0/1/A/Фонд А|0/11/a1new/Стаття 1"}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Сообщение | Аналитика удаляется. Повторите создание позже"});
+}
+
+// A path of three new levels with each write failing in turn: no level is kept without those
+// under it, and the failure is told.
+TEST_F(AnalyticCardInsertTest, AWriteFailingAnywhereInAPathKeepsNoLevelWithoutTheOnesUnderIt) {
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE("write " + std::to_string(write));
+        Database().Execute("DELETE FROM XANL WHERE XANL_RCD > 702");
+        Open(5);
+        storage::FailWriteAt(Database().Handle(), write);
+        const Answer answer = Insert("0/3/|0/13/|0/25/");
+        storage::FailWriteAt(nullptr, 0);
+        const std::string created = ServerRows("XAnl_CdCrd = 5 AND XANL_RCD > 700");
+        if (answer.status == 0) {
+            EXPECT_EQ(created, "703:0:C 704:703:c1 705:704:v");
+            break;
+        }
+        EXPECT_EQ(answer.status, 3);
+        EXPECT_EQ(created, "");
+        ASSERT_LT(write, 40) << "the path is never created";
+    }
 }
 
 sql::ProcedureResult StaleNumberThenRefusal(sqlite3*, const std::vector<sql::SqlValue>& arguments) {

@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "platform/platform.h"
 #include "server_tables.h"
+#include "storage/span_commit.h"
 
 namespace velta::host {
 
@@ -201,7 +202,9 @@ bool DbObject::ListTables(Catalogue& catalogue, std::vector<std::string>& names)
         }
         SQLCHAR name[260] = {};
         SQLLEN length = 0;
-        if (Succeeded(SQLGetData(statement, 3, SQL_C_CHAR, name, sizeof name, &length)) && length > 0)
+        // The engine's own tables for whole commits are no data of a module's.
+        if (Succeeded(SQLGetData(statement, 3, SQL_C_CHAR, name, sizeof name, &length)) && length > 0 &&
+            !storage::IsSpanTable(reinterpret_cast<char*>(name)))
             names.emplace_back(reinterpret_cast<char*>(name));
     }
     SQLFreeHandle(SQL_HANDLE_STMT, statement);

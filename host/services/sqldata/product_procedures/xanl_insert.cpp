@@ -22,21 +22,18 @@ const char* const kInsert =
 
 ProcedureResult Answer(int64_t number) { return {{kAnswerColumn}, {{number}}, {}}; }
 
-// Looks for the item, inserting it when missing, in a write transaction of its own or, inside the
-// caller's, a savepoint.
+// Looks for the item, inserting it when missing, in a savepoint of the caller's transaction (the
+// data set runs every procedure in one).
 ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments) {
-    const bool own = sqlite3_get_autocommit(db) != 0;
-    if (sqlite3_exec(db, own ? "BEGIN IMMEDIATE" : "SAVEPOINT spSsuXAnlInsert", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db, "SAVEPOINT spSsuXAnlInsert", nullptr, nullptr, nullptr) != SQLITE_OK)
         return {{}, {}, sqlite3_errmsg(db)};
     int64_t number = 0;
     std::string error = RunProcedureStatement(db, kFind, arguments, &number);
     if (error.empty() && number == 0) error = RunProcedureStatement(db, kInsert, arguments, &number);
-    if (error.empty() &&
-        sqlite3_exec(db, own ? "COMMIT" : "RELEASE spSsuXAnlInsert", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (error.empty() && sqlite3_exec(db, "RELEASE spSsuXAnlInsert", nullptr, nullptr, nullptr) == SQLITE_OK)
         return Answer(number);
     if (error.empty()) error = sqlite3_errmsg(db);
-    sqlite3_exec(db, own ? "ROLLBACK" : "ROLLBACK TO spSsuXAnlInsert; RELEASE spSsuXAnlInsert", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "ROLLBACK TO spSsuXAnlInsert; RELEASE spSsuXAnlInsert", nullptr, nullptr, nullptr);
     return {{}, {}, error};
 }
 

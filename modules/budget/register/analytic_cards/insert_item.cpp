@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "anl_fields.h"
 #include "card_engine.h"
@@ -23,6 +25,7 @@
 #include "velta/site.h"
 #include "velta/tables.h"
 #include "velta/text.h"
+#include "write_failure.h"
 #include "xanl_cache_table.h"
 
 namespace velta::budget::analytic_cards {
@@ -278,6 +281,22 @@ uint64_t CAnlCrdSimply::InsertCrt(TXAnlPath& path, int32_t* status) {
     uint64_t answer = 0;
     if (!ReadNames(path, start, result)) return answer;
 
+    // The items the call creates are one transaction: killed or failing between two levels, it
+    // leaves no item without the items under it. They reach the caches once committed.
+    struct Created {
+        TXAnlPathEntry* entry;
+        uint8_t level;
+        uint64_t owner;
+    };
+    std::vector<Created> created;
+    std::optional<rt::TableTransaction> transaction;
+    uint64_t existing = 0;  // the deepest item found before the first one created
+    const auto notCreated = [&] {
+        for (const Created& item : created) item.entry->rcd = 0;
+        result = kNotCreated;
+        return existing;
+    };
+
     for (auto entry = start; entry != path.end(); ++entry) {
         const auto position = static_cast<size_t>(std::distance(path.begin(), entry));
         TXAnlPathEntry& wanted = entry->second;
@@ -288,20 +307,20 @@ uint64_t CAnlCrdSimply::InsertCrt(TXAnlPath& path, int32_t* status) {
         const std::optional<TXAnlItem> found = FindExisting(entry->first, parent, code, wanted.reference);
         Protocol("finxa01.cpp InsertCrt f_ReadAnlNm 4 Cd = %s", code.c_str());
         if (found && found->pendingDeletion == 1) {
+            notCreated();  // nothing of the path stays
             result = kPendingDeletion;
             maltorn::s_MessBox_(MessageCode{7680, 12});
             return found->rcd;
         }
         if (found) {
             answer = parent = wanted.rcd = found->rcd;
+            if (created.empty()) existing = answer;
             continue;
         }
         Protocol("finxa01.cpp InsertCrt f_ReadAnlNm 5 Cd = %s", code.c_str());
         result = kItemCreated;
-        if (!PrepareInsert(state)) {
-            result = kNotCreated;
-            return answer;
-        }
+        if (!transaction) transaction.emplace(&g_xAnlCacheTable);
+        if (!transaction->IsOpen() || !PrepareInsert(state)) return notCreated();
         Protocol("finxa01.cpp InsertCrt f_ReadAnlNm 6 Cd = %s", code.c_str());
         const auto setKeys = [&] {
             FldRef_SetLong(FldRef{&f.cXAnl_CdCrd}, card_);
@@ -313,10 +332,7 @@ uint64_t CAnlCrdSimply::InsertCrt(TXAnlPath& path, int32_t* status) {
         SetSum(f.cXAnl_Rcd, 0);
         setKeys();
         // A failed execution leaves cXAnl_Rcd as it was: nothing of it may be kept.
-        if (state.query->Execute(rt::StatementUse::kChangesRows) == 0) {
-            result = kNotCreated;
-            return answer;
-        }
+        if (state.query->Execute(rt::StatementUse::kChangesRows) == 0) return notCreated();
         wanted.rcd = static_cast<uint64_t>(FldRef_GetSum(FldRef{&f.cXAnl_Rcd}));
         setKeys();
         f.cXAnl_Cd.SetStr(wanted.code.c_str());
@@ -324,15 +340,17 @@ uint64_t CAnlCrdSimply::InsertCrt(TXAnlPath& path, int32_t* status) {
         rt::XJustD(f.cXAnl_Cd.GetFD(), rt::kJustifyRight);
         f.cXAnl_Nm.SetStr(wanted.name.c_str());
         FldRef_SetLong(FldRef{&f.cXAnl_Mode}, kCreate);
-        if (!ExecuteCreation(*state.query, card_, static_cast<uint8_t>(position + 1), wanted.reference)) {
-            result = kNotCreated;
-            return answer;
-        }
-        const auto created = static_cast<uint64_t>(FldRef_GetSum(FldRef{&f.cXAnl_Rcd}));
-        wanted.rcd = created;
-        KeepCreatedItem(created, static_cast<uint8_t>(position + 1), parent, wanted);
-        answer = parent = created;
+        if (!ExecuteCreation(*state.query, card_, static_cast<uint8_t>(position + 1), wanted.reference))
+            return notCreated();
+        wanted.rcd = static_cast<uint64_t>(FldRef_GetSum(FldRef{&f.cXAnl_Rcd}));
+        created.push_back({&wanted, static_cast<uint8_t>(position + 1), parent});
+        answer = parent = wanted.rcd;
     }
+    if (transaction && transaction->Commit() != 1) {
+        obligations::TellNotSaved();
+        return notCreated();
+    }
+    for (const Created& item : created) KeepCreatedItem(item.entry->rcd, item.level, item.owner, *item.entry);
     return answer;
 }
 
