@@ -173,8 +173,8 @@ TEST_F(PlatformValues, ATypedSumIsRoundedOnceToTheDecimalsItIsShownWith) {
         const char* text;
         uint8_t shown;
         int64_t stored;  // with six decimals
-    } cases[] = {{"100.0049999", 2, 100000000}, {"100.005", 2, 100010000},   {"-100.0049999", 2, -100000000},
-                 {"-100.005", 2, -100010000},   {"0.0049999", 2, 0},         {"100.0049999", kOwnDecimals, 100005000},
+    } cases[] = {{"100.0049999", 2, 100000000}, {"100.005", 2, 100010000}, {"-100.0049999", 2, -100000000},
+                 {"-100.005", 2, -100010000},   {"0.0049999", 2, 0},       {"100.0049999", kOwnDecimals, 100005000},
                  {"12.3456789", 0, 12000000},   {"1.2345674", 6, 1234567}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " shown with " + std::to_string(c.shown));
