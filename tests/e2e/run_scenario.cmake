@@ -1,7 +1,9 @@
 # Runs one scenario through veltahost and compares its transcript with the golden file.
-# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...] [-DDATA=...] [-DSTORY=ON]
+# -DHOST=... -DCONFIG=... -DSCENARIO=... -DGOLDEN=... [-DEXPECT_EXIT=0] [-DFOLDER=...] [-DWORKDIR=...] [-DDATA=...]
+# [-DSTORY=ON]
 # DATA: the configuration's data root, removed first: a database an earlier build left has an older schema.
 # FOLDER: an empty working folder made for the run, so files a scenario writes never meet an earlier run's.
+# WORKDIR: a folder the run works in as it is, for a scenario that reads files by paths relative to it.
 # The transcript is the trace (every entry), or with STORY the story veltahost tells by default.
 if(NOT DEFINED EXPECT_EXIT)
   set(EXPECT_EXIT 0)
@@ -18,6 +20,8 @@ if(DEFINED FOLDER)
   file(REMOVE_RECURSE ${FOLDER})
   file(MAKE_DIRECTORY ${FOLDER})
   set(directory WORKING_DIRECTORY ${FOLDER})
+elseif(DEFINED WORKDIR)
+  set(directory WORKING_DIRECTORY ${WORKDIR})
 endif()
 execute_process(COMMAND ${HOST} --config ${CONFIG} ${trace} ${SCENARIO} ${directory}
   OUTPUT_VARIABLE transcript ERROR_VARIABLE errors RESULT_VARIABLE code)

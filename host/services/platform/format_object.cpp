@@ -1,10 +1,12 @@
 // The format interface on the values engine: the platform's formatter, texts, dates and bits.
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "objects.h"
 #include "sql/text_case.h"
 #include "values/dates.h"
+#include "values/decimal.h"
 #include "values/format.h"
 #include "values/text.h"
 
@@ -28,12 +30,25 @@ char* FormatObject::CopyStr(char* destination, const char* source, size_t width)
 // Text is UTF-8 on both sides of every interface, so there is nothing to convert.
 void FormatObject::ConvertText(char*) {}
 
+// A sum shown in its currency takes the typed text rounded once, to the currency's decimals: rounded
+// to the field's own decimals first, 100.0049999 would become 100.005 and then 100.01.
 int FormatObject::SetText(MeroFD* field, const char* text) {
     if (field == nullptr || text == nullptr) return static_cast<int>(values::Status::kInvalidArgument);
     values::ValueStack stack;
     values::Status status = stack.Push(text, kTypeText, 0, static_cast<uint32_t>(values::Utf8Length(text)));
-    if (status == values::Status::kOk) status = stack.Pop(field->storage, field->type, field->decimals, field->length);
-    return static_cast<int>(status);
+    if (status != values::Status::kOk) return static_cast<int>(status);
+    if (field->type != kTypeSum || field->storage == nullptr || field->shownDecimals >= field->decimals)
+        return static_cast<int>(stack.Pop(field->storage, field->type, field->decimals, field->length));
+    int64_t rounded = 0;
+    values::Decimal typed, scaled;
+    status = stack.Pop(&rounded, kTypeSum, field->shownDecimals, sizeof rounded);
+    if (status == values::Status::kOk) status = values::Decimal::Make(rounded, field->shownDecimals, typed);
+    if (status == values::Status::kOk) status = typed.Rescale(field->decimals, scaled);
+    if (status != values::Status::kOk) return static_cast<int>(status);
+    if (scaled.unscaled() > INT64_MAX || scaled.unscaled() < INT64_MIN)
+        return static_cast<int>(values::Status::kOverflow);
+    *static_cast<int64_t*>(field->storage) = static_cast<int64_t>(scaled.unscaled());
+    return 0;
 }
 
 uint16_t FormatObject::DateMake(int day, int month, int year) { return values::MakeDate(day, month, year); }

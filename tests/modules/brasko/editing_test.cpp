@@ -94,13 +94,14 @@ TEST_F(EditingTest, TheLineDialogRefusesAZeroSumAMissingLineAndMoreThanTheRest) 
     EXPECT_EQ(Lines().back().substr(Lines().back().rfind('|')), "|-20.00");
 }
 
-// A typed line sum is taken in the currency's cents before it is checked against the rest and stored:
-// the last one is the rest the first two leave, 4,899.88, and a fraction of a cent.
+// A typed line sum is taken in the currency's cents, rounded once from the text, before it is checked
+// against the rest and stored: the last one is the rest the first three leave, 4,799.88, and a fraction
+// of a cent.
 TEST_F(EditingTest, ATypedLineSumIsRoundedToTheCurrencysCents) {
     const struct {
         const char* typed;
         const char* stored;
-    } cases[] = {{"100.125", "|100.13"}, {"-0.005", "|-0.01"}, {"4899.884", "|4899.88"}};
+    } cases[] = {{"100.0049999", "|100.00"}, {"100.125", "|100.13"}, {"-0.005", "|-0.01"}, {"4799.884", "|4799.88"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Script().Type("date", "02.03.2026").Press(kEventInsertRequest).Type("line", "2210").Type("sum", c.typed);

@@ -165,6 +165,31 @@ TEST_F(PlatformValues, FormatUsesThePlatformDirectivesAndCutsByCharacters) {
     EXPECT_EQ(formatted(6, "%s", "Жёлтый"), "Жё");  // 5 bytes hold two whole letters
 }
 
+// A typed sum shown in its currency is rounded once, from the text, to the currency's decimals; one
+// that keeps its own decimals is rounded to those.
+TEST_F(PlatformValues, ATypedSumIsRoundedOnceToTheDecimalsItIsShownWith) {
+    Held<IMeroFormat> format = Take<IMeroFormat>(IID_IMeroFormat);
+    const struct {
+        const char* text;
+        uint8_t shown;
+        int64_t stored;  // with six decimals
+    } cases[] = {{"100.0049999", 2, 100000000}, {"100.005", 2, 100010000}, {"-100.0049999", 2, -100000000},
+                 {"-100.005", 2, -100010000},   {"0.0049999", 2, 0},       {"100.0049999", kOwnDecimals, 100005000},
+                 {"12.3456789", 0, 12000000},   {"1.2345674", 6, 1234567}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " shown with " + std::to_string(c.shown));
+        int64_t sum = -1;
+        MeroFD fd;
+        fd.storage = &sum;
+        fd.type = kTypeSum;
+        fd.length = sizeof sum;
+        fd.decimals = 6;
+        fd.shownDecimals = c.shown;
+        EXPECT_EQ(format->SetText(&fd, c.text), 0);
+        EXPECT_EQ(sum, c.stored);
+    }
+}
+
 TEST_F(PlatformValues, ClearsAndBits) {
     Held<IMeroConv> conv = Take<IMeroConv>(IID_IMeroConv);
     char text[4 * 3 + 1];

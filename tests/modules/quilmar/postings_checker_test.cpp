@@ -135,9 +135,12 @@ TEST_F(BudgetPostingsChecker, AnExcessOfAnyBudgetIsTheAnswerEvenWhenTheLastKeeps
     EXPECT_EQ(view.exceeded, 1);
 }
 
-// The dialog shows the budgets once it is open; picking one opens it in the full-budget window.
+// The dialog shows the budgets once it is open, each row with its number, its structure's code and name
+// and its debit plan, fact and deviation; picking one opens it in the full-budget window.
 TEST_F(BudgetPostingsChecker, TheDialogShowsTheBudgetsAndAPickedOneOpensInTheFullBudgetWindow) {
     host::UiScript& script = Host().windows().script();
+    script.ExpectCell("0x1", "15").ExpectCell("0x2", "S5").ExpectCell("0x3", "Смета");
+    script.ExpectCell("0x5", "150.000000").ExpectCell("0x6", "140.000000").ExpectCell("0x7", "10.000000");
     script.Select("budgets", 1);
     // The first close ends the budget's window, the second the dialog.
     script.Close().Close();

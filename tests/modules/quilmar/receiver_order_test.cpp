@@ -60,5 +60,20 @@ TEST_F(BudgetReceiverOrder, OnlyAnAcceptedMoveGivesTheCreatorTheNewOrder) {
     }
 }
 
+// Each row of the dialog shows its receiver's level number, code and name.
+TEST_F(BudgetReceiverOrder, ARowShowsItsReceiversNumberCodeAndName) {
+    Host()
+        .windows()
+        .script()
+        .Select("rows", 2)
+        .ExpectCell("0x1", "1")
+        .ExpectCell("0x2", "29")
+        .ExpectCell("0x3", "КЕКВ");
+    Host().windows().script().Press(kEventOk);
+    char text[256] = "";
+    EXPECT_EQ(Call<receivers::f_ReceiverOrder_>(1, uint8_t{0}, text, int32_t{sizeof text}), kEventCancel);
+    EXPECT_FALSE(Host().windows().TakeScriptFailure());
+}
+
 }  // namespace
 }  // namespace velta::test

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,17 @@ TEST_F(BudgetReportRows, EveryPathIsATreeRowAndTheFirstAndLastLevelsGiveFlatRows
 
 // Economic codes restricted for the user (no rights under type 21 at all), who is granted the first
 // and the third of the three: the union reads those two only.
+// The line key a report row carries is captioned as the full-budget window's line totals name it.
+TEST_F(BudgetReportRows, TheRowsLineKeyIsCaptionedAsTheChainsId) {
+    const MeroFD* key = nullptr;
+    for (TableDescr* table : Service().OpenTablesOf(BinaryDir() / "test-modules" / "TestQuilmarRoutines.so"))
+        if (std::string_view(table->name) == "BdjRepEx")
+            for (MeroFD* const* field = table->fields; *field != nullptr; ++field)
+                if (std::string_view((*field)->name) == "BdjR_CRCRcd") key = *field;
+    ASSERT_NE(key, nullptr);
+    EXPECT_STREQ(key->caption, "ID цепочки");
+}
+
 TEST_F(BudgetReportRows, ARestrictedKindGivesTheItemsTheUserIsGranted) {
     WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
     Database().Execute(
