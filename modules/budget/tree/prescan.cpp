@@ -19,10 +19,14 @@ namespace {
 // A sequential walk hands its records to the collector in batches this large.
 constexpr std::size_t kInlineBatch = 256;
 
-// One walker's chains over its own level arrays; the records of claims held for the slices before
-// its own go to `held`.
+// A constant of the threaded walk: each worker takes this many slices on average, so that a worker
+// held back by the machine leaves more slices to the others and few records wait for a slice's end.
+constexpr unsigned kSlicesPerWorker = 8;
+
+// One slice walked by the chains over the walker's own level arrays; the records of claims held for
+// the slices before it go to `held`.
 void WalkCombinations(const FT::CFullTree& tree, const FT::CFullTree::Slice& slice, unsigned sliceIndex,
-                      PrescanShared& shared, RecordBatch& batch, std::vector<HeldRecord>& held, PostingList& postings) {
+                      PrescanShared& shared, RecordBatch& batch, HeldRecords& held, PostingList& postings) {
     LevelArray keys{};
     LevelArray forwardKeys{};
     LevelArray ids{};
@@ -38,22 +42,28 @@ void WalkCombinations(const FT::CFullTree& tree, const FT::CFullTree::Slice& sli
     FT::CFullTree::VisitorChain pre{&keyForm, &forwardForm, &idForm};
     if (shared.input.withPostings) pre.push_back(&postingForm);
     tree.WalkSlicePrePost(pre, {&predicate}, slice);
-    batch.Flush();
 }
 
-// The held records whose claims stand, once every walker has ended.
-void SendStandingRecords(const PrescanShared& shared, unsigned sliceIndex, const std::vector<HeldRecord>& held,
-                         RecordBatch& batch) {
-    for (const HeldRecord& record : held)
-        if ((record.fact ? shared.factClaims : shared.rowClaims).Holds(record.key, sliceIndex)) batch.Put(record.item);
-    batch.Flush();
+// Ends the slice and sends the held records whose claims stand, of every slice decided by its end;
+// their room is given back.
+void EndSlice(PrescanShared& shared, unsigned sliceIndex, std::vector<HeldRecords>& held, RecordBatch& batch) {
+    const auto [first, last] = shared.progress.End(sliceIndex);
+    CPrescanItem item;
+    for (unsigned decided = first; decided < last; ++decided) {
+        std::size_t at = 0;
+        for (const HeldRecords::Claim& claim : held[decided].claims) {
+            at = UnpackRecord(held[decided].records, at, item);
+            if ((claim.fact ? shared.factClaims : shared.rowClaims).Holds(claim.key, decided)) batch.Put(item);
+        }
+        held[decided] = {};
+    }
 }
 
 // The collector's work done as the records come.
 class InlineOutbox : public PrescanOutbox {
 public:
     explicit InlineOutbox(PrescanCollector& collector) : collector_(collector) {}
-    void Append(std::vector<CPrescanItem>& batch) override {
+    void Append(PackedRecords& batch) override {
         try {
             collector_.Process(batch);
         } catch (const std::bad_alloc&) {
@@ -67,21 +77,25 @@ private:
     PrescanCollector& collector_;
 };
 
-// The list the workers append to and the collector takes from. A worker wakes the collector only
-// when it waits on an empty list.
+// The batches the workers hand over and the collector takes, and the emptied ones the collector
+// gives back for the workers to fill again, so that no record is copied and, after the first rounds,
+// no batch allocates. A worker wakes the collector only when it waits.
 class SharedList : public PrescanOutbox {
 public:
+    using Batches = std::vector<PackedRecords>;
     explicit SharedList(const PrescanHooks& hooks) : hooks_(hooks) {}
-    void Append(std::vector<CPrescanItem>& batch) override {
+    void Append(PackedRecords& batch) override {
         try {
             if (hooks_.workerAppends) hooks_.workerAppends();
             bool wake = false;
             {
                 const std::lock_guard guard(lock);
-                if (items.empty())
-                    items.swap(batch);
-                else
-                    items.insert(items.end(), batch.begin(), batch.end());
+                full.push_back(std::move(batch));
+                batch.clear();
+                if (!emptied.empty()) {
+                    batch.swap(emptied.back());
+                    emptied.pop_back();
+                }
                 wake = collectorWaits;
             }
             if (wake) changed.notify_one();
@@ -93,7 +107,8 @@ public:
 
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<CPrescanItem> items;
+    Batches full;
+    Batches emptied;
     bool collectorWaits = false;
     bool done = false;
     std::atomic<bool> failed{false};
@@ -113,35 +128,38 @@ bool WaitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& l
 }
 
 void Collect(SharedList& list, PrescanCollector& collector, std::chrono::milliseconds poll, const PrescanHooks& hooks) {
-    std::vector<CPrescanItem> taken;
+    SharedList::Batches taken;
     for (bool finished = false; !finished;) {
         if (hooks.collectorTakes) hooks.collectorTakes();
         {
             std::unique_lock lock(list.lock);
+            for (PackedRecords& batch : taken) list.emptied.push_back(std::move(batch));
+            taken.clear();
             list.collectorWaits = true;
-            WaitFor(list.changed, lock, poll, [&] { return !list.items.empty() || list.done; });
+            WaitFor(list.changed, lock, poll, [&] { return !list.full.empty() || list.done; });
             list.collectorWaits = false;
             // Done is set only after every worker has ended, so this take holds the last records.
             finished = list.done;
-            // The emptied vector goes back to the list, so its room serves the next batches.
-            taken.swap(list.items);
+            taken.swap(list.full);
         }
-        try {
-            collector.Process(taken);
-        } catch (const std::bad_alloc&) {
-            list.failed.store(true);
+        for (PackedRecords& batch : taken) {
+            try {
+                collector.Process(batch);
+            } catch (const std::bad_alloc&) {
+                list.failed.store(true);
+            }
+            batch.clear();
         }
-        taken.clear();
     }
     collector.Finish();
 }
 
-// The first level cut into contiguous parts, one per worker, so that the walkers' postings joined in
-// slice order are the sequential walk's.
-std::vector<FT::CFullTree::Slice> SplitFirstLevel(const FT::CFullTree& tree, unsigned workers) {
+// The first level cut into contiguous parts, so that the parts' postings joined in order are the
+// sequential walk's.
+std::vector<FT::CFullTree::Slice> SplitFirstLevel(const FT::CFullTree& tree, std::size_t parts) {
     const FT::CFullTree::Slice full = tree.FullSlice();
     const auto size = static_cast<std::size_t>(std::distance(full[0].first, full[0].second));
-    const std::size_t parts = std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(size, 1));
+    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(size, 1));
     std::vector<FT::CFullTree::Slice> slices;
     for (std::size_t part = 0; part < parts; ++part) {
         FT::CFullTree::Slice slice = full;
@@ -157,12 +175,14 @@ std::vector<FT::CFullTree::Slice> SplitFirstLevel(const FT::CFullTree& tree, uns
 PrescanOutcome PrescanSequential(FT::CFullTree& tree, const PrescanInput& input, PrescanSums& sums,
                                  PostingList& postings) {
     if (tree.IsPathEmpty()) return {};
-    PrescanShared shared(input);
+    PrescanShared shared(input, 1);
     PrescanCollector collector(tree, sums);
     InlineOutbox outbox(collector);
     RecordBatch batch(outbox, kInlineBatch);
-    std::vector<HeldRecord> held;
-    WalkCombinations(tree, tree.FullSlice(), 0, shared, batch, held, postings);
+    std::vector<HeldRecords> held(1);
+    WalkCombinations(tree, tree.FullSlice(), 0, shared, batch, held[0], postings);
+    EndSlice(shared, 0, held, batch);
+    batch.Flush();
     collector.Finish();
     return {true, outbox.failed, false};
 }
@@ -170,22 +190,25 @@ PrescanOutcome PrescanSequential(FT::CFullTree& tree, const PrescanInput& input,
 PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, PrescanSums& sums, PostingList& postings,
                                const PrescanSettings& settings, const PrescanHooks& hooks) {
     if (tree.IsPathEmpty()) return {};
-    const std::vector<FT::CFullTree::Slice> slices = SplitFirstLevel(tree, settings.workers);
-    PrescanShared shared(input);
+    const unsigned wanted = std::max(settings.workers, 1U);
+    const std::vector<FT::CFullTree::Slice> slices = SplitFirstLevel(tree, std::size_t{wanted} * kSlicesPerWorker);
+    const auto workers = static_cast<unsigned>(std::min<std::size_t>(wanted, slices.size()));
+    PrescanShared shared(input, slices.size());
     PrescanCollector collector(tree, sums);
     SharedList list(hooks);
     std::vector<PostingList> slicePostings(slices.size());
-    std::vector<std::vector<HeldRecord>> held(slices.size());
+    std::vector<HeldRecords> held(slices.size());
+    std::atomic<unsigned> nextSlice{0};
 
     std::mutex endLock;
     std::condition_variable workerEnded;
-    std::size_t running = slices.size();
+    unsigned running = workers;
 
     // Every thread waits behind the latch, so none has done anything when one cannot start.
     std::latch start(1);
     std::atomic<bool> abandon{false};
     std::vector<std::thread> threads;
-    threads.reserve(slices.size() + 1);
+    threads.reserve(workers + 1U);
     const auto launch = [&](unsigned index, std::function<void()> body) {
         if (hooks.threadStarts && !hooks.threadStarts(index)) return false;
         try {
@@ -199,18 +222,21 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
         return true;
     };
     bool started = true;
-    for (unsigned index = 0; index < slices.size() && started; ++index)
-        started = launch(index, [&, index] {
+    for (unsigned index = 0; index < workers && started; ++index)
+        started = launch(index, [&] {
             RecordBatch batch(list, settings.batch);
-            WalkCombinations(tree, slices[index], index, shared, batch, held[index], slicePostings[index]);
+            for (unsigned slice = nextSlice.fetch_add(1); slice < slices.size(); slice = nextSlice.fetch_add(1)) {
+                WalkCombinations(tree, slices[slice], slice, shared, batch, held[slice], slicePostings[slice]);
+                EndSlice(shared, slice, held, batch);
+            }
+            batch.Flush();
             {
                 const std::lock_guard guard(endLock);
                 --running;
             }
             workerEnded.notify_all();
         });
-    if (started)
-        started = launch(static_cast<unsigned>(slices.size()), [&] { Collect(list, collector, settings.poll, hooks); });
+    if (started) started = launch(workers, [&] { Collect(list, collector, settings.poll, hooks); });
     if (!started) {
         abandon.store(true);
         start.count_down();
@@ -230,11 +256,7 @@ PrescanOutcome PrescanThreaded(FT::CFullTree& tree, const PrescanInput& input, P
             }
         }
     }
-    for (std::size_t worker = 0; worker < slices.size(); ++worker) threads[worker].join();
-    {
-        RecordBatch batch(list, settings.batch);
-        for (unsigned index = 1; index < slices.size(); ++index) SendStandingRecords(shared, index, held[index], batch);
-    }
+    for (unsigned worker = 0; worker < workers; ++worker) threads[worker].join();
     {
         const std::lock_guard guard(list.lock);
         list.done = true;

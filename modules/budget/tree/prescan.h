@@ -1,8 +1,8 @@
 // The prescan: a walk over every combination of the tree's levels that hides the elements found only
 // in combinations the link rules forbid and sums the combinations' stored rows and facts into the data
-// model. The threaded form splits the first level between workers and merges their records on a
-// collector thread; the sequential form does the collector's work inline and gives the same result. It
-// is the oracle of the threaded form and its road when a thread cannot start.
+// model. The threaded form cuts the first level into slices that the workers take in turn and merges
+// their records on a collector thread; the sequential form does the collector's work inline and gives the same result.
+// It is the oracle of the threaded form and its road when a thread cannot start.
 #pragma once
 
 #include <chrono>
@@ -34,8 +34,7 @@ struct PrescanSettings {
 struct PrescanHooks {
     // Before each thread starts (workers 0, 1, ..., then the collector); false: it cannot start.
     std::function<bool(unsigned thread)> threadStarts;
-    // Before each batch's append to the shared list (on a worker, or on the window thread for the
-    // records of claims that waited for the walk's end); what it throws fails that append.
+    // Before each batch's append to the shared list, on a worker; what it throws fails that append.
     std::function<void()> workerAppends;
     // On the collector, before each take of the shared list.
     std::function<void()> collectorTakes;

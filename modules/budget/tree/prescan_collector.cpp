@@ -18,14 +18,18 @@ uint32_t PrefixOf(const CPrescanItem& item, uint32_t depth) {
 PrescanCollector::PrescanCollector(FT::CFullTree& tree, PrescanSums& sums)
     : tree_(tree), sums_(sums), levels_(tree.LevelCount()), upper_(levels_ > 0 ? levels_ - 1 : 0) {}
 
-void PrescanCollector::Process(const std::vector<CPrescanItem>& items) {
+void PrescanCollector::Process(const PackedRecords& records) {
     if (levels_ == 0) return;
-    for (const CPrescanItem& item : items) item.forbidden ? ProcessForbidden(item) : ProcessSum(item);
+    CPrescanItem item;
+    for (std::size_t at = 0; at < records.size();) {
+        at = UnpackRecord(records, at, item);
+        item.forbidden ? ProcessForbidden(item) : ProcessSum(item);
+    }
 }
 
 void PrescanCollector::ProcessForbidden(const CPrescanItem& item) {
     const uint32_t deepest = levels_ - 1;
-    tree_.MarkExcluded(PrefixOf(item, deepest), item.ids[deepest], true);
+    tree_.MarkExcluded(item.prefixKey, item.ids[deepest], true);
     PutUpper(item, true);
 }
 

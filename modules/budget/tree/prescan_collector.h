@@ -10,13 +10,14 @@
 
 #include "full_tree.h"
 #include "prescan_data.h"
+#include "prescan_records.h"
 
 namespace velta::budget {
 
 class PrescanCollector {
 public:
     PrescanCollector(FT::CFullTree& tree, PrescanSums& sums);
-    void Process(const std::vector<CPrescanItem>& items);
+    void Process(const PackedRecords& records);
     // Hides, per upper level and prefix, the ids met only in forbidden combinations.
     void Finish();
 

@@ -26,8 +26,10 @@ enum PrescanPut : int32_t { kPrescanAdd = 1, kPrescanSubtract = 2 };
 // One record of the shared list: a sum of a combination, or a combination the link rules forbid
 // (ids only).
 struct CPrescanItem {
+    uint32_t levels = 0;  // the entries of ids and keys in use
     LevelArray ids{};
-    LevelArray keys{};  // ancestry keys; all 0 in a forbidden record
+    LevelArray keys{};       // ancestry keys; all 0 in a forbidden record
+    uint32_t prefixKey = 0;  // a forbidden record's: the key of its ids above the deepest
     uint32_t column = 0;
     int64_t amount = 0;
     int32_t kind = 0;  // the deepest element's kind

@@ -7,7 +7,9 @@
 
 namespace velta::budget {
 
-PrescanShared::PrescanShared(const PrescanInput& in) : input(in), rowClaims(in.rows), factClaims(in.facts) {
+PrescanShared::PrescanShared(const PrescanInput& in, std::size_t slices)
+    : input(in), rowClaims(in.rows), factClaims(in.facts), progress(slices) {
+    linkKeys.reserve(in.facts.size());
     for (const auto& entry : in.facts) linkKeys.insert(entry.first);
 }
 
@@ -22,6 +24,7 @@ void CCrcPreScanPrw::Visit(uint8_t level, const TFullBdjRec& /*record*/) {
 
 CPrescanItem CCrcFactPreScanLast_Fast::SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const {
     CPrescanItem item;
+    item.levels = level + 1U;
     std::copy_n(ids_.begin(), level + 1, item.ids.begin());
     std::copy_n(keys_.begin(), level + 1, item.keys.begin());
     item.column = column;
@@ -30,36 +33,45 @@ CPrescanItem CCrcFactPreScanLast_Fast::SumRecord(uint8_t level, uint32_t column,
     return item;
 }
 
-void CCrcFactPreScanLast_Fast::Send(KeyClaims::Claim claim, uint32_t key, bool fact, const CPrescanItem& item,
-                                    RecordBatch* list) {
-    if (claim == KeyClaims::Claim::kHeld)
-        held_.push_back({item, key, fact});
-    else
-        list->Put(item);
+void CCrcFactPreScanLast_Fast::Put(uint8_t level, uint32_t column, int64_t amount, int32_t kind, RecordBatch* list) {
+    if (amount == 0 && sentAny_ && std::equal(ids_.begin(), ids_.begin() + level, sentUpperIds_.begin())) return;
+    list->Put(SumRecord(level, column, amount, kind));
+    std::copy_n(ids_.begin(), level, sentUpperIds_.begin());
+    sentAny_ = true;
+}
+
+void CCrcFactPreScanLast_Fast::Send(KeyClaims::Claim claim, uint32_t key, bool fact, uint8_t level, uint32_t column,
+                                    int64_t amount, int32_t kind, RecordBatch* list) {
+    if (claim == KeyClaims::Claim::kHeld) {
+        held_.claims.push_back({key, fact});
+        PackRecord(SumRecord(level, column, amount, kind), held_.records);
+    } else
+        Put(level, column, amount, kind, list);
 }
 
 void CCrcFactPreScanLast_Fast::Visit(uint8_t level, int32_t kind, RecordBatch* list) {
     const PrescanInput& input = shared_.input;
     const uint32_t forwardKey = forwardKeys_[level];
     if (!shared_.linkKeys.contains(forwardKey)) {
-        list->Put(SumRecord(level, kPrescanFirstColumn, 0, kind));
-    } else if (const KeyClaims::Claim claim = shared_.factClaims.Take(forwardKey, slice_);
+        Put(level, kPrescanFirstColumn, 0, kind, list);
+    } else if (const KeyClaims::Claim claim =
+                   shared_.factClaims.Take(forwardKey, slice_, shared_.progress.EarlierEnded(slice_));
                claim != KeyClaims::Claim::kLost) {
         for (const FactEntry& entry : input.facts.at(forwardKey)) {
             for (const int32_t line : input.accountLines) {
                 const auto column = input.factColumns.find({entry.period, line});
                 if (column == input.factColumns.end()) continue;
                 const auto amount = entry.amountByLine.find(line);
-                Send(claim, forwardKey, true,
-                     SumRecord(level, column->second, amount == entry.amountByLine.end() ? 0 : amount->second, kind),
-                     list);
+                Send(claim, forwardKey, true, level, column->second,
+                     amount == entry.amountByLine.end() ? 0 : amount->second, kind, list);
             }
         }
     }
     const uint32_t key = keys_[level];
-    if (const KeyClaims::Claim claim = shared_.rowClaims.Take(key, slice_); claim != KeyClaims::Claim::kLost)
+    if (const KeyClaims::Claim claim = shared_.rowClaims.Take(key, slice_, shared_.progress.EarlierEnded(slice_));
+        claim != KeyClaims::Claim::kLost)
         for (const StoredRow& row : input.rows.at(key))
-            Send(claim, key, false, SumRecord(level, row.column, row.amount, kind), list);
+            Send(claim, key, false, level, row.column, row.amount, kind, list);
 }
 
 bool CBdjFTreeLinker::CPredicate::Passes(uint8_t level) const {
@@ -84,7 +96,9 @@ void CBdjFTreeLinker::CPredicate::Visit(uint8_t level, const TFullBdjRec& record
     }
     CPrescanItem item;
     item.forbidden = true;
+    item.levels = level + 1U;
     std::copy_n(ids_->begin(), level + 1, item.ids.begin());
+    item.prefixKey = PrefixKey(std::span<const uint32_t>(ids_->data(), level));
     list_->Put(item);
 }
 

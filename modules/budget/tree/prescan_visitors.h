@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "full_tree.h"
 #include "prescan_data.h"
+#include "prescan_records.h"
 #include "tree_keys.h"
 
 namespace velta::budget {
@@ -22,51 +24,79 @@ class PrescanOutbox {
 public:
     virtual ~PrescanOutbox() = default;
     // Takes the batch's records and leaves it empty; one lock per batch.
-    virtual void Append(std::vector<CPrescanItem>& batch) = 0;
+    virtual void Append(PackedRecords& batch) = 0;
 };
 
 // A walker's records, gathered until `limit` are in and then handed to the outbox together.
 class RecordBatch {
 public:
-    RecordBatch(PrescanOutbox& outbox, std::size_t limit) : outbox_(outbox), limit_(std::max<std::size_t>(limit, 1)) {
-        records_.reserve(limit_);
-    }
+    RecordBatch(PrescanOutbox& outbox, std::size_t limit) : outbox_(outbox), limit_(std::max<std::size_t>(limit, 1)) {}
     void Put(const CPrescanItem& item) {
-        records_.push_back(item);
-        if (records_.size() >= limit_) Flush();
+        PackRecord(item, records_);
+        if (++count_ >= limit_) Flush();
     }
     void Flush() {
-        if (!records_.empty()) outbox_.Append(records_);
+        if (count_ == 0) return;
+        outbox_.Append(records_);
         records_.clear();
+        count_ = 0;
     }
 
 private:
     PrescanOutbox& outbox_;
     std::size_t limit_;
-    std::vector<CPrescanItem> records_;
+    std::size_t count_ = 0;
+    PackedRecords records_;
 };
 
-// Keys each taken by one combination: the first the sequential walk reaches. The walkers' slices are
-// consecutive parts of that walk, so the first combination of the lowest slice that reaches a key
-// takes it. A claim of slice 0 is final at once; a later slice's holds only if no slice before it
-// claims the key, which is known when those slices have ended.
+// Which of a walk's slices have ended. The slices are consecutive parts of the sequential walk that
+// the workers take in order, so a slice's claims are final once every slice before it has ended.
+class SliceProgress {
+public:
+    explicit SliceProgress(std::size_t slices) : ended_(slices, false) {}
+    // Whether every slice before `slice` has ended; what they claimed is seen by whoever reads true.
+    bool EarlierEnded(unsigned slice) const { return firstOpen_.load(std::memory_order_acquire) >= slice; }
+    // Marks the slice ended and answers the slices [first, last) whose every earlier slice has ended
+    // with this call: their held claims are decided now, and only this caller sends their records.
+    std::pair<unsigned, unsigned> End(unsigned slice) {
+        const std::lock_guard guard(lock_);
+        ended_[slice] = true;
+        const unsigned first = firstOpen_.load(std::memory_order_relaxed);
+        unsigned last = first;
+        while (last < ended_.size() && ended_[last]) ++last;
+        firstOpen_.store(last, std::memory_order_release);
+        return {first, last};
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<bool> ended_;
+    std::atomic<unsigned> firstOpen_{0};
+};
+
+// Keys each taken by one combination: the first the sequential walk reaches, that is the first
+// combination of the lowest slice that reaches the key. A claim made when every slice before its own
+// has ended is final at once; another one is held until then.
 class KeyClaims {
 public:
     enum class Claim { kLost, kTaken, kHeld };
     template <class Map>
     explicit KeyClaims(const Map& map) {
+        owners_.reserve(map.size());
         for (const auto& entry : map) owners_.try_emplace(entry.first, kNoSlice);
     }
-    Claim Take(uint32_t key, unsigned slice) {
+    // `earlierEnded`: SliceProgress::EarlierEnded read before the claim, so that no earlier slice
+    // can claim the key after it.
+    Claim Take(uint32_t key, unsigned slice, bool earlierEnded) {
         const auto owner = owners_.find(key);
         if (owner == owners_.end()) return Claim::kLost;
         unsigned seen = owner->second.load(std::memory_order_relaxed);
         while (seen > slice)
             if (owner->second.compare_exchange_weak(seen, slice, std::memory_order_relaxed))
-                return slice == 0 ? Claim::kTaken : Claim::kHeld;
+                return earlierEnded ? Claim::kTaken : Claim::kHeld;
         return Claim::kLost;
     }
-    // Once every walker has ended: whether the slice's held claim stands.
+    // Once the slice and every one before it have ended: whether its held claim stands.
     bool Holds(uint32_t key, unsigned slice) const { return owners_.at(key).load(std::memory_order_relaxed) == slice; }
 
 private:
@@ -74,23 +104,27 @@ private:
     std::unordered_map<uint32_t, std::atomic<unsigned>> owners_;
 };
 
-// A record of a held claim, kept by its walker until the claim is decided.
-struct HeldRecord {
-    CPrescanItem item;
-    uint32_t key = 0;
-    bool fact = false;  // a claim on the facts' forward key, else on the rows' ancestry key
+// The records of a slice's held claims, kept by its walker until the claims are decided.
+struct HeldRecords {
+    struct Claim {
+        uint32_t key = 0;
+        bool fact = false;  // on the facts' forward key, else on the rows' ancestry key
+    };
+    std::vector<Claim> claims;  // one per record
+    PackedRecords records;
 };
 
-// What every walker of one prescan shares: the input, which nobody changes, and the claims on its
-// stored rows and facts.
+// What every walker of one prescan shares: the input, which nobody changes, the claims on its
+// stored rows and facts, and the progress of the slices.
 struct PrescanShared {
-    explicit PrescanShared(const PrescanInput& in);
+    explicit PrescanShared(const PrescanInput& in, std::size_t slices = 1);
 
     const PrescanInput& input;
     // The forward keys that have facts.
     std::unordered_set<uint32_t> linkKeys;
     KeyClaims rowClaims;
     KeyClaims factClaims;
+    SliceProgress progress;
 };
 
 class CCrcPrescanBase {
@@ -155,24 +189,29 @@ public:
 
 // The sums of a passing combination: its facts (or a marker of amount 0 when its forward key has
 // none) and the stored rows of its ancestry key, each taken once. The records of a held claim go to
-// `held` instead of the batch.
+// `held` instead of the batch. A record of amount 0 only tells the collector the combination's upper
+// ids are present, so it is left out when the last record this walker sent had the same upper ids.
 class CCrcFactPreScanLast_Fast final : public CCrcPrescanBase_Fast {
 public:
     CCrcFactPreScanLast_Fast(const LevelArray& ids, const LevelArray& keys, const LevelArray& forwardKeys,
-                             PrescanShared& shared, unsigned slice, std::vector<HeldRecord>& held)
+                             PrescanShared& shared, unsigned slice, HeldRecords& held)
         : ids_(ids), keys_(keys), forwardKeys_(forwardKeys), shared_(shared), slice_(slice), held_(held) {}
     void Visit(uint8_t level, int32_t kind, RecordBatch* list) override;
 
 private:
     CPrescanItem SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const;
-    void Send(KeyClaims::Claim claim, uint32_t key, bool fact, const CPrescanItem& item, RecordBatch* list);
+    void Send(KeyClaims::Claim claim, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount,
+              int32_t kind, RecordBatch* list);
+    void Put(uint8_t level, uint32_t column, int64_t amount, int32_t kind, RecordBatch* list);
 
     const LevelArray& ids_;
     const LevelArray& keys_;
     const LevelArray& forwardKeys_;
     PrescanShared& shared_;
     unsigned slice_;
-    std::vector<HeldRecord>& held_;
+    HeldRecords& held_;
+    bool sentAny_ = false;
+    LevelArray sentUpperIds_{};
 };
 
 // The link-rule test of a combination, at its deepest level.

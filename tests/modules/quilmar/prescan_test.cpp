@@ -328,19 +328,21 @@ TEST(BudgetPrescanThreads, TheThreadedResultEqualsTheSequentialWalk) {
 
 TEST(BudgetPrescanThreads, ARowOfAKeySharedAcrossSlicesGoesToTheCombinationTheSequentialWalkMeetsFirst) {
     // Keys fold ids by a bare reflected CRC-32, so folding y over crc(1) meets folding 10 over crc(2)
-    // when y is 10 ^ crc(1) ^ crc(2): (1, y) in the first worker's slice and (2, 10) in the second's.
+    // when y is 10 ^ crc(1) ^ crc(2): (1, y) in the first slice and (2, 10) in the second. The third
+    // slice gives the worker of the second a record to hand over after its claim.
     constexpr uint32_t kFirst = 10;
     const uint32_t second = kFirst ^ KeyOf({1}) ^ KeyOf({2});
     ASSERT_EQ(KeyOf({1, second}), KeyOf({2, kFirst}));
     RandomCase made;
-    made.levels = {{{{1}, {2}}}, {{{kFirst}, {second}}}};
+    made.levels = {{{{1}, {2}, {3}}}, {{{kFirst}, {second}}}};
     made.input.rows[KeyOf({1, second})] = {{kPrescanFirstColumn, 8}};
     const Result sequential = RunCase(made, false);
     EXPECT_EQ(sequential.sums.first.at({kPrescanFirstColumn, KeyOf({1})}), 8);
     EXPECT_FALSE(sequential.sums.first.contains({kPrescanFirstColumn, KeyOf({2})}));
     for (int run = 0; run < 20; ++run) {
-        // The first worker to hand a record over waits until the other has walked its slice, so the
-        // second slice reaches the shared key first whenever the first worker started first.
+        // The first worker to hand a record over waits until the other has walked its slice and begun
+        // the next, so the second slice reaches the shared key first whenever the first worker
+        // started first.
         std::atomic<int> appends{0};
         PrescanHooks hooks;
         hooks.workerAppends = [&] {
