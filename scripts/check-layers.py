@@ -4,34 +4,42 @@
 Usage: check-layers.py [ROOT]  (the source tree; by default the checkout this script is in)
 
 What is what comes from the tree's CMakeLists.txt files:
-- A module is a folder of modules/ whose CMakeLists.txt builds one (velta_add_module). Its files
-  are its own, except its exports.h, which declares what others call by name.
-- A library is code of modules/ that other folders compile in: every header of a folder whose
-  nearest CMakeLists.txt builds no module (modules/obligations, the table folders), and in a
-  module's folder the header beside a source of a static library that a target of another folder
-  of modules/ links (a header and its source share their name).
+- A module is the folder of a CMakeLists.txt under modules/ that builds one (velta_add_module), with
+  every file beneath it. Its headers are its own, except those it shows the others: the headers
+  under its INCLUDE_DIR (its exports.h, which declares what others call by name, and the headers of
+  its libraries that other modules compile in) and those of a folder that one of its static
+  libraries exports (PUBLIC or INTERFACE) when a target of another folder of modules/ links it.
+- A library is a folder of modules/ that no module holds (modules/obligations, modules/report_print):
+  every header of it is the others' to include.
 - A host layer is a folder of host/, and HOST_LAYERS below orders them bottom first, as
   docs/architecture.md draws them: each folder of host/engines/ and host/services/, each host
   module's folder of host/modules/, and the other folders of host/. A host library is a static
   library of host/ (velta_host_layer, or add_library for the engines); its layer is its sources'.
-- A test header is any header under tests/.
+- A test header is any header under tests/, a bench header any under bench/; a bench module is a
+  file of bench/modules/, which velta_add_module builds into a module.
 
 The rules, each with the fault it prints:
-1. Another module is reached only through its exports.h: a file of modules/ includes another
-   module's header only when it is that module's exports.h or a library's header.
-2. Nothing outside tests/ includes a test header.
-3. The run time includes nothing of host/, modules/ or tests/; the administration library
-   (dbadmin/) nothing of host/.
-4. The host includes no module header, and of the run time only the module ABI (velta/abi/).
-5. Every file of host/ is in a folder of HOST_LAYERS. A host layer includes its own headers and
+1. Nothing outside tests/ includes a test header, nothing outside bench/ a bench header.
+2. The run time includes nothing of host/, modules/, dbadmin/, bench/ or tests/.
+3. The host includes no module header, nothing of the administration library (dbadmin/), and of the
+   run time only the module ABI (velta/abi/).
+4. The administration library includes nothing of the host and no module header.
+5. The modules and the bench modules include nothing of the host and nothing of the administration
+   library. Another module is reached only through what it shows the others: a file of modules/
+   includes another module's header only when the module shows it.
+6. A module shows the others a folder of its own, never the folder that holds it whole.
+7. Every file of host/ is in a folder of HOST_LAYERS. A host layer includes its own headers and
    those of layers below it; a host library's sources lie in one layer, and it lists only libraries
    of layers below it.
 
-An include is resolved as the compiler would: beside the including file, else by its path within
-the tree, the including file's own module (or part) first, then the run time's headers, then the
-libraries. An include that resolves to nothing in the tree (a system or generated header) passes.
+Both forms of #include are read. An include is resolved as the compiler would: a quoted one beside
+the including file first (a relative path is normalised), then either by its path within the tree,
+the including file's own module (or part) first, then the run time's headers, then the headers a
+module or library shows. An include that resolves to nothing in the tree (a system or generated
+header) passes.
 """
 import functools
+import os
 import pathlib
 import re
 import sys
@@ -52,9 +60,13 @@ RANK_OF = {folder: rank for rank, folder in enumerate(HOST_LAYERS)}
 GROUPS = ("engines", "services", "modules")  # folders of host/ that hold layers rather than being one
 SOURCE_DIRS = ("host", "runtime", "modules", "dbadmin", "tests", "bench")
 HEADER_SUFFIXES = (".h", ".hpp", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-CALL = re.compile(r"\b(add_library|velta_add_module|velta_host_layer|target_link_libraries)\s*\(([^)]*)\)", re.S)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
+CALL = re.compile(
+    r"\b(add_library|velta_add_module|velta_host_layer|target_link_libraries|target_include_directories)"
+    r"\s*\(([^)]*)\)", re.S)
 SOURCE_FILE = re.compile(r"[\w/.-]+\.(?:cpp|c)$")
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LIBS", "SOURCES", "EXPORTS", "VERSION", "OUTPUT_DIR",
+                 "INCLUDE_DIR", "NO_START_ENTRY"}
 
 
 @functools.cache
@@ -68,47 +80,99 @@ def cmake_calls(path):
         yield command, arguments.split()
 
 
+def folder_argument(lists, argument):
+    """A folder a CMakeLists.txt names, as a path of the tree, or None when it is not one of it."""
+    spelled = argument.replace("${CMAKE_CURRENT_SOURCE_DIR}", str(lists.parent)) \
+        .replace("${PROJECT_SOURCE_DIR}", str(ROOT))
+    if "$" in spelled:
+        return None
+    return pathlib.Path(os.path.normpath(lists.parent / spelled))
+
+
+def within(path, folder):
+    return folder == path or folder in path.parents
+
+
+def keyword_values(arguments, keyword):
+    """The values after keyword, up to the next keyword."""
+    values, taking = [], False
+    for argument in arguments:
+        if argument in LINK_KEYWORDS:
+            taking = argument == keyword
+        elif taking:
+            values.append(argument)
+    return values
+
+
 class Tree:
     """The files of the tree and what its CMakeLists.txt files make of them."""
 
     def __init__(self):
-        self.files = [p for d in SOURCE_DIRS for p in (ROOT / d).rglob("*") if p.is_file()]
+        self.files = sorted(p for d in SOURCE_DIRS for p in (ROOT / d).rglob("*") if p.is_file())
         self.by_tail = {}
         for path in self.files:
             if path.suffix in HEADER_SUFFIXES:
                 parts = path.relative_to(ROOT).parts
                 for start in range(len(parts)):
                     self.by_tail.setdefault("/".join(parts[start:]), []).append(path)
-        self.module_folders = set()
-        self.library_free_folders = set()   # folders of modules/ whose CMakeLists.txt builds no module
-        self.shared_sources = set()          # sources of module libraries that another folder links
-        self.host_library_sources = {}     # a host library's sources
+        self.module_folders = set()    # the folders of the module targets
+        self.shown_deep = set()        # folders whose every header a module shows the others
+        self.shown_flat = set()        # folders whose own headers a module shows the others
+        self.cmake_faults = []
+        self.host_library_sources = {}  # a host library's sources
         self.host_depends = {}
         self._read_modules()
         self._read_host()
 
     def _read_modules(self):
-        owner, sources, links = {}, {}, []
+        folder_of, exported, links, include_dirs = {}, {}, [], []
         for lists in sorted((ROOT / "modules").rglob("CMakeLists.txt")):
-            folder = lists.parent
-            builds_module = False
             for command, arguments in cmake_calls(lists):
+                if not arguments:
+                    continue
+                target = arguments[0]
                 if command == "velta_add_module":
-                    builds_module = True
-                    top = folder.relative_to(ROOT / "modules").parts[0]
-                    self.module_folders.add(top)
-                    links += [(arguments[0], name) for name in arguments[1:]]
-                    owner[arguments[0]] = top
-                elif command == "add_library" and len(arguments) > 1 and arguments[1] == "STATIC":
-                    owner[arguments[0]] = folder.relative_to(ROOT / "modules").parts[0]
-                    sources[arguments[0]] = [folder / s for s in arguments[2:] if SOURCE_FILE.match(s)]
+                    self.module_folders.add(lists.parent)
+                    folder_of[target] = lists.parent
+                    links += [(target, name) for name in keyword_values(arguments, "LIBS")]
+                    include_dirs += [(lists, d) for d in keyword_values(arguments, "INCLUDE_DIR")]
+                elif command == "add_library" and arguments[1:2] == ["STATIC"]:
+                    folder_of[target] = lists.parent
                 elif command == "target_link_libraries":
-                    links += [(arguments[0], name) for name in arguments[1:]]
-            if not builds_module and folder != ROOT / "modules":
-                self.library_free_folders.add(folder)
+                    links += [(target, name) for name in arguments[1:] if name not in LINK_KEYWORDS]
+                elif command == "target_include_directories":
+                    shown = keyword_values(arguments, "PUBLIC") + keyword_values(arguments, "INTERFACE")
+                    exported.setdefault(target, []).extend((lists, d) for d in shown)
+        for lists, argument in include_dirs:
+            self._show(lists, argument, "its INCLUDE_DIR", self.shown_deep)
         for user, library in links:
-            if library in sources and user in owner and owner[user] != owner[library]:
-                self.shared_sources.update(sources[library])
+            if user in folder_of and library in folder_of and library in exported \
+                    and self.unit_folder(folder_of[user]) != self.unit_folder(folder_of[library]):
+                for lists, argument in exported[library]:
+                    self._show(lists, argument, f"{library}, which {user} links,", self.shown_flat)
+
+    def _show(self, lists, argument, what, shown):
+        folder = folder_argument(lists, argument)
+        if folder is None or not within(folder, ROOT / "modules"):
+            return
+        module = self.module_folder(folder)
+        if module is None:
+            return
+        if folder == module:
+            self.cmake_faults.append(f"{rel(lists)}: {what} shows the others {rel(folder)}/, the module whole")
+        shown.add(folder)
+
+    def module_folder(self, path):
+        """The folder of the module a file or folder of modules/ belongs to, or None for a library's."""
+        return next((folder for folder in (path, *path.parents) if folder in self.module_folders), None)
+
+    def unit_folder(self, folder):
+        """The module, or else the library folder (a top folder of modules/), that a folder belongs to."""
+        module = self.module_folder(folder)
+        if module is not None:
+            return module
+        parts = folder.relative_to(ROOT).parts
+        return ROOT.joinpath(*parts[:2])
 
     def _read_host(self):
         for lists in sorted((ROOT / "host").rglob("CMakeLists.txt")):
@@ -124,31 +188,33 @@ class Tree:
                         if SOURCE_FILE.match(source):
                             self.host_library_sources.setdefault(name, []).append(lists.parent / source)
 
-    def resolve(self, path, name):
-        beside = path.parent / name
-        if beside.is_file():
-            return beside
-        found = self.by_tail.get(name.replace("\\", "/"), [])
-        return min(found, key=lambda target: self._preference(path, target), default=None)
+    def resolve(self, path, name, quoted):
+        name = name.replace("\\", "/")
+        if quoted:
+            beside = pathlib.Path(os.path.normpath(path.parent / name))
+            if within(beside, ROOT) and beside.is_file():
+                return beside
+        found = self.by_tail.get(os.path.normpath(name), [])
+        return min(found, key=lambda target: (self._preference(path, target), rel(target)), default=None)
 
     def _preference(self, path, target):
-        if unit_of(target) == unit_of(path):
+        if self.unit_of(target) == self.unit_of(path):
             return 0
         if rel(target).startswith("runtime/include/"):
             return 1
-        if self.is_library_header(target):
+        if self.is_shown(target):
             return 2
         return 3 if part_of(target) != "tests" else 4
 
-    def is_library_header(self, path):
-        if part_of(path) != "modules":
-            return False
-        folder = path.parent
-        while folder != ROOT / "modules" and not (folder / "CMakeLists.txt").is_file():
-            folder = folder.parent
-        if folder in self.library_free_folders:
-            return True
-        return any(path.with_suffix(suffix) in self.shared_sources for suffix in (".cpp", ".c"))
+    def unit_of(self, path):
+        """The part of the tree a file belongs to; a module or library of modules/ is a unit of its own."""
+        return self.unit_folder(path.parent) if part_of(path) == "modules" else part_of(path)
+
+    def is_shown(self, path):
+        """Whether a header of modules/ is the others' to include."""
+        if part_of(path) != "modules" or self.module_folder(path) is None:
+            return part_of(path) == "modules"
+        return path.parent in self.shown_flat or any(within(path, folder) for folder in self.shown_deep)
 
 
 @functools.cache
@@ -156,45 +222,51 @@ def part_of(path):
     return path.relative_to(ROOT).parts[0]
 
 
-@functools.cache
-def unit_of(path):
-    """The part of the tree a file belongs to; a module's folder is a unit of its own."""
-    parts = path.relative_to(ROOT).parts
-    return "/".join(parts[:2]) if parts[0] == "modules" and len(parts) > 2 else parts[0]
-
-
-def module_of(tree, path):
-    parts = path.relative_to(ROOT).parts
-    return parts[1] if parts[0] == "modules" and len(parts) > 2 and parts[1] in tree.module_folders else None
+def is_bench_module(path):
+    return rel(path).startswith("bench/modules/")
 
 
 def include_faults(tree, path):
     text = path.read_text(encoding="utf-8", errors="replace")
     where, part = rel(path), part_of(path)
-    for name in INCLUDE.findall(text):
-        target = tree.resolve(path, name)
+    for quoted, angled in INCLUDE.findall(text):
+        name = quoted or angled
+        target = tree.resolve(path, name, bool(quoted))
         if target is None:
             continue
-        to, to_part = rel(target), part_of(target)
-        if to_part == "tests" and part != "tests":
-            yield f"{where}: {name}: only tests/ includes a test header ({to})"
-        elif part == "runtime" and to_part != "runtime":
-            yield f"{where}: {name}: the run time includes nothing of {to_part}/ ({to})"
-        elif part == "host" and to_part == "modules":
-            yield f"{where}: {name}: the host includes no module header ({to})"
-        elif part == "host" and to_part == "runtime" and not to.startswith("runtime/include/velta/abi/"):
-            yield f"{where}: {name}: the host sees only the module ABI of the run time (velta/abi/)"
-        elif part == "host" and to_part == "host":
+        fault = include_fault(tree, path, part, target, part_of(target))
+        if fault:
+            yield f"{where}: {name}: {fault} ({rel(target)})"
+        elif part == "host" and part_of(target) == "host":
             yield from host_include_faults(path, target, name)
-        elif part == "dbadmin" and to_part == "host":
-            yield f"{where}: {name}: the administration library includes nothing of the host ({to})"
-        elif part in ("runtime", "modules") and to_part == "host":
-            yield f"{where}: {name}: the run time and the modules include nothing of the host ({to})"
-        elif part == "modules" and to_part == "modules":
-            owner = module_of(tree, target)
-            if owner is not None and owner != module_of(tree, path) and target.name != "exports.h" \
-                    and not tree.is_library_header(target):
-                yield f"{where}: {name}: another module is reached only through its exports.h ({to})"
+
+
+def include_fault(tree, path, part, target, to_part):
+    """What is wrong with path including target, or None."""
+    if to_part == "tests" and part != "tests":
+        return "only tests/ includes a test header"
+    if to_part == "bench" and part != "bench":
+        return "only bench/ includes a bench header"
+    if part == "runtime" and to_part != "runtime":
+        return f"the run time includes nothing of {to_part}/"
+    if part == "host" and to_part == "modules":
+        return "the host includes no module header"
+    if part == "host" and to_part == "dbadmin":
+        return "the host includes nothing of the administration library"
+    if part == "host" and to_part == "runtime" and not rel(target).startswith("runtime/include/velta/abi/"):
+        return "the host sees only the module ABI of the run time, velta/abi/"
+    if part == "dbadmin" and to_part == "host":
+        return "the administration library includes nothing of the host"
+    if part == "dbadmin" and to_part == "modules":
+        return "the administration library includes no module header"
+    if (part == "modules" or is_bench_module(path)) and to_part == "host":
+        return "the run time and the modules include nothing of the host"
+    if (part == "modules" or is_bench_module(path)) and to_part == "dbadmin":
+        return "the modules include nothing of the administration library"
+    if part == "modules" and to_part == "modules" and tree.unit_of(target) != tree.unit_of(path) \
+            and not tree.is_shown(target):
+        return "another module is reached only through its exports.h"
+    return None
 
 
 @functools.cache
@@ -248,6 +320,7 @@ def main():
     checked = [p for p in tree.files if p.suffix in (".h", ".hpp", ".cpp", ".c") and part_of(p) != "tests"]
     faults = sorted({fault for path in checked for fault in include_faults(tree, path)}
                     | {fault for path in checked if part_of(path) == "host" for fault in host_folder_faults(path)})
+    faults += sorted(set(tree.cmake_faults))
     faults += list(link_faults(tree))
     for fault in faults:
         print(fault)

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "exports.h"
+#include "budget/exports.h"
 #include "import_entry.h"
 #include "velta/error.h"
 #include "velta/module.h"

@@ -2,9 +2,9 @@
 // and shut-down steps and its entry `_DornMain`.
 #include "velta/module.h"
 
+#include "commitment_register/exports.h"
 #include "commitment_selection.h"
 #include "dictionaries.h"
-#include "exports.h"
 #include "obligation_tables.h"
 #include "register_window.h"
 #include "velta/abi/main_procedure.h"

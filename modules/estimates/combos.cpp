@@ -5,7 +5,7 @@
 
 #include "combo_statements.h"
 #include "combo_texts.h"
-#include "exports.h"
+#include "estimates/exports.h"
 #include "named_query.h"
 #include "organisation_dictionary.h"
 #include "table_definition.h"

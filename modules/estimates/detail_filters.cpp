@@ -2,7 +2,7 @@
 
 #include "combos.h"
 #include "estimate_tables.h"
-#include "exports.h"
+#include "estimates/exports.h"
 #include "module_fields.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/controls.h"

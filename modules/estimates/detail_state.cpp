@@ -1,4 +1,4 @@
-#include "detail_state.h"
+#include "estimates/detail_state.h"
 
 #include "statements.h"
 #include "table_definition.h"

@@ -1,6 +1,6 @@
 #include "filter_state.h"
 
-#include "detail_state.h"
+#include "estimates/detail_state.h"
 
 #include "estimate_tables.h"
 #include "module_fields.h"

@@ -1,7 +1,7 @@
 #include "import_parameters_form.h"
 
 #include "estimate_tables.h"
-#include "exports.h"
+#include "estimates/exports.h"
 #include "module_fields.h"
 #include "table_definition.h"
 #include "velta/abi/forms.h"

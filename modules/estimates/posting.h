@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "posting_count.h"
+#include "estimates/posting_count.h"
 
 namespace velta::estimates {
 

@@ -1,4 +1,4 @@
-#include "posting_count.h"
+#include "estimates/posting_count.h"
 
 #include "table_definition.h"
 #include "velta/tables.h"

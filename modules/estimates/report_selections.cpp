@@ -1,7 +1,7 @@
 // The selections of a KPKV code and of an organisation for the report language, and the
 // organisation combo of a grid column.
 #include "combos.h"
-#include "exports.h"
+#include "estimates/exports.h"
 #include "module_fields.h"
 #include "organisation_dictionary.h"
 #include "organisation_network/exports.h"

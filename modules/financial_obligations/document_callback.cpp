@@ -5,7 +5,7 @@
 #include "counterparty.h"
 #include "document_card.h"
 #include "editor_state.h"
-#include "exports.h"
+#include "financial_obligations/exports.h"
 #include "header_fields.h"
 #include "kekv_breakdown.h"
 #include "messages.h"

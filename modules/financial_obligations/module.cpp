@@ -5,7 +5,7 @@
 #include "bank_list.h"
 #include "dictionaries.h"
 #include "editor_procedures.h"
-#include "exports.h"
+#include "financial_obligations/exports.h"
 #include "journal_build.h"
 #include "kekv_breakdown.h"
 #include "module_settings.h"

@@ -4,7 +4,7 @@
 
 #include "current_save.h"
 #include "editor_state.h"
-#include "exports.h"
+#include "financial_obligations/exports.h"
 #include "named_query.h"
 #include "obligation_tables.h"
 #include "posting_run.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "exports.h"
+#include "financial_obligations/exports.h"
 #include "form.h"
 #include "named_query.h"
 #include "obligation_lines_text.h"

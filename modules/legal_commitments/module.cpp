@@ -5,7 +5,7 @@
 #include "commitment_postings.h"
 #include "dictionaries.h"
 #include "document_run.h"
-#include "exports.h"
+#include "legal_commitments/exports.h"
 #include "obligation_tables.h"
 #include "velta/abi/procs/brisel.h"
 #include "velta/proxies.h"

@@ -4,7 +4,6 @@
 
 #include "accounts.h"
 #include "distribution_history.h"
-#include "exports.h"
 #include "group_tree.h"
 #include "lookups.h"
 #include "named_query.h"
@@ -13,6 +12,7 @@
 #include "network_settings.h"
 #include "network_tables.h"
 #include "organisation_commands.h"
+#include "organisation_network/exports.h"
 #include "statements.h"
 #include "velta/abi/procs/holven.h"
 #include "velta/abi/procs/kavune.h"

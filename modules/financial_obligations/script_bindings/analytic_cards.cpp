@@ -1,9 +1,9 @@
 // "_ST_ANL": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "own_procedures.h"
 #include "procedures/hadrel.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

@@ -1,4 +1,4 @@
-#include "binding.h"
+#include "script_bindings/binding.h"
 
 #include "velta/procs/maltorn.h"
 #include "velta/values.h"

@@ -1,8 +1,8 @@
 // "_ST_CLC": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "procedures/umbrek.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

@@ -1,11 +1,11 @@
 // "_ST_FCL": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "estimates/exports.h"
 #include "own_procedures.h"
 #include "procedures/ludran.h"
 #include "procedures/sarvin.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

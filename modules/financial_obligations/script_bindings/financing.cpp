@@ -1,10 +1,10 @@
 // "_FIN_ENT": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "own_procedures.h"
 #include "procedures/weskaf.h"
 #include "procedures/weskan.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

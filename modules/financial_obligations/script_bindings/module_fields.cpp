@@ -1,4 +1,4 @@
-#include "module_fields.h"
+#include "script_bindings/module_fields.h"
 
 #include <cstdint>
 #include <cstring>

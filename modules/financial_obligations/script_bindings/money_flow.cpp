@@ -1,8 +1,8 @@
 // "_FLOW_P5": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "procedures/norgaf.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

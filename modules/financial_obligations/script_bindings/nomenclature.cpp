@@ -1,9 +1,9 @@
 // "_SKLCLFN": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "procedures/pirvos.h"
 #include "procedures/rastek.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

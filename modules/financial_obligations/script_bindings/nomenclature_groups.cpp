@@ -1,8 +1,8 @@
 // "_SKLGRCL": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "procedures/beltro.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

@@ -1,9 +1,9 @@
 #include "own_procedures.h"
 
-#include "binding.h"
 #include "procedures/hadrel.h"
 #include "procedures/ludran.h"
 #include "procedures/sarvin.h"
+#include "script_bindings/binding.h"
 #include "settlements/journal_script.h"
 #include "velta/abi/procs/gribal.h"
 #include "velta/abi/utf8.h"

@@ -3,9 +3,9 @@
 // text, a field holding 0) when the module knows no such entry.
 #include <cstring>
 
-#include "binding.h"
 #include "procedures/tolmar.h"
-#include "tables.h"
+#include "script_bindings/binding.h"
+#include "script_bindings/tables.h"
 
 namespace velta::brasko::bindings {
 namespace {

@@ -1,10 +1,10 @@
 // "_ST_SKL": its procedure entries in the order the dictionary lists them.
-#include "tables.h"
+#include "script_bindings/tables.h"
 
-#include "binding.h"
 #include "procedures/beltro.h"
 #include "procedures/pirvos.h"
 #include "procedures/quimel.h"
+#include "script_bindings/binding.h"
 
 namespace velta::brasko::bindings {
 namespace {

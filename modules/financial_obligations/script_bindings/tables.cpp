@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "script_bindings/tables.h"
 
 #include <deque>
 

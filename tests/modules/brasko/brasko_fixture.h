@@ -12,7 +12,7 @@
 #include "core/linker.h"
 #include "core/loader.h"
 #include "core/procedure_table.h"
-#include "exports.h"
+#include "financial_obligations/exports.h"
 #include "host_fixture.h"
 #include "kavune/window_library.h"
 #include "obligation_tables.h"
