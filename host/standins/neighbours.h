@@ -1,7 +1,7 @@
-// Stand-ins for the neighbours of the obligation modules that are not built yet, registered in the
+// Stand-ins for the host modules the obligation modules' basis documents need, registered in the
 // host's linker under their module names: BELTRO's accounts and the selection dialogs of BELTRO,
-// TIRNAK and SARVIN, all read from the firm's database. They belong to the demo: they go when the
-// modules they stand in for are built.
+// TIRNAK and SARVIN, all read from the firm's database. The demo's `stand-ins` step and the module
+// tests register them; the host itself does not.
 #pragma once
 
 #include "core/host.h"

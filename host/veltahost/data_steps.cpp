@@ -1,5 +1,5 @@
-// Scenario steps that prepare data: new databases, statements on the firm's, and the stand-ins of
-// the obligation modules' neighbours that are not built yet, and the workstation's clock.
+// Scenario steps that prepare data: new databases, statements on the firm's, the stand-ins of the
+// host modules the obligation modules' basis documents need, and the workstation's clock.
 #include <charconv>
 #include <chrono>
 #include <cstdio>

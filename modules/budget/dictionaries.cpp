@@ -1,6 +1,6 @@
 // The 27 dictionaries, defined in this one file so that they chain in this order while the library
-// loads: the chain the environment receives begins with _CLB_TBN and ends with _DOG_ISP. Those whose
-// entries belong to routines not built yet start with their name only.
+// loads: the chain the environment receives begins with _CLB_TBN and ends with _DOG_ISP. Those
+// without tables, variables or layout fields below hold their name only.
 #include "dictionaries.h"
 
 #include <initializer_list>

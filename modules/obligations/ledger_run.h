@@ -2,6 +2,15 @@
 // recalls them: the storage place it posts under, the exchange with PELDOR on the document, the
 // site it switches, its question and closing message under one title, and the run itself. Each
 // document kind drives it with its rows and the generation of a row's postings.
+//
+// Invariants:
+// - A run is one write transaction with a savepoint per row (row_posting_batch.h): a row whose writes
+//   fail goes back to its savepoint whole and is named at the end. A stop keeps the rows before it; a
+//   recall PELDOR refuses stops the run.
+// - A run that cannot begin, or whose commit fails, stores nothing, and the user is told.
+// - A row PELDOR holds posted is not posted again; a row leaves the ledger only when PELDOR recalled
+//   its postings.
+// - The site a run switches is given back when the run ends, whichever way it ends (KeptSite).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,16 @@
 // database of its own, so taking or releasing a lock never waits for a data transaction and
 // never rolls back with one. A lock belongs to a station and a process; a lock whose process has
 // ended is free.
+//
+// Invariants:
+// - A lock is keyed by data source, table and record: firms never share locks, and a record has
+//   one holder at a time. Reading the holder and taking the lock are one immediate transaction of
+//   the lock database, so two processes never both see a lock free.
+// - The callers keep the rest (docs/design.md, "Record locks"): a document holds its record's lock
+//   while it is edited, and locks a save took are released only after the save's commit, so no two
+//   stations save over each other's edit. The kernel's lock procedures
+//   (services/tables/table_procedures.cpp) tell the user of a refused lock, and of a lock store that
+//   is busy or read-only, in a message box.
 #pragma once
 
 #include <sys/types.h>

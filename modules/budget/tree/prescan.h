@@ -1,8 +1,18 @@
 // The prescan: a walk over every combination of the tree's levels that hides the elements found only
 // in combinations the link rules forbid and sums the combinations' stored rows and facts into the data
 // model. The threaded form cuts the first level into slices that the workers take in turn and merges
-// their records on a collector thread; the sequential form does the collector's work inline and gives the same result.
-// It is the oracle of the threaded form and its road when a thread cannot start.
+// their records on a collector thread; the sequential form does the collector's work inline and gives
+// the same result. It is the oracle of the threaded form and its road when a thread cannot start.
+//
+// Invariants (modules/budget/README.md, "The prescan"):
+// - No prescan thread calls the host or the run time. Everything a worker reads (PrescanInput) is
+//   plain data made on the window thread before the threads start.
+// - Workers only read: the tree's levels, its link rules and the input. The collector alone writes
+//   the tree's hidden elements and the data model's sums. The window thread touches neither until
+//   the collector has ended, and reports a failed append itself (PrescanOutcome::appendFailed).
+// - Each stored row and fact key is summed once, by the combination the sequential walk meets first:
+//   the lowest slice that reaches a key claims it, and a claim made while an earlier slice still runs
+//   is held until every slice before it has ended. The slices' postings are joined in slice order.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // The full-budget window: one budget with its tree, data model, header and undo stack, as the budget
-// register builds it, sets it up and runs it. Its event handler and commands come with the window.
+// register builds it, sets it up and runs it. Its event handler and commands are in full_bdj_*.cpp.
 #pragma once
 
 #include <cstdint>

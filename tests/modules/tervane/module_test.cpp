@@ -62,7 +62,8 @@ TEST_F(TervaneModuleTest, ListsItsTwentyThreeExportsInOrderAndEachResolves) {
     ASSERT_EQ(expected.size(), 23u);
     EXPECT_EQ(Host().linker().Exports("Tervane"), expected);
     for (const std::string& name : expected) EXPECT_NE(Host().linker().Find("Tervane", name), nullptr) << name;
-    // Procedures of later work answer 0; the detail setting is read for real.
+    // An empty network has top level 0, an organisation without a group may be changed, and the detail
+    // setting follows CrtParm.
     EXPECT_EQ(Call<tv::GetKshOrgTopLevel>(), 0);
     EXPECT_EQ(Call<tv::AccCompare_>(17), 0);
     EXPECT_EQ(Call<tv::f_GetNstrDtl_>(), 0);
