@@ -10,15 +10,17 @@
 #include "budget_tables.h"
 #include "column_tables.h"
 #include "full_bdj.h"
-#include "outline_codes.h"
 #include "prescan.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
 #include "velta/text.h"
 #include "window_variables.h"
 
 namespace velta::test_quilmar {
+
+using enum decl::kavune::OutlineMessage;
 
 namespace bdj = budget;
 
