@@ -1,4 +1,6 @@
-// A value as SQLite stores it (blobs are not used by the system's statements).
+// A value a call takes or answers: an SQL function's arguments and result, a server procedure's
+// arguments and rows, a conversion's input and output. Unlike the table engine's stored value
+// (storage::CallValue) it has no blob: no function or procedure of the system takes or answers one.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,6 @@
 
 namespace velta::sql {
 
-using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using CallValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
 }  // namespace velta::sql

@@ -24,7 +24,7 @@ ProcedureResult Answer(int64_t number) { return {{kAnswerColumn}, {{number}}, {}
 
 // Looks for the item, inserting it when missing, in a write transaction of its own or, inside the
 // caller's, a savepoint.
-ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult FindOrCreate(sqlite3* db, const std::vector<CallValue>& arguments) {
     const bool own = sqlite3_get_autocommit(db) != 0;
     if (sqlite3_exec(db, own ? "BEGIN IMMEDIATE" : "SAVEPOINT spSsuXAnlInsert", nullptr, nullptr, nullptr) != SQLITE_OK)
         return {{}, {}, sqlite3_errmsg(db)};
@@ -42,7 +42,7 @@ ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments
 
 }  // namespace
 
-ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<CallValue>& arguments) {
     const int64_t* mode = arguments.size() == kArguments ? std::get_if<int64_t>(&arguments[7]) : nullptr;
     if (mode == nullptr || (*mode != kLookOnly && *mode != kCreate))
         return {{}, {}, "spSsuXAnlInsert needs item, card, level, owner, code, reference, name and mode 0 or 1"};
