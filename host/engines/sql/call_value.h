@@ -1,6 +1,6 @@
 // A value a call takes or answers: an SQL function's arguments and result, a server procedure's
 // arguments and rows, a conversion's input and output. Unlike the table engine's stored value
-// (storage::CallValue) it has no blob: no function or procedure of the system takes or answers one.
+// (storage::SqlValue) it has no blob: no function or procedure of the system takes or answers one.
 #pragma once
 
 #include <cstdint>
