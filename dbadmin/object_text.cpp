@@ -107,7 +107,8 @@ std::optional<ObjectHead> FindObjectHead(std::string_view command) {
 bool KeywordFitsType(std::string_view keyword, int type) {
     switch (type) {
         case kProcedureText:
-            return ascii::SameName(keyword, "FUNCTION") || ascii::SameName(keyword, "PROCEDURE") || ascii::SameName(keyword, "PROC");
+            return ascii::SameName(keyword, "FUNCTION") || ascii::SameName(keyword, "PROCEDURE") ||
+                   ascii::SameName(keyword, "PROC");
         case kViewText:
             return ascii::SameName(keyword, "VIEW");
         case kTriggerText:

@@ -8,7 +8,6 @@
 #include "posting.h"
 #include "posting_fields.h"
 #include "table_definition.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -25,7 +24,6 @@ namespace {
 
 using obligations::kSum;
 using obligations::StoredField;
-
 
 int64_t g_sumDoc;
 int64_t g_changeOperationSum;

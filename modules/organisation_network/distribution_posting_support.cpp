@@ -2,7 +2,6 @@
 
 #include "distribution_posting.h"
 #include "network_tables.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/proc.h"
