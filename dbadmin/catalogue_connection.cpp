@@ -19,6 +19,7 @@
 #include "progress_dialogs.h"
 #include "result_codes.h"
 #include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "velta/system_access.h"
 #include "working_state.h"
@@ -98,7 +99,7 @@ std::string ShortServerName(const std::string& server) {
 // "MERO.MKD" file (whose server name is written back as its short name).
 int AddServerParams(const std::string& list, DsnFile& dsn) {
     const std::string kind = dsn.Kind();
-    if (SameText(kind, "MERO.MKD")) {
+    if (ascii::SameName(kind, "MERO.MKD")) {
         const std::string server = dsn.Value("ODBC", "SERVERNAME");
         if (DsnFile::Missing(server)) return kNoServerName;
         const std::string shortName = ShortServerName(server);
@@ -108,7 +109,7 @@ int AddServerParams(const std::string& list, DsnFile& dsn) {
         AddConnectParam(list, "DBURI", "btrv://%s" + shortName + "/" + database + "?%sdbfile=%s");
         AddConnectParam(list, "SERVERDSN", database);
         AddConnectParam(list, "DATASOURCE", dsn.Value("DRIVER", "DATASOURCE"));
-    } else if (SameText(kind, "MERO.ORA") || SameText(kind, "MERO.MSS")) {
+    } else if (ascii::SameName(kind, "MERO.ORA") || ascii::SameName(kind, "MERO.MSS")) {
         AddConnectParam(list, "SERVERDSN", dsn.Value("DRIVER", "SERVERDSN"));
         AddConnectParam(list, "DATASOURCE", dsn.Value("DRIVER", "DATASOURCE"));
     }
@@ -214,7 +215,7 @@ int ConnectFromDsnFile(void* owner, const std::string& dsnFile, const std::strin
     rt::g_meroDB->LoadConfig(("@" + (platformDir / "DORN.INI").string()).c_str(), 0);
     DsnFile dsn(dsnFile);
     const std::string kind = dsn.Kind();
-    if (SameText(kind, "MERO.ORA")) state.oracleKind = true;
+    if (ascii::SameName(kind, "MERO.ORA")) state.oracleKind = true;
     AddConnectParam(list, "DRIVER", kind);
     for (const std::string& entry : dsn.OdbcEntries())
         if (!IsDriverEntry(entry)) AddConnectParamEntry(list, entry);

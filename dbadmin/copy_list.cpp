@@ -10,7 +10,7 @@
 #include "boxes.h"
 #include "paths.h"
 #include "profile.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -81,14 +81,14 @@ void CopySection(const std::vector<std::string>& lines, const std::string& root,
     for (const std::string& line : lines) {
         auto entry = SplitEntry(line);
         if (!entry) continue;
-        if (SameText(entry->first, "FROM")) from = entry->second;
-        if (SameText(entry->first, "TO")) to = entry->second;
+        if (ascii::SameName(entry->first, "FROM")) from = entry->second;
+        if (ascii::SameName(entry->first, "TO")) to = entry->second;
         if (from && to) break;
     }
     if (!from || !to) return;
     for (const std::string& line : lines) {
         auto entry = SplitEntry(line);
-        if (!entry || SameText(entry->first, "FROM") || SameText(entry->first, "TO")) continue;
+        if (!entry || ascii::SameName(entry->first, "FROM") || ascii::SameName(entry->first, "TO")) continue;
         CopyOneFile(root + "/" + *from, station + "/" + *to, entry->second,
                     !Escapes(*from) && !Escapes(*to) && !Escapes(entry->second));
     }
@@ -122,7 +122,7 @@ int CopyListedFiles(const std::string& root, const std::string& station) {
     std::vector<std::string> sections = list.SectionNames();
     if (sections.empty()) return kCopyListEmpty;
     for (const std::string& section : sections) {
-        if (SameText(section, "WMERO")) continue;
+        if (ascii::SameName(section, "WMERO")) continue;
         std::vector<std::string> lines = list.SectionLines(section).value_or(std::vector<std::string>{});
         if (lines.empty()) break;
         CopySection(lines, root, station);

@@ -20,6 +20,7 @@ public:
     // A new operation: nothing cancelled or held.
     void Reset();
     void RequestCancel();
+    // For a worker that polls for the cancel; the workers here stop at Hold instead.
     bool CancelRequested() const { return cancel_.load(); }
     void Hold();
     void Release();

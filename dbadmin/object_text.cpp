@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -16,12 +17,6 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < ' '; }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsAsciiAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 bool IsWordChar(char c) { return IsAsciiAlnum(c) || c == '_'; }
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool FirmUsesTable(const RegistryRow& row, unsigned firm) {
     if (!row.usage || firm == 0) return false;
@@ -89,13 +84,13 @@ struct ObjectHead {
 std::optional<ObjectHead> FindObjectHead(std::string_view command) {
     size_t at = SkipBlanksAndComments(command, 0);
     std::string_view word = WordAt(command, at);
-    if (!SameText(word, "CREATE")) return std::nullopt;
+    if (!ascii::SameName(word, "CREATE")) return std::nullopt;
     at = SkipBlanksAndComments(command, at + word.size());
     word = WordAt(command, at);
-    if (SameText(word, "OR")) {
+    if (ascii::SameName(word, "OR")) {
         at = SkipBlanksAndComments(command, at + word.size());
         word = WordAt(command, at);
-        if (!SameText(word, "REPLACE")) return std::nullopt;
+        if (!ascii::SameName(word, "REPLACE")) return std::nullopt;
         at = SkipBlanksAndComments(command, at + word.size());
         word = WordAt(command, at);
     }
@@ -112,11 +107,12 @@ std::optional<ObjectHead> FindObjectHead(std::string_view command) {
 bool KeywordFitsType(std::string_view keyword, int type) {
     switch (type) {
         case kProcedureText:
-            return SameText(keyword, "FUNCTION") || SameText(keyword, "PROCEDURE") || SameText(keyword, "PROC");
+            return ascii::SameName(keyword, "FUNCTION") || ascii::SameName(keyword, "PROCEDURE") ||
+                   ascii::SameName(keyword, "PROC");
         case kViewText:
-            return SameText(keyword, "VIEW");
+            return ascii::SameName(keyword, "VIEW");
         case kTriggerText:
-            return SameText(keyword, "TRIGGER");
+            return ascii::SameName(keyword, "TRIGGER");
         default:
             return false;
     }
@@ -130,7 +126,7 @@ std::string ResolveTableNames(std::string_view text, const SqlObjectContext& con
     };
     size_t at = 0;
     while (at < text.size()) {
-        if (SameText(text.substr(at, kTableMarker.size()), kTableMarker)) {
+        if (ascii::SameName(text.substr(at, kTableMarker.size()), kTableMarker)) {
             at += kTableMarker.size();
             std::string name;
             bool quoted = false;
@@ -168,7 +164,7 @@ std::string ResolveTableName(const SqlObjectContext& context, const std::string&
     const bool quoted = !name.empty() && name.front() == '"';
     std::string bare = name.substr(quoted ? 1 : 0);
     if (!bare.empty() && bare.back() == '"') bare.pop_back();
-    bare = UpperAscii(bare);
+    bare = ascii::Upper(bare);
     if (const size_t dot = bare.rfind('.'); dot != std::string::npos) bare = bare.substr(dot + 1, kRegistryKeyWidth);
     const std::optional<RegistryRow> row = context.registry ? context.registry(bare) : std::nullopt;
     if (quoted) bare = '"' + bare + '"';
@@ -187,7 +183,7 @@ PreparedObject PrepareObjectText(const std::string& text, int type, const SqlObj
     prepared.command = ResolveTableNames(std::string_view(text).substr(start), context);
     const std::optional<ObjectHead> head = FindObjectHead(prepared.command);
     if (!head || !KeywordFitsType(head->keyword, type) || head->nameLength == 0) return prepared;
-    if (SameText(head->keyword, "FUNCTION")) prepared.kind = 2;
+    if (ascii::SameName(head->keyword, "FUNCTION")) prepared.kind = 2;
     prepared.name = prepared.command.substr(head->nameAt, head->nameLength);
     const bool qualified = type != kTriggerText || context.qualifiedTriggers;
     const std::string owner = context.sqlServer ? std::string("dbo") : context.firmName;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -19,7 +19,7 @@ std::filesystem::path FindComponent(const std::filesystem::path& folder, const s
     if (std::filesystem::exists(folder / name, error)) return folder / name;
     for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
         std::string candidate = entry.path().filename().string();
-        if (SameText(candidate, name)) return folder / candidate;
+        if (ascii::SameName(candidate, name)) return folder / candidate;
     }
     return folder / name;
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -68,7 +68,7 @@ std::optional<std::vector<std::string>> Profile::SectionLines(std::string_view s
     bool inside = false;
     for (const std::string& line : lines_) {
         if (auto name = SectionOf(line)) {
-            inside = SameText(*name, section);
+            inside = ascii::SameName(*name, section);
             if (inside && !entries) entries.emplace();
         } else if (inside && !Trim(line).empty() && !IsComment(line)) {
             entries->emplace_back(Trim(line));
@@ -82,7 +82,7 @@ std::optional<std::string> Profile::Value(std::string_view section, std::string_
     if (!entries) return std::nullopt;
     for (const std::string& line : *entries) {
         auto entry = SplitEntry(line);
-        if (entry && SameText(entry->first, key)) {
+        if (entry && ascii::SameName(entry->first, key)) {
             if (entry->second.size() > kMaxProfileValue) return std::nullopt;
             return entry->second;
         }
@@ -108,13 +108,13 @@ void Profile::Set(std::string_view section, std::string_view key, std::string_vi
     std::optional<size_t> sectionEnd;  // after the section's last entry
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (auto name = SectionOf(lines_[i])) {
-            inside = SameText(*name, section);
+            inside = ascii::SameName(*name, section);
             if (inside && !sectionEnd) sectionEnd = i + 1;
             continue;
         }
         if (!inside) continue;
         auto existing = SplitEntry(lines_[i]);
-        if (existing && SameText(existing->first, key)) {
+        if (existing && ascii::SameName(existing->first, key)) {
             lines_[i] = entry;
             return;
         }

@@ -1,6 +1,6 @@
 #include "record_fields.h"
 
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 
 namespace velta::penrook {
@@ -30,7 +30,7 @@ bool Put(const TableDescr& base, const char* name, uint32_t type, const Value& v
 MeroFD* FieldOf(const TableDescr& base, const char* name) {
     if (base.fields == nullptr || name == nullptr) return nullptr;
     for (MeroFD* const* field = base.fields; *field != nullptr; ++field)
-        if ((*field)->name != nullptr && SameText((*field)->name, name)) return *field;
+        if ((*field)->name != nullptr && ascii::SameName((*field)->name, name)) return *field;
     return nullptr;
 }
 

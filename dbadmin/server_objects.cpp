@@ -23,8 +23,8 @@
 #include "protocol.h"
 #include "record_fields.h"
 #include "table_registry.h"
-#include "text_case.h"
 #include "user_scripts.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "velta/site.h"
 #include "working_state.h"
@@ -296,7 +296,7 @@ SqlObjectContext ContextOf(unsigned firm, SQLHDBC connection) {
     context.firm = firm;
     context.generalName = DsnValue("QZDAT:DOS\\ROOT.DSN", "ServerDSN");
     if (firm != 0) context.firmName = DsnValue("QZDAT:DOS\\" + FirmFolder(firm) + ".DSN", "ServerDSN");
-    context.sqlServer = SameText(DsnValue("QZDAT:DOS\\ROOT.DSN", "Driver"), "MERO.MSS");
+    context.sqlServer = ascii::SameName(DsnValue("QZDAT:DOS\\ROOT.DSN", "Driver"), "MERO.MSS");
     // The server keeps a trigger in its table's schema and refuses a qualified trigger name.
     context.qualifiedTriggers = DbmsName(connection) != "PostgreSQL";
     return context;
@@ -305,8 +305,8 @@ SqlObjectContext ContextOf(unsigned firm, SQLHDBC connection) {
 }  // namespace
 
 int DialectOfKind(const std::string& kind) {
-    if (SameText(kind, "MERO.MSS")) return kSqlServerDialect;
-    if (SameText(kind, "MERO.ORA")) return kOracleDialect;
+    if (ascii::SameName(kind, "MERO.MSS")) return kSqlServerDialect;
+    if (ascii::SameName(kind, "MERO.ORA")) return kOracleDialect;
     return kEveryServer;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -34,7 +34,7 @@ std::optional<std::string> GetOptionValue(std::string_view options, std::string_
         std::string_view entry = options.substr(0, end);
         options.remove_prefix(std::min(end + 1, options.size()));
         size_t equals = entry.find('=');
-        if (equals == std::string_view::npos || !SameText(Trimmed(entry.substr(0, equals)), key)) continue;
+        if (equals == std::string_view::npos || !ascii::SameName(Trimmed(entry.substr(0, equals)), key)) continue;
         std::string_view value = entry.substr(equals + 1);
         while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
         if (value.empty()) return std::nullopt;

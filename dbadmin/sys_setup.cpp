@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "installer.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 
@@ -102,7 +102,7 @@ void TSysSetup::RecordError(std::string text, int code) {
 
 HRESULT TSysSetup::EnsureConnected(const char* dsn) {
     if (m_hDbc != SQL_NULL_HDBC &&
-        ((dsn == nullptr && !m_szConnectedDsn.empty()) || (dsn != nullptr && SameText(dsn, m_szConnectedDsn)))) {
+        ((dsn == nullptr && !m_szConnectedDsn.empty()) || (dsn != nullptr && ascii::SameName(dsn, m_szConnectedDsn)))) {
         return S_OK;
     }
     Disconnect();

@@ -47,6 +47,7 @@ public:
     virtual HRESULT RefreshLogin(const char* dsn, const char* user, int flag) = 0;
     virtual HRESULT CreateDataSource(const char* dsn, const char* database) = 0;
     virtual HRESULT Connect(const char* dsn);
+    // The code of the last failure, beside its text, for the setup's callers; the exports read the text.
     virtual int LastErrorCode();
     virtual const char* LastErrorText();
     virtual HRESULT GetIsBaseSecurity(void* unused, int* out);

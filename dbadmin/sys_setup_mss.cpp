@@ -10,7 +10,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "setup_texts.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/utf8_cut.h"
 
 namespace velta::penrook {
@@ -28,7 +28,7 @@ bool IsServerDatabase(std::string_view name) {
     static constexpr std::array<std::string_view, 6> kServerDatabases = {
         "ReportServer", "ReportServerTempDB", "master", "msdb", "model", "tempdb"};
     for (std::string_view server : kServerDatabases) {
-        if (SameText(name, server)) return true;
+        if (ascii::SameName(name, server)) return true;
     }
     return false;
 }
@@ -76,8 +76,8 @@ HRESULT TSysSetupMss::CreateDatabase(const char* name, const char* options, cons
         if (!value) return E_FAIL;
         values[index] = *value;
     }
-    const char* collation =
-        language != nullptr && SameText(language, "RU") ? "Cyrillic_General_CI_AS" : "SQL_Ukrainian_CP1251_CI_AS";
+    const char* collation = language != nullptr && ascii::SameName(language, "RU") ? "Cyrillic_General_CI_AS"
+                                                                                   : "SQL_Ukrainian_CP1251_CI_AS";
     std::string text =
         FillTemplate(Text("CreateDatabase"),
                      {QuotedIdentifier(name), NationalLiteral(std::string(name) + "dt"), NationalLiteral(values[0]),
@@ -107,7 +107,7 @@ HRESULT TSysSetupMss::CreateLogin(const char* dsn, const char* user, const char*
     constexpr int kLoginExists = 15025;
     dsn = Or(dsn, m_pDataSource);
     if (user == nullptr) return E_FAIL;
-    if (SameText(user, "sa")) return S_OK;
+    if (ascii::SameName(user, "sa")) return S_OK;
     if (EnsureConnected(dsn) != S_OK) return E_FAIL;
     const std::string login = user;
     const std::string secret = password != nullptr ? password : "";
@@ -173,7 +173,7 @@ HRESULT TSysSetupMss::RefreshLogin(const char* dsn, const char* user, int) {
             bool isNull = false;
             statement.ReadText(2, 255, database, isNull);
             statement.ReadText(3, 255, role, isNull);
-            owner = SameText(role, "db_owner") && SameText(database, current);
+            owner = ascii::SameName(role, "db_owner") && ascii::SameName(database, current);
         }
     }
     statement.Free();
@@ -203,7 +203,7 @@ HRESULT TSysSetupMss::ReadDSNFile(const char* path) {
         value.resize(Utf8FitBytes(value, size - 1));
         return value.empty() ? std::nullopt : std::optional<std::string>(value);
     };
-    if (!SameText(read("DRIVER", "Driver", 260).value_or(""), "MERO.MSS")) return E_FAIL;
+    if (!ascii::SameName(read("DRIVER", "Driver", 260).value_or(""), "MERO.MSS")) return E_FAIL;
     m_pDataSource = read("DRIVER", "DataSource", 260);
     m_pDriver = read("ODBC", "Driver", 260);
     m_pServer = read("ODBC", "Server", 260);

@@ -9,7 +9,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "setup_texts.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/utf8_cut.h"
 
 namespace velta::penrook {
@@ -66,7 +66,7 @@ HRESULT TSysSetupOra::IsSystemBase(const char* name, int* out) {
 }
 
 HRESULT TSysSetupOra::CreateLogin(const char* dsn, const char* user, const char* password, const char* options) {
-    if (user != nullptr && (SameText(user, "sys") || SameText(user, "system"))) return S_OK;
+    if (user != nullptr && (ascii::SameName(user, "sys") || ascii::SameName(user, "system"))) return S_OK;
     if (!Quotable(user) || !Quotable(password) || *user == '\0') return E_FAIL;
     // Everything that can refuse the request is checked before the server is asked anything.
     std::optional<std::string> tablespace;
@@ -125,7 +125,7 @@ HRESULT TSysSetupOra::ReadDSNFile(const char* path) {
         value.resize(Utf8FitBytes(value, 259));
         return value.empty() ? std::nullopt : std::optional<std::string>(value);
     };
-    if (!SameText(read("DRIVER", "Driver").value_or(""), "MERO.ORA")) return E_FAIL;
+    if (!ascii::SameName(read("DRIVER", "Driver").value_or(""), "MERO.ORA")) return E_FAIL;
     m_pDataSource = read("DRIVER", "DataSource");
     std::string driver;
     if (!GetOracleOdbcDriver(file, driver)) return E_FAIL;

@@ -17,7 +17,7 @@
 #include "result_codes.h"
 #include "table_registry.h"
 #include "temp_constraints.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "working_state.h"
 
@@ -85,7 +85,7 @@ Pass PassOf(const TableInfo& info, unsigned firm) {
 // Whether the descriptor's file lies under QZSYS or QZSRV.
 bool InCatalogue(const char* file) {
     const std::string_view head(file, strnlen(file, 5));
-    return SameText(head, "QZSYS") || SameText(head, "QZSRV");
+    return ascii::SameName(head, "QZSYS") || ascii::SameName(head, "QZSRV");
 }
 
 void NoProgress(int64_t) {}

@@ -9,7 +9,7 @@
 #include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "working_state.h"
 
@@ -77,7 +77,7 @@ int LoadTableFiles(const std::string& dataPath, const std::string& folder, const
         MoveProgressBar(kTableBar, 0);
         MoveProgressBar(kOverallBar, begun * kWhole / total);
         ++begun;
-        if (!filter.empty() && !SameText(fileName, filter)) continue;
+        if (!filter.empty() && !ascii::SameName(fileName, filter)) continue;
         if (!connected) return kMissingOrNotCreated;
         StartProgressBar(kTableBar);
         switch (LoadFile(dataPath, path)) {

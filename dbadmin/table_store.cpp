@@ -9,7 +9,7 @@
 #include "platform_tables.h"
 #include "progress_dialogs.h"
 #include "result_codes.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "working_state.h"
 
@@ -107,7 +107,7 @@ int StoreCatalogueTables(const std::string& dataPath, const std::string& folder,
     char file[kMaxTableName] = {};
     for (int found = rt::g_meroDB->FirstTable(dataSource.c_str(), name, sizeof name, file, sizeof file); found == 0;
          found = rt::g_meroDB->NextTable(dataSource.c_str(), name, sizeof name, file, sizeof file))
-        if (file[0] != '\0' && (filter.empty() || SameText(name, filter))) tables.emplace_back(name, file);
+        if (file[0] != '\0' && (filter.empty() || ascii::SameName(name, filter))) tables.emplace_back(name, file);
     bool failed = false;
     int begun = 0;
     for (const auto& [table, fileName] : tables) {

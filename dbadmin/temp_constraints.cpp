@@ -4,7 +4,7 @@
 #include "field_builder.h"
 #include "paths.h"
 #include "platform_tables.h"
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 
 namespace velta::penrook {
@@ -58,7 +58,7 @@ void DropTempConstraints(const std::string& dataFolder, unsigned firm) {
     if (firm != 0) folder += "\\" + FirmFolder(firm);
     if (CatalogueConnection(folder) == nullptr) return;
     const std::string list = ListNameOf(folder);
-    if (!SameText(ListText(list, "DRIVER"), "MERO.ORA")) return;
+    if (!ascii::SameName(ListText(list, "DRIVER"), "MERO.ORA")) return;
     const NameFields names;
     rt::g_meroFormat->SetText(names.owner, ListText(list, "ServerDSN").c_str());
     MeroFD* const fields[] = {names.owner, names.table, names.constraint, nullptr};

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "text_case.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/module.h"
 #include "velta/system_access.h"
 #include "working_state.h"
@@ -47,7 +47,7 @@ std::atomic<bool> g_translating{false};
 // Whole texts without case: through the platform's text conversion once it is bound, which knows
 // Cyrillic letters; before that, Latin letters only.
 bool SameCaption(const std::string& text, const char* find) {
-    if (rt::g_meroFormat == nullptr) return SameText(text, find);
+    if (rt::g_meroFormat == nullptr) return ascii::SameName(text, find);
     std::string left = text;
     std::string right = find;
     rt::g_meroFormat->ConvertText(left.data());

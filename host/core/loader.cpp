@@ -6,6 +6,7 @@
 
 #include "host.h"
 #include "module_call.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -25,7 +26,7 @@ bool IsModuleCode(const std::string& code) {
 
 Loader::Loaded* Loader::Lookup(const std::string& code) {
     for (Loaded& module : modules_)
-        if (LowerAscii(module.code) == LowerAscii(code)) return &module;
+        if (ascii::Lower(module.code) == ascii::Lower(code)) return &module;
     return nullptr;
 }
 

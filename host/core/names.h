@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-namespace velta::host {
+#include "velta/abi/ascii_case.h"
 
-std::string LowerAscii(std::string_view text);
+namespace velta::host {
 
 struct CaseLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return LowerAscii(a) < LowerAscii(b); }
+    bool operator()(std::string_view a, std::string_view b) const { return ascii::Lower(a) < ascii::Lower(b); }
 };
 
 }  // namespace velta::host

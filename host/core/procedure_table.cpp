@@ -2,6 +2,7 @@
 
 #include "host.h"
 #include "names.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -16,7 +17,7 @@ void RecordCall(const char* module, const char* procedure, const std::string& ar
 }
 
 bool DeclaredFor(const std::string& owner, const char* declared, const char* procedure) {
-    if (LowerAscii(owner) == LowerAscii(declared)) return true;
+    if (ascii::Lower(owner) == ascii::Lower(declared)) return true;
     if (Host* host = Host::Current())
         host->transcript().Note(std::string("procedure ") + declared + "." + procedure + " refused by module " + owner +
                                 ": declared for another module");

@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/names.h"
 #include "sql/date_text.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/platform.h"
 
 namespace velta::host {
@@ -28,7 +29,7 @@ namespace {
 std::string ImageKey(std::string_view name) {
     std::string base = std::filesystem::path(name).filename().string();
     if (size_t dot = base.find('.'); dot != std::string::npos) base.resize(dot);
-    return LowerAscii(base);
+    return ascii::Lower(base);
 }
 
 thread_local uint32_t t_lastError;

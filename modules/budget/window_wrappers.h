@@ -1,6 +1,8 @@
-// The window-system operations the budget windows call, under their own names, each over the run
-// time's wrapper of the same operation (velta/controls.h): one road for each. Where a second frame
-// may be given, it is used when it is not null. The window system is bound for the module's life.
+// The window-system operations under the budget module's own names for them, each over the run
+// time's wrapper of the same operation (velta/controls.h): one road for each. The register and the
+// windows call them by these names where they call them through the module; elsewhere they call the
+// run time. Where a second frame may be given, it is used when it is not null. The window system is
+// bound for the module's life.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "estimates_window.h"
 #include "field_scale.h"
 #include "filter_state.h"
+#include "ledger_run.h"
 #include "list_blocks.h"
 #include "marked_rows.h"
 #include "menu_flag_rules.h"
@@ -261,7 +262,8 @@ void ShowMenuStates() {
         SetMenuItemFlag(kCommandsMenu, item, kavune::kMenuDisabled, postable);
     SetMenuItemFlag(kCommandsMenu, kCellCards, kavune::kMenuHidden, g_tervane.anlKrt != 0);
     SetMenuItemFlag(kCommandsMenu, kCellCards, kavune::kMenuDisabled, g_tervane.anlKrt != 0);
-    SetMenuItemFlag(kCommandsMenu, kSaveCommand, kavune::kMenuHidden, !CentralManagement() || !g_lists.mayNotEdit);
+    SetMenuItemFlag(kCommandsMenu, kSaveCommand, kavune::kMenuHidden,
+                    !obligations::CentralManagement() || !g_lists.mayNotEdit);
 }
 
 void CellCards() {

@@ -18,6 +18,7 @@
 #include "field_scale.h"
 #include "filter_state.h"
 #include "import_run.h"
+#include "ledger_run.h"
 #include "level_sums.h"
 #include "list_blocks.h"
 #include "marked_rows.h"
@@ -373,7 +374,7 @@ void Open() {
     g_values.station = static_cast<int32_t>(rt::XGetStation());
     g_values.year = g_tervane.year;
     g_modified = false;
-    g_central = CentralManagement();
+    g_central = obligations::CentralManagement();
     ShowViewCaption(&g_form, g_values.last);
     g_detailFields.checkBox = ReadDetailCheckBox();
     LoadQueryState(kRowsQueryState, &g_rowsQueryField, &g_rowsQueryOwnField);

@@ -4,6 +4,7 @@
 #include "estimate_copy.h"
 #include "estimate_tables.h"
 #include "import_parameters_form.h"
+#include "ledger_run.h"
 #include "list_blocks.h"
 #include "list_commands.h"
 #include "list_delete.h"
@@ -57,13 +58,9 @@ enum Command : int {
     kEdit = 318,
     kNew = 402,
     kCopy = 319,
-    kFirstMode = 376,
-    kSecondMode = 377,
-    kOwnMode = 378,
     kPosition = 5502,
     kPost = 281,
     kRecall = 275,
-    kChooseSite = 994,
     kReport = 1949,
     kReportDone = 1950,
 };
@@ -106,7 +103,7 @@ void Period() {
 void ApplyAccess() {
     g_window.topLevel = GetKshOrgTopLevel();
     NetCode();
-    g_window.central = CentralManagement();
+    g_window.central = obligations::CentralManagement();
     const ListAccess access = ListAccessFor(g_window.central, g_window.topLevel == g_values.myNetCd, ReadSavedView());
     g_values.last = access.mode;
     g_lists.mayNotEdit = !access.mayEdit;
@@ -302,8 +299,9 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
             }
             return 1;
         case kMenuSetup:
-            s_Mnu_ItemFlag_(64, 994, kavune::kMenuHidden, !rt::XMultiSite() ? 1 : 0);
-            for (const int item : {376, 377, 378}) s_Mnu_ItemFlag_(65780, item, kavune::kMenuHidden, 0);
+            s_Mnu_ItemFlag_(kSiteMenu, kChooseSite, kavune::kMenuHidden, !rt::XMultiSite() ? 1 : 0);
+            for (const int item : {kFirstMode, kSecondMode, kOwnMode})
+                s_Mnu_ItemFlag_(kModeMenu, item, kavune::kMenuHidden, 0);
             return 0;
         case kEventMenuStates:
             UpdateMenu();

@@ -12,8 +12,6 @@ namespace kavune = decl::kavune;
 
 constexpr uint8_t kSavedModeOpensAsFirst = 3;
 constexpr int kListMenu = 65856;
-constexpr int kModeMenu = 65780;
-constexpr int kSiteMenu = 64;
 
 struct MenuRule {
     int menu;
@@ -30,11 +28,11 @@ constexpr MenuRule kRules[] = {
     {kListMenu, 322, [](const ListMenuState& s) { return s.unrestricted && s.hasRecord && s.mayEdit; }},
     {kListMenu, 351, [](const ListMenuState& s) { return s.hasRecord; }},
     {kListMenu, 11, [](const ListMenuState& s) { return s.level != 1; }},
-    {kSiteMenu, 994, [](const ListMenuState& s) { return s.multiSite; }},
-    {kModeMenu, 376, [](const ListMenuState& s) { return s.mayEdit || !s.central; }},
-    {kModeMenu, 377, [](const ListMenuState& s) { return s.mayEdit || !s.central; }},
+    {kSiteMenu, kChooseSite, [](const ListMenuState& s) { return s.multiSite; }},
+    {kModeMenu, kFirstMode, [](const ListMenuState& s) { return s.mayEdit || !s.central; }},
+    {kModeMenu, kSecondMode, [](const ListMenuState& s) { return s.mayEdit || !s.central; }},
     // The own-estimates mode can be chosen only without central management, which sets it itself.
-    {kModeMenu, 378, [](const ListMenuState& s) { return s.multiSite && !s.central; }},
+    {kModeMenu, kOwnMode, [](const ListMenuState& s) { return s.multiSite && !s.central; }},
     {kListMenu, 281, [](const ListMenuState& s) { return s.mode != kOwnEstimatesMode && s.approved; }},
     {kListMenu, 275, [](const ListMenuState& s) { return s.mode != kOwnEstimatesMode && s.approved; }},
     {kListMenu, 274, [](const ListMenuState& s) { return s.mode != kOwnEstimatesMode; }},
@@ -61,9 +59,9 @@ void UpdateEstimateListMenu(const ListMenuState& state) {
     if (s.changeGrid) s.unrestricted = true;
     for (const MenuRule& rule : kRules)
         s_Mnu_ItemFlag_(rule.menu, rule.item, kavune::kMenuDisabled, rule.applies(s) ? 0 : 1);
-    s_Mnu_ItemFlag_(kModeMenu, 376, kavune::kMenuChecked, s.mode == 0 ? 1 : 0);
-    s_Mnu_ItemFlag_(kModeMenu, 377, kavune::kMenuChecked, s.mode % 2 == 1 ? 1 : 0);
-    s_Mnu_ItemFlag_(kModeMenu, 378, kavune::kMenuChecked, s.mode == kOwnEstimatesMode ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, kFirstMode, kavune::kMenuChecked, s.mode == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, kSecondMode, kavune::kMenuChecked, s.mode % 2 == 1 ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, kOwnMode, kavune::kMenuChecked, s.mode == kOwnEstimatesMode ? 1 : 0);
     s_Mnu_ItemFlag_(kListMenu, 16, kavune::kMenuHidden, s.annualAllowed && (s.mayEdit || !s.central) ? 0 : 1);
 }
 

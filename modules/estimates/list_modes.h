@@ -8,6 +8,16 @@ namespace velta::estimates {
 
 constexpr uint8_t kOwnEstimatesMode = 2;  // the list mode of a unit under central management
 
+// The window's site and list-mode menus and their commands.
+constexpr int kSiteMenu = 64;
+constexpr int kModeMenu = 65780;
+enum ListCommand : int {
+    kFirstMode = 376,
+    kSecondMode = 377,
+    kOwnMode = 378,  // the own estimates, kOwnEstimatesMode
+    kChooseSite = 994,
+};
+
 struct ListAccess {
     uint8_t mode;
     bool mayEdit;

@@ -1,5 +1,6 @@
 #include "posted_rows.h"
 
+#include "ledger_run.h"
 #include "module_fields.h"
 #include "named_query.h"
 #include "posting_common.h"
@@ -13,7 +14,7 @@ namespace {
 
 const obligations::Statement& PostedOrgStatement(const SystemInfo& info, int32_t topLevel) {
     if (info.multiSite == 0) return sql::kPostedOrg.site;
-    if (CentralManagement() && topLevel != g_values.myNetCd) return sql::kPostedOrg.central;
+    if (obligations::CentralManagement() && topLevel != g_values.myNetCd) return sql::kPostedOrg.central;
     return sql::kPostedOrg.sites;
 }
 

@@ -38,7 +38,7 @@ int PostQueryRows(const PostingKind& kind, bool all, const obligations::StorageP
     if (!rows.Run()) return 0;
     FillRunSiteFields();
     const uint16_t date = PostingDate(kind);
-    const bool rowSites = CentralManagement();
+    const bool rowSites = obligations::CentralManagement();
     const obligations::LedgerRunEnd end =
         obligations::PostLedgerRows(LedgerDocumentOf(kind), rows, place, date, rowSites, DocumentSum(), [&](int32_t) {
             if (kind.generate(place.handle) == 0) return obligations::RowPostings::kFailed;
@@ -48,9 +48,12 @@ int PostQueryRows(const PostingKind& kind, bool all, const obligations::StorageP
     return end == obligations::LedgerRunEnd::kStopped ? 2 : 0;
 }
 
+// Driven as the distribution's run is, but for the module-state byte, which this run leaves as it is,
+// and the closing message, which it shows also when the storage place could not be prepared.
 int PostRows(const PostingKind& kind, bool all) {
     static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
     static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     if (!obligations::LedgerRunConfirmed(all ? "Провести все строки документа в главную книгу?"
                                              : "Провести выбранные строки документа в главную книгу?"))
         return 0;
@@ -58,12 +61,15 @@ int PostRows(const PostingKind& kind, bool all) {
     std::optional<obligations::StoragePlace> place = obligations::DefaultStoragePlace(0, kind.storageKind);
     if (!place.has_value()) place = obligations::ChosenStoragePlace(kind.storageKind);
     if (!place.has_value()) return 0;
-    rt::XEnvLink();
     int result = 0;
-    obligations::OperateStoragePlace(*place);
-    f_Entry_Link_(place->LinkMode());
-    if (f_Entry_Trans_(place->handle, 0) != 0) result = PostQueryRows(kind, all, *place);
-    rt::XEnvUnlink();
+    {
+        const rt::EnvLinkScope link;
+        if (obligations::OperateStoragePlace(*place)) {
+            f_Entry_Link_(place->LinkMode());
+            if (f_Entry_Trans_(place->handle, 0) != 0) result = PostQueryRows(kind, all, *place);
+            f_Entry_EndUse_(place->handle);
+        }
+    }
     obligations::ShowLedgerRunDone();
     return result;
 }

@@ -8,7 +8,6 @@
 #include "posting.h"
 #include "posting_fields.h"
 #include "table_definition.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
@@ -25,8 +24,6 @@ namespace {
 
 using obligations::kSum;
 using obligations::StoredField;
-
-constexpr int32_t kSettingsGroup = 30;
 
 int64_t g_sumDoc;
 int64_t g_changeOperationSum;
@@ -129,13 +126,6 @@ void FillRunSiteFields() {
     FillPostingSiteCode();
     g_posting.srk = static_cast<int8_t>(KshGetRMByCdSte_(rt::XSite()));
     obligations::CopyToNamesakes(PostingSrk());
-}
-
-bool CentralManagement() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value != 0;
 }
 
 int GenChangeRowPostings(int32_t handle) {

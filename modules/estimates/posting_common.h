@@ -58,7 +58,5 @@ private:
 void ClearDetailFilter();
 // KSH_CDSTE and KSH_SRK of the workstation's site.
 void FillRunSiteFields();
-// Central management of the site ("Central_Manag" on).
-bool CentralManagement();
 
 }  // namespace velta::estimates

@@ -148,7 +148,7 @@ int RegenerateRow(const PostingKind& kind, int32_t handle, int linkMode) {
             obligations::KeptSite site;
             FillRunSiteFields();
             rt::XInitIndicDfm("Ждите. Идет формирование ...", static_cast<int32_t>(rows.Count()));
-            const bool central = CentralManagement();
+            const bool central = obligations::CentralManagement();
             while (rows.Next()) {
                 if (obligations::StopRequested()) {
                     result = 2;

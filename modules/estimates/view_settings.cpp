@@ -10,14 +10,13 @@ namespace velta::estimates {
 
 namespace {
 
-constexpr int32_t kSettingsGroup = 30;
 constexpr const char* kViewSetting = "sMenyKshAlt";
 constexpr const char* kCheckBoxSetting = "CheckBoxKshDet";
 
 uint8_t ReadNumber(const char* name) {
     static rt::Proxy<decl::dezorav::f_Crt_GetParmEx_> f_Crt_GetParmEx_;
     char text[8] = "";
-    f_Crt_GetParmEx_(kSettingsGroup, 0, name, decl::dezorav::kSettingText, sizeof text, text);
+    f_Crt_GetParmEx_(decl::dezorav::kNetworkSettings, 0, name, decl::dezorav::kSettingText, sizeof text, text);
     return static_cast<uint8_t>(std::atoi(text));
 }
 
@@ -25,7 +24,7 @@ void SaveNumber(const char* name, uint8_t value) {
     static rt::Proxy<decl::dezorav::f_Crt_PutParmEx_> f_Crt_PutParmEx_;
     char text[8];
     std::snprintf(text, sizeof text, "%u", value);
-    f_Crt_PutParmEx_(kSettingsGroup, 0, name, decl::dezorav::kSettingText, sizeof text, text);
+    f_Crt_PutParmEx_(decl::dezorav::kNetworkSettings, 0, name, decl::dezorav::kSettingText, sizeof text, text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "row_posting_batch.h"
 #include "stop_question.h"
+#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/lantem.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/abi/procs/peldor.h"
@@ -41,6 +42,14 @@ int ShowUntranslated(const char* title, const char* text, ...) {
 }
 
 }  // namespace
+
+bool CentralManagement() {
+    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
+    uint8_t value = 0;
+    f_Crt_GetParm_(decl::dezorav::kNetworkSettings, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value,
+                   nullptr);
+    return value != 0;
+}
 
 KeptSite::KeptSite() : kept_(static_cast<uint32_t>(rt::XSite())) {}
 KeptSite::~KeptSite() {

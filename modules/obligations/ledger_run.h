@@ -35,6 +35,10 @@ private:
     uint32_t kept_;
 };
 
+// Whether the estimates of structural units are managed centrally: the firm setting "Central_Manag"
+// is set (any value but 0). A run then posts each row under the site of its organisation.
+bool CentralManagement();
+
 // The question before a run under "Проведение в главную книгу"; true when answered yes.
 bool LedgerRunConfirmed(const char* question);
 // "Операция завершена." at the run's end: the kernel's message, untranslated.

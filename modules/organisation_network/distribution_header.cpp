@@ -56,10 +56,7 @@ constexpr uint32_t kStateRight = 4;
 constexpr int kRightsObject = 6;
 constexpr int kRightsProcess = 30;
 constexpr uint8_t kLanguageRussian = 1;
-constexpr int kEventAuditOpened = 8894;
 constexpr int kValueListKind = 3;
-constexpr int kWorkingStateStyle = 62001;
-constexpr int kOtherStateStyle = 62002;
 
 rt::FormFrame<> g_form("KSH\\wKshDistr");
 
@@ -81,7 +78,9 @@ MeroFD g_stateTextField = obligations::TextField("sDistrStt", nullptr, g_stateTe
 bool Russian() { return rt::XSystemInfo().language == kLanguageRussian; }
 
 // New and approved headers are drawn apart from the states the exchange gives.
-int StateStyle(int32_t state) { return state == 0 || state == 1 ? kWorkingStateStyle : kOtherStateStyle; }
+int StateStyle(int32_t state) {
+    return state == 0 || state == 1 ? decl::kavune::kListEntryAccepted : decl::kavune::kListEntryRejected;
+}
 
 }  // namespace
 
@@ -216,7 +215,7 @@ int KshDistrHdrProc(int event, intptr_t argument) {
         case kEventCloseRequest:
             if (!g_run.isNew && g_run.state == kChanged) WriteDistrAudit(obligations::kAuditClosedUnsaved, 0);
             break;
-        case kEventAuditOpened:
+        case kEventShown:
             WriteDistrAudit(g_run.isNew ? obligations::kAuditOpenedNew : obligations::kAuditOpened, kDistrAuditType);
             break;
         case kEventClosing:

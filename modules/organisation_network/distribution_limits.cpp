@@ -5,7 +5,6 @@
 #include "network_tables.h"
 #include "statements.h"
 #include "table_definition.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/boxes.h"
 #include "velta/dates.h"
 #include "velta/module.h"
@@ -19,7 +18,6 @@ namespace {
 
 using obligations::NamedQuery;
 
-constexpr int32_t kSettingsGroup = 30;
 constexpr uint8_t kLanguageRussian = 1;
 constexpr int64_t kHryvnia = 1000000;   // the stored sums' scale
 constexpr int64_t kShownScale = 10000;  // to the 2 decimals shown
@@ -32,12 +30,7 @@ uint32_t g_monthlyShownAt;
 bool Russian() { return rt::XSystemInfo().language == kLanguageRussian; }
 const char* ErrorTitle() { return Russian() ? "Ошибка" : "Помилка"; }
 
-uint8_t SubCodesCarryNoRest() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, "sUnoOp_DatSmR", decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value;
-}
+uint8_t SubCodesCarryNoRest() { return NetworkSetting("sUnoOp_DatSmR"); }
 
 // The platform's clock as the 32-bit tick count whose differences wrap.
 uint32_t Ticks() { return rt::g_meroFormat != nullptr ? static_cast<uint32_t>(rt::g_meroFormat->Milliseconds()) : 0; }

@@ -35,7 +35,7 @@ bool PostQueryRows(const obligations::StoragePlace& place) {
     if (!rows.Run()) return false;
     int64_t generated = 0;
     MeroFD generatedField = obligations::StoredField("pSumPrw", nullptr, &generated, obligations::kSum);
-    const bool rowSites = CentralManagement();
+    const bool rowSites = obligations::CentralManagement();
     return obligations::PostLedgerRows(DistrLedgerDocument(), rows, place, date, rowSites, DistrPostingSum(),
                                        [&](int32_t row) {
                                            if (f_Entry_GenPrw_(place.handle, DistrPostingSum(), NationalCurrency(),

@@ -95,7 +95,7 @@ int KshDistrPostRow(int mode) {
     const int64_t saved = g_distrPosting.sumRsp;
     f_GetValSm_(&currencyField, DistrPostingSum(), nullptr);
     g_distrPosting.sumRsp = saved;
-    if (CentralManagement()) site.Set(OrganisationSite());
+    if (obligations::CentralManagement()) site.Set(OrganisationSite());
     obligations::StoragePlace place = DefaultRowStoragePlace().value_or(obligations::StoragePlace{});
     if (place.handle != 0) KshDistrAutoPostRow(place.handle);
     f_Entry_Load_(kDistrDocCode, g_distr.rcd, 0, row);

@@ -2,7 +2,6 @@
 
 #include "distribution_posting.h"
 #include "network_tables.h"
-#include "velta/abi/procs/dezorav.h"
 #include "velta/abi/procs/maltorn_boxes.h"
 #include "velta/boxes.h"
 #include "velta/proc.h"
@@ -15,7 +14,6 @@ namespace velta::network {
 namespace {
 
 constexpr int16_t kRowStorageKind = 2;
-constexpr int32_t kSettingsGroup = 30;
 
 SystemInfo* Info() { return maltorn::s_GetDornInfo_(); }
 
@@ -43,12 +41,5 @@ std::optional<obligations::StoragePlace> DefaultRowStoragePlace() {
 uint8_t NationalCurrency() { return rt::XSystemInfo().nationalCurrency; }
 
 uint16_t ServerDate() { return static_cast<uint16_t>(maltorn::s_GetSrvDateTime_(0)); }
-
-bool CentralManagement() {
-    static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, "Central_Manag", decl::dezorav::kSettingByte, 0, &value, nullptr);
-    return value == 1;
-}
 
 }  // namespace velta::network

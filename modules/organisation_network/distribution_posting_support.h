@@ -28,7 +28,5 @@ std::optional<obligations::StoragePlace> DefaultRowStoragePlace();
 
 uint8_t NationalCurrency();
 uint16_t ServerDate();
-// "Central_Manag" is 1.
-bool CentralManagement();
 
 }  // namespace velta::network

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "estimates/exports.h"
+#include "ledger_run.h"
 #include "lookups.h"
 #include "named_query.h"
 #include "statements.h"
@@ -64,7 +65,7 @@ MeroFD* KshSumYearOnParams(uint16_t* date, const char* kpkv, const char* kekv, i
     int day = 0, month = 0, year = 0;
     rt::XDateSplit(*date, &day, &month, &year);
     int32_t byShortKekv = NetworkSetting("sUnoOp_DatSmP") == kByShortKekv ? 1 : 0;
-    int32_t myNetCode = NetworkSetting("Central_Manag") != 0
+    int32_t myNetCode = obligations::CentralManagement()
                             ? GetKshOrgTopLevel()
                             : KshGetNetCdByCdSteAndYear(rt::XSite(), static_cast<int16_t>(year), 1);
     Code kpkvCode(kpkv), kekvCode(kekv), kdbCode = KdbCode(kdb);

@@ -22,6 +22,7 @@ namespace velta::network {
 namespace {
 
 namespace kavune = decl::kavune;
+using enum kavune::OutlineMessage;
 
 constexpr uint32_t kTreeControl = 0x9000000;
 constexpr uint32_t kIdIndex = 1;
@@ -30,20 +31,6 @@ constexpr int kGroupProcess = 30;
 constexpr int kOutlineKind = 8;
 constexpr uint32_t kCreateFlags = 2 | 64;
 constexpr uint16_t kRootLevel = 1;
-
-enum TreeCode : int {
-    kFirst = 1,
-    kLast = 2,
-    kNext = 3,
-    kPrevious = 4,
-    kLeaf = 5,
-    kParent = 6,
-    kStoreKey = 12,
-    kSavePosition = 17,
-    kRestorePosition = 18,
-    kCaption = 20,
-    kSeekKey = 102
-};
 
 TableDescr* const groups = &g_kshOrgGrpTable;
 TableDescr* const root = &g_aOrgGrpTable;
@@ -155,37 +142,37 @@ int KshGrpTreeProc(int code, kavune::OutlineNode* node) {
     if (node == nullptr) return 0;
     const bool atRoot = node->level == kRootLevel;
     switch (code) {
-        case kFirst:
+        case kOtlOpenFirst:
             return First(node);
-        case kLast:
+        case kOtlOpenLast:
             return Last(node);
-        case kNext:
+        case kOtlNext:
             return Sibling(node, rt::XNext);
-        case kPrevious:
+        case kOtlPrevious:
             return Sibling(node, rt::XPrev);
-        case kLeaf:
+        case kOtlHasNoChildren:
             if (node->level == 0) return rt::XNotEmpty(root) == 0 ? 1 : 0;
             return HasVisibleSubGroup(atRoot ? 0 : g_orgGrp.rcd) ? 0 : 1;
-        case kParent:
+        case kOtlBackToDepth:
             return Parent(node);
-        case kStoreKey:
+        case kOtlSavePosition:
             rt::NodeKey_Append(node, &g_orgGrp.rcd, sizeof g_orgGrp.rcd);
             return 1;
-        case kSavePosition:
+        case kOtlPushPosition:
             if (!atRoot) {
                 rt::s_StoreBaseSttPrm(groups, VELTA_SOURCE_FILE, __LINE__);
                 rt::s_StoreBaseFldPrm(groups, VELTA_SOURCE_FILE, __LINE__);
             }
             return 1;
-        case kRestorePosition:
+        case kOtlPopPosition:
             if (!atRoot) {
                 rt::s_DropBaseSttPrm(groups, 1, VELTA_SOURCE_FILE, __LINE__);
                 rt::s_DropBaseFldPrm(groups, 1, VELTA_SOURCE_FILE, __LINE__);
             }
             return 1;
-        case kCaption:
+        case kOtlCaption:
             return Caption(node);
-        case kSeekKey:
+        case kOtlRestorePosition:
             return SeekByKey(node);
         default:
             return 0;

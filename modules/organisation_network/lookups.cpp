@@ -77,9 +77,8 @@ int32_t SiteCode(const sql::NetCodeStatements& forms, int32_t site, int16_t year
 
 uint8_t NetworkSetting(const char* name) {
     static rt::Proxy<decl::dezorav::f_Crt_GetParm_> f_Crt_GetParm_;
-    constexpr int32_t kSettingsGroup = 30;
     uint8_t value = 0;
-    f_Crt_GetParm_(kSettingsGroup, nullptr, name, decl::dezorav::kSettingByte, 0, &value, nullptr);
+    f_Crt_GetParm_(decl::dezorav::kNetworkSettings, nullptr, name, decl::dezorav::kSettingByte, 0, &value, nullptr);
     return value;
 }
 

@@ -21,7 +21,7 @@ void FillMemFields(PIC* dictionary) {
         if (field == nullptr) continue;
         MeroFD* memory = rt::AsDataField(rt::XEnvFindFD(field->name));
         if (memory == nullptr || memory == field) continue;
-        if (rt::XFldTypeClass(field->type) == rt::kClassNumeric && rt::XFldTypeClass(memory->type) == rt::kClassNumeric)
+        if (rt::XFldTypeClass(field->type) == kClassNumeric && rt::XFldTypeClass(memory->type) == kClassNumeric)
             memory->decimals = field->decimals;
         rt::XFldAssign(memory, field);
     }

@@ -8,6 +8,7 @@
 
 #include "scratch_folder.h"
 #include "text_case.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 namespace {
@@ -29,8 +30,8 @@ TEST(TextCase, FindsAndComparesAsciiLettersWithoutCaseAndOtherBytesAsTheyAre) {
         {"Oracle", "Oracle in", 0, kNone},
     };
     for (const Case& c : cases) EXPECT_EQ(FindNoCase(c.text, c.part, c.from), c.found) << c.text << " / " << c.part;
-    EXPECT_TRUE(SameText("Dos", "DOS"));
-    EXPECT_FALSE(SameText("Dos", "DOSX"));
+    EXPECT_TRUE(ascii::SameName("Dos", "DOS"));
+    EXPECT_FALSE(ascii::SameName("Dos", "DOSX"));
 }
 
 TEST(Profile, ReadsSectionsAndKeysWithoutCase) {

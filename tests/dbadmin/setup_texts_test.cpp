@@ -2,9 +2,15 @@
 // strategies' statements and privilege lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Penrook_statements.h"
 #include "ora_versions.h"
 #include "setup_texts.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 namespace {
@@ -41,9 +47,19 @@ TEST(SetupTexts, FillTemplatesWithNamesAndLiteralsNoInputCanEscape) {
     EXPECT_EQ(DecimalNumber(""), std::nullopt);
 }
 
+// Every grant the setup runs, the trace permissions among them, gives the right alone: none lets the
+// grantee pass it on.
 TEST(SetupTexts, TracePermissionsAreGrantedWithoutTheRightToPassThemOn) {
-    EXPECT_STREQ(statements::Named("GrantTraceNotification").text, "GRANT CREATE TRACE EVENT NOTIFICATION TO %s");
-    EXPECT_STREQ(statements::Named("GrantAlterTrace").text, "GRANT ALTER TRACE TO %s");
+    std::vector<std::string> seen;
+    for (const obligations::StoredText& stored : statements::kTexts)
+        for (const char* text : {stored.text, stored.oracle}) {
+            const std::string upper = ascii::Upper(text != nullptr ? text : "");
+            if (!upper.starts_with("GRANT ")) continue;
+            EXPECT_EQ(upper.find("WITH GRANT OPTION"), std::string::npos) << stored.name;
+            seen.emplace_back(stored.name);
+        }
+    for (const char* name : {"GrantTraceNotification", "GrantAlterTrace", "GrantPrivilege"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
 }
 
 TEST(OracleStrategies, BuildTheCreateUserStatementOfTheirVersion) {

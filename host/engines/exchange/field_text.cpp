@@ -54,7 +54,7 @@ std::string Unsupported(const MeroFD& field, const Column& column) {
 }  // namespace
 
 bool FieldToText(const MeroFD& field, const Column& column, std::string& out, std::string& error) {
-    const int kind = values::TypeClass(field.type);
+    const int kind = ClassOfFieldType(field.type);
     switch (column.type) {
         case ColumnType::kCharacter:
             if (field.type != kTypeText) break;
@@ -63,20 +63,20 @@ bool FieldToText(const MeroFD& field, const Column& column, std::string& out, st
         case ColumnType::kNumeric: {
             values::Decimal value;
             values::Decimal rounded;
-            if (kind != values::kClassNumeric || !ReadNumber(field, value)) break;
+            if (kind != kClassNumeric || !ReadNumber(field, value)) break;
             if (value.Rescale(column.decimals, rounded) != values::Status::kOk) break;
             out = rounded.ToString();
             return true;
         }
         case ColumnType::kDate: {
             int64_t day = 0;
-            if (kind != values::kClassDate || !values::ReadStoredInteger(field.storage, field.type, day)) break;
+            if (kind != kClassDate || !values::ReadStoredInteger(field.storage, field.type, day)) break;
             out = DateText(static_cast<values::PlatformDate>(day));
             return true;
         }
         case ColumnType::kLogical: {
             int64_t flag = 0;
-            if (kind != values::kClassNumeric || !values::ReadStoredInteger(field.storage, field.type, flag)) break;
+            if (kind != kClassNumeric || !values::ReadStoredInteger(field.storage, field.type, flag)) break;
             out = flag != 0 ? "T" : "F";
             return true;
         }
@@ -86,7 +86,7 @@ bool FieldToText(const MeroFD& field, const Column& column, std::string& out, st
 }
 
 bool TextToField(const std::string& text, const Column& column, MeroFD& field, std::string& error) {
-    const int kind = values::TypeClass(field.type);
+    const int kind = ClassOfFieldType(field.type);
     // Built only for a refusal: a run converts every column of every record.
     const auto where = [&] { return "column " + column.name + ": \"" + text + "\" "; };
     switch (column.type) {
@@ -99,7 +99,7 @@ bool TextToField(const std::string& text, const Column& column, MeroFD& field, s
             values::CopyStr(static_cast<char*>(field.storage), text.c_str(), field.length);
             return true;
         case ColumnType::kNumeric: {
-            if (kind != values::kClassNumeric) break;
+            if (kind != kClassNumeric) break;
             values::Decimal value;
             if (!text.empty() && values::Decimal::Parse(text, value) != values::Status::kOk) {
                 error = where() + "is not a number";
@@ -110,14 +110,14 @@ bool TextToField(const std::string& text, const Column& column, MeroFD& field, s
             return false;
         }
         case ColumnType::kDate: {
-            if (kind != values::kClassDate) break;
+            if (kind != kClassDate) break;
             values::PlatformDate date = 0;
             if (ParseDateText(text, date) && values::WriteStoredInteger(field.storage, field.type, date)) return true;
             error = where() + "is not a date";
             return false;
         }
         case ColumnType::kLogical: {
-            if (kind != values::kClassNumeric) break;
+            if (kind != kClassNumeric) break;
             const std::string_view yes = "TtYy";
             const std::string_view no = "FfNn?";
             if (text.size() > 1 || (text.size() == 1 && yes.find(text[0]) == yes.npos && no.find(text[0]) == no.npos)) {

@@ -2,6 +2,7 @@
 
 #include "sql/rewrite_error.h"
 #include "sql/statement_parts.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::sql {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 void RejectClauses(const Nodes& statement, const char* kind) {
     const std::size_t clause = FindAnyWord(statement, {"OUTPUT", "OPTION"}, 0, statement.size());
     if (clause < statement.size()) {
-        throw RewriteError(std::string(kind) + " ... " + ToUpperAscii(statement[clause].token.text) +
+        throw RewriteError(std::string(kind) + " ... " + ascii::Upper(statement[clause].token.text) +
                            " cannot be rewritten");
     }
 }

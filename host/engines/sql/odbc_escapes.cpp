@@ -3,6 +3,7 @@
 #include "sql/date_text.h"
 #include "sql/rewrite_error.h"
 #include "sql/statement_parts.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::sql {
 namespace {
@@ -29,7 +30,7 @@ Nodes FunctionEscape(Nodes& parts) {
     if (parts.size() != 3 || parts[1].token.kind != TokenKind::Word || !IsGroup(parts[2], "(")) {
         throw RewriteError("malformed {fn ...} escape");
     }
-    const std::string name = ToUpperAscii(parts[1].token.text);
+    const std::string name = ascii::Upper(parts[1].token.text);
     if (name == "MOD") return {BinaryOperation(parts[2], name, "%")};
     if (name == "CONCAT") return {BinaryOperation(parts[2], name, "||")};
     Node& function = parts[1];
@@ -49,7 +50,7 @@ Nodes DateEscape(Nodes& parts) {
 
 Nodes ReplaceEscape(Node& escape) {
     const std::size_t first = NextSignificant(escape.children, 0);
-    const std::string kind = first < escape.children.size() ? ToUpperAscii(escape.children[first].token.text) : "";
+    const std::string kind = first < escape.children.size() ? ascii::Upper(escape.children[first].token.text) : "";
     if (kind == "CALL") throw RewriteError("{call ...} must be the whole statement");
     if (kind != "FN" && kind != "D") {
         throw RewriteError("ODBC escape {" + RenderTrimmed(escape.children) + "} cannot be rewritten");

@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "sql/sql_value.h"
+#include "sql/call_value.h"
 
 namespace velta::sql {
 
 struct ProcedureResult {
     std::vector<std::string> columns;
-    std::vector<std::vector<SqlValue>> rows;
+    std::vector<std::vector<CallValue>> rows;
     std::string error;  // not empty when the procedure failed
 };
 
-using ServerProcedure = std::function<ProcedureResult(sqlite3* db, const std::vector<SqlValue>& arguments)>;
+using ServerProcedure = std::function<ProcedureResult(sqlite3* db, const std::vector<CallValue>& arguments)>;
 
 // Procedures by name; names compare without regard to ASCII case, as on the original servers.
 class ServerProcedures {
@@ -32,7 +32,7 @@ public:
     // The procedure, or null.
     const ServerProcedure* Find(std::string_view name) const;
     // Runs the procedure; an unknown name, or a procedure that throws, gives an error result.
-    ProcedureResult Call(sqlite3* db, std::string_view name, const std::vector<SqlValue>& arguments) const;
+    ProcedureResult Call(sqlite3* db, std::string_view name, const std::vector<CallValue>& arguments) const;
 
 private:
     std::map<std::string, ServerProcedure, std::less<>> procedures_;  // by upper-case name

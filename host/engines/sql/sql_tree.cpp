@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "sql/rewrite_error.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::sql {
 namespace {
@@ -35,25 +36,25 @@ std::string_view ClosingFor(const Token& token) {
     if (token.kind == TokenKind::Symbol && token.text == "(") return ")";
     if (token.kind == TokenKind::Symbol && token.text == "{") return "}";
     if (token.kind != TokenKind::Word) return {};
-    const std::string upper = ToUpperAscii(token.text);
+    const std::string upper = ascii::Upper(token.text);
     return upper == "CASE" || upper == "BEGIN" ? "END" : "";
 }
 
 bool Closes(const Token& token, std::string_view close) {
-    return (token.kind == TokenKind::Symbol || token.kind == TokenKind::Word) && ToUpperAscii(token.text) == close;
+    return (token.kind == TokenKind::Symbol || token.kind == TokenKind::Word) && ascii::Upper(token.text) == close;
 }
 
 bool IsStrayClose(const Token& token) {
     return (token.kind == TokenKind::Symbol && (token.text == ")" || token.text == "}")) ||
-           (token.kind == TokenKind::Word && ToUpperAscii(token.text) == "END");
+           (token.kind == TokenKind::Word && ascii::Upper(token.text) == "END");
 }
 
 // BEGIN TRAN, BEGIN TRY and the like do not open a block.
 bool OpensBlock(const std::vector<Token>& tokens, std::size_t index) {
-    if (ToUpperAscii(tokens[index].text) != "BEGIN") return true;
+    if (ascii::Upper(tokens[index].text) != "BEGIN") return true;
     for (std::size_t i = index + 1; i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Space || tokens[i].kind == TokenKind::Comment) continue;
-        const std::string next = ToUpperAscii(tokens[i].text);
+        const std::string next = ascii::Upper(tokens[i].text);
         return next != "TRAN" && next != "TRANSACTION" && next != "DISTRIBUTED" && next != "TRY" && next != "CATCH";
     }
     return true;
@@ -109,7 +110,7 @@ bool IsTrivia(const Node& node) {
 }
 
 bool IsWord(const Node& node, std::string_view upper) {
-    return !node.IsGroup() && node.token.kind == TokenKind::Word && ToUpperAscii(node.token.text) == upper;
+    return !node.IsGroup() && node.token.kind == TokenKind::Word && ascii::Upper(node.token.text) == upper;
 }
 
 bool IsSymbol(const Node& node, std::string_view symbol) {
@@ -117,7 +118,7 @@ bool IsSymbol(const Node& node, std::string_view symbol) {
 }
 
 bool IsGroup(const Node& node, std::string_view open) {
-    return node.IsGroup() && ToUpperAscii(node.token.text) == open;
+    return node.IsGroup() && ascii::Upper(node.token.text) == open;
 }
 
 std::size_t NextSignificant(const Nodes& nodes, std::size_t from) {
@@ -185,12 +186,6 @@ Node MakeToken(TokenKind kind, std::string text) { return {{kind, std::move(text
 
 Node MakeParenthesised(Nodes children) {
     return {{TokenKind::Symbol, "("}, std::move(children), Token{TokenKind::Symbol, ")"}};
-}
-
-std::string ToUpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
 }
 
 }  // namespace velta::sql

@@ -67,6 +67,4 @@ Node MakeParenthesised(Nodes children);
 // The nodes, trimmed, in parentheses unless they are a simple operand.
 Nodes AsOperand(Nodes nodes);
 
-std::string ToUpperAscii(std::string_view text);
-
 }  // namespace velta::sql

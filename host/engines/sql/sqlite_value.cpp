@@ -4,7 +4,7 @@
 
 namespace velta::sql {
 
-SqlValue ReadValue(sqlite3_value* value) {
+CallValue ReadValue(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return nullptr;
@@ -19,7 +19,7 @@ SqlValue ReadValue(sqlite3_value* value) {
     }
 }
 
-void SetResult(sqlite3_context* context, const SqlValue& value) {
+void SetResult(sqlite3_context* context, const CallValue& value) {
     std::visit(
         [context](const auto& v) {
             using T = std::decay_t<decltype(v)>;

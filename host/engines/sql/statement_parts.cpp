@@ -1,6 +1,7 @@
 #include "sql/statement_parts.h"
 
 #include "sql/rewrite_error.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::sql {
 namespace {
@@ -47,8 +48,6 @@ std::vector<FromItem> ReadFromItems(const Nodes& nodes, std::size_t begin, std::
     return items;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return ToUpperAscii(a) == ToUpperAscii(b); }
-
 }  // namespace
 
 std::optional<Name> ReadName(const Nodes& nodes, std::size_t i) {
@@ -65,10 +64,10 @@ std::optional<TableReference> FindTarget(const Nodes& nodes, std::size_t begin, 
                                          const std::string& target) {
     const std::vector<FromItem> items = ReadFromItems(nodes, begin, end);
     for (const FromItem& item : items) {
-        if (!item.alias.empty() && SameName(item.alias, target)) return TableReference{item.table, item.alias};
+        if (!item.alias.empty() && ascii::SameName(item.alias, target)) return TableReference{item.table, item.alias};
     }
     for (const FromItem& item : items) {
-        if (SameName(item.table, target)) {
+        if (ascii::SameName(item.table, target)) {
             return TableReference{item.table, item.alias.empty() ? item.table : item.alias};
         }
     }

@@ -1,5 +1,7 @@
 #include "sql/string_concatenation.h"
 
+#include "velta/abi/ascii_case.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -31,7 +33,7 @@ bool Contains(const std::string_view (&words)[N], std::string_view upper) {
 
 ValueKind KindOfType(std::string_view typeText) {
     std::string name;
-    for (char c : ToUpperAscii(typeText)) {
+    for (char c : ascii::Upper(typeText)) {
         if (c < 'A' || c > 'Z') break;
         name += c;
     }
@@ -95,7 +97,7 @@ private:
             case TokenKind::Parameter:
                 return i + 1;
             case TokenKind::Word:
-                if (Contains(kNotOperands, ToUpperAscii(node.token.text))) return std::nullopt;
+                if (Contains(kNotOperands, ascii::Upper(node.token.text))) return std::nullopt;
                 [[fallthrough]];
             case TokenKind::QuotedName:
                 return NameOrCall(i);
@@ -168,7 +170,7 @@ ValueKind CombinedKind(const Nodes& arguments) {
 }
 
 ValueKind KindOfCall(const Node& name, const Node& call) {
-    const std::string upper = ToUpperAscii(name.token.text);
+    const std::string upper = ascii::Upper(name.token.text);
     if (Contains(kTextFunctions, upper)) return ValueKind::Text;
     if (Contains(kNumberFunctions, upper)) return ValueKind::Number;
     if (upper == "IFNULL" || upper == "ISNULL" || upper == "COALESCE") return CombinedKind(call.children);

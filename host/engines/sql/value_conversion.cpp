@@ -51,7 +51,7 @@ std::optional<TypeName> ParseTypeName(std::string_view text) {
     return type;
 }
 
-std::string NumberText(const SqlValue& value) {
+std::string NumberText(const CallValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.15g", std::get<double>(value));
@@ -60,7 +60,7 @@ std::string NumberText(const SqlValue& value) {
 
 ConvertOutcome Failure(std::string text) { return {nullptr, "convert(): " + std::move(text)}; }
 
-ConvertOutcome ToCharacters(const TypeName& type, const SqlValue& value, std::optional<int> style) {
+ConvertOutcome ToCharacters(const TypeName& type, const CallValue& value, std::optional<int> style) {
     std::string text;
     if (const auto* source = std::get_if<std::string>(&value)) {
         const std::optional<DateTimeParts> date = style ? ParseIsoDateTime(*source) : std::nullopt;
@@ -95,7 +95,7 @@ std::optional<double> ParseReal(std::string_view text) {
     return result;
 }
 
-ConvertOutcome ToInteger(const TypeName& type, const SqlValue& value, std::string_view text) {
+ConvertOutcome ToInteger(const TypeName& type, const CallValue& value, std::string_view text) {
     std::int64_t low = std::numeric_limits<std::int64_t>::min();
     std::int64_t high = std::numeric_limits<std::int64_t>::max();
     if (type.name == "int")
@@ -123,7 +123,7 @@ ConvertOutcome ToInteger(const TypeName& type, const SqlValue& value, std::strin
     return {result, {}};
 }
 
-ConvertOutcome ToDecimal(const TypeName& type, const SqlValue& value, std::string_view text) {
+ConvertOutcome ToDecimal(const TypeName& type, const CallValue& value, std::string_view text) {
     const int precision = type.arguments.size() > 0 ? type.arguments[0] : 18;
     const int scale = type.arguments.size() > 1 ? type.arguments[1] : 0;
     if (precision < 1 || precision > 38 || scale < 0 || scale > precision) {
@@ -142,14 +142,14 @@ ConvertOutcome ToDecimal(const TypeName& type, const SqlValue& value, std::strin
     const double factor = std::pow(10.0, scale);
     const double rounded = std::round(number * factor) / factor;
     if (!(std::fabs(rounded) < std::pow(10.0, precision - scale))) {
-        return Failure(NumberText(SqlValue{number}) + " overflows " + type.name + "(" + std::to_string(precision) +
+        return Failure(NumberText(CallValue{number}) + " overflows " + type.name + "(" + std::to_string(precision) +
                        "," + std::to_string(scale) + ")");
     }
     if (scale == 0 && std::fabs(rounded) < 9.2e18) return {static_cast<std::int64_t>(rounded), {}};
     return {rounded, {}};
 }
 
-ConvertOutcome ToReal(const SqlValue& value, std::string_view text, const TypeName& type) {
+ConvertOutcome ToReal(const CallValue& value, std::string_view text, const TypeName& type) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return {static_cast<double>(*integer), {}};
     if (const auto* real = std::get_if<double>(&value)) return {*real, {}};
     if (const std::optional<double> parsed = ParseReal(text)) return {*parsed, {}};
@@ -181,7 +181,7 @@ bool IsNumericText(std::string_view text) {
     return pos == text.size();
 }
 
-ConvertOutcome ConvertValue(std::string_view typeText, const SqlValue& value, std::optional<int> style) {
+ConvertOutcome ConvertValue(std::string_view typeText, const CallValue& value, std::optional<int> style) {
     const std::optional<TypeName> type = ParseTypeName(typeText);
     if (!type) return Failure("type '" + std::string(typeText) + "' is not supported");
     const std::string& name = type->name;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "sql/sql_value.h"
+#include "sql/call_value.h"
 
 namespace velta::sql {
 
@@ -21,9 +21,9 @@ bool IsNumericText(std::string_view text);
 // numeric/decimal[(p[,s])]: rounded half away from zero to s decimals (18,0 by default).
 // float/real: reals. NULL stays NULL.
 struct ConvertOutcome {
-    SqlValue value;
+    CallValue value;
     std::string error;  // not empty when the value or the type cannot be converted
 };
-ConvertOutcome ConvertValue(std::string_view type, const SqlValue& value, std::optional<int> style);
+ConvertOutcome ConvertValue(std::string_view type, const CallValue& value, std::optional<int> style);
 
 }  // namespace velta::sql

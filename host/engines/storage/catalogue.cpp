@@ -6,6 +6,7 @@
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/table_schema.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::storage {
 
@@ -125,7 +126,7 @@ Table& Catalogue::OpenDeferred(const TableDescr& descriptor) {
 
 Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table::Creation creation) {
     if (!descriptor.name || !*descriptor.name) throw StorageError("a table descriptor without a name");
-    const std::string key = sql::ToUpperAscii(descriptor.name);
+    const std::string key = ascii::Upper(descriptor.name);
     auto found = tables_.find(key);
     if (found == tables_.end()) {
         TableSchema schema = SchemaOf(descriptor);
@@ -148,7 +149,7 @@ Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table:
 
 bool Catalogue::Close(const TableDescr& descriptor) {
     if (!descriptor.name) return false;
-    auto found = tables_.find(sql::ToUpperAscii(descriptor.name));
+    auto found = tables_.find(ascii::Upper(descriptor.name));
     if (found == tables_.end() || !found->second->Detach(descriptor)) return false;
     Table& table = *found->second;
     if (table.HasCallers()) return true;
@@ -161,7 +162,7 @@ bool Catalogue::Close(const TableDescr& descriptor) {
 
 Table* Catalogue::Find(const TableDescr& descriptor) {
     if (!descriptor.name) return nullptr;
-    auto found = tables_.find(sql::ToUpperAscii(descriptor.name));
+    auto found = tables_.find(ascii::Upper(descriptor.name));
     return found == tables_.end() ? nullptr : found->second.get();
 }
 

@@ -1,6 +1,7 @@
 #include "storage/column_affinity.h"
 
 #include "sql/sql_tree.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::storage {
 
@@ -11,7 +12,7 @@ bool Contains(const std::string& upper, std::string_view part) { return upper.fi
 }  // namespace
 
 Affinity AffinityOf(std::string_view declaredType) {
-    const std::string upper = sql::ToUpperAscii(declaredType);
+    const std::string upper = ascii::Upper(declaredType);
     if (Contains(upper, "INT")) return Affinity::kInteger;
     if (Contains(upper, "CHAR") || Contains(upper, "CLOB") || Contains(upper, "TEXT")) return Affinity::kText;
     if (upper.empty() || Contains(upper, "BLOB")) return Affinity::kBlob;

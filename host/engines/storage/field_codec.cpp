@@ -84,10 +84,10 @@ std::string_view BytesOf(const SqlValue& value) {
 ColumnKind KindOf(const MeroFD& field) {
     if (field.type == kTypeText) return ColumnKind::kText;
     if (field.type == kTypeDate) return ColumnKind::kDate;
-    switch (values::TypeClass(field.type)) {
-        case values::kClassNumeric:
+    switch (ClassOfFieldType(field.type)) {
+        case kClassNumeric:
             return ScaleOf(field) > 0 ? ColumnKind::kReal : ColumnKind::kInteger;
-        case values::kClassTime:
+        case kClassTime:
             return ColumnKind::kInteger;
         default:
             return ColumnKind::kBlob;
@@ -97,7 +97,7 @@ ColumnKind KindOf(const MeroFD& field) {
 size_t StorageBytes(const MeroFD& field) {
     if (field.type == kTypeText) return size_t{4} * field.length + 1;
     if (field.type == kTypeBytes) return field.length;
-    return values::TypeSize(field.type);
+    return FieldTypeSize(field.type);
 }
 
 namespace {

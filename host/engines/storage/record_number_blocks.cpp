@@ -5,6 +5,7 @@
 
 #include "sql/sql_tree.h"
 #include "storage/connection.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::storage {
 
@@ -41,7 +42,7 @@ RecordNumberBlocks* OwnNumberBlocks(Connection& connection) {
 
 std::string RecordNumberBlocks::Key(const Counter& counter) {
     // The counter rows name their table case-blind.
-    return counter.counters + '\n' + sql::ToUpperAscii(counter.table);
+    return counter.counters + '\n' + ascii::Upper(counter.table);
 }
 
 std::optional<int64_t> RecordNumberBlocks::Draw(const Counter& counter) {

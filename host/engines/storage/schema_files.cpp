@@ -10,6 +10,7 @@
 #include "sql/sql_tree.h"
 #include "sql/sqlite_functions.h"
 #include "storage/storage_error.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::storage {
 
@@ -80,9 +81,9 @@ HostSchema HostSchema::Read(const std::filesystem::path& folder) {
     while (sqlite3_step(objects) == SQLITE_ROW) {
         const std::string type = text(0);
         if (type == "table")
-            schema.tables_[sql::ToUpperAscii(text(1))].create = text(3);
+            schema.tables_[ascii::Upper(text(1))].create = text(3);
         else if (type == "index")
-            schema.tables_[sql::ToUpperAscii(text(2))].indexes.push_back(text(3));
+            schema.tables_[ascii::Upper(text(2))].indexes.push_back(text(3));
         else if (type == "view")
             schema.views_.emplace_back(text(1), text(3));
     }
@@ -90,10 +91,10 @@ HostSchema HostSchema::Read(const std::filesystem::path& folder) {
     return schema;
 }
 
-bool HostSchema::Defines(std::string_view table) const { return tables_.contains(sql::ToUpperAscii(table)); }
+bool HostSchema::Defines(std::string_view table) const { return tables_.contains(ascii::Upper(table)); }
 
 void HostSchema::Create(Connection& connection, std::string_view table) const {
-    const auto found = tables_.find(sql::ToUpperAscii(table));
+    const auto found = tables_.find(ascii::Upper(table));
     if (found == tables_.end()) throw StorageError("the host's schema defines no table " + std::string(table));
     connection.Execute(found->second.create);
     for (const std::string& index : found->second.indexes) connection.Execute(index);

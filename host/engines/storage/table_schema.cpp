@@ -1,17 +1,12 @@
 #include "storage/table_schema.h"
 
-#include <strings.h>
-
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::storage {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string ColumnDefinition(const Column& column) {
     std::string definition = QuoteIdentifier(column.name);
@@ -82,7 +77,7 @@ void CheckColumns(Connection& connection, std::string_view schema, const TableSc
     while (info.Step()) present.push_back(std::get<std::string>(info.Column(0)));
     auto has = [&](std::string_view name) {
         for (const auto& column : present) {
-            if (SameName(column, name)) return true;
+            if (ascii::SameName(column, name)) return true;
         }
         return false;
     };
@@ -143,7 +138,7 @@ const IndexDefinition* TableSchema::Index(uint32_t number) const {
 
 std::optional<size_t> TableSchema::ColumnNamed(std::string_view column) const {
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (SameName(columns[i].name, column)) return i;
+        if (ascii::SameName(columns[i].name, column)) return i;
     }
     return std::nullopt;
 }
@@ -162,7 +157,7 @@ TableSchema SchemaOf(const TableDescr& table) {
         if (!field.name || !*field.name) {
             throw StorageError("table " + schema.name + " has a field without a name");
         }
-        if (schema.ColumnNamed(field.name) || SameName(field.name, kBookmarkColumn)) {
+        if (schema.ColumnNamed(field.name) || ascii::SameName(field.name, kBookmarkColumn)) {
             throw StorageError("table " + schema.name + " names field " + field.name + " twice");
         }
         columnOfField.emplace_back(schema.columns.size());

@@ -1,30 +1,7 @@
 #include "values/field_storage.h"
 
-#include <array>
-
 namespace velta::values {
 namespace {
-
-constexpr uint32_t kTypeCount = 0x88;
-
-constexpr std::array<uint32_t, kTypeCount> MakeSizeTable() {
-    std::array<uint32_t, kTypeCount> sizes{};
-    sizes.fill(1);
-    sizes[0x00] = 0;
-    struct Entry {
-        uint32_t type;
-        uint32_t size;
-    };
-    constexpr Entry kListed[] = {
-        {0x02, 2}, {0x03, 4}, {0x04, 4}, {0x05, 8}, {0x06, 8}, {0x07, 2},  {0x0E, 16}, {0x12, 2}, {0x13, 4}, {0x14, 8},
-        {0x15, 8}, {0x18, 4}, {0x19, 4}, {0x51, 2}, {0x52, 4}, {0x53, 6},  {0x54, 8},  {0x56, 2}, {0x57, 4}, {0x58, 6},
-        {0x59, 8}, {0x5A, 2}, {0x5B, 2}, {0x5C, 4}, {0x5D, 4}, {0x5E, 12}, {0x83, 19}, {0x85, 6}, {0x86, 6}, {0x87, 16},
-    };
-    for (const Entry& entry : kListed) sizes[entry.type] = entry.size;
-    return sizes;
-}
-
-constexpr std::array<uint32_t, kTypeCount> kTypeSizes = MakeSizeTable();
 
 struct IntegerLayout {
     uint32_t width = 0;  // 0: not stored as an integer
@@ -51,7 +28,7 @@ IntegerLayout LayoutOf(uint32_t type) {
         case 0x57:
         case 0x58:
         case 0x59:
-            return {TypeSize(type), true};
+            return {FieldTypeSize(type), true};
         case 0x5A:
         case 0x5B:
             return {2, false};
@@ -61,17 +38,6 @@ IntegerLayout LayoutOf(uint32_t type) {
 }
 
 }  // namespace
-
-uint32_t TypeSize(uint32_t type) { return type < kTypeCount ? kTypeSizes[type] : 0; }
-
-int TypeClass(uint32_t type) {
-    if (type == 0x02 || type == 0x03 || (type >= 0x10 && type <= 0x15) || (type >= 0x50 && type <= 0x59))
-        return kClassNumeric;
-    if (type == 0x80 || type == 0x81) return kClassText;
-    if (type == 0x07 || type == 0x5A) return kClassDate;
-    if (type == 0x5B) return kClassTime;
-    return kClassOther;
-}
 
 bool IsScaledType(uint32_t type) { return type >= 0x50 && type <= 0x59; }
 

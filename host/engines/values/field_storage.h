@@ -1,22 +1,12 @@
-// Field storage by type code: sizes, classes and the integers that numbers, dates and times are
-// stored as.
+// Field storage by type code: the integers that numbers, dates and times are stored as (their sizes
+// and classes are velta/abi/field_types.h's).
 #pragma once
 
 #include <cstdint>
 
+#include "velta/abi/field_types.h"
+
 namespace velta::values {
-
-// Type classes; conversions between fields follow the class of the receiving type.
-constexpr int kClassText = 1;
-constexpr int kClassNumeric = 2;
-constexpr int kClassDate = 3;
-constexpr int kClassTime = 4;
-constexpr int kClassOther = 99;
-
-// Storage bytes of a fixed-size value. Codes past the table (above 0x87) answer 0.
-uint32_t TypeSize(uint32_t type);
-
-int TypeClass(uint32_t type);
 
 // True for 0x50..0x59, whose stored integer is the value times 10^decimals.
 bool IsScaledType(uint32_t type);

@@ -106,7 +106,7 @@ Status WriteRaw(const StackItem& item, void* storage, uint32_t length) {
 
 // Types without conversions pass unchanged between fields of the same type only.
 Status WriteOpaque(const StackItem& item, void* storage, uint32_t type) {
-    if (TypeSize(type) == 0) return Status::kInvalidArgument;
+    if (FieldTypeSize(type) == 0) return Status::kInvalidArgument;
     if (item.kind != ItemKind::kBytes || item.type != type) return Status::kTypeMismatch;
     std::memcpy(storage, item.bytes.data(), item.bytes.size());
     return Status::kOk;
@@ -119,7 +119,7 @@ Status ReadItem(const void* storage, uint32_t type, int decimals, uint32_t lengt
     StackItem item;
     item.type = type;
     const auto* bytes = static_cast<const char*>(storage);
-    if (TypeClass(type) == kClassNumeric) {
+    if (ClassOfFieldType(type) == kClassNumeric) {
         int scale = 0;
         int64_t value = 0;
         Status status = StoredScale(type, decimals, scale);
@@ -138,7 +138,7 @@ Status ReadItem(const void* storage, uint32_t type, int decimals, uint32_t lengt
         item.kind = ItemKind::kText;
         item.bytes.assign(text.substr(0, Utf8PrefixBytes(text, length)));
     } else {
-        const size_t size = type == kTypeBytes ? length : TypeSize(type);
+        const size_t size = type == kTypeBytes ? length : FieldTypeSize(type);
         if (size == 0 && type != kTypeBytes) return Status::kInvalidArgument;
         item.kind = ItemKind::kBytes;
         item.bytes.assign(bytes, size);
@@ -151,7 +151,7 @@ Status WriteItem(const StackItem& item, void* storage, uint32_t type, int decima
     if (storage == nullptr) return Status::kInvalidArgument;
     if (type == kTypeText) return WriteText(item, storage, length);
     if (type == kTypeBytes) return WriteRaw(item, storage, length);
-    if (TypeClass(type) == kClassNumeric) return WriteNumber(item, storage, type, decimals);
+    if (ClassOfFieldType(type) == kClassNumeric) return WriteNumber(item, storage, type, decimals);
     if (IsDateType(type)) return WriteMoment(item, storage, type, ItemKind::kDate);
     if (IsTimeType(type)) return WriteMoment(item, storage, type, ItemKind::kTime);
     return WriteOpaque(item, storage, type);

@@ -16,18 +16,7 @@ namespace velta::host {
 namespace {
 
 namespace kavune = decl::kavune;
-
-enum TreeCode : int {
-    kFirst = 1,
-    kNext = 3,
-    kLeaf = 5,
-    kParent = 6,
-    kStoreKey = 12,
-    kSavePosition = 17,
-    kRestorePosition = 18,
-    kCaption = 20,
-    kSeekKey = 102
-};
+using enum kavune::OutlineMessage;
 
 int Ask(kavune::OutlineProc proc, int code, uint16_t level) {
     uint8_t key[kavune::kOutlineKeyBytes] = {};
@@ -45,10 +34,11 @@ struct Outline final : OutlineCursor {
         Place(0);
         for (const int position : positions) {
             const auto next = static_cast<uint16_t>(level + 1);
-            if ((level != 0 && Ask(proc, kLeaf, level) != 0) || Ask(proc, kFirst, next) == 0) return Place(0);
+            if ((level != 0 && Ask(proc, kOtlHasNoChildren, level) != 0) || Ask(proc, kOtlOpenFirst, next) == 0)
+                return Place(0);
             Place(next);
             for (int step = 1; step < position; ++step)
-                if (Ask(proc, kNext, level) == 0) return Place(0);
+                if (Ask(proc, kOtlNext, level) == 0) return Place(0);
         }
         return level != 0;
     }
@@ -82,7 +72,7 @@ int SavePos(void* handle) {
     Outline* tree = Of(handle);
     if (tree == nullptr) return 0;
     tree->savedLevels.push_back(tree->level);
-    return Ask(*tree, kSavePosition, tree->level);
+    return Ask(*tree, kOtlPushPosition, tree->level);
 }
 
 int LoadPos(void* handle) {
@@ -90,7 +80,7 @@ int LoadPos(void* handle) {
     if (tree == nullptr || tree->savedLevels.empty()) return 0;
     tree->Place(tree->savedLevels.back());
     tree->savedLevels.pop_back();
-    return Ask(*tree, kRestorePosition, tree->level);
+    return Ask(*tree, kOtlPopPosition, tree->level);
 }
 
 // The saved position goes; the cursor stays where it is.
@@ -99,9 +89,9 @@ int DropPos(void* handle) {
     if (tree == nullptr || tree->savedLevels.empty()) return 0;
     uint8_t key[kavune::kOutlineKeyBytes] = {};
     kavune::OutlineNode node{key, 0, tree->level};
-    tree->proc(kStoreKey, &node);
-    tree->proc(kRestorePosition, &node);
-    tree->proc(kSeekKey, &node);
+    tree->proc(kOtlSavePosition, &node);
+    tree->proc(kOtlPopPosition, &node);
+    tree->proc(kOtlRestorePosition, &node);
     tree->savedLevels.pop_back();
     return 1;
 }
@@ -117,7 +107,7 @@ uint8_t OpenLevel(void* handle, uint8_t level) {
 uint8_t FirstRecord(void* handle) {
     Outline* tree = Of(handle);
     if (tree == nullptr) return 0;
-    return tree->Place(Ask(*tree, kFirst, 1) != 0 ? 1 : 0) ? 1 : 0;
+    return tree->Place(Ask(*tree, kOtlOpenFirst, 1) != 0 ? 1 : 0) ? 1 : 0;
 }
 
 // The line after the current one: its first child, else its next sibling or the next one of a level
@@ -125,15 +115,16 @@ uint8_t FirstRecord(void* handle) {
 uint8_t NextRecord(void* handle) {
     Outline* tree = Of(handle);
     if (tree == nullptr || tree->level == 0) return 0;
-    if (Ask(*tree, kLeaf, tree->level) == 0 && Ask(*tree, kFirst, static_cast<uint16_t>(tree->level + 1)) != 0) {
+    if (Ask(*tree, kOtlHasNoChildren, tree->level) == 0 &&
+        Ask(*tree, kOtlOpenFirst, static_cast<uint16_t>(tree->level + 1)) != 0) {
         tree->Place(static_cast<uint16_t>(tree->level + 1));
         return 1;
     }
     for (;;) {
-        if (Ask(*tree, kNext, tree->level) != 0) return 1;
+        if (Ask(*tree, kOtlNext, tree->level) != 0) return 1;
         if (tree->level == 1) break;
         tree->Place(static_cast<uint16_t>(tree->level - 1));
-        Ask(*tree, kParent, tree->level);
+        Ask(*tree, kOtlBackToDepth, tree->level);
     }
     tree->Place(0);
     return 0;
@@ -165,21 +156,21 @@ int Destroy(void* handle) {
 void ShowLevel(const Outline& outline, uint16_t level) {
     uint8_t key[kavune::kOutlineKeyBytes] = {};
     kavune::OutlineNode node{key, 0, level};
-    if (outline.proc(kFirst, &node) == 0) return;
+    if (outline.proc(kOtlOpenFirst, &node) == 0) return;
     do {
         node.keyLength = 0;
-        outline.proc(kStoreKey, &node);
-        outline.proc(kCaption, &node);
+        outline.proc(kOtlSavePosition, &node);
+        outline.proc(kOtlCaption, &node);
         std::string line(static_cast<size_t>(level - 1) * 2, ' ');
         line += node.caption != nullptr ? node.caption : "";
         Host::Current()->transcript().Note("outline node: " + line);
         Host::Current()->windows().RowShown(outline.frame, outline.control);
-        if (outline.proc(kLeaf, &node) != 0) continue;
-        outline.proc(kSavePosition, &node);
+        if (outline.proc(kOtlHasNoChildren, &node) != 0) continue;
+        outline.proc(kOtlPushPosition, &node);
         ShowLevel(outline, static_cast<uint16_t>(level + 1));
         node.level = level;
-        outline.proc(kRestorePosition, &node);
-    } while (outline.proc(kNext, &node) != 0);
+        outline.proc(kOtlPopPosition, &node);
+    } while (outline.proc(kOtlNext, &node) != 0);
 }
 
 // Drawing walks the procedure's position; the cursor stays where it was.
@@ -189,9 +180,9 @@ int Show(void* handle) {
     Outline& tree = *shown;
     // Kept at the cursor's level, the root's while there is no cursor.
     const auto level = std::max<uint16_t>(tree.level, 1);
-    Ask(tree, kSavePosition, level);
+    Ask(tree, kOtlPushPosition, level);
     ShowLevel(tree, 1);
-    Ask(tree, kRestorePosition, level);
+    Ask(tree, kOtlPopPosition, level);
     // The cursor's line is drawn last, as the current row.
     if (tree.level != 0) Host::Current()->windows().RowShown(tree.frame, tree.control);
     return 1;

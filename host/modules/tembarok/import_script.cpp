@@ -20,7 +20,7 @@ exchange::Column ColumnOf(const MeroFD& field) {
     if (field.type == kTypeText) {
         column.type = exchange::ColumnType::kCharacter;
         column.width = field.length;
-    } else if (values::TypeClass(field.type) == values::kClassDate) {
+    } else if (ClassOfFieldType(field.type) == kClassDate) {
         column.type = exchange::ColumnType::kDate;
     } else {
         column.type = exchange::ColumnType::kNumeric;

@@ -16,7 +16,7 @@ namespace {
 size_t StorageBytes(uint32_t type, uint16_t length) {
     if (type == kTypeText) return TextBytes(length);
     if (type == kTypeBytes) return length;
-    return values::TypeSize(type);
+    return FieldTypeSize(type);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/names.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -33,9 +34,9 @@ std::vector<std::string> DictionaryRegistry::NamesOf(const std::string& module) 
 
 std::vector<PIC*> DictionaryRegistry::LinkedOf(const std::string& module) const {
     std::vector<PIC*> linked;
-    const std::string code = LowerAscii(module);
+    const std::string code = ascii::Lower(module);
     for (uint32_t handle : linked_)
-        if (LowerAscii(dictionaries_[handle - 1].module) == code)
+        if (ascii::Lower(dictionaries_[handle - 1].module) == code)
             linked.push_back(dictionaries_[handle - 1].dictionary);
     return linked;
 }

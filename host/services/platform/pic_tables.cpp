@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/fd.h"
 
 namespace velta::host {
@@ -13,8 +14,6 @@ constexpr size_t kMostKeyFields = kIndexFieldCountMask;
 constexpr unsigned kMostIndexNumber = 255;
 constexpr unsigned kMostLength = 65535;
 constexpr unsigned kMostDecimals = 18;
-
-bool SameName(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
 
 // The words of a line without its comment ("#" to the end).
 std::vector<std::string> WordsOf(const std::string& line) {
@@ -69,7 +68,7 @@ bool AddIndex(const std::vector<std::string>& words, PicTable& table, std::vecto
     std::istringstream names(words[3]);
     for (std::string name; std::getline(names, name, ',');) {
         size_t position = 0;
-        while (position < table.fields.size() && !SameName(table.fields[position].name, name)) ++position;
+        while (position < table.fields.size() && !ascii::SameName(table.fields[position].name, name)) ++position;
         if (position == table.fields.size() || positions.size() == kMostKeyFields) return false;
         positions.push_back(static_cast<uint8_t>(position));
     }
@@ -107,7 +106,7 @@ std::optional<PicTable> ReadPicTable(std::istream& in, const std::string& identi
         if (words[0] == "table") {
             if (inside) break;
             if (words.size() != 3) return {};
-            inside = SameName(words[1], identifier);
+            inside = ascii::SameName(words[1], identifier);
             if (inside) table = PicTable{words[2]};
             continue;
         }

@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "platform/pantrix_object.h"
 #include "tables/base_service.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -54,7 +55,7 @@ SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& d
     if (source.starts_with(kConnect)) return db.ConnectionOfList(std::string(source.substr(kConnect.size())));
     const std::string path = DataPathOf(source);
     if (SQLHDBC named = ConnectedUnder(db, aliases, path); named != SQL_NULL_HDBC) return named;
-    return LowerAscii(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
+    return ascii::Lower(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
 }
 
 }  // namespace

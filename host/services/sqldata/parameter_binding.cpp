@@ -1,10 +1,9 @@
 #include "sqldata/parameter_binding.h"
 
-#include <strings.h>
-
 #include "storage/field_codec.h"
 #include "storage/statement.h"
 #include "storage/storage_error.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -15,10 +14,6 @@ std::string_view WithoutMarker(std::string_view name) {
     return name;
 }
 
-bool SameName(std::string_view a, const char* b) {
-    return b != nullptr && a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
-
 }  // namespace
 
 const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string_view name) {
@@ -26,7 +21,7 @@ const MeroFD* FindParameter(const std::vector<ParameterList>& lists, std::string
     for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
         if (list->kind == kSqlParamOut) continue;
         for (const MeroFD* field : list->fields)
-            if (SameName(name, field->name)) return field;
+            if (field->name != nullptr && ascii::SameName(name, field->name)) return field;
     }
     return nullptr;
 }

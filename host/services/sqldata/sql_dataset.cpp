@@ -50,18 +50,18 @@ bool IsQuery(sqlite3_stmt* statement) {
 // How often SQLite prepared the statement again since its first preparation.
 int RepreparedCount(sqlite3_stmt* statement) { return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0); }
 
-sql::SqlValue ToCallArgument(const storage::SqlValue& value) {
+sql::CallValue ToCallArgument(const storage::SqlValue& value) {
     struct Convert {
-        sql::SqlValue operator()(std::monostate) const { return nullptr; }
-        sql::SqlValue operator()(int64_t v) const { return v; }
-        sql::SqlValue operator()(double v) const { return v; }
-        sql::SqlValue operator()(const std::string& v) const { return v; }
-        sql::SqlValue operator()(const storage::Blob& v) const { return std::string(v.bytes.begin(), v.bytes.end()); }
+        sql::CallValue operator()(std::monostate) const { return nullptr; }
+        sql::CallValue operator()(int64_t v) const { return v; }
+        sql::CallValue operator()(double v) const { return v; }
+        sql::CallValue operator()(const std::string& v) const { return v; }
+        sql::CallValue operator()(const storage::Blob& v) const { return std::string(v.bytes.begin(), v.bytes.end()); }
     };
     return std::visit(Convert{}, value);
 }
 
-storage::SqlValue FromCallResult(const sql::SqlValue& value) {
+storage::SqlValue FromCallResult(const sql::CallValue& value) {
     struct Convert {
         storage::SqlValue operator()(std::nullptr_t) const { return std::monostate{}; }
         storage::SqlValue operator()(int64_t v) const { return v; }
@@ -81,7 +81,7 @@ bool SameList(const ParameterList& list, int kind, MeroFD* const* params) {
 }
 
 // A literal argument of a {call ...}: a number or a quoted text; anything else is passed as text.
-sql::SqlValue LiteralArgument(const std::string& text) {
+sql::CallValue LiteralArgument(const std::string& text) {
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
         std::string unquoted;
         for (size_t i = 1; i + 1 < text.size(); ++i) {
@@ -327,7 +327,7 @@ void SqlDataset::RunOnServer() {
 }
 
 void SqlDataset::RunCall() {
-    std::vector<sql::SqlValue> arguments;
+    std::vector<sql::CallValue> arguments;
     for (const std::string& argument : rewrite_->call->arguments) {
         const bool named = !argument.empty() && (argument.front() == ':' || argument.front() == '@');
         if (!named) {
@@ -335,7 +335,7 @@ void SqlDataset::RunCall() {
             continue;
         }
         const MeroFD* field = FindParameter(params_, argument);
-        arguments.push_back(field ? ToCallArgument(ParameterValue(*field)) : sql::SqlValue(nullptr));
+        arguments.push_back(field ? ToCallArgument(ParameterValue(*field)) : sql::CallValue(nullptr));
     }
     // A procedure's writes are one transaction of the connection (or a savepoint in the caller's),
     // so they commit as every write does.

@@ -1,5 +1,6 @@
-// The value stack under the names the budget windows use, each on the module's own stack; results
-// as the stack gives them.
+// The value stack under the budget module's own names for its operations, each on the module's own
+// stack; results as the stack gives them. The budget's sums call the stack by these names where they
+// go through the module's stack.
 #pragma once
 
 #include <cstdint>

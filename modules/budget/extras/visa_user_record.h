@@ -12,6 +12,4 @@ struct VisaUserRec {
 };
 static_assert(sizeof(VisaUserRec) == 196);
 
-inline void VisaUserRec_Clear(VisaUserRec& record) { record = {}; }
-
 }  // namespace velta::budget

@@ -44,7 +44,6 @@ public:
     // Enables the OK command exactly when every row of the work base has an item (or, with any level
     // sufficing, when one has).
     void UpdateOkState();
-    bool OkEnabled() const { return okEnabled_; }
 
 private:
     int Bind();

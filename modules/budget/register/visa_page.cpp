@@ -22,7 +22,6 @@ namespace kavune = decl::kavune;
 
 constexpr char kOutlineBase[] = "BdjVisa";
 constexpr int kToggle = 32;
-constexpr int kToggleAlt = 60503;
 constexpr int kEditNote = 318;
 
 // The page whose outline the window library asks: one visa page is open at a time.
@@ -200,7 +199,7 @@ int CSelvanVisaAdv::OnEvent(int event, intptr_t argument) {
             if (control == outlineControl_ || control == holderControl_ || control == noteControl_) EditNote();
             break;
         case kToggle:
-        case kToggleAlt:
+        case kEventToggleMark:
             if ((control == outlineControl_ || control == holderControl_) && editable_ != 0) ToggleVisa();
             break;
         default:

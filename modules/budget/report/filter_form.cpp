@@ -28,6 +28,7 @@ namespace velta::budget {
 namespace {
 
 namespace kavune = decl::kavune;
+using enum kavune::OutlineMessage;
 namespace quentar = decl::quentar;
 
 constexpr uint32_t kGrid = 0x9000001;
@@ -50,21 +51,6 @@ enum FilterFormEvent : int {
     kToggleInsert = 490,
     kToggleCommand = 1904,
     kRefreshList = 336,
-};
-
-enum FilterOutlineMessage : int {
-    kFirstOfLevel = 1,
-    kLastOfLevel = 2,
-    kNextOfLevel = 3,
-    kPreviousOfLevel = 4,
-    kNoChildren = 5,
-    kReload = 6,
-    kStorePosition = 12,
-    kSaveState = 17,
-    kRestoreState = 18,
-    kRowText = 20,
-    kRestorePosition = 102,
-    kAskedOnce = 111,
 };
 
 CBldBdjTreeAndCrc32* g_openFilterForm = nullptr;
@@ -318,7 +304,7 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
     };
     int answer = 0;
     switch (message) {
-        case kFirstOfLevel:
+        case kOtlOpenFirst:
             if (level == 1) {
                 rt::XTop(base);
                 return sibling(rt::XNext(base), 0);
@@ -331,7 +317,7 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
                 answer = SeekFirstChild(level, parent) ? 1 : 0;
             }
             break;
-        case kLastOfLevel: {
+        case kOtlOpenLast: {
             // The rows of a level under one parent follow each other in index 2: the last of the run.
             if (level == 1 || level > current) {
                 if (!SeekFirstChild(level, level == 1 ? 0 : self)) break;
@@ -345,7 +331,7 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             answer = 1;
             break;
         }
-        case kNextOfLevel:
+        case kOtlNext:
             if (level == current) {
                 answer = sibling(rt::XNext(base), parent);
             } else if (level < current) {
@@ -357,10 +343,10 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
                 node->level = static_cast<uint16_t>(g_bdjRepEx.treeLev != 0 ? g_bdjRepEx.treeLev : 1);
             }
             break;
-        case kPreviousOfLevel:
+        case kOtlPrevious:
             answer = level == current ? sibling(rt::XPrev(base), parent) : (SeekPath(parent) ? 1 : 0);
             break;
-        case kNoChildren: {
+        case kOtlHasNoChildren: {
             rt::XSelectIndex(base, kByParent);
             g_bdjRepEx.crcPRcd = self;
             const bool children = rt::XGetKey(base, VELTA_SOURCE_FILE, __LINE__) != 0;
@@ -368,9 +354,9 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             if (start != 0) rt::XGotoBookmark(base, start);
             return children ? 0 : 1;
         }
-        case kReload:
+        case kOtlBackToDepth:
             return rt::XLoadCurrent(base);
-        case kStorePosition: {
+        case kOtlSavePosition: {
             if (level < current) {
                 s_StoreBaseStt(base);
                 ClimbToLevel(level);
@@ -379,13 +365,13 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             if (level < current) s_RestBaseStt(base);
             return rt::OtlMsgBuf_Append(node, &row, sizeof row);
         }
-        case kSaveState:
+        case kOtlPushPosition:
             s_StoreBaseStt(base);
             return 0;
-        case kRestoreState:
+        case kOtlPopPosition:
             s_RestBaseStt(base);
             return 0;
-        case kRowText: {
+        case kOtlCaption: {
             rt::XLoadCurrent(base);
             const std::string text = TrimmedName(g_bdjRepEx.cd) + "." + TrimmedName(g_bdjRepEx.nm);
             rt::XStrCopy(g_bdjAnl, CutToChars(text, kRowTextChars).c_str(), sizeof g_bdjAnl);
@@ -393,13 +379,13 @@ int CBldBdjTreeAndCrc32::FilterOutline(int message, kavune::OutlineNode* node) {
             node->caption = g_bdjAnl;
             return 0;
         }
-        case kRestorePosition: {
+        case kOtlRestorePosition: {
             if (node->keyLength < kBookmarkOffset + sizeof(int32_t)) return 0;
             int32_t row = 0;
             std::memcpy(&row, rt::OtlMsgBuf_At(node, kBookmarkOffset), sizeof row);
             return rt::XGotoBookmark(base, row);
         }
-        case kAskedOnce:
+        case kOtlAsk111:
             return 1;
         default:
             return 0;

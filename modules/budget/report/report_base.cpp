@@ -9,6 +9,7 @@
 #include "obligation_tables.h"
 #include "report_bulk.h"
 #include "report_engine.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/dates.h"
 #include "velta/fields.h"
 #include "velta/procs/maltorn.h"
@@ -29,7 +30,7 @@ const CBldBdjTreeAndCrc32* g_filtering = nullptr;
 
 int ReportRowFilterProc(TableDescr* /*table*/, int command, int /*flag*/) {
     if (command != kHandlerRowFilter || g_filtering == nullptr) return 0;
-    return g_filtering->FilterRecord() == CBldBdjTreeAndCrc32::kHideRow ? kRowSkipped : kRowShown;
+    return g_filtering->FilterRecord() == decl::kavune::kListEntryRejected ? kRowSkipped : kRowShown;
 }
 
 std::string_view TrimmedName(std::string_view name) {

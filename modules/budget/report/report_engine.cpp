@@ -11,6 +11,7 @@
 #include "period_layout.h"
 #include "report_texts.h"
 #include "velta/abi/amounts.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
 #include "velta/site.h"
 #include "velta/tables.h"
@@ -300,7 +301,8 @@ void CBldBdjTreeAndCrc32::ClearReportTables(int32_t budget) {
 
 int CBldBdjTreeAndCrc32::FilterRow(uint32_t pathKey, int32_t rowType) const {
     if (filterOn_ == 0) return 0;
-    return marks_.empty() || rowType != 0 || marks_.contains(pathKey) ? kShowRow : kHideRow;
+    return marks_.empty() || rowType != 0 || marks_.contains(pathKey) ? decl::kavune::kListEntryAccepted
+                                                                      : decl::kavune::kListEntryRejected;
 }
 
 }  // namespace velta::budget

@@ -43,9 +43,6 @@ struct ReportRow {
 
 class CBldBdjTreeAndCrc32 : public MeroBFrame {
 public:
-    // The record filter's answers.
-    static constexpr int kShowRow = 62001;
-    static constexpr int kHideRow = 62002;
     // Column kinds of the report: the period's plan, an account line's fact and its deviation.
     enum ReportColumnKind : int32_t { kPlanColumn = 1, kAccountColumn = 2, kDeviationColumn = 3 };
     static constexpr size_t kCaptionChars = 51;
@@ -125,7 +122,8 @@ public:
     bool SumsWritten() const { return sumsWritten_ != 0; }
     // The report tables no longer show the sums or the view.
     void MarkReportStale() { sumsWritten_ = 0; }
-    // The record filter's answer for a report row of that path key and type.
+    // The record filter's answer for a report row of that path key and type: decl::kavune::kListEntryAccepted
+    // or kListEntryRejected.
     int FilterRow(uint32_t pathKey, int32_t rowType) const;
     // The answer for the report base's current row.
     int FilterRecord() const;
@@ -198,8 +196,6 @@ public:
     int32_t ControllingBudget() const { return controlling_; }
     uint16_t Start() const { return start_; }
     uint16_t End() const { return end_; }
-    int32_t MainPeriodType() const { return horizon_; }
-    int32_t ColumnPeriodType() const { return columnPeriod_; }
     int32_t Currency() const { return currency_; }
     bool FilterOn() const { return filterOn_ != 0; }
     void SetFilterOn(bool on) { filterOn_ = on ? 1 : 0; }
@@ -210,9 +206,7 @@ public:
         currentView_ = view;
     }
     const std::set<uint32_t>& Marks() const { return marks_; }
-    TBdjData* Model() const { return model_; }
     void SetDirectRows(bool direct) { directRows_ = direct ? 1 : 0; }
-    bool DirectRows() const { return directRows_ != 0; }
 
 private:
     void LoadHeader(int32_t budget);

@@ -90,7 +90,6 @@ public:
     // The posting items with every path key mapped so far written into them.
     TableDescr* Items();
     bool FullOpen() { return fullLoaded_ && Postings() != nullptr; }
-    const FullPostingRecord& Full() const { return full_; }
     const CompactPostingRecord& Compact() const { return compact_; }
 
     // Every row of the full postings, in the statement's order.

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
-#include "outline_codes.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/outline_key.h"
 
 namespace velta::budget::FT {
+
+using enum decl::kavune::OutlineMessage;
 
 namespace {
 
@@ -171,9 +173,9 @@ int32_t CBaseTree::Answer(int32_t code, kavune::OutlineNode* message) {
             positions_.pop_back();
             return 1;
         // 7, 8 and 9 are display questions a navigation tree has nothing to add to.
-        case 7:
-        case 8:
-        case 9:
+        case kOtlBookmark:
+        case kOtlAsk8:
+        case kOtlAsk9:
             return 1;
         case kOtlCaption:
             if (const OutlineRecord* node = CurrentNode(); node != nullptr)

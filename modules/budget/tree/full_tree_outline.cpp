@@ -2,10 +2,12 @@
 #include <cstring>
 
 #include "full_tree.h"
-#include "outline_codes.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/outline_key.h"
 
 namespace velta::budget::FT {
+
+using enum decl::kavune::OutlineMessage;
 
 namespace {
 

@@ -73,7 +73,6 @@ public:
     // Empties the cells and the per-column values; the registry remains.
     void Clear();
 
-    size_t SnapshotCount() const { return snapshots_.size(); }
     // Every fact and stored deviation by (column id, row key).
     const std::map<std::pair<uint32_t, uint32_t>, int64_t>& Values() const { return values_; }
     // Replaces the per-column values by those given (a view's values taken back or swapped in).

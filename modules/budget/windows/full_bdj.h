@@ -72,8 +72,6 @@ public:
     // Offers to save pending changes: what the save answered, or 0.
     int CloseQuery();
     bool CanEditSums() const;
-    void SetHeaderChanged() { headerChanged_ = true; }
-    bool DisplayFilter() const { return displayFilter_; }
     // The outline's questions about its lines, answered by the tree; with the display filter on, 112
     // answers whether the current line is marked in the filter view.
     int32_t OutlineCallback(int32_t message, decl::kavune::OutlineNode* argument);
@@ -98,8 +96,6 @@ public:
     // The prescan's waits; their showWaitIndicator is called after the window has shown its own.
     PrescanSettings& PrescanOptions();
     PrescanHooks& PrescanHookPoints();
-    size_t PostingCount() const;
-    bool PostingsLoaded() const { return postingsLoaded_; }
 
     void SetReadOnly() { readOnly_ = true; }
     void SetJrn(int16_t journal) { journal_ = journal; }
@@ -149,30 +145,22 @@ public:
     virtual bool QuickView(uint8_t flag);
 
     int32_t BudgetId() const { return budget_; }
-    int32_t StructureId() const { return structure_; }
     bool IsReadOnly() const { return readOnly_; }
     bool IsNewBudget() const { return newBudget_; }
-    ViewMode GetViewMode() const { return viewMode_; }
     FT::CFullTree& Tree() { return tree_; }
     TBdjData& Data() { return data_; }
     CellTexts& CellNotes() { return cellNotes_; }
-    std::unordered_set<uint32_t>& AdjustedCells() { return adjustedCells_; }
     // The note of the cell, empty when it has none.
     std::string CellNote(uint32_t cellKey) const;
     RcvLevels& Levels() { return levels_; }
 
     UndoStack& GetUndoStack() { return *undo_; }
-    void UndoStack_Clear() { undo_->Clear(); }
-    void UndoStack_Push(UndoStack::Entry entry) { undo_->Push(std::move(entry)); }
-    void UndoStack_Undo(int32_t count) { undo_->Undo(count); }
     // Applies the cell entries and writes the plan edits they queued; false when there was none or the
     // write failed.
     bool UndoStack_CommitCellObjects();
 
     // The filter's items: every tree level with its receiver's kind and name and no item.
     void FillRcvMap(TAnlStrMap& map) const;
-    // Marks that the data model read the budget and built its grid, which the window then releases.
-    void SetDataLoaded() { dataLoaded_ = true; }
 
     // The states of the commands for the cursor's line and column (30100).
     void SetMenuStates();
@@ -205,7 +193,6 @@ public:
     void EditPlacements();
     // Back to the structure's placements and the sums before 1401 (1402).
     void RestorePlacements();
-    bool ViewRestructured() const { return viewRestructured_; }
     // Lets the user choose one element per receiver and shows only the lines of those elements, the
     // edits of sums stopped while the filter stands (389).
     void ApplyAnalyticFilter();
@@ -214,7 +201,6 @@ public:
     void EditHeader();
     // Turns the display filter off and gives back the sums and lines before the analytic filter (391).
     void RemoveAnalyticFilter();
-    bool AnalyticFilter() const { return analyticFilter_; }
     // Marks the engine's report tables as stale: the sums or the view changed.
     void ReportStale() { builder_.MarkReportStale(); }
 

@@ -6,7 +6,6 @@
 #include "budget_tables.h"
 #include "cell_edit.h"
 #include "full_bdj.h"
-#include "outline_codes.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/proc.h"
 #include "velta/text.h"
@@ -14,6 +13,8 @@
 #include "window_variables.h"
 
 namespace velta::budget {
+
+using enum decl::kavune::OutlineMessage;
 
 namespace {
 

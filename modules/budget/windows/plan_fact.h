@@ -101,7 +101,6 @@ public:
     bool EditForbidden() const { return editForbidden_; }
     bool Locked() const { return locked_; }
     int32_t ControllingBudget() const { return controlBudget_; }
-    int16_t RespCentre() const { return respCentre_; }
     std::string Number() const { return headerFields_.Number(); }
     std::string Addition() const { return headerFields_.Addition(); }
     uint8_t Mode() const { return mode_; }
@@ -125,8 +124,6 @@ private:
     void FillRow(std::span<const int64_t> rowItems);
     // How each grid base column of a row is computed.
     void LayRowSlots();
-    void ClearColumnTotals();
-    void ApplyChangeUp(uint32_t parentKey, uint32_t column, int64_t change);
     bool VisaForbids();
     // A row of the path from the top to the current row.
     struct NodeStep {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "level_records.h"
-#include "outline_codes.h"
 #include "plan_fact.h"
 #include "velta/abi/procs/kavune.h"
 #include "velta/module.h"
@@ -15,6 +14,8 @@
 
 namespace velta::budget {
 
+using enum decl::kavune::OutlineMessage;
+
 namespace {
 
 namespace kavune = decl::kavune;
@@ -22,7 +23,6 @@ namespace kavune = decl::kavune;
 constexpr char kOutlineBase[] = "m_BdjPlBase0";
 constexpr int kLastLevelStyle = 1;
 constexpr int kGroupStyle = 0;
-enum PlanOutlineMessage : int32_t { kOtlBookmark = 7, kOtlCheckedAlways = 111 };
 
 CFullBdjPlan* g_outlineWindow = nullptr;
 
@@ -70,7 +70,7 @@ void CFullBdjPlan::ShowRowStyle() {
 int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
     if (grid_.Base() == nullptr || node == nullptr) return 0;
     const int32_t level = node->level;
-    if (level < 1 || level > kOutlineLevels) return message == kOtlCheckedAlways ? 1 : 0;
+    if (level < 1 || level > kOutlineLevels) return message == kOtlAsk111 ? 1 : 0;
     switch (message) {
         case kOtlOpenFirst:
         case kOtlOpenLast: {
@@ -120,7 +120,7 @@ int32_t CFullBdjPlan::OutlineProc(int32_t message, kavune::OutlineNode* node) {
             rt::XStrCopy(g_bdjAnl, outlineCaption_.c_str(), sizeof g_bdjAnl);
             node->caption = outlineCaption_.c_str();
             return 0;
-        case kOtlCheckedAlways:
+        case kOtlAsk111:
             return 1;
         default:
             return 0;

@@ -51,7 +51,6 @@ struct WindowPrescan {
 CFullBdj::PrescanHolder::PrescanHolder() : state(std::make_unique<WindowPrescan>()) {}
 CFullBdj::PrescanHolder::~PrescanHolder() = default;
 
-size_t CFullBdj::PostingCount() const { return prescan_.state->postings.size(); }
 PrescanSettings& CFullBdj::PrescanOptions() { return prescan_.state->settings; }
 PrescanHooks& CFullBdj::PrescanHookPoints() { return prescan_.state->hooks; }
 PostingList& CFullBdj::PostingsOfLines() { return prescan_.state->postings; }

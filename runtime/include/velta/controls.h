@@ -21,6 +21,7 @@ void XBindGrid(MeroBFrame* frame, uint32_t grid, TableDescr* table);
 TableDescr* XCtlBase(MeroBFrame* frame, uint32_t control);
 MeroFD* XCtlFD(MeroBFrame* frame, uint32_t control);
 void XSetCtlEnabled(MeroBFrame* frame, uint32_t control, int flag);
+// A control parameter of the running form; offered to module code, the modules here set none.
 void XSetCtlParam(int parameter, intptr_t value);
 int XIsChecked(MeroBFrame* frame, uint32_t control);
 void XEnableCtlPrm(MeroBFrame* frame, uint32_t control, int flag, const char* file, int line);

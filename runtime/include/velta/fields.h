@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/field_types.h"
 #include "velta/abi/utf8.h"
 #include "velta/source_file.h"
 
 namespace velta::rt {
 
-// Type classes; conversions between fields follow the class of the receiving type.
-enum TypeClass : int { kClassText = 1, kClassNumeric = 2, kClassDate = 3, kClassTime = 4, kClassOther = 99 };
-
+// The descriptor accessors of the run time's interface, for module code that reads a descriptor
+// through the run time; the modules here read its fields.
 inline uint8_t XFldKind(const FdHead* fd) { return fd->kind; }
 inline void* XFldStorage(const MeroFD* fd) { return fd->storage; }
 inline const char* XFldName(const FdHead* fd) { return fd->name; }

@@ -39,6 +39,7 @@ int XTop(TableDescr* table);
 int XBottom(TableDescr* table);
 int XNext(TableDescr* table);
 int XPrev(TableDescr* table);
+// The run time's interface names XPrev twice; module code may use either.
 int XPrevStd(TableDescr* table);
 int XStepBack(TableDescr* table);
 int XStepForward(TableDescr* table);
@@ -70,7 +71,6 @@ int64_t XBookmark(TableDescr* table);
 int XGotoBookmark(TableDescr* table, int64_t bookmark);
 int XIsOpen(TableDescr* table);
 const char* XDocText(int64_t handle);
-int XMarkEditing(TableDescr* table);
 // Text blocks: stores a text with its 16-bit length first as the block's text; the handle of a
 // block's text (also into `place`); a copy of the text of a handle as the block's text.
 int XSetBlockText(TableDescr* table, const char* text);

@@ -41,6 +41,7 @@ void StrChrReplace(char* text, char oldChar, char newChar);
 int XStrColl(const char* a, const char* b);
 // Copies at most `width` characters and terminates.
 char* XStrCopy(char* destination, const char* source, size_t width);
+// The C-string helpers of the run time's interface, for module code written against it.
 char* XStrCpyEnd(char* destination, const char* source);
 size_t StrLenStd(const char* text);
 void* XMemSet(void* destination, int byte, size_t count);

@@ -28,6 +28,7 @@ int XStkMul();
 int XStkDivOrZero();
 // The same on another stack, such as a private one.
 int StackDivOrZero(IMeroStack* stack);
+// Dup and Neg complete the stack operations the run time's interface offers the modules.
 int XStkDup();
 int XStkDrop();
 int XStkNeg();
@@ -66,6 +67,7 @@ struct FdTableEntry {
 #pragma pack(pop)
 // Module tables are written as these packed rows: the layout is fixed.
 static_assert(sizeof(FdTableEntry) == 14 && offsetof(FdTableEntry, cell) == 4 && offsetof(FdTableEntry, value) == 12);
+// Clears the field of every entry; offered to module code that keeps its fields in such a table.
 void XClearFdTable(const FdTableEntry* table);
 
 void XSetBit(void* flags, uint32_t bit, int value);

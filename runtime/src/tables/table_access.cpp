@@ -180,7 +180,6 @@ int64_t XBookmark(TableDescr* table) { return ServiceCall<&S::Bookmark>(table); 
 int XGotoBookmark(TableDescr* table, int64_t bookmark) { return ServiceCall<&S::GotoBookmark>(table, bookmark); }
 int XIsOpen(TableDescr* table) { return ServiceCall<&S::IsOpen>(table); }
 const char* XDocText(int64_t handle) { return ServiceCall<&S::DocText>(handle); }
-int XMarkEditing(TableDescr* table) { return ServiceCall<&S::MarkEditing>(table); }
 int XSetBlockText(TableDescr* table, const char* text) { return ServiceCall<&S::SetBlockText>(table, text); }
 int64_t XBlockTextHandle(TableDescr* table, int64_t* place) { return ServiceCall<&S::BlockTextHandle>(table, place); }
 int XCopyBlockText(TableDescr* table, int64_t handle, TableDescr* source) {

@@ -65,7 +65,7 @@ TEST_F(TableRoundTripTest, EveryFieldOfEveryTableComesBackAsWritten) {
         for (MeroFD* const* field = table->fields; *field != nullptr; ++field) fields.push_back(*field);
         std::vector<std::string> written;
         for (size_t i = 0; i < fields.size(); ++i) {
-            EXPECT_NE(values::TypeClass(fields[i]->type), values::kClassOther)
+            EXPECT_NE(ClassOfFieldType(fields[i]->type), kClassOther)
                 << fields[i]->name << " has type " << fields[i]->type << ", which is no value type";
             Fill(*fields[i], static_cast<int>(i));
             written.push_back(Value(*fields[i]));

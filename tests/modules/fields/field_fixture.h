@@ -17,7 +17,7 @@ namespace velta::test {
 inline size_t StorageSize(uint32_t type, uint16_t length) {
     if (type == kTypeText) return 4u * length + 1;
     if (type == kTypeBytes) return length;
-    return values::TypeSize(type);
+    return FieldTypeSize(type);
 }
 
 struct Field {

@@ -59,7 +59,7 @@ std::string Show(const Field& field) {
         }
         return hex;
     }
-    switch (values::TypeSize(field.fd.type)) {
+    switch (FieldTypeSize(field.fd.type)) {
         case 2:
             return std::to_string(field.fd.type == kTypeInt16 || field.fd.type == 0x51 || field.fd.type == 0x56
                                       ? int64_t{field.Get<int16_t>()}
@@ -115,7 +115,7 @@ TEST_F(FieldsTest, AssignmentConvertsByTheDestinationsClass) {
         Field from(c.fromType, c.fromLength, c.fromDecimals);
         c.fill(from);
         EXPECT_TRUE(Call<test_fields::XFldAssign>(&to.fd, static_cast<const MeroFD*>(&from.fd)));
-        if (values::TypeSize(c.toType) == 1 && c.toType != kTypeText && c.toType != kTypeBytes)
+        if (FieldTypeSize(c.toType) == 1 && c.toType != kTypeText && c.toType != kTypeBytes)
             EXPECT_EQ(std::to_string(to.Get<uint8_t>()), c.expected);
         else
             EXPECT_EQ(Show(to), c.expected);

@@ -33,7 +33,7 @@ TEST_F(QueriesTest, RowsComeBackThroughTheTableServiceWithParametersByName) {
 // no system parameter: the procedure sees :SQL_STATION as NULL.
 TEST_F(QueriesTest, AProcedureCallIsSentUnchangedWithoutSystemParameters) {
     Start();
-    Host().sqlData().procedures().Register("spItems", [](sqlite3*, const std::vector<sql::SqlValue>& arguments) {
+    Host().sqlData().procedures().Register("spItems", [](sqlite3*, const std::vector<sql::CallValue>& arguments) {
         const bool noStation = std::holds_alternative<std::nullptr_t>(arguments.at(1));
         return sql::ProcedureResult{{"Item_Id", "Item_Name", "Item_Station"},
                                     {{arguments.at(0), std::string("call"), std::int64_t{noStation ? 0 : 1}}},

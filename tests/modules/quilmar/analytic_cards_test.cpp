@@ -583,8 +583,8 @@ TEST_F(AnalyticCardInsertTest, AWriteFailingAnywhereInAPathKeepsNoLevelWithoutTh
     }
 }
 
-sql::ProcedureResult StaleNumberThenRefusal(sqlite3*, const std::vector<sql::SqlValue>& arguments) {
-    if (arguments.size() == 8 && arguments[7] == sql::SqlValue(int64_t{1}))
+sql::ProcedureResult StaleNumberThenRefusal(sqlite3*, const std::vector<sql::CallValue>& arguments) {
+    if (arguments.size() == 8 && arguments[7] == sql::CallValue(int64_t{1}))
         return {{"cXAnl_Rcd"}, {{int64_t{999}}}, {}};
     return {{}, {}, "refused"};
 }

@@ -7,11 +7,13 @@
 
 #include "base_tree.h"
 #include "full_tree.h"
-#include "outline_codes.h"
 #include "outline_command.h"
 #include "tree_keys.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::budget {
+
+using enum decl::kavune::OutlineMessage;
 namespace {
 
 namespace kavune = decl::kavune;

@@ -10,15 +10,17 @@
 #include "budget_tables.h"
 #include "column_tables.h"
 #include "full_bdj.h"
-#include "outline_codes.h"
 #include "prescan.h"
 #include "velta/abi/forms.h"
+#include "velta/abi/procs/kavune.h"
 #include "velta/procs/maltorn_tables.h"
 #include "velta/source_file.h"
 #include "velta/text.h"
 #include "window_variables.h"
 
 namespace velta::test_quilmar {
+
+using enum decl::kavune::OutlineMessage;
 
 namespace bdj = budget;
 
@@ -34,7 +36,7 @@ void OpenLine(bdj::CFullBdj& window, std::istringstream& positions) {
         tree.OpenLevel(depth);
         decl::kavune::OutlineNode node;
         node.level = depth;
-        for (int step = 1; step < position; ++step) tree.ProcessOutlineMessage(bdj::kOtlNext, &node);
+        for (int step = 1; step < position; ++step) tree.ProcessOutlineMessage(kOtlNext, &node);
     }
 }
 
@@ -123,10 +125,10 @@ int32_t DriveFullBudget(int32_t budget, int32_t structure, int32_t viewMode, int
             written += "shown " + std::string(bdj::g_bdjAnl) + "|" + std::to_string(bdj::g_bdjAnlIco) + "\n";
         } else if (verb == "hidden") {
             decl::kavune::OutlineNode node;
-            written += "hidden " + std::to_string(window.Tree().ProcessOutlineMessage(bdj::kOtlIsHidden, &node)) + "\n";
+            written += "hidden " + std::to_string(window.Tree().ProcessOutlineMessage(kOtlIsHidden, &node)) + "\n";
         } else if (verb == "marked") {
             decl::kavune::OutlineNode node;
-            written += "marked " + std::to_string(window.OutlineCallback(bdj::kOtlIsHidden, &node)) + "\n";
+            written += "marked " + std::to_string(window.OutlineCallback(kOtlIsHidden, &node)) + "\n";
         } else if (verb == "at") {
             written += "at " + std::to_string(static_cast<int32_t>(window.Tree().PathKey().first)) + "\n";
         } else if (verb == "total") {

@@ -7,9 +7,11 @@
 #include "base_tree.h"
 #include "level_builder.h"
 #include "level_records.h"
-#include "outline_codes.h"
+#include "velta/abi/procs/kavune.h"
 
 namespace velta::budget {
+
+using enum decl::kavune::OutlineMessage;
 namespace {
 
 TEST(BudgetLevelRecords, ElementsGetATreeRecordAndGroupsTheirOwner) {

@@ -133,6 +133,33 @@ TEST_F(PostingTest, PostsTheRowsNotPostedThatHaveSums) {
     EXPECT_EQ(State().values->kekv, 0);
 }
 
+// The run prepares its storage place before anything else and ends the place's use, whether or not
+// it posted; a place LANTEM cannot prepare posts nothing.
+TEST_F(PostingTest, TheRunEndsItsPlacesUseAndAPlaceNotPreparedPostsNothing) {
+    const struct Case {
+        const char* name;
+        int32_t place;
+        std::vector<std::string> endUse;
+        std::vector<std::string> states;
+    } cases[] = {
+        {"prepared", kEstimatePlace, {"PELDOR.f_Entry_EndUse_(40)"}, {"1:2", "3:0"}},
+        {"not prepared", 0, {}, {"1:0", "3:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        host::AddStoragePlace(2, c.place, 0x10);
+        Answer({maltorn::kAnswerYes});
+        EXPECT_EQ(Call<routines::f_PostRows_>(uint8_t{0}, uint8_t{1}), 0);
+        EXPECT_EQ(CallsOf("PELDOR.f_Entry_EndUse_"), c.endUse);
+        EXPECT_EQ(CallsOf("PELDOR.f_Entry_Link_").size(), c.endUse.size());
+        EXPECT_EQ(States(338, kEstimate, {1, 3}), c.states);
+        EXPECT_EQ(BoxTexts().back(), "Проведение в главную книгу | Операция завершена.");
+        EXPECT_EQ(Call<routines::f_EnvLinkCount_>(), 0);
+    }
+}
+
 TEST_F(PostingTest, ACertificatePostsUnderItsNumberAndDate) {
     host::AddStoragePlace(6, kChangePlace, 0x10);
     Answer({maltorn::kAnswerYes});

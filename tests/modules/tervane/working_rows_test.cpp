@@ -25,9 +25,9 @@ protected:
         Host().linker().HostModule("Molvex").Add<decl::molvex::KshGetNetCdByCdSteAndYear_, &NetCodeOfSite>();
         // Each fill's arguments, then the fill itself.
         Host().sqlData().procedures().Register("spKshTmpDFill",
-                                               [this](sqlite3* db, const std::vector<sql::SqlValue>& arguments) {
+                                               [this](sqlite3* db, const std::vector<sql::CallValue>& arguments) {
                                                    std::string call;
-                                                   for (const sql::SqlValue& argument : arguments) {
+                                                   for (const sql::CallValue& argument : arguments) {
                                                        if (const auto* number = std::get_if<int64_t>(&argument))
                                                            call += std::to_string(*number) + " ";
                                                        if (const auto* text = std::get_if<std::string>(&argument))

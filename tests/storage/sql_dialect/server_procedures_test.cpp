@@ -10,7 +10,7 @@ namespace velta::sql {
 namespace {
 
 // A procedure that reads and writes through the connection it is given.
-ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<CallValue>& arguments) {
     if (arguments.size() != 1 || !std::holds_alternative<std::int64_t>(arguments[0])) {
         return {{}, {}, "spKshOrgRemove needs the organisation record"};
     }
@@ -31,15 +31,15 @@ TEST(ServerProceduresTest, CallsTheRegisteredProcedureByNameWithoutRegardToCase)
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.columns, std::vector<std::string>{"removed"});
     ASSERT_EQ(result.rows.size(), 1u);
-    EXPECT_EQ(result.rows[0][0], SqlValue{std::int64_t{1}});
+    EXPECT_EQ(result.rows[0][0], CallValue{std::int64_t{1}});
     EXPECT_EQ(db.Value("SELECT group_concat(KshOrg_Rcd) FROM KshOrg"), "1");
     EXPECT_EQ(procedures.Call(db.handle(), "spKshOrgRemove", {}).error, "spKshOrgRemove needs the organisation record");
 }
 
 TEST(ServerProceduresTest, ReplacesUnregistersAndReportsFailures) {
     ServerProcedures procedures;
-    procedures.Register("spA", [](sqlite3*, const std::vector<SqlValue>&) { return ProcedureResult{{"v"}, {}, {}}; });
-    procedures.Register("SPA", [](sqlite3*, const std::vector<SqlValue>&) -> ProcedureResult {
+    procedures.Register("spA", [](sqlite3*, const std::vector<CallValue>&) { return ProcedureResult{{"v"}, {}, {}}; });
+    procedures.Register("SPA", [](sqlite3*, const std::vector<CallValue>&) -> ProcedureResult {
         throw std::runtime_error("disk full");
     });
     EXPECT_EQ(procedures.Call(nullptr, "spA", {}).error, "server procedure spA failed: disk full");

@@ -1,9 +1,10 @@
 // The small helpers that modules and host share: base names of source paths, UTF-8 steps and
-// text sizes, field lists.
+// text sizes, field lists, the ASCII case of names.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/fd.h"
 #include "velta/abi/utf8.h"
 #include "velta/source_file.h"
@@ -24,6 +25,25 @@ TEST(BaseName, IsWhatFollowsTheLastSeparatorOfEitherKind) {
         {nullptr, ""},
     };
     for (const auto& [path, base] : cases) EXPECT_EQ(BaseName(path), base) << (path ? path : "null");
+}
+
+// Only the Latin letters change case; a name's UTF-8 letters stay as they are and differ.
+TEST(AsciiCase, ChangesLatinLettersOnly) {
+    EXPECT_EQ(ascii::Upper("sp_Help1_ж"), "SP_HELP1_ж");
+    EXPECT_EQ(ascii::Lower("KSH_OrgЖ@["), "ksh_orgЖ@[");
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Distr_Rcd", "DISTR_RCD", true},
+        {"", "", true},
+        {"PWD", "PWDX", false},
+        {"Ж", "ж", false},
+        {"a@", "A`", false},
+        {"[x]", "{X}", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ascii::SameName(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 TEST(Utf8, ContinuationBytesAndTextSizes) {

@@ -46,7 +46,7 @@ constexpr IntegerType kIntegerTypes[] = {
 TEST(FieldStorage, EveryIntegerTypeRoundTripsItsRangeAndRefusesOneBeyond) {
     for (const IntegerType& t : kIntegerTypes) {
         SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << t.type);
-        EXPECT_EQ(TypeSize(t.type), t.width);
+        EXPECT_EQ(FieldTypeSize(t.type), t.width);
         for (int64_t value : {t.min, t.max, int64_t{0}, int64_t{1}, t.min / 3}) {
             std::array<unsigned char, 10> storage{};
             storage.fill(0xEE);
@@ -108,8 +108,8 @@ TEST(FieldStorage, SizesAndClassesFollowTheTypeTable) {
         {0x87, 16, kClassOther},  {0x88, 0, kClassOther},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TypeSize(c.type), c.size) << c.type;
-        EXPECT_EQ(TypeClass(c.type), c.typeClass) << c.type;
+        EXPECT_EQ(FieldTypeSize(c.type), c.size) << c.type;
+        EXPECT_EQ(ClassOfFieldType(c.type), c.typeClass) << c.type;
     }
 }
 

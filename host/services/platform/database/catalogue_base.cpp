@@ -11,6 +11,7 @@
 #include "field_values.h"
 #include "server_names.h"
 #include "server_tables.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -408,7 +409,7 @@ int CatalogueBase::DefineIndex(uint32_t index, const char* fieldNames) {
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         auto column = std::find_if(shape_.columns.begin(), shape_.columns.end(), [name](const ColumnDescription& c) {
-            return LowerAscii(c.name) == LowerAscii(name);
+            return ascii::Lower(c.name) == ascii::Lower(name);
         });
         if (column == shape_.columns.end()) return 0;
         key.push_back(static_cast<size_t>(column - shape_.columns.begin()));

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "server_tables.h"
 #include "storage/span_commit.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -16,8 +17,6 @@ namespace {
 constexpr std::string_view kConnectRequest = "CONNECT=";
 constexpr std::string_view kDataSourcePrefix = "DSQ=";
 constexpr const char* kHidden = "********";
-
-bool SameName(std::string_view a, std::string_view b) { return LowerAscii(a) == LowerAscii(b); }
 
 bool Succeeded(SQLRETURN answer) { return answer == SQL_SUCCESS || answer == SQL_SUCCESS_WITH_INFO; }
 
@@ -36,7 +35,7 @@ std::string ListOfDataSource(const char* dataSource) {
 std::string PathKey(std::string name) {
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
-    return LowerAscii(name);
+    return ascii::Lower(name);
 }
 
 void CopyCut(char* out, size_t size, const std::string& text) {
@@ -108,7 +107,7 @@ int DbObject::SetConnectParam(const char* list, const char* key, const TypedValu
     std::string shown;
     if (value->type == kVariantText) {
         parameter.text = value->value != 0 ? reinterpret_cast<const char*>(value->value) : "";
-        shown = SameName(key, "PASSWORD") || SameName(key, "PWD") ? kHidden : parameter.text;
+        shown = ascii::SameName(key, "PASSWORD") || ascii::SameName(key, "PWD") ? kHidden : parameter.text;
     } else {
         parameter.handle = value->value;
         shown = "(handle)";
@@ -267,7 +266,7 @@ int DbObject::ServerTable(const char* dataSource, const char* table, IMeroUnknow
     std::vector<std::string> names;
     if (catalogue == nullptr || table == nullptr || !ListTables(*catalogue, names)) return 1;
     for (const std::string& name : names) {
-        if (!SameName(name, table)) continue;
+        if (!ascii::SameName(name, table)) continue;
         *out = new ServerTableObject();
         return 0;
     }

@@ -53,16 +53,16 @@ void DescribeField(const ColumnDescription& column, MeroFD& field) {
 
 std::optional<ColumnDescription> ColumnOfField(const MeroFD& field) {
     ColumnDescription column{field.name != nullptr ? field.name : "", ColumnKind::Integer, 0};
-    switch (values::TypeClass(field.type)) {
-        case values::kClassText:
+    switch (ClassOfFieldType(field.type)) {
+        case kClassText:
             column.kind = field.type == kTypeBytes ? ColumnKind::Bytes : ColumnKind::Text;
             column.width = field.type == kTypeBytes ? std::max(field.length - static_cast<int>(kBlockPrefix), 0)
                                                     : static_cast<int>(field.length);
             return column;
-        case values::kClassNumeric:
+        case kClassNumeric:
             column.kind = field.type == kTypeSum || field.decimals > 0 ? ColumnKind::Sum : ColumnKind::Integer;
             return column;
-        case values::kClassDate:
+        case kClassDate:
             column.kind = ColumnKind::Date;
             return column;
         default:
@@ -73,7 +73,7 @@ std::optional<ColumnDescription> ColumnOfField(const MeroFD& field) {
 size_t FieldBytes(const MeroFD& field) {
     if (field.type == kTypeText) return TextBytes(field.length);
     if (field.type == kTypeBytes) return field.length;
-    return values::TypeSize(field.type);
+    return FieldTypeSize(field.type);
 }
 
 void FillField(const ColumnDescription& column, const std::optional<std::string>& value, MeroFD& field) {

@@ -96,13 +96,6 @@ SQLRETURN OdbcStmt::BindInteger(SQLUSMALLINT number, const int32_t& value) {
                             const_cast<int32_t*>(&value), sizeof value, &length);
 }
 
-SQLRETURN OdbcStmt::BindBytes(SQLUSMALLINT number, const void* bytes, size_t size) {
-    SQLLEN& length = lengths_[(number - 1) % 4];
-    length = static_cast<SQLLEN>(size);
-    return SQLBindParameter(handle_, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, size, 0,
-                            const_cast<void*>(bytes), static_cast<SQLLEN>(size), &length);
-}
-
 bool OdbcStmt::ReadInteger(SQLUSMALLINT number, int32_t& value) {
     SQLLEN length = 0;
     const SQLRETURN rc = SQLGetData(handle_, number, SQL_C_SLONG, &value, sizeof value, &length);

@@ -42,8 +42,6 @@ public:
     SQLRETURN BindText(SQLUSMALLINT number, const std::string& text, SQLULEN size);
     // Binds a 32-bit integer input parameter (`value` must outlive the executions).
     SQLRETURN BindInteger(SQLUSMALLINT number, const int32_t& value);
-    // Binds a byte block input parameter (`bytes` must outlive the executions).
-    SQLRETURN BindBytes(SQLUSMALLINT number, const void* bytes, size_t size);
     // Column `number` of the fetched row as a 32-bit integer; false for NULL or a failure.
     bool ReadInteger(SQLUSMALLINT number, int32_t& value);
     // The rows the last execution changed; -1 when the driver cannot tell.

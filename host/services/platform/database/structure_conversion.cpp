@@ -13,6 +13,7 @@
 #include "row_image.h"
 #include "server_names.h"
 #include "server_tables.h"
+#include "velta/abi/ascii_case.h"
 #include "write_transaction.h"
 
 namespace velta::host {
@@ -32,7 +33,7 @@ bool ColumnsOf(const TableDescr& target, std::vector<ColumnDescription>& columns
 
 const ColumnDescription* Named(const TableShape& shape, const std::string& name) {
     const auto found = std::find_if(shape.columns.begin(), shape.columns.end(), [&](const ColumnDescription& column) {
-        return LowerAscii(column.name) == LowerAscii(name);
+        return ascii::Lower(column.name) == ascii::Lower(name);
     });
     return found != shape.columns.end() ? &*found : nullptr;
 }

@@ -23,7 +23,7 @@ const char* const kRemovals[] = {
 
 }  // namespace
 
-ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<CallValue>& arguments) {
     const int64_t* organisation = arguments.size() == 1 ? std::get_if<int64_t>(&arguments[0]) : nullptr;
     if (organisation == nullptr) return {{}, {}, "spKshOrgRemove needs the organisation's record id"};
     // The check reads inside the savepoint that guards the removal.

@@ -6,7 +6,7 @@ namespace velta::sql {
 
 namespace {
 
-void Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
+void Bind(sqlite3_stmt* statement, int index, const CallValue& value) {
     struct Binder {
         sqlite3_stmt* statement;
         int index;
@@ -22,7 +22,7 @@ void Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
 
 }  // namespace
 
-std::string RunProcedureStatement(sqlite3* db, std::string_view text, const std::vector<SqlValue>& arguments,
+std::string RunProcedureStatement(sqlite3* db, std::string_view text, const std::vector<CallValue>& arguments,
                                   int64_t* answer) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {

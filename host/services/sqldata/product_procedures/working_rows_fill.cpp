@@ -65,7 +65,7 @@ std::string InsertText(const char* source) {
 
 }  // namespace
 
-ProcedureResult FillWorkingRows(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult FillWorkingRows(sqlite3* db, const std::vector<CallValue>& arguments) {
     const int64_t* type = arguments.size() == kArguments ? std::get_if<int64_t>(&arguments[2]) : nullptr;
     if (type == nullptr || *type < 1 || *type > static_cast<int64_t>(std::size(kSources)))
         return {{}, {}, "spKshTmpDFill needs station, document, type 1 to 3, year bounds and KDB flag"};

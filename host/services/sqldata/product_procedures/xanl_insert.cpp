@@ -24,7 +24,7 @@ ProcedureResult Answer(int64_t number) { return {{kAnswerColumn}, {{number}}, {}
 
 // Looks for the item, inserting it when missing, in a savepoint of the caller's transaction (the
 // data set runs every procedure in one).
-ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult FindOrCreate(sqlite3* db, const std::vector<CallValue>& arguments) {
     if (sqlite3_exec(db, "SAVEPOINT spSsuXAnlInsert", nullptr, nullptr, nullptr) != SQLITE_OK)
         return {{}, {}, sqlite3_errmsg(db)};
     int64_t number = 0;
@@ -39,7 +39,7 @@ ProcedureResult FindOrCreate(sqlite3* db, const std::vector<SqlValue>& arguments
 
 }  // namespace
 
-ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<SqlValue>& arguments) {
+ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<CallValue>& arguments) {
     const int64_t* mode = arguments.size() == kArguments ? std::get_if<int64_t>(&arguments[7]) : nullptr;
     if (mode == nullptr || (*mode != kLookOnly && *mode != kCreate))
         return {{}, {}, "spSsuXAnlInsert needs item, card, level, owner, code, reference, name and mode 0 or 1"};

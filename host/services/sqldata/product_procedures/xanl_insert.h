@@ -10,6 +10,6 @@ namespace velta::sql {
 // nothing; mode 0 inserts the item under the next free number unless such an item exists, whose
 // number it answers. Mode 0 looks and inserts in one write transaction, so two stations creating
 // one item at once get the same number. The answer is the column cXAnl_Rcd.
-ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<SqlValue>& arguments);
+ProcedureResult InsertAnalyticItem(sqlite3* db, const std::vector<CallValue>& arguments);
 
 }  // namespace velta::sql

@@ -61,6 +61,7 @@ public:
     CAnlCrdAbs(const CAnlCrdAbs&) = delete;
     CAnlCrdAbs& operator=(const CAnlCrdAbs&) = delete;
 
+    // Reserved1 to Reserved3 keep the class's operations in the order its callers know; they do nothing.
     virtual void Reserved1(int32_t argument) = 0;
     virtual void Reserved2(int32_t argument) = 0;
     // True when the card has at least one level.

@@ -23,21 +23,7 @@ protected:
     ~IAnlTextSource() = default;
 };
 
-// Outline message codes the cursor answers.
-enum OutlineCode : int32_t {
-    kOtlFirstChild = 1,
-    kOtlLastChild = 2,
-    kOtlNext = 3,
-    kOtlPrevious = 4,
-    kOtlIsLeaf = 5,
-    kOtlUp = 6,
-    kOtlSaveKey = 12,
-    kOtlPush = 17,
-    kOtlPop = 18,
-    kOtlSeekKey = 102,
-};
-
-using OutlineMessage = decl::kavune::OutlineNode;
+using OutlineNode = decl::kavune::OutlineNode;
 
 class CAnlCrdOutline : public CAnlCrdSimply, public IAnlTextSource {
 public:
@@ -48,7 +34,7 @@ public:
     void ResetTree();
     bool FirstChild(uint64_t rcd);
     bool LastChild(uint64_t rcd);
-    int32_t ProcessOutline(int32_t code, OutlineMessage* message);
+    int32_t ProcessOutline(int32_t code, OutlineNode* message);
     // 0: the current item.
     bool IsLeaf(uint64_t rcd);
     void CurrentItem(TXAnlItem& item) const;
@@ -92,8 +78,8 @@ private:
     // The cursor to the saved place; false when its node or child is gone (the cursor then stands
     // at the node's end, or nowhere).
     bool MoveTo(const Position& position);
-    int32_t MoveUp(const OutlineMessage& message);
-    int32_t SeekKey(OutlineMessage& message);
+    int32_t MoveUp(const OutlineNode& message);
+    int32_t SeekKey(OutlineNode& message);
     const TXAnlItem* LoadedItem(uint64_t rcd) const;
     const TXAnlItem* LoadedItemOn(uint8_t level, uint64_t rcd) const;
     // Takes the child out of both maps of its node, the cursor to its neighbour.

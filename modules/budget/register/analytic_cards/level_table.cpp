@@ -1,6 +1,5 @@
 #include "level_table.h"
 
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -104,15 +103,6 @@ uint64_t XAnlCodeKey(const std::string& code, uint64_t owner) {
     for (size_t i = 0; i < sizeof owner; ++i) ownerBytes[i] = static_cast<uint8_t>(owner >> (8 * i));
     const uint32_t codePart = rt::Crc32Update(0, code.data(), static_cast<uint32_t>(code.size()));
     return rt::Crc32Update(codePart, ownerBytes, sizeof ownerBytes);
-}
-
-void TXAnlKey_Clear(TXAnlItem& item) {
-    item.kind = 0;
-    item.pendingDeletion = 0;
-    std::memset(item.spare, 0, sizeof item.spare);
-    item.deleted = 0;
-    item.altReference = 0;
-    item.extra = 0;
 }
 
 void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std::string& code,

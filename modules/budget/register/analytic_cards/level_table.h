@@ -37,8 +37,6 @@ uint64_t XAnlLvlTable_Generation();
 // bytes lowest first, in the low half.
 uint64_t XAnlCodeKey(const std::string& code, uint64_t owner);
 
-// Sets the kind, the spares, the deletion mark, the alternative reference and the last byte to 0.
-void TXAnlKey_Clear(TXAnlItem& item);
 // Fills the item from kind and reference (other fields cleared) and keeps code and name in the
 // text cache under (kind, reference).
 void XAnlCacheAdd(TXAnlItem& item, uint16_t kind, uint64_t reference, const std::string& code, const std::string& name);

@@ -8,6 +8,8 @@
 #include "velta/outline_key.h"
 
 namespace velta::budget::analytic_cards {
+
+using enum decl::kavune::OutlineMessage;
 namespace {
 
 constexpr int32_t kByCodeOrder = 1;
@@ -106,17 +108,17 @@ bool CAnlCrdOutline::LastChild(uint64_t rcd) {
     return curChild_ != children.end();
 }
 
-int32_t CAnlCrdOutline::ProcessOutline(int32_t code, OutlineMessage* message) {
+int32_t CAnlCrdOutline::ProcessOutline(int32_t code, OutlineNode* message) {
     if (treeReady_ == 0 || message == nullptr) return 0;
     switch (code) {
-        case kOtlFirstChild:
-        case kOtlLastChild: {
+        case kOtlOpenFirst:
+        case kOtlOpenLast: {
             uint64_t owner = 0;
             if (message->level != 1) {
                 if (!AtChild()) return 0;
                 owner = curChild_->second.rcd;
             }
-            return (code == kOtlFirstChild ? FirstChild(owner) : LastChild(owner)) ? 1 : 0;
+            return (code == kOtlOpenFirst ? FirstChild(owner) : LastChild(owner)) ? 1 : 0;
         }
         case kOtlNext: {
             if (!AtChild()) return 0;
@@ -129,16 +131,16 @@ int32_t CAnlCrdOutline::ProcessOutline(int32_t code, OutlineMessage* message) {
             if (!AtChild() || curChild_ == CurrentChildren()->begin()) return 0;
             --curChild_;
             return 1;
-        case kOtlIsLeaf:
+        case kOtlHasNoChildren:
             return AtChild() && !nodes_.contains(curChild_->second.rcd) ? 1 : 0;
-        case kOtlUp:
+        case kOtlBackToDepth:
             return MoveUp(*message);
-        case 7:
-        case 8:
-        case 9:
-        case 20:
+        case kOtlBookmark:
+        case kOtlAsk8:
+        case kOtlAsk9:
+        case kOtlCaption:
             return 1;
-        case kOtlSaveKey: {
+        case kOtlSavePosition: {
             if (!curNode_) return 0;
             const uint64_t node = *curNode_;
             const uint64_t child = AtChild() ? curChild_->second.rcd : 0;
@@ -146,15 +148,15 @@ int32_t CAnlCrdOutline::ProcessOutline(int32_t code, OutlineMessage* message) {
             rt::OtlMsgBuf_Append(message, &child, kNumberBytes);
             return kSavedKeyBytes;
         }
-        case kOtlPush:
+        case kOtlPushPosition:
             posStack_.push_back(Here());
             return 1;
-        case kOtlPop:
+        case kOtlPopPosition:
             if (posStack_.empty()) return 0;
             MoveTo(posStack_.back());
             posStack_.pop_back();
             return 1;
-        case kOtlSeekKey:
+        case kOtlRestorePosition:
             return SeekKey(*message);
         default:
             return 0;
@@ -162,7 +164,7 @@ int32_t CAnlCrdOutline::ProcessOutline(int32_t code, OutlineMessage* message) {
 }
 
 // One level up: the cursor to the current item's owner in its own parent's list.
-int32_t CAnlCrdOutline::MoveUp(const OutlineMessage& message) {
+int32_t CAnlCrdOutline::MoveUp(const OutlineNode& message) {
     if (!curNode_ || !AtChild()) return 0;
     const TXAnlItem current = curChild_->second;
     if (current.level == message.level) return 1;
@@ -176,7 +178,7 @@ int32_t CAnlCrdOutline::MoveUp(const OutlineMessage& message) {
 }
 
 // The node and child a saved key names; the cursor stays where it was when either is gone.
-int32_t CAnlCrdOutline::SeekKey(OutlineMessage& message) {
+int32_t CAnlCrdOutline::SeekKey(OutlineNode& message) {
     posStack_.push_back(Here());
     bool found = false;
     if (message.key != nullptr && message.keyLength >= kSavedKeyBytes) {

@@ -35,6 +35,8 @@ VELTA_PROCEDURE(DEZORAV, f_InsTblValue_, int(TableDescr* table));
 // SteParm in multi-site mode, else the firm's row of CrtParm, read as a number into *value, which
 // is one byte for type kSettingByte; a missing row reads 0. Non-zero when a row was found.
 constexpr int32_t kSettingByte = 17;
+// The group of the estimate and organisation-network settings.
+constexpr int32_t kNetworkSettings = 30;
 VELTA_PROCEDURE(DEZORAV, f_Crt_GetParm_,
                 int(int32_t group, void* reserved2, const char* name, int32_t type, int32_t reserved5, void* value,
                     void* reserved7));

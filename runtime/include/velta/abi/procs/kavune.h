@@ -66,6 +66,10 @@ VELTA_PROCEDURE(KAVUNE, s_DSRX_Proc_, int(DsrxList* list, int event, intptr_t da
 // Whether the grid's current row shows as marked.
 VELTA_PROCEDURE(KAVUNE, s_DSRX_SetMarkValue_, int(DsrxList* list, int marked));
 VELTA_PROCEDURE(KAVUNE, s_DSRX_Term_, int(DsrxList* list));
+// What a module's callback answers for an entry of a window-library list: accepted (offered, drawn in
+// the list's plain style) or rejected (passed over by a filter, drawn in the list's other style).
+constexpr int kListEntryAccepted = 62001;
+constexpr int kListEntryRejected = 62002;
 // An outline's node as the window library keeps it; a module reaches only its key: the bytes the
 // module stores with the node, in a buffer of kOutlineKeyBytes that the library owns.
 constexpr unsigned kOutlineKeyBytes = 255;
@@ -73,11 +77,28 @@ struct OutlineNode {
     uint8_t* key = nullptr;
     uint8_t keyLength = 0;
     uint16_t level = 0;             // 1 the root
-    const char* caption = nullptr;  // the procedure's caption of the node (code 20)
+    const char* caption = nullptr;  // the procedure's caption of the node (kOtlCaption)
 };
-// The outline's procedure answers the library's questions about a node (1 found/done, 0 none):
-// 1 first child, 2 last child, 3 next and 4 previous sibling, 5 leaf test, 6 parent, 12 store the
-// key, 17/18 save/restore the position, 20 caption, 102 seek by key.
+// The messages the library sends an outline's procedure about the node at the level in
+// `OutlineNode::level`; the procedure answers 1 found/done, 0 none unless a message says otherwise.
+enum OutlineMessage : int32_t {
+    kOtlOpenFirst = 1,  // the first node of the level under the current one
+    kOtlOpenLast = 2,
+    kOtlNext = 3,
+    kOtlPrevious = 4,
+    kOtlHasNoChildren = 5,
+    kOtlBackToDepth = 6,  // back up the path to the level
+    kOtlBookmark = 7,     // answers the current line's bookmark where the procedure has one
+    kOtlAsk8 = 8,         // 8, 9 and 111: display questions no procedure here acts on
+    kOtlAsk9 = 9,
+    kOtlSavePosition = 12,  // writes the position's key into the node, answers its length
+    kOtlPushPosition = 17,
+    kOtlPopPosition = 18,
+    kOtlCaption = 20,           // sets `OutlineNode::caption`
+    kOtlRestorePosition = 102,  // back to the position whose key the node holds
+    kOtlAsk111 = 111,
+    kOtlIsHidden = 112
+};
 using OutlineProc = int (*)(int code, OutlineNode* node);
 // An outline over the base, shown in the frame's control; null when it cannot be made.
 VELTA_PROCEDURE(KAVUNE, s_Otl_Create_,
