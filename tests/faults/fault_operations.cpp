@@ -23,6 +23,11 @@ const std::vector<const char*> kClosedDays = {
     "SELECT RfoGrp_Rcd % 100, 'group item', RfoGrp_Rcd, RfoGrpI_RfoRcd FROM RfoGrpI ORDER BY 3",
     "SELECT RfoGrp_Rcd % 100, 'group share', RfoGrp_Rcd, RfoGrpISh_KEKRcd FROM RfoGrpISh ORDER BY 3"};
 
+// A grouping's KEKV lines with their sums and what the group head owes.
+const char* const kGroupedKekvLines =
+    "SELECT RubKEK_RecRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, printf('%.2f', RubKEK_KEKSm), printf('%.2f', RubKEK_OwP) "
+    "FROM RubKEKV ORDER BY 1, 2";
+
 }  // namespace
 
 const std::vector<Operation> kFaultOperations = {
@@ -32,9 +37,7 @@ const std::vector<Operation> kFaultOperations = {
      {},
      "",
      {"SELECT RubRec_Rcd, printf('%.2f', RubRec_DcSm), RubRec_Grp, RubRec_GrpHd, RubRec_FlgCls FROM RubRec ORDER BY 1",
-      "SELECT RubKEK_RecRcd, RubKEK_KEKRcd, RubKEK_KEKNpp, printf('%.2f', RubKEK_KEKSm), printf('%.2f', RubKEK_OwP) "
-      "FROM RubKEKV ORDER BY 1, 2",
-      "SELECT RubFKEK_Rcd, RubFKEK_RecRcd, RubFKEK_RKRcd FROM RubFKEK ORDER BY 1",
+      kGroupedKekvLines, "SELECT RubFKEK_Rcd, RubFKEK_RecRcd, RubFKEK_RKRcd FROM RubFKEK ORDER BY 1",
       "SELECT RubFin_Rcd, RubFin_RecRcd FROM RubFin ORDER BY 1",
       "SELECT FinAnl_DocRcd, FinAnl_RcdAnl, printf('%.2f', FinAnl_Sm) FROM FinAnl ORDER BY 1"},
      false,
