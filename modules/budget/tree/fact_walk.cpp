@@ -31,7 +31,7 @@ void TraverseWithState(FactWalk& walk, LevelArray keys, LevelArray forwardKeys, 
     for (const auto& [ordinal, record] : walk.tree.Level(*level)) {
         keys[at] = AncestryKey(depth == 0 ? 0 : keys[at - 1], record.ancestry);
         forwardKeys[at] = ForwardKey(depth == 0 ? 0 : forwardKeys[at - 1], record.id);
-        if (deepest && walk.shared.linkKeys.contains(forwardKeys[at])) {
+        if (deepest && walk.shared.factClaims.Has(forwardKeys[at])) {
             PutFacts(walk, keys[at], forwardKeys[at], record.kind);
             CCrcPreScanPrw(walk.tree, keys, forwardKeys, walk.output, walk.shared).Visit(at, record);
         }

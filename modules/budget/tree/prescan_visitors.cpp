@@ -7,14 +7,8 @@
 
 namespace velta::budget {
 
-PrescanShared::PrescanShared(const PrescanInput& in, std::size_t slices)
-    : input(in), rowClaims(in.rows), factClaims(in.facts), progress(slices) {
-    linkKeys.reserve(in.facts.size());
-    for (const auto& entry : in.facts) linkKeys.insert(entry.first);
-}
-
 void CCrcPreScanPrw::Visit(uint8_t level, const TFullBdjRec& /*record*/) {
-    if (level + 1U != tree_.LevelCount() || !shared_.linkKeys.contains(forwardKeys_[level])) return;
+    if (level + 1U != tree_.LevelCount() || !shared_.factClaims.Has(forwardKeys_[level])) return;
     const auto& range = shared_.input.postings;
     const auto [first, last] =
         std::equal_range(range.begin(), range.end(), PostingEntry{forwardKeys_[level]},
@@ -40,9 +34,9 @@ void CCrcFactPreScanLast_Fast::Put(uint8_t level, uint32_t column, int64_t amoun
     sentAny_ = true;
 }
 
-void CCrcFactPreScanLast_Fast::Send(KeyClaims::Claim claim, uint32_t key, bool fact, uint8_t level, uint32_t column,
+void CCrcFactPreScanLast_Fast::Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column,
                                     int64_t amount, int32_t kind, RecordBatch* list) {
-    if (claim == KeyClaims::Claim::kHeld) {
+    if (held) {
         held_.claims.push_back({key, fact});
         PackRecord(SumRecord(level, column, amount, kind), held_.records);
     } else
@@ -52,26 +46,26 @@ void CCrcFactPreScanLast_Fast::Send(KeyClaims::Claim claim, uint32_t key, bool f
 void CCrcFactPreScanLast_Fast::Visit(uint8_t level, int32_t kind, RecordBatch* list) {
     const PrescanInput& input = shared_.input;
     const uint32_t forwardKey = forwardKeys_[level];
-    if (!shared_.linkKeys.contains(forwardKey)) {
+    const auto facts = shared_.factClaims.Take(forwardKey, slice_, shared_.progress.EarlierEnded(slice_));
+    if (facts.value == nullptr) {
         Put(level, kPrescanFirstColumn, 0, kind, list);
-    } else if (const KeyClaims::Claim claim =
-                   shared_.factClaims.Take(forwardKey, slice_, shared_.progress.EarlierEnded(slice_));
-               claim != KeyClaims::Claim::kLost) {
-        for (const FactEntry& entry : input.facts.at(forwardKey)) {
+    } else if (facts.claim != KeyClaim::kLost) {
+        const bool held = facts.claim == KeyClaim::kHeld;
+        for (const FactEntry& entry : *facts.value) {
             for (const int32_t line : input.accountLines) {
                 const auto column = input.factColumns.find({entry.period, line});
                 if (column == input.factColumns.end()) continue;
                 const auto amount = entry.amountByLine.find(line);
-                Send(claim, forwardKey, true, level, column->second,
+                Send(held, forwardKey, true, level, column->second,
                      amount == entry.amountByLine.end() ? 0 : amount->second, kind, list);
             }
         }
     }
     const uint32_t key = keys_[level];
-    if (const KeyClaims::Claim claim = shared_.rowClaims.Take(key, slice_, shared_.progress.EarlierEnded(slice_));
-        claim != KeyClaims::Claim::kLost)
-        for (const StoredRow& row : input.rows.at(key))
-            Send(claim, key, false, level, row.column, row.amount, kind, list);
+    const auto rows = shared_.rowClaims.Take(key, slice_, shared_.progress.EarlierEnded(slice_));
+    if (rows.claim != KeyClaim::kLost)
+        for (const StoredRow& row : *rows.value)
+            Send(rows.claim == KeyClaim::kHeld, key, false, level, row.column, row.amount, kind, list);
 }
 
 bool CBdjFTreeLinker::CPredicate::Passes(uint8_t level) const {

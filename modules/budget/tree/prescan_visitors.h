@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "full_tree.h"
@@ -76,32 +75,47 @@ private:
 
 // Keys each taken by one combination: the first the sequential walk reaches, that is the first
 // combination of the lowest slice that reaches the key. A claim made when every slice before its own
-// has ended is final at once; another one is held until then.
+// has ended is final at once; another one is held until then. A key's value in the map it was made
+// from comes with its claim, so one look-up serves both.
+enum class KeyClaim { kLost, kTaken, kHeld };
+
+template <class Value>
 class KeyClaims {
 public:
-    enum class Claim { kLost, kTaken, kHeld };
-    template <class Map>
-    explicit KeyClaims(const Map& map) {
+    struct Taken {
+        KeyClaim claim = KeyClaim::kLost;
+        const Value* value = nullptr;  // null when the map has no such key
+    };
+    explicit KeyClaims(const std::unordered_map<uint32_t, Value>& map) {
         owners_.reserve(map.size());
-        for (const auto& entry : map) owners_.try_emplace(entry.first, kNoSlice);
+        for (const auto& [key, value] : map) owners_.try_emplace(key, value);
     }
+    bool Has(uint32_t key) const { return owners_.contains(key); }
     // `earlierEnded`: SliceProgress::EarlierEnded read before the claim, so that no earlier slice
     // can claim the key after it.
-    Claim Take(uint32_t key, unsigned slice, bool earlierEnded) {
+    Taken Take(uint32_t key, unsigned slice, bool earlierEnded) {
         const auto owner = owners_.find(key);
-        if (owner == owners_.end()) return Claim::kLost;
-        unsigned seen = owner->second.load(std::memory_order_relaxed);
+        if (owner == owners_.end()) return {};
+        Owner& entry = owner->second;
+        unsigned seen = entry.slice.load(std::memory_order_relaxed);
         while (seen > slice)
-            if (owner->second.compare_exchange_weak(seen, slice, std::memory_order_relaxed))
-                return earlierEnded ? Claim::kTaken : Claim::kHeld;
-        return Claim::kLost;
+            if (entry.slice.compare_exchange_weak(seen, slice, std::memory_order_relaxed))
+                return {earlierEnded ? KeyClaim::kTaken : KeyClaim::kHeld, &entry.value};
+        return {KeyClaim::kLost, &entry.value};
     }
     // Once the slice and every one before it have ended: whether its held claim stands.
-    bool Holds(uint32_t key, unsigned slice) const { return owners_.at(key).load(std::memory_order_relaxed) == slice; }
+    bool Holds(uint32_t key, unsigned slice) const {
+        return owners_.at(key).slice.load(std::memory_order_relaxed) == slice;
+    }
 
 private:
     static constexpr unsigned kNoSlice = ~0U;
-    std::unordered_map<uint32_t, std::atomic<unsigned>> owners_;
+    struct Owner {
+        explicit Owner(const Value& of) : value(of) {}
+        std::atomic<unsigned> slice{kNoSlice};
+        const Value& value;
+    };
+    std::unordered_map<uint32_t, Owner> owners_;
 };
 
 // The records of a slice's held claims, kept by its walker until the claims are decided.
@@ -115,15 +129,15 @@ struct HeldRecords {
 };
 
 // What every walker of one prescan shares: the input, which nobody changes, the claims on its
-// stored rows and facts, and the progress of the slices.
+// stored rows and facts (a forward key has facts when factClaims has it), and the progress of the
+// slices.
 struct PrescanShared {
-    explicit PrescanShared(const PrescanInput& in, std::size_t slices = 1);
+    explicit PrescanShared(const PrescanInput& in, std::size_t slices = 1)
+        : input(in), rowClaims(in.rows), factClaims(in.facts), progress(slices) {}
 
     const PrescanInput& input;
-    // The forward keys that have facts.
-    std::unordered_set<uint32_t> linkKeys;
-    KeyClaims rowClaims;
-    KeyClaims factClaims;
+    KeyClaims<std::vector<StoredRow>> rowClaims;
+    KeyClaims<std::vector<FactEntry>> factClaims;
     SliceProgress progress;
 };
 
@@ -200,7 +214,7 @@ public:
 
 private:
     CPrescanItem SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const;
-    void Send(KeyClaims::Claim claim, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount,
+    void Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount,
               int32_t kind, RecordBatch* list);
     void Put(uint8_t level, uint32_t column, int64_t amount, int32_t kind, RecordBatch* list);
 
