@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory_resource>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -86,7 +87,8 @@ public:
         KeyClaim claim = KeyClaim::kLost;
         const Value* value = nullptr;  // null when the map has no such key
     };
-    explicit KeyClaims(const std::unordered_map<uint32_t, Value>& map) {
+    explicit KeyClaims(const std::unordered_map<uint32_t, Value>& map)
+        : arena_(map.size() * kBytesPerKey), owners_(&arena_) {
         owners_.reserve(map.size());
         for (const auto& [key, value] : map) owners_.try_emplace(key, value);
     }
@@ -115,7 +117,11 @@ private:
         std::atomic<unsigned> slice{kNoSlice};
         const Value& value;
     };
-    std::unordered_map<uint32_t, Owner> owners_;
+    // A node and its share of the buckets. The table is made once per prescan, on the window thread
+    // before the workers start: its nodes come from one arena, not one allocation each.
+    static constexpr std::size_t kBytesPerKey = 48;
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<uint32_t, Owner> owners_;
 };
 
 // The records of a slice's held claims, kept by its walker until the claims are decided.
