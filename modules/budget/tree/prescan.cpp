@@ -53,8 +53,8 @@ void EndSlice(PrescanShared& shared, unsigned sliceIndex, std::vector<HeldRecord
         std::size_t at = 0;
         for (const HeldRecords::Claim& claim : held[decided].claims) {
             at = UnpackRecord(held[decided].records, at, item);
-            const bool stands = claim.fact ? shared.factClaims.Holds(claim.key, decided)
-                                           : shared.rowClaims.Holds(claim.key, decided);
+            const bool stands =
+                claim.fact ? shared.factClaims.Holds(claim.key, decided) : shared.rowClaims.Holds(claim.key, decided);
             if (stands) batch.Put(item);
         }
         held[decided] = {};

@@ -34,8 +34,8 @@ void CCrcFactPreScanLast_Fast::Put(uint8_t level, uint32_t column, int64_t amoun
     sentAny_ = true;
 }
 
-void CCrcFactPreScanLast_Fast::Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column,
-                                    int64_t amount, int32_t kind, RecordBatch* list) {
+void CCrcFactPreScanLast_Fast::Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount,
+                                    int32_t kind, RecordBatch* list) {
     if (held) {
         held_.claims.push_back({key, fact});
         PackRecord(SumRecord(level, column, amount, kind), held_.records);

@@ -220,8 +220,8 @@ public:
 
 private:
     CPrescanItem SumRecord(uint8_t level, uint32_t column, int64_t amount, int32_t kind) const;
-    void Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount,
-              int32_t kind, RecordBatch* list);
+    void Send(bool held, uint32_t key, bool fact, uint8_t level, uint32_t column, int64_t amount, int32_t kind,
+              RecordBatch* list);
     void Put(uint8_t level, uint32_t column, int64_t amount, int32_t kind, RecordBatch* list);
 
     const LevelArray& ids_;
