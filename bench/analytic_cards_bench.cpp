@@ -1,8 +1,9 @@
-// The analytic-card engine's item search on cards of 10^4 and 10^5 items on three levels (--large
-// adds 10^6): FindFirst and FindNext to the end with a
-// case-insensitive pattern that hits about 1 % of the names, beside a straightforward loop over a
-// vector of the same names with the same word rule and letter folding. Prints the median times and
-// the median of the pairs' ratios engine/loop as the case "search".
+// The analytic-card engine on cards of 10^4 and 10^5 items on three levels (--large adds 10^6):
+// "load_card" the whole card and "load_by_id" every deepest item with its ancestors, beside the same
+// statements' rows kept in a table of the cache's definition through raw SQLite; "search" FindFirst
+// and FindNext to the end with a case-insensitive pattern that hits about 1 % of the names, beside a
+// straightforward loop over a vector of the same names with the same word rule and letter folding.
+// Prints per case the median times and the median of the pairs' ratios.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -28,14 +29,25 @@ namespace {
 namespace bench_analytic_cards = decl::bench_analytic_cards;
 
 constexpr int kPairs = 5;
+// A load of 10^6 items takes minutes a side: one timed pair after the untimed one.
+constexpr int kLargeLoadPairs = 1;
+constexpr int64_t kLargeCard = 1'000'000;
 constexpr int kCard = 5;
 constexpr int64_t kTopItems = 100;
 constexpr int64_t kMiddleItems = 1000;
+constexpr int64_t kCardCacheKib = 1 << 20;
 // Names "Договір NNNNN": the pattern keeps those from 01000 to 01999.
 constexpr char kPattern[] = "договір 01*";
 
-// A card of three levels whose deepest items bring the count to `items`.
+// A card of three levels whose deepest items bring the count to `items`. The card is one
+// transaction, written with a page cache that holds it: with the default one its pages went into the
+// write-ahead log again and again, and each read of a page searched a longer log (minutes at 10^6).
 std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
+    sqlite3_stmt* cacheSize = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA main.cache_size", -1, &cacheSize, nullptr);
+    const int64_t formerCache = sqlite3_step(cacheSize) == SQLITE_ROW ? sqlite3_column_int64(cacheSize, 0) : -2000;
+    sqlite3_finalize(cacheSize);
+    RunSql(db, "PRAGMA main.cache_size=" + std::to_string(-kCardCacheKib));
     RunSql(db,
            "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (5, 'Картка', 3);"
            "INSERT INTO AnlCrdRcv (AnlCrdR_Crd, AnlCrdR_Nmr, AnlCrdR_Type, AnlCrdR_Nm) VALUES (5, 1, 10, 'Фонд'),"
@@ -62,7 +74,7 @@ std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
         names.emplace_back(name);
     }
     sqlite3_finalize(insert);
-    RunSql(db, "COMMIT");
+    RunSql(db, "COMMIT; PRAGMA main.cache_size=" + std::to_string(formerCache));
     return names;
 }
 
@@ -225,7 +237,7 @@ int main(int argc, char** argv) {
                                       }};
                 const Side rawSide{[&] { raw.Clear(); },
                                    [&] { byNumber != 0 ? raw.ByNumber(deepest) : raw.WholeCard(); }};
-                const PairResult result = RunPairs(engineSide, rawSide, kPairs);
+                const PairResult result = RunPairs(engineSide, rawSide, items >= kLargeCard ? kLargeLoadPairs : kPairs);
                 Expect(loaded == items && raw.Count() == items, "the engine and the raw load hold different items");
                 PrintResult(byNumber != 0 ? "load_by_id" : "load_card", items, "empty", result);
             }

@@ -1,8 +1,10 @@
 #include "sql/text_case.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "sql/sqlite_functions.h"
+#include "velta/abi/utf8.h"
 
 namespace velta::sql {
 
@@ -32,8 +34,17 @@ std::uint32_t CollationWeight(char32_t lower) {
 int CompareNoCase(std::string_view a, std::string_view b) {
     a = TrimTrailingBlanks(a);
     b = TrimTrailingBlanks(b);
-    std::size_t posA = 0;
-    std::size_t posB = 0;
+    // Equal bytes weigh alike: the comparison starts where the texts part, backed up to a byte
+    // that begins a code point in both (the decoder never joins such a byte to the one before).
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t same =
+        static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin());
+    const auto inCodePoint = [](std::string_view text, std::size_t pos) {
+        return pos < text.size() && IsContinuationByte(text[pos]);
+    };
+    while (same > 0 && (inCodePoint(a, same) || inCodePoint(b, same))) --same;
+    std::size_t posA = same;
+    std::size_t posB = same;
     while (posA < a.size() && posB < b.size()) {
         // ASCII weighs as its lower case: codes and numbers compare without decoding.
         const auto byteA = static_cast<unsigned char>(a[posA]);

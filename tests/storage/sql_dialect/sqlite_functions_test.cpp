@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CollationCase{"ab", "a", 1}, CollationCase{"г", "ґ", -1}, CollationCase{"ґ", "д", -1},
                       CollationCase{"е", "є", -1}, CollationCase{"є", "ж", -1}, CollationCase{"и", "і", -1},
                       CollationCase{"і", "ї", -1}, CollationCase{"ї", "й", -1}, CollationCase{"я", "a", 1},
-                      CollationCase{"_", "A", -1}, CollationCase{"Z", "a", 1}, CollationCase{"z", "Ґ", -1}));
+                      CollationCase{"_", "A", -1}, CollationCase{"Z", "a", 1}, CollationCase{"z", "Ґ", -1},
+                      // Texts that part inside a code point or after a common part of any length.
+                      CollationCase{"Дж", "Ди", -1}, CollationCase{"ДЖ", "ди", -1}, CollationCase{"аї", "аи", 1},
+                      CollationCase{"Договір 01", "ДОГОВІР 01", 0}, CollationCase{"Договір", "Договір 1", -1},
+                      CollationCase{"Договір 2", "Договір 10", 1}));
 
 TEST(CollationTest, OrdersUkrainianWordsAsTheAlphabetDoes) {
     MemoryDatabase db;
