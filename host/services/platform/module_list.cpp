@@ -71,8 +71,7 @@ IMeroModule* ModuleList::At(size_t index) const { return index < modules_.size()
 
 bool BaseNameMatches(std::string_view baseName, std::string_view name, bool suffixed) {
     if (!suffixed) return ascii::SameName(baseName, name);
-    return baseName.size() > name.size() + 1 && ascii::SameName(baseName.substr(0, name.size()), name) &&
-           baseName[name.size()] == '_';
+    return baseName.size() > name.size() + 1 && ascii::StartsWithName(baseName, name) && baseName[name.size()] == '_';
 }
 
 }  // namespace velta::host
