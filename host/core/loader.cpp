@@ -26,7 +26,7 @@ bool IsModuleCode(const std::string& code) {
 
 Loader::Loaded* Loader::Lookup(const std::string& code) {
     for (Loaded& module : modules_)
-        if (ascii::Lower(module.code) == ascii::Lower(code)) return &module;
+        if (ascii::SameName(module.code, code)) return &module;
     return nullptr;
 }
 

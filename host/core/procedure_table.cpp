@@ -1,7 +1,6 @@
 #include "procedure_table.h"
 
 #include "host.h"
-#include "names.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::host {
@@ -17,7 +16,7 @@ void RecordCall(const char* module, const char* procedure, const std::string& ar
 }
 
 bool DeclaredFor(const std::string& owner, const char* declared, const char* procedure) {
-    if (ascii::Lower(owner) == ascii::Lower(declared)) return true;
+    if (ascii::SameName(owner, declared)) return true;
     if (Host* host = Host::Current())
         host->transcript().Note(std::string("procedure ") + declared + "." + procedure + " refused by module " + owner +
                                 ": declared for another module");

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "core/host.h"
-#include "core/names.h"
 #include "sql/date_text.h"
 #include "velta/abi/ascii_case.h"
 #include "velta/abi/platform.h"

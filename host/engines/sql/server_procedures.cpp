@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "sql/sql_tree.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::sql {

@@ -20,6 +20,8 @@ struct ProcedureResult {
     std::string error;  // not empty when the procedure failed
 };
 
+// A procedure runs inside a write transaction of the caller's, which the caller rolls back when the
+// answer is an error: the procedure's reads and writes are whole without a transaction of its own.
 using ServerProcedure = std::function<ProcedureResult(sqlite3* db, const std::vector<CallValue>& arguments)>;
 
 // Procedures by name; names compare without regard to ASCII case, as on the original servers.

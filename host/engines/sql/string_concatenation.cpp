@@ -1,9 +1,9 @@
 #include "sql/string_concatenation.h"
 
-#include "velta/abi/ascii_case.h"
-
 #include <algorithm>
 #include <optional>
+
+#include "velta/abi/ascii_case.h"
 
 namespace velta::sql {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "sql/sql_tree.h"
 #include "storage/sql_text.h"
 #include "storage/storage_error.h"
 #include "storage/table_schema.h"

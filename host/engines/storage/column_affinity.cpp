@@ -1,6 +1,5 @@
 #include "storage/column_affinity.h"
 
-#include "sql/sql_tree.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::storage {

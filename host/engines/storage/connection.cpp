@@ -158,7 +158,7 @@ void Connection::EndLostLevel() {
 void Connection::Begin() {
     // A savepoint begun after SQLite ended the transaction would be a transaction of its own, and
     // its release a commit of part of the work.
-    if (TransactionLost()) throw StorageError("the transaction was rolled back by the database");
+    if (TransactionLost()) throw StorageError(kTransactionLost);
     // Immediate: the write lock is taken up front, so two writers wait on each other through the
     // busy timeout instead of one of them failing on a read-to-write upgrade. A transaction that
     // someone began by SQL text is nested into with a savepoint.

@@ -65,6 +65,8 @@ public:
     // it has been ended.
     void Begin();
     bool Commit();
+    // The failure of a begin, or of a commit answering false, after SQLite ended the transaction.
+    static constexpr const char* kTransactionLost = "the transaction was rolled back by the database";
     bool Rollback();
     size_t TransactionDepth() const { return levels_.size(); }
     // True inside any transaction, also one begun by SQL text.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "sql/sql_tree.h"
 #include "storage/connection.h"
 #include "velta/abi/ascii_case.h"
 

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <memory>
 
-#include "sql/sql_tree.h"
 #include "sql/sqlite_functions.h"
 #include "storage/storage_error.h"
 #include "velta/abi/ascii_case.h"

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "quentar/module_state.h"
 #include "values/field_text.h"
+#include "velta/abi/ascii_case.h"
 #include "velta/abi/procs/quentar.h"
 #include "velta/abi/utf8.h"
 
@@ -49,13 +50,6 @@ std::optional<MeroFD> FieldOf(const std::string& word) {
     return field;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    const size_t length = std::strlen(prefix);
-    return text.size() >= length && std::equal(prefix, prefix + length, text.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
-}
-
 }  // namespace
 
 ReportEngine::ReportEngine(Host& host) : host_(host) {
@@ -77,7 +71,7 @@ void ReportEngine::BreakFrom(int ask) {
 
 std::optional<std::string> ReportEngine::TemplatePath(const char* name) const {
     std::string file(name, strnlen(name, quentar::kReportNameBytes));
-    if (StartsWithNoCase(file, kReportFolder)) file.erase(0, std::strlen(kReportFolder));
+    if (ascii::StartsWithName(file, kReportFolder)) file.erase(0, std::strlen(kReportFolder));
     if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\:") != std::string::npos)
         return std::nullopt;
     const std::filesystem::path path = host_.config().resourceDir / "reports" / (file + ".rep");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/names.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::host {
@@ -34,9 +33,8 @@ std::vector<std::string> DictionaryRegistry::NamesOf(const std::string& module) 
 
 std::vector<PIC*> DictionaryRegistry::LinkedOf(const std::string& module) const {
     std::vector<PIC*> linked;
-    const std::string code = ascii::Lower(module);
     for (uint32_t handle : linked_)
-        if (ascii::Lower(dictionaries_[handle - 1].module) == code)
+        if (ascii::SameName(dictionaries_[handle - 1].module, module))
             linked.push_back(dictionaries_[handle - 1].dictionary);
     return linked;
 }

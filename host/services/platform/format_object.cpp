@@ -6,7 +6,6 @@
 #include "objects.h"
 #include "sql/text_case.h"
 #include "values/dates.h"
-#include "values/decimal.h"
 #include "values/format.h"
 #include "values/text.h"
 
@@ -36,19 +35,13 @@ int FormatObject::SetText(MeroFD* field, const char* text) {
     if (field == nullptr || text == nullptr) return static_cast<int>(values::Status::kInvalidArgument);
     values::ValueStack stack;
     values::Status status = stack.Push(text, kTypeText, 0, static_cast<uint32_t>(values::Utf8Length(text)));
-    if (status != values::Status::kOk) return static_cast<int>(status);
-    if (field->type != kTypeSum || field->storage == nullptr || field->shownDecimals >= field->decimals)
-        return static_cast<int>(stack.Pop(field->storage, field->type, field->decimals, field->length));
-    int64_t rounded = 0;
-    values::Decimal typed, scaled;
-    status = stack.Pop(&rounded, kTypeSum, field->shownDecimals, sizeof rounded);
-    if (status == values::Status::kOk) status = values::Decimal::Make(rounded, field->shownDecimals, typed);
-    if (status == values::Status::kOk) status = typed.Rescale(field->decimals, scaled);
-    if (status != values::Status::kOk) return static_cast<int>(status);
-    if (scaled.unscaled() > INT64_MAX || scaled.unscaled() < INT64_MIN)
-        return static_cast<int>(values::Status::kOverflow);
-    *static_cast<int64_t*>(field->storage) = static_cast<int64_t>(scaled.unscaled());
-    return 0;
+    if (status == values::Status::kOk && field->type == kTypeSum && field->shownDecimals < field->decimals) {
+        int64_t rounded = 0;
+        status = stack.Pop(&rounded, kTypeSum, field->shownDecimals, sizeof rounded);
+        if (status == values::Status::kOk) status = stack.PushSum(rounded, field->shownDecimals);
+    }
+    if (status == values::Status::kOk) status = stack.Pop(field->storage, field->type, field->decimals, field->length);
+    return static_cast<int>(status);
 }
 
 uint16_t FormatObject::DateMake(int day, int month, int year) { return values::MakeDate(day, month, year); }

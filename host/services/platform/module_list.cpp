@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/com_object.h"
-#include "core/names.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::host {
@@ -71,10 +70,8 @@ void ModuleList::AddHostModule(std::string code, BaseLookup lookup) {
 IMeroModule* ModuleList::At(size_t index) const { return index < modules_.size() ? modules_[index] : nullptr; }
 
 bool BaseNameMatches(std::string_view baseName, std::string_view name, bool suffixed) {
-    const std::string base = ascii::Lower(baseName);
-    const std::string wanted = ascii::Lower(name);
-    if (!suffixed) return base == wanted;
-    return base.size() > wanted.size() + 1 && base.starts_with(wanted) && base[wanted.size()] == '_';
+    if (!suffixed) return ascii::SameName(baseName, name);
+    return baseName.size() > name.size() + 1 && ascii::StartsWithName(baseName, name) && baseName[name.size()] == '_';
 }
 
 }  // namespace velta::host

@@ -1,7 +1,6 @@
 #include "pantrix_object.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "exchange/field_text.h"
 #include "platform.h"
 #include "system/system_layer.h"
+#include "velta/abi/ascii_case.h"
 
 namespace velta::host {
 
@@ -18,16 +18,10 @@ namespace {
 
 constexpr std::string_view kTemplateAlias = "QZSYS:EXT\\";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
-}
-
 // "QZSYS:EXT\KSH\ZVDB.EXT" is the template the host ships as resources/exchange/KSH/ZVDB.EXT;
 // any other name is a file path.
 std::filesystem::path TemplatePath(const Host& host, std::string_view name) {
-    if (!StartsWithNoCase(name, kTemplateAlias)) return std::filesystem::path(name);
+    if (!ascii::StartsWithName(name, kTemplateAlias)) return std::filesystem::path(name);
     std::string relative(name.substr(kTemplateAlias.size()));
     std::replace(relative.begin(), relative.end(), '\\', '/');
     return host.config().resourceDir / "exchange" / relative;

@@ -55,7 +55,7 @@ SQLHDBC ServerOf(DbObject& db, AliasServiceObject& aliases, const std::string& d
     if (source.starts_with(kConnect)) return db.ConnectionOfList(std::string(source.substr(kConnect.size())));
     const std::string path = DataPathOf(source);
     if (SQLHDBC named = ConnectedUnder(db, aliases, path); named != SQL_NULL_HDBC) return named;
-    return ascii::Lower(path) == "qzsrv:dat" ? db.MainConnection() : SQL_NULL_HDBC;
+    return ascii::SameName(path, "qzsrv:dat") ? db.MainConnection() : SQL_NULL_HDBC;
 }
 
 }  // namespace

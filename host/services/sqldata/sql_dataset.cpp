@@ -345,7 +345,7 @@ void SqlDataset::RunCall() {
         connection_->Rollback();
         throw storage::StorageError(result.error);
     }
-    if (!connection_->Commit()) throw storage::StorageError("the transaction was rolled back by the database");
+    if (!connection_->Commit()) throw storage::StorageError(storage::Connection::kTransactionLost);
     std::vector<std::vector<storage::SqlValue>> rows;
     for (const auto& row : result.rows) {
         auto& converted = rows.emplace_back();

@@ -44,6 +44,9 @@ TEST(AsciiCase, ChangesLatinLettersOnly) {
         {"[x]", "{X}", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ascii::SameName(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_TRUE(ascii::StartsWithName("QZSYS:EXT\\ksh", "qzsys:ext\\"));
+    EXPECT_FALSE(ascii::StartsWithName("QZSYS", "qzsys:"));
+    EXPECT_FALSE(ascii::StartsWithName("Жurnal", "жurnal"));
 }
 
 TEST(Utf8, ContinuationBytesAndTextSizes) {

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/com_object.h"
-#include "core/names.h"
 #include "field_values.h"
 #include "server_names.h"
 #include "server_tables.h"
@@ -408,9 +407,8 @@ int CatalogueBase::DefineIndex(uint32_t index, const char* fieldNames) {
         std::string_view name = names.substr(0, comma);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        auto column = std::find_if(shape_.columns.begin(), shape_.columns.end(), [name](const ColumnDescription& c) {
-            return ascii::Lower(c.name) == ascii::Lower(name);
-        });
+        auto column = std::find_if(shape_.columns.begin(), shape_.columns.end(),
+                                   [name](const ColumnDescription& c) { return ascii::SameName(c.name, name); });
         if (column == shape_.columns.end()) return 0;
         key.push_back(static_cast<size_t>(column - shape_.columns.begin()));
         if (comma == std::string_view::npos) break;

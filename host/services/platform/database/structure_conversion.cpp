@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/names.h"
 #include "field_values.h"
 #include "odbc_statement.h"
 #include "row_image.h"
@@ -33,7 +32,7 @@ bool ColumnsOf(const TableDescr& target, std::vector<ColumnDescription>& columns
 
 const ColumnDescription* Named(const TableShape& shape, const std::string& name) {
     const auto found = std::find_if(shape.columns.begin(), shape.columns.end(), [&](const ColumnDescription& column) {
-        return ascii::Lower(column.name) == ascii::Lower(name);
+        return ascii::SameName(column.name, name);
     });
     return found != shape.columns.end() ? &*found : nullptr;
 }

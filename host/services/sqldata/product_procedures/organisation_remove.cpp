@@ -26,8 +26,7 @@ const char* const kRemovals[] = {
 ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<CallValue>& arguments) {
     const int64_t* organisation = arguments.size() == 1 ? std::get_if<int64_t>(&arguments[0]) : nullptr;
     if (organisation == nullptr) return {{}, {}, "spKshOrgRemove needs the organisation's record id"};
-    // The check reads inside the savepoint that guards the removal.
-    sqlite3_exec(db, "SAVEPOINT spKshOrgRemove", nullptr, nullptr, nullptr);
+    // The check reads inside the caller's write transaction, which an error answer rolls back.
     int64_t used = 0;
     std::string error = RunProcedureStatement(db, kUsedBy, arguments, &used);
     if (error.empty() && used != 0)
@@ -37,12 +36,7 @@ ProcedureResult RemoveOrganisation(sqlite3* db, const std::vector<CallValue>& ar
         if (!error.empty()) break;
         error = RunProcedureStatement(db, text, arguments);
     }
-    if (!error.empty()) {
-        sqlite3_exec(db, "ROLLBACK TO spKshOrgRemove; RELEASE spKshOrgRemove", nullptr, nullptr, nullptr);
-        return {{}, {}, error};
-    }
-    sqlite3_exec(db, "RELEASE spKshOrgRemove", nullptr, nullptr, nullptr);
-    return {};
+    return {{}, {}, error};
 }
 
 }  // namespace velta::sql

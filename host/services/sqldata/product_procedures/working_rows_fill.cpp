@@ -69,15 +69,9 @@ ProcedureResult FillWorkingRows(sqlite3* db, const std::vector<CallValue>& argum
     const int64_t* type = arguments.size() == kArguments ? std::get_if<int64_t>(&arguments[2]) : nullptr;
     if (type == nullptr || *type < 1 || *type > static_cast<int64_t>(std::size(kSources)))
         return {{}, {}, "spKshTmpDFill needs station, document, type 1 to 3, year bounds and KDB flag"};
-    // Both or neither, also inside a transaction of the caller's.
-    sqlite3_exec(db, "SAVEPOINT spKshTmpDFill", nullptr, nullptr, nullptr);
     for (const std::string& text : {std::string(kRemoveEarlier), InsertText(kSources[*type - 1])}) {
-        if (std::string error = RunProcedureStatement(db, text, arguments); !error.empty()) {
-            sqlite3_exec(db, "ROLLBACK TO spKshTmpDFill; RELEASE spKshTmpDFill", nullptr, nullptr, nullptr);
-            return {{}, {}, error};
-        }
+        if (std::string error = RunProcedureStatement(db, text, arguments); !error.empty()) return {{}, {}, error};
     }
-    sqlite3_exec(db, "RELEASE spKshTmpDFill", nullptr, nullptr, nullptr);
     return {};
 }
 

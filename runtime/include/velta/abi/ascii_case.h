@@ -29,4 +29,9 @@ inline bool SameName(std::string_view a, std::string_view b) {
                       [](char x, char y) { return LowerLetter(x) == LowerLetter(y); });
 }
 
+// Whether the text begins with the prefix but for the case of their Latin letters.
+inline bool StartsWithName(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
 }  // namespace velta::ascii
