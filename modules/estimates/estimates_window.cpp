@@ -148,8 +148,8 @@ int Open() {
     }
     rt::g_meroWindow->SetFocus(nullptr, kEstimateGrid, VELTA_SOURCE_FILE, __LINE__);
     rt::XRefreshCtl(nullptr, kEstimateGrid);
-    s_Mnu_ItemFlag_(65856, 11, kavune::kMenuHidden, g_window.annualAllowed == 0 ? 1 : 0);
-    s_Mnu_ItemFlag_(65780, 1200, kavune::kMenuHidden, 1);
+    s_Mnu_ItemFlag_(kListMenu, 11, kavune::kMenuHidden, g_window.annualAllowed == 0 ? 1 : 0);
+    s_Mnu_ItemFlag_(kModeMenu, 1200, kavune::kMenuHidden, 1);
     return 0;
 }
 
@@ -344,7 +344,7 @@ int ProcTervaneRevenues(int message, intptr_t parameter) {
                 StylePostedRow(static_cast<uint32_t>(parameter), g_window.topLevel);
             return 0;
         case kEventComboChanged:
-            s_Mnu_ItemFlag_(65780, 8, kavune::kMenuHidden, 1);
+            s_Mnu_ItemFlag_(kModeMenu, 8, kavune::kMenuHidden, 1);
             return 0;
         case kPost:
         case kRecall:

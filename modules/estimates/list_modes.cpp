@@ -11,7 +11,6 @@ namespace {
 namespace kavune = decl::kavune;
 
 constexpr uint8_t kSavedModeOpensAsFirst = 3;
-constexpr int kListMenu = 65856;
 
 struct MenuRule {
     int menu;

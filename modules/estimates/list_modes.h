@@ -8,7 +8,8 @@ namespace velta::estimates {
 
 constexpr uint8_t kOwnEstimatesMode = 2;  // the list mode of a unit under central management
 
-// The window's site and list-mode menus and their commands.
+// The window's list, site and list-mode menus, and the commands of the last two.
+constexpr int kListMenu = 65856;
 constexpr int kSiteMenu = 64;
 constexpr int kModeMenu = 65780;
 enum ListCommand : int {

@@ -3,7 +3,6 @@
 #include "posting.h"
 #include "posting_common.h"
 #include "velta/abi/procs/maltorn_boxes.h"
-#include "velta/abi/procs/peldor.h"
 #include "velta/boxes.h"
 #include "velta/module.h"
 #include "velta/proc.h"
@@ -15,8 +14,6 @@
 namespace velta::estimates {
 
 namespace {
-
-namespace peldor = decl::peldor;
 
 // The header table positioned on the document for the run, its state given back after it.
 class HeaderPosition {
@@ -48,12 +45,8 @@ int PostQueryRows(const PostingKind& kind, bool all, const obligations::StorageP
     return end == obligations::LedgerRunEnd::kStopped ? 2 : 0;
 }
 
-// Driven as the distribution's run is, but for the module-state byte, which this run leaves as it is,
-// and the closing message, which it shows also when the storage place could not be prepared.
+// The closing message comes also when the storage place could not be prepared.
 int PostRows(const PostingKind& kind, bool all) {
-    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     if (!obligations::LedgerRunConfirmed(all ? "Провести все строки документа в главную книгу?"
                                              : "Провести выбранные строки документа в главную книгу?"))
         return 0;
@@ -64,11 +57,7 @@ int PostRows(const PostingKind& kind, bool all) {
     int result = 0;
     {
         const rt::EnvLinkScope link;
-        if (obligations::OperateStoragePlace(*place)) {
-            f_Entry_Link_(place->LinkMode());
-            if (f_Entry_Trans_(place->handle, 0) != 0) result = PostQueryRows(kind, all, *place);
-            f_Entry_EndUse_(place->handle);
-        }
+        obligations::PostUnderStoragePlace(*place, [&] { result = PostQueryRows(kind, all, *place); });
     }
     obligations::ShowLedgerRunDone();
     return result;

@@ -88,6 +88,17 @@ bool OperateStoragePlace(StoragePlace& place) {
     return f_OperateSto_(&context, 0, 0, 0, &place.handle, 1, 0, 0, &place.flags, 0) != 0;
 }
 
+bool PostUnderStoragePlace(StoragePlace& place, const std::function<void()>& post) {
+    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
+    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
+    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
+    if (!OperateStoragePlace(place)) return false;
+    f_Entry_Link_(place.LinkMode());
+    if (f_Entry_Trans_(place.handle, 0) != 0) post();
+    f_Entry_EndUse_(place.handle);
+    return true;
+}
+
 LedgerExchange::LedgerExchange(const LedgerDocument& document, uint16_t date, uint32_t* user)
     : document_(document),
       record_(document.record),

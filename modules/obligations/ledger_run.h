@@ -57,6 +57,10 @@ std::optional<StoragePlace> DefaultStoragePlace(uint8_t context, int16_t kind);
 std::optional<StoragePlace> ChosenStoragePlace(int16_t kind);
 // LANTEM prepares the place and fills its flag byte; false when it cannot.
 bool OperateStoragePlace(StoragePlace& place);
+// A batch run's use of the place: prepared, PELDOR linked in the place's link mode, `post` run when
+// PELDOR opens its transaction on the place, and the place's use ended. False when the place could
+// not be prepared: then nothing else was done.
+bool PostUnderStoragePlace(StoragePlace& place, const std::function<void()>& post);
 
 // The document whose rows go to the ledger, as PELDOR knows it.
 struct LedgerDocument {

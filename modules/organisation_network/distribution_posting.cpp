@@ -49,9 +49,6 @@ bool PostQueryRows(const obligations::StoragePlace& place) {
 }  // namespace
 
 int KshDistrPostRows(int all) {
-    static rt::Proxy<peldor::f_Entry_Link_> f_Entry_Link_;
-    static rt::Proxy<peldor::f_Entry_Trans_> f_Entry_Trans_;
-    static rt::Proxy<peldor::f_Entry_EndUse_> f_Entry_EndUse_;
     if (!obligations::LedgerRunConfirmed(all != 0 ? "Провести все строки документа в главную книгу?"
                                                   : "Провести выбранные строки документа в главную книгу?"))
         return 0;
@@ -60,15 +57,11 @@ int KshDistrPostRows(int all) {
     std::optional<obligations::StoragePlace> place = obligations::ChosenStoragePlace(kDistrStorageKind);
     if (!place.has_value()) return 0;
     bool posted = true;
-    if (place->handle != 0) {
-        if (!obligations::OperateStoragePlace(*place)) return 0;
-        f_Entry_Link_(place->LinkMode());
-        if (f_Entry_Trans_(place->handle, 0) != 0) {
-            if (all != 0) ClearFilter();
-            posted = PostQueryRows(*place);
-        }
-        f_Entry_EndUse_(place->handle);
-    }
+    const auto post = [&] {
+        if (all != 0) ClearFilter();
+        posted = PostQueryRows(*place);
+    };
+    if (place->handle != 0 && !obligations::PostUnderStoragePlace(*place, post)) return 0;
     // A run that stored nothing was told as it failed, and is not told as done.
     if (!posted) return 0;
     obligations::ShowLedgerRunDone();

@@ -172,7 +172,7 @@ int32_t CBaseTree::Answer(int32_t code, kavune::OutlineNode* message) {
             depth_ = positions_.back().depth;
             positions_.pop_back();
             return 1;
-        // 7, 8 and 9 are display questions a navigation tree has nothing to add to.
+        // A navigation tree has no bookmark to give and nothing to add to the display questions.
         case kOtlBookmark:
         case kOtlAsk8:
         case kOtlAsk9:

@@ -297,7 +297,6 @@ private:
     LocFDStr summary1_{"m_SummFld1", 10};
     CBldBdjTreeAndCrc32 builder_;
     PrescanHolder prescan_;
-    bool postingsLoaded_ = false;
     bool displayFilter_ = false;
     // The levels were moved (1401) until the old view comes back (1402).
     bool viewRestructured_ = false;

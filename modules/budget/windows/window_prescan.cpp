@@ -73,7 +73,6 @@ bool CFullBdj::LoadControlledLinks(PrescanInput& input) {
         }
         for (const LinkedPosting& posting : links.postings)
             input.postings.push_back({posting.key, posting.period, static_cast<uint32_t>(posting.bookmark)});
-        postingsLoaded_ = true;
         return true;
     } catch (const std::exception&) {
         return false;
