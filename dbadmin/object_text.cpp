@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "text_case.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {

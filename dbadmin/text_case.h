@@ -1,5 +1,5 @@
-// Text searched as the original system compares names: ASCII letters without case, every other byte
-// as it is (velta/abi/ascii_case.h compares whole names).
+// Text searched as names compare (velta/abi/ascii_case.h, which compares whole names): ASCII letters
+// without case, every other byte as it is.
 #pragma once
 
 #include <string_view>

@@ -211,9 +211,11 @@ class Tree:
         return self.unit_folder(path.parent) if part_of(path) == "modules" else part_of(path)
 
     def is_shown(self, path):
-        """Whether a header of modules/ is the others' to include."""
-        if part_of(path) != "modules" or self.module_folder(path) is None:
-            return part_of(path) == "modules"
+        """Whether a header of modules/ is the others' to include: a library's, or one its module shows."""
+        if part_of(path) != "modules":
+            return False
+        if self.module_folder(path) is None:
+            return True
         return path.parent in self.shown_flat or any(within(path, folder) for folder in self.shown_deep)
 
 
@@ -228,21 +230,23 @@ def is_bench_module(path):
 
 def include_faults(tree, path):
     text = path.read_text(encoding="utf-8", errors="replace")
-    where, part = rel(path), part_of(path)
+    where = rel(path)
     for quoted, angled in INCLUDE.findall(text):
         name = quoted or angled
         target = tree.resolve(path, name, bool(quoted))
         if target is None:
             continue
-        fault = include_fault(tree, path, part, target, part_of(target))
+        fault = include_fault(tree, path, target)
         if fault:
             yield f"{where}: {name}: {fault} ({rel(target)})"
-        elif part == "host" and part_of(target) == "host":
+        elif part_of(path) == part_of(target) == "host":
             yield from host_include_faults(path, target, name)
 
 
-def include_fault(tree, path, part, target, to_part):
+def include_fault(tree, path, target):
     """What is wrong with path including target, or None."""
+    part, to_part = part_of(path), part_of(target)
+    as_module = part == "modules" or is_bench_module(path)
     if to_part == "tests" and part != "tests":
         return "only tests/ includes a test header"
     if to_part == "bench" and part != "bench":
@@ -259,9 +263,9 @@ def include_fault(tree, path, part, target, to_part):
         return "the administration library includes nothing of the host"
     if part == "dbadmin" and to_part == "modules":
         return "the administration library includes no module header"
-    if (part == "modules" or is_bench_module(path)) and to_part == "host":
+    if as_module and to_part == "host":
         return "the run time and the modules include nothing of the host"
-    if (part == "modules" or is_bench_module(path)) and to_part == "dbadmin":
+    if as_module and to_part == "dbadmin":
         return "the modules include nothing of the administration library"
     if part == "modules" and to_part == "modules" and tree.unit_of(target) != tree.unit_of(path) \
             and not tree.is_shown(target):

@@ -8,7 +8,6 @@
 
 #include "scratch_folder.h"
 #include "text_case.h"
-#include "velta/abi/ascii_case.h"
 
 namespace velta::penrook {
 namespace {
@@ -17,7 +16,7 @@ void WriteWhole(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(TextCase, FindsAndComparesAsciiLettersWithoutCaseAndOtherBytesAsTheyAre) {
+TEST(TextCase, FindsAsciiLettersWithoutCaseAndOtherBytesAsTheyAre) {
     struct Case {
         std::string_view text, part;
         size_t from, found;
@@ -30,8 +29,6 @@ TEST(TextCase, FindsAndComparesAsciiLettersWithoutCaseAndOtherBytesAsTheyAre) {
         {"Oracle", "Oracle in", 0, kNone},
     };
     for (const Case& c : cases) EXPECT_EQ(FindNoCase(c.text, c.part, c.from), c.found) << c.text << " / " << c.part;
-    EXPECT_TRUE(ascii::SameName("Dos", "DOS"));
-    EXPECT_FALSE(ascii::SameName("Dos", "DOSX"));
 }
 
 TEST(Profile, ReadsSectionsAndKeysWithoutCase) {

@@ -20,11 +20,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "fault_operations.h"
 #include "host_runs.h"
 #include "storage/catalogue.h"
+#include "storage/sql_value.h"
 #include "storage/statement.h"
 
 namespace velta::faults {
@@ -37,6 +39,14 @@ constexpr const char* kOperations = VELTA_FAULT_OPERATIONS;
 constexpr long kEveryWriteUpTo = 40;
 constexpr long kEnds = 12;
 constexpr long kSpread = 16;
+
+// A value of a state row as text.
+std::string Text(const storage::SqlValue& value) {
+    if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
+    if (const auto* real = std::get_if<double>(&value)) return std::to_string(*real);
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    return std::holds_alternative<std::monostate>(value) ? "NULL" : "(bytes)";
+}
 
 // What the operation changes: the rows of its queries, and each output file's bytes ("-" when there
 // is none).

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <variant>
 
 namespace velta::faults {
 
@@ -28,13 +27,6 @@ std::string ReadText(const fs::path& path) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Text(const storage::SqlValue& value) {
-    if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
-    if (const auto* real = std::get_if<double>(&value)) return std::to_string(*real);
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    return std::holds_alternative<std::monostate>(value) ? "NULL" : "(bytes)";
-}
 
 Outcome RunHost(const std::string& settings, const fs::path& folder, const fs::path& scenario,
                 const std::string& fault) {

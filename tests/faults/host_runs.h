@@ -6,7 +6,6 @@
 #include <string>
 
 #include "storage/catalogue.h"
-#include "storage/sql_value.h"
 
 namespace velta::faults {
 
@@ -15,8 +14,6 @@ constexpr const char* kOperationMark = "the operation";
 
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
-// A value of a state row as text.
-std::string Text(const storage::SqlValue& value);
 
 struct Outcome {
     bool killed = false;

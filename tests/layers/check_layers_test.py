@@ -138,8 +138,10 @@ WRONG_INCLUDES = [
      "(host/core/host.h)"),
 ]
 
+LINKED = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core)"
+HOST_MODULES = "host/modules/CMakeLists.txt"
 # (what is wrong, the CMakeLists.txt edited, the text replaced, its replacement, the fault the check prints)
-WRONG_FOLDERS = [
+WRONG_LISTS = [
     ("a module shows the others its whole folder",
      "modules/estimates/CMakeLists.txt", "INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/include",
      "INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}",
@@ -151,18 +153,16 @@ WRONG_FOLDERS = [
      "${CMAKE_CURRENT_SOURCE_DIR}/..)",
      "modules/estimates/tables/CMakeLists.txt: velta_estimate_tables, which velta_molvex_routines links, shows "
      "the others modules/estimates/, the module whole"),
-]
-
-LINKED = "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core)"
-# (what is wrong, the library call written instead, the fault the check prints)
-WRONG_LINKS = [
     ("a host library links a layer above it",
+     HOST_MODULES, LINKED,
      "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_maltorn)",
      "host: velta_dalpin links velta_maltorn, which is not below it"),
     ("a host library links another host module",
+     HOST_MODULES, LINKED,
      "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp DEPENDS velta_core velta_holven)",
      "host: velta_dalpin links velta_holven, which is not below it"),
     ("a host library spans two layers",
+     HOST_MODULES, LINKED,
      "velta_host_layer(velta_dalpin SOURCES dalpin/site_dictionary.cpp holven/group_access.cpp DEPENDS velta_core)",
      "host: velta_dalpin has sources in more than one layer (modules/dalpin, modules/holven)"),
 ]
@@ -201,8 +201,8 @@ class LayerCheckTest(unittest.TestCase):
                 finally:
                     path.unlink()
 
-    def test_each_module_that_shows_its_whole_folder_fails(self):
-        for wrong, name, kept_text, wrong_text, fault in WRONG_FOLDERS:
+    def test_each_wrong_cmake_list_fails(self):
+        for wrong, name, kept_text, wrong_text, fault in WRONG_LISTS:
             with self.subTest(wrong):
                 lists = self.root / name
                 kept = lists.read_text()
@@ -213,17 +213,6 @@ class LayerCheckTest(unittest.TestCase):
                 finally:
                     lists.write_text(kept)
 
-    def test_each_wrong_host_library_fails(self):
-        lists = self.root / "host" / "modules" / "CMakeLists.txt"
-        kept = lists.read_text()
-        self.assertIn(LINKED, kept)
-        for wrong, call, fault in WRONG_LINKS:
-            with self.subTest(wrong):
-                lists.write_text(kept.replace(LINKED, call))
-                try:
-                    self.assertEqual(self.check(), (1, [fault]))
-                finally:
-                    lists.write_text(kept)
 
 if __name__ == "__main__":
     unittest.main()

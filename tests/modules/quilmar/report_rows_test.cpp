@@ -122,8 +122,6 @@ TEST_F(BudgetReportRows, EveryPathIsATreeRowAndTheFirstAndLastLevelsGiveFlatRows
     }
 }
 
-// Economic codes restricted for the user (no rights under type 21 at all), who is granted the first
-// and the third of the three: the union reads those two only.
 // The line key a report row carries is captioned as the full-budget window's line totals name it.
 TEST_F(BudgetReportRows, TheRowsLineKeyIsCaptionedAsTheChainsId) {
     const MeroFD* key = nullptr;
@@ -135,6 +133,8 @@ TEST_F(BudgetReportRows, TheRowsLineKeyIsCaptionedAsTheChainsId) {
     EXPECT_STREQ(key->caption, "ID цепочки");
 }
 
+// Economic codes restricted for the user (no rights under type 21 at all), who is granted the first
+// and the third of the three: the union reads those two only.
 TEST_F(BudgetReportRows, ARestrictedKindGivesTheItemsTheUserIsGranted) {
     WriteBudget({{fixtures::kKindKekv, 3, 0}, {1001, 4, 0}});
     Database().Execute(

@@ -36,12 +36,8 @@ TEST(AsciiCase, ChangesLatinLettersOnly) {
         const char* b;
         bool same;
     } cases[] = {
-        {"Distr_Rcd", "DISTR_RCD", true},
-        {"", "", true},
-        {"PWD", "PWDX", false},
-        {"Ж", "ж", false},
-        {"a@", "A`", false},
-        {"[x]", "{X}", false},
+        {"Distr_Rcd", "DISTR_RCD", true}, {"Dos", "DOS", true}, {"", "", true},      {"PWD", "PWDX", false},
+        {"Dos", "DOSX", false},           {"Ж", "ж", false},    {"a@", "A`", false}, {"[x]", "{X}", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ascii::SameName(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_TRUE(ascii::StartsWithName("QZSYS:EXT\\ksh", "qzsys:ext\\"));
