@@ -154,7 +154,7 @@ PreviousFacts BudgetScanRun::LoadPreviousYear() const {
     if (loader.BdjRead(start, end, budget_) && loader.LoadAll()) {
         const auto [first, last] = loader.FactRange(0);
         for (auto fact = first; fact != last; ++fact)
-            previous.insert({fact->first, {fact->second.period.start.GetDateNum(), fact->second.amount}});
+            previous.insert({fact->first, {fact->second.periodStart, fact->second.amount}});
     }
     return previous;
 }

@@ -31,14 +31,15 @@ struct SchemeAccount {
 };
 
 // What one posting brings to a line key: on one side, its period and converted amount by account line,
-// or its period and bookmark.
+// or its period and bookmark. The period is the day number of its start: a year holds millions of
+// entries, so they stay a few bytes each.
 struct CachedFact {
-    TPeriod period;
+    uint16_t periodStart;
     int16_t line;
     int64_t amount;  // the accounting currency's smallest unit
 };
 struct CachedPosting {
-    TPeriod period;
+    uint16_t periodStart;
     int32_t bookmark;
 };
 // Entries by line key, ordered by key and, within a key, as their postings came (`SortByKey`): a

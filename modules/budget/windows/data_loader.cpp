@@ -40,10 +40,9 @@ MeroFD& BookmarkField() {
     return field;
 }
 
-const TPeriod* PeriodOf(const BdjCacheEntry& entry, const TDateRec& date) {
+const TPeriod* PeriodOf(const BdjCacheEntry& entry, uint16_t date) {
     for (const TPeriod& period : entry.periods)
-        if (period.start.GetDateNum() <= date.GetDateNum() && date.GetDateNum() <= period.end.GetDateNum())
-            return &period;
+        if (period.start.GetDateNum() <= date && date <= period.end.GetDateNum()) return &period;
     return nullptr;
 }
 
@@ -115,7 +114,7 @@ bool BudgetDataLoader::LoadPostings() {
     if (!query.Run()) return false;
     while (query.Next()) {
         posting.currency = static_cast<uint8_t>(currency);
-        posting.date = TDateRec::FromNum(to);
+        posting.date = to;
         posting.bookmark = *static_cast<int32_t*>(BookmarkField().storage);
         if (const auto debit = entry->debit.find(posting.debit); debit != entry->debit.end()) {
             debitPostings_[posting.debit].push_back(posting);
@@ -276,8 +275,9 @@ bool BudgetDataLoader::LoadFactSums() {
                 if (!LineKeyOf(scheme.chart.analyticCard, posting.*side.item, key)) continue;
                 const TPeriod* period = PeriodOf(*entry, posting.date);
                 if (period == nullptr) continue;
-                entry->facts.push_back({key, {*period, scheme.line, Converted(posting, national, decimals, divisor)}});
-                entry->postings.push_back({key, {*period, posting.bookmark}});
+                const uint16_t start = period->start.GetDateNum();
+                entry->facts.push_back({key, {start, scheme.line, Converted(posting, national, decimals, divisor)}});
+                entry->postings.push_back({key, {start, posting.bookmark}});
             }
         }
     SortByKey(entry->facts);

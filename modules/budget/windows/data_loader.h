@@ -25,7 +25,7 @@ struct LoadedPosting {
     uint8_t currency;
     uint8_t rate[6];  // 8 decimals
     int64_t sum;      // 6 decimals
-    TDateRec date;
+    uint16_t date;    // day number
     int32_t bookmark;
 };
 

@@ -9,11 +9,10 @@ bool LoadBudgetLinks(int32_t budget, LoadedLinks& out) {
     if (!loader.BdjRead() || !loader.LoadAll()) return false;
     const auto [factBegin, factEnd] = loader.FactRange(0);
     for (auto fact = factBegin; fact != factEnd; ++fact)
-        out.facts.push_back(
-            {fact->first, fact->second.period.start.GetDateNum(), fact->second.line, fact->second.amount});
+        out.facts.push_back({fact->first, fact->second.periodStart, fact->second.line, fact->second.amount});
     const auto [postingBegin, postingEnd] = loader.PostingRange(0);
     for (auto posting = postingBegin; posting != postingEnd; ++posting)
-        out.postings.push_back({posting->first, posting->second.period.start.GetDateNum(), posting->second.bookmark});
+        out.postings.push_back({posting->first, posting->second.periodStart, posting->second.bookmark});
     return true;
 }
 

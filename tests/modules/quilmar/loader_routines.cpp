@@ -35,12 +35,11 @@ int32_t DataLoader(const test_quilmar_windows::LoaderRequest* request, test_quil
         ++out->factEntries;
         out->factTotal += fact->second.amount;
         if (out->factCount < 16)
-            out->facts[out->factCount++] = {fact->second.period.start.GetDateNum(), fact->second.line,
-                                            fact->second.amount};
+            out->facts[out->factCount++] = {fact->second.periodStart, fact->second.line, fact->second.amount};
     }
     const auto [postingsBegin, postingsEnd] = loader.PostingRange(request->key);
     for (auto posting = postingsBegin; posting != postingsEnd && out->postingCount < 16; ++posting)
-        out->postings[out->postingCount++] = {posting->second.period.start.GetDateNum(), posting->second.bookmark};
+        out->postings[out->postingCount++] = {posting->second.periodStart, posting->second.bookmark};
     return 1;
 }
 
@@ -64,7 +63,7 @@ int32_t LoaderFacts(int32_t budget, test_quilmar_windows::FactSink* fact, void* 
     const int32_t loaded = loader.LoadAll() ? 1 : 0;
     const auto [begin, end] = loader.FactRange(0);
     for (auto entry = begin; entry != end; ++entry)
-        fact(context, entry->first, entry->second.period.start.GetDateNum(), entry->second.line, entry->second.amount);
+        fact(context, entry->first, entry->second.periodStart, entry->second.line, entry->second.amount);
     return loaded;
 }
 
