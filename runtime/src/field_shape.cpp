@@ -11,8 +11,7 @@ int XFldTypeClass(uint32_t type) { return ClassOfFieldType(type); }
 
 size_t XFldSize(const MeroFD* fd, size_t extra) {
     if (fd->type == kTypeText) return kBytesPerChar * fd->length + extra;
-    if (fd->type == kTypeBytes) return fd->length;
-    return FieldTypeSize(fd->type);
+    return FieldStorageBytes(fd->type, fd->length);
 }
 
 MeroFD* AsDataField(FdHead* fd) { return fd != nullptr && fd->kind == kFdData ? static_cast<MeroFD*>(fd) : nullptr; }

@@ -14,6 +14,7 @@
 #include "values/field_storage.h"
 #include "values/text.h"
 #include "velta/abi/amounts.h"
+#include "velta/abi/field_types.h"
 
 namespace velta::storage {
 
@@ -94,11 +95,7 @@ ColumnKind KindOf(const MeroFD& field) {
     }
 }
 
-size_t StorageBytes(const MeroFD& field) {
-    if (field.type == kTypeText) return size_t{4} * field.length + 1;
-    if (field.type == kTypeBytes) return field.length;
-    return FieldTypeSize(field.type);
-}
+size_t StorageBytes(const MeroFD& field) { return FieldStorageBytes(field.type, field.length); }
 
 namespace {
 

@@ -7,22 +7,12 @@
 #include "objects.h"
 #include "platform.h"
 #include "values/field_storage.h"
-#include "velta/abi/utf8.h"
+#include "velta/abi/field_types.h"
 
 namespace velta::host {
 
-namespace {
-
-size_t StorageBytes(uint32_t type, uint16_t length) {
-    if (type == kTypeText) return TextBytes(length);
-    if (type == kTypeBytes) return length;
-    return FieldTypeSize(type);
-}
-
-}  // namespace
-
 void ConvObject::Clear(uint32_t type, uint16_t length, void* storage) {
-    if (storage != nullptr) std::memset(storage, 0, StorageBytes(type, length));
+    if (storage != nullptr) std::memset(storage, 0, FieldStorageBytes(type, length));
 }
 
 struct DataManagerObject::Created {
@@ -42,7 +32,7 @@ int DataManagerObject::CreateFD(uint32_t type, uint16_t length, uint8_t decimals
     if (out == nullptr) return 1;
     auto created = std::make_unique<Created>();
     created->name = name ? name : "";
-    created->storage.assign(std::max<size_t>(StorageBytes(type, length), 1), '\0');
+    created->storage.assign(std::max<size_t>(FieldStorageBytes(type, length), 1), '\0');
     MeroFD& fd = created->descriptor;
     fd.name = created->name.c_str();
     fd.flags = kCreatedFlag;

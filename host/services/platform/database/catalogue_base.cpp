@@ -10,6 +10,7 @@
 #include "field_values.h"
 #include "server_names.h"
 #include "server_tables.h"
+#include "storage/field_codec.h"
 #include "velta/abi/ascii_case.h"
 
 namespace velta::host {
@@ -134,7 +135,7 @@ CatalogueBase::CatalogueBase(Kind kind, const std::string& name, const std::stri
         MeroFD& field = fields_[i];
         field.name = shape_.columns[i].name.c_str();
         DescribeField(shape_.columns[i], field);
-        storages_.emplace_back(FieldBytes(field), 0);
+        storages_.emplace_back(storage::StorageBytes(field), 0);
         field.storage = storages_.back().data();
         fieldList_.push_back(&field);
     }

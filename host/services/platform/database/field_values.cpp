@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "storage/field_codec.h"
 #include "values/dates.h"
 #include "values/decimal.h"
 #include "values/field_storage.h"
 #include "values/text.h"
-#include "velta/abi/utf8.h"
 
 namespace velta::host {
 
@@ -19,7 +19,7 @@ constexpr uint8_t kSumDecimals = 6;
 constexpr uint16_t kMaxBlockBytes = 4094;
 constexpr size_t kBlockPrefix = 2;
 
-void Empty(MeroFD& field) { std::memset(field.storage, 0, FieldBytes(field)); }
+void Empty(MeroFD& field) { std::memset(field.storage, 0, storage::StorageBytes(field)); }
 
 }  // namespace
 
@@ -68,12 +68,6 @@ std::optional<ColumnDescription> ColumnOfField(const MeroFD& field) {
         default:
             return std::nullopt;
     }
-}
-
-size_t FieldBytes(const MeroFD& field) {
-    if (field.type == kTypeText) return TextBytes(field.length);
-    if (field.type == kTypeBytes) return field.length;
-    return FieldTypeSize(field.type);
 }
 
 void FillField(const ColumnDescription& column, const std::optional<std::string>& value, MeroFD& field) {
@@ -129,7 +123,7 @@ std::optional<std::string> FieldValue(const ColumnDescription& column, const Mer
             return values::FormatIsoDate(static_cast<values::PlatformDate>(number));
         case ColumnKind::Text: {
             const auto* text = static_cast<const char*>(field.storage);
-            return std::string(text, strnlen(text, FieldBytes(field)));
+            return std::string(text, strnlen(text, storage::StorageBytes(field)));
         }
         case ColumnKind::Bytes: {
             uint16_t size = 0;

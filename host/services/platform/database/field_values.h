@@ -16,8 +16,6 @@ void DescribeField(const ColumnDescription& column, MeroFD& field);
 // The column a field of a table's description is kept in: numbers with decimals as sums, other
 // numbers as integers; nullopt for a type no column kind keeps (a time).
 std::optional<ColumnDescription> ColumnOfField(const MeroFD& field);
-// Bytes of the field's storage.
-size_t FieldBytes(const MeroFD& field);
 // Writes a column's value into the field; NULL (or a value that does not convert) empties it.
 void FillField(const ColumnDescription& column, const std::optional<std::string>& value, MeroFD& field);
 // The field's value as the column takes it; an empty date is NULL.

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "velta/abi/fd.h"
+#include "velta/abi/utf8.h"
 
 namespace velta {
 
@@ -39,6 +41,14 @@ inline constexpr std::array<uint32_t, kLastFieldType + 1> kSizes = MakeSizeTable
 // the table does not list.
 constexpr uint32_t FieldTypeSize(uint32_t type) {
     return type <= kLastFieldType ? field_types_detail::kSizes[type] : 0;
+}
+
+// Storage bytes of a field of that type and length: a text's characters at their widest with the
+// terminator, a byte field's length, else its type's fixed size.
+constexpr size_t FieldStorageBytes(uint32_t type, size_t length) {
+    if (type == kTypeText) return TextBytes(length);
+    if (type == kTypeBytes) return length;
+    return FieldTypeSize(type);
 }
 
 // Type classes; a conversion between fields follows the class of the receiving type.
