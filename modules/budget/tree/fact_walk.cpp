@@ -8,11 +8,9 @@ constexpr int32_t kNegativeKind = 2;
 constexpr uint8_t kTotalRow = 0;
 
 // The facts of a deepest combination into its line and the total line.
-void PutFacts(FactWalk& walk, uint32_t key, uint32_t forwardKey, int32_t kind) {
+void PutFacts(FactWalk& walk, uint32_t key, const std::vector<FactEntry>& facts, int32_t kind) {
     const PrescanInput& input = walk.shared.input;
-    const auto facts = input.facts.find(forwardKey);
-    if (facts == input.facts.end()) return;
-    for (const FactEntry& entry : facts->second)
+    for (const FactEntry& entry : facts)
         for (const auto& [line, amount] : entry.amountByLine) {
             const auto column = input.factColumns.find({entry.period, line});
             if (column == input.factColumns.end() || amount == 0) continue;
@@ -31,8 +29,9 @@ void TraverseWithState(FactWalk& walk, LevelArray keys, LevelArray forwardKeys, 
     for (const auto& [ordinal, record] : walk.tree.Level(*level)) {
         keys[at] = AncestryKey(depth == 0 ? 0 : keys[at - 1], record.ancestry);
         forwardKeys[at] = ForwardKey(depth == 0 ? 0 : forwardKeys[at - 1], record.id);
-        if (deepest && walk.shared.factClaims.Has(forwardKeys[at])) {
-            PutFacts(walk, keys[at], forwardKeys[at], record.kind);
+        const std::vector<FactEntry>* facts = deepest ? walk.shared.factClaims.Find(forwardKeys[at]) : nullptr;
+        if (facts != nullptr) {
+            PutFacts(walk, keys[at], *facts, record.kind);
             CCrcPreScanPrw(walk.tree, keys, forwardKeys, walk.output, walk.shared).Visit(at, record);
         }
         TraverseWithState(walk, keys, forwardKeys, depth + 1);

@@ -8,7 +8,7 @@
 namespace velta::budget {
 
 void CCrcPreScanPrw::Visit(uint8_t level, const TFullBdjRec& /*record*/) {
-    if (level + 1U != tree_.LevelCount() || !shared_.factClaims.Has(forwardKeys_[level])) return;
+    if (level + 1U != tree_.LevelCount() || shared_.factClaims.Find(forwardKeys_[level]) == nullptr) return;
     const auto& range = shared_.input.postings;
     const auto [first, last] =
         std::equal_range(range.begin(), range.end(), PostingEntry{forwardKeys_[level]},

@@ -92,7 +92,11 @@ public:
         owners_.reserve(map.size());
         for (const auto& [key, value] : map) owners_.try_emplace(key, value);
     }
-    bool Has(uint32_t key) const { return owners_.contains(key); }
+    // The key's value in the map, null when the map has no such key.
+    const Value* Find(uint32_t key) const {
+        const auto owner = owners_.find(key);
+        return owner == owners_.end() ? nullptr : &owner->second.value;
+    }
     // `earlierEnded`: SliceProgress::EarlierEnded read before the claim, so that no earlier slice
     // can claim the key after it.
     Taken Take(uint32_t key, unsigned slice, bool earlierEnded) {
@@ -135,7 +139,7 @@ struct HeldRecords {
 };
 
 // What every walker of one prescan shares: the input, which nobody changes, the claims on its
-// stored rows and facts (a forward key has facts when factClaims has it), and the progress of the
+// stored rows and facts (a forward key has facts when factClaims finds it), and the progress of the
 // slices.
 struct PrescanShared {
     explicit PrescanShared(const PrescanInput& in, std::size_t slices = 1)
