@@ -36,7 +36,9 @@ constexpr int kCard = 5;
 constexpr int64_t kTopItems = 100;
 constexpr int64_t kMiddleItems = 1000;
 constexpr int64_t kCardCacheKib = 1 << 20;
-// Names "Договір NNNNN": the pattern keeps those from 01000 to 01999.
+// Names "Договір RRNNNNNN", RR the item's number modulo 100 and NNNNNN the rest: no two items share a
+// name, the names go into the name indexes in the same pattern at every size, and the pattern below
+// keeps the items of RR 01, 1 % of them.
 constexpr char kPattern[] = "договір 01*";
 
 // A card of three levels whose deepest items bring the count to `items`. The card is one
@@ -61,8 +63,9 @@ std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
     for (int64_t n = 0; n < items; ++n) {
         const int level = n < kTopItems ? 1 : n < kTopItems + kMiddleItems ? 2 : 3;
         const int64_t owner = level == 1 ? 0 : level == 2 ? 1 + n % kTopItems : 1 + kTopItems + n % kMiddleItems;
-        char name[32];
-        std::snprintf(name, sizeof name, "Договір %05lld", static_cast<long long>(n % 100000));
+        char name[48];
+        std::snprintf(name, sizeof name, "Договір %02lld%06lld", static_cast<long long>(n % 100),
+                      static_cast<long long>(n / 100));
         const std::string code = std::to_string(n);
         sqlite3_bind_int64(insert, 1, n + 1);
         sqlite3_bind_int(insert, 2, level);
