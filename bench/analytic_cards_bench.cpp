@@ -45,10 +45,7 @@ constexpr char kPattern[] = "договір 01*";
 // transaction, written with a page cache that holds it: with the default one its pages went into the
 // write-ahead log again and again, and each read of a page searched a longer log (minutes at 10^6).
 std::vector<std::string> WriteCard(sqlite3* db, int64_t items) {
-    sqlite3_stmt* cacheSize = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA main.cache_size", -1, &cacheSize, nullptr);
-    const int64_t formerCache = sqlite3_step(cacheSize) == SQLITE_ROW ? sqlite3_column_int64(cacheSize, 0) : -2000;
-    sqlite3_finalize(cacheSize);
+    const int64_t formerCache = QueryInteger(db, "PRAGMA main.cache_size");
     RunSql(db, "PRAGMA main.cache_size=" + std::to_string(-kCardCacheKib));
     RunSql(db,
            "INSERT INTO AnlCard (AnlCrd_Rcd, AnlCrd_Nm, AnlCrd_NumLvl) VALUES (5, 'Картка', 3);"
@@ -117,12 +114,7 @@ public:
     RawLoader& operator=(const RawLoader&) = delete;
 
     void Clear() { RunSql(db_, "DELETE FROM RawCache"); }
-    int64_t Count() {
-        sqlite3_stmt* count = Prepare("SELECT count(*) FROM RawCache");
-        const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-        sqlite3_finalize(count);
-        return rows;
-    }
+    int64_t Count() { return QueryInteger(db_, "SELECT count(*) FROM RawCache"); }
     int64_t WholeCard() {
         RunSql(db_, "BEGIN");
         sqlite3_stmt* rows = Prepare(kWholeCard);

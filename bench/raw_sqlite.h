@@ -23,6 +23,18 @@ inline void RunSql(sqlite3* db, const std::string& sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+// The first column of the first row `sql` answers, as an integer; a failure or no row throws.
+inline int64_t QueryInteger(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    const bool row = sqlite3_step(statement) == SQLITE_ROW;
+    const int64_t value = row ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    if (!row) throw std::runtime_error(sql + " answered no row");
+    return value;
+}
+
 // A statement kept for the whole run; a failure throws with SQLite's message.
 inline sqlite3_stmt* PreparePersistent(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
