@@ -85,9 +85,21 @@ constexpr char kWholeCard[] =
 // The host's server kind, whose batches hold at most 4999 numbers.
 constexpr uint32_t kServerKind = 1;
 
+// The non-unique indexes of the raw side's table.
+constexpr char kDuplicateIndexes[] =
+    "CREATE INDEX RawCache2 ON RawCache (XAnl_CdCrd, XAnl_Cd);"
+    "CREATE INDEX RawCache3 ON RawCache (XAnl_CdCrd, XAnl_Nm);"
+    "CREATE INDEX RawCache4 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Cd);"
+    "CREATE INDEX RawCache5 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Nm);"
+    "CREATE INDEX RawCache6 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_RcdR)";
+constexpr char kDropDuplicateIndexes[] =
+    "DROP INDEX RawCache2; DROP INDEX RawCache3; DROP INDEX RawCache4; DROP INDEX RawCache5; DROP INDEX RawCache6";
+
 // The loaders' work through SQLite: a statement's rows each looked up by number in a table of
 // XAnlCashe's definition (its texts in the host's collation, as the host stores them) and inserted
-// when missing, updated when there, in one transaction.
+// when missing, updated when there, in one transaction. As the host does with a temporary table,
+// the table loses its non-unique indexes when it is emptied, and the load builds them before it
+// commits.
 class RawLoader {
 public:
     explicit RawLoader(sqlite3* db) : db_(db) {
@@ -95,12 +107,7 @@ public:
                "CREATE TEMP TABLE RawCache (XAnl_Rcd INTEGER, XAnl_CdCrd INTEGER, XAnl_Lvl INTEGER, XAnl_Own "
                "INTEGER, XAnl_Cd TEXT COLLATE VNOCASE, XAnl_RcdR INTEGER, XAnl_Nm TEXT COLLATE VNOCASE, "
                "XAnl_NmOrig TEXT COLLATE VNOCASE, XAnl_Del INTEGER, XAnl_ShowTree INTEGER);"
-               "CREATE UNIQUE INDEX RawCache1 ON RawCache (XAnl_Rcd);"
-               "CREATE INDEX RawCache2 ON RawCache (XAnl_CdCrd, XAnl_Cd);"
-               "CREATE INDEX RawCache3 ON RawCache (XAnl_CdCrd, XAnl_Nm);"
-               "CREATE INDEX RawCache4 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Cd);"
-               "CREATE INDEX RawCache5 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_Nm);"
-               "CREATE INDEX RawCache6 ON RawCache (XAnl_CdCrd, XAnl_Lvl, XAnl_RcdR)");
+               "CREATE UNIQUE INDEX RawCache1 ON RawCache (XAnl_Rcd)");
         find_ = Prepare("SELECT rowid FROM RawCache WHERE XAnl_Rcd = ?1");
         insert_ = Prepare("INSERT INTO RawCache VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, ?8, 0)");
         update_ = Prepare(
@@ -113,7 +120,11 @@ public:
     RawLoader(const RawLoader&) = delete;
     RawLoader& operator=(const RawLoader&) = delete;
 
-    void Clear() { RunSql(db_, "DELETE FROM RawCache"); }
+    void Clear() {
+        RunSql(db_, "DELETE FROM RawCache");
+        if (indexed_) RunSql(db_, kDropDuplicateIndexes);
+        indexed_ = false;
+    }
     int64_t Count() { return QueryInteger(db_, "SELECT count(*) FROM RawCache"); }
     int64_t WholeCard() {
         RunSql(db_, "BEGIN");
@@ -121,7 +132,7 @@ public:
         sqlite3_bind_int(rows, 1, kCard);
         sqlite3_bind_int(rows, 2, 1);
         const int64_t kept = Keep(rows);
-        RunSql(db_, "COMMIT");
+        Commit();
         return kept;
     }
     int64_t ByNumber(const std::set<uint64_t>& ids) {
@@ -130,11 +141,16 @@ public:
         for (const velta::budget::analytic_cards::TXAnlIdList& batch :
              velta::budget::analytic_cards::IdBatches(ids, kServerKind))
             kept += Keep(Prepare(velta::budget::analytic_cards::AncestorStatement(3, batch.text).c_str()));
-        RunSql(db_, "COMMIT");
+        Commit();
         return kept;
     }
 
 private:
+    void Commit() {
+        if (!indexed_) RunSql(db_, kDuplicateIndexes);
+        indexed_ = true;
+        RunSql(db_, "COMMIT");
+    }
     sqlite3_stmt* Prepare(const char* text) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db_, text, -1, &statement, nullptr) != SQLITE_OK)
@@ -162,6 +178,7 @@ private:
     }
 
     sqlite3* db_;
+    bool indexed_ = false;
     sqlite3_stmt* find_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;

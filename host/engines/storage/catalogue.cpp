@@ -130,10 +130,7 @@ Table& Catalogue::OpenTable(const TableDescr& descriptor, bool temporary, Table:
     if (found == tables_.end()) {
         TableSchema schema = SchemaOf(descriptor);
         TableLocation location = Locate(descriptor, temporary);
-        if (creation == Table::Creation::kNow) {
-            CreateFromHostSchema(location, descriptor.name);
-            EnsureTable(*location.connection, location.schema, schema);
-        }
+        if (creation == Table::Creation::kNow) CreateFromHostSchema(location, descriptor.name);
         auto table = std::make_unique<Table>(std::move(schema), std::move(location), locks_, creation);
         found = tables_.emplace(key, std::move(table)).first;
     }

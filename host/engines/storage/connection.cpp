@@ -25,6 +25,8 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    sqlite3_rollback_hook(
+        db_, [](void* count) { ++*static_cast<uint64_t*>(count); }, &rollbacks_);
     try {
         SetJournal("main");
         Execute("PRAGMA temp_store=MEMORY");
@@ -246,6 +248,7 @@ bool Connection::Rollback() {
     } else {
         const std::string name = SavepointName();
         NumberBlocksOf(*this).RolledBack();
+        ++rollbacks_;
         RunSavepoint("ROLLBACK TO " + name);
         RunSavepoint("RELEASE " + name);
     }

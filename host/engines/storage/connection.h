@@ -71,6 +71,9 @@ public:
     size_t TransactionDepth() const { return levels_.size(); }
     // True inside any transaction, also one begun by SQL text.
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+    // Rollbacks so far: of a transaction, whoever began or ended it, and of a level of ours. When
+    // the count has changed, a schema change made since it was read may be undone.
+    uint64_t Rollbacks() const { return rollbacks_; }
 
 private:
     struct Cached {
@@ -105,6 +108,7 @@ private:
     uint64_t uses_ = 0;  // counts hand-outs of cached statements, for their lastUse
     std::vector<Level> levels_;
     bool lost_ = false;
+    uint64_t rollbacks_ = 0;
     std::vector<OpenScan*> scans_;
     std::unique_ptr<SpanCommit> span_;
 };

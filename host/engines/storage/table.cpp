@@ -16,6 +16,10 @@ namespace {
 // The bookmark of a probe: before every real record with the same key.
 constexpr int64_t kProbeBookmark = std::numeric_limits<int64_t>::min();
 
+// Fewer rows than this a temporary table refills as cheaply with its indexes as without: dropping
+// and building them is a schema change that every cached statement is prepared again after.
+constexpr int64_t kShedRows = 10'000;
+
 bool IsEmptyValue(const SqlValue& value, ColumnKind kind) {
     if (const auto* blob = std::get_if<Blob>(&value)) {
         return std::all_of(blob->bytes.begin(), blob->bytes.end(), [](unsigned char b) { return b == 0; });
@@ -39,19 +43,24 @@ std::string SelectList(const std::vector<std::string>& quotedColumns) {
 
 Table::Table(TableSchema schema, TableLocation location, RecordLocks& locks, Creation creation)
     : schema_(std::move(schema)),
-      created_(creation == Creation::kNow),
+      created_(false),
       location_(std::move(location)),
       locks_(locks),
       qualified_(QualifiedName(location_.schema, schema_.name)),
       selectList_(SelectList(QuotedColumns(schema_))),
       quotedColumns_(QuotedColumns(schema_)),
       texts_(qualified_, quotedColumns_, selectList_),
-      scan_(*location_.connection) {}
+      scan_(*location_.connection) {
+    if (creation == Creation::kNow) EnsureCreated();
+}
 
 void Table::EnsureCreated() {
     if (created_) return;
-    EnsureTable(*location_.connection, location_.schema, schema_);
+    EnsureTable(Database(), location_.schema, schema_,
+                location_.temporary ? IndexScope::kUniqueOnly : IndexScope::kAll);
     created_ = true;
+    rollbacksSeen_ = Database().Rollbacks();
+    MarkUnbuilt();
 }
 
 void Table::Attach(const TableDescr& descriptor) {
@@ -89,6 +98,47 @@ const IndexDefinition* Table::Index() const { return schema_.Index(cursor_.index
 
 bool Table::HasIndex(uint32_t number) const { return schema_.Index(number) != nullptr; }
 
+void Table::MarkUnbuilt() {
+    if (!location_.temporary) return;
+    for (const auto& index : schema_.indexes)
+        if (!index.unique) unbuilt_.insert(index.number);
+}
+
+void Table::NoteRollbacks() {
+    const uint64_t rollbacks = Database().Rollbacks();
+    if (rollbacks == rollbacksSeen_) return;
+    rollbacksSeen_ = rollbacks;
+    MarkUnbuilt();
+}
+
+void Table::BuildIndex(uint32_t number) {
+    if (!location_.temporary || !created_) return;
+    NoteRollbacks();
+    if (!unbuilt_.contains(number)) return;
+    CreateIndex(Database(), location_.schema, schema_, *schema_.Index(number));
+    unbuilt_.erase(number);
+}
+
+void Table::BuildIndexes() {
+    if (!location_.temporary || !created_) return;
+    NoteRollbacks();
+    while (!unbuilt_.empty()) BuildIndex(*unbuilt_.begin());
+}
+
+void Table::ShedIndexes() {
+    if (!location_.temporary || !created_) return;
+    NoteRollbacks();
+    for (const auto& index : schema_.indexes) {
+        if (index.unique || unbuilt_.contains(index.number)) continue;
+        try {
+            DropIndex(Database(), location_.schema, schema_, index);
+        } catch (const StorageError&) {
+            return;  // a statement of the temporary schema is running: the index stays, as good as before
+        }
+        unbuilt_.insert(index.number);
+    }
+}
+
 bool Table::SetIndex(uint32_t number) {
     if (number != 0 && !HasIndex(number)) return false;
     if (number != cursor_.index && cursor_.anchor && cursor_.anchor->probe) {
@@ -113,7 +163,7 @@ bool Table::DefineIndex(uint32_t number, std::string_view fieldNames) {
     if (index.columns.empty()) return false;
     // A keyed read of a process's own table (a data set's rows) would otherwise scan every row; a
     // shared table's store keeps only the indexes its descriptor defines.
-    if (location_.temporary) CreateIndex(Database(), location_.schema, schema_, index);
+    if (location_.temporary) unbuilt_.insert(number);
     schema_.indexes.push_back(std::move(index));
     return true;
 }
@@ -228,6 +278,7 @@ bool Table::Continues(bool forward) const {
 
 Statement& Table::Seek(bool forward) {
     scan_.Reset();  // its statement goes back to the cache before the same text is asked for
+    BuildIndex(cursor_.index);
     SqlFilter filter = Restrictions();
     const Place place = cursor_.place;
     if (place == Place::kOn || place == Place::kBefore || place == Place::kAfter) {
@@ -327,6 +378,7 @@ bool Table::GetKey(const TableDescr& caller) {
     const RecordBinding& binding = BindingOf(caller);
     const IndexDefinition* index = Index();
     if (!index) return false;
+    BuildIndex(index->number);
     const std::vector<size_t>& keyColumns = index->columns;
     CollectRestrictions();
     const size_t restricted = params_.size();
@@ -348,9 +400,10 @@ bool Table::GetKey(const TableDescr& caller) {
     return false;
 }
 
-bool Table::KeyExists(const TableDescr& caller, uint32_t number) const {
+bool Table::KeyExists(const TableDescr& caller, uint32_t number) {
     const IndexDefinition* index = schema_.Index(number);
     if (!index) return false;
+    BuildIndex(number);
     const RecordBinding& binding = BindingOf(caller);
     equal_ = index->columns;
     params_.clear();
@@ -459,13 +512,20 @@ bool Table::Delete() {
 }
 
 int64_t Table::DeleteAll() {
+    const bool restricted = Restricted();
+    if (restricted) BuildIndex(cursor_.index);
     CollectRestrictions();
-    Statement remove = Database().Prepare(texts_.Where(TableTexts::Kind::kDeleteAll, equal_));
-    BindParams(remove, params_.size());
-    remove.Run();
+    int64_t deleted = 0;
+    {
+        Statement remove = Database().Prepare(texts_.Where(TableTexts::Kind::kDeleteAll, equal_));
+        BindParams(remove, params_.size());
+        remove.Run();
+        deleted = sqlite3_changes64(Database().Handle());
+    }
     cursor_.place = Place::kNone;
     cursor_.anchor.reset();
-    return sqlite3_changes64(Database().Handle());
+    if (!restricted && deleted >= kShedRows) ShedIndexes();
+    return deleted;
 }
 
 void Table::ClearRecord(const TableDescr& caller) { BindingOf(caller).Clear(); }
@@ -504,7 +564,8 @@ int64_t Table::CountAll() const {
     return count.ColumnInt(0);
 }
 
-int64_t Table::Count(int64_t limit) const {
+int64_t Table::Count(int64_t limit) {
+    if (Restricted()) BuildIndex(cursor_.index);
     CollectRestrictions();
     params_.emplace_back(limit > 0 ? limit : int64_t{-1});
     Statement count = Database().Prepare(texts_.Where(TableTexts::Kind::kCount, equal_));

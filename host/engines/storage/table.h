@@ -11,12 +11,18 @@
 // that statement open (see open_scan.h), and the next move in the same direction steps it instead
 // of seeking again, as long as the cursor is still exactly where the statement left it; anything
 // else seeks again.
+//
+// A temporary table keeps its non-unique indexes only while they serve: it is created without them,
+// and a delete of many rows that empties it drops them, so that the rows written next maintain only
+// the unique indexes. Each is built again, by one sort, before the first read through it and when
+// a transaction is committed through the table. The answers are the same with or without them.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +64,9 @@ enum class ScanHold { kEnd, kKeep };
 
 class Table {
 public:
-    // A table made `deferred` exists in the database only from its first EnsureCreated: an SQL
-    // result read from memory never needs it, and creating and dropping it would cost every query.
+    // A table made `now` is created, or checked, in its database by the constructor, which throws
+    // StorageError. One made `deferred` exists there only from its first EnsureCreated: an SQL result
+    // read from memory never needs it, and creating and dropping it would cost every query.
     enum class Creation { kNow, kDeferred };
     Table(TableSchema schema, TableLocation location, RecordLocks& locks, Creation creation = Creation::kNow);
     Table(const Table&) = delete;
@@ -72,6 +79,8 @@ public:
     bool Created() const { return created_; }
     // Creates a deferred table in its database; throws StorageError.
     void EnsureCreated();
+    // Builds every index the temporary table goes without (see above); throws StorageError.
+    void BuildIndexes();
 
     // Descriptors of the modules that opened the table; every call that names a descriptor
     // must name one attached here (StorageError otherwise).
@@ -115,7 +124,7 @@ public:
     bool GetKey(const TableDescr& caller);
     // Whether a record with the caller's full key exists on an index, restrictions aside; the
     // position does not change.
-    bool KeyExists(const TableDescr& caller, uint32_t index) const;
+    bool KeyExists(const TableDescr& caller, uint32_t index);
     // Reads the current record again.
     bool LoadCurrent(const TableDescr& caller);
 
@@ -146,7 +155,7 @@ public:
 
     int64_t CountAll() const;
     // Records within the restrictions, at most `limit` when it is not 0.
-    int64_t Count(int64_t limit = 0) const;
+    int64_t Count(int64_t limit = 0);
 
     // Record locks: of the current record, or of a record given by its bookmark.
     bool LockCurrent();
@@ -201,6 +210,15 @@ private:
 
     const RecordBinding& BindingOf(const TableDescr& caller) const;
     const IndexDefinition* Index() const;
+    // Before a read through the index: builds it when the temporary table goes without it.
+    void BuildIndex(uint32_t number);
+    // Counts every non-unique index of a temporary table as one to build, unless built again.
+    void MarkUnbuilt();
+    // After a rollback an index built or dropped since may be undone: each is checked again.
+    void NoteRollbacks();
+    // Drops the non-unique indexes of an emptied temporary table.
+    void ShedIndexes();
+    bool Restricted() const { return !cursor_.part.columns.empty() || !cursor_.range.columns.empty(); }
     std::vector<size_t> KeyColumns() const;
     std::vector<std::string> OrderColumns() const;
     std::vector<SqlValue> AnchorKey() const;
@@ -247,6 +265,10 @@ private:
     std::map<PositionHandle, Cursor> saved_;
     PositionHandle nextHandle_ = 1;
     uint32_t flags_ = 0;
+    // Non-unique indexes of a temporary table that the database may lack, and the connection's
+    // rollback count when that was last known.
+    std::set<uint32_t> unbuilt_;
+    uint64_t rollbacksSeen_ = 0;
 };
 
 }  // namespace velta::storage

@@ -97,15 +97,17 @@ bool IndexExists(Connection& connection, std::string_view schema, const TableSch
     return exists.Step();
 }
 
-// Whether the table and every index of it are there: then nothing needs the write lock.
-bool NothingToCreate(Connection& connection, std::string_view schema, const TableSchema& table) {
+bool InScope(const IndexDefinition& index, IndexScope scope) { return scope == IndexScope::kAll || index.unique; }
+
+// Whether the table and every index of it in scope are there: then nothing needs the write lock.
+bool NothingToCreate(Connection& connection, std::string_view schema, const TableSchema& table, IndexScope scope) {
     if (!TableExists(connection, schema, table.name)) return false;
     for (const auto& index : table.indexes)
-        if (!IndexExists(connection, schema, table, index)) return false;
+        if (InScope(index, scope) && !IndexExists(connection, schema, table, index)) return false;
     return true;
 }
 
-void CreateOrCheck(Connection& connection, std::string_view schema, const TableSchema& table) {
+void CreateOrCheck(Connection& connection, std::string_view schema, const TableSchema& table, IndexScope scope) {
     if (TableExists(connection, schema, table.name)) {
         CheckColumns(connection, schema, table);
     } else {
@@ -114,7 +116,8 @@ void CreateOrCheck(Connection& connection, std::string_view schema, const TableS
         for (const auto& column : table.columns) create += ", " + ColumnDefinition(column);
         connection.Execute(create + ")");
     }
-    for (const auto& index : table.indexes) CreateIndex(connection, schema, table, index);
+    for (const auto& index : table.indexes)
+        if (InScope(index, scope)) CreateIndex(connection, schema, table, index);
 }
 
 }  // namespace
@@ -127,6 +130,11 @@ void CreateIndex(Connection& connection, std::string_view schema, const TableSch
         create += (k ? ", " : "") + QuoteIdentifier(table.columns[index.columns[k]].name);
     }
     connection.Execute(create + ")");
+}
+
+void DropIndex(Connection& connection, std::string_view schema, const TableSchema& table,
+               const IndexDefinition& index) {
+    connection.Execute("DROP INDEX IF EXISTS " + QualifiedName(schema, IndexName(table, index)));
 }
 
 const IndexDefinition* TableSchema::Index(uint32_t number) const {
@@ -174,9 +182,9 @@ bool TableExists(Connection& connection, std::string_view schema, std::string_vi
     return exists.Step();
 }
 
-void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table) {
+void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table, IndexScope scope) {
     // A table that is whole is only read, so a station opens it while another holds the write lock.
-    if (NothingToCreate(connection, schema, table)) {
+    if (NothingToCreate(connection, schema, table, scope)) {
         CheckColumns(connection, schema, table);
         return;
     }
@@ -184,7 +192,7 @@ void EnsureTable(Connection& connection, std::string_view schema, const TableSch
     // find it missing.
     connection.Begin();
     try {
-        CreateOrCheck(connection, schema, table);
+        CreateOrCheck(connection, schema, table, scope);
         connection.Commit();
     } catch (...) {
         connection.Rollback();

@@ -43,13 +43,20 @@ struct TableSchema {
 // twice, or an index definition that is cut short or names a position that is no data field.
 TableSchema SchemaOf(const TableDescr& table);
 
+// Which indexes EnsureTable creates: all, or the unique ones only (a temporary table builds the
+// others when they are first read; see table.h).
+enum class IndexScope { kAll, kUniqueOnly };
+
 // Creates the table and its indexes in `schema` when missing. An existing table must have the
 // bookmark and every field's column; missing indexes are added.
-void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table);
+void EnsureTable(Connection& connection, std::string_view schema, const TableSchema& table,
+                 IndexScope scope = IndexScope::kAll);
 
 // Creates the index in `schema` when missing.
 void CreateIndex(Connection& connection, std::string_view schema, const TableSchema& table,
                  const IndexDefinition& index);
+// Drops the index from `schema` when there.
+void DropIndex(Connection& connection, std::string_view schema, const TableSchema& table, const IndexDefinition& index);
 
 // Whether `schema` of the connection holds a table of that name.
 bool TableExists(Connection& connection, std::string_view schema, std::string_view name);

@@ -462,7 +462,10 @@ int BaseServiceObject::BeginTrans(TableDescr* table) {
 }
 int BaseServiceObject::CommitTrans(TableDescr* table) {
     if (ForeignBases* foreign = ForeignOf(table)) return foreign->CommitTrans(table);
-    return OnTable("CommitTrans", table, [&](storage::Table& t) { return t.Database().Commit() ? 1 : 0; });
+    return OnTable("CommitTrans", table, [&](storage::Table& t) {
+        t.BuildIndexes();  // the rows written since an empty table, sorted into its indexes once
+        return t.Database().Commit() ? 1 : 0;
+    });
 }
 int BaseServiceObject::RollbackTrans(TableDescr* table) {
     if (ForeignBases* foreign = ForeignOf(table)) return foreign->RollbackTrans(table);

@@ -126,10 +126,12 @@ TEST_F(CatalogueTest, LocalAndTemporaryTablesLiveApart) {
 }
 
 // A keyed read of a large data set would scan every row without the store's index.
-TEST_F(CatalogueTest, AnIndexDefinedOnATemporaryTableIsOneTheStoreHas) {
+TEST_F(CatalogueTest, AnIndexDefinedOnATemporaryTableIsOneTheStoreHasWhenReadThrough) {
     RubFinTable temporary("TRubFin", "QZSRV:DAT\\TRUBFIN.DT");
     Table& table = catalogue().Open(temporary, kOpenTemporary);
     ASSERT_TRUE(table.DefineIndex(6, "RubFin_RecRcd, RubFin_Sm"));
+    ASSERT_TRUE(table.SetIndex(6));
+    EXPECT_FALSE(table.GetKey(temporary));
     {
         Statement index = table.Database().Prepare("SELECT COUNT(*) FROM pragma_index_list(?1, ?2) WHERE name = ?3");
         index.Bind(1, table.Name()).Bind(2, table.Location().schema).Bind(3, table.Name() + "_index6");
