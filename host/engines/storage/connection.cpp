@@ -13,6 +13,15 @@
 
 namespace velta::storage {
 
+namespace {
+
+// The page cache of each database, in KiB. A year's postings or a card of 10^6 items is read in an
+// order of its own (by index, each row's page fetched by rowid) and sorted: with SQLite's default of
+// 2 MiB nearly every page went back to the kernel, and a sort of 10^6 rows merged hundreds of runs.
+constexpr int64_t kPageCacheKib = 64 * 1024;
+
+}  // namespace
+
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
     : file_(file), openedBy_(getpid()), busyTimeout_(busyTimeout) {
     PrepareDatabaseFile(file);
@@ -28,7 +37,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     sqlite3_rollback_hook(
         db_, [](void* count) { ++*static_cast<uint64_t*>(count); }, &rollbacks_);
     try {
-        SetJournal("main");
+        SetUpSchema("main");
         Execute("PRAGMA temp_store=MEMORY");
         velta::sql::RegisterSqlFunctions(db_);
     } catch (...) {
@@ -48,7 +57,7 @@ Connection::~Connection() {
 void Connection::Attach(const std::filesystem::path& file, std::string_view schema) {
     PrepareDatabaseFile(file);
     Prepare("ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema)).Bind(1, file.string()).Run();
-    SetJournal(schema);
+    SetUpSchema(schema);
 }
 
 void Connection::KeepSpansWhole(std::string_view schema, std::string span) {
@@ -71,7 +80,7 @@ bool Connection::SwitchedToWal(const std::string& prefix) {
     }
 }
 
-void Connection::SetJournal(std::string_view schema) {
+void Connection::SetUpSchema(std::string_view schema) {
     const std::string prefix = "PRAGMA " + QuoteIdentifier(schema) + ".";
     // The answer is the mode now in force; anything but WAL means readers would block writers.
     // While another process holds the new file (creating it too), the switch answers the old mode
@@ -85,6 +94,7 @@ void Connection::SetJournal(std::string_view schema) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Execute(prefix + "synchronous=FULL");
+    Execute(prefix + "cache_size=" + std::to_string(-kPageCacheKib));
 }
 
 Statement Connection::Prepare(std::string_view sql) {

@@ -1,7 +1,8 @@
-// One SQLite connection of the catalogue: WAL journal, full sync on commit, a busy timeout, the
-// platform's SQL functions and collation, cached statements, nested transactions and the table
-// scans whose statements are open. Before a write or a transaction statement every open scan is
-// reset, so no scan keeps a snapshot that the write would have to build on.
+// One SQLite connection of the catalogue: WAL journal, full sync on commit, a 64 MiB page cache per
+// database, a busy timeout, the platform's SQL functions and collation, cached statements, nested
+// transactions and the table scans whose statements are open. Before a write or a transaction
+// statement every open scan is reset, so no scan keeps a snapshot that the write would have to build
+// on.
 #pragma once
 
 #include <sqlite3.h>
@@ -88,7 +89,8 @@ private:
     void RunSavepoint(const std::string& sql);
     // Finalises the statements unused longest until fewer than `limit` are kept.
     void EvictTo(size_t limit);
-    void SetJournal(std::string_view schema);
+    // WAL journal, full sync on commit and the page cache of one database of the connection.
+    void SetUpSchema(std::string_view schema);
     // One attempt to put a schema in WAL mode; false while another process holds the file.
     bool SwitchedToWal(const std::string& prefix);
     void BeginTransaction();
