@@ -18,7 +18,7 @@ namespace {
 // The page cache of each database, in KiB. A year's postings or a card of 10^6 items is read in an
 // order of its own (by index, each row's page fetched by rowid) and sorted: with SQLite's default of
 // 2 MiB nearly every page went back to the kernel, and a sort of 10^6 rows merged hundreds of runs.
-constexpr int64_t kPageCacheKib = 64 * 1024;
+constexpr int64_t kPageCacheKib = int64_t{64} * 1024;
 
 }  // namespace
 
