@@ -111,23 +111,24 @@ void Table::NoteRollbacks() {
     MarkUnbuilt();
 }
 
-void Table::BuildIndex(uint32_t number) {
-    if (!location_.temporary || !created_) return;
+bool Table::BuildsIndexesLate() {
+    if (!location_.temporary || !created_) return false;
     NoteRollbacks();
-    if (!unbuilt_.contains(number)) return;
+    return true;
+}
+
+void Table::BuildIndex(uint32_t number) {
+    if (!BuildsIndexesLate() || !unbuilt_.contains(number)) return;
     CreateIndex(Database(), location_.schema, schema_, *schema_.Index(number));
     unbuilt_.erase(number);
 }
 
 void Table::BuildIndexes() {
-    if (!location_.temporary || !created_) return;
-    NoteRollbacks();
-    while (!unbuilt_.empty()) BuildIndex(*unbuilt_.begin());
+    while (BuildsIndexesLate() && !unbuilt_.empty()) BuildIndex(*unbuilt_.begin());
 }
 
 void Table::ShedIndexes() {
-    if (!location_.temporary || !created_) return;
-    NoteRollbacks();
+    if (!BuildsIndexesLate()) return;
     for (const auto& index : schema_.indexes) {
         if (index.unique || unbuilt_.contains(index.number)) continue;
         try {

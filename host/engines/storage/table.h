@@ -210,6 +210,9 @@ private:
 
     const RecordBinding& BindingOf(const TableDescr& caller) const;
     const IndexDefinition* Index() const;
+    // Whether the table builds its non-unique indexes late (a created temporary table); what it
+    // knows of them is first brought up to date with the connection's rollbacks.
+    bool BuildsIndexesLate();
     // Before a read through the index: builds it when the temporary table goes without it.
     void BuildIndex(uint32_t number);
     // Counts every non-unique index of a temporary table as one to build, unless built again.
