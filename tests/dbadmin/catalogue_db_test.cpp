@@ -227,6 +227,7 @@ protected:
             Service().Close(base);
             manager_.FreeBase(base);
         }
+        CatalogueDb::TearDown();  // the data folder goes too: a later process of the same id would find its tables
     }
     BaseServiceObject& Service() { return Host().tables(); }
     // The base made, kept to be freed at the end; null when the data manager answered non-zero.
