@@ -104,16 +104,14 @@ void Table::MarkUnbuilt() {
         if (!index.unique) unbuilt_.insert(index.number);
 }
 
-void Table::NoteRollbacks() {
-    const uint64_t rollbacks = Database().Rollbacks();
-    if (rollbacks == rollbacksSeen_) return;
-    rollbacksSeen_ = rollbacks;
-    MarkUnbuilt();
-}
-
 bool Table::BuildsIndexesLate() {
     if (!location_.temporary || !created_) return false;
-    NoteRollbacks();
+    // After a rollback an index built or dropped since may be undone: each is checked again.
+    const uint64_t rollbacks = Database().Rollbacks();
+    if (rollbacks != rollbacksSeen_) {
+        rollbacksSeen_ = rollbacks;
+        MarkUnbuilt();
+    }
     return true;
 }
 
@@ -124,7 +122,8 @@ void Table::BuildIndex(uint32_t number) {
 }
 
 void Table::BuildIndexes() {
-    while (BuildsIndexesLate() && !unbuilt_.empty()) BuildIndex(*unbuilt_.begin());
+    if (!BuildsIndexesLate()) return;
+    while (!unbuilt_.empty()) BuildIndex(*unbuilt_.begin());
 }
 
 void Table::ShedIndexes() {

@@ -217,8 +217,6 @@ private:
     void BuildIndex(uint32_t number);
     // Counts every non-unique index of a temporary table as one to build, unless built again.
     void MarkUnbuilt();
-    // After a rollback an index built or dropped since may be undone: each is checked again.
-    void NoteRollbacks();
     // Drops the non-unique indexes of an emptied temporary table.
     void ShedIndexes();
     bool Restricted() const { return !cursor_.part.columns.empty() || !cursor_.range.columns.empty(); }
